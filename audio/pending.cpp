@@ -1,0 +1,28 @@
+// Pending sound services (see pending.h): the sound system never starts, so it reports
+// itself unavailable and every call that needs it does nothing.
+#include "audio/pending.h"
+
+#include "core/error.h"
+
+u16 SndInit(u32 sample_rate) {
+  (void)sample_rate;
+  return 0;
+}
+void SndShutdown() {}
+u16 SndIsAvailable() { return 0; }
+void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second) {
+  (void)sample_rate;
+  (void)updates_per_second;
+}
+void SndPoll() {}
+void SndServiceStreams() {}
+u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag) {
+  (void)name;
+  (void)kind;
+  (void)loop;
+  (void)flag;
+  return EC_SOUND_NOT_INIT;
+}
+void SndStopStream() {}
+void sound_hook_startup() {}
+void sound_hook_shutdown() {}

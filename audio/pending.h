@@ -1,0 +1,15 @@
+// Pending services of the sound system, until it exists: sound is unavailable.
+#pragma once
+
+#include "core/types.h"
+
+u16 SndInit(u32 sample_rate);
+void SndShutdown();
+u16 SndIsAvailable();
+void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second);
+void SndPoll();
+void SndServiceStreams();
+u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag);
+void SndStopStream();
+void sound_hook_startup();
+void sound_hook_shutdown();

@@ -1,0 +1,8 @@
+// The program's entry: hands the command line to the platform and runs the process entry.
+#include "core/winmain.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+  PltSetCommandLine(argc, argv);
+  return WinMain(nullptr, nullptr, PltGetCommandLine(), 0);
+}

@@ -1,0 +1,230 @@
+#include "core/system.h"
+
+#include <cstdio>
+
+#include "audio/pending.h"
+#include "core/error.h"
+#include "core/pending.h"
+#include "core/winmain.h"
+#include "course/pending.h"
+#include "game/pending.h"
+#include "gfx/pending.h"
+#include "platform/msgbox.h"
+#include "platform/platform.h"
+#include "platform/sysinfo.h"
+#include "screens/pending.h"
+#include "swing/pending.h"
+
+u16 SysCourseDataSwitch = 1;
+
+namespace {
+const u32 SYS_MEMORY_MINIMUM = 8912896;   // 8.5 MB
+const u32 SYS_MEMORY_MAXIMUM = 17301504;  // 16.5 MB
+const u16 SYS_FULL_MEMORY_CLASS = 4;
+const u16 SYS_WARNING_NO_COURSE_DISC = 5;
+
+u16 sys_memory_mode = 0;
+u16 sys_shutdown_stage = 0;
+SYS_RECORDER sys_recorder = nullptr;
+
+void SysNote(const char* call) {
+  if (sys_recorder) sys_recorder(call);
+}
+
+// A non-zero status of a start-up step ends the program.
+void SysCheck(u16 status) {
+  if (status) ErrFatal(status);
+}
+
+// Records the call's text, then makes the call.
+#define SYS_CALL(call) (SysNote(#call), (call))
+
+void SysStage0() {
+  SYS_CALL(ErrSetShutdownGuard());
+  PrtTraceHook("Start of RestoreMachineState");
+}
+void SysStageNothing() {}
+void SysStage2() { SYS_CALL(CmtShutdown()); }
+void SysStage3() {
+  SYS_CALL(GamStopMusic(2));
+  SYS_CALL(sound_hook_shutdown());
+}
+void SysStage4() {
+  PrtTraceHook("Before SndShutdown()");
+  SYS_CALL(SndShutdown());
+  PrtTraceHook2();
+}
+void SysStage5() { SYS_CALL(GamShutdown()); }
+void SysStage6() { SYS_CALL(CrsShutdown()); }
+void SysStage7() { SYS_CALL(PreShutdown()); }
+void SysStage8() { SYS_CALL(ScrShutdown()); }
+void SysStage9() {
+  if (InpIsKeyboardInstalled()) SYS_CALL(InpRemoveKeyboard());
+}
+void SysStage10() { SYS_CALL(InpRemoveMouse()); }
+void SysStage12() {
+  if (MemIsInitialised()) SYS_CALL(MemRestore());
+}
+void SysStage13() { SYS_CALL(FilReportOpenFiles()); }
+void SysStage14() {
+  SYS_CALL(CdrStopHook());
+  std::fflush(nullptr);
+  PrtTraceHook("End of RestoreMachineState");
+  PrtTraceHook3();
+}
+
+void (*const sys_shutdown_steps[SYS_SHUTDOWN_STAGES])() = {
+    SysStage0, SysStageNothing, SysStage2,  SysStage3,       SysStage4,
+    SysStage5, SysStage6,       SysStage7,  SysStage8,       SysStage9,
+    SysStage10, SysStageNothing, SysStage12, SysStage13, SysStage14,
+};
+
+const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
+    "stage 0", "stage 1", "stage 2",  "stage 3",  "stage 4",  "stage 5",  "stage 6", "stage 7",
+    "stage 8", "stage 9", "stage 10", "stage 11", "stage 12", "stage 13", "stage 14",
+};
+}  // namespace
+
+u16 SysSkipIntro() { return 0; }
+
+void SysGetDirectXVersion(u32* version, u32* platform) { PltGetSystemVersion(platform, version); }
+
+u16 SysGetShutdownStage() { return sys_shutdown_stage; }
+
+void SysSetRecorder(SYS_RECORDER recorder) { sys_recorder = recorder; }
+
+u16 RestoreMachineState() {
+  // The counter moves on before each step, so a call made from inside a step carries on
+  // with the steps after it and no step runs twice.
+  for (u16 stage = 0; stage < SYS_SHUTDOWN_STAGES; ++stage) {
+    if (sys_shutdown_stage != stage) continue;
+    sys_shutdown_stage = stage + 1;
+    SysNote(sys_stage_names[stage]);
+    sys_shutdown_steps[stage]();
+  }
+  return 0;
+}
+
+u16 SysGameMain() {
+  u16 no_sound = 0;
+  u16 commentary = 1;
+  u16 speech = 1;
+
+  SYS_CALL(PlrClearAllSlots(0));
+  SYS_CALL(IntSetIntroPending());
+  sys_memory_mode = SYS_CALL(MemSelectMode());
+  SysCheck(SYS_CALL(InpMouseReset()));
+  SYS_CALL(CdrStartHook());
+  std::printf("Initialising memory.\n");
+  SysCheck(SYS_CALL(MemInit(SYS_MEMORY_MINIMUM, SYS_MEMORY_MAXIMUM)));
+  SYS_CALL(CfgLoadSettings());
+  if (SysCourseDataSwitch == 1) SYS_CALL(CdrScanDrives());
+  SYS_CALL(OptLoadOptions());
+  SYS_CALL(OptSetOption(OPT_PHOTO_GAMMA, 0));
+
+  while (SYS_CALL(CdrIdentifyCourseDisc()) == EC_NO_VALID_CD) {
+    if (ErrMessageBox(SYS_WARNING_NO_COURSE_DISC, MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) !=
+        MBX_IDRETRY) {
+      RestoreMachineState();
+      PltExit(0);
+    }
+  }
+
+  if (!SYS_CALL(DspInit(PrtFullScreen, 0))) {
+    PltMessageBox("Error in Direct Draw", "The Verdant", MBX_OK);
+    SYS_CALL(PrtDestroyMainWindow());
+    RestoreMachineState();
+    return 1;
+  }
+  if (!SYS_CALL(InpInitDirectInput())) {
+    std::fprintf(stderr, "The Verdant: the keyboard and mouse could not be set up.\n");
+    SYS_CALL(PrtDestroyMainWindow());
+    RestoreMachineState();
+    return 1;
+  }
+
+  if (MemGetMemoryClass() != SYS_FULL_MEMORY_CLASS && OptGetOption(OPT_SOUND) == 0) no_sound = 1;
+  if (!no_sound) {
+    PrtTraceHook("Before SndInit()");
+    SYS_CALL(SndInit(22050));
+    PrtTraceHook2();
+  }
+  if (no_sound) {
+    SYS_CALL(OptSetOption(OPT_SOUND, 0));
+    commentary = 0;
+    speech = 0;
+  } else {
+    SYS_CALL(SndSetOutputFormat(22050, 60));
+  }
+  if (MemGetMemoryClass() != SYS_FULL_MEMORY_CLASS && OptGetOption(OPT_COMMENTARY) == 0)
+    commentary = 0;
+  if (commentary) {
+    char language[4];
+    CfgGetCommentaryLanguageCode(language);
+    if (SYS_CALL(CmtStartup(MemGetFreeMemory(), language)) == 0) commentary = 0;
+  }
+  if (!commentary) SYS_CALL(OptSetOption(OPT_COMMENTARY, 0));
+  if (commentary || speech) {
+    SYS_CALL(sound_hook_startup());
+    if (speech) SYS_CALL(LesEnableSpeech());
+  }
+
+  SYS_CALL(ClbLoadGroundEffects());
+  SYS_CALL(ClbStartup());
+  SYS_CALL(TerBuildSplineTable());
+  SysCheck(SYS_CALL(InpInstallKeyboard()));
+  SysCheck(static_cast<u16>(SYS_CALL(ScrInit())));
+  if (OptGetOption(OPT_MUSIC) == 1 && OptGetOption(OPT_SOUND) == 1) {
+    SYS_CALL(SndSetOutputFormat(44100, 6));
+    SYS_CALL(SndPlayStream("sfx\\4b.am4", 1, 1, 1));
+  }
+
+  // The start-up music streams only while these long steps poll it.
+  SndPoll();
+  SYS_CALL(CrsClearCourseData());
+  SndPoll();
+  SysCheck(SYS_CALL(GamInit()));
+  SndServiceStreams();
+  SndPoll();
+  SndPoll();
+  SysCheck(SYS_CALL(PlrResetAll()));
+  SndPoll();
+  SndPoll();
+  SYS_CALL(PreInit());
+  SndPoll();
+  SndServiceStreams();
+  SndServiceStreams();
+  SndPoll();
+  SYS_CALL(CrsClearCourseData());
+  SndPoll();
+  SndServiceStreams();
+  SndPoll();
+
+  SYS_CALL(WndSetActive(1));
+  if (OptGetOption(OPT_MUSIC) == 1) SYS_CALL(GamFadeOutMusic(3));
+  SYS_CALL(GamStartMusic(0));
+
+  if (SYS_CALL(MouLoadCalibration()) != 0) {
+    SysCheck(SYS_CALL(MouCalibrationScreen(1)));
+    SYS_CALL(WinRedrawAll());
+  }
+
+  if (SYS_CALL(LesIsLessonMarkerPresent())) {
+    SYS_CALL(WinKillTimers(32767, 32767));
+    if (SYS_CALL(LesStartLessonMode()) == 0) SYS_CALL(GamGoToMainMenu());
+  } else {
+    SYS_CALL(GamGoToMainMenu());
+  }
+
+  if (SysSkipIntro() == 0) SYS_CALL(IntCloseIntro());
+  SYS_CALL(WinRunMainLoop());
+  RestoreMachineState();
+  return 0;
+}
+
+void SysResetModule() {
+  SysCourseDataSwitch = 1;
+  sys_memory_mode = 0;
+  sys_shutdown_stage = 0;
+  sys_recorder = nullptr;
+}

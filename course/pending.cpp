@@ -1,0 +1,6 @@
+// Pending course services (see pending.h): no course data exist yet to build or clear.
+#include "course/pending.h"
+
+void TerBuildSplineTable() {}
+void CrsClearCourseData() {}
+void CrsShutdown() {}

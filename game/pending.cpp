@@ -1,0 +1,32 @@
+// Pending round-play services (see pending.h). There are no players yet, so no ball
+// position; the commentary has nothing to load and does not start.
+#include "game/pending.h"
+
+namespace {
+u16 cmt_startup_result = 0;
+}
+
+u16 PlrClearAllSlots(u16 free_memory) {
+  (void)free_memory;
+  return 0;
+}
+u16 PlrResetAll() { return 0; }
+i32* PlrGetBallPositionOrZero(i32 out[3]) {
+  out[0] = out[1] = out[2] = 0;
+  return out;
+}
+
+u16 GamInit() { return 0; }
+void GamShutdown() {}
+void GamGoToMainMenu() {}
+void GamStartMusic(u16 which) { (void)which; }
+void GamStopMusic(u16 fade_speed) { (void)fade_speed; }
+void GamFadeOutMusic(u16 fade_speed) { (void)fade_speed; }
+
+u16 CmtStartup(u32 free_memory, const char* language) {
+  (void)free_memory;
+  (void)language;
+  return cmt_startup_result;
+}
+void CmtShutdown() {}
+void CmtPendingSetStartupResult(u16 result) { cmt_startup_result = result; }

@@ -1,0 +1,22 @@
+// Pending services of round play, players and commentary, until those modules exist.
+#pragma once
+
+#include "core/types.h"
+
+// Players.
+u16 PlrClearAllSlots(u16 free_memory);
+u16 PlrResetAll();
+i32* PlrGetBallPositionOrZero(i32 out[3]);
+
+// Game start-up, shutdown and music.
+u16 GamInit();
+void GamShutdown();
+void GamGoToMainMenu();
+void GamStartMusic(u16 which);
+void GamStopMusic(u16 fade_speed);
+void GamFadeOutMusic(u16 fade_speed);
+
+// Commentary: 1 when it started, 0 when it could not.
+u16 CmtStartup(u32 free_memory, const char* language);
+void CmtShutdown();
+void CmtPendingSetStartupResult(u16 result);  // tests

@@ -1,0 +1,17 @@
+// Process-wide platform services: run mode and the single exit path.
+#pragma once
+
+#include "core/types.h"
+
+// Headless: no window, no sound device, message boxes answered by script.
+// Chosen by VERDANT_HEADLESS (1/0); without it, headless when no display is set.
+bool PltIsHeadless();
+void PltSetHeadless(bool headless);
+
+// Every process exit goes through here. Standard streams are flushed first.
+[[noreturn]] void PltExit(int code);
+
+// Tests intercept exits: the hook is called instead of ending the process and must not
+// return normally (it throws); if it does return, the process ends anyway.
+typedef void (*PLT_EXIT_HOOK)(int code);
+void PltSetExitHook(PLT_EXIT_HOOK hook);

@@ -1,0 +1,25 @@
+// Command line, single-instance lock and the start of helper programs.
+#pragma once
+
+#include "core/types.h"
+
+// The command line as one string, rebuilt from the arguments: words joined by one blank,
+// a word holding a blank wrapped in double quotes.
+void PltSetCommandLine(int argc, const char* const* argv);
+const char* PltGetCommandLine();
+
+// Single-instance lock named after the product. The lock is a file held with flock, so the
+// kernel drops it when the process ends, however it ends.
+enum : u16 { PLT_LOCK_TAKEN = 0, PLT_LOCK_EXISTS = 183, PLT_LOCK_FAILED = 1 };
+u16 PltTakeInstanceLock(const char* name);
+void PltReleaseInstanceLock();
+// The lock file: VERDANT_LOCK_FILE, else $XDG_RUNTIME_DIR/<name>.lock, else
+// /tmp/<name>-<uid>.lock. Tests set their own path (empty restores the default).
+void PltSetInstanceLockPath(const char* path);
+
+// Starts a helper program known by its DOS name ("error.exe") in the given host folder and
+// does not wait for it. Unknown names are refused (returns 0); 1 when it was started.
+u16 PltStartProgram(const char* dos_name, const char* host_folder);
+// Tests record launches instead of running them.
+typedef void (*PLT_LAUNCH_RECORDER)(const char* host_program, const char* host_folder);
+void PltSetLaunchRecorder(PLT_LAUNCH_RECORDER recorder);

@@ -1,0 +1,18 @@
+// Pending front-end services (see pending.h). There is no intro to close and lesson mode
+// cannot start yet, so the game main falls back to the main menu.
+#include "screens/pending.h"
+
+#include "core/pending.h"
+
+void IntSetIntroPending() {}
+void IntCloseIntro() {}
+
+u16 LesIsLessonMarkerPresent() {
+  FIL_STREAM* marker = nullptr;
+  if (FilFOpen(&marker, "lesson.txt", FIL_READ) != 0) return 0;
+  FilFClose(marker);
+  return 1;
+}
+
+u16 LesStartLessonMode() { return 0; }
+void LesEnableSpeech() {}

@@ -1,0 +1,288 @@
+// The game main's order of steps, its start-up decisions, and the staged shutdown.
+#include <algorithm>
+#include <filesystem>
+
+#include "core/error.h"
+#include "core/pending.h"
+#include "core/system.h"
+#include "game/pending.h"
+#include "platform/msgbox.h"
+#include "support.h"
+
+namespace {
+std::string disc_folder;
+
+class GameMainTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    std::filesystem::create_directories(root_ + "/course01/HOLE01");
+    WriteWarnings();
+    ASSERT_EQ(ErrLoadWarnings(), 0);
+  }
+  bool Called(const std::string& call) {
+    return std::find(calls_.begin(), calls_.end(), call) != calls_.end();
+  }
+};
+
+const std::vector<std::string> kShutdownCalls = {
+    "stage 0",  "ErrSetShutdownGuard()", "stage 1", "stage 2", "CmtShutdown()",
+    "stage 3",  "GamStopMusic(2)", "sound_hook_shutdown()", "stage 4", "SndShutdown()",
+    "stage 5",  "GamShutdown()",  "stage 6", "CrsShutdown()", "stage 7", "PreShutdown()",
+    "stage 8",  "ScrShutdown()",  "stage 9", "InpRemoveKeyboard()", "stage 10",
+    "InpRemoveMouse()", "stage 11", "stage 12", "MemRestore()", "stage 13",
+    "FilReportOpenFiles()", "stage 14", "CdrStopHook()",
+};
+
+TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
+  ASSERT_EQ(SysGameMain(), 0);
+  std::vector<std::string> expected = {
+      "PlrClearAllSlots(0)",
+      "IntSetIntroPending()",
+      "MemSelectMode()",
+      "InpMouseReset()",
+      "CdrStartHook()",
+      "MemInit(SYS_MEMORY_MINIMUM, SYS_MEMORY_MAXIMUM)",
+      "CfgLoadSettings()",
+      "CdrScanDrives()",
+      "OptLoadOptions()",
+      "OptSetOption(OPT_PHOTO_GAMMA, 0)",
+      "CdrIdentifyCourseDisc()",
+      "DspInit(PrtFullScreen, 0)",
+      "InpInitDirectInput()",
+      "SndInit(22050)",
+      "SndSetOutputFormat(22050, 60)",
+      "CmtStartup(MemGetFreeMemory(), language)",
+      "OptSetOption(OPT_COMMENTARY, 0)",
+      "sound_hook_startup()",
+      "LesEnableSpeech()",
+      "ClbLoadGroundEffects()",
+      "ClbStartup()",
+      "TerBuildSplineTable()",
+      "InpInstallKeyboard()",
+      "ScrInit()",
+      "SndSetOutputFormat(44100, 6)",
+      R"(SndPlayStream("sfx\\4b.am4", 1, 1, 1))",
+      "CrsClearCourseData()",
+      "GamInit()",
+      "PlrResetAll()",
+      "PreInit()",
+      "CrsClearCourseData()",
+      "WndSetActive(1)",
+      "GamFadeOutMusic(3)",
+      "GamStartMusic(0)",
+      "MouLoadCalibration()",
+      "LesIsLessonMarkerPresent()",
+      "GamGoToMainMenu()",
+      "IntCloseIntro()",
+      "WinRunMainLoop()",
+  };
+  expected.insert(expected.end(), kShutdownCalls.begin(), kShutdownCalls.end());
+  EXPECT_EQ(calls_, expected);
+  EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
+  EXPECT_EQ(OptGetOption(OPT_PHOTO_GAMMA), 0);
+}
+
+TEST_F(GameMainTest, LooseCourseDataSkipsTheDriveScan) {
+  SysCourseDataSwitch = 0;
+  ASSERT_EQ(SysGameMain(), 0);
+  EXPECT_FALSE(Called("CdrScanDrives()"));
+  EXPECT_TRUE(Called("CdrIdentifyCourseDisc()"));
+}
+
+TEST_F(GameMainTest, LessonMarkerTriesLessonModeThenFallsBackToTheMenu) {
+  WriteFile("lesson.txt", "");
+  ASSERT_EQ(SysGameMain(), 0);
+  auto at = std::find(calls_.begin(), calls_.end(), "LesIsLessonMarkerPresent()");
+  ASSERT_NE(at, calls_.end());
+  std::vector<std::string> next(at + 1, at + 4);
+  EXPECT_EQ(next, (std::vector<std::string>{"WinKillTimers(32767, 32767)", "LesStartLessonMode()",
+                                            "GamGoToMainMenu()"}));
+}
+
+// One row: memory class, OPT_SOUND, OPT_COMMENTARY, OPT_MUSIC, commentary start-up result;
+// then sound started, commentary asked to start, OPT_COMMENTARY afterwards, speech enabled,
+// start-up music played, start-up music faded.
+struct Decision {
+  u16 memory_class, sound, commentary, music, commentary_starts;
+  bool sound_started, commentary_asked;
+  u16 commentary_after;
+  bool speech, startup_music, fade;
+};
+
+const Decision kDecisions[] = {
+    // class 4: sound always starts; the commentary always tries.
+    {4, 0, 0, 0, 0, true, true, 0, true, false, false},
+    {4, 0, 0, 0, 1, true, true, 0, true, false, false},
+    {4, 0, 0, 1, 0, true, true, 0, true, false, true},
+    {4, 0, 0, 1, 1, true, true, 0, true, false, true},
+    {4, 0, 1, 0, 0, true, true, 0, true, false, false},
+    {4, 0, 1, 0, 1, true, true, 1, true, false, false},
+    {4, 0, 1, 1, 0, true, true, 0, true, false, true},
+    {4, 0, 1, 1, 1, true, true, 1, true, false, true},
+    {4, 1, 0, 0, 0, true, true, 0, true, false, false},
+    {4, 1, 0, 0, 1, true, true, 0, true, false, false},
+    {4, 1, 0, 1, 0, true, true, 0, true, true, true},
+    {4, 1, 0, 1, 1, true, true, 0, true, true, true},
+    {4, 1, 1, 0, 0, true, true, 0, true, false, false},
+    {4, 1, 1, 0, 1, true, true, 1, true, false, false},
+    {4, 1, 1, 1, 0, true, true, 0, true, true, true},
+    {4, 1, 1, 1, 1, true, true, 1, true, true, true},
+    // class 2: sound off means no sound, no commentary, no speech.
+    {2, 0, 0, 0, 0, false, false, 0, false, false, false},
+    {2, 0, 0, 0, 1, false, false, 0, false, false, false},
+    {2, 0, 0, 1, 0, false, false, 0, false, false, true},
+    {2, 0, 0, 1, 1, false, false, 0, false, false, true},
+    {2, 0, 1, 0, 0, false, false, 0, false, false, false},
+    {2, 0, 1, 0, 1, false, false, 0, false, false, false},
+    {2, 0, 1, 1, 0, false, false, 0, false, false, true},
+    {2, 0, 1, 1, 1, false, false, 0, false, false, true},
+    // class 2 with sound: the commentary option decides whether it tries.
+    {2, 1, 0, 0, 0, true, false, 0, true, false, false},
+    {2, 1, 0, 0, 1, true, false, 0, true, false, false},
+    {2, 1, 0, 1, 0, true, false, 0, true, true, true},
+    {2, 1, 0, 1, 1, true, false, 0, true, true, true},
+    {2, 1, 1, 0, 0, true, true, 0, true, false, false},
+    {2, 1, 1, 0, 1, true, true, 1, true, false, false},
+    {2, 1, 1, 1, 0, true, true, 0, true, true, true},
+    {2, 1, 1, 1, 1, true, true, 1, true, true, true},
+};
+
+TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
+  for (const Decision& d : kDecisions) {
+    SCOPED_TRACE(testing::Message() << "class " << d.memory_class << " sound " << d.sound
+                                    << " commentary " << d.commentary << " music " << d.music
+                                    << " starts " << d.commentary_starts);
+    SysResetModule();
+    CorePendingReset();
+    calls_.clear();
+    SysSetRecorder([](const char* call) { calls_.push_back(call); });
+    MemPendingSetMemoryClass(d.memory_class);
+    OptSetOption(OPT_SOUND, d.sound);
+    OptSetOption(OPT_COMMENTARY, d.commentary);
+    OptSetOption(OPT_MUSIC, d.music);
+    CmtPendingSetStartupResult(d.commentary_starts);
+
+    ASSERT_EQ(SysGameMain(), 0);
+    EXPECT_EQ(Called("SndInit(22050)"), d.sound_started);
+    EXPECT_EQ(Called("SndSetOutputFormat(22050, 60)"), d.sound_started);
+    EXPECT_EQ(OptGetOption(OPT_SOUND), d.sound_started ? d.sound : 0);
+    EXPECT_EQ(Called("CmtStartup(MemGetFreeMemory(), language)"), d.commentary_asked);
+    EXPECT_EQ(OptGetOption(OPT_COMMENTARY), d.commentary_after);
+    EXPECT_EQ(Called("LesEnableSpeech()"), d.speech);
+    EXPECT_EQ(Called("sound_hook_startup()"), d.speech);
+    EXPECT_EQ(Called(R"(SndPlayStream("sfx\\4b.am4", 1, 1, 1))"), d.startup_music);
+    EXPECT_EQ(Called("GamFadeOutMusic(3)"), d.fade);
+    EXPECT_TRUE(Called("GamStartMusic(0)"));
+  }
+}
+
+TEST_F(GameMainTest, DisplayOrInputFailureShutsDownAndReportsFailure) {
+  for (int failing = 0; failing < 2; ++failing) {
+    SCOPED_TRACE(failing ? "input" : "display");
+    SysResetModule();
+    CorePendingReset();
+    calls_.clear();
+    SysSetRecorder([](const char* call) { calls_.push_back(call); });
+    PltMsgBoxReset();
+    (failing ? InpPendingSetInitResult : DspPendingSetInitResult)(0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SysGameMain(), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Called("PrtDestroyMainWindow()"));
+    EXPECT_FALSE(Called("SndInit(22050)"));
+    EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
+    const auto& boxes = PltMsgBoxHistory();
+    if (failing) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_NE(err.find("keyboard and mouse"), std::string::npos);
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, "Error in Direct Draw");
+      EXPECT_EQ(boxes[0].caption, "The Verdant");
+    }
+  }
+}
+
+TEST_F(GameMainTest, CourseDiscRetryThenCancelExitsWithoutAReport) {
+  std::filesystem::remove_all(root_ + "/course01");
+  PltMsgBoxQueueAnswer(MBX_IDRETRY);
+  int code = ExpectExit([] { SysGameMain(); });
+  EXPECT_EQ(code, 0);
+  const auto& boxes = PltMsgBoxHistory();
+  ASSERT_EQ(boxes.size(), 2u);  // Retry, then the unscripted answer: Cancel
+  EXPECT_EQ(boxes[0].text, "Warning 5.\n");
+  EXPECT_EQ(boxes[0].caption, "The Verdant");
+  EXPECT_EQ(boxes[0].type, MBX_RETRYCANCEL | MBX_ICONEXCLAMATION);
+  EXPECT_EQ(boxes[1].answer, MBX_IDCANCEL);
+  EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "CdrIdentifyCourseDisc()"), 2);
+  EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
+  EXPECT_FALSE(FileExists("error.txt"));
+  EXPECT_TRUE(launches_.empty());
+  EXPECT_FALSE(Called("DspInit(PrtFullScreen, 0)"));
+}
+
+TEST_F(GameMainTest, CourseDiscFoundAfterRetry) {
+  std::filesystem::remove_all(root_ + "/course01");
+  PltMsgBoxQueueAnswer(MBX_IDRETRY);
+  // The recorder puts the disc in while the box is up.
+  disc_folder = root_ + "/COURSE02";
+  SysSetRecorder([](const char* call) {
+    calls_.push_back(call);
+    if (std::string(call) == "CdrIdentifyCourseDisc()" &&
+        std::count(calls_.begin(), calls_.end(), call) == 2)
+      std::filesystem::create_directories(disc_folder);
+  });
+  EXPECT_EQ(SysGameMain(), 0);
+  EXPECT_EQ(PltMsgBoxHistory().size(), 1u);
+  EXPECT_TRUE(Called("WinRunMainLoop()"));
+}
+
+// A shutdown that a step enters again continues after that step; nothing runs twice.
+class ShutdownTest : public GameMainTest {
+ protected:
+  void SetUp() override {
+    GameMainTest::SetUp();
+    MemInit(0, 1);
+    InpInstallKeyboard();
+  }
+};
+
+TEST_F(ShutdownTest, FatalErrorInsideAStageReturnsAndLaterStagesRunOnce) {
+  SysSetRecorder([](const char* call) {
+    calls_.push_back(call);
+    if (std::string(call) == "GamShutdown()") ErrFatal(EC_BAD_HANDLE);
+  });
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RestoreMachineState(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(calls_, kShutdownCalls);
+  EXPECT_FALSE(ErrIsErrorPending());
+}
+
+TEST_F(ShutdownTest, NestedShutdownContinuesWithTheStagesAfterIt) {
+  SysSetRecorder([](const char* call) {
+    calls_.push_back(call);
+    if (std::string(call) == "GamShutdown()") {
+      calls_.push_back("nested");
+      RestoreMachineState();
+      calls_.push_back("back in stage 5");
+    }
+  });
+  RestoreMachineState();
+  std::vector<std::string> expected(kShutdownCalls.begin(),
+                                    std::find(kShutdownCalls.begin(), kShutdownCalls.end(),
+                                              "stage 6"));
+  expected.push_back("nested");
+  expected.insert(expected.end(),
+                  std::find(kShutdownCalls.begin(), kShutdownCalls.end(), "stage 6"),
+                  kShutdownCalls.end());
+  expected.push_back("back in stage 5");
+  EXPECT_EQ(calls_, expected);
+
+  calls_.clear();
+  RestoreMachineState();
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
+}
+}  // namespace

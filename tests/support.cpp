@@ -1,0 +1,85 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/error.h"
+#include "core/pending.h"
+#include "core/system.h"
+#include "core/winmain.h"
+#include "game/pending.h"
+#include "platform/dosfs.h"
+#include "platform/msgbox.h"
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/sysinfo.h"
+
+std::vector<std::string> StartupTest::calls_;
+std::vector<Launch> StartupTest::launches_;
+
+namespace {
+void ThrowExit(int code) { throw ExitCalled{code}; }
+}  // namespace
+
+void StartupTest::SetUp() {
+  char pattern[] = "/tmp/verdant-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  root_ = pattern;
+
+  ErrResetModule();
+  SysResetModule();
+  PrtResetModule();
+  CorePendingReset();
+  CmtPendingSetStartupResult(0);
+  PltSetHeadless(true);
+  PltMsgBoxReset();
+  PltResetSystemVersion();
+  PltResetDrives();
+  PltMapDrive('C', root_.c_str(), PLT_DRIVE_FIXED);
+  PltReleaseInstanceLock();
+  PltSetInstanceLockPath((root_ + "/instance.lock").c_str());
+  const char* args[] = {"verdant"};
+  PltSetCommandLine(1, args);
+  PltSetExitHook(ThrowExit);
+  calls_.clear();
+  launches_.clear();
+  PltSetLaunchRecorder([](const char* program, const char* folder) {
+    launches_.push_back({program, folder});
+  });
+  SysSetRecorder([](const char* call) { calls_.push_back(call); });
+}
+
+void StartupTest::TearDown() {
+  PltReleaseInstanceLock();
+  PltSetExitHook(nullptr);
+  PltSetLaunchRecorder(nullptr);
+  SysSetRecorder(nullptr);
+  std::filesystem::remove_all(root_);
+}
+
+void StartupTest::WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(root_ + "/" + name, std::ios::binary) << bytes;
+}
+
+bool StartupTest::FileExists(const std::string& name) {
+  return std::filesystem::exists(root_ + "/" + name);
+}
+
+std::string StartupTest::ReadFile(const std::string& name) {
+  std::ifstream in(root_ + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void StartupTest::WriteWarnings() {
+  std::string text;
+  for (int i = 1; i <= 13; ++i)
+    text += i == 6 ? "Needs %d MB.\r\n" : "Warning " + std::to_string(i) + ".\r\n";
+  WriteFile("WARNINGS.TXT", text);
+}

@@ -1,0 +1,47 @@
+// Shared test fixture: a fresh process state, a temporary folder as drive C:, recorded
+// exits, viewer launches and service calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Thrown by the exit hook in place of ending the process.
+struct ExitCalled {
+  int code;
+};
+
+struct Launch {
+  std::string program;
+  std::string folder;
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A file in the temporary drive C:.
+  void WriteFile(const std::string& name, const std::string& bytes);
+  bool FileExists(const std::string& name);
+  std::string ReadFile(const std::string& name);
+  // The standard warnings file: 13 lines, "Warning n." each, line 6 with one %d.
+  void WriteWarnings();
+
+  // Runs f, expecting it to end through the exit path; the exit status.
+  template <class F>
+  int ExpectExit(F f) {
+    try {
+      f();
+    } catch (const ExitCalled& e) {
+      return e.code;
+    }
+    ADD_FAILURE() << "the process did not exit";
+    return -1;
+  }
+
+  std::string root_;  // host folder of drive C:
+  static std::vector<std::string> calls_;
+  static std::vector<Launch> launches_;
+};

@@ -1,0 +1,21 @@
+# Sourced by play.sh and test.sh: installs the Debian packages the build needs when run as
+# root, and otherwise names the ones that are missing.
+verdant_packages="g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev"
+
+verdant_missing=""
+for p in $verdant_packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    verdant_missing="$verdant_missing $p"
+done
+if [ -n "$verdant_missing" ]; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing:$verdant_missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -q $verdant_missing >/dev/null ||
+      { apt-get update -q >/dev/null && apt-get install -y -q $verdant_missing >/dev/null; }
+  else
+    echo "Please install these Debian packages first (as root):"
+    echo "  apt-get install$verdant_missing"
+    exit 1
+  fi
+fi
