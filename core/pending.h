@@ -5,14 +5,11 @@
 
 #include "core/types.h"
 
-// Memory manager.
-u16 MemSelectMode();
-u16 MemInit(i32 minimum, u32 maximum);
-u16 MemIsInitialised();
-u16 MemGetMemoryClass();
-u32 MemGetFreeMemory();
-void MemRestore();
+// Memory manager (interface in memory.h): plain blocks by handle, no guards or report.
 void MemPendingSetMemoryClass(u16 memory_class);  // tests
+
+// Tick clock: 1193.046 ticks per millisecond of the platform clock.
+u32 TimGetTicks();
 
 // File layer: text streams in the current folder.
 enum : u16 {

@@ -4,6 +4,7 @@
 
 #include "audio/pending.h"
 #include "core/error.h"
+#include "core/memory.h"
 #include "core/pending.h"
 #include "core/winmain.h"
 #include "course/pending.h"

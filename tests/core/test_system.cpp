@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/error.h"
+#include "core/memory.h"
 #include "core/pending.h"
 #include "core/system.h"
 #include "game/pending.h"
