@@ -15,7 +15,11 @@ void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second) {
   (void)updates_per_second;
 }
 void SndPoll() {}
-void SndServiceStreams() {}
+namespace {
+u32 snd_service_count = 0;
+}  // namespace
+void SndServiceStreams() { ++snd_service_count; }
+u32 SndPendingServiceCount() { return snd_service_count; }
 u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag) {
   (void)name;
   (void)kind;

@@ -9,6 +9,7 @@ u16 SndIsAvailable();
 void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second);
 void SndPoll();
 void SndServiceStreams();
+u32 SndPendingServiceCount();  // tests: calls of SndServiceStreams so far
 u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag);
 void SndStopStream();
 void sound_hook_startup();

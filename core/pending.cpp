@@ -52,11 +52,6 @@ const u16 opt_defaults[OPT_COUNT] = {0,   1,   0,  1,   1,   1, 1, 1, 1, 1, 1, 1
 u16 opt_values[OPT_COUNT];
 bool opt_ready = false;
 
-// Display and input: nothing to set up; tests choose the answers.
-u32 dsp_init_result = 1;
-u32 inp_init_result = 1;
-u16 inp_keyboard_installed = 0;
-
 void OptReady() {
   if (opt_ready) return;
   std::memcpy(opt_values, opt_defaults, sizeof opt_values);
@@ -295,39 +290,10 @@ void OptSetOption(u16 number, u16 value) {
 void PreInit() {}
 void PreShutdown() {}
 
-u32 PrtCreateMainWindow(void* instance) {
-  (void)instance;
-  return 1;
-}
-void PrtDestroyMainWindow() {}
-void PrtKillMainWindowTimer() {}
-
-u32 DspInit(u32 full_screen, u32 reserved) {
-  (void)full_screen;
-  (void)reserved;
-  return dsp_init_result;
-}
-void DspRelease() {}
-void DspPendingSetInitResult(u32 result) { dsp_init_result = result; }
-
-u16 InpMouseReset() { return 0; }
-u16 InpRemoveMouse() { return 0; }
-u32 InpInitDirectInput() { return inp_init_result; }
-void InpReleaseDirectInput() { inp_keyboard_installed = 0; }
-u16 InpInstallKeyboard() {
-  inp_keyboard_installed = 1;
-  return 0;
-}
-void InpRemoveKeyboard() { inp_keyboard_installed = 0; }
-u16 InpIsKeyboardInstalled() { return inp_keyboard_installed; }
-void InpPendingSetInitResult(u32 result) { inp_init_result = result; }
-
 void CorePendingReset() {
   for (MEM_PENDING_BLOCK& b : mem_blocks) b = MEM_PENDING_BLOCK{};
   mem_initialised = 0;
   mem_class = 4;
   mem_budget = 0;
   opt_ready = false;
-  dsp_init_result = inp_init_result = 1;
-  inp_keyboard_installed = 0;
 }

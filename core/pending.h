@@ -1,5 +1,5 @@
 // Pending services of the core layer: what the start-up and shutdown need of memory, files,
-// paths, drives, settings, options, display, input and prefetch before those modules exist.
+// paths, drives, settings, options and prefetch before those modules exist.
 // Each does the least its interface promises; the module that replaces it removes it here.
 #pragma once
 
@@ -90,22 +90,6 @@ void OptSetOption(u16 number, u16 value);
 // Prefetch list.
 void PreInit();
 void PreShutdown();
-
-// Main window, display and input.
-u32 PrtCreateMainWindow(void* instance);
-void PrtDestroyMainWindow();
-void PrtKillMainWindowTimer();
-u32 DspInit(u32 full_screen, u32 reserved);
-void DspRelease();
-u16 InpMouseReset();
-u16 InpRemoveMouse();
-u32 InpInitDirectInput();
-void InpReleaseDirectInput();
-u16 InpInstallKeyboard();
-void InpRemoveKeyboard();
-u16 InpIsKeyboardInstalled();
-void DspPendingSetInitResult(u32 result);  // tests
-void InpPendingSetInitResult(u32 result);  // tests
 
 // Back to the state at process start (for tests).
 void CorePendingReset();

@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "audio/pending.h"
+#include "core/display.h"
 #include "core/error.h"
+#include "core/input.h"
 #include "core/memory.h"
 #include "core/pending.h"
+#include "core/port.h"
 #include "core/winmain.h"
 #include "course/pending.h"
 #include "game/pending.h"

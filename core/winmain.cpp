@@ -7,8 +7,11 @@
 #include <string>
 
 #include "audio/pending.h"
+#include "core/display.h"
 #include "core/error.h"
+#include "core/input.h"
 #include "core/pending.h"
+#include "core/port.h"
 #include "core/system.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"

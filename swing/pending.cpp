@@ -11,3 +11,4 @@ u16 MouCalibrationScreen(u16 intro) {
   (void)intro;
   return 0;
 }
+u32 MouGetSampleInterval() { return 29826; }

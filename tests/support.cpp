@@ -8,16 +8,23 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/display.h"
 #include "core/error.h"
+#include "core/input.h"
 #include "core/pending.h"
+#include "core/port.h"
 #include "core/system.h"
 #include "core/winmain.h"
 #include "game/pending.h"
+#include "gfx/pending.h"
+#include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "platform/surface.h"
 #include "platform/sysinfo.h"
+#include "platform/window.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
@@ -37,6 +44,13 @@ void StartupTest::SetUp() {
   CorePendingReset();
   CmtPendingSetStartupResult(0);
   PltSetHeadless(true);
+  PltResetWindow();
+  PltResetDisplay();
+  PltResetDevices();
+  PrtResetPortModule();
+  DspResetModule();
+  InpResetModule();
+  ScrPendingClearDirtyRects();
   PltMsgBoxReset();
   PltResetSystemVersion();
   PltResetDrives();

@@ -3,11 +3,16 @@
 #include <filesystem>
 
 #include "core/error.h"
+#include "core/input.h"
 #include "core/memory.h"
 #include "core/pending.h"
+#include "core/port.h"
 #include "core/system.h"
 #include "game/pending.h"
+#include "platform/devices.h"
 #include "platform/msgbox.h"
+#include "platform/surface.h"
+#include "platform/window.h"
 #include "support.h"
 
 namespace {
@@ -20,6 +25,7 @@ class GameMainTest : public StartupTest {
     std::filesystem::create_directories(root_ + "/course01/HOLE01");
     WriteWarnings();
     ASSERT_EQ(ErrLoadWarnings(), 0);
+    ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
   }
   bool Called(const std::string& call) {
     return std::find(calls_.begin(), calls_.end(), call) != calls_.end();
@@ -186,11 +192,18 @@ TEST_F(GameMainTest, DisplayOrInputFailureShutsDownAndReportsFailure) {
     calls_.clear();
     SysSetRecorder([](const char* call) { calls_.push_back(call); });
     PltMsgBoxReset();
-    (failing ? InpPendingSetInitResult : DspPendingSetInitResult)(0);
+    if (failing)
+      PltInputSetFault(PLT_INPUT_FAULT_ACQUIRE_MOUSE);
+    else
+      PltDisplaySetFault(PLT_DISPLAY_FAULT_MODE);
     testing::internal::CaptureStderr();
     EXPECT_EQ(SysGameMain(), 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Called("PrtDestroyMainWindow()"));
+    EXPECT_FALSE(PltIsWindow(PrtMainWindow));
+    ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);  // for the next round
+    PltInputSetFault(PLT_INPUT_FAULT_NONE);
+    PltDisplaySetFault(PLT_DISPLAY_FAULT_NONE);
     EXPECT_FALSE(Called("SndInit(22050)"));
     EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
     const auto& boxes = PltMsgBoxHistory();

@@ -12,6 +12,7 @@
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
+#include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "support.h"
 
@@ -136,7 +137,7 @@ TEST_F(ProcessEntryTest, CleanRunEndsWithStatusZero) {
 
 TEST_F(ProcessEntryTest, FailedDisplaySetUpEndsWithStatusOne) {
   InstallForStart();
-  DspPendingSetInitResult(0);
+  PltDisplaySetFault(PLT_DISPLAY_FAULT_MODE);
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunWinMain(), 1);
   testing::internal::GetCapturedStdout();
