@@ -141,6 +141,7 @@ void InpTakeScanCode(u8* code) {
 bool InpIsShiftDown() { return inp_keys[INP_SCAN_LEFT_SHIFT] || inp_keys[INP_SCAN_RIGHT_SHIFT]; }
 
 u8 InpTranslateKey() {
+  if (!inp_key_waiting) return 0;  // nothing to take: no character, and no wait
   u8 code;
   InpTakeScanCode(&code);
   u8 plain = inp_tables.plain[code];

@@ -1,0 +1,136 @@
+// The display set-up: pixel layouts, failing steps, release, presentation and the frame dump.
+#include "core/display.h"
+#include "core/port.h"
+#include "platform/clock.h"
+#include "platform/png.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "support.h"
+
+namespace {
+class DisplayTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+  }
+};
+
+TEST_F(DisplayTest, LayoutOfTheDisplayGivesDepthAndColourKey) {
+  struct Case {
+    u32 layout, depth;
+    u16 key;
+  } cases[] = {{16, 16, 0xF81F}, {15, 15, 0x7C1F}};
+  EXPECT_EQ(DspColourDepth, 16u);  // before the set-up
+  EXPECT_EQ(DspColourKey, 0xF81F);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    DspRelease();
+    PltSetPixelLayout(c.layout);
+    ASSERT_EQ(DspInit(1, 0), 1u);
+    EXPECT_EQ(DspIsReady(), 1u);
+    EXPECT_EQ(DspColourDepth, c.depth);
+    EXPECT_EQ(DspColourKey, c.key);
+  }
+}
+
+TEST_F(DisplayTest, AnyFailingStepFailsTheSetUp) {
+  for (u32 fault : {PLT_DISPLAY_FAULT_CREATE, PLT_DISPLAY_FAULT_COOPERATION,
+                    PLT_DISPLAY_FAULT_MODE, PLT_DISPLAY_FAULT_PRIMARY, PLT_DISPLAY_FAULT_BACK,
+                    PLT_DISPLAY_FAULT_FORMAT}) {
+    SCOPED_TRACE(fault);
+    DspResetModule();
+    PltResetDisplay();
+    PltDisplaySetFault(fault);
+    EXPECT_EQ(DspInit(1, 0), 0u);
+    EXPECT_EQ(DspIsReady(), 0u);
+  }
+  // Without the main window the exclusive use of the display is refused.
+  DspResetModule();
+  PltResetDisplay();
+  PrtDestroyMainWindow();
+  EXPECT_EQ(DspInit(1, 0), 0u);
+}
+
+TEST_F(DisplayTest, ReleaseTwiceReleasesOnce) {
+  ASSERT_EQ(DspInit(1, 0), 1u);
+  DspRelease();
+  EXPECT_EQ(DspIsReady(), 0u);
+  EXPECT_FALSE(PltDisplayExists());
+  EXPECT_EQ(DspGetPrimarySurface(), 0u);
+  // A display made by someone else afterwards is not released by a second call.
+  ASSERT_EQ(PltDisplayCreate(), PLT_SURFACE_OK);
+  DspRelease();
+  EXPECT_TRUE(PltDisplayExists());
+}
+
+// A pattern of every channel value through the frame buffer, blitted, presented, dumped and
+// read back from the PNG file.
+TEST_F(DisplayTest, PatternComesBackFromTheFrameDumpInBothLayouts) {
+  for (u32 layout : {16u, 15u}) {
+    SCOPED_TRACE(layout);
+    DspRelease();
+    PltSetPixelLayout(layout);
+    ASSERT_EQ(DspInit(1, 0), 1u);
+    const u16 mask = layout == 16 ? 0xFFFF : 0x7FFF;
+    auto pattern = [mask](i32 x, i32 y) { return static_cast<u16>((x * 7 + y * 641) & mask); };
+    PrtLockBackBuffer();
+    for (i32 y = 0; y < 480; ++y)
+      for (i32 x = 0; x < 640; ++x) PrtFrameBuffer[y * 640 + x] = pattern(x, y);
+    PrtFrameBuffer[0] = DspColourKey;
+    PrtUnlockBackBuffer();
+    ASSERT_EQ(DspBlitToPrimary(0, 0, 640, 480), 1u);
+    DspPresent();
+    std::string path = root_ + "/frame.png";
+    ASSERT_TRUE(PltDumpFrame(path.c_str()));
+
+    i32 w = 0, h = 0;
+    std::vector<u8> rgb;
+    ASSERT_TRUE(PltReadPng(path.c_str(), &w, &h, &rgb));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    i32 wrong = 0;
+    for (i32 i = 0; i < 640 * 480; ++i) {
+      const u8* p = &rgb[static_cast<size_t>(i) * 3];
+      u16 back = layout == 16 ? static_cast<u16>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3)
+                              : static_cast<u16>((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | p[2] >> 3);
+      if (back != (i == 0 ? DspColourKey : pattern(i % 640, i / 640))) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    // The colour key is full magenta in either layout.
+    EXPECT_EQ(std::vector<u8>(rgb.begin(), rgb.begin() + 3), (std::vector<u8>{255, 0, 255}));
+  }
+}
+
+TEST_F(DisplayTest, BlitCopiesTheClippedRectangleAndFailsOnALostDisplay) {
+  ASSERT_EQ(DspInit(1, 0), 1u);
+  u16* back = PltSurfacePixels(DspGetBackSurface());
+  u16* primary = PltSurfacePixels(DspGetPrimarySurface());
+  for (i32 i = 0; i < 640 * 480; ++i) back[i] = 0xAAAA;
+  ASSERT_EQ(DspBlitToPrimary(630, 470, 700, 500), 1u);
+  EXPECT_EQ(primary[470 * 640 + 630], 0xAAAA);
+  EXPECT_EQ(primary[479 * 640 + 639], 0xAAAA);
+  EXPECT_EQ(primary[469 * 640 + 639], 0);
+  EXPECT_EQ(primary[479 * 640 + 629], 0);
+
+  PltDisplayLost();
+  EXPECT_EQ(DspBlitToPrimary(0, 0, 10, 10), 0u);
+  DspRestoreSurfaces();
+  EXPECT_EQ(DspBlitToPrimary(0, 0, 10, 10), 1u);
+  EXPECT_EQ(primary[0], 0xAAAA);
+}
+
+TEST_F(DisplayTest, VerticalBlankWaitsForTheNextSixtiethOfASecond) {
+  EXPECT_EQ(DspWaitVerticalBlank(), 0u);  // no display yet
+  ASSERT_EQ(DspInit(1, 0), 1u);
+  for (int i = 0; i < 5; ++i) {
+    u32 before = PltClockMs();
+    ASSERT_EQ(DspWaitVerticalBlank(), 1u);
+    u32 after = PltClockMs();
+    u64 frame_before = static_cast<u64>(before) * 60 / 1000;
+    u64 frame_after = static_cast<u64>(after) * 60 / 1000;
+    EXPECT_GT(frame_after, frame_before);
+    EXPECT_LE(after - before, 17u + 20u);  // one frame, with room for a busy machine
+  }
+}
+}  // namespace
