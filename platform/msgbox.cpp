@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/platform.h"
+#include "platform/window.h"
 
 namespace {
 std::deque<u32> plt_answers;
@@ -53,6 +54,7 @@ bool PltShowSystemBox(const char* text, const char* caption, u32 type, u32* answ
   data.flags = icon == MBX_ICONERROR         ? SDL_MESSAGEBOX_ERROR
                : icon == MBX_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
                                              : SDL_MESSAGEBOX_INFORMATION;
+  data.window = PltGetSdlWindow();  // in front of a full-screen main window
   data.title = caption;
   data.message = text;
   data.numbuttons = kind.count;

@@ -163,7 +163,6 @@ void PltScriptStartFromSetting(u32 start_ms) {
 }
 
 void PltScriptRun(u32 now_ms) {
-  // An event may run the pump again (a dump, a focus change): take it off first.
   while (plt_next < plt_events.size() &&
          static_cast<i32>(now_ms - (plt_start + plt_events[plt_next].at)) >= 0)
     PltRunEvent(plt_events[plt_next++]);

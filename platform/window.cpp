@@ -46,6 +46,7 @@ bool PltStartVideo() {
     return false;
   }
   plt_video_started = true;
+  std::atexit(SDL_Quit);  // gives the desktop back in its own state, whatever way the run ends
   return true;
 }
 
