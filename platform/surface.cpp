@@ -261,8 +261,6 @@ bool PltDumpFrame(const char* path) {
 
 void PltSetPixelLayout(u32 depth) { plt_layout_forced = depth == 15 || depth == 16 ? depth : 0; }
 
-u32 PltGetPixelLayout() { return plt_mode_set ? plt_layout : PltLayoutSetting(); }
-
 void PltDisplaySetFault(u32 fault) { plt_fault = fault; }
 
 void PltResetDisplay() {

@@ -66,9 +66,9 @@ u32 PltPresentCount();
 // Writes the presented frame as an RGB PNG file (host path); false on failure.
 bool PltDumpFrame(const char* path);
 
-// The layout: 16 for 5-6-5, 15 for 5-5-5 (tests choose it; 0 goes back to the setting).
+// The layout of the next display set-up: 16 for 5-6-5, 15 for 5-5-5 (tests choose it; 0
+// goes back to the setting).
 void PltSetPixelLayout(u32 depth);
-u32 PltGetPixelLayout();
 
 // Tests: make one set-up step fail from now on (0 lets every step succeed again).
 enum : u32 {
