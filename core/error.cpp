@@ -192,7 +192,8 @@ void ErrWarning(u16 line, ...) {
     std::vsnprintf(err_shared_buffer, sizeof err_shared_buffer, text, args);
     va_end(args);
   } else {
-    std::snprintf(err_shared_buffer, sizeof err_shared_buffer, "%s", text);
+    std::strncpy(err_shared_buffer, text, sizeof err_shared_buffer - 1);
+    err_shared_buffer[sizeof err_shared_buffer - 1] = 0;
   }
   ErrFatal(EC_TEXT, err_shared_buffer);
 }
