@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "audio/pending.h"
+#include "core/cdrom.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/memory.h"
 #include "core/pending.h"
 #include "core/winmain.h"

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/pending.h"
+#include "core/cdrom.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/pending.h"
 #include "core/system.h"
 #include "core/winmain.h"
@@ -35,6 +38,9 @@ void StartupTest::SetUp() {
   SysResetModule();
   PrtResetModule();
   CorePendingReset();
+  FilResetModule();
+  CdrResetModule();
+  SndPendingSetPollHook(nullptr);
   CmtPendingSetStartupResult(0);
   PltSetHeadless(true);
   PltMsgBoxReset();
@@ -55,6 +61,8 @@ void StartupTest::SetUp() {
 }
 
 void StartupTest::TearDown() {
+  SndPendingSetPollHook(nullptr);
+  PltResetDrives();
   PltReleaseInstanceLock();
   PltSetExitHook(nullptr);
   PltSetLaunchRecorder(nullptr);
@@ -63,7 +71,16 @@ void StartupTest::TearDown() {
 }
 
 void StartupTest::WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(root_ + "/" + name, std::ios::binary) << bytes;
+  std::filesystem::path path(root_ + "/" + name);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string StartupTest::MapDrive(char letter, const std::string& folder, u32 kind) {
+  std::string host = root_ + "/" + folder;
+  std::filesystem::create_directories(host);
+  PltMapDrive(letter, host.c_str(), kind);
+  return host;
 }
 
 bool StartupTest::FileExists(const std::string& name) {
