@@ -113,11 +113,13 @@ std::string PltTrim(const std::string& s) {
 
 // One "X=class:folder" entry of the table; false when it is malformed.
 bool PltConfigureEntry(const std::string& entry, const std::string& start) {
-  size_t equals = entry.find('='), colon = entry.find(':');
-  if (equals != 1 || colon == std::string::npos || colon < equals) return false;
-  int index = PltDriveIndex(entry[0]);
-  std::string kind_name = PltTrim(entry.substr(2, colon - 2));
-  std::string folder = PltTrim(entry.substr(colon + 1));
+  size_t equals = entry.find('=');
+  if (equals == std::string::npos) return false;
+  std::string letter = PltTrim(entry.substr(0, equals)), rest = entry.substr(equals + 1);
+  size_t colon = rest.find(':');
+  if (letter.size() != 1 || colon == std::string::npos) return false;
+  int index = PltDriveIndex(letter[0]);
+  std::string kind_name = PltTrim(rest.substr(0, colon)), folder = PltTrim(rest.substr(colon + 1));
   if (index < 0 || folder.empty()) return false;
   for (const PLT_KIND_NAME& k : plt_kind_names) {
     if (PltCompareFolded(k.name, kind_name.c_str()) != 0) continue;

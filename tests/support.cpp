@@ -94,6 +94,13 @@ std::string StartupTest::ReadFile(const std::string& name) {
   return s.str();
 }
 
+void StartupTest::ResetAfterFatal() {
+  std::filesystem::remove(root_ + "/error.txt");
+  ErrResetModule();
+  SysResetModule();
+  launches_.clear();
+}
+
 void StartupTest::WriteWarnings() {
   std::string text;
   for (int i = 1; i <= 13; ++i)

@@ -45,6 +45,19 @@ class StartupTest : public ::testing::Test {
     return -1;
   }
 
+  // Runs f, which must end the program with status 1 after a fatal error; the text left in
+  // "error.txt" for the error viewer. The fatal-error state is reset for the next one.
+  template <class F>
+  std::string FatalText(F f) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ExpectExit(f), 1);
+    testing::internal::GetCapturedStdout();
+    std::string text = ReadFile("error.txt");
+    ResetAfterFatal();
+    return text;
+  }
+  void ResetAfterFatal();
+
   std::string root_;  // host folder of drive C:
   static std::vector<std::string> calls_;
   static std::vector<Launch> launches_;
