@@ -12,6 +12,10 @@ const u8 CDR_DRIVES = 26;
 // The course named when no course is loaded.
 const char CDR_DEFAULT_TITLE[] = "Harrowmere";
 
+// Classes of the platform's drive kinds, PLT_DRIVE_NO_ROOT to PLT_DRIVE_UNKNOWN.
+const i32 cdr_kind_classes[] = {CDR_OTHER, CDR_REMOVABLE, CDR_FIXED,  CDR_OTHER,
+                                CDR_CDROM, CDR_OTHER,     CDR_UNKNOWN};
+
 u8 cdr_classes[CDR_DRIVES];
 u16 cdr_disc_state = 0;
 u32 cdr_course_number = 0;
@@ -23,16 +27,9 @@ int CdrDriveIndex(char letter) {
 }  // namespace
 
 i32 CdrGetDriveType(char letter) {
-  if (CdrDriveIndex(letter) < 0) return CDR_OTHER;
-  switch (PltGetDriveKind(static_cast<char>('A' + CdrDriveIndex(letter)))) {
-    case PLT_DRIVE_NO_ROOT: return CDR_OTHER;
-    case PLT_DRIVE_REMOVABLE: return CDR_REMOVABLE;
-    case PLT_DRIVE_FIXED: return CDR_FIXED;
-    case PLT_DRIVE_REMOTE: return CDR_OTHER;
-    case PLT_DRIVE_CDROM: return CDR_CDROM;
-    case PLT_DRIVE_RAMDISK: return CDR_OTHER;
-    default: return CDR_UNKNOWN;
-  }
+  u32 kind = PltGetDriveKind(letter);
+  return kind < sizeof cdr_kind_classes / sizeof cdr_kind_classes[0] ? cdr_kind_classes[kind]
+                                                                      : CDR_UNKNOWN;
 }
 
 void CdrScanDrives() {
@@ -42,7 +39,8 @@ void CdrScanDrives() {
     if (cdr_classes[i] == CDR_CDROM && !first) first = static_cast<char>('A' + i);
   }
   int stored = CdrDriveIndex(CfgGetCdDriveLetter());
-  char chosen = stored >= 0 && cdr_classes[stored] == CDR_CDROM ? static_cast<char>('A' + stored) : first;
+  char chosen =
+      stored >= 0 && cdr_classes[stored] == CDR_CDROM ? static_cast<char>('A' + stored) : first;
   CfgSetCdDrive(chosen);
 }
 
@@ -77,8 +75,9 @@ u16 CdrPromptForCourseDisc() {
   // of its own (the game texts live in the toolkit's store).
   const char* title = CrsGetCourseTitle(0);
   char text[256];
-  std::snprintf(text, sizeof text, "%s\n  %s %s %1u", "Please insert the course disc:",
-                title ? title : CDR_DEFAULT_TITLE, "Disc", cdr_disc_state);
+  std::snprintf(text, sizeof text, "%s\n  %s %s %1u",
+                "Please insert the course disc:", title ? title : CDR_DEFAULT_TITLE, "Disc",
+                cdr_disc_state);
   return PltMessageBox(text, "The Verdant", MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) == MBX_IDRETRY
              ? 1
              : 0;

@@ -17,8 +17,8 @@ const u32 FIL_CHUNK = 8192;
 const u8 FIL_DRIVES = 26;
 
 const char* const fil_error_names[ERR_COUNT] = {
-    "ERR_OK",      "ERR_FOPEN",  "ERR_FREAD",   "ERR_FWRITE",   "ERR_FCLOSE",  "ERR_FSEEK",
-    "ERR_ZEROLEN", "ERR_NOMEM",  "ERR_TOOLONG", "ERR_READSIZE", "ERR_FRENAME",
+    "ERR_OK",      "ERR_FOPEN", "ERR_FREAD",   "ERR_FWRITE",   "ERR_FCLOSE",  "ERR_FSEEK",
+    "ERR_ZEROLEN", "ERR_NOMEM", "ERR_TOOLONG", "ERR_READSIZE", "ERR_FRENAME",
 };
 
 i16 fil_open_handles = 0;
@@ -39,7 +39,9 @@ bool FilHasDriveLetter(const char* name) {
   return c >= 'a' && c <= 'z' && name[1] == ':';
 }
 
-i32 FilClamp(i64 position) { return position >= 0 && position <= INT32_MAX ? static_cast<i32>(position) : -1; }
+i32 FilClamp(i64 position) {
+  return position >= 0 && position <= INT32_MAX ? static_cast<i32>(position) : -1;
+}
 
 // A read that failed on a CD-ROM drive: the same open on every CD-ROM drive in turn, then the
 // course-disc request, until one opens or the user gives up. The name keeps the last letter.
@@ -140,7 +142,9 @@ void FilClose(i16 handle) {
 
 u16 FilFOpen(FIL_STREAM** stream, char* name, size_t name_size, u16 flags) {
   *stream = nullptr;
-  const char mode[3] = {(flags & FIL_APPEND) ? 'a' : (flags & FIL_READ) ? 'r' : 'w',
+  const char mode[3] = {(flags & FIL_APPEND) ? 'a'
+                        : (flags & FIL_READ) ? 'r'
+                                             : 'w',
                         (flags & FIL_BINARY) ? 'b' : 't', 0};
   auto attempt = [&] {
     SndPoll();

@@ -18,7 +18,7 @@ namespace {
 struct PLT_DRIVE {
   std::string host;  // empty: no such drive
   u32 kind = PLT_DRIVE_NO_ROOT;
-  std::string folder = "\\";  // current folder, from the root, without a trailing '\'
+  std::string folder = "\\";  // current folder: "\" or "\A\B", no trailing '\'
 };
 
 PLT_DRIVE plt_drives[26];
@@ -45,8 +45,9 @@ struct PLT_KIND_NAME {
   u32 kind;
 };
 const PLT_KIND_NAME plt_kind_names[] = {
-    {"fixed", PLT_DRIVE_FIXED},   {"cdrom", PLT_DRIVE_CDROM},     {"removable", PLT_DRIVE_REMOVABLE},
-    {"remote", PLT_DRIVE_REMOTE}, {"ramdisk", PLT_DRIVE_RAMDISK}, {"unknown", PLT_DRIVE_UNKNOWN},
+    {"fixed", PLT_DRIVE_FIXED},         {"cdrom", PLT_DRIVE_CDROM},
+    {"removable", PLT_DRIVE_REMOVABLE}, {"remote", PLT_DRIVE_REMOTE},
+    {"ramdisk", PLT_DRIVE_RAMDISK},     {"unknown", PLT_DRIVE_UNKNOWN},
 };
 
 char PltFold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -143,7 +144,8 @@ bool PltSplitPath(const char* dos_path, int* drive, std::vector<std::string>* pa
     p += 2;
   }
   if (plt_drives[index].host.empty()) return false;
-  std::string joined = (*p == '\\' || *p == '/') ? std::string(p) : plt_drives[index].folder + "\\" + p;
+  std::string joined =
+      (*p == '\\' || *p == '/') ? std::string(p) : plt_drives[index].folder + "\\" + p;
   parts->clear();
   std::string part;
   for (size_t i = 0; i <= joined.size(); ++i) {
@@ -208,7 +210,8 @@ bool PltResolve(const char* dos_path, std::string* host_path, int* drive = nullp
 bool PltMatch(const char* p, const char* n) {
   for (;; ++p) {
     switch (*p) {
-      case 0: return *n == 0;
+      case 0:
+        return *n == 0;
       case '*':
         for (;; ++n) {
           if (PltMatch(p + 1, n)) return true;
@@ -232,10 +235,14 @@ bool PltMatch(const char* p, const char* n) {
 
 int PltWhence(int whence) {
   switch (whence) {
-    case 0: return SEEK_SET;
-    case 1: return SEEK_CUR;
-    case 2: return SEEK_END;
-    default: return -1;
+    case 0:
+      return SEEK_SET;
+    case 1:
+      return SEEK_CUR;
+    case 2:
+      return SEEK_END;
+    default:
+      return -1;
   }
 }
 
@@ -533,7 +540,8 @@ u32 PltFRead(void* buffer, u32 count, PLT_STREAM* stream) {
   if (!stream->text) return static_cast<u32>(std::fread(buffer, 1, count, stream->file));
   u8* out = static_cast<u8*>(buffer);
   u32 done = 0;
-  for (int c; done < count && (c = PltTextGetc(stream->file)) != EOF;) out[done++] = static_cast<u8>(c);
+  for (int c; done < count && (c = PltTextGetc(stream->file)) != EOF;)
+    out[done++] = static_cast<u8>(c);
   return done;
 }
 

@@ -74,9 +74,9 @@ enum : u32 {
   PLT_OPEN_CREATE = 8,  // create, or empty an existing file
 };
 i16 PltOpen(const char* dos_path, u32 mode);
-i32 PltRead(i16 handle, void* buffer, u32 count);  // bytes read, -1 on error
+i32 PltRead(i16 handle, void* buffer, u32 count);         // bytes read, -1 on error
 i32 PltWrite(i16 handle, const void* buffer, u32 count);  // bytes written, -1 on error
-i64 PltSeek(i16 handle, i64 offset, int whence);  // 0 start, 1 current, 2 end; -1 on error
+i64 PltSeek(i16 handle, i64 offset, int whence);          // 0 start, 1 current, 2 end; -1 on error
 i64 PltLength(i16 handle);
 bool PltClose(i16 handle);  // false when the handle is not open
 
@@ -85,10 +85,10 @@ bool PltClose(i16 handle);  // false when the handle is not open
 // write LF as CR LF, while seek and tell work in on-disk offsets.
 struct PLT_STREAM;
 PLT_STREAM* PltFOpen(const char* dos_path, const char* mode);
-u32 PltFRead(void* buffer, u32 count, PLT_STREAM* stream);  // bytes delivered
+u32 PltFRead(void* buffer, u32 count, PLT_STREAM* stream);         // bytes delivered
 u32 PltFWrite(const void* buffer, u32 count, PLT_STREAM* stream);  // bytes written
-char* PltFGets(char* buffer, i32 max, PLT_STREAM* stream);  // null at the end of the file
-i32 PltFSeek(PLT_STREAM* stream, i64 offset, int whence);  // 0 on success
+char* PltFGets(char* buffer, i32 max, PLT_STREAM* stream);         // null at the end of the file
+i32 PltFSeek(PLT_STREAM* stream, i64 offset, int whence);          // 0 on success
 i64 PltFTell(PLT_STREAM* stream);
 bool PltFError(PLT_STREAM* stream);
 bool PltFClose(PLT_STREAM* stream);  // false when data could not be written out

@@ -32,7 +32,7 @@ void ThrowExit(int code) { throw ExitCalled{code}; }
 void StartupTest::SetUp() {
   char pattern[] = "/tmp/verdant-test-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
-  root_ = pattern;
+  root_ = std::filesystem::canonical(pattern).string();  // as the drive table holds it
 
   ErrResetModule();
   SysResetModule();

@@ -1,9 +1,9 @@
 // Shared helpers of the data kit: host files and folders, and code page 850.
+#include "tools/demo.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include "tools/demo.h"
 
 namespace {
 // The characters of bytes 0x80 to 0xFF in code page 850.
@@ -30,7 +30,11 @@ const u32 demo_cp850_upper[128] = {
 bool DemoNextCodePoint(const unsigned char** p, u32* code) {
   const unsigned char* s = *p;
   u32 c = s[0];
-  int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  int extra = c < 0x80             ? 0
+              : (c & 0xE0) == 0xC0 ? 1
+              : (c & 0xF0) == 0xE0 ? 2
+              : (c & 0xF8) == 0xF0 ? 3
+                                   : -1;
   if (extra < 0) return false;
   if (extra) c &= 0x3F >> extra;
   for (int i = 1; i <= extra; ++i) {

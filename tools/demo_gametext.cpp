@@ -62,7 +62,8 @@ bool DemoBuildGameText(u32 language, std::string* bytes, std::string* error) {
     for (; line < t.id; ++line) *bytes += "\r\n";
     std::string text;
     if (!DemoEncodeGameText(t.text[language], &text, error)) {
-      *error = "text " + std::to_string(t.id) + " (" + demo_language_codes[language] + "): " + *error;
+      *error =
+          "text " + std::to_string(t.id) + " (" + demo_language_codes[language] + "): " + *error;
       return false;
     }
     *bytes += text + "\r\n";

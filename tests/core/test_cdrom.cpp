@@ -3,8 +3,8 @@
 
 #include "core/cdrom.h"
 #include "core/error.h"
-#include "core/pending.h"
 #include "core/paths.h"
+#include "core/pending.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "support.h"
@@ -24,8 +24,9 @@ TEST_F(DriveTest, DriveClassesFromTheDriveTable) {
     u32 kind;
     i32 drive_class;
   } cases[] = {
-      {PLT_DRIVE_NO_ROOT, CDR_OTHER},  {PLT_DRIVE_REMOVABLE, CDR_REMOVABLE}, {PLT_DRIVE_FIXED, CDR_FIXED},
-      {PLT_DRIVE_REMOTE, CDR_OTHER},   {PLT_DRIVE_CDROM, CDR_CDROM},         {PLT_DRIVE_RAMDISK, CDR_OTHER},
+      {PLT_DRIVE_NO_ROOT, CDR_OTHER},   {PLT_DRIVE_REMOVABLE, CDR_REMOVABLE},
+      {PLT_DRIVE_FIXED, CDR_FIXED},     {PLT_DRIVE_REMOTE, CDR_OTHER},
+      {PLT_DRIVE_CDROM, CDR_CDROM},     {PLT_DRIVE_RAMDISK, CDR_OTHER},
       {PLT_DRIVE_UNKNOWN, CDR_UNKNOWN},
   };
   for (const Case& c : cases) {
@@ -34,7 +35,8 @@ TEST_F(DriveTest, DriveClassesFromTheDriveTable) {
     EXPECT_EQ(CdrGetDriveType('k'), c.drive_class) << c.kind;
   }
   EXPECT_EQ(CdrGetDriveType('Q'), CDR_OTHER);
-  for (char letter : {'\0', static_cast<char>(0xFF), '\\', '[', '@'}) EXPECT_EQ(CdrGetDriveType(letter), CDR_OTHER);
+  for (char letter : {'\0', static_cast<char>(0xFF), '\\', '[', '@'})
+    EXPECT_EQ(CdrGetDriveType(letter), CDR_OTHER);
 }
 
 TEST_F(DriveTest, OnlyTheScanMakesADriveCountAsCdRom) {

@@ -67,7 +67,8 @@ TEST_F(FileLayerTest, HandleOpenFlags) {
       {FIL_READ | FIL_READWRITE, true, 0, "old-data"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.exists ? " existing" : " missing"));
+    SCOPED_TRACE(testing::Message()
+                 << "flags " << c.flags << (c.exists ? " existing" : " missing"));
     std::filesystem::remove(root_ + "/H.BIN");
     if (c.exists) WriteFile("H.BIN", "old-data");
     char name[] = "C:\\H.BIN";
@@ -107,7 +108,8 @@ TEST_F(FileLayerTest, StreamOpenFlags) {
       {FIL_READ | FIL_WRITE, false, EC_OPEN_FAILED, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.exists ? " existing" : " missing"));
+    SCOPED_TRACE(testing::Message()
+                 << "flags " << c.flags << (c.exists ? " existing" : " missing"));
     std::filesystem::remove(root_ + "/S.TXT");
     if (c.exists) WriteFile("S.TXT", "old-data");
     char name[] = "S.TXT";
@@ -133,17 +135,35 @@ TEST_F(FileLayerTest, FatalOpenTexts) {
     std::function<void(char*, size_t)> open;
     const char* text;
   } cases[] = {
-      {[](char* n, size_t s) { i16 h; FilOpen(&h, n, s, FIL_READ | FIL_FATAL); },
+      {[](char* n, size_t s) {
+         i16 h;
+         FilOpen(&h, n, s, FIL_READ | FIL_FATAL);
+       },
        "Failed to open C:\\NO\\X.BIN\r\n"},
-      {[](char* n, size_t s) { i16 h; FilOpen(&h, n, s, FIL_WRITE | FIL_FATAL); },
+      {[](char* n, size_t s) {
+         i16 h;
+         FilOpen(&h, n, s, FIL_WRITE | FIL_FATAL);
+       },
        "Failed to open C:\\NO\\X.BIN\r\n"},
-      {[](char* n, size_t s) { FIL_STREAM* f; FilFOpen(&f, n, s, FIL_READ | FIL_FATAL); },
+      {[](char* n, size_t s) {
+         FIL_STREAM* f;
+         FilFOpen(&f, n, s, FIL_READ | FIL_FATAL);
+       },
        "Failed to open C:\\NO\\X.BIN (for read access)\r\n"},
-      {[](char* n, size_t s) { FIL_STREAM* f; FilFOpen(&f, n, s, FIL_READ | FIL_WRITE | FIL_FATAL); },
+      {[](char* n, size_t s) {
+         FIL_STREAM* f;
+         FilFOpen(&f, n, s, FIL_READ | FIL_WRITE | FIL_FATAL);
+       },
        "Failed to open C:\\NO\\X.BIN (for read and write access)\r\n"},
-      {[](char* n, size_t s) { FIL_STREAM* f; FilFOpen(&f, n, s, FIL_WRITE | FIL_FATAL); },
+      {[](char* n, size_t s) {
+         FIL_STREAM* f;
+         FilFOpen(&f, n, s, FIL_WRITE | FIL_FATAL);
+       },
        "Failed to open C:\\NO\\X.BIN (for write access)\r\n"},
-      {[](char* n, size_t s) { FIL_STREAM* f; FilFOpen(&f, n, s, FIL_APPEND | FIL_FATAL); },
+      {[](char* n, size_t s) {
+         FIL_STREAM* f;
+         FilFOpen(&f, n, s, FIL_APPEND | FIL_FATAL);
+       },
        "Failed to open C:\\NO\\X.BIN (for  access)\r\n"},
   };
   for (const Case& c : cases) {
@@ -341,7 +361,8 @@ TEST_F(FileLayerTest, ChunkedReads) {
 }
 
 TEST_F(FileLayerTest, SearchesByAttribute) {
-  for (const char* file : {"zeta.dat", "Alpha.TXT", "course09.txt"}) WriteFile(std::string("disc/") + file, "");
+  for (const char* file : {"zeta.dat", "Alpha.TXT", "course09.txt"})
+    WriteFile(std::string("disc/") + file, "");
   for (const char* folder : {"course02", "COURSE01", "extra"})
     std::filesystem::create_directories(root_ + "/disc/" + folder);
 
@@ -411,11 +432,16 @@ TEST_F(FileLayerTest, ReplaceExtension) {
     const char* extension;
     const char* result;
   } cases[] = {
-      {"SWING.S16", "SHD", "SWING.SHD"},  {"SWING", "SHD", "SWING.SHD"},
-      {"SWING", ".SHD", "SWING.SHD"},     {"A.BCD", "X", "A.X"},
-      {"AB.CDEF", "X", "AB.CDEF.X"},      {"DIR.X\\AB", "S", "DIR.X\\AB.S"},
-      {"D.X/AB", "S", "D.X/AB.S"},        {"C:AB", "S", "C:AB.S"},
-      {"AB.", "S", "AB.S"},               {"", "S", ".S"},
+      {"SWING.S16", "SHD", "SWING.SHD"},
+      {"SWING", "SHD", "SWING.SHD"},
+      {"SWING", ".SHD", "SWING.SHD"},
+      {"A.BCD", "X", "A.X"},
+      {"AB.CDEF", "X", "AB.CDEF.X"},
+      {"DIR.X\\AB", "S", "DIR.X\\AB.S"},
+      {"D.X/AB", "S", "D.X/AB.S"},
+      {"C:AB", "S", "C:AB.S"},
+      {"AB.", "S", "AB.S"},
+      {"", "S", ".S"},
       {"C:\\D.Y\\P1.JPG", "SKY", "C:\\D.Y\\P1.SKY"},
   };
   for (const Case& c : cases) {
@@ -441,9 +467,15 @@ TEST_F(FileLayerTest, ChangeDirectory) {
     u16 result;
     const char* current;
   } cases[] = {
-      {"C:\\SUB\\", 0, "C:\\SUB"},  {"c:\\sub", 0, "C:\\sub"},      {"C:\\", 0, "C:\\"},
-      {"C:\\NONE", EC_SAVE_DIRS, "C:\\"}, {"SUB", EC_SAVE_DIRS, "C:\\"}, {"Q:\\", EC_SAVE_DIRS, "C:\\"},
-      {"d:\\X\\", 0, "D:\\X"},      {"C:\\SUB", 0, "C:\\SUB"},      {"D:\\NONE", EC_SAVE_DIRS, "D:\\X"},
+      {"C:\\SUB\\", 0, "C:\\SUB"},
+      {"c:\\sub", 0, "C:\\sub"},
+      {"C:\\", 0, "C:\\"},
+      {"C:\\NONE", EC_SAVE_DIRS, "C:\\"},
+      {"SUB", EC_SAVE_DIRS, "C:\\"},
+      {"Q:\\", EC_SAVE_DIRS, "C:\\"},
+      {"d:\\X\\", 0, "D:\\X"},
+      {"C:\\SUB", 0, "C:\\SUB"},
+      {"D:\\NONE", EC_SAVE_DIRS, "D:\\X"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -505,27 +537,38 @@ TEST_F(FileLayerTest, SoundPollsAroundEachCall) {
       {"FilFGets", [&] { FilFGets(out, sizeof out, stream); }, 2},
       {"FilFWrite", [&] { FilFWrite("x", 1, 1, stream); }, 2},
       {"FilFClose", [&] { FilFClose(stream); }, 1},
-      {"FilFRead stops short", [&] {
+      {"FilFRead stops short",
+       [&] {
          FilFOpen(&stream, q, FIL_READ);
          polls = 0;
          FilFRead(buffer.data(), 1, 20000, stream);
          FilFClose(stream);
-       }, 3},
-      {"FilLoadWhole", [&] {
+       },
+       3},
+      {"FilLoadWhole",
+       [&] {
          MEMHANDLE block;
          FilLoadWhole(p, &block, 0);
          MemFreeMemory(&block);
-       }, 10},
-      {"FilSizeByName", [&] { u32 size; FilSizeByName(p, &size); }, 7},
+       },
+       10},
+      {"FilSizeByName",
+       [&] {
+         u32 size;
+         FilSizeByName(p, &size);
+       },
+       7},
       {"FilSaveWhole", [&] { FilSaveWhole("s", 1, "S.BIN"); }, 5},
       {"FilAccess", [&] { FilAccess("P.BIN", 0); }, 2},
       {"FilStatAnyDrive", [&] { FilStatAnyDrive("P.BIN"); }, 2},
-      {"FilFindFirst and Next", [&] {
+      {"FilFindFirst and Next",
+       [&] {
          char pattern[] = "*.*";
          FilFindFirst(pattern, 0, &record, &search);
          while (FilFindNext(search, &record)) {
          }
-       }, 0},
+       },
+       0},
       {"FilReplaceExtension", [&] { FilReplaceExtension(out, "A.B", "C"); }, 0},
       {"FilChangeDirectory", [&] { FilChangeDirectory("C:\\"); }, 0},
       {"FilDelete", [&] { FilDelete("S.BIN"); }, 0},

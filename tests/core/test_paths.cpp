@@ -87,8 +87,18 @@ TEST_F(GameTextTest, LinesBecomeTextsOfAtMost119Characters) {
                                     "\nafter exact\r\none\xBEtwo\xBEthree\r\n\r\nlast");
   ASSERT_EQ(TxtLoadGameText(&text_, &index_, &count_), 0);
   const std::vector<std::string> expected = {
-      "first", a250.substr(0, 119), a250.substr(119, 119), a250.substr(238), "after long",
-      b119, c238.substr(0, 119), c238.substr(119), "after exact", "one\ntwo\xBEthree", "", "last",
+      "first",
+      a250.substr(0, 119),
+      a250.substr(119, 119),
+      a250.substr(238),
+      "after long",
+      b119,
+      c238.substr(0, 119),
+      c238.substr(119),
+      "after exact",
+      "one\ntwo\xBEthree",
+      "",
+      "last",
   };
   ASSERT_EQ(count_, expected.size());
   for (u16 id = 0; id < count_; ++id) EXPECT_EQ(Text(id), expected[id]) << id;
@@ -109,11 +119,15 @@ TEST_F(GameTextTest, LinesBecomeTextsOfAtMost119Characters) {
 
 TEST_F(GameTextTest, TheLanguageChoosesTheFile) {
   WriteFile("DATA/GOLFTXT.ENG", "English\r\n");
-  WriteFile("DATA/golftxt.fre", "Fran\x87" "ais\r\n");
+  WriteFile("DATA/golftxt.fre",
+            "Fran\x87"
+            "ais\r\n");
   CfgPendingSetLanguage(2);
   ASSERT_EQ(TxtLoadGameText(&text_, &index_, &count_), 0);
   EXPECT_EQ(count_, 1);
-  EXPECT_EQ(Text(0), "Fran\x87" "ais");
+  EXPECT_EQ(Text(0),
+            "Fran\x87"
+            "ais");
 }
 
 TEST_F(GameTextTest, MissingOrEmptyFileIsFatal) {

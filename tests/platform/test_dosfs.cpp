@@ -64,11 +64,11 @@ TEST_F(DosFsTest, NoPathLeavesItsDrive) {
     const char* path;
     const char* host;  // null: refused
   } cases[] = {
-      {"C:\\A\\..\\B", "/B"},     {"..\\x", "/x"},         {"B\\..\\..\\x", "/x"},
-      {".\\B\\.\\y", "/A/B/y"},   {"C:\\..\\x", nullptr},   {"C:\\A\\..\\..\\x", nullptr},
-      {"..\\..\\x", nullptr},     {"\\..", nullptr},        {"C:..\\..", nullptr},
-      {"\xFF:\\x", nullptr},      {"\\:\\x", nullptr},      {"[:\\x", nullptr},
-      {"Q:\\x", nullptr},         {"c:\\A", "/A"},          {"C:B", "/A/B"},
+      {"C:\\A\\..\\B", "/B"},   {"..\\x", "/x"},        {"B\\..\\..\\x", "/x"},
+      {".\\B\\.\\y", "/A/B/y"}, {"C:\\..\\x", nullptr}, {"C:\\A\\..\\..\\x", nullptr},
+      {"..\\..\\x", nullptr},   {"\\..", nullptr},      {"C:..\\..", nullptr},
+      {"\xFF:\\x", nullptr},    {"\\:\\x", nullptr},    {"[:\\x", nullptr},
+      {"Q:\\x", nullptr},       {"c:\\A", "/A"},        {"C:B", "/A/B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -187,7 +187,8 @@ TEST_F(DosFsTest, TextStreamsTranslateLineEndsAndSeekOnDisk) {
   EXPECT_EQ(PltFRead(rest, sizeof rest, in), 11u);
   PltFClose(in);
 
-  for (const char* mode : {"r", "rx", "rbt", "", "xb", "r+"}) EXPECT_EQ(PltFOpen("t.txt", mode), nullptr) << mode;
+  for (const char* mode : {"r", "rx", "rbt", "", "xb", "r+"})
+    EXPECT_EQ(PltFOpen("t.txt", mode), nullptr) << mode;
 }
 
 TEST_F(DosFsTest, FoldersAndMissingFilesDoNotOpen) {
@@ -234,11 +235,11 @@ TEST_F(DosFsTest, SearchesAreSortedCaseInsensitiveWithDosAttributes) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "README", true},     {"*.*", "a.b", true},       {"*", ".x", true},
-      {"*.TXT", "txt", false},     {"*.txt", "A.TXT", true},   {"course*", "COURSE01", true},
-      {"course*", "xcourse", false}, {"HOLE??", "HOLE1", true}, {"HOLE??", "HOLE123", false},
+      {"*.*", "README", true},          {"*.*", "a.b", true},       {"*", ".x", true},
+      {"*.TXT", "txt", false},          {"*.txt", "A.TXT", true},   {"course*", "COURSE01", true},
+      {"course*", "xcourse", false},    {"HOLE??", "HOLE1", true},  {"HOLE??", "HOLE123", false},
       {"P????.JPG", "p0001.jpg", true}, {"?.txt", "ab.txt", false}, {"NAME.*", "NAME", true},
-      {"a*b*c", "aXbYc", true},    {"a*b*c", "aXbY", false},   {"x.", "x", true},
+      {"a*b*c", "aXbYc", true},         {"a*b*c", "aXbY", false},   {"x.", "x", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PltMatchName(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

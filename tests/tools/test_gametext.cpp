@@ -16,14 +16,18 @@ TEST_F(GameTextKitTest, TextsAreEncodedInCodePage850) {
     std::string stored;
   } cases[] = {
       {"Disc", true, "Disc"},
-      {"\u00A3" "5 \u00E9t\u00E9 \u00FC\u00DF \u00F1 \u00BF", true, "\x9C" "5 \x82t\x82 \x81\xE1 \xA4 \xA8"},
+      {"\u00A3"
+       "5 \u00E9t\u00E9 \u00FC\u00DF \u00F1 \u00BF",
+       true,
+       "\x9C"
+       "5 \x82t\x82 \x81\xE1 \xA4 \xA8"},
       {"two\nlines", true, "two\xBElines"},
-      {"a\nb\nc", false, ""},          // only the first line break would be one
-      {"\u00A5", false, ""},            // its byte, 0xBE, is the line break
-      {"\u20AC", false, ""},            // not in the code page
+      {"a\nb\nc", false, ""},  // only the first line break would be one
+      {"\u00A5", false, ""},   // its byte, 0xBE, is the line break
+      {"\u20AC", false, ""},   // not in the code page
       {"tab\there", false, ""},
       {"cr\r", false, ""},
-      {"\xC3", false, ""},              // malformed
+      {"\xC3", false, ""},  // malformed
       {std::string(119, 'x'), true, std::string(119, 'x')},
       {std::string(120, 'x'), false, ""},
       {std::string(118, 'x') + "\u00E9", true, std::string(118, 'x') + "\x82"},
@@ -68,7 +72,8 @@ TEST_F(GameTextKitTest, TheFiveFilesLoadWithTheSameNumberOfLines) {
   MEMHANDLE text, index;
   u16 count;
   TxtLoadGameText(&text, &index, &count);
-  EXPECT_STREQ(TxtGetTextByID(text, index, count, 348), "Veuillez ins\x82rer le disque du parcours :");
+  EXPECT_STREQ(TxtGetTextByID(text, index, count, 348),
+               "Veuillez ins\x82rer le disque du parcours :");
   MemFreeMemory(&text);
   MemFreeMemory(&index);
 }
