@@ -14,10 +14,15 @@ void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second) {
   (void)sample_rate;
   (void)updates_per_second;
 }
-void SndPoll() {}
 namespace {
 u32 snd_service_count = 0;
+void (*snd_poll_hook)() = nullptr;
 }  // namespace
+
+void SndPoll() {
+  if (snd_poll_hook) snd_poll_hook();
+}
+void SndPendingSetPollHook(void (*hook)()) { snd_poll_hook = hook; }
 void SndServiceStreams() { ++snd_service_count; }
 u32 SndPendingServiceCount() { return snd_service_count; }
 u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag) {

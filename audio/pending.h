@@ -8,6 +8,8 @@ void SndShutdown();
 u16 SndIsAvailable();
 void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second);
 void SndPoll();
+// Tests watch the polls: the hook, when set, runs at every SndPoll.
+void SndPendingSetPollHook(void (*hook)());
 void SndServiceStreams();
 u32 SndPendingServiceCount();  // tests: calls of SndServiceStreams so far
 u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/pending.h"
+#include "core/files.h"
 #include "core/system.h"
 #include "core/winmain.h"
 #include "game/pending.h"
@@ -214,7 +214,9 @@ u16 ErrLoadWarnings() {
   std::snprintf(err_warnings[0], sizeof err_warnings[0], "There is no %s file available",
                 ERR_WARNINGS_FILE);
   FIL_STREAM* stream = nullptr;
-  if (FilFOpen(&stream, ERR_WARNINGS_FILE, FIL_READ) != 0) return 2;
+  char name[sizeof ERR_WARNINGS_FILE];
+  std::memcpy(name, ERR_WARNINGS_FILE, sizeof name);
+  if (FilFOpen(&stream, name, FIL_READ) != 0) return 2;
   for (u16 line = 1; line < ERR_WARNING_LINES; ++line)
     if (!FilFGets(err_warnings[line], ERR_WARNING_LINE_SIZE, stream)) break;
   FilFClose(stream);

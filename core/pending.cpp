@@ -1,16 +1,17 @@
 // Pending core services (see pending.h).
 #include "core/pending.h"
 
-#include <strings.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/cdrom.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/memory.h"
-#include "core/system.h"
+#include "core/paths.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 
@@ -38,13 +39,15 @@ MEM_PENDING_BLOCK* MemBlock(MEMHANDLE handle) {
   return &mem_blocks[handle - MEM_FIRST_HANDLE];
 }
 
-// File layer.
-u32 fil_stream_count = 0;
-
-// Paths: the default sub-folders of a program folder that is the current folder.
-const char* const pth_defaults[8] = {"DATA\\",    "DATA\\",         "coursexx\\", "SWINGS\\",
-                                     "DATA\\PLAYERS\\", "LESSONS\\", "SFX\\",      ""};
-char pth_cd_path[16];
+// Settings: the stored paths, the language and the data set's installed mark.
+const u32 CFG_PATH_SIZE = 120;
+const char* const cfg_sub_folders[PTH_COUNT] = {"DATA\\",    "DATA\\",  "coursexx\\",
+                                                "SWINGS\\",  "DATA\\PLAYERS\\", "LESSONS\\",
+                                                "SFX\\",     "VERDANT\\"};
+const char* const cfg_language_codes[] = {"ENG", "GER", "FRE", "SPA", "ITA"};
+char cfg_paths[PTH_COUNT][CFG_PATH_SIZE];
+u16 cfg_language = 0;
+u16 cfg_data_installed = 0;
 
 // Options at their defaults.
 const u16 opt_defaults[OPT_COUNT] = {0,   1,   0,  1,   1,   1, 1, 1, 1, 1, 1, 1, 0, 100,
@@ -58,11 +61,6 @@ void OptReady() {
   opt_ready = true;
 }
 }  // namespace
-
-struct FIL_STREAM {
-  std::FILE* file;
-  bool text;
-};
 
 u16 MemSelectMode() { return 1; }
 
@@ -186,91 +184,62 @@ void MemDebugHook() {}
 
 u32 TimGetTicks() { return static_cast<u32>(static_cast<u64>(PltClockMs() * 1193.046)); }
 
-u16 FilFOpen(FIL_STREAM** stream, const char* name, u16 flags) {
-  *stream = nullptr;
-  std::string host;
-  const char* mode = (flags & FIL_APPEND) ? "ab" : (flags & FIL_READ) ? "rb" : "wb";
-  std::FILE* file = PltHostPath(name, &host) ? std::fopen(host.c_str(), mode) : nullptr;
-  if (!file) {
-    if (flags & FIL_FATAL) ErrFatal(EC_OPEN_FILE_NAMED, name);
-    return EC_OPEN_FAILED;
-  }
-  *stream = new FIL_STREAM{file, (flags & FIL_BINARY) == 0};
-  ++fil_stream_count;
+u16 CdrIdentifyCourseDisc() {
+  char pattern[CFG_PATH_SIZE + 16];
+  std::snprintf(pattern, sizeof pattern, "%scourse*", PthGetPath(PTH_CD));
+  FIL_FIND_RECORD record;
+  u16 search;
+  if (!FilFindFirst(pattern, FIL_FIND_FOLDERS, &record, &search)) return EC_NO_VALID_CD;
+  // The folder's last two characters give the course; a disc with its HOLE01 is disc 1.
+  size_t length = std::strlen(record.name);
+  CdrSetCourseNumber(
+      length >= 2 ? static_cast<u32>(std::strtoul(record.name + length - 2, nullptr, 10)) : 0);
+  char hole[sizeof pattern + 256];
+  std::snprintf(hole, sizeof hole, "%s%s\\HOLE01", PthGetPath(PTH_CD), record.name);
+  CdrSetDiscState(FilStatAnyDrive(hole) == 0 ? 1 : 2);
   return 0;
 }
 
-char* FilFGets(char* buffer, i32 max, FIL_STREAM* stream) {
-  if (!std::fgets(buffer, max, stream->file)) return nullptr;
-  size_t n = std::strlen(buffer);
-  if (stream->text && n >= 2 && buffer[n - 2] == '\r' && buffer[n - 1] == '\n') {
-    buffer[n - 2] = '\n';
-    buffer[n - 1] = 0;
-  }
-  return buffer;
+u16 CfgLoadSettings() {
+  // The defaults, with the current folder as the program folder.
+  std::memset(cfg_paths, 0, sizeof cfg_paths);
+  char program[CFG_PATH_SIZE];
+  PltGetCurrentFolder(program, sizeof program);
+  size_t length = std::strlen(program);
+  if (length && program[length - 1] == '\\') program[length - 1] = 0;
+  for (u16 i = 0; i < PTH_COUNT; ++i)
+    CfgSetPath(i, (std::string(program) + "\\" + cfg_sub_folders[i]).c_str());
+  std::strcpy(cfg_paths[PTH_SOUND], "SFX\\");
+  u8 cd = CdrGetFirstCdDrive();
+  CfgSetCdDrive(cd == CDR_NO_CD_DRIVE ? 0 : static_cast<char>(cd));
+  cfg_language = 0;
+  cfg_data_installed = 1;
+  return 0;
 }
 
-u32 FilFRead(void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream) {
-  return static_cast<u32>(std::fread(buffer, item_size, item_count, stream->file));
+const char* CfgGetPath(u16 index) { return index < PTH_COUNT ? cfg_paths[index] : ""; }
+
+void CfgSetPath(u16 index, const char* text) {
+  if (index < PTH_COUNT) std::snprintf(cfg_paths[index], CFG_PATH_SIZE, "%s", text);
 }
 
-u32 FilFWrite(const void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream) {
-  return static_cast<u32>(std::fwrite(buffer, item_size, item_count, stream->file));
-}
-
-void FilFClose(FIL_STREAM* stream) {
-  if (!stream) return;
-  std::fclose(stream->file);
-  delete stream;
-  --fil_stream_count;
-}
-
-void FilReportOpenFiles() {
-  if (fil_stream_count == 0) return;
-  std::printf("There are %u files still opened\n", 0u);
-  std::printf(" and %u files still fopened.\n\n", fil_stream_count);
-}
-
-const char* PthGetPath(u16 index) {
-  if (index >= 8) return "";
-  if (index != PTH_CD) return pth_defaults[index];
-  if (SysCourseDataSwitch == 0) return "";  // the course data path "coursexx\" cut before COURSE
-  pth_cd_path[0] = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (CdrGetDriveType(letter) == 2) {
-      std::snprintf(pth_cd_path, sizeof pth_cd_path, "%c:\\VERDANT\\", letter);
-      break;
-    }
-  return pth_cd_path;
-}
-
-i32 CdrGetDriveType(char letter) {
-  switch (PltGetDriveKind(letter)) {
-    case PLT_DRIVE_REMOVABLE: return 0;
-    case PLT_DRIVE_FIXED: return 1;
-    case PLT_DRIVE_CDROM: return 2;
-    case PLT_DRIVE_NO_ROOT:
-    case PLT_DRIVE_REMOTE:
-    case PLT_DRIVE_RAMDISK: return 3;
-    default: return 127;
-  }
-}
-
-void CdrScanDrives() {}
-
-u16 CdrIdentifyCourseDisc() {
-  std::vector<PLT_DIR_ENTRY> entries;
-  PltListDirectory(PthGetPath(PTH_CD), &entries);
-  for (const PLT_DIR_ENTRY& e : entries)
-    if (e.is_folder && strncasecmp(e.name.c_str(), "course", 6) == 0) return 0;
-  return EC_NO_VALID_CD;
-}
-
-void CdrStartHook() {}
-void CdrStopHook() {}
-
-u16 CfgLoadSettings() { return 0; }
+u16 CfgIsDataInstalled() { return cfg_data_installed; }
+void CfgSetDataInstalled() { cfg_data_installed = 1; }
+void CfgClearDataInstalled() { cfg_data_installed = 0; }
+const char* CfgGetLanguageCode() { return cfg_language_codes[cfg_language]; }
 void CfgGetCommentaryLanguageCode(char* buffer) { std::strcpy(buffer, "ENG"); }
+char CfgGetCdDriveLetter() { return cfg_paths[PTH_CD][0]; }
+
+void CfgSetCdDrive(char letter) {
+  if (letter)
+    std::snprintf(cfg_paths[PTH_CD], CFG_PATH_SIZE, "%c:\\VERDANT\\", letter);
+  else
+    cfg_paths[PTH_CD][0] = 0;
+}
+
+void CfgPendingSetLanguage(u16 language) {
+  if (language < sizeof cfg_language_codes / sizeof cfg_language_codes[0]) cfg_language = language;
+}
 
 u16 OptLoadOptions() {
   OptReady();
@@ -296,4 +265,7 @@ void CorePendingReset() {
   mem_class = 4;
   mem_budget = 0;
   opt_ready = false;
+  std::memset(cfg_paths, 0, sizeof cfg_paths);
+  cfg_language = 0;
+  cfg_data_installed = 0;
 }

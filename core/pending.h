@@ -1,5 +1,5 @@
-// Pending services of the core layer: what the start-up and shutdown need of memory, files,
-// paths, drives, settings, options and prefetch before those modules exist.
+// Pending services of the core layer: what the start-up and shutdown need of memory, the
+// course disc, settings, options and prefetch before those modules exist.
 // Each does the least its interface promises; the module that replaces it removes it here.
 #pragma once
 
@@ -11,46 +11,24 @@ void MemPendingSetMemoryClass(u16 memory_class);  // tests
 // Tick clock: 1193.046 ticks per millisecond of the platform clock.
 u32 TimGetTicks();
 
-// File layer: text streams in the current folder.
-enum : u16 {
-  FIL_READ = 1,
-  FIL_WRITE = 2,
-  FIL_READWRITE = 4,
-  FIL_APPEND = 8,
-  FIL_BINARY = 16,
-  FIL_FATAL = 64,
-};
-struct FIL_STREAM;
-u16 FilFOpen(FIL_STREAM** stream, const char* name, u16 flags);
-char* FilFGets(char* buffer, i32 max, FIL_STREAM* stream);
-u32 FilFRead(void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream);
-u32 FilFWrite(const void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream);
-void FilFClose(FIL_STREAM* stream);
-void FilReportOpenFiles();
-
-// Data paths.
-enum : u16 {
-  PTH_DEFAULT = 0,
-  PTH_HARDDRIVE_DATA = 1,
-  PTH_COURSE_DATA = 2,
-  PTH_SWING_DATA = 3,
-  PTH_PLAYERS = 4,
-  PTH_LESSONS = 5,
-  PTH_SOUND = 6,
-  PTH_CD = 7,
-};
-const char* PthGetPath(u16 index);
-
-// Drives and the course disc.
-i32 CdrGetDriveType(char letter);
-void CdrScanDrives();
+// Course disc: finds a course folder under the CD path and notes the course and the disc.
 u16 CdrIdentifyCourseDisc();
-void CdrStartHook();
-void CdrStopHook();
 
-// Settings file.
+// Settings file: the stored data paths and the settings the paths and drives read. No file is
+// read yet: CfgLoadSettings takes the defaults (the program folder is the current folder; the
+// CD path is "VERDANT\" on the first CD-ROM drive, or empty without one; the data set installed;
+// English).
 u16 CfgLoadSettings();
+const char* CfgGetPath(u16 index);
+void CfgSetPath(u16 index, const char* text);
+u16 CfgIsDataInstalled();
+void CfgSetDataInstalled();
+void CfgClearDataInstalled();
+const char* CfgGetLanguageCode();
 void CfgGetCommentaryLanguageCode(char* buffer);
+char CfgGetCdDriveLetter();
+void CfgSetCdDrive(char letter);  // 0: the CD path becomes empty
+void CfgPendingSetLanguage(u16 language);  // tests
 
 // System options.
 enum : u16 {

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "audio/pending.h"
+#include "core/cdrom.h"
 #include "core/display.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/pending.h"

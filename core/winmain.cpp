@@ -7,8 +7,10 @@
 #include <string>
 
 #include "audio/pending.h"
+#include "core/cdrom.h"
 #include "core/display.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/pending.h"
 #include "core/port.h"
@@ -46,7 +48,8 @@ void PrtParseCommandLine() {
 void PrtRefuseCdStart() {
   char text[PRT_CD_TEXT_SIZE] = {};
   FIL_STREAM* stream = nullptr;
-  if (FilFOpen(&stream, "cdinsert.txt", FIL_READ) == 0) {
+  char name[] = "cdinsert.txt";
+  if (FilFOpen(&stream, name, FIL_READ) == 0) {
     FilFRead(text, 1, PRT_CD_TEXT_SIZE - 1, stream);
     PltMessageBox(text, PRT_PRODUCT_NAME, MBX_ICONEXCLAMATION | MBX_OK);
     FilFClose(stream);
@@ -75,7 +78,8 @@ void PrtExitProgram() {
   InpReleaseDirectInput();
   if (ErrIsErrorPending()) {
     FIL_STREAM* stream = nullptr;
-    if (FilFOpen(&stream, "error.txt", FIL_WRITE) == 0) {
+    char name[] = "error.txt";
+    if (FilFOpen(&stream, name, FIL_WRITE) == 0) {
       const char* text = ErrGetKeptText();
       FilFWrite(text, 1, static_cast<u32>(std::strlen(text)), stream);
       FilFClose(stream);
@@ -100,7 +104,7 @@ int WinMain(void* instance, void* previous_instance, const char* command_line, i
 
   char folder[PRT_CURRENT_FOLDER_SIZE];
   PltGetCurrentFolder(folder, sizeof folder);
-  if (CdrGetDriveType(folder[0]) == 2) {
+  if (CdrGetDriveType(folder[0]) == CDR_CDROM) {
     PrtRefuseCdStart();
     PltExit(0);
   }

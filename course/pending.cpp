@@ -4,3 +4,8 @@
 void TerBuildSplineTable() {}
 void CrsClearCourseData() {}
 void CrsShutdown() {}
+
+const char* CrsGetCourseTitle(u16 which) {
+  (void)which;
+  return nullptr;
+}

@@ -14,6 +14,8 @@ int main() {
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
     std::fclose(file);
+    // A DOS text file: CR LF line ends.
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
   } else {
     text = "The error report \"error.txt\" could not be read.";
   }

@@ -2,14 +2,15 @@
 // cannot start yet, so the game main falls back to the main menu.
 #include "screens/pending.h"
 
-#include "core/pending.h"
+#include "core/files.h"
 
 void IntSetIntroPending() {}
 void IntCloseIntro() {}
 
 u16 LesIsLessonMarkerPresent() {
   FIL_STREAM* marker = nullptr;
-  if (FilFOpen(&marker, "lesson.txt", FIL_READ) != 0) return 0;
+  char name[] = "lesson.txt";
+  if (FilFOpen(&marker, name, FIL_READ) != 0) return 0;
   FilFClose(marker);
   return 1;
 }

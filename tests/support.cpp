@@ -8,8 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/pending.h"
+#include "core/cdrom.h"
 #include "core/display.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/pending.h"
 #include "core/port.h"
@@ -36,12 +39,15 @@ void ThrowExit(int code) { throw ExitCalled{code}; }
 void StartupTest::SetUp() {
   char pattern[] = "/tmp/verdant-test-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
-  root_ = pattern;
+  root_ = std::filesystem::canonical(pattern).string();  // as the drive table holds it
 
   ErrResetModule();
   SysResetModule();
   PrtResetModule();
   CorePendingReset();
+  FilResetModule();
+  CdrResetModule();
+  SndPendingSetPollHook(nullptr);
   CmtPendingSetStartupResult(0);
   PltSetHeadless(true);
   PltResetWindow();
@@ -69,6 +75,8 @@ void StartupTest::SetUp() {
 }
 
 void StartupTest::TearDown() {
+  SndPendingSetPollHook(nullptr);
+  PltResetDrives();
   PltReleaseInstanceLock();
   PltSetExitHook(nullptr);
   PltSetLaunchRecorder(nullptr);
@@ -77,7 +85,16 @@ void StartupTest::TearDown() {
 }
 
 void StartupTest::WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(root_ + "/" + name, std::ios::binary) << bytes;
+  std::filesystem::path path(root_ + "/" + name);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string StartupTest::MapDrive(char letter, const std::string& folder, u32 kind) {
+  std::string host = root_ + "/" + folder;
+  std::filesystem::create_directories(host);
+  PltMapDrive(letter, host.c_str(), kind);
+  return host;
 }
 
 bool StartupTest::FileExists(const std::string& name) {
@@ -89,6 +106,13 @@ std::string StartupTest::ReadFile(const std::string& name) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void StartupTest::ResetAfterFatal() {
+  std::filesystem::remove(root_ + "/error.txt");
+  ErrResetModule();
+  SysResetModule();
+  launches_.clear();
 }
 
 void StartupTest::WriteWarnings() {

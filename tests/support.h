@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/types.h"
+
 // Thrown by the exit hook in place of ending the process.
 struct ExitCalled {
   int code;
@@ -22,8 +24,10 @@ class StartupTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A file in the temporary drive C:.
+  // A file in the temporary drive C: (its folders are created).
   void WriteFile(const std::string& name, const std::string& bytes);
+  // Maps a drive to a new folder below drive C:'s host folder; the host folder.
+  std::string MapDrive(char letter, const std::string& folder, u32 kind);
   bool FileExists(const std::string& name);
   std::string ReadFile(const std::string& name);
   // The standard warnings file: 13 lines, "Warning n." each, line 6 with one %d.
@@ -40,6 +44,19 @@ class StartupTest : public ::testing::Test {
     ADD_FAILURE() << "the process did not exit";
     return -1;
   }
+
+  // Runs f, which must end the program with status 1 after a fatal error; the text left in
+  // "error.txt" for the error viewer. The fatal-error state is reset for the next one.
+  template <class F>
+  std::string FatalText(F f) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ExpectExit(f), 1);
+    testing::internal::GetCapturedStdout();
+    std::string text = ReadFile("error.txt");
+    ResetAfterFatal();
+    return text;
+  }
+  void ResetAfterFatal();
 
   std::string root_;  // host folder of drive C:
   static std::vector<std::string> calls_;

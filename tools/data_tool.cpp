@@ -4,24 +4,8 @@
 // disc).
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "tools/demo.h"
-
-bool DemoMakeFolder(const std::string& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  return !error;
-}
-
-bool DemoWriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::path p(path);
-  if (p.has_parent_path() && !DemoMakeFolder(p.parent_path().string())) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
 
 int main(int argc, char** argv) {
   DEMO_TARGET target{};
@@ -41,6 +25,7 @@ int main(int argc, char** argv) {
 
   bool (*const writers[])(const DEMO_TARGET&) = {
       DemoWriteStartupFiles,
+      DemoWriteGameText,
   };
   for (auto writer : writers) {
     if (!writer(target)) {

@@ -107,7 +107,8 @@ TEST_F(ErrorTest, OnlyLineSixIsFormattedAndOnlyWithOneIntConversion) {
     u16 line = c.line;
     Raise([line] { ErrWarning(line, 8); }, &code);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(ReadFile("error.txt"), std::string(c.kept) + "\n");
+    // The line end read with the line is written back as a DOS text file's CR LF.
+    EXPECT_EQ(ReadFile("error.txt"), std::string(c.kept) + "\r\n");
   }
 }
 

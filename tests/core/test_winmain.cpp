@@ -102,8 +102,9 @@ TEST_F(ProcessEntryTest, UnsuitableSystemGivesTheFirstWarningThatApplies) {
     u32 platform, version;
     const char* text;
   } cases[] = {
-      {2, 0x501, "Warning 1.\n"}, {0, 0, "Warning 1.\n"},     {1, 0, "Warning 2.\n"},
-      {1, 0x300, "Warning 3.\n"}, {1, 0x100, "Warning 3.\n"},
+      // "error.txt" is a DOS text file: the warning's line end is written as CR LF.
+      {2, 0x501, "Warning 1.\r\n"}, {0, 0, "Warning 1.\r\n"},     {1, 0, "Warning 2.\r\n"},
+      {1, 0x300, "Warning 3.\r\n"}, {1, 0x100, "Warning 3.\r\n"},
   };
   InstallForStart();
   for (const Case& c : cases) {

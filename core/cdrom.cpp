@@ -1,0 +1,93 @@
+#include "core/cdrom.h"
+
+#include <cstdio>
+
+#include "core/pending.h"
+#include "course/pending.h"
+#include "platform/dosfs.h"
+#include "platform/msgbox.h"
+
+namespace {
+const u8 CDR_DRIVES = 26;
+// The course named when no course is loaded.
+const char CDR_DEFAULT_TITLE[] = "Harrowmere";
+
+// Classes of the platform's drive kinds, PLT_DRIVE_NO_ROOT to PLT_DRIVE_UNKNOWN.
+const i32 cdr_kind_classes[] = {CDR_OTHER, CDR_REMOVABLE, CDR_FIXED,  CDR_OTHER,
+                                CDR_CDROM, CDR_OTHER,     CDR_UNKNOWN};
+
+u8 cdr_classes[CDR_DRIVES];
+u16 cdr_disc_state = 0;
+u32 cdr_course_number = 0;
+
+int CdrDriveIndex(char letter) {
+  char up = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+  return up >= 'A' && up <= 'Z' ? up - 'A' : -1;
+}
+}  // namespace
+
+i32 CdrGetDriveType(char letter) {
+  u32 kind = PltGetDriveKind(letter);
+  return kind < sizeof cdr_kind_classes / sizeof cdr_kind_classes[0] ? cdr_kind_classes[kind]
+                                                                      : CDR_UNKNOWN;
+}
+
+void CdrScanDrives() {
+  char first = 0;
+  for (u8 i = 0; i < CDR_DRIVES; ++i) {
+    cdr_classes[i] = static_cast<u8>(CdrGetDriveType(static_cast<char>('A' + i)));
+    if (cdr_classes[i] == CDR_CDROM && !first) first = static_cast<char>('A' + i);
+  }
+  int stored = CdrDriveIndex(CfgGetCdDriveLetter());
+  char chosen =
+      stored >= 0 && cdr_classes[stored] == CDR_CDROM ? static_cast<char>('A' + stored) : first;
+  CfgSetCdDrive(chosen);
+}
+
+u16 CdrIsCdDrive(u8 index) { return index < CDR_DRIVES && cdr_classes[index] == CDR_CDROM ? 1 : 0; }
+
+u8 CdrGetFirstCdDrive() {
+  char current = PltGetCurrentDrive();
+  u8 found = CDR_NO_CD_DRIVE;
+  for (char letter = 'A'; letter <= 'Z' && found == CDR_NO_CD_DRIVE; ++letter) {
+    if (!PltSetCurrentDrive(letter)) continue;
+    if (CdrGetDriveType(PltGetCurrentDrive()) == CDR_CDROM) found = static_cast<u8>(letter);
+  }
+  PltSetCurrentDrive(current);
+  return found;
+}
+
+u32 CdrGetClusterSize(char letter) {
+  u32 cluster = 0, free = 0;
+  return PltGetDiskSpace(letter, &cluster, &free) ? cluster : 0;
+}
+
+u32 CdrGetFreeBytes(char letter) {
+  u32 cluster = 0, free = 0;
+  return PltGetDiskSpace(letter, &cluster, &free) ? free : 0;
+}
+
+void CdrSetDiscState(u16 disc) { cdr_disc_state = disc; }
+void CdrSetCourseNumber(u32 course) { cdr_course_number = course; }
+
+u16 CdrPromptForCourseDisc() {
+  // The toolkit's message box is not there yet, so the request is a platform box with a text
+  // of its own (the game texts live in the toolkit's store).
+  const char* title = CrsGetCourseTitle(0);
+  char text[256];
+  std::snprintf(text, sizeof text, "%s\n  %s %s %1u",
+                "Please insert the course disc:", title ? title : CDR_DEFAULT_TITLE, "Disc",
+                cdr_disc_state);
+  return PltMessageBox(text, "The Verdant", MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) == MBX_IDRETRY
+             ? 1
+             : 0;
+}
+
+void CdrStartHook() {}
+void CdrStopHook() {}
+
+void CdrResetModule() {
+  for (u8& c : cdr_classes) c = 0;
+  cdr_disc_state = 0;
+  cdr_course_number = 0;
+}

@@ -1,0 +1,44 @@
+// Drives: the class of each drive letter, the drive scan that finds the CD-ROM drives and
+// points the CD path at one of them, drive sizes, and the course-disc request of the file
+// layer's CD retry.
+#pragma once
+
+#include "core/types.h"
+
+// Drive classes.
+enum : i32 {
+  CDR_REMOVABLE = 0,
+  CDR_FIXED = 1,
+  CDR_CDROM = 2,
+  CDR_OTHER = 3,  // remote, RAM disk, or no root folder
+  CDR_UNKNOWN = 127,
+};
+enum : u8 { CDR_NO_CD_DRIVE = 255 };
+
+// The class of a drive (the letter is upper-cased; letters outside A-Z have no root).
+i32 CdrGetDriveType(char letter);
+// Classifies every drive, then sets the CD path to the CD drive: the stored one when it is
+// still a CD-ROM drive, else the first; with none the CD path becomes empty.
+void CdrScanDrives();
+// 1 when the scan classified the drive (0 = A .. 25 = Z) as CD-ROM; 0 for any drive until then.
+u16 CdrIsCdDrive(u8 index);
+// The first CD-ROM drive's letter, found by making each drive current in turn (the current
+// drive is restored); CDR_NO_CD_DRIVE when there is none.
+u8 CdrGetFirstCdDrive();
+// Bytes per cluster and free bytes of a drive; 0 when it cannot be queried.
+u32 CdrGetClusterSize(char letter);
+u32 CdrGetFreeBytes(char letter);
+
+// The course disc in use (1 front nine, 2 back nine) and the course found on it, shown by the
+// disc request.
+void CdrSetDiscState(u16 disc);
+void CdrSetCourseNumber(u32 course);
+// Asks for the course disc; 1 when the user asks to try again, 0 when the user gives up.
+u16 CdrPromptForCourseDisc();
+
+// Called at start-up and in the last shutdown stage; nothing to do.
+void CdrStartHook();
+void CdrStopHook();
+
+// Back to the state at process start (for tests).
+void CdrResetModule();
