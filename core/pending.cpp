@@ -9,35 +9,11 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/memory.h"
 #include "core/system.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 
 namespace {
-// Memory manager: the budget the start-up asks for, and one heap block per handle.
-const u16 MEM_FIRST_HANDLE = 21;
-const u16 MEM_RECORDS = 2000;
-struct MEM_PENDING_BLOCK {
-  std::vector<u8> data;
-  u8 id = 0;
-  bool used = false;
-  bool locked = false;
-};
-MEM_PENDING_BLOCK mem_blocks[MEM_RECORDS];
-u16 mem_initialised = 0;
-u16 mem_class = 4;
-u32 mem_budget = 0;
-
-MEM_PENDING_BLOCK* MemBlock(MEMHANDLE handle) {
-  if (handle < MEM_FIRST_HANDLE || handle >= MEM_FIRST_HANDLE + MEM_RECORDS ||
-      !mem_blocks[handle - MEM_FIRST_HANDLE].used) {
-    ErrFatal(EC_BAD_HANDLE);
-    return nullptr;
-  }
-  return &mem_blocks[handle - MEM_FIRST_HANDLE];
-}
-
 // File layer.
 u32 fil_stream_count = 0;
 
@@ -57,6 +33,17 @@ u32 dsp_init_result = 1;
 u32 inp_init_result = 1;
 u16 inp_keyboard_installed = 0;
 
+// The vertical blank: 60 a second, blank n at the first millisecond not before n x 1000/60.
+const u64 DSP_BLANKS_PER_SECOND = 60;
+
+// The report-interval measurement's bounds and previous intervals, in ticks.
+const u32 INP_INTERVAL_BOUND = 0x10000000;
+const i32 INP_INTERVAL_START = 65536;
+u32 inp_interval_lower = 0;
+u32 inp_interval_upper = 0;
+i32 inp_interval_previous1 = 0;
+i32 inp_interval_previous2 = 0;
+
 void OptReady() {
   if (opt_ready) return;
   std::memcpy(opt_values, opt_defaults, sizeof opt_values);
@@ -68,128 +55,6 @@ struct FIL_STREAM {
   std::FILE* file;
   bool text;
 };
-
-u16 MemSelectMode() { return 1; }
-
-u16 MemInit(i32 minimum, u32 maximum) {
-  (void)minimum;
-  mem_budget = maximum;
-  mem_initialised = 1;
-  return 0;
-}
-
-u16 MemIsInitialised() { return mem_initialised; }
-u16 MemGetMemoryClass() { return mem_class; }
-void MemRestore() { mem_initialised = 0; }
-void MemPendingSetMemoryClass(u16 memory_class) { mem_class = memory_class; }
-
-u32 MemGetFreeMemory() {
-  u32 used = 0;
-  for (const MEM_PENDING_BLOCK& b : mem_blocks)
-    if (b.used) used += static_cast<u32>(b.data.size()) + 4;
-  return used < mem_budget ? mem_budget - used : 0;
-}
-
-u16 MemAllocateMemory(u32 size, MEMHANDLE* handle, void** pointer, u8 memory_id, u8 flags) {
-  if (size == 0) return EC_ZERO_SIZE;
-  for (u16 i = 0; i < MEM_RECORDS; ++i) {
-    MEM_PENDING_BLOCK& b = mem_blocks[i];
-    if (b.used) continue;
-    b.data.assign(size, 0);
-    b.id = memory_id;
-    b.used = true;
-    b.locked = (flags & MEM_LOCKED) != 0;
-    *handle = static_cast<MEMHANDLE>(i + MEM_FIRST_HANDLE);
-    *pointer = b.data.data();
-    return 0;
-  }
-  return EC_TOO_MANY_BLOCKS;
-}
-
-u16 MemGetPointerFromID(MEMHANDLE handle, void** pointer) {
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  *pointer = b ? b->data.data() : nullptr;
-  return b ? 0 : EC_BAD_HANDLE;
-}
-
-void MemFreeMemory(MEMHANDLE* handle) {
-  if (*handle < MEM_FIRST_HANDLE) return;
-  if (MEM_PENDING_BLOCK* b = MemBlock(*handle)) *b = MEM_PENDING_BLOCK{};
-  *handle = 0;
-}
-
-u16 MemReallocMemory(MEMHANDLE* handle, i32 size) {
-  if (size < 1) return EC_ZERO_SIZE;
-  void* pointer;
-  if (*handle == 0) return MemAllocateMemory(static_cast<u32>(size), handle, &pointer, MID_REMEM, 0);
-  MEM_PENDING_BLOCK* b = MemBlock(*handle);
-  if (!b) return EC_BAD_HANDLE;
-  if (b->locked) return EC_REALLOC_LOCKED;
-  b->data.resize(static_cast<u32>(size));
-  return 0;
-}
-
-u16 MemEnsureSize(MEMHANDLE* handle, u32 size) {
-  void* pointer;
-  if (*handle == 0) return MemAllocateMemory(size, handle, &pointer, MID_MMEM, 0);
-  if (MemGetSizeofMemoryBlock(*handle) < size) return MemReallocMemory(handle, static_cast<i32>(size));
-  return 0;
-}
-
-u32 MemGetSizeofMemoryBlock(MEMHANDLE handle) {
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  return b ? static_cast<u32>(b->data.size()) : 0;
-}
-
-u16 MemSetMemoryID(MEMHANDLE handle, u8 memory_id) {
-  if (MEM_PENDING_BLOCK* b = MemBlock(handle)) b->id = memory_id;
-  return 0;
-}
-
-u16 MemGetMemoryID(MEMHANDLE handle, u8* memory_id) {
-  if (MEM_PENDING_BLOCK* b = MemBlock(handle)) *memory_id = b->id;
-  return 0;
-}
-
-void MemSetMemoryIDIfUnset(MEMHANDLE handle, u8 memory_id) {
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  if (b && (b->id == 0 || b->id == MID_MMEM || b->id >= 117)) b->id = memory_id;
-}
-
-u16 MemLockMemoryBlock(MEMHANDLE handle) {
-  if (handle >= MEM_FIRST_HANDLE)
-    if (MEM_PENDING_BLOCK* b = MemBlock(handle)) b->locked = true;
-  return 0;
-}
-
-u16 MemUnLockMemoryBlock(MEMHANDLE handle) {
-  if (handle >= MEM_FIRST_HANDLE)
-    if (MEM_PENDING_BLOCK* b = MemBlock(handle)) b->locked = false;
-  return 0;
-}
-
-u16 MemIsMemoryLocked(MEMHANDLE handle) {
-  if (handle < MEM_FIRST_HANDLE) return 1;
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  return b && b->locked ? 1 : 0;
-}
-
-void MemDisableAllocation(u16 on) { (void)on; }
-
-u16 MemDuplicateBlock(MEMHANDLE source, MEMHANDLE* copy) {
-  MEM_PENDING_BLOCK* s = MemBlock(source);
-  if (!s) return EC_BAD_HANDLE;
-  std::vector<u8> data = s->data;
-  void* pointer;
-  u16 status = MemAllocateMemory(static_cast<u32>(data.size()), copy, &pointer, s->id, 0);
-  if (status == 0) std::memcpy(pointer, data.data(), data.size());
-  return status;
-}
-
-void MemDumpDefragInfo(u16 to_file) { (void)to_file; }
-void MemDebugHook() {}
-
-u32 TimGetTicks() { return static_cast<u32>(static_cast<u64>(PltClockMs() * 1193.046)); }
 
 u16 FilFOpen(FIL_STREAM** stream, const char* name, u16 flags) {
   *stream = nullptr;
@@ -322,12 +187,28 @@ void InpRemoveKeyboard() { inp_keyboard_installed = 0; }
 u16 InpIsKeyboardInstalled() { return inp_keyboard_installed; }
 void InpPendingSetInitResult(u32 result) { inp_init_result = result; }
 
+u32 DspWaitVerticalBlank() {
+  u64 blank = static_cast<u64>(PltClockMs()) * DSP_BLANKS_PER_SECOND / 1000 + 1;
+  PltClockWaitUntil(static_cast<u32>((blank * 1000 + DSP_BLANKS_PER_SECOND - 1) / DSP_BLANKS_PER_SECOND));
+  return 1;
+}
+
+void InpStartReportInterval() {
+  inp_interval_lower = inp_interval_upper = INP_INTERVAL_BOUND;
+  inp_interval_previous1 = inp_interval_previous2 = INP_INTERVAL_START;
+}
+
+void InpPendingGetReportInterval(u32* lower, u32* upper, i32* previous1, i32* previous2) {
+  *lower = inp_interval_lower;
+  *upper = inp_interval_upper;
+  *previous1 = inp_interval_previous1;
+  *previous2 = inp_interval_previous2;
+}
+
 void CorePendingReset() {
-  for (MEM_PENDING_BLOCK& b : mem_blocks) b = MEM_PENDING_BLOCK{};
-  mem_initialised = 0;
-  mem_class = 4;
-  mem_budget = 0;
   opt_ready = false;
   dsp_init_result = inp_init_result = 1;
   inp_keyboard_installed = 0;
+  inp_interval_lower = inp_interval_upper = 0;
+  inp_interval_previous1 = inp_interval_previous2 = 0;
 }

@@ -1,15 +1,9 @@
-// Pending services of the core layer: what the start-up and shutdown need of memory, files,
-// paths, drives, settings, options, display, input and prefetch before those modules exist.
+// Pending services of the core layer: what the start-up and shutdown need of files, paths,
+// drives, settings, options, display, input and prefetch before those modules exist.
 // Each does the least its interface promises; the module that replaces it removes it here.
 #pragma once
 
 #include "core/types.h"
-
-// Memory manager (interface in memory.h): plain blocks by handle, no guards or report.
-void MemPendingSetMemoryClass(u16 memory_class);  // tests
-
-// Tick clock: 1193.046 ticks per millisecond of the platform clock.
-u32 TimGetTicks();
 
 // File layer: text streams in the current folder.
 enum : u16 {
@@ -106,6 +100,13 @@ void InpRemoveKeyboard();
 u16 InpIsKeyboardInstalled();
 void DspPendingSetInitResult(u32 result);  // tests
 void InpPendingSetInitResult(u32 result);  // tests
+
+// The display's vertical blank: one every 1/60 s of the platform clock. 1 on success.
+u32 DspWaitVerticalBlank();
+
+// The mouse's report-interval measurement: set up by the tick clock's start.
+void InpStartReportInterval();
+void InpPendingGetReportInterval(u32* lower, u32* upper, i32* previous1, i32* previous2);  // tests
 
 // Back to the state at process start (for tests).
 void CorePendingReset();

@@ -9,10 +9,13 @@
 #include <sstream>
 
 #include "core/error.h"
+#include "core/maths.h"
+#include "core/memory.h"
 #include "core/pending.h"
 #include "core/system.h"
 #include "core/winmain.h"
 #include "game/pending.h"
+#include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
@@ -35,10 +38,14 @@ void StartupTest::SetUp() {
   SysResetModule();
   PrtResetModule();
   CorePendingReset();
+  MemResetModule();
+  MthResetModule();
   CmtPendingSetStartupResult(0);
   PltSetHeadless(true);
   PltMsgBoxReset();
   PltResetSystemVersion();
+  PltResetPhysicalMemory();
+  PltClockReset();
   PltResetDrives();
   PltMapDrive('C', root_.c_str(), PLT_DRIVE_FIXED);
   PltReleaseInstanceLock();
