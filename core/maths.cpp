@@ -252,14 +252,30 @@ i32 MthRandRange(i16 n) {
   return MthTruncToI32(static_cast<f64>(n) * state / 4294967296.0);
 }
 
-f64 MthSqrt(f64 x) { return Guarded([](f64 a) { return std::sqrt(a); }, x); }
-f64 MthSin(f64 x) { return Guarded([](f64 a) { return std::sin(a); }, x); }
-f64 MthCos(f64 x) { return Guarded([](f64 a) { return std::cos(a); }, x); }
-f64 MthAsin(f64 x) { return Guarded([](f64 a) { return std::asin(a); }, x); }
-f64 MthAtan(f64 x) { return Guarded([](f64 a) { return std::atan(a); }, x); }
-f64 MthAtan2(f64 y, f64 x) { return Guarded([](f64 a, f64 b) { return std::atan2(a, b); }, y, x); }
-f64 MthExp(f64 x) { return Guarded([](f64 a) { return std::exp(a); }, x); }
-f64 MthLog(f64 x) { return Guarded([](f64 a) { return std::log(a); }, x); }
+f64 MthSqrt(f64 x) {
+  return Guarded([](f64 a) { return std::sqrt(a); }, x);
+}
+f64 MthSin(f64 x) {
+  return Guarded([](f64 a) { return std::sin(a); }, x);
+}
+f64 MthCos(f64 x) {
+  return Guarded([](f64 a) { return std::cos(a); }, x);
+}
+f64 MthAsin(f64 x) {
+  return Guarded([](f64 a) { return std::asin(a); }, x);
+}
+f64 MthAtan(f64 x) {
+  return Guarded([](f64 a) { return std::atan(a); }, x);
+}
+f64 MthAtan2(f64 y, f64 x) {
+  return Guarded([](f64 a, f64 b) { return std::atan2(a, b); }, y, x);
+}
+f64 MthExp(f64 x) {
+  return Guarded([](f64 a) { return std::exp(a); }, x);
+}
+f64 MthLog(f64 x) {
+  return Guarded([](f64 a) { return std::log(a); }, x);
+}
 
 u16 TimStartClock() {
   tim_base = PltClockMs();
@@ -317,7 +333,8 @@ u32 TimCalibrateRetrace() {
       }
     }
     // Checked on every pass, so that a wait that returns at once cannot hold us here.
-    if (accepted < TIM_INTERVALS_WANTED && static_cast<u32>(now - start) > TIM_TIME_LIMIT) break;
+    bool out_of_time = static_cast<u32>(now - start) > TIM_TIME_LIMIT;
+    if (accepted < TIM_INTERVALS_WANTED && out_of_time) break;
   }
   if (accepted < TIM_INTERVALS_WANTED) {
     TimSetDefaults();

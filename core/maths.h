@@ -40,8 +40,7 @@ void MthSinCos(f64* sin, f64* cos, f64 angle);
 // MTH_OFF_SCREEN; a zero scale unprojects to the limit of the numerator's sign.
 enum : i16 { MTH_OFF_SCREEN = -32768 };
 void MthProjectPoint(const i32 p[3], i16 out[2], const CAMERA_VIEW* view, const i16 centre[2]);
-void MthUnprojectPoint(const i16 screen[2], i32 p[3], const CAMERA_VIEW* view,
-                       const i16 centre[2]);
+void MthUnprojectPoint(const i16 screen[2], i32 p[3], const CAMERA_VIEW* view, const i16 centre[2]);
 i16 MthProjectY(const i32 p[3], const CAMERA_VIEW* view, const i16 centre[2]);
 
 // Bicubic patches: c[4i + j] multiplies u^(3-j) v^(3-i); u and v are 16.16 in 0..1.

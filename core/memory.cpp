@@ -65,30 +65,30 @@ MEM_HEAP mem_heap = mem_runtime_heap;
 
 // Names of the memory ids; null where an id has none.
 const char* const mem_id_names[] = {
-    nullptr,          "MID_BITMAP",     "MID_TEXT",       "MID_TEXTINFO",   "MID_DATA",
-    "MID_USER1",      "MID_INTHANDLER", nullptr,          nullptr,          "MID_LISTBOX",
-    "MID_SCROLLBAR",  nullptr,          "MID_DRMDATA",    "MID_CMNT_PP",    "MID_CMNTDSFX1",
-    "MID_CMNTDSFX2",  "MID_CMNTRULE",   "MID_CMNTSLIST",  "MID_CMNT_SPARE", "MID_KTZTMP_TEST",
-    "MID_IPXDATA",    "MID_MAT1",       "MID_MAT2",       "MID_MAT3",       "MID_MAT4",
-    "MID_GRID6",      "MID_ZB1",        "MID_ZB2",        "MID_ZB3",        "MID_GRID1",
-    "MID_GRID2",      "MID_GRID3",      "MID_GRID4",      "MID_GRID5",      "MID_SCREEN",
-    "MID_PLYR",       "MID_HUFF",       "MID_GCONF",      "MID_PREF",       "MID_RDJPEG",
-    "MID_QCB",        "MID_IMGRD",      "MID_PEGG",       "MID_SWING",      "MID_MEM",
-    "MID_PLANV",      "MID_FLAGP",      "MID_VBE",        "MID_PHOTO",      "MID_GAME",
-    "MID_CHOOSE",     "MID_VID",        "MID_WIN",        nullptr,          "MID_SLIDERBAR",
-    "MID_SLDARROW",   "MID_RADIO_B",    "MID_COURSE",     "MID_RECT_INFO",  "MID_CRUSHER",
-    "MID_SAVING",     "MID_MAT5",       "MID_MAT6",       "MID_MAT7",       "MID_MAT8",
-    "MID_MAT9",       "MID_RAVL",       "MID_MAT10",      "MID_MAT11",      "MID_MAT12",
-    "MID_MAT13",      "MID_MAT14",      "MID_PRFSIMPLE",  "MID_FILELOAD",   "MID_FEEDBACK",
-    "MID_STBOX",      "MID_STTXTWIN",   "MID_QSTART",     "MID_MAT15",      "MID_MAT16",
-    "MID_MAT17",      "MID_MAT18",      "MID_MAT19",      "MID_MAT20",      "MID_PCSPC",
-    "MID_KTZ1DATA",   "MID_KTZ2DATA",   "MID_KTZ3DATA",   "MID_KTZ4DATA",   "MID_KTZ5DATA",
-    "MID_REMEM",      "MID_MMEM",       "MID_IPX",        "MID_TCPIP",      "MID_DIRE",
-    "MID_LOOKUP",     "MID_LSERVER",    "MID_LCLIENT",    "MID_GSERVER",    nullptr,
-    "MID_GCLIENT",    "MID_NETCOMM",    "MID_INTERNAL",   "MID_LOADDRV",    "MID_QUEUE",
-    "MID_LINKBOOK",   "MID_NETLIST",    "MID_NETQUEUES",  "MID_CHATLIST",   "MID_NETCHAT",
-    "MID_NETUSE5",    "MID_NETUSE6",    "MID_NETUSE7",    "MID_NETUSE8",    "MID_NETUSE9",
-    "MID_NETUSE10",   "MID_FLOWCON",
+    nullptr,         "MID_BITMAP",     "MID_TEXT",      "MID_TEXTINFO",   "MID_DATA",
+    "MID_USER1",     "MID_INTHANDLER", nullptr,         nullptr,          "MID_LISTBOX",
+    "MID_SCROLLBAR", nullptr,          "MID_DRMDATA",   "MID_CMNT_PP",    "MID_CMNTDSFX1",
+    "MID_CMNTDSFX2", "MID_CMNTRULE",   "MID_CMNTSLIST", "MID_CMNT_SPARE", "MID_KTZTMP_TEST",
+    "MID_IPXDATA",   "MID_MAT1",       "MID_MAT2",      "MID_MAT3",       "MID_MAT4",
+    "MID_GRID6",     "MID_ZB1",        "MID_ZB2",       "MID_ZB3",        "MID_GRID1",
+    "MID_GRID2",     "MID_GRID3",      "MID_GRID4",     "MID_GRID5",      "MID_SCREEN",
+    "MID_PLYR",      "MID_HUFF",       "MID_GCONF",     "MID_PREF",       "MID_RDJPEG",
+    "MID_QCB",       "MID_IMGRD",      "MID_PEGG",      "MID_SWING",      "MID_MEM",
+    "MID_PLANV",     "MID_FLAGP",      "MID_VBE",       "MID_PHOTO",      "MID_GAME",
+    "MID_CHOOSE",    "MID_VID",        "MID_WIN",       nullptr,          "MID_SLIDERBAR",
+    "MID_SLDARROW",  "MID_RADIO_B",    "MID_COURSE",    "MID_RECT_INFO",  "MID_CRUSHER",
+    "MID_SAVING",    "MID_MAT5",       "MID_MAT6",      "MID_MAT7",       "MID_MAT8",
+    "MID_MAT9",      "MID_RAVL",       "MID_MAT10",     "MID_MAT11",      "MID_MAT12",
+    "MID_MAT13",     "MID_MAT14",      "MID_PRFSIMPLE", "MID_FILELOAD",   "MID_FEEDBACK",
+    "MID_STBOX",     "MID_STTXTWIN",   "MID_QSTART",    "MID_MAT15",      "MID_MAT16",
+    "MID_MAT17",     "MID_MAT18",      "MID_MAT19",     "MID_MAT20",      "MID_PCSPC",
+    "MID_KTZ1DATA",  "MID_KTZ2DATA",   "MID_KTZ3DATA",  "MID_KTZ4DATA",   "MID_KTZ5DATA",
+    "MID_REMEM",     "MID_MMEM",       "MID_IPX",       "MID_TCPIP",      "MID_DIRE",
+    "MID_LOOKUP",    "MID_LSERVER",    "MID_LCLIENT",   "MID_GSERVER",    nullptr,
+    "MID_GCLIENT",   "MID_NETCOMM",    "MID_INTERNAL",  "MID_LOADDRV",    "MID_QUEUE",
+    "MID_LINKBOOK",  "MID_NETLIST",    "MID_NETQUEUES", "MID_CHATLIST",   "MID_NETCHAT",
+    "MID_NETUSE5",   "MID_NETUSE6",    "MID_NETUSE7",   "MID_NETUSE8",    "MID_NETUSE9",
+    "MID_NETUSE10",  "MID_FLOWCON",
 };
 const u32 MEM_NAMED_IDS = sizeof mem_id_names / sizeof mem_id_names[0];
 static_assert(MEM_NAMED_IDS == MID_FLOWCON + 1, "one entry per id up to the last named one");
@@ -207,7 +207,8 @@ std::string MemReportText() {
   std::string out = "\nDumping Defrag info.........\n\n";
   MemAppendF(&out, "\nTotal Available Memory is %lu bytes\n",
              static_cast<unsigned long>(mem_available));
-  MemAppendF(&out, "Main Memory Block is %lu bytes\n\n", static_cast<unsigned long>(mem_main_budget));
+  MemAppendF(&out, "Main Memory Block is %lu bytes\n\n",
+             static_cast<unsigned long>(mem_main_budget));
 
   out += "\n********** Ordered memory table\n";
   std::vector<u16> order;
@@ -270,7 +271,8 @@ u16 MemInit(i32 minimum, u32 maximum) {
     mem_available = static_cast<u32>(minimum);
   else
     mem_available = maximum;
-  if (mem_available < wanted) ErrWarning(MEM_WARNING_TOO_LITTLE, static_cast<int>(minimum / MEM_MB));
+  if (mem_available < wanted)
+    ErrWarning(MEM_WARNING_TOO_LITTLE, static_cast<int>(minimum / MEM_MB));
 
   mem_main_budget = maximum == 0 ? mem_available : std::min(mem_available, maximum);
   std::memset(mem_records, 0, sizeof mem_records);
@@ -309,9 +311,9 @@ u16 MemAllocateMemory(u32 size, MEMHANDLE* handle, void** pointer, u8 memory_id,
 u16 MemGetPointerFromID(MEMHANDLE handle, void** pointer) {
   *pointer = nullptr;
   SndPoll();
-  MEM_BLOCK_RECORD* r =
-      handle >= MEM_FIRST_HANDLE && handle <= MEM_LAST_HANDLE ? &mem_records[handle - MEM_FIRST_HANDLE]
-                                                             : nullptr;
+  MEM_BLOCK_RECORD* r = handle >= MEM_FIRST_HANDLE && handle <= MEM_LAST_HANDLE
+                            ? &mem_records[handle - MEM_FIRST_HANDLE]
+                            : nullptr;
   if (!r || !MemInUse(*r)) {
     ErrFatal(EC_BAD_HANDLE);
     return EC_BAD_HANDLE;
@@ -365,7 +367,8 @@ u16 MemEnsureSize(MEMHANDLE* handle, u32 size) {
     void* pointer;
     return MemAllocateMemory(size, handle, &pointer, MID_MMEM, 0);
   }
-  if (MemGetSizeofMemoryBlock(*handle) < size) return MemReallocMemory(handle, static_cast<i32>(size));
+  if (MemGetSizeofMemoryBlock(*handle) < size)
+    return MemReallocMemory(handle, static_cast<i32>(size));
   return 0;
 }
 

@@ -189,7 +189,8 @@ void InpPendingSetInitResult(u32 result) { inp_init_result = result; }
 
 u32 DspWaitVerticalBlank() {
   u64 blank = static_cast<u64>(PltClockMs()) * DSP_BLANKS_PER_SECOND / 1000 + 1;
-  PltClockWaitUntil(static_cast<u32>((blank * 1000 + DSP_BLANKS_PER_SECOND - 1) / DSP_BLANKS_PER_SECOND));
+  u64 at = (blank * 1000 + DSP_BLANKS_PER_SECOND - 1) / DSP_BLANKS_PER_SECOND;
+  PltClockWaitUntil(static_cast<u32>(at));
   return 1;
 }
 

@@ -33,10 +33,12 @@ TEST_F(MathsTest, FixedPointConversionsAndProducts) {
     f32 value;
     i32 fixed;
   } to_fixed[] = {
-      {1.5f, 98304},      {-1.5f, -98304},     {0.00001f, 1},
-      {-0.00001f, -1},    {0.0f, 0},           {0x1p-17f, 1},  // half a unit rounds away
-      {-0x1p-17f, -1},    {8388609.0f / 65536.0f, 8388609},    // no double rounding
-      {1e10f, INT32_MAX}, {-1e10f, INT32_MIN}, {kNaN, 0},
+      {1.5f, 98304},      {-1.5f, -98304},
+      {0.00001f, 1},      {-0.00001f, -1},
+      {0.0f, 0},          {0x1p-17f, 1},                     // half a unit rounds away
+      {-0x1p-17f, -1},    {8388609.0f / 65536.0f, 8388609},  // no double rounding
+      {1e10f, INT32_MAX}, {-1e10f, INT32_MIN},
+      {kNaN, 0},
   };
   for (const auto& c : to_fixed) {
     SCOPED_TRACE(c.value);
@@ -86,9 +88,9 @@ TEST_F(MathsTest, MulDiv16) {
   const struct {
     i16 a, b, c, d, result;
   } cases[] = {
-      {100, 200, 7, 5, 2862},       {-7, 3, 2, 0, -10},          // truncated toward zero
-      {300, 300, 1, 0, 24464},                                   // 90000 kept to 16 bits
-      {5, 6, 0, 9, INT16_MAX},      {-5, 6, 0, 9, INT16_MIN},    {0, 6, 0, 9, 9},
+      {100, 200, 7, 5, 2862},  {-7, 3, 2, 0, -10},  // truncated toward zero
+      {300, 300, 1, 0, 24464},                      // 90000 kept to 16 bits
+      {5, 6, 0, 9, INT16_MAX}, {-5, 6, 0, 9, INT16_MIN}, {0, 6, 0, 9, 9},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MthMulDiv16(c.a, c.b, c.c, c.d), c.result) << c.a << " " << c.b << " " << c.c;
@@ -138,8 +140,8 @@ TEST_F(MathsTest, ProjectionAndItsInverse) {
     i16 x, y;
   } cases[] = {
       {{65536, -32768, -131072}, 480, 300},
-      {{1, 1, -131072}, 320, 240},                  // divisions truncate toward zero
-      {{65536 * 1000, 0, -65536}, -7360, 240},      // 320320 kept to 16 bits
+      {{1, 1, -131072}, 320, 240},                          // divisions truncate toward zero
+      {{65536 * 1000, 0, -65536}, -7360, 240},              // 320320 kept to 16 bits
       {{65536, 65536, 0}, MTH_OFF_SCREEN, MTH_OFF_SCREEN},  // depth 0
   };
   for (const auto& c : cases) {
@@ -166,8 +168,8 @@ TEST_F(MathsTest, ProjectionAndItsInverse) {
 // infinity. Row 0 at u = 32769: (65536u >> 16) - 32768 = 1; (1u >> 16) + 3 = 3;
 // (3u >> 16) - 5 = -4; then the accumulator (-4v >> 16) = -1 carries into row 1, and so on.
 TEST_F(MathsTest, BicubicPatchValueAndSlopes) {
-  const i32 patch[16] = {65536, -32768, 3,      -5,  -98305, 7,     -65536, 100,
-                         1,     -1,     131071, -3,  -7,     40000, -12345, 65536};
+  const i32 patch[16] = {65536, -32768, 3,      -5, -98305, 7,     -65536, 100,
+                         1,     -1,     131071, -3, -7,     40000, -12345, 65536};
   const i32 u = 0x8001, v = 0x3FFD;
   EXPECT_EQ(MthBicubicValue(u, v, patch), 82933);
   // Columns in v: C = -5126, 39488, 16322; a = (3C0 u) = -7690, b = ((2C1 + a) u) = 35644.
@@ -254,14 +256,20 @@ TEST_F(MathsTest, MathErrorsGiveOneButUnderflowsKeepTheirValue) {
     const char* call;
     f64 result, expected;
   } cases[] = {
-      {"sqrt(-1)", MthSqrt(-1.0), 1.0},        {"asin(2)", MthAsin(2.0), 1.0},
-      {"log(-1)", MthLog(-1.0), 1.0},          {"log(0)", MthLog(0.0), 1.0},
-      {"exp(1000)", MthExp(1000.0), 1.0},      {"sin(inf)", MthSin(inf), 1.0},
-      {"cos(-inf)", MthCos(-inf), 1.0},        {"exp(-1000)", MthExp(-1000.0), 0.0},
+      {"sqrt(-1)", MthSqrt(-1.0), 1.0},
+      {"asin(2)", MthAsin(2.0), 1.0},
+      {"log(-1)", MthLog(-1.0), 1.0},
+      {"log(0)", MthLog(0.0), 1.0},
+      {"exp(1000)", MthExp(1000.0), 1.0},
+      {"sin(inf)", MthSin(inf), 1.0},
+      {"cos(-inf)", MthCos(-inf), 1.0},
+      {"exp(-1000)", MthExp(-1000.0), 0.0},
       {"exp(-745)", MthExp(-745.0), std::exp(-745.0)},
-      {"sqrt(2.25)", MthSqrt(2.25), 1.5},      {"atan(1)", MthAtan(1.0), M_PI / 4},
+      {"sqrt(2.25)", MthSqrt(2.25), 1.5},
+      {"atan(1)", MthAtan(1.0), M_PI / 4},
       {"atan2(1,-1)", MthAtan2(1.0, -1.0), 3 * M_PI / 4},
-      {"exp(1)", MthExp(1.0), M_E},            {"log(e)", MthLog(M_E), 1.0},
+      {"exp(1)", MthExp(1.0), M_E},
+      {"log(e)", MthLog(M_E), 1.0},
   };
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -309,10 +317,11 @@ TEST_F(MathsTest, PeriodsElapsedGivesTheBacklogOnePeriodAtATime) {
     u16 periods;
     u32 timer_after;
   } cases[] = {
-      {now - 250, 100, 2, now - 150},  {now - 150, 100, 1, now - 50}, {now - 50, 100, 0, now - 50},
-      {now - 100, 100, 0, now - 100},  {now - 101, 100, 1, now - 1},
-      {now + 50, 100, 0, now + 50},    // a timer ahead of the clock
-      {now - 250, 0, 0, now - 250},    // no period
+      {now - 250, 100, 2, now - 150}, {now - 150, 100, 1, now - 50},
+      {now - 50, 100, 0, now - 50},   {now - 100, 100, 0, now - 100},
+      {now - 101, 100, 1, now - 1},
+      {now + 50, 100, 0, now + 50},  // a timer ahead of the clock
+      {now - 250, 0, 0, now - 250},  // no period
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << now - c.timer << " " << c.period);

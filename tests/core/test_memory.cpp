@@ -14,7 +14,7 @@
 #include "support.h"
 
 namespace {
-const i32 kMinimum = 8912896;   // what the game main asks for
+const i32 kMinimum = 8912896;  // what the game main asks for
 const u32 kMaximum = 17301504;
 const u32 kMB = 1048576;
 
@@ -124,7 +124,11 @@ TEST_F(MemoryTest, LookUpsOfHandlesThatNameNoBlockAreFatal) {
     EXPECT_EQ(Fatal([&] { MemGetPointerFromID(handle, &pointer); }), "Invalid memory handle");
     EXPECT_EQ(Fatal([&] { MemGetSizeofMemoryBlock(handle); }), "Invalid memory handle");
   }
-  EXPECT_EQ(Fatal([] { MEMHANDLE h = 2021; MemFreeMemory(&h); }), "Invalid memory handle");
+  EXPECT_EQ(Fatal([] {
+              MEMHANDLE h = 2021;
+              MemFreeMemory(&h);
+            }),
+            "Invalid memory handle");
   EXPECT_EQ(Fatal([] { MemLockMemoryBlock(2021); }), "Invalid memory handle");
 }
 
@@ -235,8 +239,8 @@ TEST_F(MemoryTest, SetIdIfUnsetRetagsOnlyUntaggedBlocks) {
   const struct {
     u8 before;
     bool retagged;
-  } cases[] = {{0, true},           {MID_MMEM, true},     {117, true},  {255, true},
-               {MID_BITMAP, false}, {MID_FLOWCON, false}, {7, false},   {MID_REMEM, false}};
+  } cases[] = {{0, true},           {MID_MMEM, true},     {117, true}, {255, true},
+               {MID_BITMAP, false}, {MID_FLOWCON, false}, {7, false},  {MID_REMEM, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.before));
     MEMHANDLE handle = Allocate(4, c.before);
@@ -338,13 +342,12 @@ TEST_F(MemoryTest, RestoringTwiceIsFatal) {
 // Blocks carved one after another from one buffer, so the report's addresses are known.
 alignas(16) u8 arena[4096];
 size_t arena_used = 0;
-const MEM_HEAP kArena = {
-    [](size_t size) -> void* {
-      void* block = arena + arena_used;
-      arena_used += size;
-      return block;
-    },
-    [](void*, size_t) -> void* { return nullptr; }, [](void*) {}};
+const MEM_HEAP kArena = {[](size_t size) -> void* {
+                           void* block = arena + arena_used;
+                           arena_used += size;
+                           return block;
+                         },
+                         [](void*, size_t) -> void* { return nullptr; }, [](void*) {}};
 
 // Addresses inside the arena written as "A+offset".
 std::string NormaliseAddresses(const std::string& text) {
@@ -355,9 +358,8 @@ std::string NormaliseAddresses(const std::string& text) {
   for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
     unsigned long value = std::stoul(it->str());
     out.append(last, text.cbegin() + it->position());
-    out += value >= base && value <= base + sizeof arena
-               ? "A+" + std::to_string(value - base)
-               : it->str();
+    out += value >= base && value <= base + sizeof arena ? "A+" + std::to_string(value - base)
+                                                         : it->str();
     last = text.cbegin() + it->position() + it->length();
   }
   out.append(last, text.cend());

@@ -69,8 +69,8 @@ TEST_F(ClockTest, EnvironmentSelectsTheModeForTheRun) {
     bool is_virtual;
     u32 second_read;
   } cases[] = {
-      {"real", false, 0},       {"virtual", true, 1},    {"virtual:7", true, 7},
-      {"virtual:0", true, 0},   {"virtual:x", true, 1},  {"something", false, 0},
+      {"real", false, 0},     {"virtual", true, 1},   {"virtual:7", true, 7},
+      {"virtual:0", true, 0}, {"virtual:x", true, 1}, {"something", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
