@@ -1,6 +1,5 @@
 #include "core/maths.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -56,13 +55,14 @@ i32 Horner(const i32* c, u32 stride, i32 t) {
   return Add(MthFixedMul(r, t), c[3 * stride]);
 }
 
-// Runs a runtime math function under the error rule.
+// Runs a runtime math function under the error rule, told apart by the values: a NaN from
+// arguments that are not NaN is a domain error, an infinity from finite ones a pole or an
+// overflow. An underflow is an ordinary result.
 template <class F, class... A>
 f64 Guarded(F function, A... args) {
-  errno = 0;
   f64 result = function(args...);
-  if (errno == EDOM) return 1.0;
-  if (errno == ERANGE && std::isinf(result)) return 1.0;  // overflow or pole, not underflow
+  if (std::isnan(result) && !(std::isnan(args) || ...)) return 1.0;
+  if (std::isinf(result) && (std::isfinite(args) && ...)) return 1.0;
   return result;
 }
 

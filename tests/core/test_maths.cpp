@@ -270,11 +270,13 @@ TEST_F(MathsTest, MathErrorsGiveOneButUnderflowsKeepTheirValue) {
       {"atan2(1,-1)", MthAtan2(1.0, -1.0), 3 * M_PI / 4},
       {"exp(1)", MthExp(1.0), M_E},
       {"log(e)", MthLog(M_E), 1.0},
+      {"exp(inf)", MthExp(inf), inf},  // exact, not an error
   };
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.result, c.expected) << c.call;
   EXPECT_GT(MthExp(-745.0), 0.0);
+  EXPECT_TRUE(std::isnan(MthSqrt(std::nan(""))));  // a NaN argument is passed on
 }
 
 TEST_F(MathsTest, TickClockFromThePlatformClock) {
