@@ -337,6 +337,12 @@ void InpStartReportInterval() {
 
 i32 InpGetReportIntervalSum() { return inp_sum; }
 u32 InpGetReportIntervalCount() { return inp_count; }
+void InpGetReportIntervalBounds(u32* lower, u32* upper, i32* previous1, i32* previous2) {
+  *lower = inp_lower;
+  *upper = inp_upper;
+  *previous1 = inp_previous1;
+  *previous2 = inp_previous2;
+}
 u32 InpGetLastSampleTime() { return inp_last_sample_time; }
 
 u16 InpMouseReset() {

@@ -35,6 +35,8 @@ void InpStartReportInterval();
 // The accepted sum and count of the report-interval estimate, in ticks.
 i32 InpGetReportIntervalSum();
 u32 InpGetReportIntervalCount();
+// Its bounds and its two previous intervals, in ticks.
+void InpGetReportIntervalBounds(u32* lower, u32* upper, i32* previous1, i32* previous2);
 // Time of the last sample given, in ticks of the system clock.
 u32 InpGetLastSampleTime();
 

@@ -144,3 +144,15 @@ void MemDisableAllocation(u16 on);
 u16 MemDuplicateBlock(MEMHANDLE source, MEMHANDLE* copy);
 void MemDumpDefragInfo(u16 to_file);
 void MemDebugHook();
+
+// The runtime heap the blocks come from. Tests put their own in place (fixed addresses for
+// the report, refusals); null restores the runtime heap.
+struct MEM_HEAP {
+  void* (*allocate)(size_t size);
+  void* (*resize)(void* block, size_t size);
+  void (*release)(void* block);
+};
+void MemSetHeap(const MEM_HEAP* heap);
+
+// Back to the state at process start, every block released (for tests).
+void MemResetModule();

@@ -10,35 +10,11 @@
 #include "core/cdrom.h"
 #include "core/error.h"
 #include "core/files.h"
-#include "core/memory.h"
 #include "core/paths.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 
 namespace {
-// Memory manager: the budget the start-up asks for, and one heap block per handle.
-const u16 MEM_FIRST_HANDLE = 21;
-const u16 MEM_RECORDS = 2000;
-struct MEM_PENDING_BLOCK {
-  std::vector<u8> data;
-  u8 id = 0;
-  bool used = false;
-  bool locked = false;
-};
-MEM_PENDING_BLOCK mem_blocks[MEM_RECORDS];
-u16 mem_initialised = 0;
-u16 mem_class = 4;
-u32 mem_budget = 0;
-
-MEM_PENDING_BLOCK* MemBlock(MEMHANDLE handle) {
-  if (handle < MEM_FIRST_HANDLE || handle >= MEM_FIRST_HANDLE + MEM_RECORDS ||
-      !mem_blocks[handle - MEM_FIRST_HANDLE].used) {
-    ErrFatal(EC_BAD_HANDLE);
-    return nullptr;
-  }
-  return &mem_blocks[handle - MEM_FIRST_HANDLE];
-}
-
 // Settings: the stored paths, the language and the data set's installed mark.
 const u32 CFG_PATH_SIZE = 120;
 const char* const cfg_sub_folders[PTH_COUNT] = {"DATA\\",    "DATA\\",  "coursexx\\",
@@ -61,128 +37,6 @@ void OptReady() {
   opt_ready = true;
 }
 }  // namespace
-
-u16 MemSelectMode() { return 1; }
-
-u16 MemInit(i32 minimum, u32 maximum) {
-  (void)minimum;
-  mem_budget = maximum;
-  mem_initialised = 1;
-  return 0;
-}
-
-u16 MemIsInitialised() { return mem_initialised; }
-u16 MemGetMemoryClass() { return mem_class; }
-void MemRestore() { mem_initialised = 0; }
-void MemPendingSetMemoryClass(u16 memory_class) { mem_class = memory_class; }
-
-u32 MemGetFreeMemory() {
-  u32 used = 0;
-  for (const MEM_PENDING_BLOCK& b : mem_blocks)
-    if (b.used) used += static_cast<u32>(b.data.size()) + 4;
-  return used < mem_budget ? mem_budget - used : 0;
-}
-
-u16 MemAllocateMemory(u32 size, MEMHANDLE* handle, void** pointer, u8 memory_id, u8 flags) {
-  if (size == 0) return EC_ZERO_SIZE;
-  for (u16 i = 0; i < MEM_RECORDS; ++i) {
-    MEM_PENDING_BLOCK& b = mem_blocks[i];
-    if (b.used) continue;
-    b.data.assign(size, 0);
-    b.id = memory_id;
-    b.used = true;
-    b.locked = (flags & MEM_LOCKED) != 0;
-    *handle = static_cast<MEMHANDLE>(i + MEM_FIRST_HANDLE);
-    *pointer = b.data.data();
-    return 0;
-  }
-  return EC_TOO_MANY_BLOCKS;
-}
-
-u16 MemGetPointerFromID(MEMHANDLE handle, void** pointer) {
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  *pointer = b ? b->data.data() : nullptr;
-  return b ? 0 : EC_BAD_HANDLE;
-}
-
-void MemFreeMemory(MEMHANDLE* handle) {
-  if (*handle < MEM_FIRST_HANDLE) return;
-  if (MEM_PENDING_BLOCK* b = MemBlock(*handle)) *b = MEM_PENDING_BLOCK{};
-  *handle = 0;
-}
-
-u16 MemReallocMemory(MEMHANDLE* handle, i32 size) {
-  if (size < 1) return EC_ZERO_SIZE;
-  void* pointer;
-  if (*handle == 0) return MemAllocateMemory(static_cast<u32>(size), handle, &pointer, MID_REMEM, 0);
-  MEM_PENDING_BLOCK* b = MemBlock(*handle);
-  if (!b) return EC_BAD_HANDLE;
-  if (b->locked) return EC_REALLOC_LOCKED;
-  b->data.resize(static_cast<u32>(size));
-  return 0;
-}
-
-u16 MemEnsureSize(MEMHANDLE* handle, u32 size) {
-  void* pointer;
-  if (*handle == 0) return MemAllocateMemory(size, handle, &pointer, MID_MMEM, 0);
-  if (MemGetSizeofMemoryBlock(*handle) < size) return MemReallocMemory(handle, static_cast<i32>(size));
-  return 0;
-}
-
-u32 MemGetSizeofMemoryBlock(MEMHANDLE handle) {
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  return b ? static_cast<u32>(b->data.size()) : 0;
-}
-
-u16 MemSetMemoryID(MEMHANDLE handle, u8 memory_id) {
-  if (MEM_PENDING_BLOCK* b = MemBlock(handle)) b->id = memory_id;
-  return 0;
-}
-
-u16 MemGetMemoryID(MEMHANDLE handle, u8* memory_id) {
-  if (MEM_PENDING_BLOCK* b = MemBlock(handle)) *memory_id = b->id;
-  return 0;
-}
-
-void MemSetMemoryIDIfUnset(MEMHANDLE handle, u8 memory_id) {
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  if (b && (b->id == 0 || b->id == MID_MMEM || b->id >= 117)) b->id = memory_id;
-}
-
-u16 MemLockMemoryBlock(MEMHANDLE handle) {
-  if (handle >= MEM_FIRST_HANDLE)
-    if (MEM_PENDING_BLOCK* b = MemBlock(handle)) b->locked = true;
-  return 0;
-}
-
-u16 MemUnLockMemoryBlock(MEMHANDLE handle) {
-  if (handle >= MEM_FIRST_HANDLE)
-    if (MEM_PENDING_BLOCK* b = MemBlock(handle)) b->locked = false;
-  return 0;
-}
-
-u16 MemIsMemoryLocked(MEMHANDLE handle) {
-  if (handle < MEM_FIRST_HANDLE) return 1;
-  MEM_PENDING_BLOCK* b = MemBlock(handle);
-  return b && b->locked ? 1 : 0;
-}
-
-void MemDisableAllocation(u16 on) { (void)on; }
-
-u16 MemDuplicateBlock(MEMHANDLE source, MEMHANDLE* copy) {
-  MEM_PENDING_BLOCK* s = MemBlock(source);
-  if (!s) return EC_BAD_HANDLE;
-  std::vector<u8> data = s->data;
-  void* pointer;
-  u16 status = MemAllocateMemory(static_cast<u32>(data.size()), copy, &pointer, s->id, 0);
-  if (status == 0) std::memcpy(pointer, data.data(), data.size());
-  return status;
-}
-
-void MemDumpDefragInfo(u16 to_file) { (void)to_file; }
-void MemDebugHook() {}
-
-u32 TimGetTicks() { return static_cast<u32>(static_cast<u64>(PltClockMs() * 1193.046)); }
 
 u16 CdrIdentifyCourseDisc() {
   char pattern[CFG_PATH_SIZE + 16];
@@ -260,10 +114,6 @@ void PreInit() {}
 void PreShutdown() {}
 
 void CorePendingReset() {
-  for (MEM_PENDING_BLOCK& b : mem_blocks) b = MEM_PENDING_BLOCK{};
-  mem_initialised = 0;
-  mem_class = 4;
-  mem_budget = 0;
   opt_ready = false;
   std::memset(cfg_paths, 0, sizeof cfg_paths);
   cfg_language = 0;

@@ -5,12 +5,6 @@
 
 #include "core/types.h"
 
-// Memory manager (interface in memory.h): plain blocks by handle, no guards or report.
-void MemPendingSetMemoryClass(u16 memory_class);  // tests
-
-// Tick clock: 1193.046 ticks per millisecond of the platform clock.
-u32 TimGetTicks();
-
 // Course disc: finds a course folder under the CD path and notes the course and the disc.
 u16 CdrIdentifyCourseDisc();
 

@@ -2,13 +2,83 @@
 
 #include <time.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
+const u32 PLT_CLOCK_DEFAULT_STEP = 1;
+
 u64 PltMonotonicMs() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<u64>(t.tv_sec) * 1000u + static_cast<u64>(t.tv_nsec) / 1000000u;
 }
 const u64 plt_clock_start = PltMonotonicMs();
+
+int plt_clock_mode = -1;  // -1 not decided yet, 0 real, 1 virtual
+u32 plt_clock_now = 0;
+u32 plt_clock_step = 0;
+
+void PltClockDecide() {
+  if (plt_clock_mode >= 0) return;
+  plt_clock_mode = 0;
+  const char* setting = std::getenv("VERDANT_CLOCK");
+  if (!setting || std::strncmp(setting, "virtual", 7) != 0) return;
+  plt_clock_mode = 1;
+  plt_clock_now = 0;
+  plt_clock_step = PLT_CLOCK_DEFAULT_STEP;
+  if (setting[7] == ':') {
+    errno = 0;
+    char* end = nullptr;
+    unsigned long step = std::strtoul(setting + 8, &end, 10);
+    if (errno == 0 && end != setting + 8 && *end == 0 && step <= 0xFFFFFFFFul)
+      plt_clock_step = static_cast<u32>(step);
+  }
+}
+
+u32 PltRealMs() { return static_cast<u32>(PltMonotonicMs() - plt_clock_start); }
 }  // namespace
 
-u32 PltClockMs() { return static_cast<u32>(PltMonotonicMs() - plt_clock_start); }
+u32 PltClockMs() {
+  PltClockDecide();
+  if (plt_clock_mode == 0) return PltRealMs();
+  u32 now = plt_clock_now;
+  plt_clock_now += plt_clock_step;
+  return now;
+}
+
+void PltClockWaitUntil(u32 target) {
+  PltClockDecide();
+  if (plt_clock_mode == 1) {
+    if (static_cast<i32>(plt_clock_now - target) < 0) plt_clock_now = target;
+    return;
+  }
+  for (;;) {
+    i32 left = static_cast<i32>(target - PltRealMs());
+    if (left <= 0) return;
+    timespec pause = {left / 1000, (left % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+void PltClockSetVirtual(u32 now, u32 step) {
+  plt_clock_mode = 1;
+  plt_clock_now = now;
+  plt_clock_step = step;
+}
+
+void PltClockAdvance(u32 ms) {
+  PltClockDecide();
+  if (plt_clock_mode == 1) plt_clock_now += ms;
+}
+
+bool PltClockIsVirtual() {
+  PltClockDecide();
+  return plt_clock_mode == 1;
+}
+
+void PltClockReset() {
+  plt_clock_mode = -1;
+  plt_clock_now = plt_clock_step = 0;
+}

@@ -1,7 +1,26 @@
-// The one millisecond clock every clock of the program derives from.
+// The one millisecond clock every clock of the program derives from (the tick clock, the
+// sound's millisecond timer, the process clock).
+//
+// Real mode: monotonic milliseconds since the process started. Virtual mode: a counter that
+// moves only when tests step it, when a wait reaches its target, and, with a step, by that
+// many milliseconds on every read, so that busy-wait loops finish and a run is repeatable.
+// VERDANT_CLOCK selects the mode for a whole run: unset or "real"; "virtual" (1 ms a read);
+// "virtual:N" (N ms a read, 0 for none).
 #pragma once
 
 #include "core/types.h"
 
-// Milliseconds since the process started, wrapping at 2^32.
+// Milliseconds, wrapping at 2^32.
 u32 PltClockMs();
+
+// Blocks until the clock has reached `target` (signed 32-bit comparison, so a target just
+// behind the clock returns at once). A virtual clock behind the target jumps to it.
+void PltClockWaitUntil(u32 target);
+
+// Tests: switch to a virtual clock reading `now`, advancing `step` ms after every read.
+void PltClockSetVirtual(u32 now, u32 step);
+// Tests: moves a virtual clock on by `ms` (nothing in real mode).
+void PltClockAdvance(u32 ms);
+bool PltClockIsVirtual();
+// Back to the mode VERDANT_CLOCK selects.
+void PltClockReset();

@@ -76,10 +76,6 @@ void PltDropRenderer() {
 u8 PltWiden5(u32 v) { return static_cast<u8>((v << 3) | (v >> 2)); }
 u8 PltWiden6(u32 v) { return static_cast<u8>((v << 2) | (v >> 4)); }
 
-void PltSleepMs(u32 ms) {
-  timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  nanosleep(&t, nullptr);
-}
 }  // namespace
 
 u32 PltDisplayCreate() {
@@ -233,8 +229,7 @@ bool PltWaitVerticalBlank() {
   u32 now = PltClockMs();
   u64 next_frame = static_cast<u64>(now) * 60 / 1000 + 1;
   u32 target = static_cast<u32>((next_frame * 1000 + 59) / 60);
-  for (i32 left; (left = static_cast<i32>(target - now)) > 0; now = PltClockMs())
-    PltSleepMs(static_cast<u32>(left));
+  PltClockWaitUntil(target);
   return true;
 }
 

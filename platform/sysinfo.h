@@ -8,3 +8,9 @@
 void PltGetSystemVersion(u32* platform, u32* version);
 void PltSetSystemVersion(u32 platform, u32 version);
 void PltResetSystemVersion();
+
+// Total physical memory in bytes, clamped to 0xFFFFFFFF. Tests inject the host's figure,
+// which is clamped the same way.
+u32 PltGetPhysicalMemory();
+void PltSetPhysicalMemory(u64 bytes);
+void PltResetPhysicalMemory();

@@ -14,12 +14,15 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/input.h"
+#include "core/maths.h"
+#include "core/memory.h"
 #include "core/pending.h"
 #include "core/port.h"
 #include "core/system.h"
 #include "core/winmain.h"
 #include "game/pending.h"
 #include "gfx/pending.h"
+#include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
@@ -48,6 +51,8 @@ void StartupTest::SetUp() {
   FilResetModule();
   CdrResetModule();
   SndPendingSetPollHook(nullptr);
+  MemResetModule();
+  MthResetModule();
   CmtPendingSetStartupResult(0);
   PltSetHeadless(true);
   PltResetWindow();
@@ -59,6 +64,8 @@ void StartupTest::SetUp() {
   ScrPendingClearDirtyRects();
   PltMsgBoxReset();
   PltResetSystemVersion();
+  PltResetPhysicalMemory();
+  PltClockReset();
   PltResetDrives();
   PltMapDrive('C', root_.c_str(), PLT_DRIVE_FIXED);
   PltReleaseInstanceLock();

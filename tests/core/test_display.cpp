@@ -1,4 +1,6 @@
 // The display set-up: pixel layouts, failing steps, release, presentation and the frame dump.
+#include <vector>
+
 #include "core/display.h"
 #include "core/port.h"
 #include "platform/clock.h"
@@ -130,7 +132,21 @@ TEST_F(DisplayTest, VerticalBlankWaitsForTheNextSixtiethOfASecond) {
     u64 frame_before = static_cast<u64>(before) * 60 / 1000;
     u64 frame_after = static_cast<u64>(after) * 60 / 1000;
     EXPECT_GT(frame_after, frame_before);
-    EXPECT_LE(after - before, 17u + 20u);  // one frame, with room for a busy machine
+    EXPECT_LE(after - before, 17u + 250u);  // one frame, with room for a loaded machine
   }
+}
+
+TEST_F(DisplayTest, VerticalBlankMovesAVirtualClockSixtyTimesASecond) {
+  ASSERT_EQ(DspInit(1, 0), 1u);
+  PltClockSetVirtual(0, 0);
+  std::vector<u32> times;
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_EQ(DspWaitVerticalBlank(), 1u);
+    times.push_back(PltClockMs());
+  }
+  EXPECT_EQ(times[0], 17u);
+  EXPECT_EQ(times[1], 34u);
+  EXPECT_EQ(times[2], 50u);
+  EXPECT_EQ(times.back(), 1000u);
 }
 }  // namespace

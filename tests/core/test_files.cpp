@@ -551,7 +551,7 @@ TEST_F(FileLayerTest, SoundPollsAroundEachCall) {
          FilLoadWhole(p, &block, 0);
          MemFreeMemory(&block);
        },
-       10},
+       16},  // 10 of the file layer, 6 of the memory manager's allocation, look-up and free
       {"FilSizeByName",
        [&] {
          u32 size;

@@ -12,6 +12,7 @@
 #include "platform/devices.h"
 #include "platform/msgbox.h"
 #include "platform/surface.h"
+#include "platform/sysinfo.h"
 #include "platform/window.h"
 #include "support.h"
 
@@ -162,9 +163,11 @@ TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
                                     << " starts " << d.commentary_starts);
     SysResetModule();
     CorePendingReset();
+    MemResetModule();
     calls_.clear();
     SysSetRecorder([](const char* call) { calls_.push_back(call); });
-    MemPendingSetMemoryClass(d.memory_class);
+    // 16 MB of physical memory gives class 2, 32 MB class 4.
+    PltSetPhysicalMemory(d.memory_class == 4 ? 32u << 20 : 16u << 20);
     OptSetOption(OPT_SOUND, d.sound);
     OptSetOption(OPT_COMMENTARY, d.commentary);
     OptSetOption(OPT_MUSIC, d.music);
@@ -189,6 +192,7 @@ TEST_F(GameMainTest, DisplayOrInputFailureShutsDownAndReportsFailure) {
     SCOPED_TRACE(failing ? "input" : "display");
     SysResetModule();
     CorePendingReset();
+    MemResetModule();
     calls_.clear();
     SysSetRecorder([](const char* call) { calls_.push_back(call); });
     PltMsgBoxReset();

@@ -1,0 +1,85 @@
+// The platform's millisecond clock: real, stepped and auto-advancing modes, waits, wrapping,
+// and the run-wide setting.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+
+namespace {
+class ClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("VERDANT_CLOCK");
+    PltClockReset();
+  }
+  void TearDown() override {
+    unsetenv("VERDANT_CLOCK");
+    PltClockReset();
+  }
+};
+
+TEST_F(ClockTest, RealClockIsMonotonicAndWaitsReachTheirTarget) {
+  EXPECT_FALSE(PltClockIsVirtual());
+  u32 start = PltClockMs();
+  PltClockWaitUntil(start + 20);
+  u32 after = PltClockMs();
+  EXPECT_GE(after - start, 20u);
+  EXPECT_LT(after - start, 1000u);
+  PltClockAdvance(100000);  // no effect on the real clock
+  EXPECT_LT(PltClockMs() - start, 1000u);
+  PltClockWaitUntil(start);  // already past: returns at once
+}
+
+TEST_F(ClockTest, SteppedVirtualClockMovesOnlyWhenTold) {
+  PltClockSetVirtual(1000, 0);
+  EXPECT_TRUE(PltClockIsVirtual());
+  EXPECT_EQ(PltClockMs(), 1000u);
+  EXPECT_EQ(PltClockMs(), 1000u);
+  PltClockAdvance(250);
+  EXPECT_EQ(PltClockMs(), 1250u);
+  PltClockWaitUntil(2000);
+  EXPECT_EQ(PltClockMs(), 2000u);
+  PltClockWaitUntil(1500);  // behind the clock: it stays
+  EXPECT_EQ(PltClockMs(), 2000u);
+}
+
+TEST_F(ClockTest, AutoAdvancingClockLetsBusyWaitsFinish) {
+  PltClockSetVirtual(0, 5);
+  EXPECT_EQ(PltClockMs(), 0u);
+  EXPECT_EQ(PltClockMs(), 5u);
+  int reads = 0;
+  while (PltClockMs() < 100) ++reads;
+  EXPECT_EQ(reads, 18);  // 10 .. 95
+}
+
+TEST_F(ClockTest, VirtualClockWrapsAt2To32) {
+  PltClockSetVirtual(0xFFFFFFFEu, 1);
+  EXPECT_EQ(PltClockMs(), 0xFFFFFFFEu);
+  EXPECT_EQ(PltClockMs(), 0xFFFFFFFFu);
+  EXPECT_EQ(PltClockMs(), 0u);
+  PltClockSetVirtual(0xFFFFFFF0u, 0);
+  PltClockWaitUntil(0x10);  // ahead across the wrap
+  EXPECT_EQ(PltClockMs(), 0x10u);
+}
+
+TEST_F(ClockTest, EnvironmentSelectsTheModeForTheRun) {
+  const struct {
+    const char* setting;
+    bool is_virtual;
+    u32 second_read;
+  } cases[] = {
+      {"real", false, 0},     {"virtual", true, 1},   {"virtual:7", true, 7},
+      {"virtual:0", true, 0}, {"virtual:x", true, 1}, {"something", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    setenv("VERDANT_CLOCK", c.setting, 1);
+    PltClockReset();
+    EXPECT_EQ(PltClockIsVirtual(), c.is_virtual);
+    if (!c.is_virtual) continue;
+    EXPECT_EQ(PltClockMs(), 0u);
+    EXPECT_EQ(PltClockMs(), c.second_read);
+  }
+}
+}  // namespace
