@@ -14,4 +14,4 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${VERDANT_HEADLESS:-}" ]; 
   export VERDANT_HEADLESS=1
 fi
 cd build/demo/verdant
-exec ../../release/verdant -j "$@"
+exec ../../release/verdant "$@"
