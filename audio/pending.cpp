@@ -16,6 +16,7 @@ void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second) {
 }
 namespace {
 u32 snd_service_count = 0;
+u32 snd_volume_refresh_count = 0;
 void (*snd_poll_hook)() = nullptr;
 }  // namespace
 
@@ -33,5 +34,7 @@ u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag) {
   return EC_SOUND_NOT_INIT;
 }
 void SndStopStream() {}
+void SndRefreshStreamVolumes() { ++snd_volume_refresh_count; }
+u32 SndPendingVolumeRefreshCount() { return snd_volume_refresh_count; }
 void sound_hook_startup() {}
 void sound_hook_shutdown() {}

@@ -14,5 +14,8 @@ void SndServiceStreams();
 u32 SndPendingServiceCount();  // tests: calls of SndServiceStreams so far
 u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag);
 void SndStopStream();
+// Applies the volume levels of the system options to the playing streams.
+void SndRefreshStreamVolumes();
+u32 SndPendingVolumeRefreshCount();  // tests: calls of SndRefreshStreamVolumes so far
 void sound_hook_startup();
 void sound_hook_shutdown();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/pending.h"
+#include "core/settings.h"
 #include "course/pending.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"

@@ -9,13 +9,13 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"
-#include "core/pending.h"
+#include "core/settings.h"
 #include "core/system.h"
 
 namespace {
-// The longest derived path: a stored path of 119 characters and "DATA\".
-const size_t PTH_DERIVED_SIZE = 128;
 const char PTH_DATA_FOLDER[] = "DATA\\";
+// The longest derived path: a stored path and "DATA\", with the NUL.
+const size_t PTH_DERIVED_SIZE = CFG_PATH_SIZE - 1 + sizeof PTH_DATA_FOLDER;
 // The line read takes pieces of at most TXT_LINE_MAX characters.
 const i32 TXT_PIECE_SIZE = TXT_LINE_MAX + 1;
 const u32 TXT_MAX_LINES = 65535;
@@ -40,6 +40,9 @@ const char* PthGetPath(u16 index) {
     std::snprintf(pth_derived, sizeof pth_derived, "%s", course.c_str());
     return pth_derived;
   }
+  // With no CD-ROM drive the CD path is empty, and a saved empty path reads back as "\": both
+  // are the current folder.
+  if (index == PTH_CD && std::strcmp(CfgGetPath(PTH_CD), "\\") == 0) return "";
   return CfgGetPath(index);
 }
 

@@ -4,6 +4,7 @@
 
 namespace {
 u16 cmt_startup_result = 0;
+u8 plr_right_handed_default = 1;
 }
 
 u16 PlrClearAllSlots(u16 free_memory) {
@@ -15,6 +16,8 @@ i32* PlrGetBallPositionOrZero(i32 out[3]) {
   out[0] = out[1] = out[2] = 0;
   return out;
 }
+void PlrSetLeftHandedDefault(u8 right_handed) { plr_right_handed_default = right_handed; }
+u8 PlrPendingGetHandednessDefault() { return plr_right_handed_default; }
 
 u16 GamInit() { return 0; }
 void GamShutdown() {}

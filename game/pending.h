@@ -7,6 +7,9 @@
 u16 PlrClearAllSlots(u16 free_memory);
 u16 PlrResetAll();
 i32* PlrGetBallPositionOrZero(i32 out[3]);
+// The default handedness of new players, from the settings (1 right-handed, 0 left-handed).
+void PlrSetLeftHandedDefault(u8 right_handed);
+u8 PlrPendingGetHandednessDefault();  // tests
 
 // Game start-up, shutdown and music.
 u16 GamInit();

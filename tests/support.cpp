@@ -16,8 +16,9 @@
 #include "core/input.h"
 #include "core/maths.h"
 #include "core/memory.h"
-#include "core/pending.h"
+#include "core/options.h"
 #include "core/port.h"
+#include "core/settings.h"
 #include "core/system.h"
 #include "core/winmain.h"
 #include "game/pending.h"
@@ -47,13 +48,15 @@ void StartupTest::SetUp() {
   ErrResetModule();
   SysResetModule();
   PrtResetModule();
-  CorePendingReset();
+  CfgResetModule();
+  OptResetModule();
   FilResetModule();
   CdrResetModule();
   SndPendingSetPollHook(nullptr);
   MemResetModule();
   MthResetModule();
   CmtPendingSetStartupResult(0);
+  PlrSetLeftHandedDefault(1);
   PltSetHeadless(true);
   PltResetWindow();
   PltResetDisplay();
@@ -127,4 +130,11 @@ void StartupTest::WriteWarnings() {
   for (int i = 1; i <= 13; ++i)
     text += i == 6 ? "Needs %d MB.\r\n" : "Warning " + std::to_string(i) + ".\r\n";
   WriteFile("WARNINGS.TXT", text);
+}
+
+void StartupTest::LoadSettings(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteFile("verdant.ini", text);
+  ASSERT_EQ(CfgLoadSettings(), 1);
 }

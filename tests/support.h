@@ -30,6 +30,8 @@ class StartupTest : public ::testing::Test {
   std::string MapDrive(char letter, const std::string& folder, u32 kind);
   bool FileExists(const std::string& name);
   std::string ReadFile(const std::string& name);
+  // Writes "verdant.ini" of these lines into C:\ (the current folder) and reads it.
+  void LoadSettings(const std::vector<std::string>& lines);
   // The standard warnings file: 13 lines, "Warning n." each, line 6 with one %d.
   void WriteWarnings();
 

@@ -10,7 +10,6 @@
 #include "core/error.h"
 #include "core/maths.h"
 #include "core/input.h"
-#include "core/pending.h"
 #include "platform/clock.h"
 
 namespace {
@@ -18,7 +17,6 @@ class MathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MthResetModule();
-    CorePendingReset();
     PltClockSetVirtual(0, 0);
   }
   void TearDown() override {

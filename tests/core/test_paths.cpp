@@ -5,7 +5,7 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/paths.h"
-#include "core/pending.h"
+#include "core/settings.h"
 #include "core/system.h"
 #include "platform/dosfs.h"
 #include "support.h"
@@ -122,7 +122,7 @@ TEST_F(GameTextTest, TheLanguageChoosesTheFile) {
   WriteFile("DATA/golftxt.fre",
             "Fran\x87"
             "ais\r\n");
-  CfgPendingSetLanguage(2);
+  LoadSettings({"DefaultPath=C:\\DATA", "Data=1", "Language=Francais"});
   ASSERT_EQ(TxtLoadGameText(&text_, &index_, &count_), 0);
   EXPECT_EQ(count_, 1);
   EXPECT_EQ(Text(0),

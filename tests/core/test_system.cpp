@@ -5,8 +5,9 @@
 #include "core/error.h"
 #include "core/input.h"
 #include "core/memory.h"
-#include "core/pending.h"
+#include "core/options.h"
 #include "core/port.h"
+#include "core/settings.h"
 #include "core/system.h"
 #include "game/pending.h"
 #include "platform/devices.h"
@@ -118,6 +119,17 @@ struct Decision {
   bool speech, startup_music, fade;
 };
 
+// "SYSOPTS.CFG" with the default options but these three, from the options' own writer.
+void WriteOptions(u16 sound, u16 commentary, u16 music) {
+  OptResetModule();
+  OptLoadOptions();
+  const u16 wanted[][2] = {{OPT_SOUND, sound}, {OPT_COMMENTARY, commentary}, {OPT_MUSIC, music}};
+  for (const auto& w : wanted)
+    if (OptGetOption(w[0]) != w[1]) OptToggleOption(w[0]);
+  OptSaveOptions();
+  OptResetModule();
+}
+
 const Decision kDecisions[] = {
     // class 4: sound always starts; the commentary always tries.
     {4, 0, 0, 0, 0, true, true, 0, true, false, false},
@@ -162,15 +174,13 @@ TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
                                     << " commentary " << d.commentary << " music " << d.music
                                     << " starts " << d.commentary_starts);
     SysResetModule();
-    CorePendingReset();
+    CfgResetModule();
     MemResetModule();
     calls_.clear();
     SysSetRecorder([](const char* call) { calls_.push_back(call); });
     // 16 MB of physical memory gives class 2, 32 MB class 4.
     PltSetPhysicalMemory(d.memory_class == 4 ? 32u << 20 : 16u << 20);
-    OptSetOption(OPT_SOUND, d.sound);
-    OptSetOption(OPT_COMMENTARY, d.commentary);
-    OptSetOption(OPT_MUSIC, d.music);
+    WriteOptions(d.sound, d.commentary, d.music);
     CmtPendingSetStartupResult(d.commentary_starts);
 
     ASSERT_EQ(SysGameMain(), 0);
@@ -191,7 +201,8 @@ TEST_F(GameMainTest, DisplayOrInputFailureShutsDownAndReportsFailure) {
   for (int failing = 0; failing < 2; ++failing) {
     SCOPED_TRACE(failing ? "input" : "display");
     SysResetModule();
-    CorePendingReset();
+    CfgResetModule();
+    OptResetModule();
     MemResetModule();
     calls_.clear();
     SysSetRecorder([](const char* call) { calls_.push_back(call); });

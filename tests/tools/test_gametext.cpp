@@ -2,12 +2,15 @@
 // program loads with the same number of lines.
 #include "core/memory.h"
 #include "core/paths.h"
-#include "core/pending.h"
+#include "core/settings.h"
 #include "support.h"
 #include "tools/demo.h"
 
 namespace {
 class GameTextKitTest : public StartupTest {};
+
+const char* const kLanguages[DEMO_LANGUAGES] = {"English", "Deutsch", "Francais", "Espanol",
+                                                "Italiano"};
 
 TEST_F(GameTextKitTest, TextsAreEncodedInCodePage850) {
   struct Case {
@@ -56,7 +59,7 @@ TEST_F(GameTextKitTest, TheFiveFilesLoadWithTheSameNumberOfLines) {
     for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
       ASSERT_TRUE(at > 0 && bytes[at - 1] == '\r');  // DOS line ends only
 
-    CfgPendingSetLanguage(language);
+    LoadSettings({"DefaultPath=C:\\DATA", "Data=1", std::string("Language=") + kLanguages[language]});
     MEMHANDLE text, index;
     ASSERT_EQ(TxtLoadGameText(&text, &index, &counts[language]), 0);
     EXPECT_GE(counts[language], DEMO_GAME_TEXT_LINES);
@@ -68,7 +71,7 @@ TEST_F(GameTextKitTest, TheFiveFilesLoadWithTheSameNumberOfLines) {
     MemFreeMemory(&text);
     MemFreeMemory(&index);
   }
-  CfgPendingSetLanguage(2);
+  LoadSettings({"DefaultPath=C:\\DATA", "Data=1", "Language=Francais"});
   MEMHANDLE text, index;
   u16 count;
   TxtLoadGameText(&text, &index, &count);
