@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
 
   bool (*const writers[])(const DEMO_TARGET&) = {
       DemoWriteStartupFiles,
+      DemoWriteSettings,
       DemoWriteGameText,
   };
   for (auto writer : writers) {

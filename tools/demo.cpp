@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dosfs.h"
+
 namespace {
 // The characters of bytes 0x80 to 0xFF in code page 850.
 const u32 demo_cp850_upper[128] = {
@@ -51,6 +53,14 @@ bool DemoMakeFolder(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   return !error;
+}
+
+bool DemoMapDrives(const DEMO_TARGET& target) {
+  if (!DemoMakeFolder(target.program) || !DemoMakeFolder(target.disc)) return false;
+  PltResetDrives();
+  PltMapDrive('C', target.program.c_str(), PLT_DRIVE_FIXED);
+  PltMapDrive('D', target.disc.c_str(), PLT_DRIVE_CDROM);
+  return true;
 }
 
 bool DemoWriteFile(const std::string& path, const std::string& bytes) {

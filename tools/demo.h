@@ -14,11 +14,15 @@ struct DEMO_TARGET {
 // Writes bytes to a host file, creating its folders; false on failure.
 bool DemoWriteFile(const std::string& path, const std::string& bytes);
 bool DemoMakeFolder(const std::string& path);
+// Maps the drives as the game sees the installation: C: the program folder (current, at its
+// root), D: the disc as a CD-ROM drive; false when the folders cannot be made.
+bool DemoMapDrives(const DEMO_TARGET& target);
 // UTF-8 text in code page 850; false (with the reason) for a character that code page lacks.
 bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error);
 
 // Each writes one part of the installation; false on failure.
 bool DemoWriteStartupFiles(const DEMO_TARGET& target);
+bool DemoWriteSettings(const DEMO_TARGET& target);
 bool DemoWriteGameText(const DEMO_TARGET& target);
 
 // Game text: the five languages in file order, and the number of lines every file has at least.

@@ -1,9 +1,12 @@
-// The game-text files "GOLFTXT.ENG", ".GER", ".FRE", ".SPA" and ".ITA" in the data folder of
-// the installation, from the table in demo_gametext_table.inc.
+// The game-text files "GOLFTXT.ENG", ".GER", ".FRE", ".SPA" and ".ITA" in the folder where the
+// installation's settings make the program look for them, from the table in
+// demo_gametext_table.inc.
 #include <cstdio>
 #include <cstring>
 
 #include "core/paths.h"
+#include "core/settings.h"
+#include "platform/dosfs.h"
 #include "tools/demo.h"
 
 namespace {
@@ -74,13 +77,18 @@ bool DemoBuildGameText(u32 language, std::string* bytes, std::string* error) {
 }
 
 bool DemoWriteGameText(const DEMO_TARGET& target) {
+  // The folder the program reads them from, by the installation's settings.
+  std::string folder;
+  if (!DemoMapDrives(target)) return false;
+  CfgLoadSettings();
+  if (!PltHostPath(PthGetPath(PTH_DEFAULT), &folder)) return false;
   for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
     std::string bytes, error;
     if (!DemoBuildGameText(language, &bytes, &error)) {
       std::fprintf(stderr, "verdant-data: game text %s\n", error.c_str());
       return false;
     }
-    if (!DemoWriteFile(target.program + "/DATA/GOLFTXT." + demo_language_codes[language], bytes))
+    if (!DemoWriteFile(folder + "/GOLFTXT." + demo_language_codes[language], bytes))
       return false;
   }
   return true;
