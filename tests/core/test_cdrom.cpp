@@ -74,8 +74,13 @@ TEST_F(DriveTest, ScanKeepsTheStoredCdDriveOrTakesTheFirst) {
       MapDrive('F', "f", PLT_DRIVE_CDROM);
     }
     PthSetPath(PTH_CD, c.stored);
+    std::filesystem::remove(root_ + "/verdant.ini");
     CdrScanDrives();
     EXPECT_STREQ(PthGetPath(PTH_CD), c.path);
+    // The settings file is written again, the path without its final backslash.
+    std::string saved = c.path;
+    if (!saved.empty()) saved.pop_back();
+    EXPECT_NE(ReadFile("verdant.ini").find("\nCDPath=" + saved + "\r\n"), std::string::npos);
   }
 }
 
