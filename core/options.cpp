@@ -30,33 +30,33 @@ struct OPT_FIELD {
   u16 value;
 };
 const OPT_FIELD opt_fields[OPT_COUNT] = {
-    {OPT_KIND_WORD, 2, 0, 0},     // photo gamma
-    {OPT_KIND_FLAG, 4, 0, 1},     // slope tilt
-    {OPT_KIND_FLAG, 4, 1, 0},     // green grid
-    {OPT_KIND_FLAG, 4, 2, 1},     // plan view
-    {OPT_KIND_FLAG, 4, 3, 1},     // swing feedback
-    {OPT_KIND_FLAG, 4, 4, 1},     // reverse view
-    {OPT_KIND_FLAG, 4, 5, 1},     // video
-    {OPT_KIND_FLAG, 4, 6, 1},     // shot analysis
-    {OPT_KIND_FLAG, 4, 7, 1},     // shadows
-    {OPT_KIND_FLAG, 5, 0, 1},     // clouds
-    {OPT_KIND_FLAG, 5, 1, 1},     // hole intro
-    {OPT_KIND_FLAG, 5, 2, 1},     // imperial units
-    {OPT_KIND_FLAG, 5, 3, 0},     // swapped mouse buttons
-    {OPT_KIND_LEVEL, 7, 0, 100},  // master volume
-    {OPT_KIND_LEVEL, 8, 0, 100},  // effects volume
-    {OPT_KIND_LEVEL, 9, 0, 35},   // ambient volume
-    {OPT_KIND_LEVEL, 10, 0, 100}, // music volume
-    {OPT_KIND_LEVEL, 11, 0, 100}, // speech volume
-    {OPT_KIND_FLAG, 5, 4, 1},     // sound
-    {OPT_KIND_FLAG, 5, 5, 1},     // sound effects
-    {OPT_KIND_FLAG, 5, 6, 1},     // ambient
-    {OPT_KIND_FLAG, 5, 7, 1},     // music
-    {OPT_KIND_FLAG, 6, 0, 1},     // commentary
-    {OPT_KIND_FLAG, 6, 1, 1},     // divots
-    {OPT_KIND_FLAG, 6, 2, 1},     // splashes
-    {OPT_KIND_LEVEL, 12, 0, 100}, // commentary frequency
-    {OPT_KIND_WORD, 13, 0, 33},   // output-rate slider
+    {OPT_KIND_WORD, 2, 0, 0},      // photo gamma
+    {OPT_KIND_FLAG, 4, 0, 1},      // slope tilt
+    {OPT_KIND_FLAG, 4, 1, 0},      // green grid
+    {OPT_KIND_FLAG, 4, 2, 1},      // plan view
+    {OPT_KIND_FLAG, 4, 3, 1},      // swing feedback
+    {OPT_KIND_FLAG, 4, 4, 1},      // reverse view
+    {OPT_KIND_FLAG, 4, 5, 1},      // video
+    {OPT_KIND_FLAG, 4, 6, 1},      // shot analysis
+    {OPT_KIND_FLAG, 4, 7, 1},      // shadows
+    {OPT_KIND_FLAG, 5, 0, 1},      // clouds
+    {OPT_KIND_FLAG, 5, 1, 1},      // hole intro
+    {OPT_KIND_FLAG, 5, 2, 1},      // imperial units
+    {OPT_KIND_FLAG, 5, 3, 0},      // swapped mouse buttons
+    {OPT_KIND_LEVEL, 7, 0, 100},   // master volume
+    {OPT_KIND_LEVEL, 8, 0, 100},   // effects volume
+    {OPT_KIND_LEVEL, 9, 0, 35},    // ambient volume
+    {OPT_KIND_LEVEL, 10, 0, 100},  // music volume
+    {OPT_KIND_LEVEL, 11, 0, 100},  // speech volume
+    {OPT_KIND_FLAG, 5, 4, 1},      // sound
+    {OPT_KIND_FLAG, 5, 5, 1},      // sound effects
+    {OPT_KIND_FLAG, 5, 6, 1},      // ambient
+    {OPT_KIND_FLAG, 5, 7, 1},      // music
+    {OPT_KIND_FLAG, 6, 0, 1},      // commentary
+    {OPT_KIND_FLAG, 6, 1, 1},      // divots
+    {OPT_KIND_FLAG, 6, 2, 1},      // splashes
+    {OPT_KIND_LEVEL, 12, 0, 100},  // commentary frequency
+    {OPT_KIND_WORD, 13, 0, 33},    // output-rate slider
 };
 
 // The record exactly as the file holds it.
@@ -85,8 +85,8 @@ void OptPut(OPT_RECORD* r, u16 number, u16 value) {
       r->bytes[f.offset + 1] = static_cast<u8>(value >> 8);
       return;
     case OPT_KIND_FLAG:
-      r->bytes[f.offset] = static_cast<u8>((r->bytes[f.offset] & ~(1u << f.bit)) |
-                                           ((value & 1u) << f.bit));
+      r->bytes[f.offset] =
+          static_cast<u8>((r->bytes[f.offset] & ~(1u << f.bit)) | ((value & 1u) << f.bit));
       return;
     case OPT_KIND_LEVEL:
       break;
@@ -155,7 +155,8 @@ void OptSetOption(u16 number, u16 value) {
   if (number >= OPT_COUNT) return;
   switch (opt_fields[number].kind) {
     case OPT_KIND_WORD:
-      OptPut(&opt_record, number, number == OPT_RATE_LEVEL ? static_cast<u16>(value & 0xFF) : value);
+      OptPut(&opt_record, number,
+             number == OPT_RATE_LEVEL ? static_cast<u16>(value & 0xFF) : value);
       break;
     case OPT_KIND_FLAG:
       value &= 1;

@@ -63,11 +63,11 @@ const char* const cfg_path_keys[PTH_COUNT] = {
     "PlayersPath=", "LessonsPath=",       "SoundPath=",      "CDPath=",
 };
 const char* const cfg_sub_folders[PTH_COUNT] = {
-    "DATA\\", "DATA\\", "coursexx\\", "SWINGS\\", "DATA\\PLAYERS\\", "LESSONS\\", "SFX\\",
-    "VERDANT\\",
+    "DATA\\",          "DATA\\",    "coursexx\\", "SWINGS\\",
+    "DATA\\PLAYERS\\", "LESSONS\\", "SFX\\",      "VERDANT\\",
 };
-const char* const cfg_language_names[CFG_LANGUAGES] = {"English", "Deutsch", "Francais",
-                                                       "Espanol", "Italiano"};
+const char* const cfg_language_names[CFG_LANGUAGES] = {"English", "Deutsch", "Francais", "Espanol",
+                                                       "Italiano"};
 const char* const cfg_language_codes[CFG_LANGUAGES] = {"ENG", "GER", "FRE", "SPA", "ITA"};
 const u16 CFG_PROCESSORS = 6;
 const char* const cfg_processor_names[CFG_PROCESSORS] = {"8086", "80186", "80286",
@@ -314,7 +314,8 @@ std::string CfgFileText() {
   CfgLine(&out, "Courses=%s", text);
   CfgLine(&out, "Data=%u", unsigned{CfgIsDataInstalled()});
   CfgLine(&out, "Lessons=%u", unsigned{CfgIsLessonsInstalled()});
-  CfgLine(&out, "Sound=%u", static_cast<unsigned>((cfg.installed >> CFG_SOUND_SHIFT) & CFG_SOUND_MASK));
+  CfgLine(&out, "Sound=%u",
+          static_cast<unsigned>((cfg.installed >> CFG_SOUND_SHIFT) & CFG_SOUND_MASK));
   return out;
 }
 
@@ -447,8 +448,8 @@ void CfgSetScreenFlip(u16 flag) {
 }
 u16 CfgGetUniVBE() { return cfg.graphics.flags & CFG_GFX_UNIVBE ? 1 : 0; }
 void CfgSetUniVBE(u16 flag) {
-  cfg.graphics.flags = static_cast<u16>((cfg.graphics.flags & ~CFG_GFX_UNIVBE) |
-                                        ((flag & 1) ? CFG_GFX_UNIVBE : 0));
+  cfg.graphics.flags =
+      static_cast<u16>((cfg.graphics.flags & ~CFG_GFX_UNIVBE) | ((flag & 1) ? CFG_GFX_UNIVBE : 0));
 }
 
 MOUSE_SETTINGS* CfgGetMouseSettings() { return &cfg.mouse; }

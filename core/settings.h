@@ -21,7 +21,7 @@ enum : u8 { CFG_FEMALE_SET = 0x80 };
 struct GRAPHICS_MODE {
   u16 unused;  // not in the file; stays 0
   u16 vesa_mode;
-  u16 flags;   // CFG_GFX_* below
+  u16 flags;  // CFG_GFX_* below
   u16 vsync_port;
   u8 vsync_mask;
   u8 vsync_value;
@@ -42,14 +42,7 @@ struct MOUSE_SETTINGS {
 };
 
 // Languages, by index.
-enum : u16 {
-  CFG_ENGLISH = 0,
-  CFG_DEUTSCH,
-  CFG_FRANCAIS,
-  CFG_ESPANOL,
-  CFG_ITALIANO,
-  CFG_LANGUAGES
-};
+enum : u16 { CFG_ENGLISH = 0, CFG_DEUTSCH, CFG_FRANCAIS, CFG_ESPANOL, CFG_ITALIANO, CFG_LANGUAGES };
 
 // 1 when the file was read, 0 when the defaults were taken.
 u16 CfgLoadSettings();

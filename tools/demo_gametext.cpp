@@ -88,8 +88,7 @@ bool DemoWriteGameText(const DEMO_TARGET& target) {
       std::fprintf(stderr, "verdant-data: game text %s\n", error.c_str());
       return false;
     }
-    if (!DemoWriteFile(folder + "/GOLFTXT." + demo_language_codes[language], bytes))
-      return false;
+    if (!DemoWriteFile(folder + "/GOLFTXT." + demo_language_codes[language], bytes)) return false;
   }
   return true;
 }

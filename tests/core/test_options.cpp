@@ -15,8 +15,8 @@
 #include "support.h"
 
 namespace {
-const u16 kDefaults[OPT_COUNT] = {0,   1,  0,   1,   1,   1, 1, 1, 1, 1, 1, 1, 0,   100,
-                                  100, 35, 100, 100, 1,   1, 1, 1, 1, 1, 1, 100, 33};
+const u16 kDefaults[OPT_COUNT] = {0,   1,  0,   1,   1, 1, 1, 1, 1, 1, 1, 1,   0, 100,
+                                  100, 35, 100, 100, 1, 1, 1, 1, 1, 1, 1, 100, 33};
 const u16 kCostly[] = {OPT_VIDEO, OPT_SHOT_ANALYSIS, OPT_SHADOWS, OPT_DIVOTS, OPT_SPLASHES};
 
 class OptionsTest : public StartupTest {
@@ -94,13 +94,13 @@ TEST_F(OptionsTest, TheRecordIsStoredFieldByField) {
   OptAdvanceIdCounter();
   OptAdvanceIdCounter();
   EXPECT_EQ(ReadFile("SYSOPTS.CFG"),
-            std::string("\x00\x01"          // written on every save
-                        "\x34\x12"          // photo gamma
-                        "\xFE\x7F\x03"      // the flags
+            std::string("\x00\x01"              // written on every save
+                        "\x34\x12"              // photo gamma
+                        "\xFE\x7F\x03"          // the flags
                         "\x01\x02\x03\x04\x05"  // volumes
-                        "\x06"              // commentary frequency
-                        "\x07\x00"          // output rate, at an odd offset
-                        "\x02\x00\x00\x00"  // id counter
+                        "\x06"                  // commentary frequency
+                        "\x07\x00"              // output rate, at an odd offset
+                        "\x02\x00\x00\x00"      // id counter
                         "\x00\x00\x00\x00\x00",
                         OPT_RECORD_SIZE));
   const std::vector<u16> values = All();

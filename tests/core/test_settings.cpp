@@ -34,12 +34,46 @@ std::string SavedLine(const std::string& file, const std::string& key) {
 
 // Every key of the file, in the writer's order.
 const char* const kKeys[] = {
-    "DefaultPath=", "HardDriveDataPath=", "CourseDataPath=", "SwingDataPath=", "PlayersPath=",
-    "LessonsPath=", "SoundPath=", "CDPath=", "Dirn=", "MinX=", "MaxX=", "MinY=", "MaxY=",
-    "MouseType=", "VesaMode=", "BitDepth=", "RGBOrder=", "ScreenFlip=", "UniVBE=",
-    "VSyncPort=", "VsyncMask=", "VsyncValue=", "Card=", "Port=", "IRQ=", "LDMA=", "HDMA=",
-    "Language=", "CourseLang=", "LessonLang=", "CommentLang=", "Processor=", "AvailMem=",
-    "CDROMSpeed=", "InstallSize=", "Swings=", "Courses=", "Data=", "Lessons=", "Sound=",
+    "DefaultPath=",
+    "HardDriveDataPath=",
+    "CourseDataPath=",
+    "SwingDataPath=",
+    "PlayersPath=",
+    "LessonsPath=",
+    "SoundPath=",
+    "CDPath=",
+    "Dirn=",
+    "MinX=",
+    "MaxX=",
+    "MinY=",
+    "MaxY=",
+    "MouseType=",
+    "VesaMode=",
+    "BitDepth=",
+    "RGBOrder=",
+    "ScreenFlip=",
+    "UniVBE=",
+    "VSyncPort=",
+    "VsyncMask=",
+    "VsyncValue=",
+    "Card=",
+    "Port=",
+    "IRQ=",
+    "LDMA=",
+    "HDMA=",
+    "Language=",
+    "CourseLang=",
+    "LessonLang=",
+    "CommentLang=",
+    "Processor=",
+    "AvailMem=",
+    "CDROMSpeed=",
+    "InstallSize=",
+    "Swings=",
+    "Courses=",
+    "Data=",
+    "Lessons=",
+    "Sound=",
 };
 
 class SettingsTest : public StartupTest {
@@ -60,7 +94,7 @@ struct ReaderCase {
 
 const ReaderCase kReaderCases[] = {
     {{"Language=deu"}, {"Language=Deutsch"}},
-    {{"Language=Italiano", "Language=ENG"}, {"Language=English"}},  // a later line wins
+    {{"Language=Italiano", "Language=ENG"}, {"Language=English"}},      // a later line wins
     {{"Language=Italiano", "Language=German"}, {"Language=Italiano"}},  // "Ger" matches none
     {{"Language=fRA ; comment"}, {"Language=Francais"}},
     {{"CommentLang=esp", "LessonLang=It"}, {"CommentLang=Espanol", "LessonLang=English"}},
@@ -71,13 +105,13 @@ const ReaderCase kReaderCases[] = {
     {{"Dirn=Left"}, {"Dirn=RIGHTHANDED"}},
     {{"RGBOrder=bgr"}, {"RGBOrder=BGR"}},
     {{"RGBOrder=bgr", "RGBOrder=rgb32"}, {"RGBOrder=RGB"}},
-    {{"Port=220"}, {"Port=220"}},  // hexadecimal both ways
+    {{"Port=220"}, {"Port=220"}},                      // hexadecimal both ways
     {{"VSyncPort=986"}, {"VSyncPort=986", "Port=0"}},  // the longer key comes first
     {{"MinX=-300 ;c"}, {"MinX=-300"}},
-    {{"MinX=7", " MinX=5"}, {"MinX=0"}},  // a leading blank shifts the value: "=5"
-    {{"MaxX=1 MinX=2"}, {"MinX=1", "MaxX=0"}},  // the first key tried takes the line
+    {{"MinX=7", " MinX=5"}, {"MinX=0"}},               // a leading blank shifts the value: "=5"
+    {{"MaxX=1 MinX=2"}, {"MinX=1", "MaxX=0"}},         // the first key tried takes the line
     {{std::string(254, 'x') + "MinX=7"}, {"MinX=7"}},  // the rest of a long line is a line
-    {{"MouseType=65535"}, {"MouseType=-1"}},  // written as its low 16 bits, signed
+    {{"MouseType=65535"}, {"MouseType=-1"}},           // written as its low 16 bits, signed
     {{"MouseType=-1"}, {"MouseType=-1"}},
     {{"IRQ=70000", "AvailMem=-1"}, {"IRQ=4464", "AvailMem=4294967295"}},
     {{"VsyncMask=300", "VsyncValue=x"}, {"VsyncMask=44", "VsyncValue=0"}},
@@ -88,7 +122,7 @@ const ReaderCase kReaderCases[] = {
     {{"[Installed]", "Data=1"}, {"Data=1"}},
     {{R"(DefaultPath=C:\GAME\\\)"}, {R"(DefaultPath=C:\GAME)"}},
     {{"DefaultPath=C:\\A ;x"}, {"DefaultPath=C:\\A "}},  // paths are taken as they stand
-    {{}, {"DefaultPath=", "CDPath=", "Swings=", "Courses="}},
+    {{}, {"DefaultPath=", "CDPath=", "MinX=0", "MouseType=0", "Swings=", "Courses="}},
     {{"Swings=M01,F03,"}, {"Swings=M01,F03"}},
     {{"Swings=M1,F2"}, {"Swings=M01,F00"}},  // entries of three characters: "F" is stepped over
     {{"Swings=m05"}, {"Swings=F05"}},        // only 'M' is male
@@ -102,21 +136,29 @@ TEST_F(SettingsTest, TheReaderKeepsItsRules) {
     CfgResetModule();
     LoadSettings(c.lines);
     std::string file = Saved();
-    for (const std::string& line : c.saved) EXPECT_NE(file.find("\n" + line + "\r\n"), file.npos) << line;
+    for (const std::string& line : c.saved)
+      EXPECT_NE(file.find("\n" + line + "\r\n"), file.npos) << line;
   }
 }
 
 TEST_F(SettingsTest, AFileReadAndSavedComesOutInTheWritersForm) {
   WriteFile("verdant.ini",
             "[Directories]\n"
-            R"(DefaultPath=C:\GAME\DATA\)" "\n"
-            R"(HardDriveDataPath=C:\GAME\DATA)" "\n"
-            R"(CourseDataPath=C:\GAME\coursexx\\\)" "\n"
-            R"(SwingDataPath=C:\GAME\SWINGS)" "\n"
-            R"(PlayersPath=C:\GAME\DATA\PLAYERS)" "\n"
-            R"(LessonsPath=C:\GAME\LESSONS)" "\n"
+            R"(DefaultPath=C:\GAME\DATA\)"
+            "\n"
+            R"(HardDriveDataPath=C:\GAME\DATA)"
+            "\n"
+            R"(CourseDataPath=C:\GAME\coursexx\\\)"
+            "\n"
+            R"(SwingDataPath=C:\GAME\SWINGS)"
+            "\n"
+            R"(PlayersPath=C:\GAME\DATA\PLAYERS)"
+            "\n"
+            R"(LessonsPath=C:\GAME\LESSONS)"
+            "\n"
             "SoundPath=SFX\n"
-            R"(CDPath=E:\VERDANT\)" "\n"
+            R"(CDPath=E:\VERDANT\)"
+            "\n"
             "; a comment line\n"
             "[Mouse]\nDirn=lefthanded\nMinX=-300 ; measured\nMaxX=280\nMinY=-250\nMaxY=260\n"
             "MouseType=-1\n"
@@ -206,7 +248,8 @@ TEST_F(SettingsTest, AFileReadAndSavedComesOutInTheWritersForm) {
   EXPECT_EQ(CfgIsDataInstalled(), 1);
   EXPECT_EQ(CfgIsLessonsInstalled(), 0);
   for (u8 course = 0; course < 255; ++course)
-    EXPECT_EQ(CfgIsCourseInstalled(course), course == 1 || course == 2 || course == 5) << int(course);
+    EXPECT_EQ(CfgIsCourseInstalled(course), course == 1 || course == 2 || course == 5)
+        << int(course);
   EXPECT_EQ(CfgIsSwingSetInstalled(1), 1);
   EXPECT_EQ(CfgIsSwingSetInstalled(0x83), 1);
   EXPECT_EQ(CfgIsSwingSetInstalled(3), 0);
@@ -426,7 +469,10 @@ TEST_F(SettingsTest, PathsTooLongToHoldKeepTheirDefault) {
     std::string text;
     bool kept;
   } sets[] = {
-      {fits, true}, {fits + "\\", true}, {too_long, false}, {too_long + "\\", false},
+      {fits, true},
+      {fits + "\\", true},
+      {too_long, false},
+      {too_long + "\\", false},
       {fits + "\\\\", false},  // 120 characters with the NUL: no room
       {"", true},
   };

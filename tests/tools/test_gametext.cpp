@@ -59,7 +59,8 @@ TEST_F(GameTextKitTest, TheFiveFilesLoadWithTheSameNumberOfLines) {
     for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
       ASSERT_TRUE(at > 0 && bytes[at - 1] == '\r');  // DOS line ends only
 
-    LoadSettings({"DefaultPath=C:\\DATA", "Data=1", std::string("Language=") + kLanguages[language]});
+    LoadSettings(
+        {"DefaultPath=C:\\DATA", "Data=1", std::string("Language=") + kLanguages[language]});
     MEMHANDLE text, index;
     ASSERT_EQ(TxtLoadGameText(&text, &index, &counts[language]), 0);
     EXPECT_GE(counts[language], DEMO_GAME_TEXT_LINES);
