@@ -391,9 +391,9 @@ void CfgSetDefaults() {
 void CfgDefaultsHook() {}
 
 void CfgSetProgramFolder(const char* text) {
-  std::snprintf(cfg_program_folder, sizeof cfg_program_folder, "%s", text);
-  size_t length = std::strlen(cfg_program_folder);
-  if (length && cfg_program_folder[length - 1] == '\\') cfg_program_folder[length - 1] = 0;
+  std::string folder = std::string(text).substr(0, CFG_PATH_SIZE - 1);
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  std::memcpy(cfg_program_folder, folder.c_str(), folder.size() + 1);
 }
 
 const char* CfgGetPath(u16 index) { return index < PTH_COUNT ? cfg.paths[index] : ""; }
