@@ -110,9 +110,6 @@ void OptSetOption(u16 number, u16 value) {
   if (number < OPT_COUNT) opt_values[number] = value;
 }
 
-void PreInit() {}
-void PreShutdown() {}
-
 void CorePendingReset() {
   opt_ready = false;
   std::memset(cfg_paths, 0, sizeof cfg_paths);

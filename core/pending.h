@@ -59,9 +59,5 @@ u16 OptLoadOptions();
 u16 OptGetOption(u16 number);
 void OptSetOption(u16 number, u16 value);
 
-// Prefetch list.
-void PreInit();
-void PreShutdown();
-
 // Back to the state at process start (for tests).
 void CorePendingReset();

@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/pending.h"
 #include "core/port.h"
+#include "core/prefetch.h"
 #include "core/winmain.h"
 #include "course/pending.h"
 #include "game/pending.h"

@@ -18,6 +18,7 @@
 #include "core/memory.h"
 #include "core/pending.h"
 #include "core/port.h"
+#include "core/prefetch.h"
 #include "core/system.h"
 #include "core/winmain.h"
 #include "game/pending.h"
@@ -53,6 +54,7 @@ void StartupTest::SetUp() {
   SndPendingSetPollHook(nullptr);
   MemResetModule();
   MthResetModule();
+  PreResetModule();
   CmtPendingSetStartupResult(0);
   PltSetHeadless(true);
   PltResetWindow();
