@@ -13,7 +13,7 @@
 namespace {
 const u32 PAK_MAX_OFFSET = 0x7FFFFFFF;  // offsets are handed out as i32 and seeked to
 const u32 PAK_PATH_SIZE = 260;
-const u32 PAK_NAME_LIMIT = 12;
+const u32 PAK_SHORT_NAME_LIMIT = 12;  // 8.3 with its dot
 
 u16 PakRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 u32 PakRead32(const u8* p) {
@@ -48,8 +48,7 @@ bool PakTablesValid(const CONCAT_HEADER& h, const u8* types, const u8* offsets) 
   u32 digits = PakRead16(types + PAK_DIGITS_OFFSET);
   if (digits == 0 || digits > std::strlen(PakEntryName(types))) return false;
   for (u32 k = 0; k < h.types; ++k)
-    if (static_cast<u64>(PakRead32(PakTypeEntry(types, k) + PAK_COUNT_OFFSET)) * h.types >
-        h.count)
+    if (static_cast<u64>(PakRead32(PakTypeEntry(types, k) + PAK_COUNT_OFFSET)) * h.types > h.count)
       return false;
   return true;
 }
@@ -100,8 +99,8 @@ i32 PakMemberIndex(char* name, const CONCAT_HEADER* h, MEMHANDLE types) {
 }
 
 // The member's start and size; false when it is not found.
-bool PakLocate(char* name, const CONCAT_HEADER* h, MEMHANDLE types, MEMHANDLE offsets,
-               u32* start, u32* size) {
+bool PakLocate(char* name, const CONCAT_HEADER* h, MEMHANDLE types, MEMHANDLE offsets, u32* start,
+               u32* size) {
   i32 index = PakMemberIndex(name, h, types);
   void* pointer = nullptr;
   if (index < 0 || MemGetPointerFromID(offsets, &pointer) != 0) return false;
@@ -170,8 +169,8 @@ u16 PakOpenConcatFile(char* name, size_t name_size, CONCAT_HEADER* header, MEMHA
     return status;
   }
   u8* offset_table = static_cast<u8*>(offset_data);
-  valid = FilRead(file, offset_table, static_cast<u32>(offset_bytes)) ==
-          static_cast<i32>(offset_bytes);
+  valid =
+      FilRead(file, offset_table, static_cast<u32>(offset_bytes)) == static_cast<i32>(offset_bytes);
   FilClose(file);
   if (!valid || !PakTablesValid(h, type_table, offset_table)) {
     MemFreeMemory(types);
@@ -187,8 +186,7 @@ i32 PakFindMember(char* name, const CONCAT_HEADER* header, MEMHANDLE types, MEMH
   return PakLocate(name, header, types, offsets, &start, &size) ? static_cast<i32>(start) : -1;
 }
 
-i32 PakGetMemberSize(char* name, const CONCAT_HEADER* header, MEMHANDLE types,
-                     MEMHANDLE offsets) {
+i32 PakGetMemberSize(char* name, const CONCAT_HEADER* header, MEMHANDLE types, MEMHANDLE offsets) {
   u32 start = 0, size = 0;
   return PakLocate(name, header, types, offsets, &start, &size) ? static_cast<i32>(size) : -1;
 }
@@ -236,7 +234,7 @@ void* PakGetMemberPointer(MEMHANDLE block, const char* name, u32* size) {
 
 const char* PakPackName(char out[12], const char* name) {
   out[0] = 0;
-  if (std::strlen(name) > PAK_NAME_LIMIT)
+  if (std::strlen(name) > PAK_SHORT_NAME_LIMIT)
     return "Cannot handle filename '%s' - too long, paths not handled";
   if (name[0] == 0 || name[0] == '.') return "Filename '%s' has nothing before . (or is 0 length)";
   char packed[12];

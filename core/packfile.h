@@ -35,17 +35,17 @@ struct CONCAT_HEADER {
 
 // Reads the index (a missing file is fatal): 0, or EC_DECRUSHER when it is not a valid index.
 // The two tables stay as stored (little-endian; the names and extensions of the type entries
-// forced NUL-terminated), in MID_CRUSHER blocks the caller frees. Valid means: tables that fit the file, at least one member (numbered: at least one
-// type, a digit count from 1 to the length of the first name, and every type's count times T
-// within N) and end offsets that never decrease and stay below 2^31.
+// forced NUL-terminated), in MID_CRUSHER blocks the caller frees. Valid means: tables that fit
+// the file, at least one member (numbered: at least one type, a digit count from 1 to the
+// length of the first name, and every type's count times T within N) and end offsets that
+// never decrease and stay below 2^31.
 u16 PakOpenConcatFile(char* name, size_t name_size, CONCAT_HEADER* header, MEMHANDLE* types,
                       MEMHANDLE* offsets);
 // A member's start offset in the data file, or -1. In the numbered layout the name is
 // upper-cased in place.
 i32 PakFindMember(char* name, const CONCAT_HEADER* header, MEMHANDLE types, MEMHANDLE offsets);
 // A member's size in bytes, or -1 (the name is treated as by PakFindMember).
-i32 PakGetMemberSize(char* name, const CONCAT_HEADER* header, MEMHANDLE types,
-                     MEMHANDLE offsets);
+i32 PakGetMemberSize(char* name, const CONCAT_HEADER* header, MEMHANDLE types, MEMHANDLE offsets);
 
 template <size_t N>
 u16 PakOpenConcatFile(char (&name)[N], CONCAT_HEADER* header, MEMHANDLE* types,

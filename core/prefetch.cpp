@@ -207,7 +207,7 @@ u16 PreReadStep(i16 file, PRE_READ_STATE* state, u32 deadline) {
       ErrFatal(EC_READ_FILE_NAMED, slot ? slot->name : "");
     }
     if (got <= 0) {
-      status = EC_READ_FILE_NAMED;
+      status = got < 0 ? EC_READ_FILE_NAMED : EC_DECRUSHER;
       return false;
     }
     state->read += static_cast<u32>(got);
@@ -229,8 +229,8 @@ u16 PreReadStep(i16 file, PRE_READ_STATE* state, u32 deadline) {
 }
 
 u16 PreAddWholeFile(const char* name, PRE_FILE_REQUEST* request) {
-  u16 status = PreAddItem(name, PRE_FILE_TYPE, PRE_PRIORITY_HIGHEST, PreWholeFile,
-                          &request->slot_id);
+  u16 status =
+      PreAddItem(name, PRE_FILE_TYPE, PRE_PRIORITY_HIGHEST, PreWholeFile, &request->slot_id);
   if (status) return status;
   request->block = 0;
   request->file = 0;

@@ -64,12 +64,13 @@ struct PRE_READ_STATE {
 };
 // Reads more of the file into the block within the deadline: 16-byte reads up to 256 bytes
 // (the first whatever the time), then 256-byte reads while more than 3.5 ms remain, one that
-// starts a new 8192-byte stretch only with at least 10.5 ms left. 0, or EC_READ_FILE_NAMED
-// when the file ended before the total (a read delivered nothing): a caller that makes that
-// fatal names the file. A failing read is a fatal error.
+// starts a new 8192-byte stretch only with at least 10.5 ms left. 0, or EC_DECRUSHER when the
+// file ended before the total (a read delivered nothing; a code that takes no argument, so an
+// owner can pass it to ErrFatal as it stands). A failing read is a fatal error.
 u16 PreReadStep(i16 file, PRE_READ_STATE* state, u32 deadline);
 
-// A whole-file load through the list.
+// A whole-file load through the list. The caller keeps the request until its completion call
+// has returned.
 struct PRE_FILE_REQUEST;
 typedef void (*PRE_FILE_DONE)(PRE_FILE_REQUEST* request, u16 code);
 struct PRE_FILE_REQUEST {

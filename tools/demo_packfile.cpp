@@ -93,7 +93,8 @@ bool DemoBuildConcatNumbered(const std::vector<DEMO_MEMBER>& members, u16 digits
                              std::string* index, std::string* data, std::string* error) {
   if (members.empty() || digits < 1 || digits > DEMO_MAX_DIGITS ||
       (order != PAK_ORDER_BY_TYPE && order != PAK_ORDER_BY_NUMBER)) {
-    *error = members.empty() ? "no members" : "a digit count of 1 to 9 and a known order are needed";
+    *error =
+        members.empty() ? "no members" : "a digit count of 1 to 9 and a known order are needed";
     return false;
   }
   std::vector<std::string> extensions;
@@ -105,12 +106,12 @@ bool DemoBuildConcatNumbered(const std::vector<DEMO_MEMBER>& members, u16 digits
     size_t dot = name.find('.');
     std::string base = name.substr(0, dot);
     std::string extension = dot == std::string::npos ? "" : name.substr(name.rfind('.'));
-    bool numbered = base.size() >= digits && base.size() < PAK_NAME_SIZE &&
-                    std::all_of(base.end() - digits, base.end(),
-                                [](char c) { return c >= '0' && c <= '9'; });
+    bool numbered =
+        base.size() >= digits && base.size() < PAK_NAME_SIZE &&
+        std::all_of(base.end() - digits, base.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (extension.empty() || extension.size() >= PAK_EXTENSION_SIZE || !numbered) {
-      *error = "member name '" + m.name + "' is not a name ending in " +
-               std::to_string(digits) + " digits with an extension of at most 3 characters";
+      *error = "member name '" + m.name + "' is not a name ending in " + std::to_string(digits) +
+               " digits with an extension of at most 3 characters";
       return false;
     }
     std::string own_prefix = base.substr(0, base.size() - digits);
@@ -170,8 +171,7 @@ bool DemoBuildPacked(const std::vector<DEMO_MEMBER>& members, std::string* packe
       char text[128];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-      std::snprintf(text, sizeof text, fault ? fault : "Filename '%s' holds a NUL",
-                    m.name.c_str());
+      std::snprintf(text, sizeof text, fault ? fault : "Filename '%s' holds a NUL", m.name.c_str());
 #pragma GCC diagnostic pop
       *error = text;
       return false;

@@ -75,7 +75,7 @@ std::vector<DEMO_MEMBER> PhotoMembers() {
 TEST_F(ConcatTest, NumberedIndexFindsMembersByTypeAndByNumber) {
   struct Lookup {
     const char* name;
-    i32 by_type;    // member index, -1 absent
+    i32 by_type;  // member index, -1 absent
     i32 by_number;
     const char* member;  // whose bytes it finds
   } lookups[] = {
@@ -183,8 +183,8 @@ TEST_F(ConcatTest, PlainIndexFindsNamesWithoutRegardToCase) {
 
 TEST_F(ConcatTest, DamagedIndexesAreRefused) {
   std::string numbered, plain, data, error;
-  ASSERT_TRUE(DemoBuildConcatNumbered(PhotoMembers(), 4, PAK_ORDER_BY_TYPE, &numbered, &data,
-                                      &error));
+  ASSERT_TRUE(
+      DemoBuildConcatNumbered(PhotoMembers(), 4, PAK_ORDER_BY_TYPE, &numbered, &data, &error));
   ASSERT_TRUE(DemoBuildConcatPlain({{"A", "1"}, {"B", "22"}, {"C", "333"}}, &plain, &data, &error));
   const size_t numbered_offsets = 12 + 3 * 266, plain_offsets = 12 + 3 * 266;
   struct Case {
@@ -211,8 +211,8 @@ TEST_F(ConcatTest, DamagedIndexesAreRefused) {
        [](std::string* b) { Put32(b, 12 + 266 + 262, 51); }, EC_DECRUSHER},
       {"offsets out of order", true,
        [&](std::string* b) { Put32(b, numbered_offsets + 4 * 7, 65); }, EC_DECRUSHER},
-      {"offset beyond 2 GB", false, [&](std::string* b) { Put32(b, plain_offsets + 8, 0x80000000); },
-       EC_DECRUSHER},
+      {"offset beyond 2 GB", false,
+       [&](std::string* b) { Put32(b, plain_offsets + 8, 0x80000000); }, EC_DECRUSHER},
       {"no digits", true, [](std::string* b) { Put16(b, 12 + 260, 0); }, EC_DECRUSHER},
       {"more digits than the name", true, [](std::string* b) { Put16(b, 12 + 260, 6); },
        EC_DECRUSHER},

@@ -105,14 +105,13 @@ TEST_F(PrefetchTest, PrioritiesArePlacedAmongTheActiveItems) {
     u8 requested;
     u8 placed;
   } cases[] = {
-      {{}, {}, 255, 0},        {{0}, {}, 255, 1},      {{0, 1}, {}, 255, 2},
-      {{253}, {}, 255, 253},   {{5, 9}, {}, 254, 4},   {{}, {}, 254, 0},
-      {{0, 7}, {}, 254, 0},    {{9}, {5}, 254, 8},     {{9}, {200}, 255, 10},
-      {{5, 9}, {}, 17, 17},    {{}, {}, 253, 253},
+      {{}, {}, 255, 0},      {{0}, {}, 255, 1},    {{0, 1}, {}, 255, 2}, {{253}, {}, 255, 253},
+      {{5, 9}, {}, 254, 4},  {{}, {}, 254, 0},     {{0, 7}, {}, 254, 0}, {{9}, {5}, 254, 8},
+      {{9}, {200}, 255, 10}, {{5, 9}, {}, 17, 17}, {{}, {}, 253, 253},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "requested " << int(c.requested) << " placed "
-                                    << int(c.placed));
+    SCOPED_TRACE(testing::Message()
+                 << "requested " << int(c.requested) << " placed " << int(c.placed));
     PreResetModule();
     PreInit();
     for (u8 p : c.active) Add(p);
@@ -140,21 +139,22 @@ TEST_F(PrefetchTest, TheHighestPriorityAndThenTheLaterSlotIsServed) {
   EXPECT_EQ(StepsTaken(), (std::vector<u16>{third, second, equal}));
 }
 
+u16 CheckStart(u16 op, u32 arg, u16 slot) {
+  PRE_START_BLOCK start;
+  EXPECT_EQ(op, PRE_OP_START);
+  EXPECT_TRUE(PreReadStartBlock(arg, &start));
+  EXPECT_STREQ(start.name, "C:\\PHOTO.JPG");
+  EXPECT_EQ(*start.slot_id, slot);
+  u8 id = 0;
+  MemGetMemoryID(static_cast<MEMHANDLE>(arg), &id);
+  EXPECT_EQ(id, MID_PREF);
+  calls.push_back({op, arg, slot});
+  return 0;
+}
+
 TEST_F(PrefetchTest, TheStartCallGetsTheNameAndTheSlotId) {
   u16 id = 0;
-  ASSERT_EQ(PreAddItem("C:\\PHOTO.JPG", 'D', 255, [](u16 op, u32 arg, u16 slot) -> u16 {
-              PRE_START_BLOCK start;
-              EXPECT_EQ(op, PRE_OP_START);
-              EXPECT_TRUE(PreReadStartBlock(arg, &start));
-              EXPECT_STREQ(start.name, "C:\\PHOTO.JPG");
-              EXPECT_EQ(*start.slot_id, slot);
-              u8 id = 0;
-              MemGetMemoryID(static_cast<MEMHANDLE>(arg), &id);
-              EXPECT_EQ(id, MID_PREF);
-              calls.push_back({op, arg, slot});
-              return 0;
-            }, &id),
-            0);
+  ASSERT_EQ(PreAddItem("C:\\PHOTO.JPG", 'D', 255, CheckStart, &id), 0);
   EXPECT_EQ(id, 1);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_STREQ(PreGetSlot(id)->name, "C:\\PHOTO.JPG");
@@ -189,9 +189,9 @@ TEST_F(PrefetchTest, AStepNeedsFourMillisecondsBeforeTheDeadline) {
     i64 ticks_left;
     bool step;
   } cases[] = {
-      {4772, false}, {4773, true}, {11930465, true}, {0, false}, {-1, false},
-      {-40000000, false},  // a 16-bit time left would wrap to a positive one here
-      {-2147483647, false},
+      // -40000000: held in 16 bits, this time left would wrap to a positive one.
+      {4772, false}, {4773, true},       {11930465, true},     {0, false},
+      {-1, false},   {-40000000, false}, {-2147483647, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ticks_left);
@@ -251,13 +251,13 @@ TEST_F(PrefetchTest, ReadStepsTakeWhatTheTimeLeftAllows) {
     u32 ticks_left;
     u32 after;
   } cases[] = {
-      {0, 3 * TICKS_PER_MS, 16},   // the first small read whatever the time
+      {0, 3 * TICKS_PER_MS, 16},  // the first small read whatever the time
       {16, 3 * TICKS_PER_MS, 32},
-      {0, 4175, 16},               // no more than 3.5 ms left
-      {0, 4176, 7936},             // then 256-byte reads up to the next 8192-byte stretch
+      {0, 4175, 16},    // no more than 3.5 ms left
+      {0, 4176, 7936},  // then 256-byte reads up to the next 8192-byte stretch
       {240, 3 * TICKS_PER_MS, 256},
       {250, 3 * TICKS_PER_MS, 266},
-      {7936, 12526, 7936},         // a new stretch needs 10.5 ms
+      {7936, 12526, 7936},  // a new stretch needs 10.5 ms
       {7936, 12527, 20000},
       {8192, 4176, 16128},
       {16128, 12526, 16128},
@@ -288,10 +288,26 @@ TEST_F(PrefetchTest, ReadStepsTakeWhatTheTimeLeftAllows) {
   state.read = 0;
   EXPECT_EQ(PreReadStep(file, &state, TimGetTicks() + 20 * TICKS_PER_MS), 0);
   EXPECT_EQ(state.read, 500u);
-  EXPECT_EQ(PreReadStep(file, &state, TimGetTicks() + 20 * TICKS_PER_MS), EC_READ_FILE_NAMED);
+  EXPECT_EQ(PreReadStep(file, &state, TimGetTicks() + 20 * TICKS_PER_MS), EC_DECRUSHER);
   EXPECT_EQ(state.read, 500u);
   FilClose(file);
   MemFreeMemory(&state.block);
+}
+
+u16 ReadFromNoFile(u16 op, u32 deadline, u16) {
+  if (op != PRE_OP_STEP) return 0;
+  PRE_READ_STATE state{0, 100, 0};
+  void* pointer = nullptr;
+  MemAllocateMemory(100, &state.block, &pointer, MID_SWING, 0);
+  PreReadStep(999, &state, deadline);  // no such file handle
+  return 0;
+}
+
+TEST_F(PrefetchTest, AFailingReadIsFatalWithTheItemsName) {
+  u16 id = 0;
+  PreAddItem("C:\\SWINGS\\CLIP.S16", 'D', 255, ReadFromNoFile, &id);
+  EXPECT_EQ(FatalText([] { Service(20 * TICKS_PER_MS); }),
+            "Error reading file (C:\\SWINGS\\CLIP.S16)");
 }
 
 TEST_F(PrefetchTest, AWholeFileLoadStepsThroughItsStages) {
@@ -312,8 +328,8 @@ TEST_F(PrefetchTest, AWholeFileLoadStepsThroughItsStages) {
     bool block;
     u32 read;
   } steps[] = {
-      {8, true, 0, false, 0},         {8, true, 20000, false, 0},    {8, true, 20000, true, 0},
-      {8, true, 20000, true, 7936},   {8, true, 20000, true, 7936},  {11, true, 20000, true, 20000},
+      {8, true, 0, false, 0},       {8, true, 20000, false, 0},   {8, true, 20000, true, 0},
+      {8, true, 20000, true, 7936}, {8, true, 20000, true, 7936}, {11, true, 20000, true, 20000},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(&s - steps);
@@ -342,9 +358,9 @@ TEST_F(PrefetchTest, AWholeFileLoadEndsOnceWithItsCode) {
     u16 code;
     u32 steps;  // 0: waited for
   } cases[] = {
-      {"missing", PRE_LOAD_OPEN_FAILED, 1}, {"empty", PRE_LOAD_NO_LENGTH, 2},
+      {"missing", PRE_LOAD_OPEN_FAILED, 1},    {"empty", PRE_LOAD_NO_LENGTH, 2},
       {"seek fails", PRE_LOAD_SEEK_FAILED, 3}, {"no memory", PRE_LOAD_NO_MEMORY, 3},
-      {"cancelled", PRE_LOAD_CANCELLED, 4},   {"shorter than measured", PRE_LOAD_SHORT, 0},
+      {"cancelled", PRE_LOAD_CANCELLED, 4},    {"shorter than measured", PRE_LOAD_SHORT, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

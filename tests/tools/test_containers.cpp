@@ -22,8 +22,8 @@ class ContainerKitTest : public StartupTest {
  protected:
   // Runs the data tool with these arguments in the test folder: its exit status.
   int Tool(const std::string& arguments) {
-    std::string command = "cd '" + root_ + "' && '" VERDANT_DATA_TOOL "' " + arguments +
-                          " >tool.out 2>&1";
+    std::string command =
+        "cd '" + root_ + "' && '" VERDANT_DATA_TOOL "' " + arguments + " >tool.out 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -51,11 +51,10 @@ TEST_F(ContainerKitTest, WritersRefuseMembersTheReadersCouldNotTellApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.layout << ": " << c.what);
     std::string index, data, error;
-    bool written = c.layout == 'p' ? DemoBuildConcatPlain(c.members, &index, &data, &error)
-                   : c.layout == 'n'
-                       ? DemoBuildConcatNumbered(c.members, 4, PAK_ORDER_BY_TYPE, &index, &data,
-                                                 &error)
-                       : DemoBuildPacked(c.members, &index, &error);
+    bool written = c.layout == 'p'   ? DemoBuildConcatPlain(c.members, &index, &data, &error)
+                   : c.layout == 'n' ? DemoBuildConcatNumbered(c.members, 4, PAK_ORDER_BY_TYPE,
+                                                               &index, &data, &error)
+                                     : DemoBuildPacked(c.members, &index, &error);
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
   }
