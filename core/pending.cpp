@@ -27,6 +27,3 @@ u16 CdrIdentifyCourseDisc() {
   return 0;
 }
 
-void PreInit() {}
-void PreShutdown() {}
-

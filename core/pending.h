@@ -1,5 +1,5 @@
-// Pending services of the core layer: what the start-up and shutdown need of the course disc
-// and prefetch before those modules exist.
+// Pending services of the core layer: what the start-up needs of the course disc before the
+// course files exist.
 // Each does the least its interface promises; the module that replaces it removes it here.
 #pragma once
 
@@ -8,6 +8,3 @@
 // Course disc: finds a course folder under the CD path and notes the course and the disc.
 u16 CdrIdentifyCourseDisc();
 
-// Prefetch list.
-void PreInit();
-void PreShutdown();

@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "core/pending.h"
 #include "core/port.h"
+#include "core/prefetch.h"
 #include "core/settings.h"
 #include "core/winmain.h"
 #include "course/pending.h"

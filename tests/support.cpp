@@ -18,6 +18,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/port.h"
+#include "core/prefetch.h"
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/winmain.h"
@@ -55,6 +56,7 @@ void StartupTest::SetUp() {
   SndPendingSetPollHook(nullptr);
   MemResetModule();
   MthResetModule();
+  PreResetModule();
   CmtPendingSetStartupResult(0);
   PlrSetLeftHandedDefault(1);
   PltSetHeadless(true);
