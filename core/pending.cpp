@@ -24,6 +24,8 @@ const char* const cfg_language_codes[] = {"ENG", "GER", "FRE", "SPA", "ITA"};
 char cfg_paths[PTH_COUNT][CFG_PATH_SIZE];
 u16 cfg_language = 0;
 u16 cfg_data_installed = 0;
+const GRAPHICS_MODE CFG_GRAPHICS_DEFAULTS = {0, 0, 2, 0, 0, 0};
+GRAPHICS_MODE cfg_graphics = CFG_GRAPHICS_DEFAULTS;
 
 // Options at their defaults.
 const u16 opt_defaults[OPT_COUNT] = {0,   1,   0,  1,   1,   1, 1, 1, 1, 1, 1, 1, 0, 100,
@@ -68,6 +70,7 @@ u16 CfgLoadSettings() {
   CfgSetCdDrive(cd == CDR_NO_CD_DRIVE ? 0 : static_cast<char>(cd));
   cfg_language = 0;
   cfg_data_installed = 1;
+  cfg_graphics = CFG_GRAPHICS_DEFAULTS;
   return 0;
 }
 
@@ -90,6 +93,8 @@ void CfgSetCdDrive(char letter) {
   else
     cfg_paths[PTH_CD][0] = 0;
 }
+
+GRAPHICS_MODE* CfgGetGraphicsSettings() { return &cfg_graphics; }
 
 void CfgPendingSetLanguage(u16 language) {
   if (language < sizeof cfg_language_codes / sizeof cfg_language_codes[0]) cfg_language = language;
@@ -118,4 +123,5 @@ void CorePendingReset() {
   std::memset(cfg_paths, 0, sizeof cfg_paths);
   cfg_language = 0;
   cfg_data_installed = 0;
+  cfg_graphics = CFG_GRAPHICS_DEFAULTS;
 }

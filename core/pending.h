@@ -24,6 +24,20 @@ char CfgGetCdDriveLetter();
 void CfgSetCdDrive(char letter);  // 0: the CD path becomes empty
 void CfgPendingSetLanguage(u16 language);  // tests
 
+// The graphics block of the settings: flags bits 0-2 the depth code (0 = 8, 1 = 15, 2 = 16,
+// 3 = 24, 4 = 32 bits a pixel), bit 3 BGR order, bit 4 screen flip, bit 5 UniVBE. The
+// defaults: depth code 2 (16 bits), everything else 0.
+struct GRAPHICS_MODE {
+  u16 reserved;
+  u16 vesa_mode;
+  u16 flags;
+  u16 vsync_port;
+  u8 vsync_mask;
+  u8 vsync_value;
+};
+enum : u16 { CFG_GRAPHICS_DEPTH_MASK = 7, CFG_GRAPHICS_BGR = 8, CFG_GRAPHICS_SCREEN_FLIP = 16 };
+GRAPHICS_MODE* CfgGetGraphicsSettings();
+
 // System options.
 enum : u16 {
   OPT_PHOTO_GAMMA = 0,

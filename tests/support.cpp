@@ -20,8 +20,9 @@
 #include "core/port.h"
 #include "core/system.h"
 #include "core/winmain.h"
+#include "course/pending.h"
 #include "game/pending.h"
-#include "gfx/pending.h"
+#include "gfx/screen.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
@@ -31,6 +32,7 @@
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
+#include "tools/demo.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
@@ -61,7 +63,8 @@ void StartupTest::SetUp() {
   PrtResetPortModule();
   DspResetModule();
   InpResetModule();
-  ScrPendingClearDirtyRects();
+  ScrResetModule();
+  CamPendingReset();
   PltMsgBoxReset();
   PltResetSystemVersion();
   PltResetPhysicalMemory();
@@ -127,4 +130,9 @@ void StartupTest::WriteWarnings() {
   for (int i = 1; i <= 13; ++i)
     text += i == 6 ? "Needs %d MB.\r\n" : "Warning " + std::to_string(i) + ".\r\n";
   WriteFile("WARNINGS.TXT", text);
+}
+
+void StartupTest::WriteScreenData() {
+  DEMO_TARGET target{root_, root_ + "/cd", true};
+  ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target));
 }

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
   bool (*const writers[])(const DEMO_TARGET&) = {
       DemoWriteStartupFiles,
       DemoWriteGameText,
+      DemoWritePalettes,
+      DemoWriteLogo,
+      DemoWriteCursors,
   };
   for (auto writer : writers) {
     if (!writer(target)) {
