@@ -18,8 +18,10 @@ const std::vector<std::string> demo_arrow = {
     "XoooooX",     "XooooooX",    "XoooooooX",   "XooooooooX",  "XoooooXXXXX", "XooXooX",
     "XoX XooX",    "XX  XooX",    "X    XooX",   "     XooX",   "      XX",
 };
+// The hand's mark: a head pointing left.
 const std::vector<std::string> demo_hand = {
-    "   X", "  XX", " XoX", "XooX", " XoX", "  XX", "   X",
+    "     X", "    XX", "   XoX", "  XooX", " XoooX", "XooooX",
+    " XoooX", "  XooX", "   XoX", "    XX", "     X",
 };
 const std::vector<std::string> demo_hourglass = {
     "XXXXXXXXXXX", "XoooooooooX", " XoooooooX ", " XoyyyyyoX ", "  XoyyyoX  ",
@@ -90,12 +92,12 @@ bool DemoWriteCursors(const DEMO_TARGET& target) {
 
   DEMO_PICTURE left = DemoBlank(32, 32);
   DemoDrawArt(&left, 1, 1, demo_arrow, demo_cursor_colours);
-  DemoDrawArt(&left, 14, 16, demo_hand, demo_cursor_colours);
+  DemoDrawArt(&left, 16, 14, demo_hand, demo_cursor_colours);
 
   DEMO_PICTURE right = DemoBlank(32, 32);
   std::vector<std::string> mirrored = DemoMirrored(demo_arrow);
   DemoDrawArt(&right, 31 - static_cast<i32>(mirrored[0].size()), 1, mirrored, demo_cursor_colours);
-  DemoDrawArt(&right, 14, 16, DemoMirrored(demo_hand), demo_cursor_colours);
+  DemoDrawArt(&right, 10, 14, DemoMirrored(demo_hand), demo_cursor_colours);
 
   DEMO_PICTURE busy = DemoBlank(32, 32);
   DemoDrawArt(&busy, 5, 1, demo_arrow, demo_cursor_colours);

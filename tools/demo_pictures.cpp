@@ -111,32 +111,32 @@ std::string DemoEncodeTga(const DEMO_PICTURE& p, const DEMO_TGA_OPTIONS& o) {
   out[16] = static_cast<char>(o.alpha ? 32 : 24);
   out[17] = static_cast<char>((o.top_down ? DEMO_TGA_TOP_DOWN : 0) | (o.alpha ? 8 : 0));
   // The pixels in file order; packets may run on from one row into the next.
-  std::vector<std::string> pixels;
-  pixels.reserve(static_cast<size_t>(p.width) * p.height);
+  const size_t bytes = o.alpha ? 4 : 3, count = static_cast<size_t>(p.width) * p.height;
+  std::string pixels;
+  pixels.reserve(count * bytes);
   for (u32 r = 0; r < p.height; ++r) {
     u32 y = o.top_down ? r : p.height - 1 - r;
-    for (u32 x = 0; x < p.width; ++x) pixels.push_back(DemoStoredPixel(DemoPixelAt(p, x, y), o.alpha));
+    for (u32 x = 0; x < p.width; ++x) pixels += DemoStoredPixel(DemoPixelAt(p, x, y), o.alpha);
   }
-  if (!o.run_length) {
-    for (const std::string& pixel : pixels) out += pixel;
-    return out;
-  }
-  for (size_t i = 0; i < pixels.size();) {
-    size_t same = 1;
-    while (i + same < pixels.size() && same < DEMO_TGA_PACKET && pixels[i + same] == pixels[i]) ++same;
-    if (same > 1) {
-      out += static_cast<char>(0x80 | (same - 1));
-      out += pixels[i];
-      i += same;
+  if (!o.run_length) return out + pixels;
+  auto same = [&](size_t a, size_t b) {
+    return pixels.compare(a * bytes, bytes, pixels, b * bytes, bytes) == 0;
+  };
+  for (size_t i = 0; i < count;) {
+    size_t run = 1;
+    while (i + run < count && run < DEMO_TGA_PACKET && same(i, i + run)) ++run;
+    if (run > 1) {
+      out += static_cast<char>(0x80 | (run - 1));
+      out.append(pixels, i * bytes, bytes);
+      i += run;
       continue;
     }
     // A raw packet up to the next pair of equal pixels.
     size_t n = 1;
-    while (i + n < pixels.size() && n < DEMO_TGA_PACKET &&
-           !(i + n + 1 < pixels.size() && pixels[i + n] == pixels[i + n + 1]))
+    while (i + n < count && n < DEMO_TGA_PACKET && !(i + n + 1 < count && same(i + n, i + n + 1)))
       ++n;
     out += static_cast<char>(n - 1);
-    for (size_t k = 0; k < n; ++k) out += pixels[i + k];
+    out.append(pixels, i * bytes, n * bytes);
     i += n;
   }
   return out;
