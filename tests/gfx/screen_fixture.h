@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/display.h"
+#include "core/memory.h"
 #include "core/pending.h"
 #include "core/port.h"
 #include "gfx/screen.h"
@@ -55,6 +57,39 @@ class LayoutTest : public StartupTest, public ::testing::WithParamInterface<u32>
               std::to_string(r.h) + ";";
     }
     return text;
+  }
+
+  // A picture as the readers should give it: each stored colour in the layout.
+  std::vector<u16> Expected(const DEMO_PICTURE& p) const {
+    std::vector<u16> pixels;
+    for (size_t i = 0; i < p.rgba.size(); i += 4) {
+      u8 bgr[3];
+      DemoStoredColour(&p.rgba[i], bgr);
+      pixels.push_back(Pack(bgr[2], bgr[1], bgr[0]));
+    }
+    return pixels;
+  }
+  template <class T = u16>
+  static std::vector<T> Block(MEMHANDLE handle, size_t count) {
+    void* p = nullptr;
+    if (MemGetPointerFromID(handle, &p) != 0) return {};
+    return std::vector<T>(static_cast<T*>(p), static_cast<T*>(p) + count);
+  }
+  // A picture with every kind of pixel: varied colours, runs along and across rows, a
+  // transparent corner and levels of alpha.
+  static DEMO_PICTURE TestPicture(u16 w, u16 h) {
+    DEMO_PICTURE p = DemoMakePicture(w, h, 0, 0, 0);
+    for (i32 y = 0; y < h; ++y)
+      for (i32 x = 0; x < w; ++x) {
+        if (y >= h / 2 && y < h / 2 + 3)  // whole rows of one colour
+          DemoSetPixel(&p, x, y, 30, 200, 90, 255);
+        else if (x < 3 && y < 3)  // transparent
+          DemoSetPixel(&p, x, y, 0, 0, 0, 0);
+        else
+          DemoSetPixel(&p, x, y, static_cast<u8>(x * 7), static_cast<u8>(y * 11),
+                       static_cast<u8>((x * y) & 0xFF), static_cast<u8>(x * 255 / (w > 1 ? w - 1 : 1)));
+      }
+    return p;
   }
 
   u8 main_[768];

@@ -244,8 +244,8 @@ TEST_P(DrawTest, RectangleHelpers) {
   for (const Case& c : cases) {
     i16 out[4] = {1, 2, 3, 4};
     EXPECT_EQ(ScrIntersectRects(out, c.a.data(), c.b.data()), c.result);
-    if (c.result) EXPECT_EQ(std::vector<i16>(out, out + 4), c.out);
-    else EXPECT_EQ(std::vector<i16>(out, out + 4), (std::vector<i16>{1, 2, 3, 4}));
+    // Nothing is written for an empty overlap.
+    EXPECT_EQ(std::vector<i16>(out, out + 4), c.result ? c.out : std::vector<i16>{1, 2, 3, 4});
   }
   // In place.
   i16 s[4] = {10, 20, 50, 80};
