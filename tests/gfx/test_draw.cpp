@@ -245,7 +245,7 @@ TEST_P(DrawTest, RectangleHelpers) {
     i16 out[4] = {1, 2, 3, 4};
     EXPECT_EQ(ScrIntersectRects(out, c.a.data(), c.b.data()), c.result);
     // Nothing is written for an empty overlap.
-    EXPECT_EQ(std::vector<i16>(out, out + 4), c.result ? c.out : std::vector<i16>{1, 2, 3, 4});
+    EXPECT_EQ(std::vector<i16>(out, out + 4), (c.result ? c.out : std::vector<i16>{1, 2, 3, 4}));
   }
   // In place.
   i16 s[4] = {10, 20, 50, 80};
