@@ -16,7 +16,6 @@
 
 namespace {
 const u32 IMG_CHUNK = 10000;
-const size_t IMG_NAME_SIZE = 160;
 const u8 TGA_TYPE_RAW = 2, TGA_TYPE_RLE = 10;
 const u8 TGA_TOP_DOWN = 0x20;
 const u8 TGA_RUN = 0x80;
@@ -49,10 +48,10 @@ struct IMG_FILE {
 };
 
 u16 ImgReadWhole(const char* path, IMG_FILE* file) {
-  char name[IMG_NAME_SIZE];
-  std::snprintf(name, sizeof name, "%s", path);
+  // The file layer may write another drive letter into the name.
+  std::vector<char> name(path, path + std::strlen(path) + 1);
   i16 handle;
-  if (u16 status = FilOpen(&handle, name, FIL_READ | FIL_FATAL)) return status;
+  if (u16 status = FilOpen(&handle, name.data(), name.size(), FIL_READ | FIL_FATAL)) return status;
   i32 length = FilLength(handle);
   u16 status = 0;
   void* data = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/display.h"
 #include "core/error.h"
@@ -102,7 +103,9 @@ i16 ScrInit() {
   IMAGE_DESC logo{};
   logo.directory = PTH_DEFAULT;
   std::snprintf(logo.name, sizeof logo.name, "%s", SCR_LOGO);
-  if (i16 status = ImgLoadImage(nullptr, &logo); !ScrStep(status, SCR_LOGO)) return status;
+  if (i16 status = ImgLoadImage(nullptr, &logo);
+      !ScrStep(status, (std::string(PthGetPath(PTH_DEFAULT)) + SCR_LOGO).c_str()))
+    return status;
   ScrDrawImageHandle(logo.pixels, 0, 0, static_cast<i16>(logo.width),
                      static_cast<i16>(logo.height));
   ScrFreeImage(&logo);
@@ -240,21 +243,20 @@ i16 ScrLoadCursors() {
 
 i16 ScrLoadCursor(u16 path, const char* file, u16 slot, u16 hotspot_x, u16 hotspot_y) {
   if (slot >= SCR_CURSOR_SLOTS) return 0;
-  char name[SCR_NAME_SIZE];
-  std::snprintf(name, sizeof name, "%s%s", PthGetPath(path), file);
+  std::string name = std::string(PthGetPath(path)) + file;
   // Pictures of 16-bit screens are the 24-bit ".P24" files of the same names.
-  size_t length = std::strlen(name);
-  if (scr_bytes_per_pixel > 1 && length >= 4) std::snprintf(name + length - 4, 5, ".P24");
+  if (scr_bytes_per_pixel > 1 && name.size() >= 4) name.replace(name.size() - 4, 4, ".P24");
   CURSOR_SLOT& c = scr_cursors[slot];
   u16 header[8] = {};
-  if (i16 status = ImgLoadPicture(name, &c.image, header); !ScrStep(status, name)) return status;
+  if (i16 status = ImgLoadPicture(name.c_str(), &c.image, header); !ScrStep(status, name.c_str()))
+    return status;
   c.width = static_cast<i16>(header[4]);
   c.height = static_cast<i16>(header[5]);
   if (c.save) MemFreeMemory(&c.save);
   void* pointer;
   u16 status = MemAllocateMemory(static_cast<u32>(header[4]) * header[5] * scr_bytes_per_pixel,
                                  &c.save, &pointer, MID_SCREEN, 0);
-  if (!ScrStep(static_cast<i16>(status), name)) return static_cast<i16>(status);
+  if (!ScrStep(static_cast<i16>(status), name.c_str())) return static_cast<i16>(status);
   c.flags = CURSOR_LOADED;
   c.hotspot_x = static_cast<i16>(hotspot_x);
   c.hotspot_y = static_cast<i16>(hotspot_y);

@@ -2,6 +2,7 @@
 // pixel format for every depth code, the dirty list and its limit, the update with the cursor
 // over the frame, the cursors' hotspots, clamps and the cross-hair's row, the start-up line
 // and the palettes.
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "platform/clock.h"
+#include "platform/png.h"
 #include "screen_fixture.h"
 #include "screens/pending.h"
 
@@ -336,6 +338,29 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
   std::filesystem::remove(root_ + "/DATA/SHIRT.PCX");
   WriteFile("DATA/VERDANT.PCX", file);
   EXPECT_EQ(FatalText([] { ScrLoadPalettes(); }), "Failed to open C:\\DATA\\SHIRT.PCX\r\n");
+}
+
+// The real program on a fresh demo installation shows the logo: its last frame, dumped to a
+// PNG file, is the logo's picture.
+TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
+  const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
+  ASSERT_EQ(std::system(("'" VERDANT_DATA_TOOL "' --quick '" + demo + "' >/dev/null").c_str()), 0);
+  std::string run = "cd '" + demo + "/verdant' && env -u VERDANT_DRIVES VERDANT_HEADLESS=1" +
+                    " VERDANT_LOCK_FILE='" + root_ + "/demo.lock' VERDANT_FRAME_DUMP='" + frame +
+                    "' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") + " '" VERDANT_PROGRAM
+                    "' -j >/dev/null 2>&1";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  i32 w = 0, h = 0;
+  std::vector<u8> rgb;
+  ASSERT_TRUE(PltReadPng(frame.c_str(), &w, &h, &rgb));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  IMAGE_DESC logo{};
+  ASSERT_EQ(ImgLoadImage("C:\\demo\\verdant\\DATA\\CORVAN.TGA", &logo), 0);
+  std::vector<u16> expected = Block(logo.pixels, 640 * 480), shown;
+  ScrFreeImage(&logo);
+  for (size_t i = 0; i < rgb.size(); i += 3) shown.push_back(Pack(rgb[i], rgb[i + 1], rgb[i + 2]));
+  EXPECT_EQ(shown, expected);
 }
 
 INSTANTIATE_LAYOUTS(ScreenTest);
