@@ -124,6 +124,16 @@ TEST_P(ScreenTest, LogoOfAnotherSizeIsDrawnAtItsOwnSize) {
   ScrShutdown();
 }
 
+TEST_P(ScreenTest, APictureThatCannotBeReadStopsTheStartWithItsName) {
+  std::string logo = ReadFile("DATA/CORVAN.TGA");
+  WriteFile("DATA/CORVAN.TGA", logo.substr(0, logo.size() - 1));
+  EXPECT_EQ(FatalText([] { ScrInit(); }), "Error reading file (C:\\DATA\\CORVAN.TGA)");
+  WriteFile("DATA/CORVAN.TGA", logo);
+  std::filesystem::remove(root_ + "/DATA/CURXHAIR.P24");
+  ScrResetModule();
+  EXPECT_EQ(FatalText([] { ScrInit(); }), "Failed to open C:\\DATA\\CURXHAIR.P24\r\n");
+}
+
 TEST_P(ScreenTest, EveryDepthCodeInstallsTheSetOfTheDisplaysLayout) {
   const SCR_DRAW_SET& set = Wide() ? ScrDrawSet565 : ScrDrawSet555;
   for (u16 code = 0; code < 8; ++code)
