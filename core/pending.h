@@ -35,7 +35,6 @@ struct GRAPHICS_MODE {
   u8 vsync_mask;
   u8 vsync_value;
 };
-enum : u16 { CFG_GRAPHICS_DEPTH_MASK = 7, CFG_GRAPHICS_BGR = 8, CFG_GRAPHICS_SCREEN_FLIP = 16 };
 GRAPHICS_MODE* CfgGetGraphicsSettings();
 
 // System options.

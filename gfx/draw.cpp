@@ -156,11 +156,11 @@ i32 ScrCrossing(i32 along, i32 a_along, i32 a_across, i32 b_along, i32 b_across)
 }  // namespace
 
 const SCR_DRAW_SET ScrDrawSet565 = {
-    ScrPlotPixelIn<true>, ScrDrawImageAny,      ScrDrawImageRectAny, ScrDrawImageKeyedAny,
+    ScrPlotPixelIn<true>, ScrDrawImageAny,        ScrDrawImageRectAny, ScrDrawImageKeyedAny,
     ScrFillRectIn<true>,  ScrStippleRectIn<true>, ScrGrabRectAny,
 };
 const SCR_DRAW_SET ScrDrawSet555 = {
-    ScrPlotPixelIn<false>, ScrDrawImageAny,       ScrDrawImageRectAny, ScrDrawImageKeyedAny,
+    ScrPlotPixelIn<false>, ScrDrawImageAny,         ScrDrawImageRectAny, ScrDrawImageKeyedAny,
     ScrFillRectIn<false>,  ScrStippleRectIn<false>, ScrGrabRectAny,
 };
 

@@ -24,7 +24,9 @@ const u32 PCX_LONGEST_RUN = 63;
 const u32 TGA_LONGEST_PACKET = 128;
 
 u16 ImgRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
-u32 ImgRead32(const u8* p) { return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24; }
+u32 ImgRead32(const u8* p) {
+  return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24;
+}
 void ImgWrite16(u8* p, u16 v) {
   p[0] = static_cast<u8>(v);
   p[1] = static_cast<u8>(v >> 8);
@@ -57,8 +59,8 @@ u16 ImgReadWhole(const char* path, IMG_FILE* file) {
   void* data = nullptr;
   if (length <= 0) {
     status = EC_READ_FILE_NAMED;
-  } else if ((status = MemAllocateMemory(static_cast<u32>(length), &file->block, &data,
-                                         MID_IMGRD, 0)) == 0) {
+  } else if ((status = MemAllocateMemory(static_cast<u32>(length), &file->block, &data, MID_IMGRD,
+                                         0)) == 0) {
     if (FilRead(handle, data, static_cast<u32>(length)) != length) status = EC_READ_FILE_NAMED;
     file->data = static_cast<const u8*>(data);
     file->size = static_cast<u32>(length);
@@ -89,8 +91,8 @@ void ImgStorePixel(u8* out, u16 pixel) { std::memcpy(out, &pixel, sizeof pixel);
 
 // The readers always make pixels of the screen layout, 2 bytes each.
 void ImgSetFormatBytes(IMAGE_DESC* desc) {
-  desc->format = static_cast<u8>((desc->format & ~IMG_FORMAT_BYTES_MASK) |
-                                 2 << IMG_FORMAT_BYTES_SHIFT);
+  desc->format =
+      static_cast<u8>((desc->format & ~IMG_FORMAT_BYTES_MASK) | 2 << IMG_FORMAT_BYTES_SHIFT);
 }
 
 // count 24-bit pixels, stride bytes apart, into the screen layout, polling the sound between
@@ -149,7 +151,8 @@ struct TGA_STREAM {
 }  // namespace
 
 u16 ImgConvertPixel(u8 blue, u8 green, u8 red) {
-  if (DspColourDepth == 15) return static_cast<u16>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
+  if (DspColourDepth == 15)
+    return static_cast<u16>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
   return static_cast<u16>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
 }
 
@@ -246,7 +249,8 @@ i16 ImgReadTga(const char* name, IMAGE_DESC* desc) {
 
 i16 ImgReadQgb(const char* name, IMAGE_DESC* desc) {
   IMG_FILE file;
-  if (u16 status = ImgReadWhole(ImgPathOf(name, desc).c_str(), &file)) return static_cast<i16>(status);
+  if (u16 status = ImgReadWhole(ImgPathOf(name, desc).c_str(), &file))
+    return static_cast<i16>(status);
   if (file.size < QGB_HEADER_SIZE) return EC_READ_FILE_NAMED;
   QGB_HEADER h;
   ImgParseQgbHeader(file.data, &h);
@@ -303,7 +307,8 @@ i16 ImgLoadPicture(const char* name, MEMHANDLE* pixels, u16* header) {
 }
 
 i16 ImgLoadPictureEx(const char* name, MEMHANDLE* pixels, u16* header, u8* palette) {
-  if (ImgContains(name, ".P24") || ImgContains(name, ".TGA")) return ImgLoadTga24(name, pixels, header);
+  if (ImgContains(name, ".P24") || ImgContains(name, ".TGA"))
+    return ImgLoadTga24(name, pixels, header);
   IMG_FILE file;
   if (u16 status = ImgReadWhole(name, &file)) return static_cast<i16>(status);
   if (file.size < PCX_HEADER_SIZE) return EC_READ_FILE_NAMED;
@@ -316,7 +321,8 @@ i16 ImgLoadPictureEx(const char* name, MEMHANDLE* pixels, u16* header, u8* palet
   const u8* data = file.data + PCX_HEADER_SIZE;
   const u32 size = file.size - PCX_HEADER_SIZE;
   // A byte gives at most one run of 63 pixels: data this short cannot fill the rows.
-  if (u64{height} * ((width + PCX_LONGEST_RUN - 1) / PCX_LONGEST_RUN) > size) return EC_SCREEN_WIDTH;
+  if (u64{height} * ((width + PCX_LONGEST_RUN - 1) / PCX_LONGEST_RUN) > size)
+    return EC_SCREEN_WIDTH;
 
   u8* out;
   if (u16 status = ImgEnsureBlock(pixels, u64{width} * height, MID_SCREEN, &out))
@@ -383,7 +389,8 @@ i16 ImgLoadAnim(const char* name, MEMHANDLE* pixels, ANIM_HEADER* header) {
   const bool wide = header->format == ANM_FORMAT_24BIT;
   if (count * (wide ? 3 : 2) > file.size - ANM_HEADER_SIZE) return EC_READ_FILE_NAMED;
   u8* out;
-  if (u16 status = ImgEnsureBlock(pixels, count * 2, MID_SCREEN, &out)) return static_cast<i16>(status);
+  if (u16 status = ImgEnsureBlock(pixels, count * 2, MID_SCREEN, &out))
+    return static_cast<i16>(status);
   const u8* data = file.data + ANM_HEADER_SIZE;
   if (wide) {
     ImgConvertRun(data, 3, static_cast<u32>(count), out);
@@ -445,7 +452,8 @@ i16 ImgScaleBitmap(const BITMAP_INFO* src, BITMAP_INFO* dst) {
   for (u32 r = 0; r < dst->height; ++r) {
     SndPoll();
     const u8* row = from + static_cast<size_t>(r * src->height / dst->height) * src->width * bytes;
-    for (u32 i = 0; i < dst->width; ++i, to += bytes) std::memcpy(to, row + columns[i] * bytes, bytes);
+    for (u32 i = 0; i < dst->width; ++i, to += bytes)
+      std::memcpy(to, row + columns[i] * bytes, bytes);
   }
   return 0;
 }
@@ -485,7 +493,8 @@ i16 ScrCompositeImages(BITMAP_INFO* dst, const BITMAP_INFO* src, i16 x, i16 y) {
   const i32 bottom = std::min<i32>(src->height, dst->height - y);
   for (i32 r = top; r < bottom; ++r) {
     SndPoll();
-    const u8* s = static_cast<const u8*>(from) + (static_cast<size_t>(r) * src->width + left) * bytes;
+    const u8* s =
+        static_cast<const u8*>(from) + (static_cast<size_t>(r) * src->width + left) * bytes;
     u8* d = static_cast<u8*>(to) + (static_cast<size_t>(r + y) * dst->width + left + x) * bytes;
     for (i32 i = left; i < right; ++i, s += bytes, d += bytes)
       if (std::memcmp(s, key, bytes) != 0) std::memcpy(d, s, bytes);

@@ -59,7 +59,12 @@ struct ANIM_HEADER {
 enum : u8 { ANM_FORMAT_16BIT = 6, ANM_FORMAT_24BIT = 7 };
 
 // Sizes of the headers as stored.
-enum : u32 { TGA_HEADER_SIZE = 18, PCX_HEADER_SIZE = 128, PCX_PALETTE_SIZE = 768, ANM_HEADER_SIZE = 8 };
+enum : u32 {
+  TGA_HEADER_SIZE = 18,
+  PCX_HEADER_SIZE = 128,
+  PCX_PALETTE_SIZE = 768,
+  ANM_HEADER_SIZE = 8
+};
 
 // A 24-bit pixel (blue, green, red) in the screen layout.
 u16 ImgConvertPixel(u8 blue, u8 green, u8 red);

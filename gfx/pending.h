@@ -8,8 +8,9 @@ u16 WinRunMainLoop();
 void WinRedrawAll();
 u16 WinKillTimers(u16 window, u16 message);
 
-// A picture held by a toolkit window: the format's low three bits give the bytes a pixel
-// (6: 2, 7: 3, else 1); 0x20 constant alpha, 0x40 alpha map, 0x80 keyed drawing.
+// A picture held by a toolkit window. Format: the pixel layout in the low bits (1 8-bit
+// palette indices, 6 16-bit pixels, 7 24-bit ones); 0x20 constant alpha, 0x40 alpha map,
+// 0x80 keyed drawing.
 struct BITMAP_INFO {
   u16 directory;
   char name[32];

@@ -34,8 +34,8 @@ struct SCR_CURSOR_FILE {
   u16 hotspot_x, hotspot_y;
 };
 const SCR_CURSOR_FILE scr_cursor_files[] = {
-    {CUR_ARROW, "CURSOR1.PCX", 5, 1},    {CUR_LEFT, "CURSORL.PCX", 1, 1},
-    {CUR_RIGHT, "CURSORR.PCX", 30, 1},   {CUR_EYE, "CUREYE01.PCX", 20, 12},
+    {CUR_ARROW, "CURSOR1.PCX", 5, 1},        {CUR_LEFT, "CURSORL.PCX", 1, 1},
+    {CUR_RIGHT, "CURSORR.PCX", 30, 1},       {CUR_EYE, "CUREYE01.PCX", 20, 12},
     {CUR_CROSSHAIR, "CURXHAIR.PCX", 12, 12}, {CUR_HOURGLASS, "CURHOUR.PCX", 5, 1},
 };
 
@@ -157,7 +157,9 @@ i16 ScrLoadPalettes() {
   return ScrLoadPalette("SHIRT.PCX", scr_shirt_palette);
 }
 
-void ScrSelectPalette(u16 which) { scr_palette = which == 1 ? scr_shirt_palette : scr_main_palette; }
+void ScrSelectPalette(u16 which) {
+  scr_palette = which == 1 ? scr_shirt_palette : scr_main_palette;
+}
 const u8* ScrGetCurrentPalette() { return scr_palette; }
 const u8* ScrGetMainPalette() { return scr_main_palette; }
 
@@ -286,7 +288,8 @@ void ScrSetCursor(u16 slot) {
 u16 ScrGetCursor() { return scr_cursor; }
 
 void ScrSetCursorPosition(i16 x, i16 y) {
-  if (scr_cursor == CUR_CROSSHAIR) y = static_cast<i16>(CamPinScreenY(0) - SCR_CROSSHAIR_ROW_OFFSET);
+  if (scr_cursor == CUR_CROSSHAIR)
+    y = static_cast<i16>(CamPinScreenY(0) - SCR_CROSSHAIR_ROW_OFFSET);
   ScrSetCursorHotspot(x, y);
 }
 

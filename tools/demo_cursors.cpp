@@ -14,9 +14,9 @@ const std::vector<DEMO_ART_COLOUR> demo_cursor_colours = {
 
 // The arrow, its tip at the top-left cell.
 const std::vector<std::string> demo_arrow = {
-    "X",           "XX",          "XoX",         "XooX",        "XoooX",      "XooooX",
-    "XoooooX",     "XooooooX",    "XoooooooX",   "XooooooooX",  "XoooooXXXXX", "XooXooX",
-    "XoX XooX",    "XX  XooX",    "X    XooX",   "     XooX",   "      XX",
+    "X",        "XX",       "XoX",       "XooX",       "XoooX",       "XooooX",
+    "XoooooX",  "XooooooX", "XoooooooX", "XooooooooX", "XoooooXXXXX", "XooXooX",
+    "XoX XooX", "XX  XooX", "X    XooX", "     XooX",  "      XX",
 };
 // The hand's mark: a head pointing left.
 const std::vector<std::string> demo_hand = {
@@ -104,7 +104,8 @@ bool DemoWriteCursors(const DEMO_TARGET& target) {
   DemoDrawArt(&busy, 16, 14, demo_hourglass, demo_cursor_colours);
 
   return DemoWriteCursor(target, "CURSOR1", arrow) && DemoWriteCursor(target, "CURSORL", left) &&
-         DemoWriteCursor(target, "CURSORR", right) && DemoWriteCursor(target, "CUREYE01", DemoEye()) &&
+         DemoWriteCursor(target, "CURSORR", right) &&
+         DemoWriteCursor(target, "CUREYE01", DemoEye()) &&
          DemoWriteCursor(target, "CURXHAIR", DemoCrosshair()) &&
          DemoWriteCursor(target, "CURHOUR", busy);
 }

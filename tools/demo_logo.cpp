@@ -55,11 +55,11 @@ bool DemoWriteLogo(const DEMO_TARGET& target) {
       f64 hill = 392 + 14 * std::sin(x / 90.0) + 10 * std::sin(x / 37.0 + 1.0);
       if (y >= hill) {
         f64 depth = (y - hill) / 120.0;
-        DemoSetPixel(&logo, x, y, static_cast<u8>(40 - 20 * depth), static_cast<u8>(150 - 60 * depth),
-                     static_cast<u8>(50 - 20 * depth));
+        DemoSetPixel(&logo, x, y, static_cast<u8>(40 - 20 * depth),
+                     static_cast<u8>(150 - 60 * depth), static_cast<u8>(50 - 20 * depth));
       } else {
-        DemoSetPixel(&logo, x, y, static_cast<u8>(20 + 200 * t * t), static_cast<u8>(40 + 110 * t * t),
-                     static_cast<u8>(110 - 40 * t));
+        DemoSetPixel(&logo, x, y, static_cast<u8>(20 + 200 * t * t),
+                     static_cast<u8>(40 + 110 * t * t), static_cast<u8>(110 - 40 * t));
       }
     }
   }
@@ -70,5 +70,6 @@ bool DemoWriteLogo(const DEMO_TARGET& target) {
   const u8 gold[3] = {250, 200, 60}, pale[3] = {235, 240, 220};
   DemoDrawWord(&logo, "CORVAN", 214, 12, gold, 6);
   DemoDrawWord(&logo, "INTERACTIVE", 318, 4, pale, 0);
-  return DemoWriteFile(target.program + "/DATA/CORVAN.TGA", DemoEncodeTga(logo, {false, false, false}));
+  return DemoWriteFile(target.program + "/DATA/CORVAN.TGA",
+                       DemoEncodeTga(logo, {false, false, false}));
 }

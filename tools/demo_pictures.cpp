@@ -149,7 +149,8 @@ std::string DemoEncodeQgb(const DEMO_PICTURE& p, u16 flags, u8 level) {
   DemoPut32(&data, flags & QGB_CONSTALPHA ? level : 0);
   data += DemoStoredPixels(p);
   if (alpha)
-    for (u32 i = 0; i < count; ++i) data += static_cast<char>(p.rgba[static_cast<size_t>(i) * 4 + 3]);
+    for (u32 i = 0; i < count; ++i)
+      data += static_cast<char>(p.rgba[static_cast<size_t>(i) * 4 + 3]);
   return DemoQgbHeader(p.width, p.height, 1, flags, static_cast<u32>(data.size())) + data;
 }
 

@@ -38,7 +38,9 @@ class LayoutTest : public StartupTest, public ::testing::WithParamInterface<u32>
     return Wide() ? static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3)
                   : static_cast<u16>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
   }
-  u16 MainColour(u8 index) const { return Pack(main_[index * 3], main_[index * 3 + 1], main_[index * 3 + 2]); }
+  u16 MainColour(u8 index) const {
+    return Pack(main_[index * 3], main_[index * 3 + 1], main_[index * 3 + 2]);
+  }
   u16 ShirtColour(u8 index) const {
     return Pack(shirt_[index * 3], shirt_[index * 3 + 1], shirt_[index * 3 + 2]);
   }
@@ -87,7 +89,8 @@ class LayoutTest : public StartupTest, public ::testing::WithParamInterface<u32>
           DemoSetPixel(&p, x, y, 0, 0, 0, 0);
         else
           DemoSetPixel(&p, x, y, static_cast<u8>(x * 7), static_cast<u8>(y * 11),
-                       static_cast<u8>((x * y) & 0xFF), static_cast<u8>(x * 255 / (w > 1 ? w - 1 : 1)));
+                       static_cast<u8>((x * y) & 0xFF),
+                       static_cast<u8>(x * 255 / (w > 1 ? w - 1 : 1)));
       }
     return p;
   }

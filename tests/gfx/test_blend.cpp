@@ -84,13 +84,13 @@ TEST_P(BlendTest, ShadedBlendDarkensOverABrightFirstBackgroundPixel) {
     i32 r, g, b;
     bool darkens;
   } cases[] = {
-      {255, 255, 255, true},  // 1.2 x 248 capped at 255
-      {128, 128, 128, true},  // 1.2 x 128 = 153.6, taken as 153
+      {255, 255, 255, true},   // 1.2 x 248 capped at 255
+      {128, 128, 128, true},   // 1.2 x 128 = 153.6, taken as 153
       {120, 120, 120, false},  // 144
-      {0, 255, 0, true},      // green: 0.8 x 252 = 201.6
-      {0, 150, 0, false},     // 0.8 x 148 or 144
-      {0, 0, 255, true},      // blue: 1.2 x 248
-      {255, 0, 0, true},      // red: its own 248
+      {0, 255, 0, true},       // green: 0.8 x 252 = 201.6
+      {0, 150, 0, false},      // 0.8 x 148 or 144
+      {0, 0, 255, true},       // blue: 1.2 x 248
+      {255, 0, 0, true},       // red: its own 248
       {120, 0, 0, false},
   };
   const u16 a = Pack(100, 180, 60);
@@ -136,10 +136,11 @@ TEST_P(BlendTest, PixelsOfNoKnownKindAreFatal) {
   ScrResetModule();  // no pixel format yet
   u16 a = 1, b = 2, out = 3;
   u8 alpha = 128;
-  for (auto blend : {+[](u16* o, u16* x, u16* y, u8* al) { ScrBlendImages(o, x, y, al, 1); },
-                     +[](u16* o, u16* x, u16* y, u8* al) { ScrBlendImagesShaded(o, x, y, al, 1); },
-                     +[](u16* o, u16* x, u16* y, u8* al) { ScrBlendImageConstant(o, x, y, *al, 1); }})
-    EXPECT_EQ(FatalText([&] { blend(&out, &a, &b, &alpha); }), "Attempting to dissolve unrecognised data!");
+  for (auto blend : {+[](u16*o, u16*x, u16*y, u8*al) { ScrBlendImages(o, x, y, al, 1); },
+                     +[](u16*o, u16*x, u16*y, u8*al) { ScrBlendImagesShaded(o, x, y, al, 1); },
+                     +[](u16*o, u16*x, u16*y, u8*al) { ScrBlendImageConstant(o, x, y, *al, 1); }})
+    EXPECT_EQ(FatalText([&] { blend(&out, &a, &b, &alpha); }),
+              "Attempting to dissolve unrecognised data!");
   EXPECT_EQ(out, 3);
 }
 

@@ -38,7 +38,7 @@ TEST_P(DrawTest, PicturesAreClippedAtEachEdgeAndRecordWhatTheyTouched) {
     i16 x, y, w, h;
     std::string dirty;  // also the screen rectangle the picture shows in
   } cases[] = {
-      {-50, -20, 100, 100, "0,0,50,80;"},   // the lower right 50 x 80
+      {-50, -20, 100, 100, "0,0,50,80;"},  // the lower right 50 x 80
       {600, 470, 100, 100, "600,470,40,10;"},
       {-5, 100, 20, 10, "0,100,15,10;"},     // left
       {200, -3, 20, 10, "200,0,20,7;"},      // top
@@ -155,10 +155,11 @@ TEST_P(DrawTest, GrabCopiesTheVisiblePartIntoItsPlaceAndRecordsNothing) {
   // 4 x 3 at (638, 478): only the top-left 2 x 2 are on the screen.
   std::vector<u16> buffer(12, 0xAAAA);
   EXPECT_EQ(ScrGrabRect(buffer.data(), 638, 478, 4, 3), 0);
-  EXPECT_EQ(buffer, (std::vector<u16>{static_cast<u16>(638 + 478 * 640), static_cast<u16>(639 + 478 * 640),
-                                      0xAAAA, 0xAAAA, static_cast<u16>(638 + 479 * 640),
-                                      static_cast<u16>(639 + 479 * 640), 0xAAAA, 0xAAAA, 0xAAAA,
-                                      0xAAAA, 0xAAAA, 0xAAAA}));
+  EXPECT_EQ(buffer,
+            (std::vector<u16>{static_cast<u16>(638 + 478 * 640), static_cast<u16>(639 + 478 * 640),
+                              0xAAAA, 0xAAAA, static_cast<u16>(638 + 479 * 640),
+                              static_cast<u16>(639 + 479 * 640), 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA,
+                              0xAAAA, 0xAAAA}));
   EXPECT_EQ(DirtyList(), "");
   // Through a handle, and drawn back.
   MEMHANDLE block = 0;
@@ -211,9 +212,9 @@ TEST_P(DrawTest, LinesPlotTheirEndsAndClipAlongTheUnclippedLine) {
       // Row 0 is crossed at x = 2 - 2 x 2 / 4 = 1 (from the lower end); stepping goes on
       // with the unclipped slope.
       {0, -2, 2, 2, {{1, 0}, {1, 1}, {2, 2}}},
-      {-10, -10, -1, 470, {}},    // wholly left of the screen
-      {0, -5, 639, -1, {}},       // wholly above
-      {100, 480, 200, 600, {}},   // wholly below
+      {-10, -10, -1, 470, {}},   // wholly left of the screen
+      {0, -5, 639, -1, {}},      // wholly above
+      {100, 480, 200, 600, {}},  // wholly below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1);
@@ -235,9 +236,9 @@ TEST_P(DrawTest, RectangleHelpers) {
     std::vector<i16> out;
   } cases[] = {
       {{10, 10, 50, 40}, {30, 20, 80, 90}, 1, {30, 20, 50, 40}},
-      {{10, 10, 10, 40}, {0, 0, 100, 100}, 0, {}},   // a is empty
-      {{0, 0, 100, 100}, {5, 5, 5, 6}, 0, {}},       // b is empty
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, 0, {}},      // they only touch
+      {{10, 10, 10, 40}, {0, 0, 100, 100}, 0, {}},  // a is empty
+      {{0, 0, 100, 100}, {5, 5, 5, 6}, 0, {}},      // b is empty
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, 0, {}},     // they only touch
       {{-50, -50, 10, 10}, {-40, -40, 30, 30}, 1, {0, 0, 10, 10}},
       {{-50, -50, -10, 10}, {-40, -40, -5, 30}, 0, {}},  // the overlap is off the screen
   };
@@ -266,9 +267,11 @@ TEST_P(DrawTest, ContactSheet) {
   FillBack(MainColour(0));
   ScrAddDirtyRect(0, 0, 640, 480);
   for (u16 i = 0; i < 256; ++i) {
-    ScrFillRect(0, static_cast<u8>(i), static_cast<i16>(10 + i % 16 * 12), static_cast<i16>(10 + i / 16 * 12), 11, 11);
+    ScrFillRect(0, static_cast<u8>(i), static_cast<i16>(10 + i % 16 * 12),
+                static_cast<i16>(10 + i / 16 * 12), 11, 11);
     ScrSelectPalette(1);
-    ScrFillRect(0, static_cast<u8>(i), static_cast<i16>(220 + i % 16 * 6), static_cast<i16>(10 + i / 16 * 6), 5, 5);
+    ScrFillRect(0, static_cast<u8>(i), static_cast<i16>(220 + i % 16 * 6),
+                static_cast<i16>(10 + i / 16 * 6), 5, 5);
     ScrSelectPalette(0);
   }
   ScrStippleRect(0, 20, 220, 120, 96, 80);
@@ -282,7 +285,8 @@ TEST_P(DrawTest, ContactSheet) {
   // A gradient with the cursors keyed over it.
   std::vector<u16> gradient(300 * 60);
   for (i32 y = 0; y < 60; ++y)
-    for (i32 x = 0; x < 300; ++x) gradient[y * 300 + x] = Pack(x * 255 / 299, y * 4, 255 - x * 255 / 299);
+    for (i32 x = 0; x < 300; ++x)
+      gradient[y * 300 + x] = Pack(x * 255 / 299, y * 4, 255 - x * 255 / 299);
   ScrDrawImage(gradient.data(), 10, 220, 300, 60);
   const char* names[] = {"CURSOR1", "CURSORL", "CURSORR", "CUREYE01", "CURXHAIR", "CURHOUR"};
   for (i32 i = 0; i < 6; ++i) {

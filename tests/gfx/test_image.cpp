@@ -23,8 +23,8 @@ class ImageTest : public LayoutTest {
   }
   static std::string Qgb(u8 stored, u16 flags, u16 w, u16 h, u16 frames, u32 offset,
                          const std::string& data) {
-    QGB_HEADER header{{'Q', 'G', 'B'}, stored, 0, flags, w, h, frames, 0, offset,
-                      static_cast<u32>(data.size())};
+    QGB_HEADER header{
+        {'Q', 'G', 'B'}, stored, 0, flags, w, h, frames, 0, offset, static_cast<u32>(data.size())};
     u8 bytes[QGB_HEADER_SIZE];
     ImgStoreQgbHeader(header, bytes);
     return std::string(reinterpret_cast<char*>(bytes), sizeof bytes) + data;
@@ -87,7 +87,8 @@ TEST_P(ImageTest, TheExtensionChoosesTheReaderAndIsMatchedInCapitals) {
   EXPECT_EQ(LoadImage("C:\\PHOTO.JPG"), decoder);
   IMAGE_DESC photo{};
   std::strcpy(photo.name, "PHOTO.JPG");
-  EXPECT_EQ(FatalText([&] { ImgLoadImage(nullptr, &photo); }), "Unsupported Image format - see QRV");
+  EXPECT_EQ(FatalText([&] { ImgLoadImage(nullptr, &photo); }),
+            "Unsupported Image format - see QRV");
 }
 
 TEST_P(ImageTest, TgaKindsOtherThanTrueColourOf24Or32BitsAreFatal) {
@@ -106,18 +107,19 @@ TEST_P(ImageTest, TgaKindsOtherThanTrueColourOf24Or32BitsAreFatal) {
 }
 
 TEST_P(ImageTest, RunLengthPacketsMayCrossRowsButNotThePicturesEnd) {
-  std::string header = DemoEncodeTga(DemoMakePicture(3, 2, 0, 0, 0), {false, false, true}).substr(0, 18);
+  std::string header =
+      DemoEncodeTga(DemoMakePicture(3, 2, 0, 0, 0), {false, false, true}).substr(0, 18);
   const std::string pixel = "\x10\x80\xF0";  // blue, green, red
   struct Case {
     std::string data;
     i16 status;
   } cases[] = {
-      {"\x85" + pixel, 0},                                         // 6 pixels over both rows
+      {"\x85" + pixel, 0},  // 6 pixels over both rows
       {std::string("\x02") + pixel + pixel + pixel + "\x82" + pixel, 0},
-      {"\x86" + pixel, EC_READ_FILE_NAMED},                        // 7: past the end
+      {"\x86" + pixel, EC_READ_FILE_NAMED},                       // 7: past the end
       {std::string("\x05") + pixel + pixel, EC_READ_FILE_NAMED},  // a raw packet cut short
-      {"\x84" + pixel, EC_READ_FILE_NAMED},                        // the data ends first
-      {"\x85\x10\x80", EC_READ_FILE_NAMED},                        // half a pixel
+      {"\x84" + pixel, EC_READ_FILE_NAMED},                       // the data ends first
+      {"\x85\x10\x80", EC_READ_FILE_NAMED},                       // half a pixel
   };
   for (const Case& c : cases) {
     WriteFile("RLE.TGA", header + c.data);
@@ -196,7 +198,8 @@ TEST_P(ImageTest, QgbStripsOfTheScreensPixelsAreCopiedAndTransparencyIsRefused) 
 }
 
 TEST_P(ImageTest, AnmStripsCopyScreenPixelsAndConvertThreeBytePixels) {
-  std::string file = std::string("\x02\x00\x01\x00\x02\x00\x06\x00", 8) + "\x01\x02\x03\x04\x05\x06\x07\x08";
+  std::string file =
+      std::string("\x02\x00\x01\x00\x02\x00\x06\x00", 8) + "\x01\x02\x03\x04\x05\x06\x07\x08";
   WriteFile("RAW.ANM", file);
   MEMHANDLE pixels = 0;
   ANIM_HEADER header{};
@@ -296,7 +299,7 @@ TEST_P(ImageTest, FilesCutShortOrWithHeadersLargerThanTheirDataAreRefused) {
       WriteFile(f.name, f.bytes.substr(0, cut));
       // A PCX cut in its rows has a short row; anything else is a file cut short.
       i16 expected = pcx_format && cut >= 128 && cut < f.bytes.size() - 769 ? EC_SCREEN_WIDTH
-                                                                           : EC_READ_FILE_NAMED;
+                                                                            : EC_READ_FILE_NAMED;
       EXPECT_EQ(f.load(path.c_str()), expected);
     }
     for (u32 at : {f.width_at, f.height_at}) {
@@ -327,7 +330,9 @@ TEST_P(ImageTest, TheCallersBlocksAreReusedOrGrownAndTagged) {
     u8 id;
     u32 size_after;
     u8 id_after;
-  } cases[] = {{0, 0, 200, MID_IMGRD}, {1000, MID_WIN, 1000, MID_WIN}, {10, MID_MMEM, 200, MID_IMGRD},
+  } cases[] = {{0, 0, 200, MID_IMGRD},
+               {1000, MID_WIN, 1000, MID_WIN},
+               {10, MID_MMEM, 200, MID_IMGRD},
                {10, MID_DATA, 200, MID_DATA}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -355,11 +360,9 @@ TEST_P(ImageTest, ScalingTakesTheNearestSourcePixelBelow) {
     u8 format;
     std::vector<u32> picks;  // source pixel of each destination pixel
   } cases[] = {
-      {4, 1, 2, 1, 6, {0, 2}},
-      {4, 1, 8, 1, 6, {0, 0, 1, 1, 2, 2, 3, 3}},
-      {1, 4, 1, 2, 6, {0, 2}},
-      {3, 2, 2, 3, 7, {0, 1, 0, 1, 3, 4}},  // 3-byte pixels
-      {2, 2, 3, 1, 1, {0, 0, 1}},           // 1-byte pixels
+      {4, 1, 2, 1, 6, {0, 2}},    {4, 1, 8, 1, 6, {0, 0, 1, 1, 2, 2, 3, 3}},
+      {1, 4, 1, 2, 6, {0, 2}},    {3, 2, 2, 3, 7, {0, 1, 0, 1, 3, 4}},  // 3-byte pixels
+      {2, 2, 3, 1, 1, {0, 0, 1}},                                       // 1-byte pixels
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
@@ -370,7 +373,8 @@ TEST_P(ImageTest, ScalingTakesTheNearestSourcePixelBelow) {
     src.height = c.sh;
     void* p;
     ASSERT_EQ(MemAllocateMemory(c.sw * c.sh * bytes, &src.pixels, &p, MID_SCREEN, 0), 0);
-    for (u32 i = 0; i < c.sw * c.sh * bytes; ++i) static_cast<u8*>(p)[i] = static_cast<u8>(i / bytes * 16 + i % bytes);
+    for (u32 i = 0; i < c.sw * c.sh * bytes; ++i)
+      static_cast<u8*>(p)[i] = static_cast<u8>(i / bytes * 16 + i % bytes);
     dst.width = c.dw;
     dst.height = c.dh;
     ASSERT_EQ(MemAllocateMemory(4, &dst.pixels, &p, MID_SCREEN, 0), 0);  // replaced
@@ -419,7 +423,8 @@ TEST_P(ImageTest, CompositingSkipsTheKeyAndLeavesOutWhatFallsOutsideTheDestinati
     for (i32 r = 0; r < 3; ++r)
       for (i32 k = 0; k < 3; ++k) {
         i32 x = c.x + k, y = c.y + r;
-        if (x >= 0 && x < 6 && y >= 0 && y < 5 && r * 3 + k != 4) expected[y * 6 + x] = static_cast<u16>(r * 3 + k + 1);
+        if (x >= 0 && x < 6 && y >= 0 && y < 5 && r * 3 + k != 4)
+          expected[y * 6 + x] = static_cast<u16>(r * 3 + k + 1);
       }
     EXPECT_EQ(Block(dst.pixels, 30), expected);
     MemFreeMemory(&dst.pixels);

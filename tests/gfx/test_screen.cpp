@@ -71,8 +71,10 @@ TEST_P(ScreenTest, StartShowsTheLogoAndLoadsEverythingThatShutdownFrees) {
   struct View {
     i16 view;
     VIEWPORT expected;
-  } views[] = {{0, {320, 240, 0, 639, 0, 479}},  {1, {640, 480, 0, 1279, 0, 959}},
-               {2, {0, 0, 0, 0, 0, 0}},          {4, {320, 240, 0, 639, 0, 479}},
+  } views[] = {{0, {320, 240, 0, 639, 0, 479}},
+               {1, {640, 480, 0, 1279, 0, 959}},
+               {2, {0, 0, 0, 0, 0, 0}},
+               {4, {320, 240, 0, 639, 0, 479}},
                {6, {320, 240, 0, 639, 0, 479}}};
   for (const View& v : views) {
     SCOPED_TRACE(v.view);
@@ -112,7 +114,8 @@ TEST_P(ScreenTest, StartShowsTheLogoAndLoadsEverythingThatShutdownFrees) {
 
 TEST_P(ScreenTest, LogoOfAnotherSizeIsDrawnAtItsOwnSize) {
   DEMO_PICTURE small = DemoMakePicture(100, 50, 200, 100, 50);
-  ASSERT_TRUE(DemoWriteFile(root_ + "/DATA/CORVAN.TGA", DemoEncodeTga(small, {false, false, false})));
+  ASSERT_TRUE(
+      DemoWriteFile(root_ + "/DATA/CORVAN.TGA", DemoEncodeTga(small, {false, false, false})));
   ScrResetModule();
   ASSERT_EQ(ScrInit(), 0);
   const u16 colour = Pack(200, 100, 50);
@@ -357,8 +360,8 @@ TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   ASSERT_EQ(std::system(("'" VERDANT_DATA_TOOL "' --quick '" + demo + "' >/dev/null").c_str()), 0);
   std::string run = "cd '" + demo + "/verdant' && env -u VERDANT_DRIVES VERDANT_HEADLESS=1" +
                     " VERDANT_LOCK_FILE='" + root_ + "/demo.lock' VERDANT_FRAME_DUMP='" + frame +
-                    "' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") + " '" VERDANT_PROGRAM
-                    "' -j >/dev/null 2>&1";
+                    "' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") +
+                    " '" VERDANT_PROGRAM "' -j >/dev/null 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0);
   i32 w = 0, h = 0;
   std::vector<u8> rgb;

@@ -89,7 +89,8 @@ TEST_P(PictureKitTest, StripsOfQgbAndAnmReadBackFrameByFrame) {
   std::vector<u16> expected;
   for (u8 f = 0; f < 3; ++f) {
     DEMO_PICTURE frame = TestPicture(120, 100);
-    for (size_t i = 0; i < frame.rgba.size(); i += 4) frame.rgba[i] = static_cast<u8>(frame.rgba[i] + f * 40);
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
+      frame.rgba[i] = static_cast<u8>(frame.rgba[i] + f * 40);
     std::vector<u16> e = Expected(frame);
     expected.insert(expected.end(), e.begin(), e.end());
     frames.push_back(frame);
@@ -124,7 +125,8 @@ TEST_P(PictureKitTest, PcxReadsBackUnderEitherRunRule) {
   const u16 w = 70, h = 9;
   std::vector<u8> indices(w * h);
   for (u32 y = 0; y < h; ++y)
-    for (u32 x = 0; x < w; ++x) indices[y * w + x] = static_cast<u8>(y < 4 ? y * 70 + x : x < 66 ? 0xC5 : y);
+    for (u32 x = 0; x < w; ++x)
+      indices[y * w + x] = static_cast<u8>(y < 4 ? y * 70 + x : x < 66 ? 0xC5 : y);
   std::string bytes;
   ASSERT_TRUE(DemoEncodePcx(w, h, indices, palette, &bytes));
   WriteFile("PIC.PCX", bytes);
@@ -193,7 +195,8 @@ TEST_P(PictureKitTest, DemoPalettesAreLegible) {
     EXPECT_EQ(swatches.count(std::vector<u8>(shirt_ + frame * 3, shirt_ + frame * 3 + 3)), 0u);
   EXPECT_GT(std::fabs(Lightness(&shirt_[255 * 3]) - Lightness(&shirt_[252 * 3])), 90.0);
   // The files hold them at their ends, and their pictures show each colour.
-  for (auto [name, palette] : {std::pair{"DATA/VERDANT.PCX", main_}, std::pair{"DATA/SHIRT.PCX", shirt_}}) {
+  for (auto [name, palette] :
+       {std::pair{"DATA/VERDANT.PCX", main_}, std::pair{"DATA/SHIRT.PCX", shirt_}}) {
     std::string file = ReadFile(name);
     ASSERT_GE(file.size(), 768u);
     EXPECT_EQ(file.compare(file.size() - 768, 768, reinterpret_cast<const char*>(palette), 768), 0);
@@ -217,14 +220,14 @@ TEST_P(PictureKitTest, DemoLogoAndCursorsAreWhatTheScreenLayerLoads) {
   EXPECT_EQ(std::count(pixels.begin(), pixels.end(), DspColourKey), 0);
   ScrFreeImage(&logo);
   std::string bytes = ReadFile("DATA/CORVAN.TGA");
-  EXPECT_EQ(bytes[16], 24);      // 24 bits
+  EXPECT_EQ(bytes[16], 24);        // 24 bits
   EXPECT_EQ(bytes[17] & 0x20, 0);  // bottom row first
 
   // Each cursor is transparent somewhere and opaque at its hotspot.
   struct Cursor {
     const char* name;
     i32 hotspot_x, hotspot_y;
-  } cursors[] = {{"CURSOR1", 5, 1},  {"CURSORL", 1, 1},   {"CURSORR", 30, 1},
+  } cursors[] = {{"CURSOR1", 5, 1},    {"CURSORL", 1, 1},    {"CURSORR", 30, 1},
                  {"CUREYE01", 20, 12}, {"CURXHAIR", 12, 12}, {"CURHOUR", 5, 1}};
   for (const Cursor& c : cursors) {
     SCOPED_TRACE(c.name);
@@ -234,7 +237,8 @@ TEST_P(PictureKitTest, DemoLogoAndCursorsAreWhatTheScreenLayerLoads) {
     EXPECT_EQ(file[16], 24);
     MEMHANDLE image = 0;
     u16 header[8];
-    ASSERT_EQ(ImgLoadTga24((std::string("C:\\DATA\\") + c.name + ".P24").c_str(), &image, header), 0);
+    ASSERT_EQ(ImgLoadTga24((std::string("C:\\DATA\\") + c.name + ".P24").c_str(), &image, header),
+              0);
     ASSERT_LT(c.hotspot_x, header[4]);
     ASSERT_LT(c.hotspot_y, header[5]);
     std::vector<u16> p = Block(image, header[4] * header[5]);
