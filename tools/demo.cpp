@@ -77,7 +77,7 @@ bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error) {
     u32 byte = 0;
     while (byte < 128 && demo_cp850_upper[byte] != code) ++byte;
     if (byte == 128) {
-      char name[32];
+      char name[48];
       std::snprintf(name, sizeof name, "U+%04X is not in code page 850", code);
       *error = name;
       return false;
