@@ -3,7 +3,7 @@
 #include "audio/pending.h"
 #include "core/display.h"
 #include "core/winmain.h"
-#include "gfx/pending.h"
+#include "gfx/screen.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 

@@ -18,6 +18,7 @@
 #include "course/pending.h"
 #include "game/pending.h"
 #include "gfx/pending.h"
+#include "gfx/screen.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/sysinfo.h"

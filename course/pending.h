@@ -11,6 +11,20 @@ struct CAMERA_VIEW {
   i32 scale_x, scale_y;
 };
 
+// The screen rectangle of a view: centre, then left, right, top and bottom (inclusive).
+struct VIEWPORT {
+  i16 centre_x, centre_y, left, right, top, bottom;
+};
+enum : i16 { CAM_VIEWS = 7 };
+
+// Views: the viewport of views 0 to 6 (view 7 and above are ignored).
+void CamSetViewport(i16 width, i16 height, i16 x, i16 y, i16 view);
+const VIEWPORT* CamGetViewport(i16 view);  // null outside 0 to 6
+// The screen row of the pin in a view. No course is loaded yet, so there is no pin to
+// project: the centre row of the view's viewport.
+i16 CamPinScreenY(i16 view);
+void CamPendingReset();  // tests
+
 void TerBuildSplineTable();
 void CrsClearCourseData();
 void CrsShutdown();

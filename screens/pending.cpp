@@ -3,8 +3,15 @@
 #include "screens/pending.h"
 
 #include "core/files.h"
+#include "core/maths.h"
+
+namespace {
+u32 int_start_time = 0;
+}  // namespace
 
 void IntSetIntroPending() {}
+void IntMarkStartTime() { int_start_time = TimGetTicks(); }
+u32 IntGetStartTime() { return int_start_time; }
 void IntCloseIntro() {}
 
 u16 LesIsLessonMarkerPresent() {

@@ -4,6 +4,9 @@
 #include "core/types.h"
 
 void IntSetIntroPending();
+// The time base of the intro's timed steps: the tick clock now.
+void IntMarkStartTime();
+u32 IntGetStartTime();
 void IntCloseIntro();
 u16 LesIsLessonMarkerPresent();
 u16 LesStartLessonMode();

@@ -22,8 +22,9 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/winmain.h"
+#include "course/pending.h"
 #include "game/pending.h"
-#include "gfx/pending.h"
+#include "gfx/screen.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
@@ -33,6 +34,7 @@
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
+#include "tools/demo.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
@@ -66,7 +68,8 @@ void StartupTest::SetUp() {
   PrtResetPortModule();
   DspResetModule();
   InpResetModule();
-  ScrPendingClearDirtyRects();
+  ScrResetModule();
+  CamPendingReset();
   PltMsgBoxReset();
   PltResetSystemVersion();
   PltResetPhysicalMemory();
@@ -139,4 +142,9 @@ void StartupTest::LoadSettings(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) text += line + "\r\n";
   WriteFile("verdant.ini", text);
   ASSERT_EQ(CfgLoadSettings(), 1);
+}
+
+void StartupTest::WriteScreenData() {
+  DEMO_TARGET target{root_, root_ + "/cd", true};
+  ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target));
 }

@@ -127,6 +127,9 @@ int main(int argc, char** argv) {
       DemoWriteStartupFiles,
       DemoWriteSettings,
       DemoWriteGameText,
+      DemoWritePalettes,
+      DemoWriteLogo,
+      DemoWriteCursors,
   };
   for (auto writer : writers) {
     if (!writer(target)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/types.h"
 
@@ -24,6 +25,53 @@ bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error);
 bool DemoWriteStartupFiles(const DEMO_TARGET& target);
 bool DemoWriteSettings(const DEMO_TARGET& target);
 bool DemoWriteGameText(const DEMO_TARGET& target);
+bool DemoWritePalettes(const DEMO_TARGET& target);
+bool DemoWriteLogo(const DEMO_TARGET& target);
+bool DemoWriteCursors(const DEMO_TARGET& target);
+
+// Pictures for the picture writers: red, green, blue and alpha (0 transparent, 255 opaque)
+// of each pixel, top row first.
+struct DEMO_PICTURE {
+  u16 width, height;
+  std::vector<u8> rgba;
+};
+DEMO_PICTURE DemoMakePicture(u16 width, u16 height, u8 r, u8 g, u8 b, u8 a = 255);
+void DemoSetPixel(DEMO_PICTURE* picture, i32 x, i32 y, u8 r, u8 g, u8 b, u8 a = 255);
+// Draws text art: each character of a row that the key names is a pixel of that colour; any
+// other character leaves the pixel as it is.
+struct DEMO_ART_COLOUR {
+  char key;
+  u8 r, g, b, a;
+};
+void DemoDrawArt(DEMO_PICTURE* picture, i32 x, i32 y, const std::vector<std::string>& rows,
+                 const std::vector<DEMO_ART_COLOUR>& colours);
+// The stored colour of a pixel (blue, green, red): a transparent pixel is pure magenta, the
+// colour key; an opaque one that either pixel layout would turn into the key is moved off it.
+void DemoStoredColour(const u8* rgba, u8* bgr);
+
+// The picture formats the program reads. TGA and P24: no id, no colour map, 24 bits (32 with
+// the alpha plane), bottom row first unless top_down, uncompressed unless run_length.
+struct DEMO_TGA_OPTIONS {
+  bool alpha, top_down, run_length;
+};
+std::string DemoEncodeTga(const DEMO_PICTURE& picture, const DEMO_TGA_OPTIONS& options);
+// A QGB still of 3-byte pixels: flags 0, QGB_ALPHA (the alpha plane follows the pixels) or
+// QGB_CONSTALPHA (one alpha, the level given, for the whole picture).
+std::string DemoEncodeQgb(const DEMO_PICTURE& picture, u16 flags, u8 level);
+// A QGB animation strip of 3-byte pixels; every frame of the first frame's size.
+bool DemoEncodeQgbStrip(const std::vector<DEMO_PICTURE>& frames, std::string* out);
+// An ANM RGB strip of 24-bit pixels (format 7); every frame of the first frame's size.
+bool DemoEncodeAnm(const std::vector<DEMO_PICTURE>& frames, std::string* out);
+// A PCX of palette indices (an even width, width x height bytes, top row first) and its
+// palette of 768 bytes, red, green, blue. Runs never cross a row's end and every value of
+// 0xC0 and above is written as a run, so the file reads the same whether a run byte is one
+// above 0xC0 or 0xC0 and above. False for an odd width or indices of the wrong size.
+bool DemoEncodePcx(u16 width, u16 height, const std::vector<u8>& indices, const u8* palette,
+                   std::string* out);
+
+// The two palettes of the screen layer (768 bytes, red, green, blue).
+void DemoMainPalette(u8* rgb);
+void DemoShirtPalette(u8* rgb);
 
 // Game text: the five languages in file order, and the number of lines every file has at least.
 enum : u32 { DEMO_LANGUAGES = 5, DEMO_GAME_TEXT_LINES = 478 };

@@ -2,7 +2,7 @@
 #include "audio/pending.h"
 #include "core/display.h"
 #include "core/port.h"
-#include "gfx/pending.h"
+#include "gfx/screen.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "support.h"
@@ -13,14 +13,14 @@ class PortTest : public StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
-    ScrPendingClearDirtyRects();
+    ScrFlushDirtyRects();
   }
   // Whether the whole screen, and only it, waits to be drawn again; empties the list.
   bool WholeScreenDirty() {
-    const auto& rects = ScrPendingDirtyRects();
-    bool whole = rects.size() == 1 && rects[0].x == 0 && rects[0].y == 0 && rects[0].w == 640 &&
-                 rects[0].h == 480;
-    ScrPendingClearDirtyRects();
+    const DIRTY_RECT* rects = ScrGetDirtyRects();
+    bool whole = ScrGetDirtyRectCount() == 1 && rects[0].x == 0 && rects[0].y == 0 &&
+                 rects[0].w == 640 && rects[0].h == 480;
+    ScrFlushDirtyRects();
     return whole;
   }
 };
@@ -29,7 +29,7 @@ TEST_F(PortTest, NewWindowIsActiveAndRepaintsWithoutTheSystemCursor) {
   // Created again from scratch, to see what the creation itself does.
   PltResetWindow();
   PrtResetPortModule();
-  ScrPendingClearDirtyRects();
+  ScrFlushDirtyRects();
   ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
   EXPECT_TRUE(PltIsWindow(PrtMainWindow));
   EXPECT_EQ(PrtAppActive, 1u);
@@ -85,7 +85,7 @@ TEST_F(PortTest, QuietNoticesAnswerWithoutEffect) {
   for (u32 message : {PLT_WM_CREATE, PLT_WM_MOVE, PLT_WM_SIZE, PLT_WM_DISPLAYCHANGE, PLT_WM_TIMER})
     EXPECT_EQ(PrtMainWindowProc(PrtMainWindow, message, 0, 0), 0);
   EXPECT_EQ(PrtMainWindowProc(PrtMainWindow, PLT_WM_ERASEBKGND, 0, 0), 1);
-  EXPECT_TRUE(ScrPendingDirtyRects().empty());
+  EXPECT_EQ(ScrGetDirtyRectCount(), 0);
 }
 
 TEST_F(PortTest, PumpServicesTheSoundStreamsOnceItsQueueIsEmpty) {

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "game/pending.h"
+#include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/msgbox.h"
 #include "platform/surface.h"
@@ -26,6 +27,9 @@ class GameMainTest : public StartupTest {
     StartupTest::SetUp();
     std::filesystem::create_directories(root_ + "/course01/HOLE01");
     WriteWarnings();
+    WriteScreenData();
+    // The screen layer's start measures the display's refresh: on a clock that never waits.
+    PltClockSetVirtual(0, 1);
     ASSERT_EQ(ErrLoadWarnings(), 0);
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
   }

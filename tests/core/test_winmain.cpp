@@ -9,6 +9,7 @@
 #include "core/pending.h"
 #include "core/system.h"
 #include "core/winmain.h"
+#include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
@@ -24,6 +25,8 @@ class ProcessEntryTest : public StartupTest {
   }
   void InstallForStart() {
     WriteWarnings();
+    WriteScreenData();
+    PltClockSetVirtual(0, 1);  // the display's refresh is measured without waiting
     std::filesystem::create_directories(root_ + "/course01");
   }
 };

@@ -8,7 +8,7 @@
 #include "core/display.h"
 #include "core/input.h"
 #include "core/port.h"
-#include "gfx/pending.h"
+#include "gfx/screen.h"
 #include "platform/devices.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
@@ -93,10 +93,10 @@ TEST_F(SdlWindowTest, WindowEventsBecomeNoticesAndCloseIsSwallowed) {
   EXPECT_EQ(InpIsKeyboardInstalled(), 0);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-  ScrPendingClearDirtyRects();
+  ScrFlushDirtyRects();
   PrtPumpMessages();
   EXPECT_EQ(PrtAppActive, 1u);
-  EXPECT_FALSE(ScrPendingDirtyRects().empty());
+  EXPECT_EQ(ScrGetDirtyRectCount(), 1);
   EXPECT_TRUE(PltIsWindow(PrtMainWindow));
 }
 
