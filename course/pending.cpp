@@ -37,3 +37,7 @@ const char* CrsGetCourseTitle(u16 which) {
   (void)which;
   return nullptr;
 }
+
+void PhoPrefetchFileName(char* out, size_t size) {
+  if (size) out[0] = 0;
+}

@@ -1,6 +1,8 @@
 // Pending services of the course world, until those modules exist.
 #pragma once
 
+#include <cstddef>
+
 #include "core/types.h"
 
 // A camera: eye position (16.16 metres), sine and cosine of heading and pitch (2.14), and
@@ -30,3 +32,7 @@ void CrsClearCourseData();
 void CrsShutdown();
 // The current course's title lines; null while no course is set, as before any course exists.
 const char* CrsGetCourseTitle(u16 which);
+
+// The name of the photo file the background loader is reading, copied into out. No photo is
+// ever loaded in the background yet: always the empty name.
+void PhoPrefetchFileName(char* out, size_t size);

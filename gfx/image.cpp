@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "gfx/jpeg.h"
 #include "gfx/screen.h"
 
 namespace {

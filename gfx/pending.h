@@ -25,16 +25,3 @@ struct BITMAP_INFO {
   MEMHANDLE copy;
   u16 alpha;
 };
-
-// Fonts: no font files exist yet, so every font is one without glyphs. Measuring follows
-// the rules for characters without a glyph (a space is 8 pixels wide and 8 high, others
-// nothing; an empty text is 0 x 8); drawing puts no pixel on the screen.
-i16 FntLoadFonts();
-i16 FntFreeFont(u16 index);
-void FntSelectFont(u16 index);
-void FntSetTextColour(u8 colour);
-i16 FntMeasureText(const char* text, u16* width, u16* height);
-i16 FntDrawText(const char* text, i16 x, i16 y);
-
-// JPEG decoding: there is no decoder yet; every file fails as the decoder's start-up would.
-i16 JpgLoadFile(const char* name, MEMHANDLE* pixels, u16* width, u16* height);

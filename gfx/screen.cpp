@@ -14,8 +14,8 @@
 #include "core/paths.h"
 #include "course/pending.h"
 #include "gfx/draw.h"
+#include "gfx/font.h"
 #include "gfx/image.h"
-#include "gfx/pending.h"
 #include "screens/pending.h"
 
 namespace {

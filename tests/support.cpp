@@ -24,6 +24,8 @@
 #include "core/winmain.h"
 #include "course/pending.h"
 #include "game/pending.h"
+#include "gfx/font.h"
+#include "gfx/jpeg.h"
 #include "gfx/screen.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
@@ -69,6 +71,8 @@ void StartupTest::SetUp() {
   DspResetModule();
   InpResetModule();
   ScrResetModule();
+  FntResetModule();
+  JpgResetModule();
   CamPendingReset();
   PltMsgBoxReset();
   PltResetSystemVersion();
@@ -146,5 +150,6 @@ void StartupTest::LoadSettings(const std::vector<std::string>& lines) {
 
 void StartupTest::WriteScreenData() {
   DEMO_TARGET target{root_, root_ + "/cd", true};
-  ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target));
+  ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target) &&
+              DemoWriteFonts(target));
 }

@@ -34,7 +34,7 @@ class StartupTest : public ::testing::Test {
   void LoadSettings(const std::vector<std::string>& lines);
   // The standard warnings file: 13 lines, "Warning n." each, line 6 with one %d.
   void WriteWarnings();
-  // What the screen layer loads at its start (palettes, logo, cursors), in "DATA\".
+  // What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".
   void WriteScreenData();
 
   // Runs f, expecting it to end through the exit path; the exit status.

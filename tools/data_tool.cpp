@@ -5,6 +5,7 @@
 //   verdant-data scramble <plain file> <scrambled file>
 //   verdant-data concat [--numbered [--digits N] [--by-number]] <index> <data> <member>...
 //   verdant-data packed <packed file> <member>...
+//   verdant-data font <font file> <pixels per em> <ADF file>
 // Each member is stored under the name of its file (without the folders).
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,8 @@ const char DEMO_USAGE[] =
     "       verdant-data scramble <plain file> <scrambled file>\n"
     "       verdant-data concat [--numbered [--digits N] [--by-number]] <index> <data> "
     "<member>...\n"
-    "       verdant-data packed <packed file> <member>...\n";
+    "       verdant-data packed <packed file> <member>...\n"
+    "       verdant-data font <font file> <pixels per em> <ADF file>\n";
 
 bool DemoReadHostFile(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -90,6 +92,16 @@ int DemoRunWriter(const std::string& command, int argc, char** argv) {
     if (DemoReadMembers(argv + 1, argc - 1, &members, &error) &&
         DemoBuildPacked(members, &packed, &error))
       outputs = {argv[0], packed};
+  } else if (command == "font" && argc == 3 && std::atoi(argv[1]) > 0) {
+    DEMO_FONT_STYLE style{"", argv[0], static_cast<u32>(std::atoi(argv[1])), 100, false, 0};
+    std::vector<DEMO_GLYPH> glyphs;
+    std::string font;
+    if (DemoRenderFont(style, &glyphs, &error)) {
+      if (DemoEncodeAdf(glyphs, &font))
+        outputs = {argv[2], font};
+      else
+        error = "the glyphs do not fit the font format";
+    }
   } else {
     std::fputs(DEMO_USAGE, stderr);
     return 2;
@@ -106,7 +118,7 @@ int DemoRunWriter(const std::string& command, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "scramble") == 0 || std::strcmp(argv[1], "concat") == 0 ||
-                    std::strcmp(argv[1], "packed") == 0))
+                    std::strcmp(argv[1], "packed") == 0 || std::strcmp(argv[1], "font") == 0))
     return DemoRunWriter(argv[1], argc - 2, argv + 2);
   DEMO_TARGET target{};
   const char* output = nullptr;
@@ -130,6 +142,8 @@ int main(int argc, char** argv) {
       DemoWritePalettes,
       DemoWriteLogo,
       DemoWriteCursors,
+      DemoWriteFonts,
+      DemoWritePhotos,
   };
   for (auto writer : writers) {
     if (!writer(target)) {

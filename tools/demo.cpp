@@ -96,3 +96,5 @@ bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error) {
   }
   return true;
 }
+
+u32 DemoCodePage850ToUnicode(u8 byte) { return byte < 0x80 ? byte : demo_cp850_upper[byte - 0x80]; }

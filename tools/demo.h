@@ -20,6 +20,8 @@ bool DemoMakeFolder(const std::string& path);
 bool DemoMapDrives(const DEMO_TARGET& target);
 // UTF-8 text in code page 850; false (with the reason) for a character that code page lacks.
 bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error);
+// The Unicode character of a byte of code page 850.
+u32 DemoCodePage850ToUnicode(u8 byte);
 
 // Each writes one part of the installation; false on failure.
 bool DemoWriteStartupFiles(const DEMO_TARGET& target);
@@ -28,6 +30,8 @@ bool DemoWriteGameText(const DEMO_TARGET& target);
 bool DemoWritePalettes(const DEMO_TARGET& target);
 bool DemoWriteLogo(const DEMO_TARGET& target);
 bool DemoWriteCursors(const DEMO_TARGET& target);
+bool DemoWriteFonts(const DEMO_TARGET& target);
+bool DemoWritePhotos(const DEMO_TARGET& target);
 
 // Pictures for the picture writers: red, green, blue and alpha (0 transparent, 255 opaque)
 // of each pixel, top row first.
@@ -81,3 +85,35 @@ extern const char* const demo_language_codes[DEMO_LANGUAGES];
 bool DemoEncodeGameText(const char* utf8, std::string* out, std::string* error);
 // The whole "GOLFTXT" file of a language: one CR LF line per text id.
 bool DemoBuildGameText(u32 language, std::string* bytes, std::string* error);
+
+// Fonts: glyphs of 16 intensity levels (0 to 15), a row of width levels after another.
+struct DEMO_GLYPH {
+  u8 code;  // code page 850, 32 to 255
+  u8 lead, top, width, height;
+  std::vector<u8> levels;
+};
+// An ".ADF" font of these glyphs in this order; false when a glyph's levels do not fit its size.
+bool DemoEncodeAdf(const std::vector<DEMO_GLYPH>& glyphs, std::string* out);
+// How a font is made from a scalable font file: its size in pixels per em, its width as a
+// percentage of that (below 100 condensed), a slant for italics, and an outline grown by
+// embolden sixty-fourths of a pixel for a heavier weight.
+struct DEMO_FONT_STYLE {
+  const char* name;  // the ".ADF" file
+  const char* face;  // the font file
+  u32 pixels, width_percent;
+  bool oblique;
+  u32 embolden;
+};
+// The sixteen fonts of the installation, by font index.
+extern const DEMO_FONT_STYLE demo_fonts[16];
+// Renders code page 850's characters 32 to 255 (those the face has) with FreeType: each glyph
+// placed under a common top line, padded on the right to its advance, coverage reduced to 16
+// levels. False (with the reason) when the face cannot be read or a glyph is too large.
+bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyphs,
+                    std::string* error);
+
+// Photos: a made-up scene with the grain of a photograph, encoded as a baseline JPEG of 4:2:0
+// sampling, and libjpeg-turbo's own decoding of a JPEG into rows of blue, green, red.
+DEMO_PICTURE DemoMakePhoto(u16 width, u16 height, u32 seed);
+bool DemoEncodeJpeg(const DEMO_PICTURE& picture, int quality, std::string* out);
+bool DemoDecodeJpeg(const std::string& jpeg, u32* width, u32* height, std::vector<u8>* bgr);

@@ -1,6 +1,7 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs when run as
 # root, and otherwise names the ones that are missing.
-verdant_packages="g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev"
+verdant_packages="g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev
+  libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev"
 
 verdant_missing=""
 for p in $verdant_packages; do

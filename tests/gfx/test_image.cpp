@@ -80,11 +80,18 @@ TEST_P(ImageTest, TheExtensionChoosesTheReaderAndIsMatchedInCapitals) {
   EXPECT_EQ(desc.height, 3);
   ScrFreeImage(&desc);
   // A JPEG goes to the decoder by its file name only.
-  WriteFile("PHOTO.JPG", "not a photo");
-  MEMHANDLE pixels = 0;
-  u16 w, h;
-  i16 decoder = JpgLoadFile("C:\\PHOTO.JPG", &pixels, &w, &h);
-  EXPECT_EQ(LoadImage("C:\\PHOTO.JPG"), decoder);
+  std::string jpeg;
+  ASSERT_TRUE(DemoEncodeJpeg(TestPicture(7, 5), 90, &jpeg));
+  WriteFile("PHOTO.JPG", jpeg);
+  IMAGE_DESC loaded{};
+  loaded.flags = IMG_ALPHA;
+  EXPECT_EQ(ImgLoadImage("C:\\PHOTO.JPG", &loaded), 0);
+  EXPECT_EQ(loaded.width, 7);
+  EXPECT_EQ(loaded.height, 5);
+  EXPECT_EQ(loaded.flags, 0);
+  ScrFreeImage(&loaded);
+  WriteFile("NOTJPEG.JPG", "not a photo");
+  EXPECT_EQ(FatalText([&] { LoadImage("C:\\NOTJPEG.JPG"); }), "Invalid PegasusQuery");
   IMAGE_DESC photo{};
   std::strcpy(photo.name, "PHOTO.JPG");
   EXPECT_EQ(FatalText([&] { ImgLoadImage(nullptr, &photo); }),
