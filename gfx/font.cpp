@@ -145,7 +145,8 @@ i16 FntMeasure(const u8* text, FNT_SIZE* size) {
 }
 
 u16 FntPack(u32 red, u32 green, u32 blue) {
-  if (DspColourDepth == 15) return static_cast<u16>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
+  if (DspColourDepth == 15)
+    return static_cast<u16>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
   return static_cast<u16>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
 }
 
@@ -172,8 +173,7 @@ bool FntCheckGlyphs(const u8* glyphs, u16 count, u8* intensity, u32 intensity_si
   for (u16 i = 0; i < count; ++i) {
     FNT_GLYPH g;
     FntParseGlyph(glyphs + static_cast<size_t>(i) * FNT_GLYPH_SIZE, &g);
-    if (g.code < FNT_FIRST_CHAR ||
-        u64{g.offset} + u64{g.width} * g.height > u64{intensity_size})
+    if (g.code < FNT_FIRST_CHAR || u64{g.offset} + u64{g.width} * g.height > u64{intensity_size})
       return false;
   }
   for (u32 i = 0; i < intensity_size; ++i) intensity[i] &= FNT_LEVEL_MASK;
@@ -364,7 +364,9 @@ i16 FntDrawLine(const char* text, i16 x, i16 y, u16* height) {
         pen += FNT_BLANK;
       }
     }
-    for (u32 i = 0; i < row_width; ++i) pixels[i] = fnt_ramp[bases[i] + levels[i]];
+    // Level 0 is the key whatever the ramp, even one never built.
+    for (u32 i = 0; i < row_width; ++i)
+      pixels[i] = levels[i] ? fnt_ramp[bases[i] + levels[i]] : DspColourKey;
     ScrDrawImageKeyed(pixels, x, static_cast<i16>(y + static_cast<i32>(r)),
                       static_cast<i16>(row_width), 1);
   }
@@ -405,11 +407,12 @@ u16 FntSetColourSlot(u8 colour) {
 void FntBuildShadeRamp() {
   const FNT_COLOUR_SLOT& s = fnt_slots[fnt_slot];
   u16* ramp = fnt_ramp + fnt_slot * FNT_RAMP_LEVELS;
-  ramp[0] = DspColourDepth == 15 ? 0x7C1F : 0xF81F;
+  ramp[0] = DspColourKey;
   for (u32 i = 1; i < FNT_RAMP_LEVELS; ++i) {
     u32 bgr[3];
     for (int c = 0; c < 3; ++c)
-      bgr[c] = i == FNT_RAMP_LEVELS - 1 ? s.text[c] : s.text[c] * i / 15 + s.background[c] * (15 - i) / 15;
+      bgr[c] = i == FNT_RAMP_LEVELS - 1 ? s.text[c]
+                                        : s.text[c] * i / 15 + s.background[c] * (15 - i) / 15;
     ramp[i] = FntPack(bgr[2], bgr[1], bgr[0]);
   }
 }

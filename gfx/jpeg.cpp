@@ -149,8 +149,8 @@ i16 JpgDecodeFileToBuffer(const char* name, MEMHANDLE* picture, u32* width, u32*
     ErrFatalF("Images must be JPEG compressed");
     return EC_JPEG_IMAGE;
   }
-  d.decoder = PltJpegOpenReader(JpgRefillFromFile, &d.file, static_cast<u8*>(input),
-                                JPG_INPUT_SIZE, static_cast<u32>(got));
+  d.decoder = PltJpegOpenReader(JpgRefillFromFile, &d.file, static_cast<u8*>(input), JPG_INPUT_SIZE,
+                                static_cast<u32>(got));
   if (!d.decoder) {
     JpgEndFileDecode(&d, false);
     ErrFatalF("Out of memory for pegasus get buffer");
@@ -177,8 +177,8 @@ i16 JpgDecodeFileToBuffer(const char* name, MEMHANDLE* picture, u32* width, u32*
   i32 result = PLT_JPEG_OK;
   for (u32 done = 0; result == PLT_JPEG_OK && done < *height;) {
     u32 rows = 0;
-    result = PltJpegReadRows(d.decoder, static_cast<u8*>(out) + done * row_bytes, *pitch, strip,
-                             &rows);
+    result =
+        PltJpegReadRows(d.decoder, static_cast<u8*>(out) + done * row_bytes, *pitch, strip, &rows);
     done += rows;
     SndPoll();
   }

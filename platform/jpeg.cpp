@@ -133,11 +133,11 @@ bool PltJpegQuery(const u8* bytes, u32 size, PLT_JPEG_FRAME* frame) {
       frame->width = static_cast<u32>(f[3] << 8 | f[4]);
       frame->bits_per_pixel = static_cast<u16>(f[0] * f[5]);
       const u8 kind = marker & 0x0F;
-      frame->compression = kind == 3 || kind == 11                ? PLT_JPEG_LOSSLESS
-                           : kind == 5 || kind == 6 || kind == 7 ||
-                                     kind == 13 || kind == 14 || kind == 15
-                               ? PLT_JPEG_HIERARCHICAL
-                               : PLT_JPEG_DCT;
+      frame->compression =
+          kind == 3 || kind == 11 ? PLT_JPEG_LOSSLESS
+          : kind == 5 || kind == 6 || kind == 7 || kind == 13 || kind == 14 || kind == 15
+              ? PLT_JPEG_HIERARCHICAL
+              : PLT_JPEG_DCT;
       return true;
     }
     if (size - at < length) return false;
@@ -194,9 +194,7 @@ u32 PltJpegHeight(const PLT_JPEG* d) { return d->cinfo.output_height; }
 u32 PltJpegStripRows(const PLT_JPEG* d) {
   return static_cast<u32>(d->cinfo.max_v_samp_factor * d->cinfo.min_DCT_scaled_size);
 }
-u32 PltJpegRowsLeft(const PLT_JPEG* d) {
-  return d->cinfo.output_height - d->cinfo.output_scanline;
-}
+u32 PltJpegRowsLeft(const PLT_JPEG* d) { return d->cinfo.output_height - d->cinfo.output_scanline; }
 
 i32 PltJpegReadRows(PLT_JPEG* d, u8* out, u32 pitch, u32 count, u32* rows) {
   *rows = 0;

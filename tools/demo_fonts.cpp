@@ -18,8 +18,8 @@ const char* const DEMO_SANS_BOLD = DEMO_FACE("DejaVuSans-Bold.ttf");
 const char* const DEMO_SERIF = DEMO_FACE("DejaVuSerif.ttf");
 #undef DEMO_FACE
 
-// The slant of the oblique fonts: x moves by 0.2 of y.
-const FT_Fixed DEMO_SLANT = 0x3333;
+// The slant of the oblique fonts: x moves by 0.15 of y.
+const FT_Fixed DEMO_SLANT = 0x2666;
 const u32 DEMO_LEVELS = 16;
 
 struct DEMO_FT_LIBRARY_CLOSER {
@@ -54,8 +54,8 @@ const DEMO_FONT_STYLE demo_fonts[16] = {
     {"FUTBCN11.ADF", DEMO_SANS_BOLD, 12, 85, false, 0},
     {"FUTBCN12.ADF", DEMO_SANS_BOLD, 13, 85, false, 0},
     {"FUTBCN14.ADF", DEMO_SANS_BOLD, 15, 85, false, 0},
-    {"FUTXB14.ADF", DEMO_SANS_BOLD, 15, 90, false, 40},
-    {"FUTXB14I.ADF", DEMO_SANS_BOLD, 15, 90, true, 40},
+    {"FUTXB14.ADF", DEMO_SANS_BOLD, 14, 80, false, 32},
+    {"FUTXB14I.ADF", DEMO_SANS_BOLD, 14, 80, true, 32},
     {"FUTL10.ADF", DEMO_SANS, 10, 100, false, 0},
     {"FUTBC10A.ADF", DEMO_SANS_BOLD, 10, 90, false, 0},
     {"FUTBC10.ADF", DEMO_SANS_BOLD, 11, 80, false, 0},
@@ -69,9 +69,9 @@ bool DemoEncodeAdf(const std::vector<DEMO_GLYPH>& glyphs, std::string* out) {
     if (g.levels.size() != static_cast<size_t>(g.width) * g.height || g.code < FNT_FIRST_CHAR)
       return false;
     u8 entry[FNT_GLYPH_SIZE];
-    FntStoreGlyph(FNT_GLYPH{static_cast<u32>(levels.size()), g.lead, g.top, g.width, g.height,
-                            g.code},
-                  entry);
+    FntStoreGlyph(
+        FNT_GLYPH{static_cast<u32>(levels.size()), g.lead, g.top, g.width, g.height, g.code},
+        entry);
     table.append(reinterpret_cast<const char*>(entry), sizeof entry);
     levels.append(g.levels.begin(), g.levels.end());
   }
@@ -100,7 +100,8 @@ bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyph
   }
   std::unique_ptr<FT_FaceRec_, DEMO_FT_FACE_CLOSER> face(raw_face);
   // At 72 dots an inch a point is a pixel.
-  if (FT_Set_Char_Size(raw_face, static_cast<FT_F26Dot6>(style.pixels * style.width_percent * 64 / 100),
+  if (FT_Set_Char_Size(raw_face,
+                       static_cast<FT_F26Dot6>(style.pixels * style.width_percent * 64 / 100),
                        static_cast<FT_F26Dot6>(style.pixels * 64), 72, 72)) {
     *error = "the font cannot take that size";
     return false;
@@ -120,8 +121,13 @@ bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyph
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) continue;
     const FT_Bitmap& b = slot->bitmap;
-    DEMO_RAW_GLYPH g{static_cast<u8>(code), slot->bitmap_left, slot->bitmap_top, b.width, b.rows,
-                     static_cast<i32>((advance + 32) >> 6), {}};
+    DEMO_RAW_GLYPH g{static_cast<u8>(code),
+                     slot->bitmap_left,
+                     slot->bitmap_top,
+                     b.width,
+                     b.rows,
+                     static_cast<i32>((advance + 32) >> 6),
+                     {}};
     g.coverage.resize(static_cast<size_t>(b.width) * b.rows);
     for (u32 y = 0; y < b.rows; ++y)
       for (u32 x = 0; x < b.width; ++x)
@@ -146,8 +152,12 @@ bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyph
       *error = "a glyph too large for the font format";
       return false;
     }
-    DEMO_GLYPH out{g.code, static_cast<u8>(lead), static_cast<u8>(top), static_cast<u8>(width),
-                   static_cast<u8>(height), {}};
+    DEMO_GLYPH out{g.code,
+                   static_cast<u8>(lead),
+                   static_cast<u8>(top),
+                   static_cast<u8>(width),
+                   static_cast<u8>(height),
+                   {}};
     out.levels.assign(static_cast<size_t>(width) * height, 0);
     if (!blank)
       for (u32 y = 0; y < g.rows; ++y)

@@ -62,7 +62,8 @@ bool DemoEncodeRows(const std::vector<u8>& rgb, u16 width, u16 height, int quali
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<u8*>(rgb.data()) + static_cast<size_t>(cinfo.next_scanline) * width * 3;
+    JSAMPROW row =
+        const_cast<u8*>(rgb.data()) + static_cast<size_t>(cinfo.next_scanline) * width * 3;
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -108,8 +109,8 @@ DEMO_PICTURE DemoMakePhoto(u16 width, u16 height, u32 seed) {
       f64 r, g, b;
       if (fy < horizon) {
         // Sky with clouds, a tree line along the horizon.
-        const f64 cloud = std::max(0.0, std::sin(fx * 9 + fy * 4 + seed) *
-                                            std::sin(fx * 3 - fy * 11) - 0.3);
+        const f64 cloud =
+            std::max(0.0, std::sin(fx * 9 + fy * 4 + seed) * std::sin(fx * 3 - fy * 11) - 0.3);
         r = 110 + 90 * fy + 140 * cloud;
         g = 150 + 70 * fy + 110 * cloud;
         b = 230 - 20 * fy + 25 * cloud;

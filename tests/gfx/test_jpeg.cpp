@@ -316,5 +316,15 @@ TEST_P(JpegTest, GammaTableAndTheOptionAtTheFirstDecode) {
   EXPECT_EQ(Block(target.picture, 640 * 480), Reference(Photo(), kept.data()));
 }
 
+TEST_P(JpegTest, TheDemoBackdropIsAPhotoOfTheScreensSize) {
+  ASSERT_TRUE(DemoWritePhotos(DEMO_TARGET{root_, root_ + "/cd", true}));
+  IMAGE_DESC backdrop{};
+  ASSERT_EQ(ImgLoadImage("C:\\DATA\\MTVL_BD.JPG", &backdrop), 0);
+  EXPECT_EQ(backdrop.width, 640);
+  EXPECT_EQ(backdrop.height, 480);
+  EXPECT_EQ(Block(backdrop.pixels, 640 * 480), Reference(ReadFile("DATA/MTVL_BD.JPG")));
+  ScrFreeImage(&backdrop);
+}
+
 INSTANTIATE_LAYOUTS(JpegTest);
 }  // namespace
