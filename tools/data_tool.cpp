@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
       DemoWritePalettes,
       DemoWriteLogo,
       DemoWriteCursors,
+      DemoWriteToolkitArt,
   };
   for (auto writer : writers) {
     if (!writer(target)) {
