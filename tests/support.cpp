@@ -25,12 +25,14 @@
 #include "course/pending.h"
 #include "game/pending.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "platform/script.h"
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
@@ -69,6 +71,8 @@ void StartupTest::SetUp() {
   DspResetModule();
   InpResetModule();
   ScrResetModule();
+  WinResetModule();
+  GamPendingReset();
   CamPendingReset();
   PltMsgBoxReset();
   PltResetSystemVersion();
@@ -147,4 +151,17 @@ void StartupTest::LoadSettings(const std::vector<std::string>& lines) {
 void StartupTest::WriteScreenData() {
   DEMO_TARGET target{root_, root_ + "/cd", true};
   ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target));
+}
+
+void StartupTest::WriteToolkitData() {
+  DEMO_TARGET target{root_, root_ + "/cd", true};
+  std::string text, error;
+  ASSERT_TRUE(DemoBuildGameText(0, &text, &error)) << error;
+  WriteFile("DATA/GOLFTXT.ENG", text);
+  ASSERT_TRUE(DemoWriteToolkitArt(target));
+}
+
+void StartupTest::QuitByScript() {
+  std::string error;
+  ASSERT_TRUE(PltScriptLoadText("0 quit\n", PltClockMs(), &error)) << error;
 }
