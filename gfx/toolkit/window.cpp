@@ -305,9 +305,9 @@ void WinFreeWindow(u16 window) {
   WinKillTimers(window, WIN_ANY);
   if (r->data) {
     // Every non-zero word of the class data is a block the window owns.
-    u32 words = WinClassBytes(*r);
-    if (words > WinBlockSize(*r)) words = WinBlockSize(*r);
-    for (u32 offset = 0; offset + 2 <= words; offset += 2) {
+    u32 class_bytes = WinClassBytes(*r);
+    if (class_bytes > WinBlockSize(*r)) class_bytes = WinBlockSize(*r);
+    for (u32 offset = 0; offset + 2 <= class_bytes; offset += 2) {
       u8* block = WinBlock(r->data);
       if (!block) break;
       if (MEMHANDLE owned = WinReadWord(block + offset)) WinFreeOwnedBlock(owned);
