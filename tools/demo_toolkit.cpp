@@ -76,11 +76,13 @@ DEMO_SHAPE DemoButtonShape(const DEMO_PICTURE& p, f64 radius) {
 
 // The face colours from top to bottom, by look.
 void DemoFace(DEMO_LOOK look, DEMO_RGB* top, DEMO_RGB* bottom) {
-  switch (look) {
-    case DEMO_NORMAL: *top = {82, 150, 94}, *bottom = {30, 88, 48}; break;
-    case DEMO_PRESSED: *top = {22, 68, 36}, *bottom = {52, 114, 66}; break;
-    case DEMO_DISABLED: *top = {156, 158, 152}, *bottom = {112, 114, 110}; break;
-  }
+  static const DEMO_RGB faces[][2] = {
+      {{82, 150, 94}, {30, 88, 48}},       // normal
+      {{22, 68, 36}, {52, 114, 66}},       // pressed: darker, lit from below
+      {{156, 158, 152}, {112, 114, 110}},  // disabled
+  };
+  *top = faces[look][0];
+  *bottom = faces[look][1];
 }
 
 // Paints a bevelled shape over the picture: soft edges as alpha, or hard ones (inside or not).
