@@ -13,5 +13,17 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${VERDANT_HEADLESS:-}" ]; 
   echo "No display found: running headless."
   export VERDANT_HEADLESS=1
 fi
+if [ -z "${VERDANT_INPUT_SCRIPT:-}" ]; then
+  if [ "${VERDANT_HEADLESS:-}" = 1 ]; then
+    # Headless, only an input script can end the run: this one ends it after five seconds,
+    # and the last frame is kept.
+    printf '# written by play.sh\n5000 quit\n' >build/demo/headless.txt
+    export VERDANT_INPUT_SCRIPT="$PWD/build/demo/headless.txt"
+    export VERDANT_FRAME_DUMP="${VERDANT_FRAME_DUMP:-$PWD/build/demo/frame.png}"
+    echo "The run ends after five seconds; its last frame goes to $VERDANT_FRAME_DUMP."
+  else
+    echo "There are no menus yet to leave the game by: stop it with Ctrl-C in this terminal."
+  fi
+fi
 cd build/demo/verdant
 exec ../../release/verdant "$@"

@@ -2,9 +2,14 @@
 // position; the commentary has nothing to load and does not start.
 #include "game/pending.h"
 
+#include "gfx/toolkit/window.h"
+
 namespace {
+const u16 GAM_ROOT_CHILD_SLOTS = 4;
+
 u16 cmt_startup_result = 0;
 u8 plr_right_handed_default = 1;
+u16 gam_started = 0, gam_shut_down = 0;
 }
 
 u16 PlrClearAllSlots(u16 free_memory) {
@@ -19,8 +24,22 @@ i32* PlrGetBallPositionOrZero(i32 out[3]) {
 void PlrSetLeftHandedDefault(u8 right_handed) { plr_right_handed_default = right_handed; }
 u8 PlrPendingGetHandednessDefault() { return plr_right_handed_default; }
 
-u16 GamInit() { return 0; }
-void GamShutdown() {}
+u16 GamInit() {
+  if (u16 status = WinStartup()) return status;
+  WinCreateRootWindow(GAM_ROOT_CHILD_SLOTS);
+  gam_started = 1;
+  return 0;
+}
+
+void GamShutdown() {
+  if (gam_shut_down || !gam_started) return;
+  u16 root = WIN_ROOT;
+  WinDestroyWindow(&root);
+  gam_shut_down = 1;
+  gam_started = 0;
+}
+
+void GamPendingReset() { gam_started = gam_shut_down = 0; }
 void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
 void GamStopMusic(u16 fade_speed) { (void)fade_speed; }

@@ -11,9 +11,12 @@ i32* PlrGetBallPositionOrZero(i32 out[3]);
 void PlrSetLeftHandedDefault(u8 right_handed);
 u8 PlrPendingGetHandednessDefault();  // tests
 
-// Game start-up, shutdown and music.
+// Game start-up, shutdown and music. GamInit starts the window toolkit and makes the root
+// window (there are no classes of the game yet); GamShutdown destroys the root window, and with
+// it every window, once after a successful GamInit.
 u16 GamInit();
 void GamShutdown();
+void GamPendingReset();  // tests: not started
 void GamGoToMainMenu();
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);

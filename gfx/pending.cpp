@@ -1,11 +1,29 @@
-// Pending graphics and toolkit services (see pending.h). There are no windows and no timed
-// messages yet: the main loop ends at once, as after a quit.
+// Pending graphics and toolkit services (see pending.h). There are no built-in controls yet.
 #include "gfx/pending.h"
 
-u16 WinRunMainLoop() { return 0; }
-void WinRedrawAll() {}
-u16 WinKillTimers(u16 window, u16 message) {
-  (void)window;
-  (void)message;
-  return 0;
-}
+#include "core/error.h"
+#include "gfx/toolkit/window.h"
+
+#define WIN_PENDING_CLASS(procedure)                               \
+  i16 procedure(u16 window, u16 message, u16 wparam, u32 lparam) { \
+    return WinDefWindowProc(window, message, wparam, lparam);      \
+  }
+WIN_PENDING_CLASS(WinBitmapProc)
+WIN_PENDING_CLASS(WinTextProc)
+WIN_PENDING_CLASS(WinButtonProc)
+WIN_PENDING_CLASS(WinXButtonProc)
+WIN_PENDING_CLASS(WinLabelToggleProc)
+WIN_PENDING_CLASS(WinToggleLabelProc)
+WIN_PENDING_CLASS(WinToggleBoxProc)
+WIN_PENDING_CLASS(WinNavButtonProc)
+WIN_PENDING_CLASS(WinSliderBarProc)
+WIN_PENDING_CLASS(WinSliderArrowProc)
+WIN_PENDING_CLASS(WinSliderTrackProc)
+WIN_PENDING_CLASS(WinSliderThumbProc)
+WIN_PENDING_CLASS(WinRadioButtonProc)
+WIN_PENDING_CLASS(WinRectProc)
+WIN_PENDING_CLASS(WinGroupProc)
+WIN_PENDING_CLASS(WinDlgButtonProc)
+WIN_PENDING_CLASS(WinTextEntryProc)
+WIN_PENDING_CLASS(WinMsgBoxProc)
+#undef WIN_PENDING_CLASS

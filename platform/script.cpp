@@ -12,7 +12,17 @@
 #include "platform/window.h"
 
 namespace {
-enum PLT_SCRIPT_KIND { PLT_KEY, PLT_MOVE, PLT_BUTTON, PLT_FOCUS, PLT_CLOSE, PLT_DEVICE, PLT_EXPOSE, PLT_DUMP };
+enum PLT_SCRIPT_KIND {
+  PLT_KEY,
+  PLT_MOVE,
+  PLT_BUTTON,
+  PLT_FOCUS,
+  PLT_CLOSE,
+  PLT_DEVICE,
+  PLT_EXPOSE,
+  PLT_DUMP,
+  PLT_QUIT
+};
 
 struct PLT_SCRIPT_EVENT {
   u32 at;  // milliseconds after the start
@@ -27,6 +37,7 @@ const u32 PLT_SCRIPT_MAX_MS = 86400000;  // a day
 std::vector<PLT_SCRIPT_EVENT> plt_events;
 size_t plt_next = 0;
 u32 plt_start = 0;
+PLT_SCRIPT_QUIT plt_quit = nullptr;
 
 bool PltParseInt(const std::string& text, i32 low, i32 high, i32* value) {
   char* end = nullptr;
@@ -81,6 +92,8 @@ bool PltParseLine(const std::vector<std::string>& w, u32 at, std::vector<PLT_SCR
     out->push_back({at, PLT_EXPOSE, 0, 0, {}});
   } else if (command == "dump" && args == 1) {
     out->push_back({at, PLT_DUMP, 0, 0, w[2]});
+  } else if (command == "quit" && args == 0) {
+    out->push_back({at, PLT_QUIT, 0, 0, {}});
   } else {
     return *error = "unknown command \"" + command + "\" or wrong arguments", false;
   }
@@ -102,6 +115,7 @@ void PltRunEvent(const PLT_SCRIPT_EVENT& e) {
         std::fprintf(stderr, "The Verdant: the frame could not be written to %s.\n",
                      e.path.c_str());
       break;
+    case PLT_QUIT: plt_quit(); break;
   }
 }
 }  // namespace
@@ -164,14 +178,19 @@ void PltScriptStartFromSetting(u32 start_ms) {
 
 void PltScriptRun(u32 now_ms) {
   while (plt_next < plt_events.size() &&
-         static_cast<i32>(now_ms - (plt_start + plt_events[plt_next].at)) >= 0)
+         static_cast<i32>(now_ms - (plt_start + plt_events[plt_next].at)) >= 0) {
+    if (plt_events[plt_next].kind == PLT_QUIT && !plt_quit) return;
     PltRunEvent(plt_events[plt_next++]);
+  }
 }
 
 u32 PltScriptPending() { return static_cast<u32>(plt_events.size() - plt_next); }
+
+void PltScriptSetQuitHandler(PLT_SCRIPT_QUIT handler) { plt_quit = handler; }
 
 void PltResetScript() {
   plt_events.clear();
   plt_next = 0;
   plt_start = 0;
+  plt_quit = nullptr;
 }

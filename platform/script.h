@@ -15,6 +15,8 @@
 //   device arrived|removed    a device or disc arrives, or its removal is complete
 //   expose                    the window is uncovered
 //   dump <file.png>           writes the presented frame (a path of the host)
+//   quit                      ends the run: the program's quit handler is called; the script
+//                             waits at this line until the program has installed one
 #pragma once
 
 #include <string>
@@ -32,5 +34,9 @@ void PltScriptStartFromSetting(u32 start_ms);
 void PltScriptRun(u32 now_ms);
 // Events not run yet.
 u32 PltScriptPending();
+// What a quit line calls (null: none yet; a quit line then waits).
+typedef void (*PLT_SCRIPT_QUIT)();
+void PltScriptSetQuitHandler(PLT_SCRIPT_QUIT handler);
 
+// The script and the quit handler gone (for tests).
 void PltResetScript();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Writes a fresh demo installation and runs the real program on it, headless: once as it is,
-# once driven by an input script that does nothing, with the frame dumped at the end.
+# Writes a fresh demo installation and runs the real program on it, headless, each run ended
+# by an input script's quit once the main loop runs: once with nothing else, once with mouse
+# and key events for the main loop and the frame dumped at the end.
 #   run_demo.sh <data tool> <program> <work folder> [--disc-only] [program arguments...]
 # --disc-only removes the loose course data first, so that the course disc must be found.
 set -u
@@ -16,20 +17,24 @@ cd "$work/verdant"
 export VERDANT_HEADLESS=1 VERDANT_LOCK_FILE="$work/instance.lock"
 unset VERDANT_DRIVES
 
+# A run that the quit does not end is stopped and fails.
 run() {
-  "$program" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
+  timeout 60 "$program" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
   status=$?
   cat "$work/stdout.txt" "$work/stderr.txt"
+  [ $status -ne 124 ] || { echo "the main loop did not end"; exit 1; }
   [ $status -eq 0 ] || { echo "exit status $status"; exit 1; }
   [ ! -e error.txt ] || { echo "error.txt was written:"; cat error.txt; exit 1; }
   grep -q "Initialising memory." "$work/stdout.txt" || { echo "the game main did not run"; exit 1; }
   ! grep -q "^\[The Verdant\]" "$work/stderr.txt" || { echo "a message box was shown"; exit 1; }
 }
 
-run "$@"
-echo "start-up and shutdown ran cleanly"
+printf '# ends the main loop\n300 quit\n' >"$work/quit.txt"
+VERDANT_INPUT_SCRIPT="$work/quit.txt" run "$@"
+echo "start-up, main loop and shutdown ran cleanly"
 
-printf '# nothing that changes the start-up\n5000 move 3 -2\n+100 key escape tap\n' >"$work/input.txt"
+printf '# the pointer moves over the root window, a key goes to it, then the run ends\n' >"$work/input.txt"
+printf '1000 move 3 -2\n+100 key escape tap\n+100 button 1 tap\n+300 quit\n' >>"$work/input.txt"
 VERDANT_INPUT_SCRIPT="$work/input.txt" VERDANT_FRAME_DUMP="$work/frame.png" run "$@"
 [ ! -s "$work/stderr.txt" ] || { echo "unexpected messages on standard error"; exit 1; }
 [ "$(head -c 8 "$work/frame.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||

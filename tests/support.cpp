@@ -27,12 +27,14 @@
 #include "gfx/font.h"
 #include "gfx/jpeg.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "platform/script.h"
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
@@ -73,6 +75,8 @@ void StartupTest::SetUp() {
   ScrResetModule();
   FntResetModule();
   JpgResetModule();
+  WinResetModule();
+  GamPendingReset();
   CamPendingReset();
   PltMsgBoxReset();
   PltResetSystemVersion();
@@ -152,4 +156,17 @@ void StartupTest::WriteScreenData() {
   DEMO_TARGET target{root_, root_ + "/cd", true};
   ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target) &&
               DemoWriteFonts(target));
+}
+
+void StartupTest::WriteToolkitData() {
+  DEMO_TARGET target{root_, root_ + "/cd", true};
+  std::string text, error;
+  ASSERT_TRUE(DemoBuildGameText(0, &text, &error)) << error;
+  WriteFile("DATA/GOLFTXT.ENG", text);
+  ASSERT_TRUE(DemoWriteToolkitArt(target));
+}
+
+void StartupTest::QuitByScript() {
+  std::string error;
+  ASSERT_TRUE(PltScriptLoadText("0 quit\n", PltClockMs(), &error)) << error;
 }

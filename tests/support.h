@@ -36,6 +36,11 @@ class StartupTest : public ::testing::Test {
   void WriteWarnings();
   // What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".
   void WriteScreenData();
+  // What the window toolkit loads at its start (the English game text, skins and control
+  // art), in "DATA\".
+  void WriteToolkitData();
+  // An input script that ends the main loop as soon as the toolkit can take its quit.
+  void QuitByScript();
 
   // Runs f, expecting it to end through the exit path; the exit status.
   template <class F>

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
       DemoWriteCursors,
       DemoWriteFonts,
       DemoWritePhotos,
+      DemoWriteToolkitArt,
   };
   for (auto writer : writers) {
     if (!writer(target)) {

@@ -32,6 +32,7 @@ bool DemoWriteLogo(const DEMO_TARGET& target);
 bool DemoWriteCursors(const DEMO_TARGET& target);
 bool DemoWriteFonts(const DEMO_TARGET& target);
 bool DemoWritePhotos(const DEMO_TARGET& target);
+bool DemoWriteToolkitArt(const DEMO_TARGET& target);
 
 // Pictures for the picture writers: red, green, blue and alpha (0 transparent, 255 opaque)
 // of each pixel, top row first.

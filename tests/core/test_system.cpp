@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "game/pending.h"
+#include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/msgbox.h"
@@ -28,10 +29,24 @@ class GameMainTest : public StartupTest {
     std::filesystem::create_directories(root_ + "/course01/HOLE01");
     WriteWarnings();
     WriteScreenData();
+    WriteToolkitData();
     // The screen layer's start measures the display's refresh: on a clock that never waits.
     PltClockSetVirtual(0, 1);
     ASSERT_EQ(ErrLoadWarnings(), 0);
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+    QuitByScript();
+  }
+  // A fresh start for another run of the game main in the same test.
+  void ResetForAnotherRun() {
+    SysResetModule();
+    CfgResetModule();
+    OptResetModule();
+    MemResetModule();
+    WinResetModule();
+    GamPendingReset();
+    calls_.clear();
+    SysSetRecorder([](const char* call) { calls_.push_back(call); });
+    QuitByScript();
   }
   bool Called(const std::string& call) {
     return std::find(calls_.begin(), calls_.end(), call) != calls_.end();
@@ -177,11 +192,7 @@ TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
     SCOPED_TRACE(testing::Message() << "class " << d.memory_class << " sound " << d.sound
                                     << " commentary " << d.commentary << " music " << d.music
                                     << " starts " << d.commentary_starts);
-    SysResetModule();
-    CfgResetModule();
-    MemResetModule();
-    calls_.clear();
-    SysSetRecorder([](const char* call) { calls_.push_back(call); });
+    ResetForAnotherRun();
     // 16 MB of physical memory gives class 2, 32 MB class 4.
     PltSetPhysicalMemory(d.memory_class == 4 ? 32u << 20 : 16u << 20);
     WriteOptions(d.sound, d.commentary, d.music);
@@ -204,12 +215,7 @@ TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
 TEST_F(GameMainTest, DisplayOrInputFailureShutsDownAndReportsFailure) {
   for (int failing = 0; failing < 2; ++failing) {
     SCOPED_TRACE(failing ? "input" : "display");
-    SysResetModule();
-    CfgResetModule();
-    OptResetModule();
-    MemResetModule();
-    calls_.clear();
-    SysSetRecorder([](const char* call) { calls_.push_back(call); });
+    ResetForAnotherRun();
     PltMsgBoxReset();
     if (failing)
       PltInputSetFault(PLT_INPUT_FAULT_ACQUIRE_MOUSE);

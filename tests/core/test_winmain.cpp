@@ -26,8 +26,10 @@ class ProcessEntryTest : public StartupTest {
   void InstallForStart() {
     WriteWarnings();
     WriteScreenData();
+    WriteToolkitData();
     PltClockSetVirtual(0, 1);  // the display's refresh is measured without waiting
     std::filesystem::create_directories(root_ + "/course01");
+    QuitByScript();  // the main loop ends as soon as it can
   }
 };
 

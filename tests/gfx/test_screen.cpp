@@ -358,9 +358,11 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
 TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
   ASSERT_EQ(std::system(("'" VERDANT_DATA_TOOL "' --quick '" + demo + "' >/dev/null").c_str()), 0);
+  WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
   std::string run = "cd '" + demo + "/verdant' && env -u VERDANT_DRIVES VERDANT_HEADLESS=1" +
                     " VERDANT_LOCK_FILE='" + root_ + "/demo.lock' VERDANT_FRAME_DUMP='" + frame +
-                    "' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") +
+                    "' VERDANT_INPUT_SCRIPT='" + root_ +
+                    "/quit.txt' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") +
                     " '" VERDANT_PROGRAM "' -j >/dev/null 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0);
   i32 w = 0, h = 0;
@@ -372,6 +374,16 @@ TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   ASSERT_EQ(ImgLoadImage("C:\\demo\\verdant\\DATA\\CORVAN.TGA", &logo), 0);
   std::vector<u16> expected = Block(logo.pixels, 640 * 480), shown;
   ScrFreeImage(&logo);
+  // The main loop shows the arrow with its hotspot (5, 1) where the mouse starts, mid-screen.
+  MEMHANDLE arrow = 0;
+  u16 header[8] = {};
+  ASSERT_EQ(ImgLoadPicture("C:\\demo\\verdant\\DATA\\CURSOR1.P24", &arrow, header), 0);
+  std::vector<u16> cursor = Block(arrow, header[4] * header[5]);
+  MemFreeMemory(&arrow);
+  for (i32 y = 0; y < header[5]; ++y)
+    for (i32 x = 0; x < header[4]; ++x)
+      if (u16 pixel = cursor[y * header[4] + x]; pixel != DspColourKey)
+        expected[(239 + y) * 640 + 315 + x] = pixel;
   for (size_t i = 0; i < rgb.size(); i += 3) shown.push_back(Pack(rgb[i], rgb[i + 1], rgb[i + 2]));
   EXPECT_EQ(shown, expected);
 }

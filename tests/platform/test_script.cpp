@@ -66,6 +66,7 @@ TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
       {"10 button 4 down", "line 1: button wants 1, 2 or 3"},
       {"10 focus sideways", "line 1: unknown command \"focus\" or wrong arguments"},
       {"10 fly", "line 1: unknown command \"fly\" or wrong arguments"},
+      {"10 quit now", "line 1: unknown command \"quit\" or wrong arguments"},
       {"86400000 close\n+1 close", "line 2: time beyond a day"},
   };
   for (const auto& c : cases) {
@@ -137,6 +138,27 @@ TEST_F(ScriptTest, DumpWritesThePresentedFrame) {
   ASSERT_TRUE(PltReadPng(path.c_str(), &w, &h, &rgb));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
+}
+
+// The run ends through the program's quit handler; until there is one the script waits there.
+TEST_F(ScriptTest, QuitWaitsForTheHandlerThenCallsIt) {
+  static int quits;
+  quits = 0;
+  Load("10 quit\n20 key a down\n");
+  PltScriptRun(kStart + 30);
+  EXPECT_EQ(PltScriptPending(), 2u);
+  u8 keys[256];
+  ASSERT_EQ(PltKeyboardGetState(keys), PLT_DEVICE_OK);
+  EXPECT_EQ(keys[30], 0);
+  PltScriptSetQuitHandler([] { ++quits; });
+  PltScriptRun(kStart + 30);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(PltScriptPending(), 0u);
+  PltResetScript();  // forgets the handler too
+  Load("0 quit\n");
+  PltScriptRun(kStart + 1);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(PltScriptPending(), 1u);
 }
 
 TEST_F(ScriptTest, SettingNamesTheScriptOfTheWindow) {
