@@ -61,8 +61,6 @@ i16 WinSliderBarProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinSliderArrowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinSliderTrackProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinSliderThumbProc(u16 window, u16 message, u16 wparam, u32 lparam);
-i16 WinRadioButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
-i16 WinGroupProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinDlgButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinTextEntryProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinMsgBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);

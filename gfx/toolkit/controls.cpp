@@ -3,6 +3,7 @@
 #include "core/memory.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/window.h"
 
@@ -14,6 +15,35 @@ void WinPaintShownChildren(u16 window, u16 wparam, u32 lparam) {
   for (u16 n = 0, count = WinGetChildCount(window); n < count; ++n)
     if (u16 child = WinGetChildSlot(window, n); child && WinIsShown(child))
       WinSendMessage(child, MSG_PAINT, wparam, lparam);
+}
+
+void WinPaintRadio(u16 window, u16 wparam) {
+  RADIO_INFO r;
+  if (!WinIsShown(window) || !WinReadControl(window, MID_RADIO_B, &r)) return;
+  WIN_POINT at;
+  WinGetPosition(window, &at);
+  if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
+  WinDrawStripFrame(WinGetRadioLook(WinRadioArtLook(r.look)), r.state, at.x, at.y);
+  ScrSetWriteToDisplay(0);
+}
+
+void WinSetRadioState(u16 window, u16 state) {
+  RADIO_INFO r;
+  if (!WinReadControl(window, MID_RADIO_B, &r)) return;
+  r.state = state;
+  WinWriteControl(window, MID_RADIO_B, r);
+}
+
+// ENABLE or DISABLE to a group: to every member with wParam 1, else to the group alone.
+void WinGroupStyle(u16 group, u16 message, u16 wparam) {
+  if (wparam == 1) {
+    WinBroadcast(group, message, 1, 0);
+  } else if (WINDOW_RECORD* r = WinGetWindowRecord(group)) {
+    if (message == MSG_ENABLE)
+      r->style |= WSTYLE_ENABLED;
+    else
+      r->style &= ~WSTYLE_ENABLED;
+  }
 }
 
 void WinPaintRect(u16 window, u16 wparam, u32 lparam) {
@@ -46,6 +76,54 @@ void WinPaintRect(u16 window, u16 wparam, u32 lparam) {
   WinPaintShownChildren(window, wparam, lparam);
 }
 }  // namespace
+
+u16 WinSetRadioLook(u16 window, u16 look) {
+  RADIO_INFO r;
+  if (!WinReadControl(window, MID_RADIO_B, &r)) return 0;
+  r.look = look;
+  WinWriteControl(window, MID_RADIO_B, r);
+  const BITMAP_INFO* art = WinGetRadioLook(WinRadioArtLook(look));
+  WinSetSize(window, art->frame_width, art->frame_height);
+  return 0;
+}
+
+u16 WinGetRadioState(u16 window) {
+  RADIO_INFO r;
+  WinReadControl(window, MID_RADIO_B, &r);
+  return r.state;
+}
+
+u16 WinRadioArtLook(u16 look) {
+  const u16 l = look & 7;
+  return l < WIN_RADIO_LOOKS ? l : u16{WIN_RADIO_LOOKS - 1};
+}
+
+u16 WinGetGroupSelection(u16 group) {
+  for (u16 n = 0, count = WinGetChildCount(group); n < count; ++n)
+    if (u16 child = WinGetChildSlot(group, n); child && WinTestStyle(child, WSTYLE_SELECTED))
+      return child;
+  return 0;
+}
+
+i16 WinRadioButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  switch (message) {
+    case MSG_CREATE: WinAllocControlRecord(window, sizeof(RADIO_INFO), MID_RADIO_B); return 1;
+    case MSG_PAINT: WinPaintRadio(window, wparam); return 0;
+    case MSG_CLICK:
+      WinSendMessage(window, MSG_COMMAND, CMD_SETSTATE, WinGetRadioState(window) ? 0 : 1);
+      WinRedrawWindow(window);
+      return 0;
+    case MSG_SELECT:
+    case MSG_DESELECT:
+      WinDefWindowProc(window, message, wparam, lparam);
+      WinSendMessage(window, MSG_COMMAND, CMD_SETSTATE, message == MSG_SELECT ? 1 : 0);
+      return 0;
+    case MSG_COMMAND:
+      if (wparam == CMD_SETSTATE) WinSetRadioState(window, static_cast<u16>(lparam));
+      return 0;
+    default: return WinDefWindowProc(window, message, wparam, lparam);
+  }
+}
 
 u16 WinSetRectStyle(u16 window, u16 style, u8 fill_colour, u8 frame_colour) {
   RECT_INFO r;
@@ -97,6 +175,20 @@ i16 WinRectProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       }
       WinDefWindowProc(window, message, wparam, lparam);
       return 1;
+    default: return WinDefWindowProc(window, message, wparam, lparam);
+  }
+}
+
+i16 WinGroupProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  switch (message) {
+    case MSG_COMMAND:
+      if (wparam == CMD_GROUP_SELECT)
+        for (u16 n = 0, count = WinGetChildCount(window); n < count; ++n)
+          if (u16 child = WinGetChildSlot(window, n))
+            WinSendMessage(child, child == lparam ? MSG_SELECT : MSG_DESELECT, 0, 0);
+      return 0;
+    case MSG_ENABLE:
+    case MSG_DISABLE: WinGroupStyle(window, message, wparam); return 0;
     default: return WinDefWindowProc(window, message, wparam, lparam);
   }
 }

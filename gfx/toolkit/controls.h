@@ -1,8 +1,20 @@
-// Small built-in controls: the rectangle (class 20), a filled, framed or bevelled box in
-// palette colours that also serves as a highlight frame around another window.
+// Small built-in controls: the radio button (class 18), a two-state picture that a click
+// flips; the rectangle (class 20), a filled, framed or bevelled box in palette colours that
+// also serves as a highlight frame around another window; and the selection group (class 22),
+// an invisible parent that keeps one of its children selected (the members whose
+// WSTYLE_SELECTED bit is set count as chosen).
 #pragma once
 
 #include "core/types.h"
+
+// The record of a radio button, in its class-data word 0 (MID_RADIO_B). The look's low three
+// bits pick one of the seven radio looks (7 counts as 6); the state (0 off, 1 on) is also the
+// frame drawn.
+struct RADIO_INFO {
+  u16 first;
+  u16 look;
+  u16 state;
+};
 
 // The record of a rectangle, in its class-data word 0 (MID_RECT_INFO). The fill colour is
 // also the frame's colour of a box framed but not filled, whose frame byte is then the
@@ -24,4 +36,16 @@ u8 WinGetRectColour(u16 window);
 // A frame of four bands through the fill slot: top, left, right, bottom.
 void WinDrawFrame(u8 colour, i16 x, i16 y, i16 width, i16 height, i16 thickness);
 
+// Radio buttons; a window without a radio record is the fatal error EC_BAD_WINDOW_HANDLE.
+// WinSetRadioLook sizes the window to one frame of the look.
+u16 WinSetRadioLook(u16 window, u16 look);
+u16 WinGetRadioState(u16 window);
+// The look of the art a radio look number draws.
+u16 WinRadioArtLook(u16 look);
+
+// The first child in list order whose WSTYLE_SELECTED bit is set, 0 when there is none.
+u16 WinGetGroupSelection(u16 group);
+
+i16 WinRadioButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinRectProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 WinGroupProc(u16 window, u16 message, u16 wparam, u32 lparam);

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/memory.h"
+#include "gfx/draw.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/window.h"
 
@@ -102,6 +103,20 @@ void WinResetSliderModule() {
   for (auto& style : win_tracks)
     for (IMAGE_DESC& d : style) d = IMAGE_DESC{};
   for (BITMAP_INFO& b : win_radio_looks) b = BITMAP_INFO{};
+}
+
+void WinDrawStripFrame(const BITMAP_INFO* strip, u16 frame, i16 x, i16 y) {
+  if (!strip || !strip->pixels || !strip->frame_width || !strip->frame_height) return;
+  const u32 frames = strip->height / strip->frame_height;
+  if (frames == 0) return;
+  if (frame >= frames) frame = static_cast<u16>(frames - 1);
+  const u32 bytes = u32{strip->frame_width} * strip->frame_height * WinGetBytesPerPixel();
+  void* p = nullptr;
+  if (MemGetPointerFromID(strip->pixels, &p) != 0 ||
+      MemGetSizeofMemoryBlock(strip->pixels) < (frame + 1) * bytes)
+    return;
+  ScrDrawImageKeyed(reinterpret_cast<const u16*>(static_cast<const u8*>(p) + frame * bytes), x, y,
+                    static_cast<i16>(strip->frame_width), static_cast<i16>(strip->frame_height));
 }
 
 MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id) {

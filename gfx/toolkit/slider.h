@@ -30,6 +30,10 @@ void WinArrowStripName(u16 style, u16 direction, char* name);
 void WinTrackTileName(u16 style, u16 vertical, char* name);
 void WinRadioLookName(u16 look, char* name);
 
+// Draws frame n of a strip keyed at (x, y), one frame wide and high; a frame beyond the
+// strip's last draws its last, and nothing is drawn without pixels.
+void WinDrawStripFrame(const BITMAP_INFO* strip, u16 frame, i16 x, i16 y);
+
 // The block named by a control's class-data word 0, which must be of that memory id (anything
 // else is the fatal error EC_BAD_WINDOW_HANDLE; 0 is returned during shutdown).
 MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id);

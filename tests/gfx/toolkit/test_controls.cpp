@@ -1,9 +1,11 @@
-// Rectangles: their looks painted into the back buffer, the frame thickness rule, framing
-// another window, and windows without the record.
+// Radio buttons, rectangles and selection groups: radio looks and states, the looks of
+// rectangles painted into the back buffer, the frame thickness rule, framing another window,
+// the group's choice and style rules, and windows without the record.
 #include <map>
 
 #include "gfx/draw.h"
 #include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/slider.h"
 #include "toolkit_fixture.h"
 
 namespace toolkit_test {
@@ -173,6 +175,157 @@ TEST_F(ControlsTest, RectangleOperationsOnAnotherWindowAreFatal) {
     EXPECT_EQ(FatalText([=] { WinSetRectColour(window, 1); }), "Error bad_window_handle");
     EXPECT_EQ(FatalText([=] { WinGetRectColour(window); }), "Error bad_window_handle");
   }
+}
+TEST_F(ControlsTest, ARadioClickFlipsItsStateAndSelectionSetsIt) {
+  u16 radio = Make(40, 100, 100, 0, 0, WIN_ROOT, WSTYLE_ENABLED, CLS_RADIOBUTTON);
+  EXPECT_EQ(WinGetRadioState(radio), 0);
+  struct STEP {
+    u16 message, wparam;
+    u32 lparam;
+    u16 state, selected;
+  } steps[] = {
+      {MSG_CLICK, 0, 0, 1, 0},  // the click leaves the selected bit alone
+      {MSG_CLICK, 0, 0, 0, 0},
+      {MSG_SELECT, 0, 0, 1, 1},
+      {MSG_SELECT, 0, 0, 1, 1},  // already on: stays on
+      {MSG_CLICK, 0, 0, 0, 1},
+      {MSG_DESELECT, 0, 0, 0, 0},
+      {MSG_COMMAND, CMD_SETSTATE, 1, 1, 0},
+      {MSG_DESELECT, 0, 0, 0, 0},
+  };
+  for (const STEP& s : steps) {
+    EXPECT_EQ(WinSendMessage(radio, s.message, s.wparam, s.lparam), 0);
+    EXPECT_EQ(WinGetRadioState(radio), s.state) << "after message " << s.message;
+    EXPECT_EQ(WinTestStyle(radio, WSTYLE_SELECTED), s.selected) << "after message " << s.message;
+  }
+  // The state is set whatever the enabled bit.
+  WinSendMessage(radio, MSG_DISABLE, 0, 0);
+  WinSendMessage(radio, MSG_COMMAND, CMD_SETSTATE, 1);
+  EXPECT_EQ(WinGetRadioState(radio), 1);
+}
+
+TEST_F(ControlsTest, ARadioIsSizedToItsLookAndPaintsTheFrameOfItsState) {
+  u16 radio = Make(40, 200, 100, 0, 0, WIN_ROOT, WSTYLE_ENABLED, CLS_RADIOBUTTON);
+  // Look 7 has no art of its own: it is drawn as look 6; 8 is look 0 again.
+  for (auto [look, art] : {std::pair<u16, u16>{0, 0}, {5, 5}, {6, 6}, {7, 6}, {8, 0}, {15, 6}}) {
+    EXPECT_EQ(WinSetRadioLook(radio, look), 0);
+    const BITMAP_INFO* strip = WinGetRadioLook(art);
+    u16 w, h;
+    WinGetSize(radio, &w, &h);
+    EXPECT_EQ(w, strip->frame_width) << "look " << look;
+    EXPECT_EQ(h, strip->frame_height) << "look " << look;
+    ASSERT_EQ(strip->height, 2 * strip->frame_height);
+  }
+
+  // Each state shows its frame over what was there; a state beyond the strip shows the last.
+  WinSetRadioLook(radio, 2);
+  const BITMAP_INFO* strip = WinGetRadioLook(2);
+  const i16 fw = static_cast<i16>(strip->frame_width), fh = static_cast<i16>(strip->frame_height);
+  auto painted = [&](u32 state) {
+    ScrFillRect(0, 0, 200, 100, fw, fh);
+    WinSendMessage(radio, MSG_COMMAND, CMD_SETSTATE, state);
+    WinSendMessage(radio, MSG_PAINT, 0, 0);
+    std::vector<u16> pixels(static_cast<size_t>(fw * fh));
+    ScrGrabRect(pixels.data(), 200, 100, fw, fh);
+    return pixels;
+  };
+  auto expected = [&](u16 frame) {
+    ScrFillRect(0, 0, 300, 300, fw, fh);
+    void* p = nullptr;
+    EXPECT_EQ(MemGetPointerFromID(strip->pixels, &p), 0);
+    ScrDrawImageKeyed(static_cast<const u16*>(p) + frame * fw * fh, 300, 300, fw, fh);
+    std::vector<u16> pixels(static_cast<size_t>(fw * fh));
+    ScrGrabRect(pixels.data(), 300, 300, fw, fh);
+    return pixels;
+  };
+  EXPECT_NE(expected(0), expected(1));
+  EXPECT_EQ(painted(0), expected(0));
+  EXPECT_EQ(painted(1), expected(1));
+  EXPECT_EQ(painted(9), expected(1));
+  // Hidden: nothing.
+  WinSendMessage(radio, MSG_HIDE, 0, 0);
+  EXPECT_EQ(painted(1), std::vector<u16>(static_cast<size_t>(fw * fh), PixelOf(0)));
+
+  u16 rect = MakeRect(41, 0, 0, 4, 4);
+  EXPECT_EQ(FatalText([=] { WinSetRadioLook(rect, 1); }), "Error bad_window_handle");
+  EXPECT_EQ(FatalText([=] { WinGetRadioState(rect); }), "Error bad_window_handle");
+}
+
+// Members that record the selection messages they get.
+std::vector<std::string>& Selections() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+i16 MemberProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message == MSG_SELECT || message == MSG_DESELECT)
+    Selections().push_back((message == MSG_SELECT ? "select " : "deselect ") +
+                           std::to_string(WinGetWindowID(window)));
+  return WinDefWindowProc(window, message, wparam, lparam);
+}
+
+class GroupTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    WinRegisterClass(kMember, 0, MemberProc);
+    parent_ = Make(50, 0, 0, 640, 480);
+    group_ = Make(60, 10, 10, 300, 100, parent_, WSTYLE_ENABLED, CLS_GROUP, 4);
+    members_[0] = Make(61, 10, 10, 30, 30, group_, WSTYLE_ENABLED, kMember);
+    u16 gone = Make(62, 50, 50, 30, 30, group_, WSTYLE_ENABLED, kMember);
+    members_[1] = Make(63, 50, 10, 30, 30, group_, WSTYLE_ENABLED, kMember);
+    members_[2] = Make(64, 90, 10, 30, 30, group_, WSTYLE_ENABLED, kMember);
+    WinDestroyWindow(&gone);  // an empty slot in the list
+    Selections().clear();
+    Trace().clear();
+  }
+  enum : u16 { kMember = 110 };
+  u16 parent_ = 0, group_ = 0, members_[3] = {};
+};
+
+TEST_F(GroupTest, SelectingAMemberSelectsItOnceAndDeselectsEveryOther) {
+  EXPECT_EQ(WinGetGroupSelection(group_), 0);
+  EXPECT_EQ(WinSendMessage(group_, MSG_COMMAND, CMD_GROUP_SELECT, members_[2]), 0);
+  EXPECT_EQ(Selections(), (LINES{"deselect 61", "deselect 63", "select 64"}));
+  EXPECT_EQ(WinGetGroupSelection(group_), members_[2]);
+  EXPECT_EQ(TakeTrace(), LINES{}) << "the group tells its parent nothing";
+
+  Selections().clear();
+  WinSendMessage(group_, MSG_COMMAND, CMD_GROUP_SELECT, members_[0]);
+  EXPECT_EQ(Selections(), (LINES{"select 61", "deselect 63", "deselect 64"}));
+  EXPECT_EQ(WinGetGroupSelection(group_), members_[0]);
+
+  // A handle that is no member deselects them all; the first selected member is the choice.
+  Selections().clear();
+  WinSendMessage(group_, MSG_COMMAND, CMD_GROUP_SELECT, parent_);
+  EXPECT_EQ(Selections(), (LINES{"deselect 61", "deselect 63", "deselect 64"}));
+  EXPECT_EQ(WinGetGroupSelection(group_), 0);
+  WinSendMessage(members_[2], MSG_SELECT, 0, 0);
+  WinSendMessage(members_[1], MSG_SELECT, 0, 0);
+  EXPECT_EQ(WinGetGroupSelection(group_), members_[1]);
+
+  // Other commands do nothing.
+  Selections().clear();
+  EXPECT_EQ(WinSendMessage(group_, MSG_COMMAND, CMD_SETSTATE, members_[0]), 0);
+  EXPECT_EQ(Selections(), LINES{});
+}
+
+TEST_F(GroupTest, EnablingWithChildrenTouchesTheMembersOnlyAndWithoutTheGroupOnly) {
+  WinSendMessage(group_, MSG_DISABLE, 1, 0);
+  EXPECT_EQ(WinTestStyle(group_, WSTYLE_ENABLED), 1);
+  for (u16 m : members_) EXPECT_EQ(WinTestStyle(m, WSTYLE_ENABLED), 0);
+  WinSendMessage(group_, MSG_DISABLE, 0, 0);
+  EXPECT_EQ(WinTestStyle(group_, WSTYLE_ENABLED), 0);
+  WinSendMessage(group_, MSG_ENABLE, 1, 0);
+  EXPECT_EQ(WinTestStyle(group_, WSTYLE_ENABLED), 0);
+  for (u16 m : members_) EXPECT_EQ(WinTestStyle(m, WSTYLE_ENABLED), 1);
+  // A disabled group hides its enabled members from hit testing.
+  u16 hit = 0;
+  WinHitTest(WIN_ROOT, &hit, WinPackPoint(60, 20));
+  EXPECT_EQ(hit, parent_);
+  WinSendMessage(group_, MSG_ENABLE, 0, 0);
+  EXPECT_EQ(WinTestStyle(group_, WSTYLE_ENABLED), 1);
+  WinHitTest(WIN_ROOT, &hit, WinPackPoint(60, 20));
+  EXPECT_EQ(hit, members_[1]);
 }
 }  // namespace
 }  // namespace toolkit_test
