@@ -12,5 +12,4 @@ i16 WinToggleLabelProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinToggleBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinNavButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinDlgButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
-i16 WinTextEntryProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinMsgBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);

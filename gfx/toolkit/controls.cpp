@@ -1,13 +1,25 @@
 #include "gfx/toolkit/controls.h"
 
+#include <cstring>
+
+#include "core/error.h"
+#include "core/input.h"
 #include "core/memory.h"
 #include "gfx/draw.h"
+#include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 
 namespace {
+const i16 WIN_SCREEN_W = 640, WIN_SCREEN_H = 480;
+const i16 WIN_CARET_MARGIN = 6;  // the left margin of a text drawn with the tight flag
+const u16 WIN_EDIT_FLAGS = 2;
+
+i16 win_caret = -1;
+
 i16 WinNarrow(i32 v) { return static_cast<i16>(v); }
 
 // MSG_PAINT to every child that is not hidden, in list order.
@@ -43,6 +55,105 @@ void WinGroupStyle(u16 group, u16 message, u16 wparam) {
       r->style |= WSTYLE_ENABLED;
     else
       r->style &= ~WSTYLE_ENABLED;
+  }
+}
+
+// The field's text, cut to fit the working copy; its length.
+u16 WinEditCopy(u16 field, char* buffer) {
+  WinGetText(field, buffer, WIN_EDIT_BUFFER);
+  return static_cast<u16>(std::strlen(buffer));
+}
+
+// The width of a text in the field's font; the current font becomes font 0.
+u16 WinFieldTextWidth(u16 field, const char* text) {
+  u16 w = 0, h = 0;
+  FntSelectFont(WinGetFont(field));
+  FntMeasureText(text, &w, &h);
+  FntSelectFont(0);
+  return w;
+}
+
+void WinPaintCaret(u16 field, u16 wparam) {
+  i16 x, y;
+  u16 w, h;
+  WinGetRect(field, &x, &y, &w, &h);
+  if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
+  char text[WIN_EDIT_BUFFER];
+  const u16 n = WinEditCopy(field, text);
+  if (win_caret < 0 || win_caret > n) win_caret = static_cast<i16>(n);
+  text[win_caret] = 0;
+  const i16 cx = WinNarrow(x + WIN_CARET_MARGIN + WinFieldTextWidth(field, text));
+  ScrDrawLine(cx, WinNarrow(y + 1), cx, WinNarrow(y + h - 3), WinGetTextColour3(field));
+  ScrSetWriteToDisplay(0);
+}
+
+void WinStartEdit(u16 field) {
+  i16 x, y;
+  u16 w, h;
+  WinGetRect(field, &x, &y, &w, &h);
+  ScrHideCursor();
+  InpSetMouseWindow(x, y, WinNarrow(x + w - 1), WinNarrow(y + h - 1));
+  WinSendMessage(field, MSG_SELECT, 0, 0);
+  WinSetTextColour(field, WinGetTextColour3(field));
+  WinRedrawWindow(field);
+}
+
+void WinStoreEdit(u16 field, const char* text) {
+  if (u16 status = WinSetTextString(field, text, WIN_EDIT_FLAGS)) ErrFatal(status);
+}
+
+bool WinIsTypedChar(u8 c) { return (c >= 32 && c <= 90) || (c >= 97 && c <= 122) || c == 95; }
+
+void WinEditKey(u16 field, u8 c) {
+  char text[WIN_EDIT_BUFFER];
+  const u16 n = WinEditCopy(field, text);
+  // A field selected without a click has no caret yet; one left past the end of a text made
+  // shorter meanwhile goes back to it.
+  if (win_caret < 0 || win_caret > n) win_caret = static_cast<i16>(n);
+  const u16 caret = static_cast<u16>(win_caret);
+  const u16 parent = WinGetParent(field);
+  switch (c) {
+    case KEY_LEFT:
+      if (caret > 0) --win_caret;
+      WinRedrawWindow(parent);
+      return;
+    case KEY_RIGHT:
+      if (caret < n) ++win_caret;
+      WinRedrawWindow(parent);
+      return;
+    case KEY_BACKSPACE:
+      if (n == 0 || caret == 0) return;
+      std::memmove(text + caret - 1, text + caret, n - caret + 1u);
+      --win_caret;
+      WinStoreEdit(field, text);
+      WinRedrawWindow(parent);
+      return;
+    case KEY_DELETE:
+      if (n == 0 || caret >= n) return;
+      std::memmove(text + caret, text + caret + 1, n - caret);
+      WinStoreEdit(field, text);
+      WinRedrawWindow(parent);
+      return;
+    case KEY_ENTER:
+      win_caret = -1;
+      WinStoreEdit(field, text);
+      WinSendMessage(field, MSG_DESELECT, 0, 0);
+      ScrShowCursor();
+      InpSetMouseWindow(0, 0, WIN_SCREEN_W, WIN_SCREEN_H);
+      WinRedrawWindow(parent);
+      return;
+    default:
+      if (!WinIsTypedChar(c) || n >= WIN_EDIT_MAX_TYPED) return;
+      std::memmove(text + caret + 1, text + caret, n - caret + 1u);
+      text[caret] = static_cast<char>(c);
+      u16 pw, ph;
+      WinGetSize(parent, &pw, &ph);
+      if (WinFieldTextWidth(field, text) + 5u < pw) {
+        ++win_caret;
+        WinStoreEdit(field, text);
+      }
+      WinRedrawWindow(parent);
+      return;
   }
 }
 
@@ -125,6 +236,27 @@ i16 WinRadioButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   }
 }
 
+u8 WinFilterEditChar(u16 key) {
+  return (key >= 32 && key <= 122) || key == KEY_ENTER || WinIsEditKey(key)
+             ? static_cast<u8>(key & 0xFF)
+             : 0;
+}
+
+u16 WinIsEditKey(u16 key) {
+  switch (key) {
+    case KEY_BACKSPACE:
+    case KEY_HOME:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_END:
+    case KEY_INSERT:
+    case KEY_DELETE: return 1;
+    default: return 0;
+  }
+}
+
+i16 WinGetEditCaret() { return win_caret; }
+
 u16 WinSetRectStyle(u16 window, u16 style, u8 fill_colour, u8 frame_colour) {
   RECT_INFO r;
   if (!WinReadControl(window, MID_RECT_INFO, &r)) return 0;
@@ -192,3 +324,26 @@ i16 WinGroupProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     default: return WinDefWindowProc(window, message, wparam, lparam);
   }
 }
+
+i16 WinTextEntryProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  const bool selected = WinTestStyle(window, WSTYLE_SELECTED) != 0;
+  switch (message) {
+    case MSG_PAINT:
+      WinTextProc(window, message, wparam, lparam);
+      if (selected && WinIsShown(window)) WinPaintCaret(window, wparam);
+      return 1;
+    case MSG_CLICK:
+      if (!selected) WinStartEdit(window);
+      return 0;
+    case MSG_KEY:
+      if (selected && WinFilterEditChar(wparam))
+        WinEditKey(window, WinFilterEditChar(wparam));
+      else
+        WinTextProc(window, message, wparam, lparam);
+      return 0;
+    case MSG_DESTROY: win_caret = -1; return WinTextProc(window, message, wparam, lparam);
+    default: return WinTextProc(window, message, wparam, lparam);
+  }
+}
+
+void WinResetControlsModule() { win_caret = -1; }

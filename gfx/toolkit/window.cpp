@@ -644,5 +644,6 @@ void WinResetModule() {
   WinResetTimerModule();
   WinResetButtonModule();
   WinResetSliderModule();
+  WinResetControlsModule();
   PltScriptSetQuitHandler(nullptr);
 }

@@ -1,11 +1,14 @@
-// Radio buttons, rectangles and selection groups: radio looks and states, the looks of
-// rectangles painted into the back buffer, the frame thickness rule, framing another window,
-// the group's choice and style rules, and windows without the record.
+// Radio buttons, rectangles, selection groups and text entry: radio looks and states, the
+// looks of rectangles painted into the back buffer, the frame thickness rule, framing another
+// window, the group's choice and style rules, windows without the record, and the text entry
+// field's edit from click to Enter with its keys, caret and limits.
 #include <map>
 
 #include "gfx/draw.h"
+#include "gfx/font.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/slider.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "toolkit_fixture.h"
 
 namespace toolkit_test {
@@ -326,6 +329,196 @@ TEST_F(GroupTest, EnablingWithChildrenTouchesTheMembersOnlyAndWithoutTheGroupOnl
   EXPECT_EQ(WinTestStyle(group_, WSTYLE_ENABLED), 1);
   WinHitTest(WIN_ROOT, &hit, WinPackPoint(60, 20));
   EXPECT_EQ(hit, members_[1]);
+}
+TEST(EditKeys, TheFilterPassesPrintableEnterAndEditKeys) {
+  for (u16 key : {8, 13, 32, 65, 90, 91, 95, 96, 97, 122, 199, 203, 205, 207, 210, 211})
+    EXPECT_EQ(WinFilterEditChar(key), key) << key;
+  for (u16 key : {0, 5, 27, 31, 123, 127, 187, 196, 200, 208, 255, 256 + 65})
+    EXPECT_EQ(WinFilterEditChar(key), 0) << key;
+  for (u16 key : {8, 199, 203, 205, 207, 210, 211}) EXPECT_EQ(WinIsEditKey(key), 1) << key;
+  for (u16 key : {13, 27, 65, 200, 208, 209, 212}) EXPECT_EQ(WinIsEditKey(key), 0) << key;
+}
+
+// The field's parent records its paints and the keys that reach it.
+std::vector<std::string>& ParentLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+i16 FieldParentProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message == MSG_PAINT) ParentLines().push_back("paint");
+  if (message == MSG_KEY) {
+    ParentLines().push_back("key " + std::to_string(wparam));
+    return 0;
+  }
+  return WinDefWindowProc(window, message, wparam, lparam);
+}
+
+class TextEntryTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    WinRegisterClass(kFieldParent, 0, FieldParentProc);
+    parent_ = Make(70, 50, 100, 400, 40, WIN_ROOT, WSTYLE_ENABLED, kFieldParent, 2);
+    field_ = Make(71, 60, 110, 300, 20, parent_, WSTYLE_ENABLED, CLS_TEXTENTRY, 0);
+  }
+  void SetText(const std::string& text) {
+    ASSERT_EQ(WinSetTextString(field_, text.c_str(), TXT_TIGHT), 0);
+  }
+  std::string Text() {
+    char buffer[200];
+    WinGetText(field_, buffer, sizeof buffer);
+    return buffer;
+  }
+  // The edit started by a click; the parent's lines so far forgotten.
+  void Click() {
+    EXPECT_EQ(WinSendMessage(field_, MSG_CLICK, 0, 0), 0);
+    ParentLines().clear();
+  }
+  void Key(u16 key) { EXPECT_EQ(WinSendMessage(field_, MSG_KEY, key, 0), 0); }
+  enum : u16 { kFieldParent = 111 };
+  u16 parent_ = 0, field_ = 0;
+};
+
+TEST_F(TextEntryTest, AClickStartsTheEditWithTheCaretAtTheEndAndEnterEndsIt) {
+  SetText("ABC");
+  WinSetTextColour3(field_, 60);
+  Key('x');
+  EXPECT_EQ(Text(), "ABC") << "an idle field passes keys on";
+  EXPECT_EQ(ParentLines(), LINES{"key 120"});
+  EXPECT_EQ(WinGetEditCaret(), -1);
+
+  Click();
+  EXPECT_EQ(WinTestStyle(field_, WSTYLE_SELECTED), 1);
+  EXPECT_EQ(WinGetEditCaret(), 3) << "placed by the first painting";
+  EXPECT_EQ(ScrIsCursorShown(), 0);
+  // The mouse is held inside the field.
+  InpSetMousePosition(0, 0);
+  u16 buttons;
+  i16 x, y;
+  InpReadMouse(&buttons, &x, &y);
+  EXPECT_EQ((std::vector<i32>{x, y}), (std::vector<i32>{60, 110}));
+  InpSetMousePosition(1000, 1000);
+  InpReadMouse(&buttons, &x, &y);
+  EXPECT_EQ((std::vector<i32>{x, y}), (std::vector<i32>{359, 129}));
+
+  // The caret: a line after the text in the third colour, from the second row to the third
+  // from the bottom.
+  u16 w = 0, h = 0;
+  FntSelectFont(WinGetFont(field_));
+  FntMeasureText("ABC", &w, &h);
+  const i16 cx = static_cast<i16>(60 + 6 + w);
+  ScrFillRect(0, 0, 0, 0, 640, 480);
+  WinSendMessage(field_, MSG_PAINT, 0, 0);
+  EXPECT_EQ(Picture(cx, 110, 1, 20, {{0, '.'}, {60, 'C'}}),
+            (LINES{".", "C", "C", "C", "C", "C", "C", "C", "C", "C",
+                   "C", "C", "C", "C", "C", "C", "C", "C", ".", "."}));
+  EXPECT_EQ(FntGetCurrentFont(), 0);
+
+  Key('d');
+  EXPECT_EQ(Text(), "ABCd");
+  Key(KEY_ENTER);
+  EXPECT_EQ(Text(), "ABCd");
+  EXPECT_EQ(WinTestStyle(field_, WSTYLE_SELECTED), 0);
+  EXPECT_EQ(WinGetEditCaret(), -1);
+  EXPECT_EQ(ScrIsCursorShown(), 1);
+  EXPECT_EQ(ParentLines(), (LINES{"paint", "paint"}));
+  InpSetMousePosition(1000, 1000);
+  InpReadMouse(&buttons, &x, &y);
+  EXPECT_EQ((std::vector<i32>{x, y}), (std::vector<i32>{640, 480})) << "the mouse is free";
+  // Ending the edit leaves the third colour as the text colour.
+  EXPECT_EQ(WinGetTextRecord(field_)->text_colour, 60);
+}
+
+TEST_F(TextEntryTest, EditingKeysMoveTheCaretAndChangeTheText) {
+  SetText("ABC");
+  Click();
+  struct STEP {
+    u16 key;
+    std::string text;
+    i16 caret;
+    bool parent_painted;
+  } steps[] = {
+      {KEY_LEFT, "ABC", 2, true},   {KEY_LEFT, "ABC", 1, true},     {KEY_BACKSPACE, "BC", 0, true},
+      {KEY_DELETE, "C", 0, true},   {KEY_LEFT, "C", 0, true},       {KEY_BACKSPACE, "C", 0, false},
+      {'z', "zC", 1, true},         {KEY_RIGHT, "zC", 2, true},     {KEY_RIGHT, "zC", 2, true},
+      {KEY_DELETE, "zC", 2, false}, {'_', "zC_", 3, true},          {' ', "zC_ ", 4, true},
+      {'[', "zC_ ", 4, false},      {'`', "zC_ ", 4, false},        {KEY_HOME, "zC_ ", 4, false},
+      {KEY_END, "zC_ ", 4, false},  {KEY_INSERT, "zC_ ", 4, false}, {KEY_BACKSPACE, "zC_", 3, true},
+  };
+  for (const STEP& s : steps) {
+    ParentLines().clear();
+    Key(s.key);
+    EXPECT_EQ(Text(), s.text) << "key " << s.key;
+    EXPECT_EQ(WinGetEditCaret(), s.caret) << "key " << s.key;
+    EXPECT_EQ(ParentLines(), s.parent_painted ? LINES{"paint"} : LINES{}) << "key " << s.key;
+  }
+  // Escape is no edit key: it goes to the parent and the edit goes on.
+  ParentLines().clear();
+  Key(27);
+  EXPECT_EQ(ParentLines(), LINES{"key 27"});
+  EXPECT_EQ(WinTestStyle(field_, WSTYLE_SELECTED), 1);
+  // Destroying the field forgets the caret.
+  WinDestroyWindow(&field_);
+  EXPECT_EQ(WinGetEditCaret(), -1);
+}
+
+TEST_F(TextEntryTest, TypingStopsAt78CharactersAndAtTheParentsWidth) {
+  SetText(std::string(78, 'i'));
+  Click();
+  Key('a');
+  EXPECT_EQ(Text(), std::string(78, 'i'));
+  EXPECT_EQ(WinGetEditCaret(), 78);
+  EXPECT_EQ(ParentLines(), LINES{}) << "at 78 nothing happens at all";
+  Key(KEY_BACKSPACE);
+  Key('a');
+  EXPECT_EQ(Text(), std::string(77, 'i') + "a");
+
+  // A parent just wide enough for "WW" and 5 pixels more takes no third W.
+  Key(KEY_ENTER);
+  u16 w2 = 0, w3 = 0, h = 0;
+  FntSelectFont(WinGetFont(field_));
+  FntMeasureText("WW", &w2, &h);
+  FntMeasureText("WWW", &w3, &h);
+  ASSERT_GT(w3, w2);
+  WinSetSize(parent_, static_cast<u16>(w3 + 5), 40);
+  SetText("WW");
+  Click();
+  Key('W');
+  EXPECT_EQ(Text(), "WW");
+  EXPECT_EQ(WinGetEditCaret(), 2);
+  EXPECT_EQ(ParentLines(), LINES{"paint"});
+  WinSetSize(parent_, static_cast<u16>(w3 + 6), 40);
+  Key('W');
+  EXPECT_EQ(Text(), "WWW");
+  EXPECT_EQ(WinGetEditCaret(), 3);
+}
+
+TEST_F(TextEntryTest, ALongTextIsCutTo79AndAFieldSelectedWithoutAClickGetsItsCaret) {
+  // 100 characters put into the field: the edit works on the first 79.
+  SetText(std::string(100, 'a'));
+  Click();
+  EXPECT_EQ(WinGetEditCaret(), 79);
+  Key('b');
+  EXPECT_EQ(Text(), std::string(100, 'a')) << "79 characters: no typing";
+  Key(KEY_BACKSPACE);
+  EXPECT_EQ(Text(), std::string(78, 'a'));
+  EXPECT_EQ(WinGetEditCaret(), 78);
+  Key(KEY_ENTER);
+
+  // Selected by a screen without a click (nothing painted it): the caret goes to the end.
+  SetText("AB");
+  WinLockPaint();
+  WinSendMessage(field_, MSG_SELECT, 0, 0);
+  WinUnlockPaint();
+  EXPECT_EQ(WinGetEditCaret(), -1);
+  Key('c');
+  EXPECT_EQ(Text(), "ABc");
+  EXPECT_EQ(WinGetEditCaret(), 3);
+  // A caret left beyond a text made shorter goes back to its end.
+  SetText("A");
+  Key(KEY_BACKSPACE);
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(WinGetEditCaret(), 0);
 }
 }  // namespace
 }  // namespace toolkit_test
