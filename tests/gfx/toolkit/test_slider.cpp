@@ -1,12 +1,15 @@
 // Slider bars: building the parts, the steps of continuous and stepped sliders, the thumb's
 // place, values and value tables, step counts, tracks no longer than the thumb, the parts'
-// messages, a scripted drag of the thumb, and the fatal misuses.
+// messages, a scripted drag of the thumb, and the fatal misuses. Also a test screen of every
+// control of the module and its neighbours, written as a PNG for review.
 #include <cstring>
 
 #include "core/error.h"
 #include "gfx/draw.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "platform/surface.h"
 #include "toolkit_fixture.h"
 #include "tools/demo.h"
 
@@ -509,6 +512,82 @@ TEST_F(SliderTest, DroppingAStepSliderSnapsTheThumbToTheStep) {
   EXPECT_EQ(WinGetSliderValue(stub), 1234u);
   EXPECT_EQ(ScrIsCursorShown(), 1);
   EXPECT_EQ(Commands(), LINES{"command 18 answer 0"});
+}
+TEST_F(SliderTest, ATestScreenOfSlidersRadioButtonsRectanglesAndAField) {
+  auto rect = [this](u16 parent, i16 x, i16 y, u16 w, u16 h, u16 style, u8 fill, u8 frame) {
+    u16 r = Make(WinAllocWindowID(), x, y, w, h, parent, 0, CLS_RECT, 12);
+    WinSetRectStyle(r, style, fill, frame);
+    return r;
+  };
+  // The backdrop: a bevelled panel on a dark ground.
+  u16 ground = rect(WIN_ROOT, 0, 0, 640, 480, RECT_FILLED, 13, 0);
+  u16 panel = rect(ground, 20, 20, 600, 440, RECT_BEVELLED, 9, 52);
+
+  // Sliders: continuous at a third and at the top, stepped (five steps, at step 3), the
+  // second art style, a vertical one at its bottom and one at 75 %.
+  u16 a = MakeSlider(60, 60, 300, 0, 0);
+  WinSetSliderLimit(a, 0, 0);
+  WinSetSliderLimit(a, 100, 1);
+  WinSetSliderValue(a, 33);
+  u16 b = MakeSlider(60, 90, 300, 0, 1);
+  WinSetSliderValue(b, 100);
+  u16 c = MakeSlider(60, 120, 300, 0, 0, 5);
+  u16 steps;
+  MEMHANDLE table;
+  WinGetSliderSteps(c, &steps, &table);
+  void* p = nullptr;
+  ASSERT_EQ(MemGetPointerFromID(table, &p), 0);
+  const u32 values[5] = {10, 20, 30, 40, 50};
+  std::memcpy(p, values, sizeof values);
+  WinSetSliderValue(c, 40);
+  MakeSlider(400, 60, 0, 200, SLD_VERTICAL);
+  u16 v2 = MakeSlider(440, 60, 0, 200, SLD_VERTICAL | 1);
+  WinSetSliderValue(v2, 75);
+  // A disabled arrow.
+  WinSendMessage(WinGetSliderPart(b, 0), MSG_DISABLE, 0, 0);
+  WinSendMessage(WinGetSliderPart(b, 0), MSG_COMMAND, CMD_SETSTATE, SLD_ARROW_NORMAL);
+  WinSendMessage(WinGetSliderPart(b, 1), MSG_COMMAND, CMD_SETSTATE, SLD_ARROW_PRESSED);
+
+  // Radio buttons: the seven looks, off above and on below, in a group.
+  u16 group = Make(WinAllocWindowID(), 60, 170, 300, 80, panel, WSTYLE_ENABLED, CLS_GROUP, 7);
+  for (u16 look = 0; look < 7; ++look) {
+    for (u16 on = 0; on < 2; ++on) {
+      u16 radio = Make(WinAllocWindowID(), static_cast<i16>(60 + 44 * look),
+                       static_cast<i16>(170 + 40 * on), 0, 0, on ? panel : group, WSTYLE_ENABLED,
+                       CLS_RADIOBUTTON, 0);
+      WinSetRadioLook(radio, look);
+      if (on) WinSendMessage(radio, MSG_CLICK, 0, 0);
+    }
+  }
+
+  // Rectangles: filled and framed, frames of 1 and 4 pixels, bevelled, and a highlight
+  // frame around the field.
+  rect(panel, 60, 270, 80, 50, RECT_FILLED | RECT_FRAMED, 10, 1);
+  rect(panel, 160, 270, 80, 50, RECT_FRAMED, 20, 0);
+  rect(panel, 260, 270, 80, 50, RECT_FRAMED, 11, 4);
+  rect(panel, 360, 270, 80, 50, RECT_FILLED | RECT_BEVELLED, 6, 48);
+  rect(panel, 460, 270, 80, 50, RECT_BEVELLED, 25, 3);
+
+  // A text field being edited, the caret after "Ardley", framed.
+  u16 backing = rect(panel, 60, 350, 400, 40, RECT_FILLED, 4, 0);
+  u16 frame = rect(panel, 0, 0, 1, 1, RECT_FRAMED, 1, 0);
+  u16 field = Make(WinAllocWindowID(), 70, 358, 300, 24, backing, WSTYLE_ENABLED, CLS_TEXTENTRY, 0);
+  ASSERT_EQ(WinSetTextString(field, "Ardl", TXT_TIGHT | TXT_FILLED), 0);
+  WinSetTextColours(field, 1, 18);
+  WinSetTextColour3(field, 20);
+  WinSendMessage(frame, MSG_COMMAND, CMD_FRAME_WINDOW, field);
+  WinSendMessage(field, MSG_CLICK, 0, 0);
+  WinSendMessage(field, MSG_KEY, 'e', 0);
+  WinSendMessage(field, MSG_KEY, 'y', 0);
+
+  WinRedrawAll();
+  ASSERT_TRUE(PltDumpFrame("toolkit_controls.png"));  // in the test's working folder
+  char text[16];
+  WinGetText(field, text, sizeof text);
+  EXPECT_STREQ(text, "Ardley");
+  EXPECT_EQ(WinGetEditCaret(), 6);
+  EXPECT_EQ(WinGetSliderValue(a), 32u);  // 33 % is position 21626
+  EXPECT_EQ(WinGetSliderValue(c), 40u);
 }
 }  // namespace
 }  // namespace toolkit_test
