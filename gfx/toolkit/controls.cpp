@@ -31,7 +31,8 @@ void WinPaintShownChildren(u16 window, u16 wparam, u32 lparam) {
 
 void WinPaintRadio(u16 window, u16 wparam) {
   RADIO_INFO r;
-  if (!WinIsShown(window) || !WinReadControl(window, MID_RADIO_B, &r)) return;
+  if (!WinIsShown(window) || !WinFindControlRecord(window, MID_RADIO_B)) return;
+  WinReadControl(window, MID_RADIO_B, &r);
   WIN_POINT at;
   WinGetPosition(window, &at);
   if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
@@ -159,7 +160,8 @@ void WinEditKey(u16 field, u8 c) {
 
 void WinPaintRect(u16 window, u16 wparam, u32 lparam) {
   RECT_INFO r;
-  if (!WinIsShown(window) || !WinReadControl(window, MID_RECT_INFO, &r)) return;
+  if (!WinIsShown(window) || !WinFindControlRecord(window, MID_RECT_INFO)) return;
+  WinReadControl(window, MID_RECT_INFO, &r);
   i16 x, y;
   u16 w, h;
   WinGetRect(window, &x, &y, &w, &h);

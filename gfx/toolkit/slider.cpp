@@ -133,13 +133,17 @@ void WinDrawStripFrame(const BITMAP_INFO* strip, u16 frame, i16 x, i16 y) {
                     static_cast<i16>(strip->frame_width), static_cast<i16>(strip->frame_height));
 }
 
-MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id) {
+MEMHANDLE WinFindControlRecord(u16 window, u8 memory_id) {
   MEMHANDLE data = WinGetDataHandle(window), record = 0;
   void* p = nullptr;
   if (data && MemGetSizeofMemoryBlock(data) >= 2 && MemGetPointerFromID(data, &p) == 0)
     std::memcpy(&record, p, sizeof record);
   u8 id = 0;
-  if (record && MemGetMemoryID(record, &id) == 0 && id == memory_id) return record;
+  return record && MemGetMemoryID(record, &id) == 0 && id == memory_id ? record : MEMHANDLE{0};
+}
+
+MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id) {
+  if (MEMHANDLE record = WinFindControlRecord(window, memory_id)) return record;
   ErrFatal(EC_BAD_WINDOW_HANDLE);
   return 0;
 }
@@ -315,7 +319,8 @@ void WinDrop(u16 thumb, u32 point) {
 
 void WinPaintArrow(u16 arrow, u16 wparam) {
   SLIDER_ARROW a;
-  if (!WinIsShown(arrow) || !WinReadControl(arrow, MID_SLDARROW, &a)) return;
+  if (!WinIsShown(arrow) || !WinFindControlRecord(arrow, MID_SLDARROW)) return;
+  WinReadControl(arrow, MID_SLDARROW, &a);
   const SLIDER_INFO s = WinSlider(WinGetParent(arrow));
   WIN_POINT at;
   WinGetPosition(arrow, &at);
@@ -510,6 +515,7 @@ void WinPlaceSliderThumb(u16 slider) {
     percent = 100;
   else
     percent = u32{s.position} * 100 / SLD_TOP;
+  if (percent > 100) percent = 100;  // a stepped position past the table
   const u16 thumb = s.parts[SLD_PART_THUMB];
   if (!thumb) return;
   const WIN_RECT t = WinRectOf(s.parts[SLD_PART_TRACK]), m = WinRectOf(thumb);
@@ -558,9 +564,12 @@ void WinThumbName(u16 flags, char* name) {
 u16 WinGetDraggedThumb() { return win_drag.thumb; }
 
 i16 WinSliderBarProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  const u16 dragged = win_drag.thumb && win_drag.thumb == WinSlider(window).parts[SLD_PART_THUMB]
-                          ? win_drag.thumb
-                          : 0;
+  // The slider's own thumb while it is dragged.
+  auto dragged = [window] {
+    return win_drag.thumb && win_drag.thumb == WinSlider(window).parts[SLD_PART_THUMB]
+               ? win_drag.thumb
+               : u16{0};
+  };
   switch (message) {
     case MSG_CREATE: WinAllocControlRecord(window, sizeof(SLIDER_INFO), MID_SLIDERBAR); return 0;
     case MSG_COMMAND:
@@ -570,9 +579,11 @@ i16 WinSliderBarProc(u16 window, u16 message, u16 wparam, u32 lparam) {
         return 1;
       }
       return 0;
-    case MSG_LBUTTONHELD: return dragged ? WinSliderThumbProc(dragged, message, wparam, lparam) : 1;
+    case MSG_LBUTTONHELD:
+      if (u16 thumb = dragged()) return WinSliderThumbProc(thumb, message, wparam, lparam);
+      return 1;
     case MSG_CLICK:
-      if (dragged) return WinSliderThumbProc(dragged, message, wparam, lparam);
+      if (u16 thumb = dragged()) return WinSliderThumbProc(thumb, message, wparam, lparam);
       return WinSliderTrackProc(WinSlider(window).parts[SLD_PART_TRACK], message, wparam, lparam);
     case MSG_ENABLE:
     case MSG_DISABLE:

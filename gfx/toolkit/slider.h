@@ -128,6 +128,8 @@ void WinDrawStripFrame(const BITMAP_INFO* strip, u16 frame, i16 x, i16 y);
 // The block named by a control's class-data word 0, which must be of that memory id (anything
 // else is the fatal error EC_BAD_WINDOW_HANDLE; 0 is returned during shutdown).
 MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id);
+// The same without the fatal error: 0 when there is none.
+MEMHANDLE WinFindControlRecord(u16 window, u8 memory_id);
 // A control's record copied out of and back into its block (blocks are only 2-byte aligned);
 // false, with the record zero-filled, when there is none.
 bool WinReadControlBytes(u16 window, u8 memory_id, void* out, u32 size);

@@ -492,6 +492,10 @@ TEST_F(SliderTest, DroppingAStepSliderSnapsTheThumbToTheStep) {
   EXPECT_EQ(ScrIsCursorShown(), 0);
   EXPECT_EQ(WinSendMessage(slider, MSG_LBUTTONHELD, thumb, WinPackPoint(116 + 108, 205)), 0);
   EXPECT_EQ(ThumbX(slider), 116 + 108);
+  // Another slider made during the drag takes no part in it.
+  u16 other = MakeSlider(100, 400, 232, 0, 0);
+  EXPECT_EQ(WinSendMessage(other, MSG_LBUTTONHELD, 0, WinPackPoint(300, 405)), 1);
+  EXPECT_EQ(WinGetDraggedThumb(), thumb);
   EXPECT_EQ(WinSendMessage(slider, MSG_CLICK, thumb, WinPackPoint(116 + 108, 205)), 0);
   EXPECT_EQ(WinGetSliderValue(slider), 1u);
   EXPECT_EQ(ThumbX(slider), 116 + 90) << "snapped to 50 %";
