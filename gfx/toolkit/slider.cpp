@@ -1,9 +1,12 @@
 #include "gfx/toolkit/slider.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "core/error.h"
 #include "core/memory.h"
 #include "gfx/toolkit/button.h"
+#include "gfx/toolkit/window.h"
 
 namespace {
 const size_t WIN_ART_NAME_SIZE = 13;  // 8.3 and its NUL
@@ -99,4 +102,47 @@ void WinResetSliderModule() {
   for (auto& style : win_tracks)
     for (IMAGE_DESC& d : style) d = IMAGE_DESC{};
   for (BITMAP_INFO& b : win_radio_looks) b = BITMAP_INFO{};
+}
+
+MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id) {
+  MEMHANDLE data = WinGetDataHandle(window), record = 0;
+  void* p = nullptr;
+  if (data && MemGetSizeofMemoryBlock(data) >= 2 && MemGetPointerFromID(data, &p) == 0)
+    std::memcpy(&record, p, sizeof record);
+  u8 id = 0;
+  if (record && MemGetMemoryID(record, &id) == 0 && id == memory_id) return record;
+  ErrFatal(EC_BAD_WINDOW_HANDLE);
+  return 0;
+}
+
+bool WinReadControlBytes(u16 window, u8 memory_id, void* out, u32 size) {
+  std::memset(out, 0, size);
+  MEMHANDLE record = WinGetControlRecord(window, memory_id);
+  void* p = nullptr;
+  if (!record || MemGetSizeofMemoryBlock(record) < size || MemGetPointerFromID(record, &p) != 0)
+    return false;
+  std::memcpy(out, p, size);
+  return true;
+}
+
+void WinWriteControlBytes(u16 window, u8 memory_id, const void* in, u32 size) {
+  MEMHANDLE record = WinGetControlRecord(window, memory_id);
+  void* p = nullptr;
+  if (record && MemGetSizeofMemoryBlock(record) >= size && MemGetPointerFromID(record, &p) == 0)
+    std::memcpy(p, in, size);
+}
+
+void WinAllocControlRecord(u16 window, u32 size, u8 memory_id) {
+  MEMHANDLE data = WinGetDataHandle(window), record = 0;
+  void* p = nullptr;
+  if (!data || MemGetSizeofMemoryBlock(data) < 2 || MemGetPointerFromID(data, &p) != 0) {
+    ErrFatal(EC_BAD_WINDOW_HANDLE);
+    return;
+  }
+  void* q = nullptr;
+  if (u16 status = MemAllocateMemory(size, &record, &q, memory_id, 0)) {
+    ErrFatal(status);
+    return;
+  }
+  std::memcpy(p, &record, sizeof record);
 }

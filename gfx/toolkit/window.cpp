@@ -9,6 +9,7 @@
 #include "gfx/pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/timer.h"
