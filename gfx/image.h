@@ -11,7 +11,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "gfx/pending.h"  // BITMAP_INFO
+#include "gfx/toolkit/textbitmap.h"  // BITMAP_INFO
 
 // IMAGE_DESC flags.
 enum : u16 { IMG_CONSTALPHA = 0x20, IMG_ALPHA = 0x40 };

@@ -1,4 +1,4 @@
-// Pending graphics and toolkit services (see pending.h). There are no built-in controls yet.
+// Pending graphics and toolkit services (see pending.h). The controls not built yet.
 #include "gfx/pending.h"
 
 #include "core/error.h"
@@ -8,8 +8,6 @@
   i16 procedure(u16 window, u16 message, u16 wparam, u32 lparam) { \
     return WinDefWindowProc(window, message, wparam, lparam);      \
   }
-WIN_PENDING_CLASS(WinBitmapProc)
-WIN_PENDING_CLASS(WinTextProc)
 WIN_PENDING_CLASS(WinButtonProc)
 WIN_PENDING_CLASS(WinXButtonProc)
 WIN_PENDING_CLASS(WinLabelToggleProc)

@@ -3,37 +3,6 @@
 
 #include "core/types.h"
 
-// A picture held by a toolkit window. Format: the pixel layout in the low bits (1 8-bit
-// palette indices, 6 16-bit pixels, 7 24-bit ones); 0x20 constant alpha, 0x40 alpha map,
-// 0x80 keyed drawing.
-struct BITMAP_INFO {
-  u16 directory;
-  char name[32];
-  u8 format;
-  u16 width;
-  u16 height;
-  MEMHANDLE pixels;
-  i16 source_x;
-  i16 source_y;
-  u16 frame_width;
-  u16 frame_height;
-  MEMHANDLE copy;
-  u16 alpha;
-};
-
-// The record of a text-bearing window. Flags 0x1000: the text is a game-text line number,
-// else the handle of a block with the raw text.
-struct TEXT_INFO {
-  u16 first;
-  u16 flags;
-  u8 text_colour;
-  u8 background_colour;
-  u8 third_colour;
-  u16 font;
-  u16 text;
-  u8 pressed;
-};
-
 // The record of a slider bar: steps 0 is a continuous slider, else the value table holds
 // steps u32 values.
 struct SLIDER_INFO {
@@ -47,10 +16,8 @@ struct SLIDER_INFO {
   u16 parts[4];
 };
 
-// The built-in window classes' procedures: no class draws or acts yet; every message gets
-// the default window procedure's handling.
-i16 WinBitmapProc(u16 window, u16 message, u16 wparam, u32 lparam);
-i16 WinTextProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// The built-in window classes' procedures not built yet: every message gets the default
+// window procedure's handling.
 i16 WinButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinXButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinLabelToggleProc(u16 window, u16 message, u16 wparam, u32 lparam);

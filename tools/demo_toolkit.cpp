@@ -201,7 +201,7 @@ const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{220, 40}, {180, 36}, {140,
 // NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2.
 const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{160, 36}, {120, 36}, {200, 40}, {96, 36},
                                                  {96, 36},  {120, 36}, {28, 28},  {28, 28}};
-const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {160, 24}};
+const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
 
 DEMO_PICTURE DemoSkin(u16 set, u16 type) {
   DEMO_LOOK look = DEMO_NORMAL;

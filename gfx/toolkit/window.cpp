@@ -12,13 +12,13 @@
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "platform/script.h"
 
 namespace {
 const u32 WIN_WID_COUNT = 65536;
 const i16 WIN_SCREEN_W = 640, WIN_SCREEN_H = 480;
-const u16 WIN_TEXT_BY_ID = 0x1000;  // TEXT_INFO flag: the text is a game-text line number
 
 WINDOW_RECORD win_windows[WIN_MAX_WINDOWS];
 WINDOW_CLASS win_classes[WIN_MAX_CLASSES];
@@ -93,8 +93,9 @@ bool WinCopyRecord(MEMHANDLE handle, T* out) {
   return true;
 }
 
-// One class-data word: the block it names goes with the blocks its record owns.
-void WinFreeOwnedBlock(MEMHANDLE block) {
+}  // namespace
+
+void WinFreeClassBlock(MEMHANDLE block) {
   u8 id = 0;
   if (MemGetMemoryID(block, &id) != 0) return;
   BITMAP_INFO b;
@@ -105,13 +106,14 @@ void WinFreeOwnedBlock(MEMHANDLE block) {
     if ((b.format & 0x40) && b.alpha) MemFreeMemory(&b.alpha);
     if (b.copy) MemFreeMemory(&b.copy);
   } else if (id == MID_TEXTINFO && WinCopyRecord(block, &t)) {
-    if (!(t.flags & WIN_TEXT_BY_ID) && t.text) MemFreeMemory(&t.text);
+    if (!(t.flags & TXT_BY_ID) && t.text) MemFreeMemory(&t.text);
   } else if (id == MID_SLIDERBAR && WinCopyRecord(block, &s)) {
     if (s.table) MemFreeMemory(&s.table);
   }
   MemFreeMemory(&block);
 }
 
+namespace {
 // Grows the window's data block by one child slot, holding the child.
 void WinGrowChildList(WINDOW_RECORD& r, u16 child) {
   u32 size = WinBlockSize(r);
@@ -311,7 +313,7 @@ void WinFreeWindow(u16 window) {
     for (u32 offset = 0; offset + 2 <= class_bytes; offset += 2) {
       u8* block = WinBlock(r->data);
       if (!block) break;
-      if (MEMHANDLE owned = WinReadWord(block + offset)) WinFreeOwnedBlock(owned);
+      if (MEMHANDLE owned = WinReadWord(block + offset)) WinFreeClassBlock(owned);
     }
     MemFreeMemory(&r->data);
   }
@@ -608,6 +610,26 @@ WINDOW_RECORD* WinGetWindowRecord(u16 window) {
 const WINDOW_CLASS* WinGetClass(u16 class_id) {
   return class_id >= 1 && class_id <= WIN_MAX_CLASSES ? &win_classes[class_id - 1] : nullptr;
 }
+
+MEMHANDLE WinGetClassWord(u16 window, u16 n) {
+  WINDOW_RECORD* r = WinGetWindowRecord(window);
+  if (!r || r->handle != window || 2u * n + 2 > WinClassBytes(*r) ||
+      2u * n + 2 > WinBlockSize(*r))
+    return 0;
+  return WinReadWord(WinBlock(r->data) + 2 * n);
+}
+
+void WinSetClassWord(u16 window, u16 n, MEMHANDLE value) {
+  WINDOW_RECORD* r = WinGetWindowRecord(window);
+  if (!r || r->handle != window || 2u * n + 2 > WinClassBytes(*r) ||
+      2u * n + 2 > WinBlockSize(*r)) {
+    ErrFatal(EC_BAD_WINDOW_HANDLE);
+    return;
+  }
+  WinWriteWord(WinBlock(r->data) + 2 * n, value);
+}
+
+u16 WinIsStarted() { return win_windows[0].handle == WIN_ROOT ? 1 : 0; }
 
 void WinResetModule() {
   std::memset(win_windows, 0, sizeof win_windows);

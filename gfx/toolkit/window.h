@@ -221,5 +221,15 @@ u16 WinRectsOverlap(u16 a, u16 b, u16 shown_only);
 WINDOW_RECORD* WinGetWindowRecord(u16 window);
 const WINDOW_CLASS* WinGetClass(u16 class_id);  // null outside 1..512
 
+// Class-data word n of a window: 0 when the class keeps fewer words or the window has no data
+// block. Setting a word the class does not keep is the fatal error EC_BAD_WINDOW_HANDLE.
+MEMHANDLE WinGetClassWord(u16 window, u16 n);
+void WinSetClassWord(u16 window, u16 n, MEMHANDLE value);
+// Frees a block a class-data word held, with the blocks its record owns (by memory id).
+void WinFreeClassBlock(MEMHANDLE block);
+
+// 1 while the root window exists (from the toolkit's start to its end).
+u16 WinIsStarted();
+
 // Back to the state at process start, the whole toolkit (for tests).
 void WinResetModule();
