@@ -7,8 +7,12 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/memory.h"
+#include "gfx/draw.h"
 #include "gfx/font.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "screens/pending.h"
 
 namespace {
 struct TYP_SETTINGS {
@@ -342,4 +346,106 @@ void TypResetModule() {
   std::memset(typ_channels, 0, sizeof typ_channels);
   typ_speech_end = 0;
   typ_section_sound[0] = 0;
+}
+
+// The panels.
+namespace {
+struct TYP_BACKGROUND {
+  u16 wid;
+  i16 x, y;  // the source corner in its picture
+};
+const TYP_BACKGROUND typ_lesson_upper = {WID_LESSONPANEL, 14, 6};
+const TYP_BACKGROUND typ_lesson_lower = {WID_LESSONPANEL, 14, 50};
+const TYP_BACKGROUND typ_small_panel = {WID_LESSONSMALLPANEL, 9, 16};
+const TYP_BACKGROUND typ_qcb = {WID_QCB, 12, 214};
+const TYP_BACKGROUND typ_lesson_intro = {WID_LESSONINTRO, 221, 414};
+
+// Where a channel's panel takes its background. Channels 3 and 4 belong to no lesson panel:
+// while a lesson runs they restore what they restore outside one.
+const TYP_BACKGROUND& TypBackground(u8 channel) {
+  if (LesIsLessonActive() && channel <= 2)
+    return channel == 1 ? typ_lesson_upper : channel == 2 ? typ_lesson_lower : typ_small_panel;
+  if (QcbIsRunning()) return typ_qcb;
+  return channel == 4 ? typ_lesson_intro : typ_small_panel;
+}
+
+// Refills the window's rectangle from the background picture, as far as the picture reaches.
+void TypRestorePanelBackground(u8 channel, u16 wid) {
+  const u16 window = WinGetWinHandleFromWindowID(wid);
+  if (window == WIN_NO_INDEX || WinTestStyle(window, WSTYLE_HIDDEN)) return;
+  const TYP_BACKGROUND& b = TypBackground(channel);
+  const u16 source = WinGetWinHandleFromWindowID(b.wid);
+  BITMAP_INFO* picture = nullptr;
+  void* pixels = nullptr;
+  if (source == WIN_NO_INDEX || WinGetBitmapInfo(source, &picture) != 0 ||
+      MemGetPointerFromID(picture->pixels, &pixels) != 0)
+    return;
+  i16 x, y;
+  u16 w, h;
+  WinGetRect(window, &x, &y, &w, &h);
+  const i32 room_x = i32{picture->width} - b.x, room_y = i32{picture->height} - b.y;
+  const i16 src[3] = {b.x, b.y, static_cast<i16>(picture->width)};
+  const i16 dst[4] = {x, y, static_cast<i16>(w < room_x ? w : room_x),
+                      static_cast<i16>(h < room_y ? h : room_y)};
+  if (dst[2] > 0 && dst[3] > 0) ScrDrawImageRect(static_cast<const u16*>(pixels), src, dst);
+}
+
+void TypDrawChannelLines(u8 channel, u16 wid, u8 colour) {
+  const u16 window = WinGetWinHandleFromWindowID(wid);
+  if (window == WIN_NO_INDEX || WinTestStyle(window, WSTYLE_HIDDEN)) return;
+  i16 x, y;
+  u16 w, h;
+  WinGetRect(window, &x, &y, &w, &h);
+  FntSelectFont(TYP_FONT);
+  FntSetTextColour(colour);
+  FntSetTextBackground(12);
+  const TYPE_CHANNEL& c = typ_channels[channel];
+  for (u8 i = 0; i < c.line_count; ++i)
+    FntDrawText(c.line[i], x, static_cast<i16>(y + i * TYP_LINE_PITCH));
+}
+
+void TypPaintPanel(u8 channel, u16 wid, u8 colour) {
+  TypRestorePanelBackground(channel, wid);
+  TypDrawChannelLines(channel, wid, colour);
+}
+}  // namespace
+
+void TypRegisterPanelClass() { WinRegisterClass(CLS_TYPEPANEL, 4, TypPanelWinProc); }
+
+i16 TypPanelWinProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  switch (message) {
+    case MSG_PAINT:
+      switch (WinGetWindowID(window)) {
+        case WID_LESSONSMALLTEXT: TypPaintPanel(0, WID_LESSONSMALLTEXT, 20); break;
+        case WID_LESSONUPPERTEXT:
+        case WID_LESSONLOWERTEXT:
+          TypRestorePanelBackground(1, WID_LESSONUPPERTEXT);
+          TypRestorePanelBackground(2, WID_LESSONLOWERTEXT);
+          TypDrawChannelLines(1, WID_LESSONUPPERTEXT, 20);
+          TypDrawChannelLines(2, WID_LESSONLOWERTEXT, 33);
+          break;
+        case WID_QCBTEXT: TypPaintPanel(3, WID_QCBTEXT, 20); break;
+        case WID_LESSONINTROTEXT: TypPaintPanel(4, WID_LESSONINTROTEXT, 70); break;
+        default: WinBitmapProc(window, message, wparam, lparam);
+      }
+      return 1;
+    case MSG_DESTROY:
+    case MSG_DISABLE:
+    case MSG_HIDE:
+      WinKillTimers(window, MSG_COMMAND);
+      return WinBitmapProc(window, message, wparam, lparam);
+    case MSG_COMMAND:
+      if (wparam != CMD_SETSTATE) {
+        WinBitmapProc(window, message, wparam, lparam);
+        return 0;
+      }
+      if (!WinTestStyle(window, WSTYLE_HIDDEN) && LesIsLessonActive()) {
+        const i16 state = LesStepTextChannels();
+        WinKillTimers(window, MSG_COMMAND);
+        WinSetTimer(0, window, MSG_COMMAND, CMD_SETSTATE, 0);
+        if (state == TYP_ALL_DONE) WinSendMessageByID(WID_LESSONTEXTDONE, MSG_CLICK, 0, 0);
+      }
+      return 0;
+    default: WinBitmapProc(window, message, wparam, lparam); return 1;
+  }
 }

@@ -9,8 +9,11 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/paths.h"
+#include "gfx/draw.h"
 #include "gfx/font.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
+#include "screens/pending.h"
 #include "toolkit_fixture.h"
 #include "tools/demo.h"
 
@@ -356,6 +359,154 @@ TEST_F(TypewriterTest, TheDemoTextTypesToTheEndInEveryLanguage) {
       EXPECT_GT(RunToEnd(0, 51), 10);
     }
   }
+}
+}  // namespace
+}  // namespace toolkit_test
+
+namespace toolkit_test {
+namespace {
+// The panels: backgrounds by situation, windows larger than their background, hidden panels,
+// and the lesson's stepping by timer.
+class TypePanelTest : public TypewriterTest {
+ protected:
+  void SetUp() override {
+    TypewriterTest::SetUp();
+    TypRegisterPanelClass();
+    // Each background's pixel tells its window and place: (wid, x, y) folded into 16 bits.
+    for (u16 wid : {WID_LESSONINTRO, WID_LESSONPANEL, WID_LESSONSMALLPANEL, WID_QCB})
+      Background(wid, 300, 460);
+  }
+  static u16 Code(u16 wid, i32 x, i32 y) {
+    return static_cast<u16>((wid % 7) << 13 | (y % 32) << 8 | (x % 256));
+  }
+  void Background(u16 wid, u16 w, u16 h) {
+    u16 window = Make(wid, 0, 0, 0, 0, WIN_ROOT, WSTYLE_ENABLED, CLS_BITMAP, 4);
+    MEMHANDLE pixels = 0;
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(u32{w} * h * 2, &pixels, &p, MID_BITMAP, 0), 0);
+    for (i32 y = 0; y < h; ++y)
+      for (i32 x = 0; x < w; ++x) static_cast<u16*>(p)[y * w + x] = Code(wid, x, y);
+    BITMAP_INFO info{};
+    info.format = 6;
+    info.width = w;
+    info.height = h;
+    info.pixels = pixels;
+    ASSERT_EQ(WinSetBitmapInfo(window, &info), 0);
+  }
+  // Replaces a counting text window by a panel.
+  u16 Panel(u16 wid, i16 x, i16 y, u16 w = 40, u16 h = 30) {
+    u16 old = WinGetWinHandleFromWindowID(wid);
+    WinDestroyWindow(&old);
+    return Make(wid, x, y, w, h, WIN_ROOT, WSTYLE_ENABLED, CLS_TYPEPANEL, 0);
+  }
+  static u16 Screen(i16 x, i16 y) {
+    u16 pixel = 0;
+    ScrGrabRect(&pixel, x, y, 1, 1);
+    return pixel;
+  }
+};
+
+TEST_F(TypePanelTest, EachPanelRestoresTheBackgroundOfItsSituation) {
+  struct {
+    u16 lesson, qcb;
+    u8 channel;
+    u16 background;
+    i16 x, y;
+  } cases[] = {
+      {1, 0, 1, WID_LESSONPANEL, 14, 6},
+      {1, 1, 2, WID_LESSONPANEL, 14, 50},
+      {1, 0, 0, WID_LESSONSMALLPANEL, 9, 16},
+      {1, 1, 3, WID_QCB, 12, 214},              // channels 3 and 4 read as outside a lesson
+      {1, 0, 4, WID_LESSONINTRO, 221, 414},
+      {0, 1, 0, WID_QCB, 12, 214},
+      {0, 1, 4, WID_QCB, 12, 214},
+      {0, 0, 4, WID_LESSONINTRO, 221, 414},
+      {0, 0, 3, WID_LESSONSMALLPANEL, 9, 16},
+      {0, 0, 1, WID_LESSONSMALLPANEL, 9, 16},
+  };
+  const u16 wids[TYP_CHANNELS] = {WID_LESSONSMALLTEXT, WID_LESSONUPPERTEXT, WID_LESSONLOWERTEXT,
+                                  WID_QCBTEXT, WID_LESSONINTROTEXT};
+  for (u8 channel = 0; channel < TYP_CHANNELS; ++channel)
+    Panel(wids[channel], static_cast<i16>(100 + 60 * channel), 300);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.channel) + " lesson " + std::to_string(k.lesson) + " qcb " +
+                 std::to_string(k.qcb));
+    LesPendingSetLessonActive(k.lesson);
+    QcbPendingSetRunning(k.qcb);
+    ScrFillRect(0, 0, 0, 0, 640, 480);
+    EXPECT_EQ(WinSendMessageByID(wids[k.channel], MSG_PAINT, 0, 0), 1);
+    const i16 left = static_cast<i16>(100 + 60 * k.channel);
+    EXPECT_EQ(Screen(left, 300), Code(k.background, k.x, k.y));
+    EXPECT_EQ(Screen(left + 39, 329), Code(k.background, k.x + 39, k.y + 29));
+  }
+}
+
+TEST_F(TypePanelTest, PanelsDrawTheirLinesAndHiddenOnesNothing) {
+  u16 panel = Panel(WID_LESSONSMALLTEXT, 200, 100, 196, 52);
+  Load(0, "Typed");
+  RunToEnd(0, 60);
+  ScrFillRect(0, 0, 0, 0, 640, 480);
+  WinSendMessage(panel, MSG_PAINT, 0, 0);
+  // The word's glyphs stand on the background in the last line (13 pixels a line).
+  int glyph_pixels = 0;
+  for (i16 y = 139; y < 152; ++y)
+    for (i16 x = 200; x < 240; ++x)
+      if (Screen(x, y) != Code(WID_LESSONSMALLPANEL, 9 + x - 200, 16 + y - 100)) ++glyph_pixels;
+  EXPECT_GT(glyph_pixels, 10);
+  EXPECT_EQ(Screen(395, 100), Code(WID_LESSONSMALLPANEL, 9 + 195, 16));
+
+  WinSendMessage(panel, MSG_HIDE, 0, 0);
+  ScrFillRect(0, 0, 0, 0, 640, 480);
+  WinSendMessage(panel, MSG_PAINT, 0, 0);
+  EXPECT_EQ(Screen(200, 100), Screen(0, 0));
+}
+
+TEST_F(TypePanelTest, APanelLargerThanItsBackgroundIsFilledAsFarAsItReaches) {
+  u16 small = WinGetWinHandleFromWindowID(WID_LESSONINTRO);
+  WinDestroyWindow(&small);
+  Background(WID_LESSONINTRO, 240, 420);  // 19 x 6 pixels from the corner (221, 414)
+  Panel(WID_LESSONINTROTEXT, 100, 100, 196, 52);
+  ScrFillRect(0, 0, 0, 0, 640, 480);
+  WinSendMessageByID(WID_LESSONINTROTEXT, MSG_PAINT, 0, 0);
+  EXPECT_EQ(Screen(118, 105), Code(WID_LESSONINTRO, 239, 419));
+  EXPECT_EQ(Screen(119, 105), Screen(0, 0));
+  EXPECT_EQ(Screen(118, 106), Screen(0, 0));
+}
+
+TEST_F(TypePanelTest, TheLessonStepsOnATimerAndClicksWhenTextAndSpeechAreOver) {
+  u16 panel = Panel(WID_LESSONUPPERTEXT, 100, 100);
+  Panel(WID_LESSONSMALLTEXT, 100, 200);
+  Panel(WID_LESSONLOWERTEXT, 100, 150);
+  Make(WID_LESSONTEXTDONE, 0, 0, 10, 10);
+  TakeTrace();
+
+  // No lesson, or a hidden panel: nothing happens.
+  EXPECT_EQ(WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0), 0);
+  EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 0);
+  LesPendingSetLessonActive(1);
+  WinSendMessage(panel, MSG_HIDE, 0, 0);
+  WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
+  EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 0);
+  WinSendMessage(panel, MSG_SHOW, 0, 0);
+
+  Load(1, "upper");
+  WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
+  EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 1);
+  WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
+  EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 1);  // re-armed, not added
+  EXPECT_EQ(TakeTrace(), LINES{});
+  Load(0, "small");
+  for (int i = 0; i < 10 && Trace().empty(); ++i) {
+    PltClockAdvance(100);
+    WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
+  }
+  EXPECT_EQ(Lines(1)[3], "upper");
+  EXPECT_EQ(Lines(0)[3], "small");
+  ASSERT_FALSE(Trace().empty());
+  EXPECT_EQ(Trace()[0].substr(0, 10), "click 1280");
+
+  WinSendMessage(panel, MSG_DISABLE, 0, 0);
+  EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 0);
 }
 }  // namespace
 }  // namespace toolkit_test
