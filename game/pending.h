@@ -7,14 +7,14 @@
 u16 PlrClearAllSlots(u16 free_memory);
 u16 PlrResetAll();
 i32* PlrGetBallPositionOrZero(i32 out[3]);
-// The default handedness of new players, from the settings (1 right-handed, 0 left-handed).
 // The current player: there are none yet, so every attribute and the club are 0 until tests
 // set them. A scratch player has a handicap (attribute 8, signed) of 0 or less.
 u8 PlrGetClub();
 u16 PlrGetAttribute(u16 attribute, u16 edit_buffer);
 u16 PlrIsScratchOrBetter();
-void PlrPendingSetClub(u8 club);                      // tests
+void PlrPendingSetClub(u8 club);                        // tests
 void PlrPendingSetAttribute(u16 attribute, u16 value);  // tests
+// The default handedness of new players, from the settings (1 right-handed, 0 left-handed).
 void PlrSetLeftHandedDefault(u8 right_handed);
 u8 PlrPendingGetHandednessDefault();  // tests
 

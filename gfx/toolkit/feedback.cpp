@@ -28,11 +28,10 @@ const u16 PLR_SKILL_LEVEL = 5, PLR_TOP_SKILL = 2;
 
 const i16 FBB_SWATCH_X = 172, FBB_SWATCH_Y = 370;
 const u16 FBB_SWATCH_ROW = 12, FBB_SWATCH_PITCH = 11, FBB_SWATCH_SIZE = 10;
+const u16 FBB_SWATCH_GROUP_WIDTH = 134, FBB_SWATCH_GROUP_HEIGHT = 24;
 const u16 FBB_SWATCH_STYLE = RECT_FILLED | RECT_FRAMED;
-
-char fbb_bar_picture[] = "FBBAR.P24";
-char fbb_notch_picture[] = "NOTCH.TGA";
-char fbb_empty_label[] = "  ";
+const char* const fbb_bar_picture = "FBBAR.P24";
+const char* const fbb_notch_picture = "NOTCH.TGA";
 
 void FbbHideScale() {
   for (u16 i = 0; i < FBB_SCALE_ENTRIES; ++i) {
@@ -105,7 +104,7 @@ i16 WinCreateFeedbackBar(u16 parent) {
     if (u16 status = WinCreateWindow(&label, WID_FIRSTLABEL + i, CLS_LABEL, WSTYLE_HIDDEN, FBB_X,
                                      FBB_Y, 0, 0, bar, 0))
       return static_cast<i16>(status);
-    if (u16 status = WinSetTextString(label, fbb_empty_label, FBB_TEXT_FLAGS))
+    if (u16 status = WinSetTextString(label, "  ", FBB_TEXT_FLAGS))
       return static_cast<i16>(status);
     WinSetFont(label, FBB_FONT);
     WinSetTextColours(label, FBB_LABEL_COLOUR, FBB_LABEL_BACKGROUND);
@@ -181,8 +180,8 @@ void WinMaskFeedbackBar(MEMHANDLE mask, const i16 rect[4]) {
 i16 WinCreateSwatches(u16 parent, u8 selected) {
   u16 group = 0;
   if (u16 status = WinCreateWindow(&group, WID_SWATCHES, CLS_GROUP, WSTYLE_ENABLED, FBB_SWATCH_X,
-                                   FBB_SWATCH_Y, FBB_SWATCH_ROW * FBB_SWATCH_PITCH + 2,
-                                   2 * FBB_SWATCH_PITCH + 2, parent, FBB_SWATCHES))
+                                   FBB_SWATCH_Y, FBB_SWATCH_GROUP_WIDTH, FBB_SWATCH_GROUP_HEIGHT,
+                                   parent, FBB_SWATCHES))
     return static_cast<i16>(status);
   for (u16 i = 0; i < FBB_SWATCHES; ++i) {
     u16 swatch = 0;

@@ -185,8 +185,8 @@ u16 TypEmitStep(char* current_line, u8 channel) {
 
 void TypScrollLines(u8 channel) {
   TYPE_CHANNEL& c = typ_channels[channel];
-  for (u8 i = 0; i + 1 < c.line_count; ++i) std::memcpy(c.line[i], c.line[i + 1], TYP_LINE_SIZE);
-  c.line[c.line_count - 1][0] = 0;
+  for (u8 i = 0; i + 1 < TYP_LINES; ++i) std::memcpy(c.line[i], c.line[i + 1], TYP_LINE_SIZE);
+  c.line[TYP_LINES - 1][0] = 0;
   c.column = 0;
   c.line_start = 1;
   c.line_width = 0;
@@ -249,7 +249,8 @@ void TypLoadText(u8 channel, const char* file, const char* section) {
   c->line_width = 0;
   c->column = 0;
   c->line_start = 1;
-  c->current_line = c->line[c->line_count - 1];
+  c->line_count = TYP_LINES;
+  c->current_line = c->line[TYP_LINES - 1];
   c->waiting = 0;
   c->finished = 0;
   c->start = TimGetTicks();
@@ -262,7 +263,8 @@ i16 TypStepChannel(u8 channel, MEMHANDLE* speech) {
   SndPoll();
   TYPE_CHANNEL* c = TypChannel(channel);
   if (!c) return TYP_ALL_DONE;
-  if (c->finished) return TypIsSpeechDone() ? TYP_ALL_DONE : TYP_TEXT_DONE;
+  // A channel never loaded has nothing to type either.
+  if (c->finished || !c->cursor) return TypIsSpeechDone() ? TYP_ALL_DONE : TYP_TEXT_DONE;
   const u32 elapsed = TimGetTicks() - c->start;
   if (c->waiting) {
     if (elapsed <= c->due) return TYP_TYPING;
@@ -400,7 +402,7 @@ void TypDrawChannelLines(u8 channel, u16 wid, u8 colour) {
   FntSetTextColour(colour);
   FntSetTextBackground(12);
   const TYPE_CHANNEL& c = typ_channels[channel];
-  for (u8 i = 0; i < c.line_count; ++i)
+  for (u8 i = 0; i < TYP_LINES; ++i)
     FntDrawText(c.line[i], x, static_cast<i16>(y + i * TYP_LINE_PITCH));
 }
 
