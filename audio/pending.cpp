@@ -36,5 +36,25 @@ u16 SndPlayStream(const char* name, u16 kind, u16 loop, u16 flag) {
 void SndStopStream() {}
 void SndRefreshStreamVolumes() { ++snd_volume_refresh_count; }
 u32 SndPendingVolumeRefreshCount() { return snd_volume_refresh_count; }
+namespace {
+u32 snd_speech_count = 0, snd_stop_speech_count = 0;
+SPEECH_SEGMENT snd_last_speech = {0, nullptr};
+i32 snd_last_speech_caller = 0;
+u16 qcb_running = 0;
+}  // namespace
+
+i32 SndPlaySpeech(const SPEECH_SEGMENT* list, i32 caller) {
+  ++snd_speech_count;
+  snd_last_speech = list ? list[0] : SPEECH_SEGMENT{0, nullptr};
+  snd_last_speech_caller = caller;
+  return 0;
+}
+void SndStopSpeech() { ++snd_stop_speech_count; }
+u32 SndPendingSpeechCount() { return snd_speech_count; }
+SPEECH_SEGMENT SndPendingLastSpeech() { return snd_last_speech; }
+i32 SndPendingLastSpeechCaller() { return snd_last_speech_caller; }
+u32 SndPendingStopSpeechCount() { return snd_stop_speech_count; }
+u16 QcbIsRunning() { return qcb_running; }
+void QcbPendingSetRunning(u16 running) { qcb_running = running; }
 void sound_hook_startup() {}
 void sound_hook_shutdown() {}

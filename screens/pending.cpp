@@ -4,9 +4,12 @@
 
 #include "core/files.h"
 #include "core/maths.h"
+#include "gfx/toolkit/typewriter.h"
 
 namespace {
 u32 int_start_time = 0;
+u16 les_lesson_active = 0;
+MEMHANDLE les_speech = 0;
 }  // namespace
 
 void IntSetIntroPending() {}
@@ -24,3 +27,12 @@ u16 LesIsLessonMarkerPresent() {
 
 u16 LesStartLessonMode() { return 0; }
 void LesEnableSpeech() {}
+
+u16 LesIsLessonActive() { return les_lesson_active; }
+void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
+i16 LesStepTextChannels() {
+  i16 state = TypStepChannel(1, &les_speech);
+  if (state == 3) state = TypStepChannel(0, &les_speech);
+  return state;
+}
+MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }

@@ -11,3 +11,10 @@ void IntCloseIntro();
 u16 LesIsLessonMarkerPresent();
 u16 LesStartLessonMode();
 void LesEnableSpeech();
+// Lessons: 1 while a lesson runs (never, until lessons exist; tests set it).
+u16 LesIsLessonActive();
+void LesPendingSetLessonActive(u16 active);
+// Steps typewriter channel 1 with the lesson's speech block and, when that is over (3),
+// channel 0 with the same block; the last state.
+i16 LesStepTextChannels();
+MEMHANDLE* LesPendingSpeechBlock();  // tests: the lesson's speech block

@@ -2,6 +2,10 @@
 // layer and the calibration screen exist.
 #include "swing/pending.h"
 
+#include <cstring>
+
+#include "core/options.h"
+
 void PhyInitClubTable() {}
 void ClbLoadGroundEffects() {}
 void ClbStartup() {}
@@ -12,3 +16,36 @@ u16 MouCalibrationScreen(u16 intro) {
   return 0;
 }
 u32 MouGetSampleInterval() { return 29826; }
+
+namespace {
+const u16 CLB_NONE = 0xFFFF;
+const u16 clb_metric_notches[19] = {291, 315, 334, 348, 361, 374, 385, 396, 406, 415,
+                                    424, 433, 441, CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE,
+                                    CLB_NONE, CLB_NONE};
+const u16 clb_imperial_notches[19] = {284, 313, 335, 354, 371, 386, 400, 414, CLB_NONE, CLB_NONE,
+                                      CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE,
+                                      CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE};
+bool clb_scale_set = false;
+f32 clb_scale_step = 0;
+u16 clb_scale_positions[19];
+}  // namespace
+
+void ClbPuttScale(f32* step, u16 out[19]) {
+  if (clb_scale_set) {
+    *step = clb_scale_step;
+    std::memcpy(out, clb_scale_positions, sizeof clb_scale_positions);
+  } else if (OptGetOption(OPT_IMPERIAL_UNITS)) {
+    *step = 10.0f;
+    std::memcpy(out, clb_imperial_notches, sizeof clb_imperial_notches);
+  } else {
+    *step = 2.0f;  // the built-in putter reaches 26.13 m
+    std::memcpy(out, clb_metric_notches, sizeof clb_metric_notches);
+  }
+}
+
+void ClbPendingSetPuttScale(const f32* step, const u16* positions) {
+  clb_scale_set = step && positions;
+  if (!clb_scale_set) return;
+  clb_scale_step = *step;
+  std::memcpy(clb_scale_positions, positions, sizeof clb_scale_positions);
+}

@@ -12,3 +12,9 @@ u16 MouLoadCalibration();
 u16 MouCalibrationScreen(u16 intro);
 // The swing's mouse sample interval in ticks: 29826 (25 ms) until a swing measures it.
 u32 MouGetSampleInterval();
+// The putting scale of the feedback bar: the step in metres (feet with imperial units) and
+// the bar's x of the notch for putts of 1 to 19 steps (0xFFFF beyond the putter's reach).
+// Until club distances are loaded: the built-in tables, 2.0 m or 10 ft.
+void ClbPuttScale(f32* step, u16 out[19]);
+// Tests: the scale to give instead (null: the built-in tables again).
+void ClbPendingSetPuttScale(const f32* step, const u16* positions);

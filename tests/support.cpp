@@ -28,6 +28,7 @@
 #include "gfx/jpeg.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/typewriter.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
@@ -76,6 +77,7 @@ void StartupTest::SetUp() {
   FntResetModule();
   JpgResetModule();
   WinResetModule();
+  TypResetModule();
   GamPendingReset();
   CamPendingReset();
   PltMsgBoxReset();

@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
       DemoWriteFonts,
       DemoWritePhotos,
       DemoWriteToolkitArt,
+      DemoWriteTypewriterText,
   };
   for (auto writer : writers) {
     if (!writer(target)) {

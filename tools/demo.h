@@ -33,6 +33,7 @@ bool DemoWriteCursors(const DEMO_TARGET& target);
 bool DemoWriteFonts(const DEMO_TARGET& target);
 bool DemoWritePhotos(const DEMO_TARGET& target);
 bool DemoWriteToolkitArt(const DEMO_TARGET& target);
+bool DemoWriteTypewriterText(const DEMO_TARGET& target);
 
 // Pictures for the picture writers: red, green, blue and alpha (0 transparent, 255 opaque)
 // of each pixel, top row first.
@@ -86,6 +87,9 @@ extern const char* const demo_language_codes[DEMO_LANGUAGES];
 bool DemoEncodeGameText(const char* utf8, std::string* out, std::string* error);
 // The whole "GOLFTXT" file of a language: one CR LF line per text id.
 bool DemoBuildGameText(u32 language, std::string* bytes, std::string* error);
+
+// The typewriter text of a language: sections "[NAME] TYPEDEMO.RAW" of CR LF lines, code page 850.
+bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* error);
 
 // Fonts: glyphs of 16 intensity levels (0 to 15), a row of width levels after another.
 struct DEMO_GLYPH {
