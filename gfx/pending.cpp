@@ -8,12 +8,6 @@
   i16 procedure(u16 window, u16 message, u16 wparam, u32 lparam) { \
     return WinDefWindowProc(window, message, wparam, lparam);      \
   }
-WIN_PENDING_CLASS(WinButtonProc)
-WIN_PENDING_CLASS(WinXButtonProc)
-WIN_PENDING_CLASS(WinLabelToggleProc)
-WIN_PENDING_CLASS(WinToggleLabelProc)
-WIN_PENDING_CLASS(WinToggleBoxProc)
-WIN_PENDING_CLASS(WinNavButtonProc)
 WIN_PENDING_CLASS(WinSliderBarProc)
 WIN_PENDING_CLASS(WinSliderArrowProc)
 WIN_PENDING_CLASS(WinSliderTrackProc)
