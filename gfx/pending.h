@@ -25,6 +25,4 @@ i16 WinSliderThumbProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinRadioButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinRectProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinGroupProc(u16 window, u16 message, u16 wparam, u32 lparam);
-i16 WinDlgButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinTextEntryProc(u16 window, u16 message, u16 wparam, u32 lparam);
-i16 WinMsgBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);

@@ -365,5 +365,9 @@ bool DemoWriteToolkitArt(const DEMO_TARGET& target) {
     WinRadioLookName(look, name);
     if (!DemoWriteStrip(target, name, DemoRadioFrames(look))) return false;
   }
-  return true;
+  // The message box is read from the program's own folder.
+  DEMO_PICTURE dialogue = DemoBlankPicture(280, 116);
+  DemoPaintShape(&dialogue, DemoButtonShape(dialogue, 10), DEMO_NORMAL, false);
+  return DemoWriteFile(target.program + "/DIALOGUE.TGA",
+                       DemoEncodeTga(dialogue, {false, false, false}));
 }

@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
@@ -643,5 +644,6 @@ void WinResetModule() {
   WinResetTimerModule();
   WinResetButtonModule();
   WinResetSliderModule();
+  WinResetMessageBoxModule();
   PltScriptSetQuitHandler(nullptr);
 }
