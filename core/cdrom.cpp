@@ -1,16 +1,25 @@
 #include "core/cdrom.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "core/settings.h"
 #include "course/pending.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
+#include "screens/pending.h"
 
 namespace {
 const u8 CDR_DRIVES = 26;
 // The course named when no course is loaded.
 const char CDR_DEFAULT_TITLE[] = "Harrowmere";
+// The game texts of the request: the line above the course and the word before the disc.
+const u16 CDR_TEXT_REQUEST = 348, CDR_TEXT_DISC = 349;
 
 // Classes of the platform's drive kinds, PLT_DRIVE_NO_ROOT to PLT_DRIVE_UNKNOWN.
 const i32 cdr_kind_classes[] = {CDR_OTHER, CDR_REMOVABLE, CDR_FIXED,  CDR_OTHER,
@@ -70,17 +79,39 @@ u32 CdrGetFreeBytes(char letter) {
 void CdrSetDiscState(u16 disc) { cdr_disc_state = disc; }
 void CdrSetCourseNumber(u32 course) { cdr_course_number = course; }
 
-u16 CdrPromptForCourseDisc() {
-  // The toolkit's message box is not there yet, so the request is a platform box with a text
-  // of its own (the game texts live in the toolkit's store).
+namespace {
+// The request's text, by the game texts given.
+void CdrFormatRequest(char* text, size_t size, const char* first, const char* word) {
   const char* title = CrsGetCourseTitle(0);
-  char text[256];
-  std::snprintf(text, sizeof text, "%s\n  %s %s %1u",
-                "Please insert the course disc:", title ? title : CDR_DEFAULT_TITLE, "Disc",
+  std::snprintf(text, size, "%s\n  %s %s %1u", first, title ? title : CDR_DEFAULT_TITLE, word,
                 cdr_disc_state);
-  return PltMessageBox(text, "The Verdant", MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) == MBX_IDRETRY
-             ? 1
-             : 0;
+}
+}  // namespace
+
+u16 CdrPromptForCourseDisc() {
+  char text[256];
+  if (!WinIsStarted()) {
+    // Before the toolkit's start (the start-up's own reads) a platform box asks, with texts
+    // of its own: the game texts are the toolkit's.
+    CdrFormatRequest(text, sizeof text, "Please insert the course disc:", "Disc");
+    return PltMessageBox(text, "The Verdant", MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) ==
+                   MBX_IDRETRY
+               ? 1
+               : 0;
+  }
+  const u16 shown = ScrIsCursorShown(), cursor = ScrGetCursor();
+  const u16 screen = MnuGetCurrentScreen();
+  u16 parent = WIN_ROOT;
+  if (screen && WinIsWindowIDInUse(screen)) parent = WinGetWinHandleFromWindowID(screen);
+  CdrFormatRequest(text, sizeof text, WinGetTextByID(CDR_TEXT_REQUEST),
+                   WinGetTextByID(CDR_TEXT_DISC));
+  if (WinMessageBox(parent, 5, text, 0, 0) != 0) return 0;
+  const u16 answer = WinRunModalLoop() == 1 ? 1 : 0;
+  if (shown) {
+    ScrSetCursor(cursor);
+    ScrUpdate();
+  }
+  return answer;
 }
 
 void CdrStartHook() {}

@@ -33,7 +33,9 @@ u32 CdrGetFreeBytes(char letter);
 // disc request.
 void CdrSetDiscState(u16 disc);
 void CdrSetCourseNumber(u32 course);
-// Asks for the course disc; 1 when the user asks to try again, 0 when the user gives up.
+// Asks for the course disc; 1 when the user asks to try again, 0 when the user gives up. Once
+// the toolkit has started, a message box over the screen shown (the root without one) waits in
+// the modal loop; before, a platform box asks.
 u16 CdrPromptForCourseDisc();
 
 // Called at start-up and in the last shutdown stage; nothing to do.

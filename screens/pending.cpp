@@ -10,7 +10,11 @@ namespace {
 u32 int_start_time = 0;
 u16 les_lesson_active = 0;
 MEMHANDLE les_speech = 0;
+u16 mnu_current_screen = 0;
 }  // namespace
+
+u16 MnuGetCurrentScreen() { return mnu_current_screen; }
+void MnuSetCurrentScreen(u16 screen) { mnu_current_screen = screen; }
 
 void IntSetIntroPending() {}
 void IntMarkStartTime() { int_start_time = TimGetTicks(); }

@@ -3,6 +3,9 @@
 
 #include "core/types.h"
 
+// The screen now shown (its top window's id), 0 while there is none.
+u16 MnuGetCurrentScreen();
+void MnuSetCurrentScreen(u16 screen);
 void IntSetIntroPending();
 // The time base of the intro's timed steps: the tick clock now.
 void IntMarkStartTime();

@@ -1,9 +1,11 @@
-// The pictures the window toolkit loads at its start, in the data folder, under the names the
-// toolkit's own tables give: button skins (plain, extra and picture buttons with their looks),
-// the toggles' label backgrounds and box strips, the sliders' arrow strips and track tiles,
-// and the radio-button looks. One style throughout: rounded shapes in a deep green with a
-// soft vertical gradient, a dark rim, a bevel lit from the top left (reversed when pressed),
-// grey when disabled, cream glyphs; no text.
+// The pictures the window toolkit loads, in the data folder, under the names the toolkit's own
+// tables give: button skins (plain, extra and picture buttons with their looks), the toggles'
+// label backgrounds and box strips, the sliders' arrow strips and track tiles, the radio-button
+// looks, the feedback bar and its notch; and the message box in the program's folder. A full
+// installation also gets a contact sheet of the whole set, "toolkit_art.png", beside it. One
+// style throughout: rounded shapes in a deep green with a soft vertical gradient, a dark rim, a
+// bevel lit from the top left (reversed when pressed), grey when disabled, cream glyphs; no
+// text: captions are drawn by the program along a button's top edge.
 //
 // Skins whose alpha plane the toolkit keeps are drawn with soft edges; the others (plain
 // buttons, label backgrounds, and the strips, which cannot carry alpha) with hard edges, the
@@ -11,9 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/slider.h"
+#include "platform/png.h"
 #include "tools/demo.h"
 
 namespace {
@@ -195,12 +200,14 @@ DEMO_PICTURE DemoBlankPicture(u16 w, u16 h) { return DemoMakePicture(w, h, 0, 0,
 struct DEMO_SIZE {
   u16 w, h;
 };
-const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{200, 36}, {150, 32}, {100, 28}};
-const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{220, 40}, {180, 36}, {140, 32}, {110, 28},
-                                                     {80, 24},  {48, 48},  {260, 44}};
+// Captions are drawn along a button's top edge (one pixel down): every skin is about a caption
+// high (the fonts' lines, 12 to 18 pixels) plus a few pixels.
+const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {120, 22}, {96, 22}};
+const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {120, 24}, {96, 24},
+                                                     {72, 24},  {40, 24},  {240, 24}};
 // NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2.
-const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{160, 36}, {120, 36}, {200, 40}, {96, 36},
-                                                 {96, 36},  {120, 36}, {28, 28},  {28, 28}};
+const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 26}, {110, 26}, {190, 26}, {100, 26},
+                                                 {100, 26}, {110, 26}, {24, 24},  {24, 24}};
 const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
 
 DEMO_PICTURE DemoSkin(u16 set, u16 type) {
@@ -227,11 +234,11 @@ DEMO_PICTURE DemoSkin(u16 set, u16 type) {
   if (nav && (type == 3 || type == 4 || type == 5)) {
     // Next points right at the right end; the two backs point left at the left end.
     const bool right = type == 3;
-    const f64 gw = gh * 0.6, gx = right ? size.w - 14 - gw : 14;
+    const f64 gw = gh * 0.6, gx = right ? size.w - 12 - gw : 12;
     DemoPaintGlyph(&p, DemoChevron(gx, gy, gw, gh, right), look, true);
   } else if (nav && (type == 6 || type == 7)) {
     DemoPaintGlyph(
-        &p, DemoTriangle(8, 9, size.w - 16, size.h - 18, type == 6 ? WIN_ARROW_UP : WIN_ARROW_DOWN),
+        &p, DemoTriangle(7, 8, size.w - 14, size.h - 16, type == 6 ? WIN_ARROW_UP : WIN_ARROW_DOWN),
         look, true);
   }
   return p;
@@ -267,6 +274,17 @@ DEMO_PICTURE DemoTrackTile(u16 style, bool vertical) {
       if (from == groove - 1) c = {170, 205, 170};  // the lit lower edge
       DemoPut(&p, x, y, c, 1);
     }
+  return p;
+}
+
+// A slider's thumb: a raised block as thick as the track, narrow along it.
+DEMO_PICTURE DemoThumb(u16 style, bool vertical) {
+  const u16 thick = style == 0 ? 16 : 20, along = style == 0 ? 12 : 14;
+  DEMO_PICTURE p = vertical ? DemoBlankPicture(thick, along) : DemoBlankPicture(along, thick);
+  DemoPaintShape(&p, DemoButtonShape(p, 3), DEMO_NORMAL, false);
+  // A grip line across the middle.
+  for (i32 i = 3; i < thick - 3; ++i)
+    DemoPut(&p, vertical ? i : along / 2, vertical ? along / 2 : i, demo_rim, 1);
   return p;
 }
 
@@ -327,43 +345,165 @@ std::vector<DEMO_PICTURE> DemoRadioFrames(u16 look) {
   return frames;
 }
 
-bool DemoWriteStrip(const DEMO_TARGET& target, const char* name,
-                    const std::vector<DEMO_PICTURE>& frames) {
-  std::string bytes;
-  return DemoEncodeQgbStrip(frames, &bytes) &&
-         DemoWriteFile(target.program + "/DATA/" + name, bytes);
+// The message box: a panel with a dark band behind its text line (from row 30, in the text's
+// own background colour, so the glyph edges blend cleanly) and room for two buttons at
+// (53, 75) and (159, 75).
+DEMO_PICTURE DemoDialogue() {
+  DEMO_PICTURE p = DemoBlankPicture(280, 108);
+  DemoPaintShape(&p, DemoButtonShape(p, 10), DEMO_NORMAL, false);
+  const DEMO_RGB band = {40, 50, 70}, band_rim = {14, 24, 30};
+  // Two lines of text fit (the disc request has two).
+  for (i32 y = 28; y <= 66; ++y)
+    for (i32 x = 6; x <= 273; ++x) {
+      const bool rim = y == 28 || y == 66 || x == 6 || x == 273;
+      DemoPut(&p, x, y, rim ? band_rim : band, 1);
+    }
+  // A lit line under the band, as if it were sunk into the panel.
+  for (i32 x = 7; x <= 273; ++x) DemoPut(&p, x, 67, DemoBrighter(DemoAt(p, x, 67), 40), 1);
+  return p;
 }
-}  // namespace
 
-bool DemoWriteToolkitArt(const DEMO_TARGET& target) {
-  const std::string folder = target.program + "/DATA/";
-  // A file two sets name (a look that serves as another) is written once, as the first.
-  std::vector<std::string> written;
+// The feedback bar's backing: a dark groove the width of the bar, ticks every 50 pixels.
+DEMO_PICTURE DemoFeedbackBar() {
+  DEMO_PICTURE p = DemoMakePicture(502, 20, 0, 0, 0);
+  for (i32 y = 0; y < 20; ++y)
+    for (i32 x = 0; x < 502; ++x) {
+      DEMO_RGB c = DemoMix({24, 64, 38}, {12, 36, 22}, y / 19.0);
+      if (y == 0 || x == 0) c = {90, 140, 100};
+      if (y == 19 || x == 501) c = demo_rim;
+      if (y >= 6 && y <= 13 && x >= 4 && x <= 497) c = {10, 22, 16};  // the groove
+      if (x % 50 == 1 && (y < 5 || y > 14)) c = {170, 205, 170};
+      DemoPut(&p, x, y, c, 1);
+    }
+  return p;
+}
+
+// The notch that marks a value on the bar: a cream wedge pointing down.
+DEMO_PICTURE DemoNotch() {
+  DEMO_PICTURE p = DemoBlankPicture(11, 12);
+  const DEMO_POLYGON wedge = {{0, 0}, {11, 0}, {5.5, 12}};
+  for (i32 y = 0; y < p.height; ++y)
+    for (i32 x = 0; x < p.width; ++x)
+      if (DemoPolygonCoverage(wedge, x, y) >= 0.5) DemoPut(&p, x, y, demo_glyph, 1);
+  // A dark rim: every inside pixel next to the outside.
+  DEMO_PICTURE rimmed = p;
+  for (i32 y = 0; y < p.height; ++y)
+    for (i32 x = 0; x < p.width; ++x) {
+      if (!p.rgba[(y * p.width + x) * 4 + 3]) continue;
+      bool edge = y == 0;
+      for (i32 d = -1; d <= 1; d += 2) {
+        const i32 nx = x + d;
+        if (nx < 0 || nx >= p.width || !p.rgba[(y * p.width + nx) * 4 + 3]) edge = true;
+        if (y + 1 >= p.height || !p.rgba[((y + 1) * p.width + x) * 4 + 3]) edge = true;
+      }
+      if (edge) DemoPut(&rimmed, x, y, demo_rim, 1);
+    }
+  return rimmed;
+}
+
+// Every picture of the set: its file (with its folder), its frames, how it is stored.
+struct DEMO_ART {
+  std::string path;  // from the program folder
+  std::vector<DEMO_PICTURE> frames;
+  enum { TGA, TGA_ALPHA, STRIP, P24 } kind;
+};
+
+std::vector<DEMO_ART> DemoToolkitArt() {
+  std::vector<DEMO_ART> art;
+  // A file two sets name (a look that serves as another) is made once, as the first.
   for (u16 set = 0; set < WIN_SKIN_SETS; ++set)
     for (u16 type = 0; const char* name = WinGetSkinName(set, type); ++type) {
-      if (std::find(written.begin(), written.end(), name) != written.end()) continue;
-      written.push_back(name);
-      if (!DemoWriteFile(folder + name, DemoEncodeTga(DemoSkin(set, type), {true, false, false})))
-        return false;
+      const std::string path = std::string("DATA/") + name;
+      if (std::any_of(art.begin(), art.end(), [&](const DEMO_ART& a) { return a.path == path; }))
+        continue;
+      art.push_back({path, {DemoSkin(set, type)}, DEMO_ART::TGA_ALPHA});
     }
   for (u16 type = 0; type < WIN_TOGGLE_TYPES; ++type)
-    if (!DemoWriteStrip(target, WinGetToggleStripName(type), DemoToggleFrames(type))) return false;
+    art.push_back({std::string("DATA/") + WinGetToggleStripName(type), DemoToggleFrames(type),
+                   DEMO_ART::STRIP});
   char name[16];
   for (u16 style = 0; style < WIN_ART_STYLES; ++style) {
     for (u16 direction = 0; direction < WIN_ARROW_DIRECTIONS; ++direction) {
       WinArrowStripName(style, direction, name);
-      if (!DemoWriteStrip(target, name, DemoArrowFrames(style, direction))) return false;
+      art.push_back({std::string("DATA/") + name, DemoArrowFrames(style, direction),
+                     DEMO_ART::STRIP});
     }
     for (u16 vertical = 0; vertical < 2; ++vertical) {
       WinTrackTileName(style, vertical, name);
-      if (!DemoWriteFile(folder + name,
-                         DemoEncodeTga(DemoTrackTile(style, vertical), {false, false, false})))
-        return false;
+      art.push_back({std::string("DATA/") + name, {DemoTrackTile(style, vertical)},
+                     DEMO_ART::TGA});
+      WinThumbName(static_cast<u16>(style | (vertical ? SLD_VERTICAL : 0)), name);
+      art.push_back({std::string("DATA/") + name, {DemoThumb(style, vertical)}, DEMO_ART::TGA});
     }
   }
   for (u16 look = 0; look < WIN_RADIO_LOOKS; ++look) {
     WinRadioLookName(look, name);
-    if (!DemoWriteStrip(target, name, DemoRadioFrames(look))) return false;
+    art.push_back({std::string("DATA/") + name, DemoRadioFrames(look), DEMO_ART::STRIP});
   }
-  return true;
+  // The message box is read from the program's own folder.
+  art.push_back({"DIALOGUE.TGA", {DemoDialogue()}, DEMO_ART::TGA});
+  art.push_back({"DATA/FBBAR.P24", {DemoFeedbackBar()}, DEMO_ART::P24});
+  art.push_back({"DATA/NOTCH.TGA", {DemoNotch()}, DEMO_ART::TGA});
+  return art;
+}
+
+// The whole set on one sheet for review: each picture (a strip's frames side by side) over a
+// checkerboard, where the colour key shows as magenta.
+bool DemoWriteContactSheet(const std::string& path, const std::vector<DEMO_ART>& art) {
+  const i32 width = 1000, gap = 10;
+  struct PLACED {
+    const DEMO_PICTURE* picture;
+    i32 x, y;
+  };
+  std::vector<PLACED> placed;
+  i32 x = gap, y = gap, row_height = 0;
+  for (const DEMO_ART& a : art) {
+    i32 w = 0, h = 0;
+    for (const DEMO_PICTURE& f : a.frames) w += f.width + 2, h = std::max<i32>(h, f.height);
+    if (x + w > width - gap) x = gap, y += row_height + gap, row_height = 0;
+    i32 fx = x;
+    for (const DEMO_PICTURE& f : a.frames) {
+      placed.push_back({&f, fx, y});
+      fx += f.width + 2;
+    }
+    x += w + gap;
+    row_height = std::max(row_height, h);
+  }
+  const i32 height = y + row_height + gap;
+  std::vector<u8> rgb(static_cast<size_t>(width) * height * 3);
+  for (i32 py = 0; py < height; ++py)
+    for (i32 px = 0; px < width; ++px) {
+      const u8 v = ((px / 8 + py / 8) % 2) ? 150 : 185;
+      u8* out = &rgb[(static_cast<size_t>(py) * width + px) * 3];
+      out[0] = out[1] = out[2] = v;
+    }
+  for (const PLACED& p : placed)
+    for (i32 py = 0; py < p.picture->height; ++py)
+      for (i32 px = 0; px < p.picture->width; ++px) {
+        const u8* in = &p.picture->rgba[(static_cast<size_t>(py) * p.picture->width + px) * 4];
+        u8* out = &rgb[(static_cast<size_t>(p.y + py) * width + p.x + px) * 3];
+        for (int c = 0; c < 3; ++c)
+          out[c] = static_cast<u8>((in[c] * in[3] + out[c] * (255 - in[3])) / 255);
+      }
+  return PltWritePng(path.c_str(), width, height, rgb);
+}
+}  // namespace
+
+bool DemoWriteToolkitArt(const DEMO_TARGET& target) {
+  const std::vector<DEMO_ART> art = DemoToolkitArt();
+  for (const DEMO_ART& a : art) {
+    std::string bytes;
+    switch (a.kind) {
+      case DEMO_ART::TGA: bytes = DemoEncodeTga(a.frames[0], {false, false, false}); break;
+      case DEMO_ART::TGA_ALPHA: bytes = DemoEncodeTga(a.frames[0], {true, false, false}); break;
+      case DEMO_ART::P24: bytes = DemoEncodeTga(a.frames[0], {false, false, false}); break;
+      case DEMO_ART::STRIP:
+        if (!DemoEncodeQgbStrip(a.frames, &bytes)) return false;
+        break;
+    }
+    if (!DemoWriteFile(target.program + "/" + a.path, bytes)) return false;
+  }
+  if (target.quick) return true;
+  const std::string folder = target.program.substr(0, target.program.find_last_of('/') + 1);
+  return DemoWriteContactSheet(folder + "toolkit_art.png", art);
 }

@@ -231,3 +231,364 @@ u16 WinRefreshButtonBitmap(u16 window, MEMHANDLE bitmap_info, u16 copy_backgroun
   if (map) return static_cast<u16>(ScrBlendImages(out, skin, out, alpha, count));
   return static_cast<u16>(ScrBlendImageConstant(out, skin, out, static_cast<u8>(b->alpha), count));
 }
+
+namespace {
+// The three push-button classes: the type bits of their captions and their looks.
+struct WIN_BUTTON_KIND {
+  u16 type_mask;
+  u16 up, down, disabled;  // skin sets (disabled: WIN_NO_SET but for picture buttons)
+  bool alpha_map;          // the looks blend through their alpha maps, else at level 255
+  bool fatal_refresh;      // a failed rebuild is fatal
+};
+const WIN_BUTTON_KIND win_plain_kind = {0x18, WIN_SKIN_PLAIN_UP, WIN_SKIN_PLAIN_DOWN, WIN_NO_SET,
+                                        false, false};
+const WIN_BUTTON_KIND win_extra_kind = {0x38, WIN_SKIN_EXTRA_UP, WIN_SKIN_EXTRA_DOWN, WIN_NO_SET,
+                                        true, true};
+const WIN_BUTTON_KIND win_nav_kind = {0x78, WIN_SKIN_NAV_NORMAL, WIN_SKIN_NAV_PRESSED,
+                                      WIN_SKIN_NAV_DISABLED, true, true};
+
+// The skin of a type (0-based) of a set, or null.
+const IMAGE_DESC* WinSkinOf(u16 set, u16 type) {
+  const IMAGE_DESC* skin = WinGetSkin(set, type);
+  return skin && skin->pixels ? skin : nullptr;
+}
+
+// The type (0-based) a button's caption names.
+u16 WinButtonTypeOf(const TEXT_INFO& info, const WIN_BUTTON_KIND& kind) {
+  return static_cast<u16>(((info.flags & kind.type_mask) >> TXT_BUTTON_TYPE_SHIFT) - 1);
+}
+
+// Copies a look into the picture record: its pixels into the copy block and, for the classes
+// that blend through alpha maps, its map into the alpha block.
+void WinTakeLook(BITMAP_INFO* b, const IMAGE_DESC& skin, bool alpha_map) {
+  const u32 count = u32{skin.width} * skin.height;
+  u8* copy = WinBlockPointer(b->copy, count * 2);
+  const u8* pixels = WinBlockPointer(skin.pixels, count * 2);
+  if (copy && pixels) std::memcpy(copy, pixels, count * 2);
+  if (!alpha_map) return;
+  u8* alpha = WinBlockPointer(b->alpha, count);
+  const u8* mask = WinBlockPointer(skin.mask, count);
+  if (alpha && mask) std::memcpy(alpha, mask, count);
+}
+
+u16 WinSetKindText(u16 window, u16 text, u16 flags, const WIN_BUTTON_KIND& kind) {
+  u16 status = 0;
+  BITMAP_INFO* b = WinMakeBitmapRecord(window, 1, &status);
+  if (!b) {
+    if (!(flags & TXT_BY_ID) && text) MemFreeMemory(&text);
+    return status;
+  }
+  TEXT_INFO* info;
+  u16 text_w, text_h;
+  if ((status = WinStoreText(window, text, flags, true, &info, &text_w, &text_h)) != 0)
+    return status;
+  // The type the flags give becomes the caption's: a new type is a new size.
+  info->flags = static_cast<u16>((info->flags & ~kind.type_mask) | (flags & kind.type_mask));
+  const u16 type = WinButtonTypeOf(*info, kind);
+  const IMAGE_DESC* up = WinSkinOf(kind.up, type);
+  if (!up) {
+    ErrFatalF("Button type %u has no skin for button %s", type + 1u, WinRecordText(info));
+    return EC_NO_WINDOW_BITMAP;
+  }
+  WinSetSize(window, up->width, up->height);
+  if (text_w > up->width || text_h > up->height) {
+    ErrFatalF("Button text too big for button %s", WinRecordText(info));
+    return EC_TEXT_TOO_WIDE;
+  }
+  const u32 count = u32{up->width} * up->height, bytes = count * WinGetBytesPerPixel();
+  // The alpha word is a block only while format bit 6 says so.
+  if (!(b->format & 0x40)) b->alpha = 0;
+  b->format = static_cast<u8>(WinScreenLayout() | 0x80 | (kind.alpha_map ? 0x40 : 0x20));
+  if (kind.alpha_map) {
+    if ((status = WinEnsureBlock(&b->alpha, count, MID_WIN)) != 0) {
+      b->format = static_cast<u8>(b->format & ~0x40);
+      return status;
+    }
+  } else {
+    if (b->alpha) MemFreeMemory(&b->alpha);
+    b->alpha = WIN_SKIN_LEVEL;
+  }
+  if ((status = WinEnsureBlock(&b->pixels, bytes, MID_WIN)) != 0 ||
+      (status = WinEnsureBlock(&b->copy, bytes, MID_WIN)) != 0)
+    return status;
+  b->width = up->width;
+  b->height = up->height;
+  WinTakeLook(b, *up, kind.alpha_map);
+  return 0;
+}
+
+// The records of a button: its caption and its picture (either null without them).
+struct WIN_BUTTON {
+  TEXT_INFO* info;
+  BITMAP_INFO* picture;
+  MEMHANDLE picture_block;
+};
+WIN_BUTTON WinButtonOf(u16 window) {
+  const MEMHANDLE block = WinGetClassWord(window, 1);
+  return {WinGetTextRecord(window), WinBitmapFromBlock(block), block};
+}
+
+bool WinPaintable(u16 window) {
+  const WINDOW_RECORD* r = WinGetWindowRecord(window);
+  return r && r->handle == window && !(r->style & WSTYLE_HIDDEN) && r->data;
+}
+
+void WinDrawCaption(u16 window) {
+  if (WinGetTextRecord(window))
+    WinDrawText(GetIndexFromWinHandle(window), WinGetClassWord(window, 0));
+}
+
+// Draws the built picture keyed at the window, the size of a look.
+void WinDrawButtonPicture(u16 window, const BITMAP_INFO& b, const IMAGE_DESC* look) {
+  if (!look) return;
+  WIN_POINT at;
+  WinGetPosition(window, &at);
+  WinDrawPixels(b.pixels, 0, at.x, at.y, look->width, look->height, true);
+}
+
+// Builds a look into the picture over a new copy of the background.
+void WinBuildLook(u16 window, const WIN_BUTTON& button, u16 set, const WIN_BUTTON_KIND& kind) {
+  const IMAGE_DESC* look = WinSkinOf(set, WinButtonTypeOf(*button.info, kind));
+  if (!look) return;
+  WinTakeLook(button.picture, *look, kind.alpha_map);
+  const u16 status = WinRefreshButtonBitmap(window, button.picture_block, 1);
+  if (status && kind.fatal_refresh) ErrFatal(status);
+}
+
+// Pressed or released: the look built and painted.
+void WinPressButton(u16 window, u8 pressed, const WIN_BUTTON_KIND& kind) {
+  const WIN_BUTTON button = WinButtonOf(window);
+  if (!button.info || !button.picture) return;
+  button.info->pressed = pressed;
+  WinBuildLook(window, button, pressed ? kind.down : kind.up, kind);
+  WinRedrawWindow(window);
+}
+
+i16 WinKindProc(u16 window, u16 message, u16 wparam, u32 lparam, const WIN_BUTTON_KIND& kind) {
+  const bool nav = kind.disabled != WIN_NO_SET;
+  const bool enabled = WinTestStyle(window, WSTYLE_ENABLED);
+  switch (message) {
+    case MSG_CREATE: return 1;
+    case MSG_PAINT: {
+      const WIN_BUTTON button = WinButtonOf(window);
+      if (!WinPaintable(window)) return 0;
+      if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
+      if (button.info && button.picture) {
+        const u16 type = WinButtonTypeOf(*button.info, kind);
+        if (nav && !enabled) {
+          WinBuildLook(window, button, kind.disabled, kind);
+          WinDrawButtonPicture(window, *button.picture, WinSkinOf(kind.disabled, type));
+          // The normal look is ready again for when the button is enabled.
+          WinBuildLook(window, button, kind.up, kind);
+        } else {
+          const u16 set = button.info->pressed ? kind.down : kind.up;
+          WinDrawButtonPicture(window, *button.picture, WinSkinOf(set, type));
+        }
+      }
+      WinDrawCaption(window);
+      return 0;
+    }
+    case MSG_MOUSEENTER:
+    case MSG_MOUSELEAVE: {
+      if (!WinIsShown(window)) return 0;
+      const TEXT_INFO* info = WinGetTextRecord(window);
+      if (nav)
+        WinSetTextColour(window, message == MSG_MOUSEENTER ? WIN_CAPTION_HOVER : WIN_CAPTION_NORMAL);
+      // Leaving while pressed releases the button without a click for the window's class.
+      if (message == MSG_MOUSELEAVE && info && info->pressed)
+        WinKindProc(window, MSG_CLICK, 0, lparam, kind);
+      else
+        WinDrawCaption(window);
+      return 0;
+    }
+    case MSG_LBUTTONDOWN:
+    case MSG_LBUTTONHELD:
+    case MSG_CLICK:
+      if (nav && !enabled) return 0;
+      if (message != MSG_LBUTTONHELD) WinPressButton(window, message == MSG_LBUTTONDOWN, kind);
+      return 1;
+    case MSG_COMMAND:
+      if (wparam == CMD_REFRESH)
+        WinRefreshButtonBitmap(window, WinGetClassWord(window, 1), static_cast<u16>(lparam));
+      return 1;
+    default: return WinDefWindowProc(window, message, wparam, lparam);
+  }
+}
+
+// Toggles: the type (0-based) of a label's caption, 0 for a type without pictures.
+u16 WinToggleTypeOf(const TEXT_INFO* info) {
+  const u16 bits = info ? static_cast<u16>((info->flags & 0x18) >> TXT_BUTTON_TYPE_SHIFT) : 0;
+  return bits >= 1 && bits <= WIN_TOGGLE_TYPES ? static_cast<u16>(bits - 1) : 0;
+}
+
+i16 WinTellParent(u16 window, u16 code) {
+  return WinSendMessage(WinGetParent(window), MSG_COMMAND, code, 0);
+}
+
+void WinSetBoxState(u16 box, u32 frame) { WinSendMessage(box, MSG_COMMAND, CMD_SETSTATE, frame); }
+
+// The labelled toggle's enabling and disabling of itself, its box and its label.
+void WinEnableToggle(u16 window, bool enable) {
+  const u16 box = WinGetChildSlot(window, 0), label = WinGetChildSlot(window, 1);
+  for (u16 w : {window, box, label})
+    if (WINDOW_RECORD* r = w ? WinGetWindowRecord(w) : nullptr) {
+      if (enable)
+        r->style |= WSTYLE_ENABLED;
+      else
+        r->style &= ~WSTYLE_ENABLED;
+    }
+  if (box) WinSetBoxState(box, enable ? 1 : 0);
+  if (label) WinSetTextColour(label, enable ? WIN_CAPTION_NORMAL : WIN_CAPTION_DISABLED);
+}
+}  // namespace
+
+u16 WinSetButtonText(u16 window, u16 text, u16 flags) {
+  return WinSetKindText(window, text, flags, win_plain_kind);
+}
+u16 WinSetXButtonText(u16 window, u16 text, u16 flags) {
+  return WinSetKindText(window, text, flags, win_extra_kind);
+}
+u16 WinSetNavButtonText(u16 window, u16 text, u16 flags) {
+  return WinSetKindText(window, text, flags, win_nav_kind);
+}
+
+void WinSetButtonPressed(u16 window, u8 pressed) {
+  if (TEXT_INFO* info = WinGetTextRecord(window)) info->pressed = pressed;
+}
+
+u16 WinGetGroupButtonType(u16 window) {
+  const u16 label = WinGetChildSlot(window, 1);
+  return label ? WinToggleTypeOf(WinGetTextRecord(label)) : 0;
+}
+
+i16 WinButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  return WinKindProc(window, message, wparam, lparam, win_plain_kind);
+}
+i16 WinXButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  return WinKindProc(window, message, wparam, lparam, win_extra_kind);
+}
+i16 WinNavButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  return WinKindProc(window, message, wparam, lparam, win_nav_kind);
+}
+
+i16 WinLabelToggleProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  switch (message) {
+    case MSG_CREATE: {
+      const WINDOW_RECORD r = *WinGetWindowRecord(window);
+      u16 box = 0, label = 0;
+      u16 status = WinCreateWindow(&box, WinAllocWindowID(), CLS_TOGGLEBOX, r.style, r.x, r.y, 0,
+                                   0, window, 0);
+      if (status) {
+        ErrFatal(status);
+        return 1;
+      }
+      i16 bx, by;
+      u16 bw, bh, lw, lh;
+      WinGetRect(box, &bx, &by, &bw, &bh);
+      status = WinCreateWindow(&label, WinAllocWindowID(), CLS_TOGGLELABEL, r.style,
+                               static_cast<i16>(bx + bw), by, 0, 0, window, 0);
+      if (status) {
+        ErrFatal(status);
+        return 1;
+      }
+      WinGetSize(label, &lw, &lh);
+      WinSetSize(window, static_cast<u16>(bw + lw), std::max(bh, lh));
+      return 1;
+    }
+    case MSG_ENABLE:
+    case MSG_DISABLE: WinEnableToggle(window, message == MSG_ENABLE); return 0;
+    case MSG_COMMAND:
+      if (wparam == CMD_TOGGLE_ENTERED || wparam == CMD_TOGGLE_LEFT) {
+        if (u16 label = WinGetChildSlot(window, 1))
+          WinSetTextColour(label,
+                           wparam == CMD_TOGGLE_ENTERED ? WIN_CAPTION_HOVER : WIN_CAPTION_NORMAL);
+        WinRedrawWindow(window);
+      }
+      return 0;
+    default: return WinDefWindowProc(window, message, wparam, lparam);
+  }
+}
+
+i16 WinToggleLabelProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  switch (message) {
+    case MSG_CREATE: {
+      const IMAGE_DESC* background = WinGetSkin(WIN_SKIN_TOGGLE_LABEL, 0);
+      WinSetSize(window, background->width, background->height);
+      return 1;
+    }
+    case MSG_PAINT: {
+      if (!WinPaintable(window)) return 0;
+      const IMAGE_DESC* background =
+          WinGetSkin(WIN_SKIN_TOGGLE_LABEL, WinToggleTypeOf(WinGetTextRecord(window)));
+      WIN_POINT at;
+      WinGetPosition(window, &at);
+      WinDrawPixels(background->pixels, 0, at.x, at.y, background->width, background->height,
+                    true);
+      WinDrawCaption(window);
+      return 0;
+    }
+    case MSG_LBUTTONDOWN:
+    case MSG_CLICK:
+    case MSG_MOUSELEAVE:
+    case MSG_RBUTTONDOWN:
+    case MSG_RBUTTONUP: {
+      // The label acts as its toggle's box.
+      const u16 box = WinGetChildSlot(WinGetParent(window), 0);
+      return box ? WinSendMessage(box, message, wparam, lparam) : 0;
+    }
+    case MSG_COMMAND: return 0;
+    default: return WinDefWindowProc(window, message, wparam, lparam);
+  }
+}
+
+i16 WinToggleBoxProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  switch (message) {
+    case MSG_CREATE: {
+      u16 status = 0;
+      if (!WinMakeBitmapRecord(window, 0, &status)) {
+        ErrFatal(status ? status : u16{EC_NO_BITMAP_INFO});
+        return 1;
+      }
+      const BITMAP_INFO* strip = WinGetToggleStrip(0);
+      WinSetSize(window, strip->frame_width, strip->frame_height);
+      WinSetBoxState(window, 1);
+      return 1;
+    }
+    case MSG_PAINT: {
+      const BITMAP_INFO* b = WinGetBitmapRecord(window);
+      if (!WinPaintable(window) || !b) return 0;
+      const BITMAP_INFO* strip = WinGetToggleStrip(WinGetGroupButtonType(WinGetParent(window)));
+      i16 x, y;
+      u16 w, h;
+      WinGetRect(window, &x, &y, &w, &h);
+      WinDrawPixels(strip->pixels, static_cast<u32>(std::max<i16>(b->source_y, 0)) * strip->width,
+                    x, y, w, h, true);
+      return 0;
+    }
+    case MSG_LBUTTONDOWN:
+    case MSG_CLICK:
+      WinSetBoxState(window, message == MSG_LBUTTONDOWN ? 2 : 1);
+      WinRedrawWindow(window);
+      return WinTellParent(window,
+                           message == MSG_LBUTTONDOWN ? CMD_TOGGLE_PRESSED : CMD_TOGGLE_CLICKED);
+    case MSG_RBUTTONDOWN: return WinTellParent(window, CMD_TOGGLE_RPRESSED);
+    case MSG_RBUTTONUP: return WinTellParent(window, CMD_TOGGLE_RRELEASED);
+    case MSG_MOUSELEAVE:
+      WinSetBoxState(window, 1);
+      if (WinTestStyle(window, WSTYLE_ENABLED)) WinTellParent(window, CMD_TOGGLE_LEFT);
+      return 0;
+    case MSG_MOUSEENTER:
+      if (WinTestStyle(window, WSTYLE_ENABLED)) WinTellParent(window, CMD_TOGGLE_ENTERED);
+      return 0;
+    case MSG_COMMAND:
+      if (wparam == CMD_SETSTATE)
+        if (BITMAP_INFO* b = WinGetBitmapRecord(window)) {
+          const u32 frame = WinTestStyle(window, WSTYLE_ENABLED) ? lparam : 0;
+          u16 w, h;
+          WinGetSize(window, &w, &h);
+          b->source_y = static_cast<i16>(std::min<u32>(u32{h} * frame, 0x7FFF));
+        }
+      return 0;
+    default: return WinDefWindowProc(window, message, wparam, lparam);
+  }
+}

@@ -17,6 +17,7 @@ u16 win_quit = 0;
 u16 win_paint_lock = 0;
 u16 win_flip_lock = 0;
 u16 win_modal_result = 0;
+u16 win_modal_running = 0;
 
 // What one run of a loop keeps.
 struct WIN_LOOP {
@@ -142,14 +143,19 @@ u16 WinRunModalLoop() {
   const bool hidden = !ScrIsCursorShown();
   if (hidden) ScrShowCursor();
   ScrSetCursorPosition(loop.x, loop.y);
+  const u16 outer = win_modal_running;
+  win_modal_running = 1;
   do WinRunPass(&loop);
   while (!win_modal_result);
+  win_modal_running = outer;
   if (hidden) ScrHideCursor();
   ScrSetCursor(cursor);
   return win_modal_result;
 }
 
 void WinSetModalResult(u16 result) { win_modal_result = result; }
+u16 WinGetModalResult() { return win_modal_result; }
+u16 WinIsModalLoopRunning() { return win_modal_running; }
 
 u16 WinNextButtonState(u16 state, u16 buttons) {
   if (buttons == 1) {
@@ -245,4 +251,5 @@ void WinResetMainLoopModule() {
   win_quit = 0;
   win_paint_lock = win_flip_lock = 0;
   win_modal_result = 0;
+  win_modal_running = 0;
 }

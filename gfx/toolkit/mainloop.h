@@ -26,6 +26,9 @@ u16 WinRunMainLoop();
 // Runs passes until the modal result is non-zero; the result (left as it is).
 u16 WinRunModalLoop();
 void WinSetModalResult(u16 result);
+u16 WinGetModalResult();
+// 1 while a modal loop runs.
+u16 WinIsModalLoopRunning();
 // The next button state from the last one and the buttons read (bit 0 left, bit 1 right);
 // both buttons down count as none.
 u16 WinNextButtonState(u16 state, u16 buttons);

@@ -49,12 +49,12 @@ T* WinRecordIn(MEMHANDLE block, u8 memory_id) {
   return reinterpret_cast<T*>(WinBlockPointer(block, sizeof(T)));
 }
 
-// Makes a zero-filled record of type T in class-data word 0; fatal when the word holds a block
-// of another kind.
+// Makes a zero-filled record of type T in a class-data word (0 unless given); fatal when the
+// word holds a block of another kind.
 template <class T>
-T* WinMakeRecord(u16 window, u8 memory_id, u16* status) {
+T* WinMakeRecord(u16 window, u8 memory_id, u16* status, u16 n = 0) {
   *status = 0;
-  const MEMHANDLE word = WinGetClassWord(window, 0);
+  const MEMHANDLE word = WinGetClassWord(window, n);
   if (T* record = WinRecordIn<T>(word, memory_id)) return record;
   if (word) {
     ErrFatal(EC_BAD_WINDOW_HANDLE);
@@ -63,8 +63,8 @@ T* WinMakeRecord(u16 window, u8 memory_id, u16* status) {
   }
   MEMHANDLE block = 0;
   if ((*status = WinEnsureBlock(&block, sizeof(T), memory_id)) != 0) return nullptr;
-  WinSetClassWord(window, 0, block);
-  if (WinGetClassWord(window, 0) != block) {  // no room for it (only during shutdown)
+  WinSetClassWord(window, n, block);
+  if (WinGetClassWord(window, n) != block) {  // no room for it (only during shutdown)
     MemFreeMemory(&block);
     *status = EC_BAD_WINDOW_HANDLE;
     return nullptr;
@@ -101,14 +101,6 @@ void WinClearSecondWord(u16 window) {
   if (MEMHANDLE old = WinGetClassWord(window, 1)) {
     WinSetClassWord(window, 1, 0);
     WinFreeClassBlock(old);
-  }
-}
-
-u8 WinScreenLayout() {
-  switch (WinGetBytesPerPixel()) {
-    case 1: return 1;
-    case 3: return 7;
-    default: return 6;
   }
 }
 
@@ -187,10 +179,21 @@ BITMAP_INFO* WinBitmapFromBlock(MEMHANDLE block) {
   return WinRecordIn<BITMAP_INFO>(block, MID_BITMAP);
 }
 TEXT_INFO* WinTextFromBlock(MEMHANDLE block) { return WinRecordIn<TEXT_INFO>(block, MID_TEXTINFO); }
+BITMAP_INFO* WinMakeBitmapRecord(u16 window, u16 word, u16* status) {
+  return WinMakeRecord<BITMAP_INFO>(window, MID_BITMAP, status, word);
+}
 BITMAP_INFO* WinGetBitmapRecord(u16 window) {
   return WinBitmapFromBlock(WinGetClassWord(window, 0));
 }
 TEXT_INFO* WinGetTextRecord(u16 window) { return WinTextFromBlock(WinGetClassWord(window, 0)); }
+
+u8 WinScreenLayout() {
+  switch (WinGetBytesPerPixel()) {
+    case 1: return 1;
+    case 3: return 7;
+    default: return 6;
+  }
+}
 
 u32 WinBitmapBytesPerPixel(u8 format) {
   switch (format & 7) {

@@ -75,6 +75,8 @@ TEXT_INFO* WinTextFromBlock(MEMHANDLE block);
 // Bytes a pixel of a picture record, from the layout in its format: 5 and 6 give 2, 7 gives 3,
 // any other 1.
 u32 WinBitmapBytesPerPixel(u8 format);
+// The pixel layout of the screen as a format's low bits: 1, 6 or 7 for 1, 2 or 3 bytes a pixel.
+u8 WinScreenLayout();
 
 // Game text: an id at or beyond the line count gives the last line.
 const char* WinGetTextByID(u16 id);
@@ -169,6 +171,9 @@ i16 WinTextProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // text stored and measured in the current font (in capitals with the stored flag 0x2000).
 u16 WinStoreText(u16 window, u16 text, u16 flags, bool button, TEXT_INFO** out, u16* width,
                  u16* height);
+// The picture record in a class-data word, made (zero-filled) when the word is empty: null with
+// the status when it cannot be made, fatal when the word holds a block of another kind.
+BITMAP_INFO* WinMakeBitmapRecord(u16 window, u16 word, u16* status);
 // A zero-filled block of that size and memory id, or the existing one grown to it.
 u16 WinEnsureBlock(MEMHANDLE* handle, u32 size, u8 memory_id);
 // The pixels of a block (null when it does not resolve or is smaller than bytes).

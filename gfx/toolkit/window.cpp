@@ -6,11 +6,11 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/paths.h"
-#include "gfx/pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
@@ -645,5 +645,6 @@ void WinResetModule() {
   WinResetButtonModule();
   WinResetSliderModule();
   WinResetControlsModule();
+  WinResetMessageBoxModule();
   PltScriptSetQuitHandler(nullptr);
 }

@@ -65,10 +65,11 @@ TEST_F(GameTextKitTest, TheFiveFilesLoadWithTheSameNumberOfLines) {
     ASSERT_EQ(TxtLoadGameText(&text, &index, &counts[language]), 0);
     EXPECT_GE(counts[language], DEMO_GAME_TEXT_LINES);
     EXPECT_EQ(counts[language], counts[0]);
-    // The disc request's texts are there in every language, the others still empty.
-    EXPECT_STRNE(TxtGetTextByID(text, index, counts[language], 348), "");
-    EXPECT_STRNE(TxtGetTextByID(text, index, counts[language], 349), "");
-    EXPECT_STREQ(TxtGetTextByID(text, index, counts[language], 0), "");
+    // The disc request's texts and the message box's captions are there in every language,
+    // the others still empty.
+    for (u16 id : {0, 1, 4, 5, 6, 348, 349})
+      EXPECT_STRNE(TxtGetTextByID(text, index, counts[language], id), "") << id;
+    EXPECT_STREQ(TxtGetTextByID(text, index, counts[language], 2), "");
     MemFreeMemory(&text);
     MemFreeMemory(&index);
   }

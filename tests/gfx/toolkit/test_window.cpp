@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "gfx/pending.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/slider.h"
 #include "toolkit_fixture.h"

@@ -18,6 +18,7 @@
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "platform/script.h"
+#include "platform/surface.h"
 #include "support.h"
 
 namespace toolkit_test {
@@ -90,6 +91,7 @@ class ToolkitTest : public StartupTest {
     StartupTest::SetUp();
     PltClockSetVirtual(0, 1);  // every read moves the clock on: loops see time pass
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+    PltSetPixelLayout(Layout());
     ASSERT_EQ(DspInit(1, 0), 1u);
     ASSERT_EQ(InpInitDirectInput(), 1u);
     ASSERT_EQ(MemInit(8912896, 17301504), 0);
@@ -107,6 +109,8 @@ class ToolkitTest : public StartupTest {
     Trace().clear();
     Action() = nullptr;
   }
+  // The pixel layout the display is set up in (15 or 16; 0 the platform's choice).
+  virtual u32 Layout() const { return 0; }
   void TearDown() override {
     Action() = nullptr;
     StartupTest::TearDown();

@@ -1,0 +1,40 @@
+// The message box: one picture ("DIALOGUE.TGA", from the current folder) with a line of text
+// and up to two buttons, window 100 over a screen window (its owner). Opening it disables the
+// owner's children, keeping their styles in a table; a button or Escape closes it and gives
+// them back. The box does not wait: callers run the modal loop until a button has set the
+// modal result (1 the first button, 2 the second), or let their own button classes act.
+//
+// Box types (low five bits): 1 two buttons captioned by game texts 0 and 1, the first of the
+// caller's first class; 2 texts 4 and 6; 3 one button, text 4; 5 texts 4 and 5; any other
+// none. A class of 0 stands for class 23, whose click sets the modal result and closes the box.
+#pragma once
+
+#include "core/types.h"
+
+enum : u16 { WID_MSGBOX = 100 };
+
+// Opens a box over the owner (a box already open is closed first, so a modal loop that is
+// running answers for the new one), clears the modal result and puts the pointer on the
+// button the type names. Errors of creating the windows, loading the picture or setting the
+// captions are returned (the owner's children then stay disabled).
+u16 WinMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 second_class);
+// The box and its text line, without buttons.
+u16 WinCreateMessageBox(u16 owner, u16* box, const char* text);
+// Saves the style of every direct child of the owner and clears their enabled bits; a table
+// that cannot be made (also for an owner without child slots) is fatal.
+void WinDisableChildren(u16 owner);
+// Closes the box and puts the saved styles back (the layer bits stay); the owner becomes the
+// pointer window. Another owner than the one saved, no table, or a child list that changed is
+// fatal.
+void WinRestoreChildren(u16 owner);
+u16 WinIsMessageBoxOpen();
+// Escape to the box, which closes it.
+void WinCloseMessageBox();
+
+// Escape closes the box; while the modal loop runs it also answers 2 (the second button's
+// answer), outside it the result stays as it is. Other keys are swallowed.
+i16 WinMsgBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 WinDlgButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+
+// Back to the state at process start (for tests).
+void WinResetMessageBoxModule();
