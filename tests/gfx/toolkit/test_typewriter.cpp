@@ -3,6 +3,7 @@
 // stepped at exact tick counts under the virtual clock, wrapping and scrolling, words too wide
 // for a line, the speech's duration, end time and wrap of the tick clock, and the freeing of
 // the caller's speech block.
+#include <algorithm>
 #include <cstring>
 
 #include "audio/pending.h"
@@ -459,6 +460,54 @@ TEST_F(TypePanelTest, PanelsDrawTheirLinesAndHiddenOnesNothing) {
   ScrFillRect(0, 0, 0, 0, 640, 480);
   WinSendMessage(panel, MSG_PAINT, 0, 0);
   EXPECT_EQ(Screen(200, 100), Screen(0, 0));
+}
+
+TEST_F(TypePanelTest, EachPanelTypesInItsColourWithEdgesBlendedTowardColourTwelve) {
+  u16 intro = WinGetWinHandleFromWindowID(WID_LESSONINTRO);
+  WinDestroyWindow(&intro);
+  Background(WID_LESSONINTRO, 640, 480);
+  struct {
+    u16 wid;
+    u8 channel, colour;
+    u16 background;
+    i16 x, y;  // the source corner
+  } cases[] = {
+      {WID_LESSONSMALLTEXT, 0, 20, WID_LESSONSMALLPANEL, 9, 16},
+      {WID_LESSONUPPERTEXT, 1, 20, WID_LESSONSMALLPANEL, 9, 16},
+      {WID_LESSONLOWERTEXT, 2, 33, WID_LESSONSMALLPANEL, 9, 16},
+      {WID_QCBTEXT, 3, 20, WID_LESSONSMALLPANEL, 9, 16},
+      {WID_LESSONINTROTEXT, 4, 70, WID_LESSONINTRO, 221, 414},
+  };
+  for (u16 i = 0; i < TYP_CHANNELS; ++i) Panel(cases[i].wid, 100, static_cast<i16>(20 + 90 * i), 196, 52);
+  for (u16 i = 0; i < TYP_CHANNELS; ++i) {
+    const auto& k = cases[i];
+    SCOPED_TRACE(k.wid);
+    Load(k.channel, "Typed words");
+    RunToEnd(k.channel, 60);
+    ScrFillRect(0, 0, 0, 0, 640, 480);
+    WinSendMessageByID(k.wid, MSG_PAINT, 0, 0);
+    // The ramp of that text colour over colour 12: level 15 the colour itself.
+    FntSetTextColour(k.colour);
+    FntSetTextBackground(12);
+    FntBuildShadeRamp();
+    std::vector<u16> ramp;
+    for (u16 level = 1; level < FNT_RAMP_LEVELS; ++level)
+      ramp.push_back(FntGetRampEntry(static_cast<u16>(FntGetColourSlot() * FNT_RAMP_LEVELS + level)));
+    int full = 0, blended = 0, other = 0;
+    const i16 top = static_cast<i16>(20 + 90 * i);
+    for (i16 y = top; y < top + 52; ++y)
+      for (i16 x = 100; x < 296; ++x) {
+        const u16 pixel = Screen(x, y);
+        if (pixel == Code(k.background, k.x + x - 100, k.y + y - top)) continue;
+        const auto at = std::find(ramp.begin(), ramp.end(), pixel);
+        if (at == ramp.end()) ++other;
+        else if (at + 1 == ramp.end()) ++full;
+        else ++blended;
+      }
+    EXPECT_GT(full, 10);
+    EXPECT_GT(blended, 10);
+    EXPECT_EQ(other, 0);
+  }
 }
 
 TEST_F(TypePanelTest, APanelLargerThanItsBackgroundIsFilledAsFarAsItReaches) {
