@@ -288,14 +288,14 @@ TEST_F(FeedbackTest, SwatchesAreTheShirtColoursFramedAndAClickChoosesOne) {
 }
 
 TEST_F(FeedbackTest, FrameOfATypingPanelAndTheBar) {
-  // A lesson panel picture at (31, 24): the typing window shows its part from (9, 16).
-  DEMO_PICTURE panel = DemoMakePicture(260, 90, 0, 0, 0);
+  // A lesson panel picture at (31, 24): the typing window shows its part from (9, 16). Inside
+  // its rim it is colour 12, the colour the typed text's edges blend toward.
+  u8 inside[3];  // blue, green, red
+  ScrPaletteToRgb(12, inside);
+  DEMO_PICTURE panel = DemoMakePicture(260, 90, inside[2], inside[1], inside[0]);
   for (i32 y = 0; y < 90; ++y)
-    for (i32 x = 0; x < 260; ++x) {
-      const bool edge = x < 3 || y < 3 || x >= 257 || y >= 87;
-      DemoSetPixel(&panel, x, y, edge ? 180 : static_cast<u8>(230 - y / 3),
-                   edge ? 150 : static_cast<u8>(220 - y / 3), edge ? 90 : static_cast<u8>(190 - y / 4));
-    }
+    for (i32 x = 0; x < 260; ++x)
+      if (x < 3 || y < 3 || x >= 257 || y >= 87) DemoSetPixel(&panel, x, y, 180, 150, 90);
   WriteFile("DATA/PANEL.TGA", DemoEncodeTga(panel, {false, false, false}));
   u16 background = Make(WID_LESSONSMALLPANEL, 31, 24, 0, 0, WIN_ROOT, WSTYLE_ENABLED, CLS_BITMAP, 4);
   ASSERT_EQ(WinSetBitmapFromFile(background, PTH_DEFAULT, "PANEL.TGA", 0), 0);
