@@ -463,6 +463,8 @@ TEST_F(TypePanelTest, PanelsDrawTheirLinesAndHiddenOnesNothing) {
 }
 
 TEST_F(TypePanelTest, EachPanelTypesInItsColourWithEdgesBlendedTowardColourTwelve) {
+  // The lower lesson text is typed in colour 33, the intro's in 70, the others in 20; every
+  // glyph pixel is a step of the ramp from colour 12 to that colour, whatever lies under it.
   u16 intro = WinGetWinHandleFromWindowID(WID_LESSONINTRO);
   WinDestroyWindow(&intro);
   Background(WID_LESSONINTRO, 640, 480);
@@ -478,7 +480,8 @@ TEST_F(TypePanelTest, EachPanelTypesInItsColourWithEdgesBlendedTowardColourTwelv
       {WID_QCBTEXT, 3, 20, WID_LESSONSMALLPANEL, 9, 16},
       {WID_LESSONINTROTEXT, 4, 70, WID_LESSONINTRO, 221, 414},
   };
-  for (u16 i = 0; i < TYP_CHANNELS; ++i) Panel(cases[i].wid, 100, static_cast<i16>(20 + 90 * i), 196, 52);
+  for (u16 i = 0; i < TYP_CHANNELS; ++i)
+    Panel(cases[i].wid, 100, static_cast<i16>(20 + 90 * i), 196, 52);
   for (u16 i = 0; i < TYP_CHANNELS; ++i) {
     const auto& k = cases[i];
     SCOPED_TRACE(k.wid);
@@ -492,7 +495,8 @@ TEST_F(TypePanelTest, EachPanelTypesInItsColourWithEdgesBlendedTowardColourTwelv
     FntBuildShadeRamp();
     std::vector<u16> ramp;
     for (u16 level = 1; level < FNT_RAMP_LEVELS; ++level)
-      ramp.push_back(FntGetRampEntry(static_cast<u16>(FntGetColourSlot() * FNT_RAMP_LEVELS + level)));
+      ramp.push_back(
+          FntGetRampEntry(static_cast<u16>(FntGetColourSlot() * FNT_RAMP_LEVELS + level)));
     int full = 0, blended = 0, other = 0;
     const i16 top = static_cast<i16>(20 + 90 * i);
     for (i16 y = top; y < top + 52; ++y)
