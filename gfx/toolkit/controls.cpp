@@ -65,13 +65,15 @@ u16 WinEditCopy(u16 field, char* buffer) {
   return static_cast<u16>(std::strlen(buffer));
 }
 
-// The width of a text in the field's font; the current font becomes font 0.
-u16 WinFieldTextWidth(u16 field, const char* text) {
-  u16 w = 0, h = 0;
+// The width of a text in the field's font; false when it cannot be measured (wider than a
+// line may be). The current font becomes font 0.
+bool WinFieldTextWidth(u16 field, const char* text, u16* width) {
+  u16 h = 0;
+  *width = 0;
   FntSelectFont(WinGetFont(field));
-  FntMeasureText(text, &w, &h);
+  const i16 status = FntMeasureText(text, width, &h);
   FntSelectFont(0);
-  return w;
+  return status == 0;
 }
 
 void WinPaintCaret(u16 field, u16 wparam) {
@@ -83,7 +85,9 @@ void WinPaintCaret(u16 field, u16 wparam) {
   const u16 n = WinEditCopy(field, text);
   if (win_caret < 0 || win_caret > n) win_caret = static_cast<i16>(n);
   text[win_caret] = 0;
-  const i16 cx = WinNarrow(x + WIN_CARET_MARGIN + WinFieldTextWidth(field, text));
+  u16 tw;
+  WinFieldTextWidth(field, text, &tw);
+  const i16 cx = WinNarrow(x + WIN_CARET_MARGIN + tw);
   ScrDrawLine(cx, WinNarrow(y + 1), cx, WinNarrow(y + h - 3), WinGetTextColour3(field));
   ScrSetWriteToDisplay(0);
 }
@@ -147,9 +151,9 @@ void WinEditKey(u16 field, u8 c) {
       if (!WinIsTypedChar(c) || n >= WIN_EDIT_MAX_TYPED) return;
       std::memmove(text + caret + 1, text + caret, n - caret + 1u);
       text[caret] = static_cast<char>(c);
-      u16 pw, ph;
+      u16 pw, ph, tw;
       WinGetSize(parent, &pw, &ph);
-      if (WinFieldTextWidth(field, text) + 5u < pw) {
+      if (WinFieldTextWidth(field, text, &tw) && tw + 5u < pw) {
         ++win_caret;
         WinStoreEdit(field, text);
       }

@@ -4,6 +4,7 @@
 // field's edit from click to Enter with its keys, caret and limits.
 #include <map>
 
+#include "core/error.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/controls.h"
@@ -491,6 +492,24 @@ TEST_F(TextEntryTest, TypingStopsAt78CharactersAndAtTheParentsWidth) {
   Key('W');
   EXPECT_EQ(Text(), "WWW");
   EXPECT_EQ(WinGetEditCaret(), 3);
+
+  // In a parent as wide as the screen, a character that takes the text past the widest line
+  // a font can measure (640 pixels) is refused too, and the field still paints.
+  Key(KEY_ENTER);
+  WinSetSize(parent_, 640, 40);
+  std::string text;  // wide letters, then narrow ones, as far as the parent takes them
+  FntSelectFont(WinGetFont(field_));
+  for (char c : {'W', 'i'})
+    for (u16 tw = 0; FntMeasureText((text + c).c_str(), &tw, &h) == 0 && tw + 5 < 640;) text += c;
+  ASSERT_EQ(FntMeasureText((text + "W").c_str(), &w3, &h), EC_TEXT_TOO_WIDE);
+  FntSelectFont(0);
+  ASSERT_LT(text.size(), 78u);
+  SetText(text);
+  Click();
+  Key('W');
+  EXPECT_EQ(Text(), text);
+  EXPECT_EQ(WinGetEditCaret(), static_cast<i16>(text.size()));
+  EXPECT_EQ(ParentLines(), LINES{"paint"});
 }
 
 TEST_F(TextEntryTest, ALongTextIsCutTo79AndAFieldSelectedWithoutAClickGetsItsCaret) {

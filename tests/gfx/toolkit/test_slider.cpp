@@ -454,32 +454,54 @@ i16 RecordingThumbProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 TEST_F(SliderTest, AScriptedDragConfinesThePointerToTheTravelAndSetsTheValueAtTheDrop) {
   WinRegisterClass(kScreenSlider, 2, ScreenSliderProc);
   WinRegisterClass(CLS_SLIDERTHUMB, 4, RecordingThumbProc);
-  // The track runs from 316 to 515 on rows 232..247; the pointer starts at (320, 240), 4
-  // pixels into the thumb.
-  u16 slider = MakeSlider(300, 232, 232, 0, 0, 0, 0, kScreenSlider);
-  WinSetSliderLimit(slider, 0, 100);
-  WinSetSliderLimit(slider, 100, 1);
-  Commands().clear();
-  RunMainLoop(
-      "100 button 1 down\n"
-      "200 move 1000 1000\n"    // to the far end of the travel, the lowest row of the track
-      "300 move -2000 -2000\n"  // its start, the top row
-      "400 move 90 0\n"         // half way
-      "500 button 1 up\n"
-      "600 move 1000 1000\n"  // free again: the whole screen
-      "700 quit\n");
-  EXPECT_EQ(Commands(), (LINES{"down at 320,240 thumb 316,232", "held at 320,240 thumb 316,232",
-                               "held at 500,247 thumb 496,232", "held at 320,232 thumb 316,232",
-                               "held at 410,232 thumb 406,232", "command 18 answer 0",
-                               "drop at 410,232 thumb 404,232"}));
-  EXPECT_EQ(WinGetSliderValue(slider), 49u) << "position 32767 of 50 %";
-  EXPECT_EQ(WinGetDraggedThumb(), 0);
-  EXPECT_EQ(ScrIsCursorShown(), 1);
-  u16 buttons;
-  i16 x, y;
-  InpReadMouse(&buttons, &x, &y);
-  EXPECT_EQ(x, 640);
-  EXPECT_EQ(y, 480);
+  // The pointer starts at (320, 240), 4 pixels into the thumb; the drag goes to both ends of
+  // the travel, then part of the way back, and the button comes up there.
+  struct CASE {
+    i16 x, y;
+    u16 w, h, flags;
+    const char* back;
+    LINES lines;
+    u32 value;
+  } cases[] = {
+      // The track runs from 316 to 515 on rows 232..247.
+      {300, 232, 232, 0, 0, "400 move 90 0\n",
+       {"down at 320,240 thumb 316,232", "held at 320,240 thumb 316,232",
+        "held at 500,247 thumb 496,232", "held at 320,232 thumb 316,232",
+        "held at 410,232 thumb 406,232", "command 18 answer 0", "drop at 410,232 thumb 404,232"},
+       49},  // half way: position 32767
+      // The track runs from 56 to 255 in columns 312..327; the thumb starts at its bottom and
+      // the top is the far end, 70 % of the travel 54 pixels below it.
+      {312, 40, 0, 232, SLD_VERTICAL, "400 move 0 54\n",
+       {"down at 320,240 thumb 312,236", "held at 320,240 thumb 312,236",
+        "held at 327,240 thumb 312,236", "held at 312,60 thumb 312,56",
+        "held at 312,114 thumb 312,110", "command 18 answer 0", "drop at 312,114 thumb 312,112"},
+       69},  // position 45874
+  };
+  for (const CASE& c : cases) {
+    u16 slider = MakeSlider(c.x, c.y, c.w, c.h, c.flags, 0, 0, kScreenSlider);
+    WinSetSliderLimit(slider, 0, 100);
+    WinSetSliderLimit(slider, 100, 1);
+    InpSetMousePosition(320, 240);
+    Commands().clear();
+    RunMainLoop(std::string("100 button 1 down\n"
+                            "200 move 1000 1000\n"     // the far right or the bottom
+                            "300 move -2000 -2000\n")  // the far left or the top
+                + c.back +
+                "500 button 1 up\n"
+                "600 move 1000 1000\n"  // free again: the whole screen
+                "700 quit\n");
+    EXPECT_EQ(Commands(), c.lines) << "flags " << c.flags;
+    EXPECT_EQ(WinGetSliderValue(slider), c.value) << "flags " << c.flags;
+    EXPECT_EQ(WinGetDraggedThumb(), 0);
+    EXPECT_EQ(ScrIsCursorShown(), 1);
+    u16 buttons;
+    i16 x, y;
+    InpReadMouse(&buttons, &x, &y);
+    EXPECT_EQ(x, 640);
+    EXPECT_EQ(y, 480);
+    WinDestroyWindow(&slider);
+    WinResetMainLoopModule();
+  }
 }
 
 TEST_F(SliderTest, DroppingAStepSliderSnapsTheThumbToTheStep) {
