@@ -1,8 +1,8 @@
 // The demo art set against the code that reads it: the toolkit starts on it (every look of a
 // type of one size, alpha maps where the classes blend through them), a set that breaks those
-// rules is refused by name, the message box's captions fit its buttons in every language, the
-// message box picture holds its text line and buttons, and a frame of a screen with every kind
-// of button (written as a PNG for review).
+// rules (toggle strips of too few frames too) is refused by name, the message box's captions
+// fit its buttons in every language, the message box picture holds its text line and buttons,
+// and a frame of a screen with every kind of button (written as a PNG for review).
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -69,6 +69,22 @@ TEST_P(BrokenArtTest, IsRefusedWithTheFilesNamed) {
   EXPECT_NE(FatalText([&] { WinStartup(); }).find(s.message), std::string::npos) << s.message;
 }
 INSTANTIATE_TEST_SUITE_P(Sets, BrokenArtTest, ::testing::Values(0, 1, 2));
+
+// Toggle strips of the right frame size but only two frames (disabled, normal): the pressed
+// frame would be read past the strip.
+TEST_F(ArtSetTest, ToggleStripsWithoutTheirThreeFramesAreRefused) {
+  const BITMAP_INFO* strip = WinGetToggleStrip(0);
+  const u16 w = strip->frame_width, h = strip->frame_height;
+  std::string bytes;
+  ASSERT_TRUE(DemoEncodeQgbStrip(
+      {DemoMakePicture(w, h, 0, 90, 0), DemoMakePicture(w, h, 0, 120, 0)}, &bytes));
+  for (u16 type = 0; type < WIN_TOGGLE_TYPES; ++type)
+    WriteFile(std::string("DATA/") + WinGetToggleStripName(type), bytes);
+  WinFreeSharedBitmaps();
+  EXPECT_NE(FatalText([&] { WinStartup(); })
+                .find("Toggle strip STRK0011.QGB has fewer than 3 frames"),
+            std::string::npos);
+}
 
 TEST_F(ArtSetTest, TheMessageBoxCaptionsFitItsButtonsInEveryLanguage) {
   const IMAGE_DESC* skin = WinGetSkin(WIN_SKIN_PLAIN_UP, 2);

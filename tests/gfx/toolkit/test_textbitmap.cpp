@@ -1,7 +1,7 @@
 // Text and bitmap windows: text margins and the kept flags, the id-or-raw rule, capitals, the
 // game text's last line, bounded copies of a text, text files, animation strips and stills
 // given frames, pictures reloaded without their alpha forms, paint results, the clipped copy
-// of a rectangle, the pixel hit test and the byte masks.
+// of a rectangle, the pixel hit test in every layout and the byte masks.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -396,6 +396,43 @@ TEST_F(TextBitmapTest, TheHitTestSkipsTransparentPixels) {
   EXPECT_EQ(WinBitmapHitTest(window, WinPackPoint(101, 50), rect), 1);
   EXPECT_EQ(WinBitmapHitTest(window, WinPackPoint(102, 50), rect), 0);
   EXPECT_EQ(WinBitmapHitTest(window, WinPackPoint(101, 51), rect), 0);
+}
+
+TEST_F(TextBitmapTest, TheHitTestTakesTransparencyFromThePixelLayout) {
+  const u8 key_lo = static_cast<u8>(DspColourKey & 0xFF);
+  const u8 key_hi = static_cast<u8>(DspColourKey >> 8);
+  struct Case {
+    u8 format;
+    std::vector<u8> pixel;
+    u16 hit;
+  } cases[] = {
+      {1, {0}, 0},                  // palette index 0
+      {1, {7}, 1},
+      {0x85, {key_lo, key_hi}, 0},  // the colour key, in either 16-bit code
+      {6, {key_lo, key_hi}, 0},
+      {6, {static_cast<u8>(key_lo ^ 1), key_hi}, 1},
+      {7, {255, 0, 255}, 0},        // near magenta in 24 bits
+      {7, {252, 3, 252}, 0},
+      {7, {251, 0, 255}, 1},
+      {7, {255, 4, 255}, 1},
+      {7, {255, 0, 251}, 1},
+      {2, {0, 0}, 0},               // no layout the test knows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << int{c.format} << " first byte "
+                                    << int{c.pixel[0]});
+    const u16 window = Window(CLS_BITMAP, 0, 0, 0, 0);
+    BITMAP_INFO record{};
+    record.format = c.format;
+    record.width = record.height = 1;
+    void* p = nullptr;
+    const u32 bytes = static_cast<u32>(c.pixel.size());
+    ASSERT_EQ(MemAllocateMemory(bytes, &record.pixels, &p, MID_BITMAP, 0), 0);
+    std::memcpy(p, c.pixel.data(), bytes);
+    ASSERT_EQ(WinSetBitmapInfo(window, &record), 0);
+    const i16 rect[4] = {30, 40, 30, 40};
+    EXPECT_EQ(WinBitmapHitTest(window, WinPackPoint(30, 40), rect), c.hit);
+  }
 }
 
 TEST_F(TextBitmapTest, MasksFromPixelsAndClipRectangles) {
