@@ -393,7 +393,8 @@ i16 WinKindProc(u16 window, u16 message, u16 wparam, u32 lparam, const WIN_BUTTO
       if (!WinIsShown(window)) return 0;
       const TEXT_INFO* info = WinGetTextRecord(window);
       if (nav)
-        WinSetTextColour(window, message == MSG_MOUSEENTER ? WIN_CAPTION_HOVER : WIN_CAPTION_NORMAL);
+        WinSetTextColour(window,
+                         message == MSG_MOUSEENTER ? WIN_CAPTION_HOVER : WIN_CAPTION_NORMAL);
       // Leaving while pressed releases the button without a click for the window's class.
       if (message == MSG_MOUSELEAVE && info && info->pressed)
         WinKindProc(window, MSG_CLICK, 0, lparam, kind);

@@ -62,7 +62,8 @@ i16 FbbLayOutScale() {
     const i16 x = static_cast<i16>(positions[i]);
     const u16 notch_wid = WID_FIRSTNOTCH + i, label_wid = WID_FIRSTLABEL + i;
     if (exists && notch == 0) {
-      WinSendMessageByID(notch_wid, MSG_MOVE, 0, WinPackPoint(static_cast<i16>(x - 2), FBB_NOTCH_Y));
+      WinSendMessageByID(notch_wid, MSG_MOVE, 0,
+                         WinPackPoint(static_cast<i16>(x - 2), FBB_NOTCH_Y));
       WinSendMessageByID(notch_wid, MSG_SHOW, 0, 0);
     } else {
       WinSendMessageByID(notch_wid, MSG_HIDE, 0, 0);
@@ -70,7 +71,8 @@ i16 FbbLayOutScale() {
     if (exists && label == 0) {
       char text[16];
       std::snprintf(text, sizeof text, "%2u", static_cast<unsigned>((i + 1) * step));
-      if (u16 status = WinSetTextString(WinGetWinHandleFromWindowID(label_wid), text, FBB_TEXT_FLAGS))
+      const u16 label_window = WinGetWinHandleFromWindowID(label_wid);
+      if (u16 status = WinSetTextString(label_window, text, FBB_TEXT_FLAGS))
         return static_cast<i16>(status);
       const i16 left = static_cast<i16>(x - FbbLabelWidth(text) - 1);
       WinSendMessageByID(label_wid, MSG_MOVE, 0, WinPackPoint(left, FBB_LABEL_Y));
@@ -191,8 +193,8 @@ i16 WinCreateSwatches(u16 parent, u8 selected) {
                                      FBB_SWATCH_SIZE, FBB_SWATCH_SIZE, group, 0))
       return static_cast<i16>(status);
     const u8 colour = static_cast<u8>(i);
-    if (u16 status = WinSetRectStyle(swatch, FBB_SWATCH_STYLE, colour,
-                                     colour == selected ? FBB_SWATCH_SELECTED_FRAME : FBB_SWATCH_FRAME))
+    const u8 frame = colour == selected ? FBB_SWATCH_SELECTED_FRAME : FBB_SWATCH_FRAME;
+    if (u16 status = WinSetRectStyle(swatch, FBB_SWATCH_STYLE, colour, frame))
       return static_cast<i16>(status);
   }
   return 0;

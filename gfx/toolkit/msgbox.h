@@ -4,9 +4,10 @@
 // them back. The box does not wait: callers run the modal loop until a button has set the
 // modal result (1 the first button, 2 the second), or let their own button classes act.
 //
-// Box types (low five bits): 1 two buttons captioned by game texts 0 and 1, the first of the
-// caller's first class; 2 texts 4 and 6; 3 one button, text 4; 5 texts 4 and 5; any other
-// none. A class of 0 stands for class 23, whose click sets the modal result and closes the box.
+// Box types (low five bits): 1 two buttons captioned by game texts 0 and 1; 2 texts 4 and 6;
+// 3 one button, text 4; 5 texts 4 and 5; any other none. The first button is of the caller's
+// first class, the second of the second; a class of 0 stands for class 23, whose click sets
+// the modal result and closes the box.
 #pragma once
 
 #include "core/types.h"
