@@ -484,24 +484,19 @@ void CfgSetInstallSize(u8 index) {
   if (index < CFG_INSTALL_SIZES) cfg.install_size = index;
 }
 
+namespace {
+void CfgMarkInstalled(u8 set, bool installed) {
+  cfg.installed = static_cast<u8>(installed ? cfg.installed | set : cfg.installed & ~set);
+  CfgSaveSettings();
+}
+}  // namespace
+
 u16 CfgIsDataInstalled() { return cfg.installed & CFG_DATA ? 1 : 0; }
-void CfgSetDataInstalled() {
-  cfg.installed |= CFG_DATA;
-  CfgSaveSettings();
-}
-void CfgClearDataInstalled() {
-  cfg.installed &= static_cast<u8>(~CFG_DATA);
-  CfgSaveSettings();
-}
+void CfgSetDataInstalled() { CfgMarkInstalled(CFG_DATA, true); }
+void CfgClearDataInstalled() { CfgMarkInstalled(CFG_DATA, false); }
 u16 CfgIsLessonsInstalled() { return cfg.installed & CFG_LESSONS ? 1 : 0; }
-void CfgSetLessonsInstalled() {
-  cfg.installed |= CFG_LESSONS;
-  CfgSaveSettings();
-}
-void CfgClearLessonsInstalled() {
-  cfg.installed &= static_cast<u8>(~CFG_LESSONS);
-  CfgSaveSettings();
-}
+void CfgSetLessonsInstalled() { CfgMarkInstalled(CFG_LESSONS, true); }
+void CfgClearLessonsInstalled() { CfgMarkInstalled(CFG_LESSONS, false); }
 
 u16 CfgIsCourseInstalled(u8 course) {
   return course < CFG_COURSES && cfg.courses[course] == CFG_COURSE_INSTALLED ? 1 : 0;

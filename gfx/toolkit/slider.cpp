@@ -134,10 +134,7 @@ void WinDrawStripFrame(const BITMAP_INFO* strip, u16 frame, i16 x, i16 y) {
 }
 
 MEMHANDLE WinFindControlRecord(u16 window, u8 memory_id) {
-  MEMHANDLE data = WinGetDataHandle(window), record = 0;
-  void* p = nullptr;
-  if (data && MemGetSizeofMemoryBlock(data) >= 2 && MemGetPointerFromID(data, &p) == 0)
-    std::memcpy(&record, p, sizeof record);
+  const MEMHANDLE record = WinGetClassWord(window, 0);
   u8 id = 0;
   return record && MemGetMemoryID(record, &id) == 0 && id == memory_id ? record : MEMHANDLE{0};
 }
@@ -166,18 +163,14 @@ void WinWriteControlBytes(u16 window, u8 memory_id, const void* in, u32 size) {
 }
 
 void WinAllocControlRecord(u16 window, u32 size, u8 memory_id) {
-  MEMHANDLE data = WinGetDataHandle(window), record = 0;
+  MEMHANDLE record = 0;
   void* p = nullptr;
-  if (!data || MemGetSizeofMemoryBlock(data) < 2 || MemGetPointerFromID(data, &p) != 0) {
-    ErrFatal(EC_BAD_WINDOW_HANDLE);
-    return;
-  }
-  void* q = nullptr;
-  if (u16 status = MemAllocateMemory(size, &record, &q, memory_id, 0)) {
+  if (u16 status = MemAllocateMemory(size, &record, &p, memory_id, 0)) {
     ErrFatal(status);
     return;
   }
-  std::memcpy(p, &record, sizeof record);
+  WinSetClassWord(window, 0, record);
+  if (WinGetClassWord(window, 0) != record) MemFreeMemory(&record);  // no word for it
 }
 
 // Slider bars.
