@@ -4,22 +4,13 @@
 #include <cstdio>
 
 #include "core/settings.h"
-#include "course/pending.h"
-#include "gfx/screen.h"
-#include "gfx/toolkit/mainloop.h"
-#include "gfx/toolkit/msgbox.h"
-#include "gfx/toolkit/textbitmap.h"
-#include "gfx/toolkit/window.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
-#include "screens/pending.h"
 
 namespace {
 const u8 CDR_DRIVES = 26;
 // The course named when no course is loaded.
 const char CDR_DEFAULT_TITLE[] = "Harrowmere";
-// The game texts of the request: the line above the course and the word before the disc.
-const u16 CDR_TEXT_REQUEST = 348, CDR_TEXT_DISC = 349;
 
 // Classes of the platform's drive kinds, PLT_DRIVE_NO_ROOT to PLT_DRIVE_UNKNOWN.
 const i32 cdr_kind_classes[] = {CDR_OTHER, CDR_REMOVABLE, CDR_FIXED,  CDR_OTHER,
@@ -28,6 +19,8 @@ const i32 cdr_kind_classes[] = {CDR_OTHER, CDR_REMOVABLE, CDR_FIXED,  CDR_OTHER,
 u8 cdr_classes[CDR_DRIVES];
 u16 cdr_disc_state = 0;
 u32 cdr_course_number = 0;
+CDR_PROMPT cdr_prompt = nullptr;
+CDR_COURSE_TITLE cdr_course_title = nullptr;
 
 int CdrDriveIndex(char letter) {
   char up = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -79,39 +72,22 @@ u32 CdrGetFreeBytes(char letter) {
 void CdrSetDiscState(u16 disc) { cdr_disc_state = disc; }
 void CdrSetCourseNumber(u32 course) { cdr_course_number = course; }
 
-namespace {
-// The request's text, by the game texts given.
 void CdrFormatRequest(char* text, size_t size, const char* first, const char* word) {
-  const char* title = CrsGetCourseTitle(0);
+  const char* title = cdr_course_title ? cdr_course_title(0) : nullptr;
   std::snprintf(text, size, "%s\n  %s %s %1u", first, title ? title : CDR_DEFAULT_TITLE, word,
                 cdr_disc_state);
 }
-}  // namespace
+
+void CdrSetCourseTitleHook(CDR_COURSE_TITLE hook) { cdr_course_title = hook; }
+void CdrSetPrompt(CDR_PROMPT prompt) { cdr_prompt = prompt; }
 
 u16 CdrPromptForCourseDisc() {
+  if (cdr_prompt) return cdr_prompt();
   char text[256];
-  if (!WinIsStarted()) {
-    // Before the toolkit's start (the start-up's own reads) a platform box asks, with texts
-    // of its own: the game texts are the toolkit's.
-    CdrFormatRequest(text, sizeof text, "Please insert the course disc:", "Disc");
-    return PltMessageBox(text, "The Verdant", MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) ==
-                   MBX_IDRETRY
-               ? 1
-               : 0;
-  }
-  const u16 shown = ScrIsCursorShown(), cursor = ScrGetCursor();
-  const u16 screen = MnuGetCurrentScreen();
-  u16 parent = WIN_ROOT;
-  if (screen && WinIsWindowIDInUse(screen)) parent = WinGetWinHandleFromWindowID(screen);
-  CdrFormatRequest(text, sizeof text, WinGetTextByID(CDR_TEXT_REQUEST),
-                   WinGetTextByID(CDR_TEXT_DISC));
-  if (WinMessageBox(parent, 5, text, 0, 0) != 0) return 0;
-  const u16 answer = WinRunModalLoop() == 1 ? 1 : 0;
-  if (shown) {
-    ScrSetCursor(cursor);
-    ScrUpdate();
-  }
-  return answer;
+  CdrFormatRequest(text, sizeof text, "Please insert the course disc:", "Disc");
+  return PltMessageBox(text, "The Verdant", MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) == MBX_IDRETRY
+             ? 1
+             : 0;
 }
 
 void CdrStartHook() {}

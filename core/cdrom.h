@@ -33,10 +33,18 @@ u32 CdrGetFreeBytes(char letter);
 // disc request.
 void CdrSetDiscState(u16 disc);
 void CdrSetCourseNumber(u32 course);
-// Asks for the course disc; 1 when the user asks to try again, 0 when the user gives up. Once
-// the toolkit has started, a message box over the screen shown (the root without one) waits in
-// the modal loop; before, a platform box asks.
+// Asks for the course disc; 1 when the user asks to try again, 0 when the user gives up. The
+// prompt installed asks (the window toolkit installs its message box while it runs); without
+// one, a platform box asks with texts of its own.
 u16 CdrPromptForCourseDisc();
+typedef u16 (*CDR_PROMPT)();
+void CdrSetPrompt(CDR_PROMPT prompt);  // null: the platform box
+// The request's text: the first line, then the course's title, the word and the disc.
+void CdrFormatRequest(char* text, size_t size, const char* first, const char* word);
+// The current course's title lines (installed by the course files); unset, or giving null,
+// the request names the default course.
+typedef const char* (*CDR_COURSE_TITLE)(u16 which);
+void CdrSetCourseTitleHook(CDR_COURSE_TITLE hook);
 
 // Called at start-up and in the last shutdown stage; nothing to do.
 void CdrStartHook();

@@ -5,10 +5,8 @@
 #include <cstring>
 
 #include "core/files.h"
-#include "core/system.h"
-#include "core/winmain.h"
-#include "game/pending.h"
 #include "platform/msgbox.h"
+#include "platform/platform.h"
 
 namespace {
 const char* const err_texts[EC_COUNT] = {
@@ -116,6 +114,9 @@ char err_kept_text[ERR_MESSAGE_SIZE];
 char err_shared_buffer[ERR_SHARED_BUFFER_SIZE];
 char err_warnings[ERR_WARNING_LINES][ERR_WARNING_LINE_SIZE];
 char err_unknown_text[64];
+u16 (*err_shutdown)() = nullptr;
+void (*err_exit_program)() = nullptr;
+i32* (*err_ball_position)(i32 out[3]) = nullptr;
 
 // True when the text's only conversion is one "%d" ("%%" is literal text).
 bool ErrHasOneIntConversion(const char* text) {
@@ -156,15 +157,15 @@ void ErrFatal(u16 code, ...) {
     std::snprintf(message, sizeof message, "%s", ErrGetText(code));
   }
 
-  i32 ball[3];
-  PlrGetBallPositionOrZero(ball);
+  i32 ball[3] = {0, 0, 0};
+  if (err_ball_position) err_ball_position(ball);
   char position[96];
   std::snprintf(position, sizeof position, " X: %4.1f, Y: %4.1f, Z: %4.1f", ball[0] / 65536.0,
                 ball[1] / 65536.0, ball[2] / 65536.0);
 
   if (guard) return;
 
-  RestoreMachineState();
+  if (err_shutdown) err_shutdown();
   std::printf("%s\n", message);
   std::printf("%s\n", position);
   std::fflush(stdout);
@@ -172,8 +173,16 @@ void ErrFatal(u16 code, ...) {
     err_error_pending = 1;
     std::memcpy(err_kept_text, message, sizeof err_kept_text);
   }
-  PrtExitProgram();
+  if (err_exit_program) err_exit_program();
+  PltExit(1);
 }
+
+void ErrSetExitPath(u16 (*shutdown)(), void (*exit_program)()) {
+  err_shutdown = shutdown;
+  err_exit_program = exit_program;
+}
+
+void ErrSetBallPositionHook(i32* (*position)(i32 out[3])) { err_ball_position = position; }
 
 void ErrFatalF(const char* format, ...) {
   va_list args;

@@ -114,6 +114,13 @@ u32 ErrMessageBox(u16 line, u32 type);
 u16 ErrLoadWarnings();
 void ErrSetShutdownGuard();
 
+// The staged shutdown and the exit path a fatal error runs, installed by the process entry.
+// Unset: no shutdown, and the process ends with status 1.
+void ErrSetExitPath(u16 (*shutdown)(), void (*exit_program)());
+// Who gives the current ball position (16.16 metres) for the fatal-error text, installed by the
+// players. Unset: no ball, 0, 0, 0.
+void ErrSetBallPositionHook(i32* (*position)(i32 out[3]));
+
 const char* ErrGetText(u16 code);
 const char* ErrGetWarningLine(u16 line);
 u16 ErrIsShutdownGuardSet();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/pending.h"
 #include "core/cdrom.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "core/soundhook.h"
 
 namespace {
 const u32 FIL_CHUNK = 8192;

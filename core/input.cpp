@@ -5,7 +5,6 @@
 #include "core/port.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
-#include "swing/pending.h"
 
 namespace {
 const u32 INP_BUFFER_RECORDS = 64;
@@ -66,6 +65,9 @@ u32 inp_next = 0;
 // Timed samples.
 u16 inp_button_state = 0;
 u32 inp_last_sample_time = 0;
+// The swing's sampling interval in ticks (25 ms until the swing measures its own).
+const u32 INP_DEFAULT_SAMPLE_INTERVAL = 29826;
+u32 inp_sample_interval = INP_DEFAULT_SAMPLE_INTERVAL;
 u32 inp_report_time = 0;
 i32 inp_previous1 = 0, inp_previous2 = 0;
 u32 inp_lower = 0, inp_upper = 0;
@@ -257,7 +259,7 @@ i16 InpReadMouseBuffered(MOUSE_SAMPLE* sample) {
       return 0;
     }
     if (count == 0) {
-      u32 interval = MouGetSampleInterval();
+      const u32 interval = inp_sample_interval;
       if (static_cast<i32>(now - inp_last_sample_time) > static_cast<i32>(3 * interval) / 2) {
         inp_last_sample_time += interval;
         return 1;
@@ -432,7 +434,10 @@ void InpWaitKeyOrButton() {
   InpClearKey();
 }
 
+void InpSetSampleInterval(u32 ticks) { inp_sample_interval = ticks; }
+
 void InpResetModule() {
+  inp_sample_interval = INP_DEFAULT_SAMPLE_INTERVAL;
   inp_object = inp_keyboard = inp_mouse = 0;
   inp_keyboard_acquired = inp_mouse_acquired = 0;
   std::memset(inp_keys, 0, sizeof inp_keys);

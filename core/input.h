@@ -39,6 +39,9 @@ u32 InpGetReportIntervalCount();
 void InpGetReportIntervalBounds(u32* lower, u32* upper, i32* previous1, i32* previous2);
 // Time of the last sample given, in ticks of the system clock.
 u32 InpGetLastSampleTime();
+// The swing's sampling interval in ticks, pushed by the swing when it measures it (29826, 25
+// ms, until then): a gap of more than one and a half intervals gives an empty sample.
+void InpSetSampleInterval(u32 ticks);
 
 // Cursor and key layer.
 u16 InpMouseReset();

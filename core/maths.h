@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "course/pending.h"  // CAMERA_VIEW
+#include "core/camera.h"
 
 // Floating point to integer, truncated toward zero. Values out of range saturate to the
 // nearest limit; NaN gives 0.

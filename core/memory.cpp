@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/pending.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/pending.h"
+#include "core/soundhook.h"
 #include "platform/sysinfo.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "audio/pending.h"
 #include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/settings.h"
+#include "core/soundhook.h"
 
 namespace {
 const char OPT_FILE_NAME[] = "SYSOPTS.CFG";

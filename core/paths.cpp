@@ -10,7 +10,8 @@
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/settings.h"
-#include "core/system.h"
+
+u16 SysCourseDataSwitch = 1;
 
 namespace {
 const char PTH_DATA_FOLDER[] = "DATA\\";

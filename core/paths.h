@@ -4,6 +4,10 @@
 
 #include "core/types.h"
 
+// 1 at process start; 0 after "-j" on the command line: loose course data in the course data
+// path instead of the CD path, and no drive scan.
+extern u16 SysCourseDataSwitch;
+
 enum : u16 {
   PTH_DEFAULT = 0,
   PTH_HARDDRIVE_DATA = 1,

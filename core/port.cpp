@@ -1,13 +1,12 @@
 #include "core/port.h"
 
-#include "audio/pending.h"
 #include "core/display.h"
-#include "core/winmain.h"
-#include "gfx/screen.h"
+#include "core/soundhook.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 
 u32 PrtMainWindow = 0;
+u32 PrtFullScreen = 0;
 void* PrtInstance = nullptr;
 u32 PrtAppActive = 0;
 u16* PrtFrameBuffer = nullptr;
@@ -17,11 +16,12 @@ const char PRT_WINDOW_TITLE[] = "The Verdant";
 
 // Filled by the last lock.
 PLT_SURFACE_LOCK prt_lock_desc;
+i16 (*prt_repaint)(i16 x, i16 y, i16 w, i16 h) = nullptr;
 
 // After activation and disc changes the whole screen is drawn again, without the system
 // cursor.
 void PrtRepaintAll() {
-  ScrAddDirtyRect(0, 0, 640, 480);
+  if (prt_repaint) prt_repaint(0, 0, 640, 480);
   PltHideSystemCursor();
 }
 
@@ -101,6 +101,8 @@ void PrtUnlockPrimary() { PrtUnlock(DspGetPrimarySurface()); }
 void PrtDestroyMainWindow() { PltDestroyWindow(PrtMainWindow); }
 
 void PrtKillMainWindowTimer() { PltKillTimer(PrtMainWindow, 0); }
+
+void PrtSetRepaintHook(i16 (*mark)(i16 x, i16 y, i16 w, i16 h)) { prt_repaint = mark; }
 
 void PrtResetPortModule() {
   PrtMainWindow = 0;

@@ -6,12 +6,18 @@
 
 // The main window's handle; 0 until it is created.
 extern u32 PrtMainWindow;
+// Set by the process entry: 1 when the main window covers the whole screen.
+extern u32 PrtFullScreen;
 // The program instance handed to the process entry.
 extern void* PrtInstance;
 // The last activation notice: non-zero while the program is the active application.
 extern u32 PrtAppActive;
 // The first pixel of the surface locked last; rows are 1280 bytes apart.
 extern u16* PrtFrameBuffer;
+
+// Marks a screen rectangle to be drawn again (the screen layer installs its dirty-rectangle
+// call); unset, nothing is drawn again.
+void PrtSetRepaintHook(i16 (*mark)(i16 x, i16 y, i16 w, i16 h));
 
 // Creates the main window titled "The Verdant": 1 on success, 0 on failure.
 u32 PrtCreateMainWindow(void* instance);

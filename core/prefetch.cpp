@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/pending.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/memory.h"
+#include "core/soundhook.h"
 
 namespace {
 const f64 PRE_TICKS_PER_MS = 1193.0465;

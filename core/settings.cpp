@@ -9,11 +9,11 @@
 
 #include "core/cdrom.h"
 #include "core/files.h"
-#include "game/pending.h"
 #include "platform/dosfs.h"
 
 namespace {
 const char CFG_FILE_NAME[] = "verdant.ini";
+u8 cfg_handedness_default = 1;
 const u32 CFG_NAME_SIZE = CFG_PATH_SIZE + sizeof CFG_FILE_NAME;
 // Lines are read in pieces of at most CFG_LINE_SIZE - 1 characters; a longer line goes on as
 // the next piece.
@@ -469,8 +469,10 @@ void CfgParseHandedness(const char* text) {
     cfg.language_word &= static_cast<u16>(~CFG_RIGHT_HANDED);
   else
     cfg.language_word |= CFG_RIGHT_HANDED;
-  PlrSetLeftHandedDefault(static_cast<u8>(cfg.language_word & CFG_RIGHT_HANDED));
+  cfg_handedness_default = static_cast<u8>(cfg.language_word & CFG_RIGHT_HANDED);
 }
+
+u8 CfgGetPlayerHandednessDefault() { return cfg_handedness_default; }
 
 u16 CfgGetLanguage() { return CfgField(CFG_SHIFT_LANGUAGE); }
 const char* CfgGetLanguageCode() { return cfg_language_codes[CfgField(CFG_SHIFT_LANGUAGE)]; }
@@ -587,5 +589,6 @@ void CfgFormatCourses(char* buffer) {
 
 void CfgResetModule() {
   std::memset(&cfg, 0, sizeof cfg);
+  cfg_handedness_default = 1;
   cfg_program_folder[0] = 0;
 }

@@ -85,10 +85,13 @@ u32 CfgGetCDROMSpeed();
 void CfgSetCDROMSpeed(u32 speed);
 
 // Handedness: writes "RIGHTHANDED" or "LEFTHANDED" and returns 1 for right-handed. A text that
-// starts with "LEFTHANDED" in any case gives left-handed, any other right-handed; the result is
-// handed to the players' default.
+// starts with "LEFTHANDED" in any case gives left-handed, any other right-handed; the result
+// becomes the players' default.
 u16 CfgGetHandednessName(char* buffer);
 void CfgParseHandedness(const char* text);
+// The default handedness of new players that the players read: the last one parsed (1
+// right-handed, 0 left-handed), 1 before any.
+u8 CfgGetPlayerHandednessDefault();
 
 // Languages: the game text's index and three-letter code, the commentary's code (4 bytes with
 // the NUL), and the names of the course and lesson languages (folder names).

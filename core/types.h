@@ -1,19 +1,7 @@
-// Fixed-width types shared by every layer.
+// The fixed-width types, and the handle of a memory block.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-typedef uint8_t u8;
-typedef uint16_t u16;
-typedef uint32_t u32;
-typedef uint64_t u64;
-typedef int8_t i8;
-typedef int16_t i16;
-typedef int32_t i32;
-typedef int64_t i64;
-typedef float f32;
-typedef double f64;
+#include "platform/types.h"
 
 // Handle of a memory block (0 = none).
 typedef u16 MEMHANDLE;

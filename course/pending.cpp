@@ -32,12 +32,3 @@ void CamPendingReset() {
 void TerBuildSplineTable() {}
 void CrsClearCourseData() {}
 void CrsShutdown() {}
-
-const char* CrsGetCourseTitle(u16 which) {
-  (void)which;
-  return nullptr;
-}
-
-void PhoPrefetchFileName(char* out, size_t size) {
-  if (size) out[0] = 0;
-}

@@ -2,6 +2,7 @@
 // position; the commentary has nothing to load and does not start.
 #include "game/pending.h"
 
+#include "core/settings.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -10,7 +11,6 @@ namespace {
 const u16 GAM_ROOT_CHILD_SLOTS = 4;
 
 u16 cmt_startup_result = 0;
-u8 plr_right_handed_default = 1;
 u8 plr_club = 0;
 u16 plr_attributes[32] = {};
 u16 gam_started = 0, gam_shut_down = 0;
@@ -35,8 +35,7 @@ void PlrPendingSetClub(u8 club) { plr_club = club; }
 void PlrPendingSetAttribute(u16 attribute, u16 value) {
   if (attribute < 32) plr_attributes[attribute] = value;
 }
-void PlrSetLeftHandedDefault(u8 right_handed) { plr_right_handed_default = right_handed; }
-u8 PlrPendingGetHandednessDefault() { return plr_right_handed_default; }
+u8 PlrPendingGetHandednessDefault() { return CfgGetPlayerHandednessDefault(); }
 
 u16 GamInit() {
   if (u16 status = WinStartup()) return status;
@@ -56,7 +55,12 @@ void GamShutdown() {
   gam_started = 0;
 }
 
-void GamPendingReset() { gam_started = gam_shut_down = 0; }
+void GamPendingReset() {
+  gam_started = gam_shut_down = 0;
+  cmt_startup_result = 0;
+  plr_club = 0;
+  for (u16& a : plr_attributes) a = 0;
+}
 void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
 void GamStopMusic(u16 fade_speed) { (void)fade_speed; }

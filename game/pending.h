@@ -14,9 +14,9 @@ u16 PlrGetAttribute(u16 attribute, u16 edit_buffer);
 u16 PlrIsScratchOrBetter();
 void PlrPendingSetClub(u8 club);                        // tests
 void PlrPendingSetAttribute(u16 attribute, u16 value);  // tests
-// The default handedness of new players, from the settings (1 right-handed, 0 left-handed).
-void PlrSetLeftHandedDefault(u8 right_handed);
-u8 PlrPendingGetHandednessDefault();  // tests
+// The default handedness of new players, read from the settings (1 right-handed, 0
+// left-handed).
+u8 PlrPendingGetHandednessDefault();
 
 // Game start-up, shutdown and music. GamInit starts the window toolkit, makes the root
 // window and registers the game's classes that exist (30 the label, 68 the colour swatch,
@@ -24,15 +24,14 @@ u8 PlrPendingGetHandednessDefault();  // tests
 // it every window, once after a successful GamInit.
 u16 GamInit();
 void GamShutdown();
-void GamPendingReset();  // tests: not started
+void GamPendingReset();  // tests: not started, no club, no attributes, no commentary
 void GamGoToMainMenu();
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);
 
-// The game's small label (class 30): paints through the text window's procedure; everything
+// The game's small label (class CLS_LABEL, 30): paints through the text window's procedure; everything
 // else (the panels' command handling does not exist yet) goes to the default procedure.
-enum : u16 { CLS_LABEL = 30 };
 i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
 // Commentary: 1 when it started, 0 when it could not.

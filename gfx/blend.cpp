@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "audio/pending.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/maths.h"
+#include "core/soundhook.h"
 #include "gfx/screen.h"
 
 namespace {

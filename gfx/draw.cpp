@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "audio/pending.h"
 #include "core/display.h"
 #include "core/memory.h"
 #include "core/port.h"
+#include "core/soundhook.h"
 #include "gfx/screen.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio/pending.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/soundhook.h"
 #include "gfx/draw.h"
 
 const char* const FntFileNames[FNT_FONTS] = {

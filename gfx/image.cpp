@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "audio/pending.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/soundhook.h"
 #include "gfx/jpeg.h"
 #include "gfx/screen.h"
 

@@ -11,7 +11,28 @@
 #pragma once
 
 #include "core/types.h"
-#include "gfx/toolkit/textbitmap.h"  // BITMAP_INFO
+
+// A picture held by a window. Format: the pixel layout in the low three bits (1 8-bit palette
+// indices, 6 (or 5) 16-bit pixels, 7 24-bit ones); 0x20 the picture is blended at the
+// constant level in `alpha` over a copy of the background, 0x40 `alpha` is the handle of an
+// alpha map (a byte a pixel), 0x80 keyed drawing. With a frame size, a keyed picture is an
+// animation strip of frames stacked top to bottom (the frame shown starts at row source y);
+// one that is not keyed shows the screen rectangle (source x, source y, frame width, frame
+// height) of the picture placed at the window's position.
+struct BITMAP_INFO {
+  u16 directory;  // data path the picture was loaded from
+  char name[32];
+  u8 format;
+  u16 width;
+  u16 height;  // of a strip: frame height x frames
+  MEMHANDLE pixels;
+  i16 source_x;
+  i16 source_y;
+  u16 frame_width;  // 0: the whole picture
+  u16 frame_height;
+  MEMHANDLE copy;  // the picture as loaded, before any blending, or 0
+  u16 alpha;       // the alpha map's handle (format 0x40) or a constant level
+};
 
 // IMAGE_DESC flags.
 enum : u16 { IMG_CONSTALPHA = 0x20, IMG_ALPHA = 0x40 };

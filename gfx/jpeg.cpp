@@ -4,13 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/pending.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/options.h"
-#include "course/pending.h"
+#include "core/soundhook.h"
 #include "gfx/screen.h"
 #include "platform/jpeg.h"
 
@@ -24,6 +23,7 @@ bool jpg_started = false;
 u16 jpg_bytes_per_pixel = 2;
 u16 jpg_gamma = 0;  // x 100; 0 none
 u8 jpg_gamma_table[256];
+JPG_SOURCE_NAME jpg_source_name = nullptr;
 
 // The strip-wise decode under way.
 PLT_JPEG* jpg_strip = nullptr;
@@ -209,8 +209,8 @@ i16 JpgStripFailure(i32 result, u16* state) {
   *state = JPG_STATE_DONE;
   if (result == PLT_JPEG_ENDED) {
     // The whole photo was in memory: the decoder cannot ask for more.
-    char name[JPG_NAME_SIZE];
-    PhoPrefetchFileName(name, sizeof name);
+    char name[JPG_NAME_SIZE] = "";
+    if (jpg_source_name) jpg_source_name(name, sizeof name);
     ErrFatalF("Shouldn't get here on %s", name);
   } else {
     ErrFatalF("Error %d in Pegasus", status);
@@ -332,6 +332,8 @@ void JpgBuildGammaTable(u16 gamma) {
 }
 
 const u8* JpgGetGammaTable() { return jpg_gamma_table; }
+
+void JpgSetSourceNameHook(JPG_SOURCE_NAME hook) { jpg_source_name = hook; }
 
 void JpgResetModule() {
   // The memory manager's reset releases the blocks.

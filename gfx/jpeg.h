@@ -45,6 +45,11 @@ i16 JpgStripBegin(JPEG_SOURCE* source);
 // (after a fatal error, during the shutdown) EC_JPEG_STRIP with the decode ended.
 i16 JpgStripContinue(JPEG_TARGET* target, JPEG_SOURCE* source, u16* state);
 
+// Who names the photo being loaded in the background, for the error text of a strip decode
+// that cannot go on (the photo loader installs it). Unset: the empty name.
+typedef void (*JPG_SOURCE_NAME)(char* out, size_t size);
+void JpgSetSourceNameHook(JPG_SOURCE_NAME hook);
+
 // Entry i = trunc(pow(i / 255, 100 / gamma) x 255.9), for gamma x 100 above 0.
 void JpgBuildGammaTable(u16 gamma);
 const u8* JpgGetGammaTable();

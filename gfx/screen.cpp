@@ -12,11 +12,9 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
-#include "course/pending.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
-#include "screens/pending.h"
 
 namespace {
 const i32 SCR_W = 640, SCR_H = 480;
@@ -25,6 +23,18 @@ const u16 SCR_FONTS = 16;
 const u8 SCR_STARTUP_TEXT_COLOUR = 18, SCR_STARTUP_BOX_COLOUR = 1;
 const i16 SCR_CROSSHAIR_ROW_OFFSET = 3;
 const char SCR_LOGO[] = "CORVAN.TGA";
+
+SCR_HOOKS scr_hooks = {};
+
+void ScrSetViewport(i16 width, i16 height, i16 view) {
+  if (scr_hooks.set_viewport) scr_hooks.set_viewport(width, height, 0, 0, view);
+}
+
+// The row the cross-hair keeps to: the pin's in view 0.
+i16 ScrCrosshairRow() {
+  const i16 pin = scr_hooks.pin_row ? scr_hooks.pin_row(0) : static_cast<i16>(SCR_H / 2);
+  return static_cast<i16>(pin - SCR_CROSSHAIR_ROW_OFFSET);
+}
 // Room for a data path and a file name.
 const size_t SCR_NAME_SIZE = 160;
 
@@ -110,11 +120,11 @@ i16 ScrInit() {
                      static_cast<i16>(logo.height));
   ScrFreeImage(&logo);
   ScrUpdate();
-  IntMarkStartTime();
+  if (scr_hooks.logo_shown) scr_hooks.logo_shown();
 
   if (i16 status = ScrLoadCursors()) return status;
-  for (i16 view : {6, 4, 0}) CamSetViewport(SCR_W, SCR_H, 0, 0, view);
-  CamSetViewport(SCR_W * 2, SCR_H * 2, 0, 0, 1);
+  for (i16 view : {6, 4, 0}) ScrSetViewport(SCR_W, SCR_H, view);
+  ScrSetViewport(SCR_W * 2, SCR_H * 2, 1);
   return 0;
 }
 
@@ -275,7 +285,7 @@ void ScrSetCursor(u16 slot) {
     n.flags |= CURSOR_CURRENT;
     n.x = static_cast<i16>(o.x + o.hotspot_x - n.hotspot_x);
     n.y = slot == CUR_CROSSHAIR
-              ? static_cast<i16>(CamPinScreenY(0) - SCR_CROSSHAIR_ROW_OFFSET - n.hotspot_y)
+              ? static_cast<i16>(ScrCrosshairRow() - n.hotspot_y)
               : static_cast<i16>(o.y + o.hotspot_y - n.hotspot_y);
     scr_cursor = slot;
   }
@@ -289,7 +299,7 @@ u16 ScrGetCursor() { return scr_cursor; }
 
 void ScrSetCursorPosition(i16 x, i16 y) {
   if (scr_cursor == CUR_CROSSHAIR)
-    y = static_cast<i16>(CamPinScreenY(0) - SCR_CROSSHAIR_ROW_OFFSET);
+    y = ScrCrosshairRow();
   ScrSetCursorHotspot(x, y);
 }
 
@@ -313,6 +323,8 @@ const DIRTY_RECT* ScrGetDirtyRects() { return scr_dirty; }
 const CURSOR_SLOT* ScrGetCursorSlot(u16 slot) {
   return slot < SCR_CURSOR_SLOTS ? &scr_cursors[slot] : nullptr;
 }
+
+void ScrSetHooks(const SCR_HOOKS* hooks) { scr_hooks = hooks ? *hooks : SCR_HOOKS{}; }
 
 void ScrResetModule() {
   scr_started = 0;

@@ -35,6 +35,17 @@ struct DIRTY_RECT {
 };
 enum : u16 { SCR_MAX_DIRTY_RECTS = 500 };
 
+// What the screen layer asks of the views and the intro above it: the viewport of a view set
+// at the start, the screen row of the pin in a view (where the cross-hair stays) and the
+// moment the logo is first shown. Unset: no viewports to set, the centre row of the screen and
+// nobody to tell.
+struct SCR_HOOKS {
+  void (*set_viewport)(i16 width, i16 height, i16 x, i16 y, i16 view);
+  i16 (*pin_row)(i16 view);
+  void (*logo_shown)();
+};
+void ScrSetHooks(const SCR_HOOKS* hooks);  // null: none
+
 // Start and stop. ScrInit: 0, or a fatal error for any step that fails.
 i16 ScrInit();
 void ScrShutdown();

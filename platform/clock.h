@@ -8,7 +8,7 @@
 // "virtual:N" (N ms a read, 0 for none).
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // Milliseconds, wrapping at 2^32.
 u32 PltClockMs();

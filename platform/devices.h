@@ -4,7 +4,7 @@
 // the focus unacquires them.
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 enum : u32 { PLT_DEVICE_KEYBOARD = 1, PLT_DEVICE_MOUSE = 2 };
 

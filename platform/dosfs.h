@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // What the host says a drive is.
 enum : u32 {

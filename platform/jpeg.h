@@ -5,7 +5,7 @@
 // libjpeg would pad with a made-up end marker and decode as grey) as PLT_JPEG_ENDED.
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // Compression codes of a frame: four characters, the first in the lowest byte.
 enum : u32 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // Box types: buttons in the low four bits, icon in the next four.
 enum : u32 {

@@ -1,7 +1,7 @@
 // Process-wide platform services: run mode and the single exit path.
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // Headless: no window, no sound device, message boxes answered by script.
 // Chosen by VERDANT_HEADLESS (1/0); without it, headless when no display is set.

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // rgb holds width x height pixels of 3 bytes, top row first. False on failure.
 bool PltWritePng(const char* path, i32 width, i32 height, const std::vector<u8>& rgb);

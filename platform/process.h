@@ -1,7 +1,7 @@
 // Command line, single-instance lock and the start of helper programs.
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // The command line as one string, rebuilt from the arguments: words joined by one blank,
 // a word holding a blank wrapped in double quotes.

@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // Loads a script whose time 0 is start_ms; replaces any script loaded before. False, with
 // the reason in *error ("line 3: unknown command"), when it cannot be used.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/types.h"
+#include "platform/types.h"
 
 enum : i32 { PLT_SCREEN_WIDTH = 640, PLT_SCREEN_HEIGHT = 480, PLT_SCREEN_PITCH = 1280 };
 enum : u32 { PLT_SURFACE_PRIMARY = 1, PLT_SURFACE_BACK = 2 };

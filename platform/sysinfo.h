@@ -1,7 +1,7 @@
 // What the host reports about itself to the start-up checks.
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // System family (1 = the family the program was made for) and the version of the display
 // and input interfaces (0x501 = the newest the program knows). Tests inject other answers.

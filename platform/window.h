@@ -3,7 +3,7 @@
 // window procedure; keys and mouse go to the input devices (devices.h), never to the queue.
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 // Window notices, numbered as the program's window procedure knows them.
 enum : u32 {

@@ -40,3 +40,10 @@ i16 LesStepTextChannels() {
   return state;
 }
 MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }
+
+void MnuPendingReset() {
+  mnu_current_screen = 0;
+  les_lesson_active = 0;
+  int_start_time = 0;
+  les_speech = 0;
+}

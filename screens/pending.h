@@ -21,3 +21,5 @@ void LesPendingSetLessonActive(u16 active);
 // channel 0 with the same block; the last state.
 i16 LesStepTextChannels();
 MEMHANDLE* LesPendingSpeechBlock();  // tests: the lesson's speech block
+// Tests: no screen shown, no lesson, no intro time, no speech block.
+void MnuPendingReset();

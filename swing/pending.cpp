@@ -15,7 +15,6 @@ u16 MouCalibrationScreen(u16 intro) {
   (void)intro;
   return 0;
 }
-u32 MouGetSampleInterval() { return 29826; }
 
 namespace {
 const u16 CLB_NONE = 0xFFFF;

@@ -10,8 +10,6 @@ void WndSetActive(u16 active);
 // 0 when a valid mouse calibration is stored, 1 when the calibration screen is needed.
 u16 MouLoadCalibration();
 u16 MouCalibrationScreen(u16 intro);
-// The swing's mouse sample interval in ticks: 29826 (25 ms) until a swing measures it.
-u32 MouGetSampleInterval();
 // The putting scale of the feedback bar: the step in metres (feet with imperial units) and
 // the bar's x of the notch for putts of 1 to 19 steps (0xFFFF beyond the putter's reach).
 // Until club distances are loaded: the built-in tables, 2.0 m or 10 ft.

@@ -8,37 +8,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "audio/pending.h"
-#include "core/cdrom.h"
-#include "core/display.h"
+#include "app/system.h"
+#include "app/winmain.h"
 #include "core/error.h"
-#include "core/files.h"
-#include "core/input.h"
-#include "core/maths.h"
-#include "core/memory.h"
-#include "core/options.h"
-#include "core/port.h"
-#include "core/prefetch.h"
+#include "core/layer.h"
 #include "core/settings.h"
-#include "core/system.h"
-#include "core/winmain.h"
-#include "course/pending.h"
-#include "game/pending.h"
-#include "gfx/font.h"
-#include "gfx/jpeg.h"
-#include "gfx/screen.h"
-#include "gfx/toolkit/window.h"
-#include "gfx/toolkit/typewriter.h"
+#include "core/soundhook.h"
+#include "course/layer.h"
+#include "game/layer.h"
+#include "gfx/layer.h"
+#include "gfx/toolkit/layer.h"
 #include "platform/clock.h"
-#include "platform/devices.h"
 #include "platform/dosfs.h"
-#include "platform/msgbox.h"
+#include "platform/layer.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
-#include "platform/surface.h"
-#include "platform/sysinfo.h"
-#include "platform/window.h"
 #include "tools/demo.h"
 
 std::vector<std::string> StartupTest::calls_;
@@ -46,45 +31,42 @@ std::vector<Launch> StartupTest::launches_;
 
 namespace {
 void ThrowExit(int code) { throw ExitCalled{code}; }
+
+void (*test_poll_hook)() = nullptr;
+u32 test_service_count = 0, test_refresh_count = 0;
+const SND_SERVICES test_sound_services = {
+    [] {
+      if (test_poll_hook) test_poll_hook();
+    },
+    [] { ++test_service_count; },
+    [] { return u16{0}; },
+    [] { ++test_refresh_count; },
+};
 }  // namespace
+
+void SetPollHook(void (*hook)()) { test_poll_hook = hook; }
+u32 ServiceStreamCount() { return test_service_count; }
+u32 VolumeRefreshCount() { return test_refresh_count; }
 
 void StartupTest::SetUp() {
   char pattern[] = "/tmp/verdant-test-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   root_ = std::filesystem::canonical(pattern).string();  // as the drive table holds it
 
-  ErrResetModule();
+  // Every layer back to its state at process start, from the ground up, then the hooks the
+  // process entry installs.
+  PltSetHeadless(true);
+  PltResetLayer();
+  CoreResetLayer();
+  GfxResetLayer();
+  WinResetLayer();
+  WldResetLayer();
+  GameResetLayer();
   SysResetModule();
   PrtResetModule();
-  CfgResetModule();
-  OptResetModule();
-  FilResetModule();
-  CdrResetModule();
-  SndPendingSetPollHook(nullptr);
-  MemResetModule();
-  MthResetModule();
-  PreResetModule();
-  CmtPendingSetStartupResult(0);
-  PlrSetLeftHandedDefault(1);
-  PltSetHeadless(true);
-  PltResetWindow();
-  PltResetDisplay();
-  PltResetDevices();
-  PrtResetPortModule();
-  DspResetModule();
-  InpResetModule();
-  ScrResetModule();
-  FntResetModule();
-  JpgResetModule();
-  WinResetModule();
-  TypResetModule();
-  GamPendingReset();
-  CamPendingReset();
-  PltMsgBoxReset();
-  PltResetSystemVersion();
-  PltResetPhysicalMemory();
-  PltClockReset();
-  PltResetDrives();
+  SysInstallHooks();
+  test_poll_hook = nullptr;
+  SndInstallServices(&test_sound_services);
   PltMapDrive('C', root_.c_str(), PLT_DRIVE_FIXED);
   PltReleaseInstanceLock();
   PltSetInstanceLockPath((root_ + "/instance.lock").c_str());
@@ -100,7 +82,8 @@ void StartupTest::SetUp() {
 }
 
 void StartupTest::TearDown() {
-  SndPendingSetPollHook(nullptr);
+  SndInstallServices(nullptr);
+  test_poll_hook = nullptr;
   PltResetDrives();
   PltReleaseInstanceLock();
   PltSetExitHook(nullptr);
@@ -137,6 +120,7 @@ void StartupTest::ResetAfterFatal() {
   std::filesystem::remove(root_ + "/error.txt");
   ErrResetModule();
   SysResetModule();
+  SysInstallHooks();
   launches_.clear();
 }
 

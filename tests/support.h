@@ -19,6 +19,13 @@ struct Launch {
   std::string folder;
 };
 
+// The fixture installs sound services that watch the lower layers' calls: the poll runs the
+// hook given here (none when null); the stream refills and volume refreshes are counted; sound
+// is never available.
+void SetPollHook(void (*hook)());
+u32 ServiceStreamCount();
+u32 VolumeRefreshCount();
+
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -7,14 +7,12 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/paths.h"
-#include "game/pending.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "swing/pending.h"
 
 namespace {
 const i16 FBB_X = 138, FBB_Y = 460;
@@ -22,7 +20,6 @@ const u16 FBB_CHILD_SLOTS = 20;
 const i16 FBB_NOTCH_Y = 462, FBB_LABEL_Y = 470;
 const u8 FBB_LABEL_COLOUR = 46, FBB_LABEL_BACKGROUND = 6;
 const u8 CLB_PUTT = 18;
-const u16 FBB_NO_NOTCH = 0xFFFF;
 const u16 FBB_MODE_OFF = 5, FBB_MODE_SCRATCH = 6, FBB_MODE_LEARNER = 10;
 const u16 PLR_SKILL_LEVEL = 5, PLR_TOP_SKILL = 2;
 
@@ -32,6 +29,21 @@ const u16 FBB_SWATCH_GROUP_WIDTH = 134, FBB_SWATCH_GROUP_HEIGHT = 24;
 const u16 FBB_SWATCH_STYLE = RECT_FILLED | RECT_FRAMED;
 const char* const fbb_bar_picture = "FBBAR.P24";
 const char* const fbb_notch_picture = "NOTCH.TGA";
+
+FBB_PROVIDER fbb_provider = {};
+
+u8 FbbClub() { return fbb_provider.club ? fbb_provider.club() : 0; }
+u16 FbbAttribute(u16 attribute) {
+  return fbb_provider.attribute ? fbb_provider.attribute(attribute, 0) : 0;
+}
+u16 FbbIsScratchOrBetter() {
+  return fbb_provider.scratch_or_better ? fbb_provider.scratch_or_better() : 1;
+}
+void FbbPuttScale(f32* step, u16 out[FBB_SCALE_ENTRIES]) {
+  if (fbb_provider.putt_scale) return fbb_provider.putt_scale(step, out);
+  *step = 0;
+  for (u16 i = 0; i < FBB_SCALE_ENTRIES; ++i) out[i] = FBB_NO_NOTCH;
+}
 
 void FbbHideScale() {
   for (u16 i = 0; i < FBB_SCALE_ENTRIES; ++i) {
@@ -55,7 +67,7 @@ u16 FbbLabelWidth(const char* text) {
 i16 FbbLayOutScale() {
   f32 step = 0;
   u16 positions[FBB_SCALE_ENTRIES];
-  ClbPuttScale(&step, positions);
+  FbbPuttScale(&step, positions);
   u16 notch = 0, notch_period = 1, label = 1;
   for (u16 i = 0; i < FBB_SCALE_ENTRIES; ++i) {
     const bool exists = positions[i] != FBB_NO_NOTCH;
@@ -120,7 +132,7 @@ i16 WinFeedbackBarProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_SHOW: return WinBitmapProc(window, message, 0, lparam);  // the children keep theirs
     case MSG_COMMAND:
       if (wparam != CMD_PUTT_SCALE) return 0;
-      if (PlrGetClub() == CLB_PUTT && (WinGetFeedbackMode() & FBB_MODE_PUTT_SCALE)) {
+      if (FbbClub() == CLB_PUTT && (WinGetFeedbackMode() & FBB_MODE_PUTT_SCALE)) {
         FbbLayOutScale();
       } else {
         FbbHideScale();
@@ -130,10 +142,14 @@ i16 WinFeedbackBarProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   }
 }
 
+void WinSetFeedbackProvider(const FBB_PROVIDER* provider) {
+  fbb_provider = provider ? *provider : FBB_PROVIDER{};
+}
+
 u16 WinGetFeedbackMode() {
   if (!OptGetOption(OPT_SWING_FEEDBACK)) return FBB_MODE_OFF;
-  if (PlrGetAttribute(PLR_SKILL_LEVEL, 0) != PLR_TOP_SKILL) return FBB_MODE_LEARNER;
-  return PlrIsScratchOrBetter() ? FBB_MODE_OFF : FBB_MODE_SCRATCH;
+  if (FbbAttribute(PLR_SKILL_LEVEL) != PLR_TOP_SKILL) return FBB_MODE_LEARNER;
+  return FbbIsScratchOrBetter() ? FBB_MODE_OFF : FBB_MODE_SCRATCH;
 }
 
 u16 WinIsFeedbackOn() { return (WinGetFeedbackMode() & FBB_MODE_FEEDBACK) ? 1 : 0; }

@@ -7,6 +7,7 @@
 #include "core/types.h"
 
 enum : u16 {
+  CLS_LABEL = 30,        // the game's small label, which the scale's labels are
   CLS_SWATCH = 68,       // a rectangle drawn with the shirt palette
   CLS_FEEDBACKBAR = 88,  // 4 bytes of class data, as a bitmap window
   WID_FEEDBACKBAR = 359,
@@ -28,6 +29,21 @@ enum : u16 {
 enum : u16 { CMD_PUTT_SCALE = 37, CMD_SHIRT_COLOUR = 22 };
 // Feedback mode bits: feedback shown; the putting scale shown on the bar.
 enum : u16 { FBB_MODE_FEEDBACK = 2, FBB_MODE_PUTT_SCALE = 8 };
+
+// What the bar and the feedback queries read of the current player and the clubs: the club in
+// hand, a player attribute (of the edit buffer when edit_buffer is 1), whether the player is
+// scratch or better, and the putting scale (the step in metres, feet with imperial units, and
+// the bar's x of the notch for putts of 1 to 19 steps, FBB_NO_NOTCH beyond the putter's
+// reach). Installed by the game; unset, there is no player: club 0, every attribute 0, scratch,
+// and no notches.
+struct FBB_PROVIDER {
+  u8 (*club)();
+  u16 (*attribute)(u16 attribute, u16 edit_buffer);
+  u16 (*scratch_or_better)();
+  void (*putt_scale)(f32* step, u16 out[19]);
+};
+enum : u16 { FBB_NO_NOTCH = 0xFFFF };
+void WinSetFeedbackProvider(const FBB_PROVIDER* provider);  // null: none
 
 // The bar (hidden, at (138, 460), the size of "FBBAR.P24", keyed) with its 19 notches
 // ("NOTCH.TGA") and 19 labels (class 30, "  ", font 15, colours 46 and 6), all hidden: 0 or

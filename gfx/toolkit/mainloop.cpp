@@ -1,8 +1,8 @@
 #include "gfx/toolkit/mainloop.h"
 
-#include "audio/pending.h"
 #include "core/input.h"
 #include "core/port.h"
+#include "core/soundhook.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/cdrom.h"
 #include "core/error.h"
 #include "core/memory.h"
 #include "gfx/font.h"
@@ -40,6 +41,9 @@ const WIN_BOX_TYPE win_box_types[] = {
 
 MEMHANDLE win_saved_styles = 0;
 u16 win_saved_owner = 0;
+u16 (*win_screen_query)() = nullptr;
+// The game texts of the disc request: the line above the course and the word before the disc.
+const u16 WIN_TEXT_DISC_REQUEST = 348, WIN_TEXT_DISC = 349;
 
 void WinWriteEntry(u8* entry, u16 handle, u32 style) {
   std::memcpy(entry, &handle, 2);
@@ -181,6 +185,25 @@ i16 WinDlgButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   WinCloseBox();
   return 0;
 }
+
+u16 WinPromptForCourseDisc() {
+  char text[256];
+  const u16 shown = ScrIsCursorShown(), cursor = ScrGetCursor();
+  const u16 screen = win_screen_query ? win_screen_query() : 0;
+  u16 parent = WIN_ROOT;
+  if (screen && WinIsWindowIDInUse(screen)) parent = WinGetWinHandleFromWindowID(screen);
+  CdrFormatRequest(text, sizeof text, WinGetTextByID(WIN_TEXT_DISC_REQUEST),
+                   WinGetTextByID(WIN_TEXT_DISC));
+  if (WinMessageBox(parent, 5, text, 0, 0) != 0) return 0;
+  const u16 answer = WinRunModalLoop() == 1 ? 1 : 0;
+  if (shown) {
+    ScrSetCursor(cursor);
+    ScrUpdate();
+  }
+  return answer;
+}
+
+void WinSetScreenQuery(u16 (*query)()) { win_screen_query = query; }
 
 void WinResetMessageBoxModule() {
   win_saved_styles = 0;

@@ -37,5 +37,12 @@ void WinCloseMessageBox();
 i16 WinMsgBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinDlgButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
+// The course-disc request while the toolkit runs: a message box over the screen shown (the
+// root without one) waits in the modal loop; 1 for Retry, 0 for Cancel. The root window's
+// creation installs it in place of the platform box, its destruction takes it away.
+u16 WinPromptForCourseDisc();
+// Who tells the screen shown (its top window's id, 0 for none); installed by the screens.
+void WinSetScreenQuery(u16 (*query)());
+
 // Back to the state at process start (for tests).
 void WinResetMessageBoxModule();

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "audio/pending.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "core/soundhook.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 

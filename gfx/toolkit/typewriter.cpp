@@ -12,7 +12,6 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
-#include "screens/pending.h"
 
 namespace {
 struct TYP_SETTINGS {
@@ -28,6 +27,9 @@ const TYP_SETTINGS typ_settings[TYP_CHANNELS] = {
 };
 
 TYPE_CHANNEL typ_channels[TYP_CHANNELS];
+TYP_PROVIDER typ_provider = {};
+
+u16 TypLessonActive() { return typ_provider.lesson_active ? typ_provider.lesson_active() : 0; }
 u32 typ_speech_end = 0;  // 0: no speech
 char typ_section_sound[TYP_FILE_LINE_SIZE];
 
@@ -344,6 +346,10 @@ const TYPE_CHANNEL* TypGetChannel(u8 channel) {
 }
 u32 TypGetSpeechEnd() { return typ_speech_end; }
 
+void TypSetProvider(const TYP_PROVIDER* provider) {
+  typ_provider = provider ? *provider : TYP_PROVIDER{};
+}
+
 void TypResetModule() {
   std::memset(typ_channels, 0, sizeof typ_channels);
   typ_speech_end = 0;
@@ -365,9 +371,10 @@ const TYP_BACKGROUND typ_lesson_intro = {WID_LESSONINTRO, 221, 414};
 // Where a channel's panel takes its background. Channels 3 and 4 belong to no lesson panel:
 // while a lesson runs they restore what they restore outside one.
 const TYP_BACKGROUND& TypBackground(u8 channel) {
-  if (LesIsLessonActive() && channel <= 2)
+  if (TypLessonActive() && channel <= 2)
     return channel == 1 ? typ_lesson_upper : channel == 2 ? typ_lesson_lower : typ_small_panel;
-  if (QcbIsRunning()) return typ_qcb;
+  if (typ_provider.presentation_running && typ_provider.presentation_running())
+    return typ_qcb;
   return channel == 4 ? typ_lesson_intro : typ_small_panel;
 }
 
@@ -441,8 +448,9 @@ i16 TypPanelWinProc(u16 window, u16 message, u16 wparam, u32 lparam) {
         WinBitmapProc(window, message, wparam, lparam);
         return 0;
       }
-      if (!WinTestStyle(window, WSTYLE_HIDDEN) && LesIsLessonActive()) {
-        const i16 state = LesStepTextChannels();
+      if (!WinTestStyle(window, WSTYLE_HIDDEN) && TypLessonActive() &&
+          typ_provider.step_lesson_channels) {
+        const i16 state = typ_provider.step_lesson_channels();
         WinKillTimers(window, MSG_COMMAND);
         WinSetTimer(0, window, MSG_COMMAND, CMD_SETSTATE, 0);
         if (state == TYP_ALL_DONE) WinSendMessageByID(WID_LESSONTEXTDONE, MSG_CLICK, 0, 0);

@@ -96,6 +96,16 @@ u16 TypIsSpeechDone();
 
 i16 TypPanelWinProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
+// What the panels ask of the lessons and of the per-hole presentation above them: whether a
+// lesson runs, the step of the lesson's text channels (a TYP_* result), and whether the
+// presentation runs. Installed by those when they exist; unset, neither ever runs.
+struct TYP_PROVIDER {
+  u16 (*lesson_active)();
+  i16 (*step_lesson_channels)();
+  u16 (*presentation_running)();
+};
+void TypSetProvider(const TYP_PROVIDER* provider);  // null: none
+
 // Tests: a channel's state, the speech end time (0 = none), and the state at process start.
 const TYPE_CHANNEL* TypGetChannel(u8 channel);
 u32 TypGetSpeechEnd();

@@ -2,13 +2,15 @@
 
 #include <cstring>
 
-#include "audio/pending.h"
+#include "core/cdrom.h"
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/soundhook.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
@@ -150,7 +152,10 @@ void WinDestroy(u16 window) {
   WinKillTimers(WIN_ANY, MSG_HOVER);
   WinRemoveChild(window);
   WinFreeWindow(window);
-  if (window == WIN_ROOT) WinFreeSharedBitmaps();
+  if (window == WIN_ROOT) {
+    WinFreeSharedBitmaps();
+    CdrSetPrompt(nullptr);
+  }
 }
 
 // An input script's quit.
@@ -190,6 +195,7 @@ void WinCreateRootWindow(u16 child_slots) {
   }
   if (u16* map = WinWidMap()) map[WID_ROOT] = WIN_ROOT;
   PltScriptSetQuitHandler(WinQuitFromScript);
+  CdrSetPrompt(WinPromptForCourseDisc);
 }
 
 void WinRegisterBuiltInClasses() {
@@ -647,4 +653,5 @@ void WinResetModule() {
   WinResetControlsModule();
   WinResetMessageBoxModule();
   PltScriptSetQuitHandler(nullptr);
+  CdrSetPrompt(nullptr);
 }

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "core/error.h"
-#include "core/system.h"
+#include "app/system.h"
 #include "platform/msgbox.h"
 #include "support.h"
 

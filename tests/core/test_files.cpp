@@ -23,7 +23,7 @@ class FileLayerTest : public StartupTest {
     StartupTest::SetUp();
     polls = 0;
     on_poll = nullptr;
-    SndPendingSetPollHook([] {
+    SetPollHook([] {
       ++polls;
       if (on_poll) on_poll();
     });

@@ -9,7 +9,7 @@
 
 #include "core/error.h"
 #include "core/memory.h"
-#include "core/system.h"
+#include "app/system.h"
 #include "platform/sysinfo.h"
 #include "support.h"
 

@@ -187,10 +187,10 @@ TEST_F(OptionsTest, SettingFollowsTheRuleOfEachKind) {
     SCOPED_TRACE(testing::Message() << "option " << c.option << " value " << c.value);
     std::vector<u16> expected = All();
     expected[c.option] = c.stored;
-    u32 refreshes = SndPendingVolumeRefreshCount();
+    u32 refreshes = VolumeRefreshCount();
     OptSetOption(c.option, c.value);
     EXPECT_EQ(All(), expected);
-    EXPECT_EQ(SndPendingVolumeRefreshCount() - refreshes, c.refresh ? 1u : 0u);
+    EXPECT_EQ(VolumeRefreshCount() - refreshes, c.refresh ? 1u : 0u);
   }
   EXPECT_FALSE(FileExists("SYSOPTS.CFG"));  // nothing is saved
 

@@ -6,7 +6,6 @@
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/system.h"
 #include "platform/dosfs.h"
 #include "support.h"
 

@@ -89,15 +89,15 @@ TEST_F(PortTest, QuietNoticesAnswerWithoutEffect) {
 }
 
 TEST_F(PortTest, PumpServicesTheSoundStreamsOnceItsQueueIsEmpty) {
-  u32 before = SndPendingServiceCount();
+  u32 before = ServiceStreamCount();
   PrtPumpMessages();
-  EXPECT_EQ(SndPendingServiceCount(), before + 1);
+  EXPECT_EQ(ServiceStreamCount(), before + 1);
   // Several notices waiting: all are handled, the streams still serviced once.
   PltSetWindowFocus(false);
   PltExposeWindow();
   PltPostMessage(PLT_WM_MOVE, 0, 0);
   PrtPumpMessages();
-  EXPECT_EQ(SndPendingServiceCount(), before + 2);
+  EXPECT_EQ(ServiceStreamCount(), before + 2);
   EXPECT_EQ(PrtAppActive, 0u);
   PLT_MESSAGE message;
   EXPECT_FALSE(PltPeekMessage(&message));

@@ -119,7 +119,7 @@ TEST_P(BlendTest, SoundIsPolledBeforeEveryChunk) {
   const u32 count = 16001;
   std::vector<u16> a(count, Pack(10, 20, 30)), b(count, 0), out(count);
   std::vector<u8> alpha(count, 128);
-  SndPendingSetPollHook([] { ++polls; });
+  SetPollHook([] { ++polls; });
   polls = 0;
   ScrBlendImages(out.data(), a.data(), b.data(), alpha.data(), count);
   EXPECT_EQ(polls, 3u);  // 8,000 pixels a chunk
@@ -129,7 +129,7 @@ TEST_P(BlendTest, SoundIsPolledBeforeEveryChunk) {
   polls = 0;
   ScrBlendImageConstant(out.data(), a.data(), b.data(), 128, count);
   EXPECT_EQ(polls, 9u);  // 2,000 a chunk
-  SndPendingSetPollHook(nullptr);
+  SetPollHook(nullptr);
 }
 
 TEST_P(BlendTest, PixelsOfNoKnownKindAreFatal) {

@@ -115,7 +115,7 @@ TEST_P(JpegTest, WholeFilesAndStripsGiveLibjpegTurbosPixelsInTheLayout) {
   u32 polls = 0;
   static u32* counter;
   counter = &polls;
-  SndPendingSetPollHook([] { ++*counter; });
+  SetPollHook([] { ++*counter; });
   ASSERT_EQ(JpgStripBegin(&source), 0);
   EXPECT_TRUE(MemIsMemoryLocked(source.block));
   std::vector<u16> states;
@@ -128,7 +128,7 @@ TEST_P(JpegTest, WholeFilesAndStripsGiveLibjpegTurbosPixelsInTheLayout) {
     states.push_back(state);
     offsets.push_back(target.offset);
   }
-  SndPendingSetPollHook(nullptr);
+  SetPollHook(nullptr);
   // Strips of 16 rows (4:2:0 sampling): 1, 1, ..., 2.
   ASSERT_EQ(states.size(), 30u);
   for (size_t i = 0; i + 1 < states.size(); ++i) EXPECT_EQ(states[i], JPG_STATE_STRIP) << i;

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "platform/msgbox.h"
 #include "screens/pending.h"
 #include "toolkit_fixture.h"
 
@@ -136,6 +137,21 @@ TEST_F(MessageBoxTest, TheCourseDiscRequestAsksInABoxOverTheScreenShown) {
   EXPECT_EQ(CdrPromptForCourseDisc(), 1);
   EXPECT_EQ(asked, std::string("1:") + WinGetTextByID(348) + "\n  Harrowmere " +
                        WinGetTextByID(349) + " 2");
+}
+
+TEST_F(MessageBoxTest, TheRequestGoesBackToThePlatformBoxWithTheRoot) {
+  // The toolkit's box asks while the root window stands; with the root gone the platform box
+  // asks again, and the course title hook names the course in both.
+  CdrSetCourseTitleHook([](u16) -> const char* { return "Brackwater"; });
+  LoadScript("100 button 1 tap\n");
+  EXPECT_EQ(CdrPromptForCourseDisc(), 1);
+  EXPECT_TRUE(PltMsgBoxHistory().empty());
+  u16 root = WIN_ROOT;
+  WinDestroyWindow(&root);
+  PltMsgBoxQueueAnswer(MBX_IDRETRY);
+  EXPECT_EQ(CdrPromptForCourseDisc(), 1);
+  ASSERT_EQ(PltMsgBoxHistory().size(), 1u);
+  EXPECT_EQ(PltMsgBoxHistory()[0].text, "Please insert the course disc:\n  Brackwater Disc 0");
 }
 }  // namespace
 }  // namespace toolkit_test

@@ -126,7 +126,7 @@ TEST_F(TimerTest, TheMainLoopDeliversOneAPass) {
   static std::vector<u32> passes;
   passes.clear();
   Action() = [](u16, u16 message, u16, u32) {
-    if (message == MSG_COMMAND) passes.push_back(SndPendingServiceCount());
+    if (message == MSG_COMMAND) passes.push_back(ServiceStreamCount());
   };
   const u16 target = Make(20, 600, 0, 10, 10, WIN_ROOT, WSTYLE_ENABLED, kActing);
   for (u16 n = 1; n <= 3; ++n) WinSetTimer(0, target, MSG_COMMAND, n, 0);

@@ -429,11 +429,15 @@ TEST_F(TypePanelTest, EachPanelRestoresTheBackgroundOfItsSituation) {
                                   WID_QCBTEXT, WID_LESSONINTROTEXT};
   for (u8 channel = 0; channel < TYP_CHANNELS; ++channel)
     Panel(wids[channel], static_cast<i16>(100 + 60 * channel), 300);
+  static u16 presentation_running = 0;
+  const TYP_PROVIDER provider = {LesIsLessonActive, LesStepTextChannels,
+                                 [] { return presentation_running; }};
+  TypSetProvider(&provider);
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.channel) + " lesson " + std::to_string(k.lesson) + " qcb " +
                  std::to_string(k.qcb));
     LesPendingSetLessonActive(k.lesson);
-    QcbPendingSetRunning(k.qcb);
+    presentation_running = k.qcb;
     ScrFillRect(0, 0, 0, 0, 640, 480);
     EXPECT_EQ(WinSendMessageByID(wids[k.channel], MSG_PAINT, 0, 0), 1);
     const i16 left = static_cast<i16>(100 + 60 * k.channel);

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/slider.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "toolkit_fixture.h"
 
 namespace toolkit_test {

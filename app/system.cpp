@@ -1,4 +1,4 @@
-#include "core/system.h"
+#include "app/system.h"
 
 #include <cstdio>
 
@@ -10,23 +10,25 @@
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/options.h"
+#include "core/paths.h"
 #include "core/pending.h"
 #include "core/port.h"
 #include "core/prefetch.h"
 #include "core/settings.h"
-#include "core/winmain.h"
+#include "app/winmain.h"
 #include "course/pending.h"
 #include "game/pending.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/timer.h"
+#include "gfx/toolkit/typewriter.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
 #include "swing/pending.h"
-
-u16 SysCourseDataSwitch = 1;
 
 namespace {
 const u32 SYS_MEMORY_MINIMUM = 8912896;   // 8.5 MB
@@ -50,34 +52,34 @@ void SysCheck(u16 status) {
 // Records the call's text, then makes the call.
 #define SYS_CALL(call) (SysNote(#call), (call))
 
-void SysStage0() {
+void SysStageGuardFatalErrors() {
   SYS_CALL(ErrSetShutdownGuard());
   PrtTraceHook("Start of RestoreMachineState");
 }
 void SysStageNothing() {}
-void SysStage2() { SYS_CALL(CmtShutdown()); }
-void SysStage3() {
+void SysStageCommentary() { SYS_CALL(CmtShutdown()); }
+void SysStageMusic() {
   SYS_CALL(GamStopMusic(2));
   SYS_CALL(sound_hook_shutdown());
 }
-void SysStage4() {
+void SysStageSound() {
   PrtTraceHook("Before SndShutdown()");
   SYS_CALL(SndShutdown());
   PrtTraceHook2();
 }
-void SysStage5() { SYS_CALL(GamShutdown()); }
-void SysStage6() { SYS_CALL(CrsShutdown()); }
-void SysStage7() { SYS_CALL(PreShutdown()); }
-void SysStage8() { SYS_CALL(ScrShutdown()); }
-void SysStage9() {
+void SysStageGame() { SYS_CALL(GamShutdown()); }
+void SysStageCourse() { SYS_CALL(CrsShutdown()); }
+void SysStagePrefetch() { SYS_CALL(PreShutdown()); }
+void SysStageScreen() { SYS_CALL(ScrShutdown()); }
+void SysStageKeyboard() {
   if (InpIsKeyboardInstalled()) SYS_CALL(InpRemoveKeyboard());
 }
-void SysStage10() { SYS_CALL(InpRemoveMouse()); }
-void SysStage12() {
+void SysStageMouse() { SYS_CALL(InpRemoveMouse()); }
+void SysStageMemory() {
   if (MemIsInitialised()) SYS_CALL(MemRestore());
 }
-void SysStage13() { SYS_CALL(FilReportOpenFiles()); }
-void SysStage14() {
+void SysStageOpenFiles() { SYS_CALL(FilReportOpenFiles()); }
+void SysStageCdHookAndStreams() {
   SYS_CALL(CdrStopHook());
   std::fflush(nullptr);
   PrtTraceHook("End of RestoreMachineState");
@@ -85,9 +87,9 @@ void SysStage14() {
 }
 
 void (*const sys_shutdown_steps[SYS_SHUTDOWN_STAGES])() = {
-    SysStage0, SysStageNothing, SysStage2,  SysStage3,       SysStage4,
-    SysStage5, SysStage6,       SysStage7,  SysStage8,       SysStage9,
-    SysStage10, SysStageNothing, SysStage12, SysStage13, SysStage14,
+    SysStageGuardFatalErrors, SysStageNothing, SysStageCommentary,  SysStageMusic,       SysStageSound,
+    SysStageGame, SysStageCourse,       SysStagePrefetch,  SysStageScreen,       SysStageKeyboard,
+    SysStageMouse, SysStageNothing, SysStageMemory, SysStageOpenFiles, SysStageCdHookAndStreams,
 };
 
 const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
@@ -95,6 +97,20 @@ const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
     "stage 8", "stage 9", "stage 10", "stage 11", "stage 12", "stage 13", "stage 14",
 };
 }  // namespace
+
+void SysInstallHooks() {
+  ErrSetExitPath(RestoreMachineState, PrtExitProgram);
+  ErrSetBallPositionHook(PlrGetBallPositionOrZero);
+  PrtSetRepaintHook(ScrAddDirtyRect);
+  static const SCR_HOOKS screen = {CamSetViewport, CamPinScreenY, IntMarkStartTime};
+  ScrSetHooks(&screen);
+  static const FBB_PROVIDER feedback = {PlrGetClub, PlrGetAttribute, PlrIsScratchOrBetter,
+                                        ClbPuttScale};
+  WinSetFeedbackProvider(&feedback);
+  WinSetScreenQuery(MnuGetCurrentScreen);
+  static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
+  TypSetProvider(&typewriter);
+}
 
 u16 SysSkipIntro() { return 0; }
 
@@ -234,7 +250,6 @@ u16 SysGameMain() {
 }
 
 void SysResetModule() {
-  SysCourseDataSwitch = 1;
   sys_memory_mode = 0;
   sys_shutdown_stage = 0;
   sys_recorder = nullptr;

@@ -2,13 +2,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/system.h"
 #include "core/error.h"
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/options.h"
+#include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
-#include "core/system.h"
 #include "game/pending.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"

@@ -4,8 +4,9 @@
 
 #include "core/types.h"
 
-// 1 at process start; 0 after "-j" (loose course data, no drive scan).
-extern u16 SysCourseDataSwitch;
+// Installs, from the ground up, what each layer's hooks call in the layers above it; made once
+// at process start, before anything else runs.
+void SysInstallHooks();
 
 u16 SysGameMain();
 u16 RestoreMachineState();

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "app/system.h"
+#include "app/winmain.h"
 #include "core/error.h"
+#include "core/paths.h"
 #include "core/pending.h"
-#include "core/system.h"
-#include "core/winmain.h"
+#include "core/port.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"

@@ -1,6 +1,4 @@
-#include "core/winmain.h"
-
-#include <strings.h>
+#include "app/winmain.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,16 +10,16 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/input.h"
+#include "core/paths.h"
 #include "core/pending.h"
 #include "core/port.h"
-#include "core/system.h"
+#include "app/system.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "swing/pending.h"
 
-u32 PrtFullScreen = 0;
 u32 PrtWindowStyle = 0;
 u16 PrtScreenWidth = 0;
 u16 PrtScreenHeight = 0;
@@ -42,7 +40,8 @@ u16 prt_game_result = 0;
 void PrtParseCommandLine() {
   const char* line = PltGetCommandLine();
   for (const char* p = line; *p; ++p)
-    if (p[0] == ' ' && p[1] == '-' && strcasecmp(p + 2, "j") == 0) SysCourseDataSwitch = 0;
+    if (p[0] == ' ' && p[1] == '-' && (p[2] == 'j' || p[2] == 'J') && p[3] == 0)
+      SysCourseDataSwitch = 0;
 }
 
 void PrtRefuseCdStart() {
@@ -98,6 +97,7 @@ int WinMain(void* instance, void* previous_instance, const char* command_line, i
   (void)command_line;  // the rule reads the whole line from the platform
   (void)show;
 
+  SysInstallHooks();
   PrtParseCommandLine();
 
   if (PltTakeInstanceLock(PRT_PRODUCT_NAME) == PLT_LOCK_EXISTS) PltExit(0);

@@ -3,8 +3,8 @@
 
 #include "core/types.h"
 
-// Set by the entry and never changed: the program always runs full screen.
-extern u32 PrtFullScreen;
+// Set by the entry and never changed: the program always runs full screen (PrtFullScreen,
+// of the port layer, is 1).
 // The main window's style (popup, visible, system menu) and the screen it asks for.
 extern u32 PrtWindowStyle;
 extern u16 PrtScreenWidth;

@@ -1,5 +1,5 @@
 // The program's entry: hands the command line to the platform and runs the process entry.
-#include "core/winmain.h"
+#include "app/winmain.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {

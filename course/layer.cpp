@@ -1,0 +1,9 @@
+#include "course/layer.h"
+
+#include "course/pending.h"
+#include "swing/pending.h"
+
+void WldResetLayer() {
+  CamPendingReset();
+  ClbPendingSetPuttScale(nullptr, nullptr);
+}

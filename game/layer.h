@@ -1,0 +1,5 @@
+// Round play, the front end and the lessons, one floor: one reset of its modules, for tests.
+#pragma once
+
+// Back to the state at process start.
+void GameResetLayer();
