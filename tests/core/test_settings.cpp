@@ -329,6 +329,8 @@ TEST_F(SettingsTest, DefaultsSavedInTheCurrentFolderReadBackTheSame) {
 TEST_F(SettingsTest, DamagedFilesLeaveTheDefaults) {
   CfgSetDefaults();
   const std::string defaults = Saved();
+  const std::string garbage("\x7f\x45LF\x02\x01\0\0\xff\xfe=;[\x80\n\x01=0", 18),
+      nul_keys("Data=0\0Lessons=1\r\nSound=1\0\r\n", 28);
   struct Case {
     const char* what;
     std::string file;
@@ -337,11 +339,10 @@ TEST_F(SettingsTest, DamagedFilesLeaveTheDefaults) {
   } cases[] = {
       {"an empty file", "", 0, {}},
       {"line ends only", "\r\n\r\n\n", 0, {}},
-      {"garbage", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe=;[\x80\n\x01=0", 18), 0, {}},
+      {"garbage", garbage, 0, {}},
       {"headers and comments only", "[Mouse]\r\n; MinX=5\r\n[Installed]\r\n", 0, {}},
       {"one key", "Language=deu\r\n", 1, {"Language=Deutsch"}},
-      {"keys around NUL bytes", std::string("Data=0\0Lessons=1\r\nSound=1\0\r\n", 28), 1,
-       {"Data=0", "Sound=1"}},
+      {"keys around NUL bytes", nul_keys, 1, {"Data=0", "Sound=1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

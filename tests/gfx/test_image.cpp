@@ -353,16 +353,23 @@ TEST_P(ImageTest, PicturesBeyondTheCeilingAreFatal) {
     u16 over;  // the least size refused (a PCX is read at an even width)
   } formats[] = {
       {"RAW.TGA",
-       [](u16 w, u16 h) { return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {false, false, false}); },
+       [](u16 w, u16 h) {
+         return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {false, false, false});
+       },
        image, 4097},
       {"RLE.TGA",
-       [](u16 w, u16 h) { return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {true, true, true}); },
+       [](u16 w, u16 h) {
+         return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {true, true, true});
+       },
        image, 4097},
       {"CURSOR.P24",
-       [](u16 w, u16 h) { return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {false, false, false}); },
+       [](u16 w, u16 h) {
+         return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {false, false, false});
+       },
        picture_loader, 4097},
-      {"STILL.QGB", [](u16 w, u16 h) { return DemoEncodeQgb(DemoMakePicture(w, h, 0, 0, 0), 0, 0); },
-       image, 4097},
+      {"STILL.QGB",
+       [](u16 w, u16 h) { return DemoEncodeQgb(DemoMakePicture(w, h, 0, 0, 0), 0, 0); }, image,
+       4097},
       {"STRIP.QGB", strip(false), anim, 4097},
       {"STRIP.ANM", strip(true), anim, 4097},
       {"PIC.PCX",

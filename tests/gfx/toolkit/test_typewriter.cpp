@@ -161,8 +161,8 @@ TEST_F(TypewriterTest, NulBytesNeitherMoveNorHideLineEnds) {
       {"an overlong line ending in a NUL and a line end", a255 + nul + "\nnext\n", a255 + "next"},
       {"a NUL in the skipped piece", std::string(300, 'a') + "b" + nul + "c\nnext\n",
        a255 + "next"},
-      {"a NUL in the first piece of an overlong line", "ab" + nul + std::string(300, 'c') + "\nnext\n",
-       "ab" + std::string(252, 'c') + "next"},
+      {"a NUL in the first piece of an overlong line",
+       "ab" + nul + std::string(300, 'c') + "\nnext\n", "ab" + std::string(252, 'c') + "next"},
       {"a NUL in a short line", "ab" + nul + "cd\nnext\n", "abcd\nnext"},
       {"a bracket after a NUL still makes a header", "x\ny" + nul + "[B]\nnext\n", "x"},
   };
