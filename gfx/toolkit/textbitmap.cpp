@@ -273,7 +273,9 @@ u16 WinLoadTextFile(u16 window, u16 path, const char* name) {
   }
   const u32 read = FilFRead(p, 1, size, stream);
   FilFClose(stream);
-  static_cast<char*>(p)[std::min(read, size)] = 0;
+  // A NUL byte in the file would end the text there and hide every later line: it is dropped.
+  char* const text = static_cast<char*>(p);
+  *std::remove(text, text + std::min(read, size), '\0') = 0;
   u16 status = WinSetTextString(window, static_cast<const char*>(p), TXT_TIGHT);
   MemFreeMemory(&block);
   return status;
