@@ -259,7 +259,7 @@ u16 ZbfExpand(u8* destination, u32 size, const u8* source, u32 source_size) {
     return 0;
   }
   if (size < ZBF_HEAD_BYTES) {
-    ErrFatalF("ZB Expander (spline) : original buffer too small");
+    ErrFatalF("Too many cum_pixels for buffer in spline\n");
     return 0;
   }
   const u8 version = static_cast<u8>(magic & 0xFF);

@@ -18,6 +18,7 @@
 
 #include "core/packfile.h"
 #include "tools/demo.h"
+#include "tools/demo_course.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
       DemoWritePhotos,
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
+      DemoWritePracticeGround,
   };
   for (auto writer : writers) {
     if (!writer(target)) {
