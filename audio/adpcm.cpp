@@ -16,6 +16,12 @@ u32 adpcm_table[ADPCM_STEPS][256];
 inline u32 AdpcmStep(u32 state, u32 byte) {
   return (state & 0xFFFF) + adpcm_table[state >> 24][byte & 0xFF];
 }
+
+// A starting state whose index is above the table starts at index 60; the indices the table
+// yields never are.
+u32 AdpcmStart(u32 state) {
+  return (state >> 24) > ADPCM_MAX_INDEX ? (state & 0xFFFF) | ADPCM_MAX_INDEX << 24 : state;
+}
 }  // namespace
 
 void adpcm_build_table() {
@@ -34,32 +40,21 @@ void adpcm_build_table() {
 }
 
 u32 adpcm_next_state(u32 state, u32 code) {
-  if ((state >> 24) > ADPCM_MAX_INDEX) state = (state & 0xFFFF) | ADPCM_MAX_INDEX << 24;
-  return AdpcmStep(state, code & 15);
+  return AdpcmStep(AdpcmStart(state), code & 15);
 }
 
 u32 adpcm_decode(const u32** source, i16* destination, u32 state, u32 words) {
-  if ((state >> 24) > ADPCM_MAX_INDEX) state = (state & 0xFFFF) | ADPCM_MAX_INDEX << 24;
+  state = AdpcmStart(state);
   const u8* in = reinterpret_cast<const u8*>(*source);
   for (u32 n = 0; n < words; ++n, in += 4, destination += 8) {
     const u32 w = static_cast<u32>(in[0]) | static_cast<u32>(in[1]) << 8 |
                   static_cast<u32>(in[2]) << 16 | static_cast<u32>(in[3]) << 24;
-    state = AdpcmStep(state, w);
-    destination[0] = static_cast<i16>(state & 0xFFFF);
-    state = AdpcmStep(state, w >> 4);
-    destination[1] = static_cast<i16>(state & 0xFFFF);
-    state = AdpcmStep(state, w >> 8);
-    destination[2] = static_cast<i16>(state & 0xFFFF);
-    state = AdpcmStep(state, w >> 12);
-    destination[3] = static_cast<i16>(state & 0xFFFF);
-    state = AdpcmStep(state, w >> 16);
-    destination[4] = static_cast<i16>(state & 0xFFFF);
-    state = AdpcmStep(state, w >> 20);
-    destination[5] = static_cast<i16>(state & 0xFFFF);
-    state = AdpcmStep(state, w >> 24);
-    destination[6] = static_cast<i16>(state & 0xFFFF);
-    state = AdpcmStep(state, w >> 28);
-    destination[7] = static_cast<i16>(state & 0xFFFF);
+    // The first sample from bits 0-3, the last from bits 28-31.
+#pragma GCC unroll 8
+    for (u32 k = 0; k < 8; ++k) {
+      state = AdpcmStep(state, w >> (4 * k));
+      destination[k] = static_cast<i16>(state & 0xFFFF);
+    }
   }
   *source += words;
   return state;

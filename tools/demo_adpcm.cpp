@@ -9,7 +9,9 @@
 namespace {
 // Codes the encoder chooses from: -7..+7 (never the code 8).
 const i32 demo_min_code = -7, demo_max_code = 7;
-// Samples looked at beyond the one being coded.
+// Samples looked at beyond the one being coded: each code is chosen for the least error over
+// its own sample and the next one coded as well as it can be (the same as trying all 15 x 15
+// pairs). Greedy choices drive the index up to 60, where the step is 0.
 const u32 demo_ahead = 1;
 // Opening samples the starting index is fitted on.
 const u32 demo_fit_samples = 32;
@@ -83,8 +85,10 @@ std::vector<i32> DemoTargets(const i16* pcm, u32 count) {
 
 DEMO_ADPCM DemoAdpcmEncodeFrom(const i16* pcm, u32 count, u32 state) {
   adpcm_build_table();
-  DEMO_ADPCM out{static_cast<u16>(state & 0xFFFF), static_cast<u16>(state >> 24), {}, {}};
-  DemoEncodeTargets(DemoTargets(pcm, count), state, &out);
+  // The decoder takes an index above 60 as 60.
+  const u16 index = static_cast<u16>(DemoIndexOf(state) > ADPCM_MAX_INDEX ? ADPCM_MAX_INDEX : DemoIndexOf(state));
+  DEMO_ADPCM out{static_cast<u16>(state & 0xFFFF), index, {}, {}};
+  DemoEncodeTargets(DemoTargets(pcm, count), adpcm_state(out.sample, index), &out);
   return out;
 }
 

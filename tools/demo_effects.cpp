@@ -65,8 +65,10 @@ size_t DemoAt(const DEMO_WAVE& w, double seconds) {
 }
 
 // A damped resonance struck at `at`: its frequency glides from `from` to `to` with the time
-// constant `glide`, its level decays with the time constant `decay`.
+// constant `glide`, its level decays with the time constant `decay`. One the rate cannot carry
+// is left out.
 void DemoAddGlide(DEMO_WAVE* w, double at, double from, double to, double glide, double decay, double level) {
+  if (std::max(from, to) >= 0.45 * demo_rate) return;
   double phase = 0;
   for (size_t n = DemoAt(*w, at); n < w->size(); ++n) {
     const double t = n / demo_rate - at;
@@ -269,15 +271,12 @@ void DemoPlastic(DEMO_WAVE* w, u32 seed, double, double) {
 void DemoFoliage(DEMO_WAVE* w, u32 seed, double a, double) {
   DEMO_RANDOM r = DemoRandom(seed);
   const double length = w->size() / demo_rate;
-  DEMO_WAVE leaves(w->size(), 0.0);
   const int clusters = static_cast<int>(16 - 7 * a);
   for (int k = 0; k < clusters; ++k) {
     const double at = DemoBetween(&r, 0, 0.8 * length), size = std::exp(-at / (length / 2.5));
-    DemoAddCrackles(&leaves, &r, at, at + DemoBetween(&r, 0.02, 0.06), 2500 - 1000 * a, 0.002, 0.03, 2000, 8000,
-                    size);
+    DemoAddCrackles(w, &r, at, at + DemoBetween(&r, 0.02, 0.06), 2500 - 1000 * a, 0.002, 0.03, 2000, 8000, size);
   }
-  DemoBand(&leaves, 2200, 8000);  // keep the rustle clear of the low band
-  for (size_t n = 0; n < w->size(); ++n) (*w)[n] = leaves[n];
+  DemoBand(w, 2200, 8000);  // keep the rustle clear of the low band
 }
 
 // Splash: a burst of water noise with bubbles, over a low plunk. a: 0 the large one .. 1 the

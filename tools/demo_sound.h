@@ -15,8 +15,8 @@ struct DEMO_ADPCM {
   std::vector<u32> words;
   std::vector<i16> decoded;  // 8 x words samples
 };
-// Encodes from a given state (stream blocks start from 0). Every code is chosen with two codes
-// of look-ahead, never the code 8, never one whose decoded sample wraps past full scale; a
+// Encodes from a given state (stream blocks start from 0). Each code is chosen looking one
+// sample ahead; never the code 8, never one whose decoded sample would wrap past full scale. A
 // count that is not a multiple of 8 is padded by encoding samples of silence.
 DEMO_ADPCM DemoAdpcmEncodeFrom(const i16* pcm, u32 count, u32 state);
 // The same from the starting state that suits the sound: the first sample, and the step index

@@ -16,7 +16,7 @@ const double demo_pi = 3.14159265358979323846;
 const i32 demo_columns = 3, demo_tile_width = 360, demo_label_height = 18, demo_spectrum_height = 128,
           demo_wave_height = 48, demo_gap = 12;
 const u32 demo_frame = 256;         // samples of each spectrogram column
-const double demo_floor_db = -90;   // the darkest level, below the loudest a bin can be
+const double demo_floor_db = -75;   // the darkest level, below the loudest a bin can be
 
 void DemoFft(std::vector<std::complex<double>>* x) {
   const size_t n = x->size();

@@ -121,6 +121,10 @@ TEST(AdpcmEncoderTest, StartsFromTheStateItIsGiven) {
   EXPECT_EQ(from_state.sample, static_cast<u16>(-500));
   EXPECT_EQ(from_state.index, 30);
   DecodeAndCheck(from_state);
+  // An index above the table starts where the decoder would: at 60.
+  const DEMO_ADPCM above = DemoAdpcmEncodeFrom(tone.data(), 4000, adpcm_state(0, 200));
+  EXPECT_EQ(above.index, ADPCM_MAX_INDEX);
+  DecodeAndCheck(above);
 }
 
 TEST(AdpcmEncoderTest, FitsTheStartingIndexToTheOpening) {

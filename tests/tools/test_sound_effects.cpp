@@ -2,6 +2,7 @@
 // loaded and registered, every sample decoded by the program's decoder; the length, level and
 // spectrum each row of the effect table asks for, silent ends, no DC; the review files.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -147,22 +148,30 @@ TEST_F(SoundEffectsTest, SpectraMatchTheirDescriptions) {
 }
 
 TEST_F(SoundEffectsTest, TheFullRunWritesTheSameBanksAndItsReviewFiles) {
-  LoadBanks(true);
-  const std::string quick = ReadFile("verdant/SFX/PHYSICAL.22C") + ReadFile("verdant/SFX/AMBIENTS.22C");
-  const std::vector<i16> metal = Decoded(28);
   ASSERT_TRUE(DemoWriteSounds(DEMO_TARGET{root_ + "/verdant", root_ + "/cd", false}));
-  EXPECT_EQ(ReadFile("verdant/SFX/PHYSICAL.22C") + ReadFile("verdant/SFX/AMBIENTS.22C"), quick);
+  const std::string full = ReadFile("verdant/SFX/PHYSICAL.22C") + ReadFile("verdant/SFX/AMBIENTS.22C");
+  LoadBanks(true);
+  EXPECT_EQ(ReadFile("verdant/SFX/PHYSICAL.22C") + ReadFile("verdant/SFX/AMBIENTS.22C"), full);
   EXPECT_EQ(ReadFile("verdant/SFX/COMMENTS.22C").size(), SOUND_BANK_HEAD);
-  // Beside the installation, not in it: a preview of every effect and the sheet.
+  // Beside the installation, not in it: a preview of every effect, the encoder's own
+  // reconstruction, which is what the program decodes from the bank.
   u32 previews = 0;
   for (const auto& entry : std::filesystem::directory_iterator(root_ + "/sound_previews")) {
     (void)entry;
     ++previews;
   }
   EXPECT_EQ(previews, demo_effect_count);
+  for (u32 k = 0; k < demo_effect_count; ++k) {
+    const DEMO_EFFECT& e = demo_effects[k];
+    const std::vector<i16> decoded = Decoded(e.number);
+    char name[64];
+    std::snprintf(name, sizeof name, "sound_previews/%02u_%s.wav", static_cast<unsigned>(e.number), e.name);
+    EXPECT_EQ(ReadFile(name), DemoEncodeWav(decoded, 22050)) << name;
+  }
   const std::string wav = ReadFile("sound_previews/28_HIT_METAL.wav");
-  ASSERT_EQ(wav.size(), 44 + 2 * metal.size());
-  EXPECT_EQ(wav.compare(44, std::string::npos, reinterpret_cast<const char*>(metal.data()), 2 * metal.size()), 0);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.size(), 44 + 2 * Decoded(28).size());
   i32 width = 0, height = 0;
   std::vector<u8> rgb;
   EXPECT_TRUE(PltReadPng((root_ + "/sound_effects.png").c_str(), &width, &height, &rgb));
