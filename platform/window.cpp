@@ -185,6 +185,28 @@ void PltPumpEvents() {
   PltMouseCloseReports(now);
 }
 
+void PltWaitForEvents(u32 timeout_ms) {
+  if (!plt_queue.empty() || (plt_window && plt_needs_paint)) return;
+  const u32 now = PltClockMs();
+  u32 until = now + timeout_ms;
+  // The wait ends by the time the next thing the platform knows of falls due.
+  auto due = [now, &until](u32 at) {
+    if (static_cast<i32>(at - until) < 0) until = static_cast<i32>(at - now) < 0 ? now : at;
+  };
+  for (const PLT_TIMER& t : plt_timers) due(t.due_ms);
+  u32 at;
+  if (PltScriptNextDue(&at)) due(at);
+  if (PltMouseReportCloses(&at)) due(at);
+  // A virtual clock jumps to the end of the wait; the events stay queued for the next pump.
+  if (plt_video_started && !PltClockIsVirtual()) {
+    SDL_Event e;
+    const i32 left = static_cast<i32>(until - now);
+    if (left > 0 && SDL_WaitEventTimeout(&e, left)) PltRouteEvent(e, PltClockMs());
+    return;
+  }
+  PltClockWaitUntil(until);
+}
+
 bool PltPeekMessage(PLT_MESSAGE* message) {
   PltPumpEvents();
   if (!plt_queue.empty()) {
