@@ -78,6 +78,16 @@ class ButtonTest : public ToolkitTest {
     ASSERT_NE(SkinPixel(skin, *x, *y), DspColourKey);
   }
 
+  // A labelled toggle of type 1 at (100, 50), its caption game text 0.
+  u16 MakeToggle() {
+    u16 toggle = 0;
+    EXPECT_EQ(WinCreateWindow(&toggle, 30, CLS_LABELTOGGLE, WSTYLE_ENABLED, 100, 50, 0, 0,
+                              background_, 2),
+              0);
+    EXPECT_EQ(WinSetSecondChildText(toggle, 0, 0x1808), 0);
+    return toggle;
+  }
+
   u16 background_ = 0;
 };
 
@@ -272,11 +282,7 @@ TEST_F(ButtonTest, EveryButtonOutOfReachShowsADisabledLook) {
 // draws frame 0 and the label its caption in the disabled colour; the stored state stays for
 // when the toggle takes input again.
 TEST_F(ButtonTest, AToggleOutOfReachDrawsDisabledAndKeepsItsState) {
-  u16 toggle = 0;
-  ASSERT_EQ(WinCreateWindow(&toggle, 30, CLS_LABELTOGGLE, WSTYLE_ENABLED, 100, 50, 0, 0,
-                            background_, 2),
-            0);
-  ASSERT_EQ(WinSetSecondChildText(toggle, 0, 0x1808), 0);
+  const u16 toggle = MakeToggle();
   const u16 box = WinGetChild(toggle, 0), label = WinGetChild(toggle, 1);
   WinSetTextColours(label, 32, 9);
   const BITMAP_INFO* strip = WinGetToggleStrip(0);
@@ -396,11 +402,7 @@ TEST_F(ButtonTest, ALabelledToggleLaysOutItsBoxAndLabelAndTheLabelActsAsTheBox) 
 }
 
 TEST_F(ButtonTest, ToggleBoxFramesFollowTheEnabledState) {
-  u16 toggle = 0;
-  ASSERT_EQ(WinCreateWindow(&toggle, 30, CLS_LABELTOGGLE, WSTYLE_ENABLED, 100, 50, 0, 0,
-                            background_, 2),
-            0);
-  ASSERT_EQ(WinSetSecondChildText(toggle, 0, 0x1808), 0);
+  const u16 toggle = MakeToggle();
   const u16 box = WinGetChild(toggle, 0), label = WinGetChild(toggle, 1);
   const BITMAP_INFO* b = WinGetBitmapRecord(box);
   const i16 frame = static_cast<i16>(WinGetToggleStrip(0)->frame_height);
