@@ -262,7 +262,7 @@ void ScrPrintStartupLine(const char* text, i16 x, i16 y) {
   ScrFillRect(0, SCR_STARTUP_BOX_COLOUR, x, y, static_cast<i16>(w + 2), static_cast<i16>(h + 2));
   FntDrawText(text, static_cast<i16>(x + 1), static_cast<i16>(y + 1));
   scr_write_to_display = remembered;
-  // The display holds more than the frame: the next update copies the cursor's area again.
+  // Drawn past the back buffer: the next update copies the cursor's area to the display again.
   scr_drawn_since_update = true;
 }
 
