@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,7 +26,7 @@ const u32 PLT_AUDIO_GAIN_ONE = 65536;   // gains in 16.16 fixed point
 
 struct PLT_AUDIO_BUFFER {
   std::vector<i16> samples;
-  u32 frequency;
+  u32 frequency = 0;
   i32 volume = 0;
   i32 pan = 0;
   u64 position = 0;  // in samples, 32.32 fixed point
@@ -221,15 +220,13 @@ u64 PltAudioSync() {
     u64 passed = static_cast<u64>(since) * plt_audio.rate / 1000;
     if (passed > plt_audio.last_queued) PltAudioRender(passed - plt_audio.last_queued, false);
   }
-  if (plt_audio.mixed - queued + plt_audio.lead < platform) {
-    // SDL fell more than a lead behind the platform clock (its thread was held up): what
-    // it still holds would come too late. It is dropped, and the buffers go on unheard up
-    // to the platform clock.
-    SDL_ClearQueuedAudio(plt_audio.sdl);
-    queued = 0;
-    if (platform > plt_audio.mixed) PltAudioRender(platform - plt_audio.mixed, false);
-  }
   u64 clock = plt_audio.mixed - queued;
+  if (clock + plt_audio.lead < platform) {
+    // SDL fell more than a lead behind the platform clock all the same (its thread was held
+    // up): the buffers jump ahead to the platform clock, unheard, behind what is queued.
+    PltAudioRender(platform - clock, false);
+    clock = platform;
+  }
   u64 target = clock + plt_audio.lead;
   if (target > plt_audio.mixed) {
     queued += target - plt_audio.mixed;
@@ -270,7 +267,10 @@ u32 PltAudioOpen() {
   if (kind == PLT_AUDIO_DEVICE_SDL) {
     u32 lead_ms = PltAudioSetting("VERDANT_AUDIO_LEAD", PLT_AUDIO_DEFAULT_LEAD_MS, 20, 5000);
     plt_audio.lead = static_cast<u32>(static_cast<u64>(lead_ms) * plt_audio.rate / 1000);
-    if (!PltAudioOpenSdl()) return PLT_AUDIO_ERR_NO_DRIVER;
+    if (!PltAudioOpenSdl()) {
+      plt_audio = PLT_AUDIO_DEVICE{};
+      return PLT_AUDIO_ERR_NO_DRIVER;
+    }
   }
   if (const char* file = std::getenv("VERDANT_AUDIO_CAPTURE"); file && *file) {
     plt_audio.capture_file = file;

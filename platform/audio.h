@@ -120,8 +120,8 @@ void PltAudioPump();
 // clock's milliseconds since the open x rate / 1000. SDL backend: the frames handed to SDL
 // less those still queued, plus the frames the queue lay empty while nobody pumped (measured
 // on the platform clock), through which every playing buffer moved on unheard; should SDL
-// fall more than a lead behind the platform clock all the same, its queue is dropped and the
-// clock moves on to the platform clock's. So the two clocks stay within one lead.
+// fall more than a lead behind the platform clock all the same, the buffers jump ahead to
+// it unheard. So the two clocks stay within one lead.
 u64 PltAudioDeviceClock();
 
 // The capture: every frame mixed while it is kept (left and right interleaved), silence for

@@ -107,6 +107,13 @@ class AudioTest : public ::testing::Test {
     EXPECT_EQ(play, write);
     return play;
   }
+  // Real clock: pumps every 10 ms for `ms` milliseconds.
+  void PumpFor(u32 ms) {
+    for (u32 end = PltClockMs() + ms; static_cast<i32>(PltClockMs() - end) < 0;) {
+      PltAudioPump();
+      PltClockWaitUntil(PltClockMs() + 10);
+    }
+  }
   // SDL's own driver for the SDL backend under the real clock.
   void UseSdl(const char* driver) {
     setenv("VERDANT_AUDIO", "sdl", 1);
@@ -173,6 +180,31 @@ TEST_F(AudioTest, ABufferAtTheDeviceRateComesOutAsItsSamples) {
   Run(1000);
   EXPECT_EQ(Channel(PltAudioCaptured(), 0, 0, 44100), sine);
   EXPECT_EQ(Channel(PltAudioCaptured(), 1, 0, 44100), sine);
+}
+
+TEST_F(AudioTest, SamplesBetweenFramesAreInterpolated) {
+  const std::vector<i16> samples = {0, 1000, -1000, 3000};
+  const struct {
+    u32 frequency;
+    bool looping;
+    std::vector<i16> frames;  // the first ten
+  } cases[] = {
+      {22050, false, {0, 500, 1000, 0, -1000, 1000, 3000, 3000, 0, 0}},
+      {22050, true, {0, 500, 1000, 0, -1000, 1000, 3000, 1500, 0, 500}},
+      {11025, false, {0, 250, 500, 750, 1000, 500, 0, -500, -1000, 0}},
+      {66150, true, {0, 0, 3000, 500, -1000, 1500, 1000, 1000, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frequency);
+    SCOPED_TRACE(c.looping);
+    PltResetAudio();
+    PltClockSetVirtual(0, 0);
+    OpenCapturing();
+    u32 b = Buffer(samples, c.frequency);
+    ASSERT_EQ(PltAudioPlay(b, c.looping), PLT_AUDIO_OK);
+    Run(1);
+    EXPECT_EQ(Channel(PltAudioCaptured(), 0, 0, 10), c.frames);
+  }
 }
 
 TEST_F(AudioTest, LocksGiveOneOrTwoRegionsAndRefuseRangesOutsideTheBuffer) {
@@ -569,13 +601,7 @@ TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
   for (u32 k = 0; k < ramp.size(); ++k) ramp[k] = static_cast<i16>(k % 32749 + 1);
   u32 b = Buffer(ramp, 44100);
   ASSERT_EQ(PltAudioPlay(b, true), PLT_AUDIO_OK);
-  auto pump_for = [](u32 ms) {
-    for (u32 end = PltClockMs() + ms; static_cast<i32>(PltClockMs() - end) < 0;) {
-      PltAudioPump();
-      PltClockWaitUntil(PltClockMs() + 10);
-    }
-  };
-  pump_for(200);
+  PumpFor(200);
   i64 before = Cursor(b) / 2;
   u32 stall_ms = PltClockMs();
   i64 stall_clock = static_cast<i64>(PltAudioDeviceClock());
@@ -584,7 +610,7 @@ TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
   i64 stalled = static_cast<i64>(PltClockMs() - stall_ms) * 441 / 10;
   EXPECT_NEAR(after - before, stalled, lead);
   EXPECT_NEAR(static_cast<i64>(PltAudioDeviceClock()) - stall_clock, stalled, lead);
-  pump_for(200);
+  PumpFor(200);
   EXPECT_GT(Cursor(b) / 2, after);
   // The device clock and the platform clock since the open.
   i64 device = static_cast<i64>(PltAudioDeviceClock());
@@ -610,6 +636,23 @@ TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
   EXPECT_GT(heard, 2u * 200 * 441 / 10 - lead);
 }
 
+// The SDL backend with the dummy driver on a virtual clock that jumps a second ahead: SDL's
+// queue drains in real time, so it falls behind the platform clock.
+TEST_F(AudioTest, WhenSdlFallsBehindThePlatformClockTheBuffersJumpAhead) {
+  UseSdl("dummy");
+  PltClockSetVirtual(0, 0);
+  ASSERT_EQ(PltAudioOpen(), PLT_AUDIO_OK);
+  ASSERT_EQ(PltAudioDeviceKind(), PLT_AUDIO_DEVICE_SDL);
+  const i64 lead = PltAudioLeadFrames();
+  u32 b = 0;
+  ASSERT_EQ(PltAudioCreateBuffer(1048576, 44100, &b), PLT_AUDIO_OK);
+  ASSERT_EQ(PltAudioPlay(b, true), PLT_AUDIO_OK);
+  i64 before = Cursor(b) / 2;
+  PltClockAdvance(1000);
+  EXPECT_NEAR(static_cast<i64>(PltAudioDeviceClock()), 44100, lead);
+  EXPECT_NEAR(Cursor(b) / 2 - before, 44100, lead);
+}
+
 // The SDL backend with the disk driver: what the device played ends up in a file.
 TEST_F(AudioTest, ACaptureThroughTheDiskDriverHoldsTheBufferUnbroken) {
   std::string path = ::testing::TempDir() + "verdant_disk_audio.raw";
@@ -620,17 +663,11 @@ TEST_F(AudioTest, ACaptureThroughTheDiskDriverHoldsTheBufferUnbroken) {
   ASSERT_EQ(PltAudioDeviceKind(), PLT_AUDIO_DEVICE_SDL);
   const std::vector<i16> sine = Sine(11025, 1000, 44100, 16384, 0.3);
   ASSERT_EQ(std::count(sine.begin(), sine.end(), 0), 0);
-  auto pump_for = [](u32 ms) {
-    for (u32 end = PltClockMs() + ms; static_cast<i32>(PltClockMs() - end) < 0;) {
-      PltAudioPump();
-      PltClockWaitUntil(PltClockMs() + 10);
-    }
-  };
-  pump_for(50);
+  PumpFor(50);
   u32 b = Buffer(sine, 44100);
   ASSERT_EQ(PltAudioPlay(b, false), PLT_AUDIO_OK);
   u64 ends = PltAudioDeviceClock() + PltAudioLeadFrames() + sine.size();
-  while (PltAudioDeviceClock() < ends + 4410) pump_for(10);
+  while (PltAudioDeviceClock() < ends + 4410) PumpFor(10);
   PltAudioClose();
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
