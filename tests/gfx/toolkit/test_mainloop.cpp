@@ -1,6 +1,7 @@
 // The main and modal loops driven by input scripts: the message traces of presses, drags,
 // clicks, both buttons, keys and hover; the hit test's layers, hidden and disabled windows;
 // windows freed under the pointer or while pressed; the quit; the redraw locks.
+#include "audio/pending.h"
 #include "platform/devices.h"
 #include "platform/surface.h"
 #include "toolkit_fixture.h"
@@ -125,6 +126,16 @@ TEST_F(MainLoopTest, HoverComesOnce500msAfterTheLastMovementOrButton) {
     EXPECT_GE(times[i] - start, after[i] + WIN_HOVER_DELAY_MS - 5);
     EXPECT_LE(times[i] - start, after[i] + WIN_HOVER_DELAY_MS + 40);
   }
+}
+
+// Nothing happens for 5 s: after each pass the loop waits for the next frame instead of
+// running on, about 60 passes a second.
+TEST_F(MainLoopTest, AnIdleLoopWaitsForTheNextFrame) {
+  const u32 services = SndPendingServiceCount();
+  RunMainLoop("5000 quit\n");
+  const u32 passes = (SndPendingServiceCount() - services) / 2;  // the pump's and the pass's
+  EXPECT_LE(passes, 5000u / 16);
+  EXPECT_GE(passes, 5000u / 32);  // each pass takes a few milliseconds of clock readings too
 }
 
 TEST_F(MainLoopTest, HitTestingTakesLayerZeroFirstAndHitsHiddenButNotDisabledWindows) {
