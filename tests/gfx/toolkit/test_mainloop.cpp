@@ -131,9 +131,9 @@ TEST_F(MainLoopTest, HoverComesOnce500msAfterTheLastMovementOrButton) {
 // Nothing happens for 5 s: after each pass the loop waits for the next frame instead of
 // running on, about 60 passes a second.
 TEST_F(MainLoopTest, AnIdleLoopWaitsForTheNextFrame) {
-  const u32 services = SndPendingServiceCount();
+  const u32 services = ServiceStreamCount();
   RunMainLoop("5000 quit\n");
-  const u32 passes = (SndPendingServiceCount() - services) / 2;  // the pump's and the pass's
+  const u32 passes = (ServiceStreamCount() - services) / 2;  // the pump's and the pass's
   EXPECT_LE(passes, 5000u / 16);
   EXPECT_GE(passes, 5000u / 32);  // each pass takes a few milliseconds of clock readings too
 }
