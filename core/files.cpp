@@ -24,6 +24,8 @@ const char* const fil_error_names[ERR_COUNT] = {
 i16 fil_open_handles = 0;
 i16 fil_open_streams = 0;
 u32 fil_last_load_size = 0;
+bool fil_fail_next_write = false;
+u32 fil_write_allowance = 0;  // what the failing write stores
 
 bool FilTerminated(const char* name, size_t size) {
   return name && size && std::memchr(name, 0, size);
@@ -183,18 +185,28 @@ u32 FilFRead(void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream) {
 u32 FilFWrite(const void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream) {
   SndPoll();
   u64 total = static_cast<u64>(item_size) * item_count;
-  u32 written = stream && item_size && total <= UINT32_MAX
-                    ? PltFWrite(buffer, static_cast<u32>(total), stream) / item_size
-                    : 0;
+  u32 written = 0;
+  if (stream && item_size && total <= UINT32_MAX) {
+    u32 bytes = static_cast<u32>(total);
+    if (fil_fail_next_write && bytes) {
+      fil_fail_next_write = false;
+      bytes = std::min(bytes - 1, fil_write_allowance);  // never all of it
+    }
+    written = PltFWrite(buffer, bytes, stream) / item_size;
+  }
   SndPoll();
   return written;
 }
 
 char* FilFGets(char* buffer, i32 max, FIL_STREAM* stream) {
+  return FilFGetLine(buffer, max, stream) >= 0 ? buffer : nullptr;
+}
+
+i32 FilFGetLine(char* buffer, i32 max, FIL_STREAM* stream) {
   SndPoll();
-  char* line = stream ? PltFGets(buffer, max, stream) : nullptr;
+  i32 length = stream ? PltFGetLine(buffer, max, stream) : -1;
   SndPoll();
-  return line;
+  return length;
 }
 
 i32 FilFSeek(FIL_STREAM* stream, i32 offset, i32 whence) {
@@ -250,20 +262,30 @@ u16 FilLoadWhole(char* name, size_t name_size, MEMHANDLE* block, u16 flags) {
   return 0;
 }
 
-void FilSaveWhole(const void* buffer, u32 size, const char* name) {
+u16 FilReplaceWhole(const void* buffer, u32 size, const char* name, u16 flags) {
   // Writes are never retried on other drives, so the caller's name is not needed writable.
-  std::vector<char> copy(name, name + std::strlen(name) + 1);
+  // The temporary file lies in the same folder, so that the rename never copies.
+  std::string temporary = std::string(name) + "~";
+  std::vector<char> copy(temporary.begin(), temporary.end() + 1);
   FIL_STREAM* stream = nullptr;
   u16 failure = ERR_OK;
-  if (FilFOpen(&stream, copy.data(), copy.size(), FIL_WRITE | FIL_BINARY) != 0) {
+  if (FilFOpen(&stream, copy.data(), copy.size(), FIL_WRITE | (flags & FIL_BINARY)) != 0) {
     failure = ERR_FOPEN;
   } else {
     u32 items = FilFWrite(buffer, size, 1, stream);
     if (PltFError(stream) || (size && items != 1)) failure = ERR_FWRITE;
     // Buffered data that cannot be written out is lost as surely as a failed write.
     if (!FilCloseStream(stream) && !failure) failure = ERR_FCLOSE;
+    if (!failure) failure = FilRename(temporary.c_str(), name);
+    if (failure) FilDelete(temporary.c_str());
   }
-  if (failure) ErrFatalF("ERROR: %s in file \"%s\"", fil_error_names[failure], name);
+  if (failure && (flags & FIL_FATAL))
+    ErrFatalF("ERROR: %s in file \"%s\"", fil_error_names[failure], name);
+  return failure;
+}
+
+void FilSaveWhole(const void* buffer, u32 size, const char* name) {
+  FilReplaceWhole(buffer, size, name, FIL_BINARY | FIL_FATAL);
 }
 
 u32 FilLastLoadSize() { return fil_last_load_size; }
@@ -355,6 +377,8 @@ u16 FilChangeDirectory(const char* path) {
 
 void FilDelete(const char* name) { PltDelete(name); }
 
+u16 FilRename(const char* from, const char* to) { return PltRename(from, to) ? 0 : ERR_FRENAME; }
+
 void FilReportOpenFiles() {
   if (fil_open_handles == 0 && fil_open_streams == 0) return;
   std::printf("There are %u files still opened\n", static_cast<unsigned>(fil_open_handles));
@@ -366,8 +390,14 @@ void FilGetOpenCounts(i16* handles, i16* streams) {
   *streams = fil_open_streams;
 }
 
+void FilFailNextWrite(u32 bytes) {
+  fil_fail_next_write = true;
+  fil_write_allowance = bytes;
+}
+
 void FilResetModule() {
   fil_open_handles = 0;
   fil_open_streams = 0;
   fil_last_load_size = 0;
+  fil_fail_next_write = false;
 }

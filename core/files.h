@@ -63,12 +63,21 @@ u16 FilFOpen(FIL_STREAM** stream, char* name, size_t name_size, u16 flags);
 u32 FilFRead(void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream);
 u32 FilFWrite(const void* buffer, u32 item_size, u32 item_count, FIL_STREAM* stream);
 char* FilFGets(char* buffer, i32 max, FIL_STREAM* stream);
+// The same line read, giving the bytes stored before the added NUL; -1 at the end of the file.
+// A NUL byte in the line is stored and counted like any other, so the count, not the text,
+// tells whether the piece reached its line end.
+i32 FilFGetLine(char* buffer, i32 max, FIL_STREAM* stream);
 i32 FilFSeek(FIL_STREAM* stream, i32 offset, i32 whence);
 i32 FilFTell(FIL_STREAM* stream);
 void FilFClose(FIL_STREAM* stream);
 
 // Whole files.
 u16 FilLoadWhole(char* name, size_t name_size, MEMHANDLE* block, u16 flags);
+// Writes size bytes as the whole named file (a text stream unless the flags hold FIL_BINARY)
+// into a temporary file beside it, which then replaces it: a write that fails leaves the old
+// file as it was. ERR_OK, or the ERR_* code of the failure, fatal with FIL_FATAL.
+u16 FilReplaceWhole(const void* buffer, u32 size, const char* name, u16 flags);
+// FilReplaceWhole of a binary file; every failure is fatal.
 void FilSaveWhole(const void* buffer, u32 size, const char* name);
 u32 FilLastLoadSize();
 u16 FilSizeByName(char* name, size_t name_size, u32* size);
@@ -82,6 +91,8 @@ u16 FilFindNext(u16 search, FIL_FIND_RECORD* record);
 void FilReplaceExtension(char* out, size_t out_size, const char* name, const char* extension);
 u16 FilChangeDirectory(const char* path);
 void FilDelete(const char* name);
+// Renames a file over any file of the new name: 0, or ERR_FRENAME.
+u16 FilRename(const char* from, const char* to);
 void FilReportOpenFiles();
 
 template <size_t N>
@@ -111,4 +122,7 @@ void FilReplaceExtension(char (&out)[N], const char* name, const char* extension
 
 // Open handles and streams (for tests), and back to the state at process start.
 void FilGetOpenCounts(i16* handles, i16* streams);
+// Test seam: the next stream write stores at most this many bytes and fails, as on a full
+// disc; the writes after it go through again.
+void FilFailNextWrite(u32 bytes);
 void FilResetModule();

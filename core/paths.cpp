@@ -62,15 +62,18 @@ u16 TxtLoadGameText(MEMHANDLE* text, MEMHANDLE* index, u16* count) {
   std::vector<u32> offsets;
   char piece[TXT_PIECE_SIZE];
   bool filled = false;  // the last piece took the whole limit without reaching its line end
-  while (offsets.size() < TXT_MAX_LINES && FilFGets(piece, TXT_PIECE_SIZE, stream)) {
-    // A line of exactly the limit: its line end comes as a piece of its own, not a new text.
-    if (filled && std::strcmp(piece, "\n") == 0) {
+  for (i32 length; offsets.size() < TXT_MAX_LINES &&
+                   (length = FilFGetLine(piece, TXT_PIECE_SIZE, stream)) >= 0;) {
+    // The count, not the text, says where a piece ends: a NUL byte hides only the rest of its
+    // own text. A line of exactly the limit: its line end comes as a piece of its own, not a
+    // new text.
+    const bool line_end = length > 0 && piece[length - 1] == '\n';
+    if (filled && length == 1 && line_end) {
       filled = false;
       continue;
     }
-    char* line_end = std::strchr(piece, '\n');
-    filled = !line_end && std::strlen(piece) == TXT_LINE_MAX;
-    if (line_end) *line_end = 0;
+    filled = !line_end && length == static_cast<i32>(TXT_LINE_MAX);
+    if (line_end) piece[length - 1] = 0;
     if (char* line_break = std::strchr(piece, TXT_LINE_BREAK)) *line_break = '\n';
     offsets.push_back(static_cast<u32>(texts.size()));
     texts.append(piece, std::strlen(piece) + 1);

@@ -29,7 +29,9 @@ u32 EncCheckWord(const u8* block, u32 words, u32 tail) {
     last = EncRead32(word);
     mix = EncRotate(mix) ^ last;
   }
-  u32 tail_word = 0;
+  // The count of tail bytes in the top byte, which the bytes never reach: a block that gained
+  // or lost a tail byte no longer matches.
+  u32 tail_word = tail << 24;
   for (u32 i = 0; i < tail; ++i) tail_word |= static_cast<u32>(word[4 + i]) << (8 * i);
   mix = EncRotate(EncRotate(mix) ^ tail_word);
   for (u32 i = last & ENC_DISCARD_MASK; i > 0; --i) MthRandNext();

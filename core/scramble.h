@@ -7,8 +7,9 @@
 // there is none) as many values as its low 4 bits give are discarded, and the next value,
 // combined with a mix of the whole block, is the check word. The mix starts at the seed word;
 // for each scrambled word it is rotated left by 1 and combined with the word, then once more
-// with the tail word (the tail bytes little-endian, the rest zero), and finally rotated left
-// by 1 again. Both directions leave the generator on the value drawn for the check.
+// with the tail word (the tail bytes little-endian in bits 0-23, their count in bits 24-31),
+// and finally rotated left by 1 again. Both directions leave the generator on the value drawn
+// for the check.
 #pragma once
 
 #include "core/types.h"

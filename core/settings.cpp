@@ -333,15 +333,15 @@ void CfgCopyList(char* buffer, const std::string& list) {
 }  // namespace
 
 u16 CfgLoadSettings() {
-  CfgTakeCurrentFolder();
+  // The file is read over the defaults: a key it lacks keeps its default, and a file that is
+  // empty, unreadable or holds no key leaves the defaults whole, never a zero record that
+  // would then be saved.
+  CfgSetDefaults();
   char name[CFG_NAME_SIZE];
   CfgSettingsName(name);
   FIL_STREAM* stream = nullptr;
-  if (FilFOpen(&stream, name, FIL_READ) != 0) {
-    CfgSetDefaults();
-    return 0;
-  }
-  // The record is not cleared: a key the file lacks leaves its field as it was.
+  if (FilFOpen(&stream, name, FIL_READ) != 0) return 0;
+  bool keyed = false;
   char line[CFG_LINE_SIZE];
   while (FilFGets(line, CFG_LINE_SIZE, stream)) {
     line[std::strcspn(line, "\n;")] = 0;
@@ -349,6 +349,7 @@ u16 CfgLoadSettings() {
       if (!std::strstr(line, k.key)) continue;
       // The value starts the key's length into the line, wherever the key was found.
       k.read(line + std::strlen(k.key), k.arg);
+      keyed = true;
       break;
     }
   }
@@ -357,21 +358,20 @@ u16 CfgLoadSettings() {
     CfgStripBackslashes(path);
     CfgAppendBackslash(path);
   }
-  return 1;
+  return keyed ? 1 : 0;
 }
 
-void CfgSaveSettings() {
+u16 CfgSaveSettings() {
   char name[CFG_NAME_SIZE];
   CfgSettingsName(name);
   for (char* path : cfg.paths) CfgStripBackslashes(path);
-  FIL_STREAM* stream = nullptr;
-  if (FilFOpen(&stream, name, FIL_WRITE) == 0) {
-    std::string text = CfgFileText();
-    FilFWrite(text.data(), 1, static_cast<u32>(text.size()), stream);
-    FilFClose(stream);
-  }
+  const std::string text = CfgFileText();
   // An empty path comes back as a single backslash.
   for (char* path : cfg.paths) CfgAppendBackslash(path);
+  const u16 failure = FilReplaceWhole(text.data(), static_cast<u32>(text.size()), name, 0);
+  if (failure)
+    std::fprintf(stderr, "The Verdant: %s could not be written; the old file is kept.\n", name);
+  return failure;
 }
 
 void CfgSetDefaults() {

@@ -1,8 +1,7 @@
 // The installation settings, "verdant.ini" in the program folder: the eight data folders, the
 // handedness, the mouse calibration, the graphics and sound-card blocks, the languages, the
-// install size and what has been installed. Read once at start-up (the defaults when there is
-// no file); every change of an installed set, of the CD drive or of the calibration writes the
-// whole file again.
+// install size and what has been installed. Read once at start-up over the defaults; every
+// change of an installed set, of the CD drive or of the calibration writes the whole file again.
 #pragma once
 
 #include "core/paths.h"
@@ -44,10 +43,12 @@ struct MOUSE_SETTINGS {
 // Languages, by index.
 enum : u16 { CFG_ENGLISH = 0, CFG_DEUTSCH, CFG_FRANCAIS, CFG_ESPANOL, CFG_ITALIANO, CFG_LANGUAGES };
 
-// 1 when the file was read, 0 when the defaults were taken.
+// Takes the defaults, then reads the file over them: 1 when it gave a key, 0 when the defaults
+// stand (no file, an empty one, or one without any key).
 u16 CfgLoadSettings();
-// Writes the whole file; a file that cannot be written is skipped silently.
-void CfgSaveSettings();
+// Writes the whole file through a temporary one, so a write that fails leaves the old file as it
+// was; the failure is named on standard error. 0, or the file layer's ERR_* code.
+u16 CfgSaveSettings();
 void CfgSetDefaults();
 void CfgDefaultsHook();
 void CfgSetProgramFolder(const char* text);

@@ -223,7 +223,7 @@ i16 FntLoadFont(u16 index, const char* file) {
   } else {
     count = FntReadU16(header + 6);
     const u32 table = FntReadU32(header + 8);
-    if (count > FNT_MAX_GLYPHS || table < FNT_HEADER_SIZE ||
+    if (length < 0 || count > FNT_MAX_GLYPHS || table < FNT_HEADER_SIZE ||
         u64{table} + u64{count} * FNT_GLYPH_SIZE > static_cast<u64>(length))
       status = EC_FONT_LOAD;
     else if ((status = FntReadBlock(handle, table - FNT_HEADER_SIZE, &intensity)) == 0)

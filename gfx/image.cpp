@@ -109,6 +109,13 @@ void ImgConvertRun(const u8* source, u32 stride, u32 count, u8* out) {
   }
 }
 
+// True, after the fatal error, for a picture beyond the ceiling.
+bool ImgOversized(const char* path, u32 width, u32 height) {
+  if (ImgFitsCeiling(width, height)) return false;
+  ImgRefuseOversize(path, width, height);
+  return true;
+}
+
 bool ImgContains(const char* name, const char* extension) {
   return std::strstr(name, extension) != nullptr;
 }
@@ -150,6 +157,15 @@ struct TGA_STREAM {
   }
 };
 }  // namespace
+
+bool ImgFitsCeiling(u32 width, u32 height) {
+  return width <= IMG_MAX_SIDE && height <= IMG_MAX_SIDE;
+}
+
+void ImgRefuseOversize(const char* path, u32 width, u32 height) {
+  ErrFatalF("Picture %s is %u x %u pixels, larger than %u x %u", path, static_cast<unsigned>(width),
+            static_cast<unsigned>(height), unsigned{IMG_MAX_SIDE}, unsigned{IMG_MAX_SIDE});
+}
 
 u16 ImgConvertPixel(u8 blue, u8 green, u8 red) {
   if (DspColourDepth == 15)
@@ -220,6 +236,7 @@ i16 ImgReadTga(const char* name, IMAGE_DESC* desc) {
                   ? static_cast<u64>(count) * source_bytes
                   : (count + u64{TGA_LONGEST_PACKET} - 1) / TGA_LONGEST_PACKET * (1 + source_bytes);
   if (least > size) return EC_READ_FILE_NAMED;
+  if (ImgOversized(path.c_str(), width, height)) return EC_TEXT;
 
   u8* pixels;
   u8* alpha = nullptr;
@@ -249,9 +266,9 @@ i16 ImgReadTga(const char* name, IMAGE_DESC* desc) {
 }
 
 i16 ImgReadQgb(const char* name, IMAGE_DESC* desc) {
+  const std::string path = ImgPathOf(name, desc);
   IMG_FILE file;
-  if (u16 status = ImgReadWhole(ImgPathOf(name, desc).c_str(), &file))
-    return static_cast<i16>(status);
+  if (u16 status = ImgReadWhole(path.c_str(), &file)) return static_cast<i16>(status);
   if (file.size < QGB_HEADER_SIZE) return EC_READ_FILE_NAMED;
   QGB_HEADER h;
   ImgParseQgbHeader(file.data, &h);
@@ -266,6 +283,7 @@ i16 ImgReadQgb(const char* name, IMAGE_DESC* desc) {
       h.data_end < h.data_offset || QGB_HEADER_SIZE + u64{h.data_end} > file.size ||
       4 + u64{count} * h.stored_size + (with_alpha ? count : 0) > range)
     return EC_READ_FILE_NAMED;
+  if (ImgOversized(path.c_str(), h.width, h.height)) return EC_TEXT;
 
   u8* alpha = nullptr;
   if (with_alpha) {
@@ -324,6 +342,7 @@ i16 ImgLoadPictureEx(const char* name, MEMHANDLE* pixels, u16* header, u8* palet
   // A byte gives at most one run of 63 pixels: data this short cannot fill the rows.
   if (u64{height} * ((width + PCX_LONGEST_RUN - 1) / PCX_LONGEST_RUN) > size)
     return EC_SCREEN_WIDTH;
+  if (ImgOversized(name, width, height)) return EC_TEXT;
 
   u8* out;
   if (u16 status = ImgEnsureBlock(pixels, u64{width} * height, MID_SCREEN, &out))
@@ -360,6 +379,7 @@ i16 ImgLoadTga24(const char* name, MEMHANDLE* pixels, u16* header) {
   header[5] = height;
   const u32 count = static_cast<u32>(width) * height;
   if (u64{count} * 3 > file.size - TGA_HEADER_SIZE) return EC_READ_FILE_NAMED;
+  if (ImgOversized(name, width, height)) return EC_TEXT;
   u8* out;
   if (u16 status = ImgEnsureBlock(pixels, u64{count} * 2, MID_SCREEN, &out))
     return static_cast<i16>(status);
@@ -389,6 +409,7 @@ i16 ImgLoadAnim(const char* name, MEMHANDLE* pixels, ANIM_HEADER* header) {
   const u64 count = u64{header->width} * header->height * header->frames;
   const bool wide = header->format == ANM_FORMAT_24BIT;
   if (count * (wide ? 3 : 2) > file.size - ANM_HEADER_SIZE) return EC_READ_FILE_NAMED;
+  if (ImgOversized(name, header->width, header->height)) return EC_TEXT;
   u8* out;
   if (u16 status = ImgEnsureBlock(pixels, count * 2, MID_SCREEN, &out))
     return static_cast<i16>(status);
@@ -418,6 +439,7 @@ i16 ImgReadQgbAnim(const char* name, MEMHANDLE* pixels, QGB_HEADER* header) {
   if ((stored != screen_bytes && stored < 3) ||
       QGB_HEADER_SIZE + u64{header->data_offset} + header->frames * (4 + frame_on_file) > file.size)
     return EC_READ_FILE_NAMED;
+  if (ImgOversized(name, header->width, header->height)) return EC_TEXT;
   u8* out;
   const u64 frame_in_memory = u64{count} * screen_bytes;
   if (u16 status = ImgEnsureBlock(pixels, frame_in_memory * header->frames, MID_IMGRD, &out))

@@ -7,7 +7,9 @@
 // bytes it holds. A file that ends too soon, or whose sizes do not fit its data, gives
 // EC_READ_FILE_NAMED ("Error reading file (%s)"); a PCX row that does not come out at its
 // width gives EC_SCREEN_WIDTH; a picture too large to hold gives EC_HEAP_ALLOC. Callers make
-// these fatal, passing the file name. A missing file is fatal in the file layer.
+// these fatal, passing the file name. A missing file is fatal in the file layer. A picture (or
+// a strip's frame) larger than IMG_MAX_SIDE either way is fatal, naming the file, before
+// anything is allocated for its pixels.
 #pragma once
 
 #include "core/types.h"
@@ -86,6 +88,13 @@ enum : u32 {
   PCX_PALETTE_SIZE = 768,
   ANM_HEADER_SIZE = 8
 };
+
+// The largest picture any reader takes, in pixels each way (the photos are 640 x 480): a
+// header that claims more would have memory allocated that no data fills.
+enum : u32 { IMG_MAX_SIDE = 4096 };
+bool ImgFitsCeiling(u32 width, u32 height);
+// The fatal error that refuses a picture beyond the ceiling.
+void ImgRefuseOversize(const char* path, u32 width, u32 height);
 
 // A 24-bit pixel (blue, green, red) in the screen layout.
 u16 ImgConvertPixel(u8 blue, u8 green, u8 red);

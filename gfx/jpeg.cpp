@@ -10,12 +10,12 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/soundhook.h"
+#include "gfx/image.h"
 #include "gfx/screen.h"
 #include "platform/jpeg.h"
 
 namespace {
 const u32 JPG_INPUT_SIZE = 20000;
-const u32 JPG_LARGEST_BLOCK = 0xFFFFFFF0u;
 const size_t JPG_NAME_SIZE = 160;
 
 // Fetched at the first decode of the run.
@@ -149,6 +149,12 @@ i16 JpgDecodeFileToBuffer(const char* name, MEMHANDLE* picture, u32* width, u32*
     ErrFatalF("Images must be JPEG compressed");
     return EC_JPEG_IMAGE;
   }
+  // Refused before the decoder sizes its buffers from the header, and before the picture.
+  if (!ImgFitsCeiling(frame.width, frame.height)) {
+    JpgEndFileDecode(&d, false);
+    ImgRefuseOversize(name, frame.width, frame.height);
+    return EC_JPEG_IMAGE;
+  }
   d.decoder = PltJpegOpenReader(JpgRefillFromFile, &d.file, static_cast<u8*>(input), JPG_INPUT_SIZE,
                                 static_cast<u32>(got));
   if (!d.decoder) {
@@ -166,7 +172,8 @@ i16 JpgDecodeFileToBuffer(const char* name, MEMHANDLE* picture, u32* width, u32*
   *height = PltJpegHeight(d.decoder);
   const u64 row_bytes = JpgRowBytes(*width), size = row_bytes * *height;
   void* out;
-  if (size == 0 || size > JPG_LARGEST_BLOCK ||
+  // The decoder's size is the frame's, within the ceiling: so is the 16-bit copy's.
+  if (size == 0 || !ImgFitsCeiling(*width, *height) ||
       MemAllocateMemory(static_cast<u32>(size), picture, &out, MID_IMGRD, 0)) {
     JpgEndFileDecode(&d, false);
     ErrFatalF("Out of memory for pegasus put buffer");
@@ -228,8 +235,8 @@ i16 JpgLoadFile(const char* name, MEMHANDLE* pixels, u16* width, u16* height) {
   *width = static_cast<u16>(w);
   *height = static_cast<u16>(h);
   const u64 size = u64{w} * h * jpg_bytes_per_pixel;
-  u16 status = size > JPG_LARGEST_BLOCK ? static_cast<u16>(EC_HEAP_ALLOC)
-                                        : MemEnsureSize(pixels, static_cast<u32>(size));
+  u16 status = !ImgFitsCeiling(w, h) ? static_cast<u16>(EC_HEAP_ALLOC)
+                                     : MemEnsureSize(pixels, static_cast<u32>(size));
   if (status == 0) {
     MemSetMemoryIDIfUnset(*pixels, MID_PEGG);
     void* out;

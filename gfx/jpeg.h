@@ -34,7 +34,8 @@ enum : u32 { JPG_STRIP_WIDTH = 640, JPG_STRIP_HEIGHT = 480 };
 
 // Decodes a whole file into *pixels (made or grown to width x height pixels, MID_PEGG when it
 // has no owner yet): 0, or the memory manager's error for the block. A file that cannot be
-// read, is no JPEG picture or fails to decode is fatal.
+// read, is no JPEG picture, claims a frame beyond the pictures' ceiling (IMG_MAX_SIDE) or fails
+// to decode is fatal.
 i16 JpgLoadFile(const char* name, MEMHANDLE* pixels, u16* width, u16* height);
 // Sets up the strip-wise decode of source's block and locks it: 0, the memory manager's error
 // for the block, or EC_JPEG_INIT for a block without data, a stream that is not a 640 x 480

@@ -561,18 +561,21 @@ u32 PltFWrite(const void* buffer, u32 count, PLT_STREAM* stream) {
   return done;
 }
 
-char* PltFGets(char* buffer, i32 max, PLT_STREAM* stream) {
-  if (max <= 0) return nullptr;
-  if (!stream->text) return std::fgets(buffer, max, stream->file);
+i32 PltFGetLine(char* buffer, i32 max, PLT_STREAM* stream) {
+  if (max <= 0) return -1;
   i32 n = 0;
   while (n < max - 1) {
-    int c = PltTextGetc(stream->file);
+    int c = stream->text ? PltTextGetc(stream->file) : std::getc(stream->file);
     if (c == EOF) break;
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
   buffer[n] = 0;
-  return n > 0 || max == 1 ? buffer : nullptr;
+  return n > 0 || max == 1 ? n : -1;
+}
+
+char* PltFGets(char* buffer, i32 max, PLT_STREAM* stream) {
+  return PltFGetLine(buffer, max, stream) >= 0 ? buffer : nullptr;
 }
 
 i32 PltFSeek(PLT_STREAM* stream, i64 offset, int whence) {
@@ -599,6 +602,12 @@ i32 PltAccess(const char* dos_path, i32 mode) {
 bool PltDelete(const char* dos_path) {
   std::string host;
   return PltResolve(dos_path, &host) && unlink(host.c_str()) == 0;
+}
+
+bool PltRename(const char* from_dos_path, const char* to_dos_path) {
+  std::string from, to;
+  return PltResolve(from_dos_path, &from) && PltResolve(to_dos_path, &to) &&
+         std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool PltGetDiskSpace(char letter, u32* cluster_size, u32* free_bytes) {

@@ -88,6 +88,9 @@ PLT_STREAM* PltFOpen(const char* dos_path, const char* mode);
 u32 PltFRead(void* buffer, u32 count, PLT_STREAM* stream);         // bytes delivered
 u32 PltFWrite(const void* buffer, u32 count, PLT_STREAM* stream);  // bytes written
 char* PltFGets(char* buffer, i32 max, PLT_STREAM* stream);         // null at the end of the file
+// The same line read, giving the bytes stored before the added NUL (a NUL byte of the line is
+// stored and counted like any other); -1 at the end of the file.
+i32 PltFGetLine(char* buffer, i32 max, PLT_STREAM* stream);
 i32 PltFSeek(PLT_STREAM* stream, i64 offset, int whence);          // 0 on success
 i64 PltFTell(PLT_STREAM* stream);
 bool PltFError(PLT_STREAM* stream);
@@ -96,6 +99,8 @@ bool PltFClose(PLT_STREAM* stream);  // false when data could not be written out
 // Names: existence (mode 0), writable (2), readable (4), both (6); 0 when granted, else -1.
 i32 PltAccess(const char* dos_path, i32 mode);
 bool PltDelete(const char* dos_path);
+// Renames a file, replacing the one the new name may already name; false when it fails.
+bool PltRename(const char* from_dos_path, const char* to_dos_path);
 
 // Bytes per allocation unit and free bytes of a drive, each clamped to 2^32 - 1; false when the
 // drive cannot be queried.

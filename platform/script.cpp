@@ -134,8 +134,11 @@ bool PltScriptLoadText(const std::string& text, u32 start_ms, std::string* error
     std::string why;
     i32 offset = 0;
     bool relative = w[0][0] == '+';
-    if (w.size() < 2 ||
-        !PltParseInt(relative ? w[0].substr(1) : w[0], 0, PLT_SCRIPT_MAX_MS, &offset)) {
+    // Words are taken as C strings further on: a NUL would cut one short unseen.
+    if (line.find('\0') != std::string::npos) {
+      why = "a NUL byte in the line";
+    } else if (w.size() < 2 ||
+               !PltParseInt(relative ? w[0].substr(1) : w[0], 0, PLT_SCRIPT_MAX_MS, &offset)) {
       why = "a line starts with its time in milliseconds, then a command";
     } else {
       u32 at = (relative ? previous : 0) + static_cast<u32>(offset);
@@ -185,6 +188,12 @@ void PltScriptRun(u32 now_ms) {
 }
 
 u32 PltScriptPending() { return static_cast<u32>(plt_events.size() - plt_next); }
+
+bool PltScriptNextDue(u32* at_ms) {
+  if (plt_next >= plt_events.size()) return false;
+  *at_ms = plt_start + plt_events[plt_next].at;
+  return true;
+}
 
 void PltScriptSetQuitHandler(PLT_SCRIPT_QUIT handler) { plt_quit = handler; }
 

@@ -9,6 +9,7 @@
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/record.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -31,7 +32,7 @@ void WinPaintShownChildren(u16 window, u16 wparam, u32 lparam) {
 
 void WinPaintRadio(u16 window, u16 wparam) {
   RADIO_INFO r;
-  if (!WinIsShown(window) || !WinFindControlRecord(window, MID_RADIO_B)) return;
+  if (!WinIsShown(window) || !WinFindRecord(window, 0, MID_RADIO_B)) return;
   WinReadControl(window, MID_RADIO_B, &r);
   WIN_POINT at;
   WinGetPosition(window, &at);
@@ -164,7 +165,7 @@ void WinEditKey(u16 field, u8 c) {
 
 void WinPaintRect(u16 window, u16 wparam, u32 lparam) {
   RECT_INFO r;
-  if (!WinIsShown(window) || !WinFindControlRecord(window, MID_RECT_INFO)) return;
+  if (!WinIsShown(window) || !WinFindRecord(window, 0, MID_RECT_INFO)) return;
   WinReadControl(window, MID_RECT_INFO, &r);
   i16 x, y;
   u16 w, h;
@@ -224,7 +225,7 @@ u16 WinGetGroupSelection(u16 group) {
 
 i16 WinRadioButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (message) {
-    case MSG_CREATE: WinAllocControlRecord(window, sizeof(RADIO_INFO), MID_RADIO_B); return 1;
+    case MSG_CREATE: WinAllocControl<RADIO_INFO>(window, MID_RADIO_B); return 1;
     case MSG_PAINT: WinPaintRadio(window, wparam); return 0;
     case MSG_CLICK:
       WinSendMessage(window, MSG_COMMAND, CMD_SETSTATE, WinGetRadioState(window) ? 0 : 1);
@@ -297,7 +298,7 @@ void WinDrawFrame(u8 colour, i16 x, i16 y, i16 width, i16 height, i16 thickness)
 
 i16 WinRectProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (message) {
-    case MSG_CREATE: WinAllocControlRecord(window, sizeof(RECT_INFO), MID_RECT_INFO); return 0;
+    case MSG_CREATE: WinAllocControl<RECT_INFO>(window, MID_RECT_INFO); return 0;
     case MSG_ENABLE:
     case MSG_DISABLE: return 0;
     case MSG_PAINT: WinPaintRect(window, wparam, lparam); return 0;

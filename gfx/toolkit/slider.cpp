@@ -11,6 +11,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/record.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 
@@ -131,46 +132,6 @@ void WinDrawStripFrame(const BITMAP_INFO* strip, u16 frame, i16 x, i16 y) {
     return;
   ScrDrawImageKeyed(reinterpret_cast<const u16*>(static_cast<const u8*>(p) + frame * bytes), x, y,
                     static_cast<i16>(strip->frame_width), static_cast<i16>(strip->frame_height));
-}
-
-MEMHANDLE WinFindControlRecord(u16 window, u8 memory_id) {
-  const MEMHANDLE record = WinGetClassWord(window, 0);
-  u8 id = 0;
-  return record && MemGetMemoryID(record, &id) == 0 && id == memory_id ? record : MEMHANDLE{0};
-}
-
-MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id) {
-  if (MEMHANDLE record = WinFindControlRecord(window, memory_id)) return record;
-  ErrFatal(EC_BAD_WINDOW_HANDLE);
-  return 0;
-}
-
-bool WinReadControlBytes(u16 window, u8 memory_id, void* out, u32 size) {
-  std::memset(out, 0, size);
-  MEMHANDLE record = WinGetControlRecord(window, memory_id);
-  void* p = nullptr;
-  if (!record || MemGetSizeofMemoryBlock(record) < size || MemGetPointerFromID(record, &p) != 0)
-    return false;
-  std::memcpy(out, p, size);
-  return true;
-}
-
-void WinWriteControlBytes(u16 window, u8 memory_id, const void* in, u32 size) {
-  MEMHANDLE record = WinGetControlRecord(window, memory_id);
-  void* p = nullptr;
-  if (record && MemGetSizeofMemoryBlock(record) >= size && MemGetPointerFromID(record, &p) == 0)
-    std::memcpy(p, in, size);
-}
-
-void WinAllocControlRecord(u16 window, u32 size, u8 memory_id) {
-  MEMHANDLE record = 0;
-  void* p = nullptr;
-  if (u16 status = MemAllocateMemory(size, &record, &p, memory_id, 0)) {
-    ErrFatal(status);
-    return;
-  }
-  WinSetClassWord(window, 0, record);
-  if (WinGetClassWord(window, 0) != record) MemFreeMemory(&record);  // no word for it
 }
 
 // Slider bars.
@@ -312,7 +273,7 @@ void WinDrop(u16 thumb, u32 point) {
 
 void WinPaintArrow(u16 arrow, u16 wparam) {
   SLIDER_ARROW a;
-  if (!WinIsShown(arrow) || !WinFindControlRecord(arrow, MID_SLDARROW)) return;
+  if (!WinIsShown(arrow) || !WinFindRecord(arrow, 0, MID_SLDARROW)) return;
   WinReadControl(arrow, MID_SLDARROW, &a);
   const SLIDER_INFO s = WinSlider(WinGetParent(arrow));
   WIN_POINT at;
@@ -564,7 +525,7 @@ i16 WinSliderBarProc(u16 window, u16 message, u16 wparam, u32 lparam) {
                : u16{0};
   };
   switch (message) {
-    case MSG_CREATE: WinAllocControlRecord(window, sizeof(SLIDER_INFO), MID_SLIDERBAR); return 0;
+    case MSG_CREATE: WinAllocControl<SLIDER_INFO>(window, MID_SLIDERBAR); return 0;
     case MSG_COMMAND:
       if (wparam >= CMD_SLIDER_DEC && wparam <= CMD_SLIDER_PAGEINC) {
         if (!WinStepSlider(window, wparam)) return 0;
@@ -589,7 +550,7 @@ i16 WinSliderBarProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 i16 WinSliderArrowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (message) {
     case MSG_CREATE:
-      WinAllocControlRecord(window, sizeof(SLIDER_ARROW), MID_SLDARROW);
+      WinAllocControl<SLIDER_ARROW>(window, MID_SLDARROW);
       WinSendMessage(window, MSG_COMMAND, CMD_SETSTATE, SLD_ARROW_NORMAL);
       return 1;
     case MSG_PAINT: WinPaintArrow(window, wparam); return 0;

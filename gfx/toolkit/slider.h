@@ -125,26 +125,5 @@ void WinRadioLookName(u16 look, char* name);
 // strip's last draws its last, and nothing is drawn without pixels.
 void WinDrawStripFrame(const BITMAP_INFO* strip, u16 frame, i16 x, i16 y);
 
-// The block named by a control's class-data word 0, which must be of that memory id (anything
-// else is the fatal error EC_BAD_WINDOW_HANDLE; 0 is returned during shutdown).
-MEMHANDLE WinGetControlRecord(u16 window, u8 memory_id);
-// The same without the fatal error: 0 when there is none.
-MEMHANDLE WinFindControlRecord(u16 window, u8 memory_id);
-// A control's record copied out of and back into its block (blocks are only 2-byte aligned);
-// false, with the record zero-filled, when there is none.
-bool WinReadControlBytes(u16 window, u8 memory_id, void* out, u32 size);
-void WinWriteControlBytes(u16 window, u8 memory_id, const void* in, u32 size);
-template <class T>
-bool WinReadControl(u16 window, u8 memory_id, T* out) {
-  return WinReadControlBytes(window, memory_id, out, sizeof(T));
-}
-template <class T>
-void WinWriteControl(u16 window, u8 memory_id, const T& in) {
-  WinWriteControlBytes(window, memory_id, &in, sizeof(T));
-}
-// A zero-filled record of that size and memory id into the window's class-data word 0; an
-// allocation failure is fatal.
-void WinAllocControlRecord(u16 window, u32 size, u8 memory_id);
-
 // Back to the state at process start (for tests).
 void WinResetSliderModule();

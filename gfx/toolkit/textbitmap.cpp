@@ -17,10 +17,8 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/record.h"
 #include "gfx/toolkit/window.h"
-
-static_assert(alignof(BITMAP_INFO) <= 2 && alignof(TEXT_INFO) <= 2,
-              "records are used in place in blocks aligned to 2 bytes");
 
 namespace {
 const size_t WIN_NAME_SIZE = sizeof(BITMAP_INFO{}.name);
@@ -36,40 +34,6 @@ WIN_TEXT_COLOURS WinDefaultColours(u16 flags) {
     case TXT_STIPPLED: return {7, 4, 5};
     default: return {18, 6, 20};
   }
-}
-
-u8 WinBlockId(MEMHANDLE block) {
-  u8 id = 0;
-  return block && MemGetMemoryID(block, &id) == 0 ? id : 0;
-}
-
-template <class T>
-T* WinRecordIn(MEMHANDLE block, u8 memory_id) {
-  if (!block || WinBlockId(block) != memory_id) return nullptr;
-  return reinterpret_cast<T*>(WinBlockPointer(block, sizeof(T)));
-}
-
-// Makes a zero-filled record of type T in a class-data word (0 unless given); fatal when the
-// word holds a block of another kind.
-template <class T>
-T* WinMakeRecord(u16 window, u8 memory_id, u16* status, u16 n = 0) {
-  *status = 0;
-  const MEMHANDLE word = WinGetClassWord(window, n);
-  if (T* record = WinRecordIn<T>(word, memory_id)) return record;
-  if (word) {
-    ErrFatal(EC_BAD_WINDOW_HANDLE);
-    *status = EC_BAD_WINDOW_HANDLE;
-    return nullptr;
-  }
-  MEMHANDLE block = 0;
-  if ((*status = WinEnsureBlock(&block, sizeof(T), memory_id)) != 0) return nullptr;
-  WinSetClassWord(window, n, block);
-  if (WinGetClassWord(window, n) != block) {  // no room for it (only during shutdown)
-    MemFreeMemory(&block);
-    *status = EC_BAD_WINDOW_HANDLE;
-    return nullptr;
-  }
-  return WinRecordIn<T>(block, memory_id);
 }
 
 // The size of a text in the current font, in capitals when asked.
@@ -180,7 +144,7 @@ BITMAP_INFO* WinBitmapFromBlock(MEMHANDLE block) {
 }
 TEXT_INFO* WinTextFromBlock(MEMHANDLE block) { return WinRecordIn<TEXT_INFO>(block, MID_TEXTINFO); }
 BITMAP_INFO* WinMakeBitmapRecord(u16 window, u16 word, u16* status) {
-  return WinMakeRecord<BITMAP_INFO>(window, MID_BITMAP, status, word);
+  return WinBitmapFromBlock(WinMakeRecord(window, word, MID_BITMAP, sizeof(BITMAP_INFO), status));
 }
 BITMAP_INFO* WinGetBitmapRecord(u16 window) {
   return WinBitmapFromBlock(WinGetClassWord(window, 0));
@@ -235,7 +199,7 @@ u16 WinStoreText(u16 window, u16 text, u16 flags, bool button, TEXT_INFO** out, 
     FntSelectFont(info->font);
   } else {
     u16 status = 0;
-    if (!(info = WinMakeRecord<TEXT_INFO>(window, MID_TEXTINFO, &status))) {
+    if (!(info = WinTextFromBlock(WinMakeRecord(window, 0, MID_TEXTINFO, sizeof(TEXT_INFO), &status)))) {
       if (given) MemFreeMemory(&given);
       return status;
     }
@@ -309,7 +273,9 @@ u16 WinLoadTextFile(u16 window, u16 path, const char* name) {
   }
   const u32 read = FilFRead(p, 1, size, stream);
   FilFClose(stream);
-  static_cast<char*>(p)[std::min(read, size)] = 0;
+  // A NUL byte in the file would end the text there and hide every later line: it is dropped.
+  char* const text = static_cast<char*>(p);
+  *std::remove(text, text + std::min(read, size), '\0') = 0;
   u16 status = WinSetTextString(window, static_cast<const char*>(p), TXT_TIGHT);
   MemFreeMemory(&block);
   return status;
@@ -472,7 +438,7 @@ u16 WinSetBitmapFromFile(u16 window, u16 directory, const char* name, u16 keyed)
     return EC_TEXT;
   }
   u16 status = 0;
-  BITMAP_INFO* b = WinMakeRecord<BITMAP_INFO>(window, MID_BITMAP, &status);
+  BITMAP_INFO* b = WinMakeBitmapRecord(window, 0, &status);
   if (!b) return status;
   // The old pixel block and alpha map are reused; a constant level is no block.
   IMAGE_DESC d{};
@@ -526,7 +492,7 @@ u16 WinSetAnimBitmapFromFile(u16 window, u16 directory, const char* name, u16 ke
     return EC_TEXT;
   }
   u16 status = 0;
-  BITMAP_INFO* b = WinMakeRecord<BITMAP_INFO>(window, MID_BITMAP, &status);
+  BITMAP_INFO* b = WinMakeBitmapRecord(window, 0, &status);
   if (!b) return status;
   const std::string path = WinDataPath(directory, name);
   ANIM_HEADER header{};
@@ -553,7 +519,7 @@ u16 WinSetAnimBitmapFromFile(u16 window, u16 directory, const char* name, u16 ke
 
 u16 WinSetBitmapInfo(u16 window, const BITMAP_INFO* record) {
   u16 status = 0;
-  BITMAP_INFO* b = WinMakeRecord<BITMAP_INFO>(window, MID_BITMAP, &status);
+  BITMAP_INFO* b = WinMakeBitmapRecord(window, 0, &status);
   if (!b) return status;
   *b = *record;
   WinSetSize(window, record->width, record->height);
@@ -563,7 +529,7 @@ u16 WinSetBitmapInfo(u16 window, const BITMAP_INFO* record) {
 
 u16 WinSetBitmapPixels(u16 window, MEMHANDLE pixels) {
   u16 status = 0;
-  BITMAP_INFO* b = WinMakeRecord<BITMAP_INFO>(window, MID_BITMAP, &status);
+  BITMAP_INFO* b = WinMakeBitmapRecord(window, 0, &status);
   if (!b) return status;
   b->pixels = pixels;
   WinClearSecondWord(window);

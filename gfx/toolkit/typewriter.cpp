@@ -1,5 +1,6 @@
 #include "gfx/toolkit/typewriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/pending.h"
@@ -83,16 +84,19 @@ void TypTakeSampleName(const char* open) {
     typ_section_sound[0] = 0;
 }
 
-// One line of the file, with its line end; the rest of a line too long for the buffer is
-// skipped. Null at the end of the file.
+bool TypEndsLine(const char* piece, i32 length) { return length > 0 && piece[length - 1] == '\n'; }
+
+// One line of the file, with its line end and without the NUL bytes it may hold; the rest of
+// a line too long for the buffer is skipped to the real line end. Null at the end of the file.
 char* TypReadLine(char* buffer, FIL_STREAM* stream) {
-  if (!FilFGets(buffer, TYP_FILE_LINE_SIZE, stream)) return nullptr;
-  size_t length = std::strlen(buffer);
-  if (length == TYP_FILE_LINE_SIZE - 1 && buffer[length - 1] != '\n') {
+  const i32 length = FilFGetLine(buffer, TYP_FILE_LINE_SIZE, stream);
+  if (length < 0) return nullptr;
+  if (length == TYP_FILE_LINE_SIZE - 1 && !TypEndsLine(buffer, length)) {
     char rest[TYP_FILE_LINE_SIZE];
-    while (FilFGets(rest, sizeof rest, stream) && rest[std::strlen(rest) - 1] != '\n') {
+    for (i32 got; (got = FilFGetLine(rest, sizeof rest, stream)) >= 0 && !TypEndsLine(rest, got);) {
     }
   }
+  *std::remove(buffer, buffer + length, '\0') = 0;
   return buffer;
 }
 

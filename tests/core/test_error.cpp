@@ -75,6 +75,14 @@ TEST_F(ErrorTest, WarningsFileFillsAtMostThirteenEntries) {
   EXPECT_EQ(std::string(ErrGetWarningLine(2)), std::string(11, 'z') + "\n");
   EXPECT_STREQ(ErrGetWarningLine(3), "next\n");
 
+  // A NUL byte hides the rest of its entry, never the line end: the later entries stay put.
+  ErrResetModule();
+  WriteFile("WARNINGS.TXT", std::string("a\0b\r\n\0\r\nc\r\n", 11));
+  ASSERT_EQ(ErrLoadWarnings(), 0);
+  EXPECT_STREQ(ErrGetWarningLine(1), "a");
+  EXPECT_STREQ(ErrGetWarningLine(2), "");
+  EXPECT_STREQ(ErrGetWarningLine(3), "c\n");
+
   std::remove((root_ + "/WARNINGS.TXT").c_str());
   EXPECT_EQ(ErrLoadWarnings(), 2);
 }

@@ -340,6 +340,64 @@ TEST_F(FileLayerTest, WholeFileSaveTakesMoreThan32767Bytes) {
   EXPECT_EQ(OpenCounts(), "0/0");
 }
 
+// A replaced file is written beside the old one and renamed over it: every failure, whether
+// the write stops half way, the temporary cannot be made or the rename is refused, leaves the
+// old file byte for byte and no temporary behind.
+TEST_F(FileLayerTest, AFailedReplaceLeavesTheOldFileAsItWas) {
+  const std::string old_bytes = "old\r\ncontents\r\n", text(3000, 't');
+  struct Case {
+    const char* what;
+    u32 stored;  // by the failing write; -1: no write fails
+    const char* name;
+    u16 failure;
+  } cases[] = {
+      {"the write stops half way", 1500, "C:\\KEEP.INI", ERR_FWRITE},
+      {"the write stops at once", 0, "C:\\KEEP.INI", ERR_FWRITE},
+      {"the rename is refused", ~0u, "C:\\FOLDER", ERR_FRENAME},
+      {"the temporary cannot be made", ~0u, "C:\\NODIR\\KEEP.INI", ERR_FOPEN},
+  };
+  std::filesystem::create_directories(root_ + "/FOLDER");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("KEEP.INI", old_bytes);
+    if (c.stored != ~0u) FilFailNextWrite(c.stored);
+    EXPECT_EQ(FilReplaceWhole(text.data(), static_cast<u32>(text.size()), c.name, 0), c.failure);
+    EXPECT_EQ(ReadFile("KEEP.INI"), old_bytes);
+    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/FOLDER"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_),
+                            std::filesystem::directory_iterator()),
+              2);  // the file and the folder only
+    EXPECT_EQ(OpenCounts(), "0/0");
+  }
+  FilFailNextWrite(10);
+  EXPECT_EQ(FatalText([&] { FilSaveWhole(text.data(), 20, "C:\\KEEP.INI"); }),
+            "ERROR: ERR_FWRITE in file \"C:\\KEEP.INI\"");
+  EXPECT_EQ(ReadFile("KEEP.INI"), old_bytes);
+
+  // Written whole, in text mode unless asked for binary.
+  EXPECT_EQ(FilReplaceWhole("a\nb\n", 4, "keep.ini", 0), ERR_OK);
+  EXPECT_EQ(ReadFile("KEEP.INI"), "a\r\nb\r\n");
+  EXPECT_EQ(FilReplaceWhole("a\nb\n", 4, "NEW.BIN", FIL_BINARY), ERR_OK);
+  EXPECT_EQ(ReadFile("NEW.BIN"), "a\nb\n");
+}
+
+TEST_F(FileLayerTest, CountedLinesAndRenames) {
+  WriteFile("L.TXT", std::string("\0x\r\nyy\n", 7));
+  char name[] = "L.TXT", line[8];
+  FIL_STREAM* stream = nullptr;
+  ASSERT_EQ(FilFOpen(&stream, name, FIL_READ), 0);
+  EXPECT_EQ(FilFGetLine(line, sizeof line, stream), 3);
+  EXPECT_EQ(std::string(line, 3), std::string("\0x\n", 3));
+  EXPECT_EQ(FilFGetLine(line, sizeof line, stream), 3);
+  EXPECT_EQ(FilFGetLine(line, sizeof line, stream), -1);
+  EXPECT_EQ(FilFGetLine(line, sizeof line, nullptr), -1);
+  FilFClose(stream);
+
+  EXPECT_EQ(FilRename("l.txt", "M.TXT"), 0);
+  EXPECT_TRUE(FileExists("M.TXT"));
+  EXPECT_EQ(FilRename("l.txt", "M.TXT"), ERR_FRENAME);
+}
+
 TEST_F(FileLayerTest, ChunkedReads) {
   WriteFile("D.BIN", std::string(100, 'd'));
   char name[] = "D.BIN";
@@ -572,6 +630,7 @@ TEST_F(FileLayerTest, SoundPollsAroundEachCall) {
       {"FilReplaceExtension", [&] { FilReplaceExtension(out, "A.B", "C"); }, 0},
       {"FilChangeDirectory", [&] { FilChangeDirectory("C:\\"); }, 0},
       {"FilDelete", [&] { FilDelete("S.BIN"); }, 0},
+      {"FilRename", [&] { FilRename("P.BIN", "P.BIN"); }, 0},
   };
   for (const Case& c : cases) {
     polls = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "audio/pending.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/options.h"
@@ -277,9 +278,20 @@ TEST_F(OptionsTest, EachStepOfTheIdCounterIsSaved) {
   }
 }
 
-TEST_F(OptionsTest, AFailedSaveIsFatal) {
-  OptLoadOptions();
+// The file is written beside the old one and renamed over it: a failure is fatal and leaves
+// the old file byte for byte.
+TEST_F(OptionsTest, AFailedSaveIsFatalAndKeepsTheOldFile) {
+  const std::string old_file = DefaultFile();
+  OptSetOption(OPT_MASTER_VOLUME, 7);
+  FilFailNextWrite(OPT_RECORD_SIZE / 2);
+  EXPECT_EQ(FatalText([] { OptSaveOptions(); }), "ERROR: ERR_FWRITE in file \"SYSOPTS.CFG\"");
+  EXPECT_EQ(ReadFile("SYSOPTS.CFG"), old_file);
+  EXPECT_FALSE(FileExists("SYSOPTS.CFG~"));
+
+  std::filesystem::remove(root_ + "/SYSOPTS.CFG");
   std::filesystem::create_directories(root_ + "/SYSOPTS.CFG");  // a folder in the file's place
-  EXPECT_EQ(FatalText([] { OptSaveOptions(); }), "ERROR: ERR_FOPEN in file \"SYSOPTS.CFG\"");
+  EXPECT_EQ(FatalText([] { OptSaveOptions(); }), "ERROR: ERR_FRENAME in file \"SYSOPTS.CFG\"");
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/SYSOPTS.CFG"));
+  EXPECT_FALSE(FileExists("SYSOPTS.CFG~"));
 }
 }  // namespace

@@ -116,6 +116,33 @@ TEST_F(GameTextTest, LinesBecomeTextsOfAtMost119Characters) {
   EXPECT_EQ(id, MID_GCONF);
 }
 
+// A NUL byte hides the rest of its own text only: the texts after it keep their ids.
+TEST_F(GameTextTest, NulBytesNeverMoveTheTextsThatFollow) {
+  const std::string nul(1, '\0'), x116(116, 'x');
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::string> texts;  // of that line
+  } cases[] = {
+      {"a line of exactly the limit", "a" + nul + x116 + "b", {"a"}},
+      {"a longer line", "a" + nul + x116 + "bcd", {"a", "cd"}},
+      {"a line of NUL bytes", std::string(130, '\0'), {"", ""}},
+      {"a short line", "a" + nul + "b", {"a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("DATA/GOLFTXT.ENG", "first\r\n" + c.line + "\r\nnext\r\n");
+    ASSERT_EQ(TxtLoadGameText(&text_, &index_, &count_), 0);
+    std::vector<std::string> texts = {"first"};
+    texts.insert(texts.end(), c.texts.begin(), c.texts.end());
+    texts.push_back("next");
+    ASSERT_EQ(count_, texts.size());
+    for (u16 id = 0; id < count_; ++id) EXPECT_EQ(Text(id), texts[id]) << id;
+    MemFreeMemory(&index_);
+    MemFreeMemory(&text_);
+  }
+}
+
 TEST_F(GameTextTest, TheLanguageChoosesTheFile) {
   WriteFile("DATA/GOLFTXT.ENG", "English\r\n");
   WriteFile("DATA/golftxt.fre",

@@ -83,8 +83,8 @@ TEST_F(ScrambleTest, StoredFormAndTheGeneratorAfterEachDirection) {
     std::string plain;
     const char* stored;  // from generator state 0
   } cases[] = {
-      {"0123456789", "456e437232295047d9c7fee250ba06fcb77f3c7a3839"},
-      {"abc", "456e4372322950470885d47f616263"},
+      {"0123456789", "456e437232295047d9c7fee250ba06fcb77f3c7e3839"},
+      {"abc", "456e4372322950470885d479616263"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plain);
@@ -162,6 +162,23 @@ TEST_F(ScrambleTest, AnyFlippedBitOrSwappedWordsFailTheCheck) {
         swapped.replace(8 + 4 * j, 4, scrambled, 8 + 4 * i, 4);
         EXPECT_EQ(Unscramble(swapped), EC_CHECKSUM);
       }
+  }
+}
+
+// The check covers the count of tail bytes: bytes appended to a block, or a tail byte cut
+// from it, fail the check even when the bytes are zero.
+TEST_F(ScrambleTest, BytesAppendedOrCutFailTheCheck) {
+  for (u32 length : {64u, 65u, 66u, 67u, 3u}) {
+    SCOPED_TRACE(length);
+    const std::string scrambled = Scramble(std::string(length, 'p'));
+    for (u32 added = 1; added <= 3; ++added)
+      for (char byte : {'\0', 'p', '\xff'}) {
+        SCOPED_TRACE(testing::Message() << added << " of " << int(byte));
+        EXPECT_EQ(Unscramble(scrambled + std::string(added, byte)), EC_CHECKSUM);
+      }
+    if (length % 4) {
+      EXPECT_EQ(Unscramble(scrambled.substr(0, scrambled.size() - 1)), EC_CHECKSUM);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/cdrom.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/options.h"
@@ -85,8 +86,8 @@ class SettingsTest : public StartupTest {
   }
 };
 
-// Each case reads a file of its lines into a zero record and saves it; the saved file holds
-// the expected lines. Keys the file lacks stay zero.
+// Each case reads a file of its lines and saves it; the saved file holds the expected lines.
+// Keys the file lacks keep their defaults.
 struct ReaderCase {
   std::vector<std::string> lines;
   std::vector<std::string> saved;
@@ -122,7 +123,6 @@ const ReaderCase kReaderCases[] = {
     {{"[Installed]", "Data=1"}, {"Data=1"}},
     {{R"(DefaultPath=C:\GAME\\\)"}, {R"(DefaultPath=C:\GAME)"}},
     {{"DefaultPath=C:\\A ;x"}, {"DefaultPath=C:\\A "}},  // paths are taken as they stand
-    {{}, {"DefaultPath=", "CDPath=", "MinX=0", "MouseType=0", "Swings=", "Courses="}},
     {{"Swings=M01,F03,"}, {"Swings=M01,F03"}},
     {{"Swings=M1,F2"}, {"Swings=M01,F00"}},  // entries of three characters: "F" is stepped over
     {{"Swings=m05"}, {"Swings=F05"}},        // only 'M' is male
@@ -322,6 +322,77 @@ TEST_F(SettingsTest, DefaultsSavedInTheCurrentFolderReadBackTheSame) {
   ASSERT_EQ(CfgLoadSettings(), 1);
   CfgSaveSettings();
   EXPECT_EQ(ReadFile("game/verdant.ini"), first);
+}
+
+// The file is read over the defaults: an empty, damaged or keyless file leaves them whole (and
+// reads as no file), so that a later save never writes a zero record back.
+TEST_F(SettingsTest, DamagedFilesLeaveTheDefaults) {
+  CfgSetDefaults();
+  const std::string defaults = Saved();
+  const std::string garbage("\x7f\x45LF\x02\x01\0\0\xff\xfe=;[\x80\n\x01=0", 18),
+      nul_keys("Data=0\0Lessons=1\r\nSound=1\0\r\n", 28);
+  struct Case {
+    const char* what;
+    std::string file;
+    u16 read;
+    std::vector<std::string> changed;  // lines of the saved file that differ from the defaults
+  } cases[] = {
+      {"an empty file", "", 0, {}},
+      {"line ends only", "\r\n\r\n\n", 0, {}},
+      {"garbage", garbage, 0, {}},
+      {"headers and comments only", "[Mouse]\r\n; MinX=5\r\n[Installed]\r\n", 0, {}},
+      {"one key", "Language=deu\r\n", 1, {"Language=Deutsch"}},
+      {"keys around NUL bytes", nul_keys, 1, {"Data=0", "Sound=1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CfgResetModule();
+    WriteFile("verdant.ini", c.file);
+    EXPECT_EQ(CfgLoadSettings(), c.read);
+    std::string expected = defaults;
+    for (const std::string& line : c.changed) {
+      const std::string key = line.substr(0, line.find('=') + 1);
+      const size_t at = expected.find("\n" + key) + 1;
+      expected.replace(at, expected.find('\r', at) - at, line);
+    }
+    EXPECT_EQ(Saved(), expected);
+  }
+
+  // A file that cannot be read at all: the defaults too.
+  std::filesystem::remove(root_ + "/verdant.ini");
+  std::filesystem::create_directories(root_ + "/verdant.ini");
+  CfgResetModule();
+  EXPECT_EQ(CfgLoadSettings(), 0);
+  EXPECT_STREQ(CfgGetPath(PTH_DEFAULT), "C:\\DATA\\");
+  EXPECT_EQ(CfgIsDataInstalled(), 1);
+  EXPECT_EQ(CfgIsSwingSetInstalled(CFG_FEMALE_SET + 1), 1);
+}
+
+// A save goes through a temporary file: one whose write fails half way, or that cannot take the
+// file's place, leaves the old file byte for byte and is named on standard error.
+TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
+  CfgSetDefaults();
+  const std::string old_file = Saved();
+  CfgSetPath(PTH_LESSONS, "C:\\ELSEWHERE\\");
+  FilFailNextWrite(static_cast<u32>(old_file.size() / 2));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CfgSaveSettings(), ERR_FWRITE);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The Verdant: C:\\verdant.ini could not be written; the old file is kept.\n");
+  EXPECT_EQ(ReadFile("verdant.ini"), old_file);
+  EXPECT_STREQ(CfgGetPath(PTH_LESSONS), "C:\\ELSEWHERE\\");  // kept in memory all the same
+
+  std::filesystem::remove(root_ + "/verdant.ini");
+  std::filesystem::create_directories(root_ + "/verdant.ini");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CfgSaveSettings(), ERR_FRENAME);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be written"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/verdant.ini"));
+  EXPECT_FALSE(FileExists("verdant.ini~"));
+
+  std::filesystem::remove(root_ + "/verdant.ini");
+  EXPECT_EQ(CfgSaveSettings(), 0);
+  EXPECT_NE(ReadFile("verdant.ini").find("LessonsPath=C:\\ELSEWHERE\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, WithoutACdRomDriveTheCdPathIsTheCurrentFolder) {

@@ -330,6 +330,73 @@ TEST_P(ImageTest, FilesCutShortOrWithHeadersLargerThanTheirDataAreRefused) {
   EXPECT_EQ(LoadImage("C:\\HUGE.TGA"), EC_READ_FILE_NAMED);
 }
 
+// Every reader takes pictures (and strip frames) of up to 4096 pixels each way and refuses a
+// larger one, naming the file, even when the file holds data enough for it.
+TEST_P(ImageTest, PicturesBeyondTheCeilingAreFatal) {
+  typedef std::function<std::string(u16, u16)> ENCODER;
+  typedef std::function<i16(const char*)> LOADER;
+  LOADER image = [this](const char* n) { return LoadImage(n); };
+  LOADER anim = [this](const char* n) { return LoadAnim(n); };
+  LOADER picture_loader = [this](const char* n) { return LoadPicture(n); };
+  auto strip = [](bool anm) {
+    return [anm](u16 w, u16 h) {
+      std::string out;
+      const std::vector<DEMO_PICTURE> frames(2, DemoMakePicture(w, h, 0, 0, 0));
+      EXPECT_TRUE(anm ? DemoEncodeAnm(frames, &out) : DemoEncodeQgbStrip(frames, &out));
+      return out;
+    };
+  };
+  struct Format {
+    const char* name;
+    ENCODER encode;
+    LOADER load;
+    u16 over;  // the least size refused (a PCX is read at an even width)
+  } formats[] = {
+      {"RAW.TGA",
+       [](u16 w, u16 h) {
+         return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {false, false, false});
+       },
+       image, 4097},
+      {"RLE.TGA",
+       [](u16 w, u16 h) {
+         return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {true, true, true});
+       },
+       image, 4097},
+      {"CURSOR.P24",
+       [](u16 w, u16 h) {
+         return DemoEncodeTga(DemoMakePicture(w, h, 0, 0, 0), {false, false, false});
+       },
+       picture_loader, 4097},
+      {"STILL.QGB",
+       [](u16 w, u16 h) { return DemoEncodeQgb(DemoMakePicture(w, h, 0, 0, 0), 0, 0); }, image,
+       4097},
+      {"STRIP.QGB", strip(false), anim, 4097},
+      {"STRIP.ANM", strip(true), anim, 4097},
+      {"PIC.PCX",
+       [](u16 w, u16 h) {
+         std::string out;
+         u8 palette[768] = {};
+         EXPECT_TRUE(DemoEncodePcx(w, h, std::vector<u8>(size_t{w} * h, 7), palette, &out));
+         return out;
+       },
+       picture_loader, 4098},
+  };
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    const std::string path = std::string("C:\\") + f.name;
+    WriteFile(f.name, f.encode(4096, 2));
+    EXPECT_EQ(f.load(path.c_str()), 0);
+    WriteFile(f.name, f.encode(2, 4096));
+    EXPECT_EQ(f.load(path.c_str()), 0);
+    for (const auto& size : {std::pair<u16, u16>{f.over, 2}, {2, f.over}}) {
+      WriteFile(f.name, f.encode(size.first, size.second));
+      EXPECT_EQ(FatalText([&] { f.load(path.c_str()); }),
+                "Picture " + path + " is " + std::to_string(size.first) + " x " +
+                    std::to_string(size.second) + " pixels, larger than 4096 x 4096");
+    }
+  }
+}
+
 TEST_P(ImageTest, TheCallersBlocksAreReusedOrGrownAndTagged) {
   WriteFile("PIC.TGA", DemoEncodeTga(TestPicture(10, 10), {false, false, false}));
   struct Case {

@@ -293,6 +293,50 @@ TEST_P(JpegTest, StreamsThatAreNotJpegPhotos) {
   EXPECT_EQ(FatalText([&] { LoadFile("C:\\MISSING.JPG"); }), "Failed to open C:\\MISSING.JPG\r\n");
 }
 
+// A frame header claiming more than the pictures' ceiling is refused, naming the file, before
+// the decoder or the picture takes any memory for it: headers alone (no scan data) that claim
+// 30000 x 30000 or 20000 x 20000 pixels, and a real picture one pixel too wide or too tall.
+TEST_P(JpegTest, FramesBeyondTheCeilingAreFatalBeforeAnyAllocation) {
+  const std::string& photo = Photo();
+  const size_t frame = MarkerAt(photo, 0xC0), scan = MarkerAt(photo, 0xDA);
+  auto sized = [&](std::string jpeg, u32 w, u32 h) {
+    const size_t at = MarkerAt(jpeg, 0xC0) + 5;
+    jpeg[at] = static_cast<char>(h >> 8);
+    jpeg[at + 1] = static_cast<char>(h);
+    jpeg[at + 2] = static_cast<char>(w >> 8);
+    jpeg[at + 3] = static_cast<char>(w);
+    return jpeg;
+  };
+  ASSERT_LT(frame, scan);
+  const u32 free_before = MemGetFreeMemory();
+  struct Case {
+    std::string jpeg;
+    u32 w, h;
+  } cases[] = {
+      {sized(photo.substr(0, scan + 14), 30000, 30000), 30000, 30000},
+      {sized(photo.substr(0, scan + 14), 20000, 20000), 20000, 20000},
+      {Encode(DemoMakePhoto(4097, 16, 1), 50), 4097, 16},
+      {Encode(DemoMakePhoto(16, 4097, 1), 50), 16, 4097},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", " << c.jpeg.size() << " bytes");
+    WriteFile("BIG.JPG", c.jpeg);
+    EXPECT_EQ(FatalText([&] { LoadFile("C:\\BIG.JPG"); }),
+              "Picture C:\\BIG.JPG is " + std::to_string(c.w) + " x " + std::to_string(c.h) +
+                  " pixels, larger than 4096 x 4096");
+    EXPECT_EQ(OpenHandles(), 0);
+    EXPECT_EQ(MemGetFreeMemory(), free_before);
+  }
+  // The ceiling itself is taken, either way.
+  for (const DEMO_PICTURE& picture : {DemoMakePhoto(4096, 16, 1), DemoMakePhoto(16, 4096, 1)}) {
+    const std::string jpeg = Encode(picture, 50);
+    WriteFile("EDGE.JPG", jpeg);
+    u16 w = 0, h = 0;
+    EXPECT_EQ(LoadFile("C:\\EDGE.JPG", &w, &h), Reference(jpeg));
+    EXPECT_EQ(u32{w} * h, 4096u * 16);
+  }
+}
+
 TEST_P(JpegTest, GammaTableAndTheOptionAtTheFirstDecode) {
   JpgBuildGammaTable(100);
   for (u32 i = 0; i < 256; ++i) EXPECT_EQ(JpgGetGammaTable()[i], i);

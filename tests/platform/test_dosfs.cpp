@@ -191,6 +191,48 @@ TEST_F(DosFsTest, TextStreamsTranslateLineEndsAndSeekOnDisk) {
     EXPECT_EQ(PltFOpen("t.txt", mode), nullptr) << mode;
 }
 
+// The counted line read stores NUL bytes like any other, so a piece's count says whether it
+// reached its line end; in both modes.
+TEST_F(DosFsTest, CountedLineReadsSeeNulBytesAndTheRealLineEnd) {
+  WriteFile("n.txt", std::string("\0ab\0\r\n\0\ncdefgh", 14));
+  struct Case {
+    const char* mode;
+    std::vector<std::string> pieces;  // with a buffer of 5 bytes
+  } cases[] = {
+      {"rt", {std::string("\0ab\0", 4), "\n", std::string("\0\n", 2), "cdef", "gh"}},
+      {"rb", {std::string("\0ab\0", 4), "\r\n", std::string("\0\n", 2), "cdef", "gh"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    PLT_STREAM* in = PltFOpen("N.TXT", c.mode);
+    ASSERT_NE(in, nullptr);
+    char line[5];
+    for (const std::string& piece : c.pieces) {
+      ASSERT_EQ(PltFGetLine(line, sizeof line, in), static_cast<i32>(piece.size()));
+      EXPECT_EQ(std::string(line, piece.size()), piece);
+      EXPECT_EQ(line[piece.size()], 0);
+    }
+    EXPECT_EQ(PltFGetLine(line, sizeof line, in), -1);
+    EXPECT_EQ(PltFGets(line, sizeof line, in), nullptr);
+    PltFClose(in);
+  }
+}
+
+TEST_F(DosFsTest, RenameReplacesTheFileTheNewNameNames) {
+  WriteFile("NEW.TMP", "new");
+  WriteFile("Old.Ini", "old");
+  EXPECT_TRUE(PltRename("new.tmp", "OLD.INI"));  // the existing name, whatever its case
+  EXPECT_EQ(ReadFile("Old.Ini"), "new");
+  EXPECT_FALSE(FileExists("NEW.TMP"));
+  EXPECT_TRUE(PltRename("Old.Ini", "fresh.ini"));
+  EXPECT_EQ(ReadFile("fresh.ini"), "new");
+  EXPECT_FALSE(PltRename("missing", "other"));
+  EXPECT_FALSE(PltRename("fresh.ini", "..\\..\\outside"));  // never out of the drive
+  std::filesystem::create_directories(root_ + "/DIR/inner");
+  EXPECT_FALSE(PltRename("fresh.ini", "dir"));  // a folder is not replaced
+  EXPECT_EQ(ReadFile("fresh.ini"), "new");
+}
+
 TEST_F(DosFsTest, FoldersAndMissingFilesDoNotOpen) {
   std::filesystem::create_directories(root_ + "/DIR");
   EXPECT_EQ(PltFOpen("DIR", "rb"), nullptr);

@@ -52,8 +52,9 @@ class ScriptTest : public StartupTest {
 };
 
 TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
+  const std::string nul(1, '\0');
   const struct {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
       {"10 key nokey down", "line 1: unknown key \"nokey\""},
@@ -68,6 +69,11 @@ TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
       {"10 fly", "line 1: unknown command \"fly\" or wrong arguments"},
       {"10 quit now", "line 1: unknown command \"quit\" or wrong arguments"},
       {"86400000 close\n+1 close", "line 2: time beyond a day"},
+      // Each would pass for a shorter word: "1", "a", the file "a".
+      {"10 close\n1" + nul + "5 close", "line 2: a NUL byte in the line"},
+      {"10 key a" + nul + "x down", "line 1: a NUL byte in the line"},
+      {"10 dump a" + nul + "/../b.png", "line 1: a NUL byte in the line"},
+      {nul + "\n10 close", "line 1: a NUL byte in the line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -76,6 +82,7 @@ TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
     EXPECT_EQ(error, c.error);
   }
   std::string error;
+  EXPECT_TRUE(PltScriptLoadText(std::string("10 close # a\0b", 15), kStart, &error)) << error;
   EXPECT_FALSE(PltScriptLoadFile((root_ + "/missing.txt").c_str(), kStart, &error));
   EXPECT_EQ(error, "cannot be read");
 }

@@ -230,6 +230,9 @@ TEST_F(TextBitmapTest, ATextFileBecomesTheWindowsTextWithItsLineEnds) {
   EXPECT_EQ(WinGetTextRecord(window)->flags, 0x800);
   ASSERT_EQ(WinLoadTextFile(window, PTH_DEFAULT, "BARE.TXT"), 0);
   EXPECT_EQ(Text(window), "first\nsecond");
+  WriteFile("DATA/NUL.TXT", std::string("fi\0rst\r\n\0\r\nsecond\0", 18));
+  ASSERT_EQ(WinLoadTextFile(window, PTH_DEFAULT, "NUL.TXT"), 0);
+  EXPECT_EQ(Text(window), "first\n\nsecond");  // NUL bytes hide no line
   EXPECT_NE(FatalText([&] { WinLoadTextFile(window, PTH_DEFAULT, "NONE.TXT"); })
                 .find("Problem with using"),
             std::string::npos);

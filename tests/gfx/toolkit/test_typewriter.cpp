@@ -148,6 +148,34 @@ TEST_F(TypewriterTest, OverlongLinesAndSectionsAreCutAtTheirLimits) {
   EXPECT_EQ(std::strlen(TypGetChannel(0)->text), 2047u);
 }
 
+// Damaged lines: the skip of an overlong line tests a piece's length before looking at its
+// last byte, and ends at the real line end whatever bytes come first; NUL bytes are dropped.
+TEST_F(TypewriterTest, NulBytesNeitherMoveNorHideLineEnds) {
+  const std::string a255(255, 'a'), nul(1, '\0');
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {"an overlong line whose next piece starts with a NUL", a255 + nul, a255},
+      {"an overlong line ending in a NUL and a line end", a255 + nul + "\nnext\n", a255 + "next"},
+      {"a NUL in the skipped piece", std::string(300, 'a') + "b" + nul + "c\nnext\n",
+       a255 + "next"},
+      {"a NUL in the first piece of an overlong line",
+       "ab" + nul + std::string(300, 'c') + "\nnext\n", "ab" + std::string(252, 'c') + "next"},
+      {"a NUL in a short line", "ab" + nul + "cd\nnext\n", "abcd\nnext"},
+      {"a bracket after a NUL still makes a header", "x\ny" + nul + "[B]\nnext\n", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypLoadText(0, Text("D.TXT", "[A] a.raw\n" + c.body).c_str(), "A");
+    EXPECT_EQ(std::string(TypGetChannel(0)->text), c.text);
+  }
+  // The whole file of that first case, without a header: nothing is read below the buffer.
+  TypLoadText(0, Text("D.TXT", a255 + nul).c_str(), "A");
+  EXPECT_STREQ(TypGetChannel(0)->text, "");
+}
+
 TEST_F(TypewriterTest, TheGrammarTypesAtItsTickCounts) {
   // Channel 0: 59,652 ticks a step, 596,523 for the pause; "#3000#" is due 3,579,000 ticks
   // after the start. A step is due once the elapsed ticks exceed the due time.
