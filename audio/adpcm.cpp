@@ -1,11 +1,11 @@
 #include "audio/adpcm.h"
 
 const i16 adpcm_step_table[ADPCM_STEPS] = {
-    1,    1,    1,    1,    2,    2,    3,    3,     4,     5,     6,     7,     8,     10,    12,
-    14,   16,   20,   24,   28,   32,   40,   48,    56,    64,    80,    96,    112,   128,   160,
-    192,  224,  256,  320,  384,  448,  512,  640,   768,   896,   1024,  1280,  1536,  1792,  2048,
-    2560, 3072, 3584, 4096, 5120, 6144, 7168, 8192,  10240, 12288, 14336, 16384, 20480, 24576, 28672,
-    0};
+    1,    1,     1,     1,     2,     2,     3,     3,     4,    5,    6,    7,    8,
+    10,   12,    14,    16,    20,    24,    28,    32,    40,   48,   56,   64,   80,
+    96,   112,   128,   160,   192,   224,   256,   320,   384,  448,  512,  640,  768,
+    896,  1024,  1280,  1536,  1792,  2048,  2560,  3072,  3584, 4096, 5120, 6144, 7168,
+    8192, 10240, 12288, 14336, 16384, 20480, 24576, 28672, 0};
 
 const i16 adpcm_index_change[8] = {-1, -1, -1, -1, 1, 2, 3, 4};
 
@@ -39,9 +39,7 @@ void adpcm_build_table() {
     for (u32 high = 0; high < 16; ++high) adpcm_table[index][high << 4 | 8] = 0;
 }
 
-u32 adpcm_next_state(u32 state, u32 code) {
-  return AdpcmStep(AdpcmStart(state), code & 15);
-}
+u32 adpcm_next_state(u32 state, u32 code) { return AdpcmStep(AdpcmStart(state), code & 15); }
 
 u32 adpcm_decode(const u32** source, i16* destination, u32 state, u32 words) {
   state = AdpcmStart(state);

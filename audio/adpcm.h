@@ -7,7 +7,7 @@
 #include "core/types.h"
 
 enum : u32 {
-  ADPCM_STEPS = 61,      // step indices 0..60; the step at 60 is 0
+  ADPCM_STEPS = 61,  // step indices 0..60; the step at 60 is 0
   ADPCM_MAX_INDEX = 60,
 };
 

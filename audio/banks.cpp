@@ -11,8 +11,8 @@ struct BANK_FILE {
   u32 bank, rate, packed, file;
 };
 const BANK_FILE bank_files[] = {
-    {0, 44100, 1, 0}, {0, 22050, 1, 1}, {0, 11025, 1, 2}, {0, 5512, 1, 3},
-    {2, 44100, 1, 4}, {2, 22050, 1, 5}, {2, 11025, 1, 6}, {2, 5512, 1, 7},
+    {0, 44100, 1, 0}, {0, 22050, 1, 1}, {0, 11025, 1, 2},  {0, 5512, 1, 3},
+    {2, 44100, 1, 4}, {2, 22050, 1, 5}, {2, 11025, 1, 6},  {2, 5512, 1, 7},
     {1, 44100, 1, 8}, {1, 22050, 1, 9}, {1, 11025, 1, 10}, {1, 5512, 1, 11},
 };
 
@@ -42,7 +42,8 @@ struct BANK_ENTRY {
 
 // The records a bank's entries make, each head and its data checked against the block; a
 // refused sample's number.
-BANK_CHECK BankReadEntries(u32 bank, const SOUND_BLOCK* block, std::vector<BANK_ENTRY>* entries, u32* refused) {
+BANK_CHECK BankReadEntries(u32 bank, const SOUND_BLOCK* block, std::vector<BANK_ENTRY>* entries,
+                           u32* refused) {
   const u8* data = block->data;
   const u32 size = block->size;
   if (!data || size < SOUND_BANK_HEAD) return BANK_CORRUPT;
@@ -61,8 +62,9 @@ BANK_CHECK BankReadEntries(u32 bank, const SOUND_BLOCK* block, std::vector<BANK_
     }
     const u16 index = BankRead16(entry + 22);
     if (index > ADPCM_MAX_INDEX) return BANK_CORRUPT;
-    entries->push_back({number, SAMPLE_INFO{bank, reinterpret_cast<const u32*>(entry + 24), (bytes - 4) / 4,
-                                            BankRead16(entry + 20), static_cast<i16>(index)}});
+    entries->push_back(
+        {number, SAMPLE_INFO{bank, reinterpret_cast<const u32*>(entry + 24), (bytes - 4) / 4,
+                             BankRead16(entry + 20), static_cast<i16>(index)}});
     at += SOUND_ENTRY_HEAD + bytes;
   }
   return BANK_OK;
@@ -75,7 +77,9 @@ i32 dsound_bank_file(u32 bank, u32 rate, u32 packed) {
   return -1;
 }
 
-SAMPLE_INFO* sound_sample(u32 number) { return number < SOUND_SAMPLES ? &sound_samples[number] : nullptr; }
+SAMPLE_INFO* sound_sample(u32 number) {
+  return number < SOUND_SAMPLES ? &sound_samples[number] : nullptr;
+}
 
 void sound_samples_reset() { sound_samples = SamplesAtStart(); }
 
@@ -83,11 +87,15 @@ void dsound_register_bank(u32 bank, const SOUND_BLOCK* block) {
   std::vector<BANK_ENTRY> entries;
   u32 refused = 0;
   switch (BankReadEntries(bank, block, &entries, &refused)) {
-    case BANK_CORRUPT: ErrFatalF("Corrupt sound bank %s", BankFileName(block)); return;
-    case BANK_UNSUPPORTED:
-      ErrFatalF("Unsupported sample %u in sound bank %s", static_cast<unsigned>(refused), BankFileName(block));
+    case BANK_CORRUPT:
+      ErrFatalF("Corrupt sound bank %s", BankFileName(block));
       return;
-    case BANK_OK: break;
+    case BANK_UNSUPPORTED:
+      ErrFatalF("Unsupported sample %u in sound bank %s", static_cast<unsigned>(refused),
+                BankFileName(block));
+      return;
+    case BANK_OK:
+      break;
   }
   for (const BANK_ENTRY& e : entries) sound_samples[e.number] = e.info;
 }

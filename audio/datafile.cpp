@@ -19,7 +19,9 @@ SOUND_BLOCK sound_blocks[SOUND_BLOCKS];
 u32 sound_next_free = 0;
 }  // namespace
 
-const char* sound_data_file_path(u32 id) { return id < SOUND_DATA_FILES ? sound_data_files[id] : nullptr; }
+const char* sound_data_file_path(u32 id) {
+  return id < SOUND_DATA_FILES ? sound_data_files[id] : nullptr;
+}
 
 PLT_STREAM* open_data_file(u32 id, const char* mode) {
   if (id >= SOUND_DATA_FILES) {
@@ -81,14 +83,16 @@ void sound_cache_init() {
 
 SOUND_BLOCK* sound_alloc_block(u32 size) {
   // A zero size still takes a heap block, so that a slot in use always holds one.
-  u8* data = sound_next_free < SOUND_BLOCKS ? static_cast<u8*>(std::malloc(size ? size : 1)) : nullptr;
+  u8* data =
+      sound_next_free < SOUND_BLOCKS ? static_cast<u8*>(std::malloc(size ? size : 1)) : nullptr;
   if (!data) {
     ErrFatalF("Out of memory: unable to allocate %u bytes", static_cast<unsigned>(size));
     return nullptr;
   }
   SOUND_BLOCK* block = &sound_blocks[sound_next_free];
   *block = SOUND_BLOCK{data, size, SOUND_KEY_FILLING, SOUND_BLOCK_IN_USE};
-  while (sound_next_free < SOUND_BLOCKS && (sound_blocks[sound_next_free].flags & SOUND_BLOCK_IN_USE))
+  while (sound_next_free < SOUND_BLOCKS &&
+         (sound_blocks[sound_next_free].flags & SOUND_BLOCK_IN_USE))
     ++sound_next_free;
   return block;
 }
@@ -104,4 +108,6 @@ void sound_free_block(SOUND_BLOCK* block) {
 
 u32 sound_cache_next_free() { return sound_next_free; }
 
-SOUND_BLOCK* sound_cache_slot(u32 slot) { return slot < SOUND_BLOCKS ? &sound_blocks[slot] : nullptr; }
+SOUND_BLOCK* sound_cache_slot(u32 slot) {
+  return slot < SOUND_BLOCKS ? &sound_blocks[slot] : nullptr;
+}

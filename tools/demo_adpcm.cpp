@@ -86,7 +86,8 @@ std::vector<i32> DemoTargets(const i16* pcm, u32 count) {
 DEMO_ADPCM DemoAdpcmEncodeFrom(const i16* pcm, u32 count, u32 state) {
   adpcm_build_table();
   // The decoder takes an index above 60 as 60.
-  const u16 index = static_cast<u16>(DemoIndexOf(state) > ADPCM_MAX_INDEX ? ADPCM_MAX_INDEX : DemoIndexOf(state));
+  const u16 index =
+      static_cast<u16>(DemoIndexOf(state) > ADPCM_MAX_INDEX ? ADPCM_MAX_INDEX : DemoIndexOf(state));
   DEMO_ADPCM out{static_cast<u16>(state & 0xFFFF), index, {}, {}};
   DemoEncodeTargets(DemoTargets(pcm, count), adpcm_state(out.sample, index), &out);
   return out;
@@ -95,7 +96,8 @@ DEMO_ADPCM DemoAdpcmEncodeFrom(const i16* pcm, u32 count, u32 state) {
 DEMO_ADPCM DemoAdpcmEncode(const i16* pcm, u32 count) {
   adpcm_build_table();
   const u16 first = count ? static_cast<u16>(pcm[0]) : 0;
-  const std::vector<i32> opening = DemoTargets(pcm, count < demo_fit_samples ? count : demo_fit_samples);
+  const std::vector<i32> opening =
+      DemoTargets(pcm, count < demo_fit_samples ? count : demo_fit_samples);
   u16 best_index = 0;
   i64 best = std::numeric_limits<i64>::max();
   for (u16 index = 0; index <= ADPCM_MAX_INDEX; ++index) {

@@ -25,7 +25,9 @@ double DemoNoise(DEMO_RANDOM* r) {
   return (r->state >> 8) / 8388608.0 - 1.0;
 }
 // Uniform in lo..hi.
-double DemoBetween(DEMO_RANDOM* r, double lo, double hi) { return lo + (hi - lo) * (DemoNoise(r) + 1) / 2; }
+double DemoBetween(DEMO_RANDOM* r, double lo, double hi) {
+  return lo + (hi - lo) * (DemoNoise(r) + 1) / 2;
+}
 
 // Second-order filters (low-pass, high-pass, band-pass of unit peak gain).
 enum DEMO_FILTER_KIND { DEMO_LOW_PASS, DEMO_HIGH_PASS, DEMO_BAND_PASS };
@@ -37,9 +39,15 @@ void DemoTune(DEMO_BIQUAD* f, DEMO_FILTER_KIND kind, double hz, double q) {
   const double w = 2 * demo_pi * std::min(hz, 0.45 * demo_rate) / demo_rate;
   const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
   switch (kind) {
-    case DEMO_LOW_PASS: f->b0 = f->b2 = (1 - c) / 2 / a0, f->b1 = (1 - c) / a0; break;
-    case DEMO_HIGH_PASS: f->b0 = f->b2 = (1 + c) / 2 / a0, f->b1 = -(1 + c) / a0; break;
-    case DEMO_BAND_PASS: f->b0 = alpha / a0, f->b1 = 0, f->b2 = -alpha / a0; break;
+    case DEMO_LOW_PASS:
+      f->b0 = f->b2 = (1 - c) / 2 / a0, f->b1 = (1 - c) / a0;
+      break;
+    case DEMO_HIGH_PASS:
+      f->b0 = f->b2 = (1 + c) / 2 / a0, f->b1 = -(1 + c) / a0;
+      break;
+    case DEMO_BAND_PASS:
+      f->b0 = alpha / a0, f->b1 = 0, f->b2 = -alpha / a0;
+      break;
   }
   f->a1 = -2 * c / a0;
   f->a2 = (1 - alpha) / a0;
@@ -67,7 +75,8 @@ size_t DemoAt(const DEMO_WAVE& w, double seconds) {
 // A damped resonance struck at `at`: its frequency glides from `from` to `to` with the time
 // constant `glide`, its level decays with the time constant `decay`. One the rate cannot carry
 // is left out.
-void DemoAddGlide(DEMO_WAVE* w, double at, double from, double to, double glide, double decay, double level) {
+void DemoAddGlide(DEMO_WAVE* w, double at, double from, double to, double glide, double decay,
+                  double level) {
   if (std::max(from, to) >= 0.45 * demo_rate) return;
   double phase = 0;
   for (size_t n = DemoAt(*w, at); n < w->size(); ++n) {
@@ -82,8 +91,8 @@ void DemoAddMode(DEMO_WAVE* w, double at, double hz, double decay, double level)
 }
 
 // A burst of noise in the band lo..hi from `at`, rising over `attack` and decaying with `decay`.
-void DemoAddBurst(DEMO_WAVE* w, DEMO_RANDOM* r, double at, double attack, double decay, double lo, double hi,
-                  double level) {
+void DemoAddBurst(DEMO_WAVE* w, DEMO_RANDOM* r, double at, double attack, double decay, double lo,
+                  double hi, double level) {
   DEMO_WAVE burst(w->size(), 0.0);
   for (size_t n = DemoAt(*w, at); n < w->size(); ++n) {
     const double t = n / demo_rate - at;
@@ -100,8 +109,8 @@ void DemoAddClick(DEMO_WAVE* w, DEMO_RANDOM* r, double at, double decay, double 
 
 // Crackles: tiny grains of noise at random times between from and to, `per_second` of them on
 // average, their level shaped by an envelope of attack and decay, all in the band lo..hi.
-void DemoAddCrackles(DEMO_WAVE* w, DEMO_RANDOM* r, double from, double to, double per_second, double attack,
-                     double decay, double lo, double hi, double level) {
+void DemoAddCrackles(DEMO_WAVE* w, DEMO_RANDOM* r, double from, double to, double per_second,
+                     double attack, double decay, double lo, double hi, double level) {
   DEMO_WAVE grains(w->size(), 0.0);
   const size_t end = DemoAt(*w, to);
   for (size_t n = DemoAt(*w, from); n < end; ++n) {
@@ -111,7 +120,8 @@ void DemoAddCrackles(DEMO_WAVE* w, DEMO_RANDOM* r, double from, double to, doubl
     const double size = envelope * DemoBetween(r, 0.2, 1.0);
     const double grain = DemoBetween(r, 0.0002, 0.0009);
     for (size_t k = n; k < grains.size() && k < n + static_cast<size_t>(6 * grain * demo_rate); ++k)
-      grains[k] += size * DemoNoise(r) * std::exp(-static_cast<double>(k - n) / (grain * demo_rate));
+      grains[k] +=
+          size * DemoNoise(r) * std::exp(-static_cast<double>(k - n) / (grain * demo_rate));
   }
   DemoBand(&grains, lo, hi);
   for (size_t n = 0; n < w->size(); ++n) (*w)[n] += level * grains[n];
@@ -177,7 +187,8 @@ void DemoPutt(DEMO_WAVE* w, u32 seed, double a, double) {
 void DemoSand(DEMO_WAVE* w, u32 seed, double a, double) {
   DEMO_RANDOM r = DemoRandom(seed);
   const double length = w->size() / demo_rate;
-  DemoAddCrackles(w, &r, 0.002, length, 4000 - 1500 * a, 0.006, length / 3.5, 700 + 900 * a, 4500 + 2500 * a, 1.4);
+  DemoAddCrackles(w, &r, 0.002, length, 4000 - 1500 * a, 0.006, length / 3.5, 700 + 900 * a,
+                  4500 + 2500 * a, 1.4);
   DemoAddBurst(w, &r, 0, 0.003, 0.05, 250, 1800 + 1200 * a, 0.45);
   DemoAddGlide(w, 0, 120, 70, 0.02, 0.03, 0.55 - 0.3 * a);
 }
@@ -274,7 +285,8 @@ void DemoFoliage(DEMO_WAVE* w, u32 seed, double a, double) {
   const int clusters = static_cast<int>(16 - 7 * a);
   for (int k = 0; k < clusters; ++k) {
     const double at = DemoBetween(&r, 0, 0.8 * length), size = std::exp(-at / (length / 2.5));
-    DemoAddCrackles(w, &r, at, at + DemoBetween(&r, 0.02, 0.06), 2500 - 1000 * a, 0.002, 0.03, 2000, 8000, size);
+    DemoAddCrackles(w, &r, at, at + DemoBetween(&r, 0.02, 0.06), 2500 - 1000 * a, 0.002, 0.03, 2000,
+                    8000, size);
   }
   DemoBand(w, 2200, 8000);  // keep the rustle clear of the low band
 }
@@ -307,7 +319,8 @@ void DemoTrunk(DEMO_WAVE* w, u32 seed, double, double) {
 }
 
 // One chirp of birdsong: a tone gliding from `from` to `to` with a vibrato, swelling in and out.
-void DemoChirp(DEMO_WAVE* w, double at, double length, double from, double to, double vibrato, double level) {
+void DemoChirp(DEMO_WAVE* w, double at, double length, double from, double to, double vibrato,
+               double level) {
   double phase = 0;
   const size_t start = DemoAt(*w, at), end = DemoAt(*w, at + length);
   for (size_t n = start; n < end; ++n) {
@@ -325,15 +338,18 @@ void DemoBirds(DEMO_WAVE* w, u32 seed, double a, double) {
   DEMO_RANDOM r = DemoRandom(seed);
   double at = 0.05;
   if (a == 0) {
-    for (int k = 0; k < 5; ++k, at += 0.08) DemoChirp(w, at, 0.055, 2800, 4200, 150, 1.0 - 0.08 * k);
+    for (int k = 0; k < 5; ++k, at += 0.08)
+      DemoChirp(w, at, 0.055, 2800, 4200, 150, 1.0 - 0.08 * k);
     at += 0.2;
     for (int k = 0; k < 2; ++k, at += 0.2) DemoChirp(w, at, 0.14, 5000, 3000, 250, 0.8);
     at += 0.1;
-    for (int k = 0; k < 3; ++k, at += 0.09) DemoChirp(w, at, 0.04, DemoBetween(&r, 4300, 4700), 4500, 300, 0.6);
+    for (int k = 0; k < 3; ++k, at += 0.09)
+      DemoChirp(w, at, 0.04, DemoBetween(&r, 4300, 4700), 4500, 300, 0.6);
   } else {
     for (int phrase = 0; phrase < 2; ++phrase) {
       for (int k = 0; k < 3; ++k, at += 0.1)
-        DemoChirp(w, at, 0.07, DemoBetween(&r, 2400, 2700), DemoBetween(&r, 3600, 4000), 120, 1.0 - 0.4 * phrase);
+        DemoChirp(w, at, 0.07, DemoBetween(&r, 2400, 2700), DemoBetween(&r, 3600, 4000), 120,
+                  1.0 - 0.4 * phrase);
       at += 0.25;
     }
   }

@@ -29,10 +29,11 @@ std::string DemoBuildBank(const std::vector<DEMO_BANK_ENTRY>& entries) {
   return out;
 }
 
-bool DemoWriteBankFile(const std::string& program, u32 bank, u32 rate, const std::vector<DEMO_BANK_ENTRY>& entries) {
+bool DemoWriteBankFile(const std::string& program, u32 bank, u32 rate,
+                       const std::vector<DEMO_BANK_ENTRY>& entries) {
   const i32 file = dsound_bank_file(bank, rate, 1);
-  return file >= 0 &&
-         DemoWriteFile(program + "/" + sound_data_file_path(static_cast<u32>(file)), DemoBuildBank(entries));
+  return file >= 0 && DemoWriteFile(program + "/" + sound_data_file_path(static_cast<u32>(file)),
+                                    DemoBuildBank(entries));
 }
 
 bool DemoWriteSounds(const DEMO_TARGET& target) {
@@ -45,5 +46,6 @@ bool DemoWriteSounds(const DEMO_TARGET& target) {
   for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
     if (!DemoWriteBankFile(target.program, bank, demo_bank_rate, banks[bank])) return false;
   if (target.quick) return true;
-  return DemoWriteSoundReview(target.program.substr(0, target.program.find_last_of('/') + 1), codes);
+  return DemoWriteSoundReview(target.program.substr(0, target.program.find_last_of('/') + 1),
+                              codes);
 }

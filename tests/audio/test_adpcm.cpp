@@ -50,13 +50,33 @@ TEST_F(AdpcmTest, WordsDecodeAsTheCodesSay) {
   };
   const Case cases[] = {
       {"the word 0 from state 0", 0, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, 0},
-      {"a 7 past full scale wraps", adpcm_state(32760, 12), {7}, {-32720, -32720}, adpcm_state(0x8030, 9)},
-      {"a negative code past full scale wraps", adpcm_state(0x8000, 16), {9}, {32656}, adpcm_state(0x7F90, 13)},
+      {"a 7 past full scale wraps",
+       adpcm_state(32760, 12),
+       {7},
+       {-32720, -32720},
+       adpcm_state(0x8030, 9)},
+      {"a negative code past full scale wraps",
+       adpcm_state(0x8000, 16),
+       {9},
+       {32656},
+       adpcm_state(0x7F90, 13)},
       {"the first sample comes from bits 0-3", 0, {7, 0}, {7, 7}, adpcm_state(7, 0)},
-      {"code 8 adds nothing and resets the index", adpcm_state(1000, 20), {8, 1}, {1000, 1001}, adpcm_state(1001, 0)},
+      {"code 8 adds nothing and resets the index",
+       adpcm_state(1000, 20),
+       {8, 1},
+       {1000, 1001},
+       adpcm_state(1001, 0)},
       {"negative codes subtract", adpcm_state(100, 8), {15, 12}, {96, 84}, adpcm_state(84, 2)},
-      {"at index 60 nothing is added", adpcm_state(5, 60), {7, 7, 3}, {5, 5, 5}, adpcm_state(5, 54)},
-      {"a starting index of 200 decodes as 60", adpcm_state(5, 200), {7, 7, 3}, {5, 5, 5}, adpcm_state(5, 54)},
+      {"at index 60 nothing is added",
+       adpcm_state(5, 60),
+       {7, 7, 3},
+       {5, 5, 5},
+       adpcm_state(5, 54)},
+      {"a starting index of 200 decodes as 60",
+       adpcm_state(5, 200),
+       {7, 7, 3},
+       {5, 5, 5},
+       adpcm_state(5, 54)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,7 +103,7 @@ TEST_F(AdpcmTest, SevensClimbToIndexSixtyWhereTheStepIsZero) {
   EXPECT_EQ(state >> 24, 60u);
   EXPECT_EQ(d.samples[15], d.samples[14]);  // a further 7 adds nothing
   EXPECT_EQ(d.samples[16], d.samples[14]);  // nor the 0 that lowers the index to 59
-  EXPECT_EQ(d.state >> 24, 52u);  // 59, then the padding zeros: 58 ... 52
+  EXPECT_EQ(d.state >> 24, 52u);            // 59, then the padding zeros: 58 ... 52
 }
 
 TEST_F(AdpcmTest, TheHighNibbleOfTheLookupByteChangesNothing) {

@@ -25,7 +25,8 @@ void Put16(std::string* bytes, size_t at, u32 value) {
 // A short tone of `count` samples coded for a bank.
 DEMO_ADPCM Tone(u32 count, double amplitude) {
   std::vector<i16> pcm(count);
-  for (u32 n = 0; n < count; ++n) pcm[n] = static_cast<i16>(amplitude * ((n * 37) % 101 - 50) / 50.0);
+  for (u32 n = 0; n < count; ++n)
+    pcm[n] = static_cast<i16>(amplitude * ((n * 37) % 101 - 50) / 50.0);
   return DemoAdpcmEncode(pcm.data(), count);
 }
 
@@ -67,10 +68,11 @@ TEST(BankTableTest, FindsEachBanksFileByRate) {
     i32 file;
   };
   const Case cases[] = {
-      {0, 44100, 1, 0}, {0, 22050, 1, 1}, {0, 5512, 1, 3},  {2, 44100, 1, 4}, {2, 11025, 1, 6},
+      {0, 44100, 1, 0}, {0, 22050, 1, 1}, {0, 5512, 1, 3},   {2, 44100, 1, 4},  {2, 11025, 1, 6},
       {1, 22050, 1, 9}, {1, 5512, 1, 11}, {0, 48000, 1, -1}, {0, 22050, 0, -1}, {3, 22050, 1, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(dsound_bank_file(c.bank, c.rate, c.packed), c.file) << c.bank << " " << c.rate;
+  for (const Case& c : cases)
+    EXPECT_EQ(dsound_bank_file(c.bank, c.rate, c.packed), c.file) << c.bank << " " << c.rate;
   EXPECT_STREQ(sound_data_file_path(1), "SFX/PHYSICAL.22C");
   EXPECT_STREQ(sound_data_file_path(7), "SFX/COMMENTS.5C");
   EXPECT_STREQ(sound_data_file_path(9), "SFX/AMBIENTS.22C");
@@ -103,8 +105,8 @@ TEST_F(BankTest, ABankOfThreeEntriesRegistersEachSample) {
     EXPECT_EQ(info->step_index, e.code.index);
     std::vector<i16> decoded(8 * info->length);
     const u32* source = info->data;
-    adpcm_decode(&source, decoded.data(), adpcm_state(info->sample, static_cast<u16>(info->step_index)),
-                 info->length);
+    adpcm_decode(&source, decoded.data(),
+                 adpcm_state(info->sample, static_cast<u16>(info->step_index)), info->length);
     EXPECT_EQ(decoded, e.code.decoded);
     at += SOUND_ENTRY_HEAD + size;
   }
@@ -169,7 +171,8 @@ TEST_F(BankTest, AFullCacheIsFatal) {
 
 TEST_F(BankTest, DamagedBanksAreRefused) {
   const std::string good = DemoBuildBank(ThreeEntries());
-  const size_t second = SOUND_BANK_HEAD + SOUND_ENTRY_HEAD + 4 + 4 * 2;  // after 16 samples: 2 words
+  const size_t second =
+      SOUND_BANK_HEAD + SOUND_ENTRY_HEAD + 4 + 4 * 2;  // after 16 samples: 2 words
   const std::string corrupt = "Corrupt sound bank SFX/PHYSICAL.22C";
   struct Case {
     const char* what;
@@ -186,7 +189,8 @@ TEST_F(BankTest, DamagedBanksAreRefused) {
       {"a starting step index of 61", second + 22, 61, 2, corrupt},
       {"a PCM entry", second + 16, 0, 4, "Unsupported sample 40 in sound bank SFX/PHYSICAL.22C"},
       {"a stereo entry", second + 12, 2, 4, "Unsupported sample 40 in sound bank SFX/PHYSICAL.22C"},
-      {"an entry of 2 bytes", SOUND_BANK_HEAD + 4, 2, 4, "Unsupported sample 3 in sound bank SFX/PHYSICAL.22C"},
+      {"an entry of 2 bytes", SOUND_BANK_HEAD + 4, 2, 4,
+       "Unsupported sample 3 in sound bank SFX/PHYSICAL.22C"},
       {"a packed file", 0, 0x31504D43, 4, "Packed sound file not supported: SFX/PHYSICAL.22C"},
       {"the head alone, too short", none, 0, 0, corrupt},
   };

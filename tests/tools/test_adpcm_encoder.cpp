@@ -15,7 +15,8 @@ const double demo_pi = 3.14159265358979323846;
 
 std::vector<i16> Sine(double hertz, double amplitude, u32 count) {
   std::vector<i16> s(count);
-  for (u32 n = 0; n < count; ++n) s[n] = static_cast<i16>(std::lround(amplitude * std::sin(2 * demo_pi * hertz * n / 22050)));
+  for (u32 n = 0; n < count; ++n)
+    s[n] = static_cast<i16>(std::lround(amplitude * std::sin(2 * demo_pi * hertz * n / 22050)));
   return s;
 }
 
@@ -45,13 +46,15 @@ std::vector<i16> LowPassNoise(double corner, double rms, u32 count) {
   for (double v : x) sum += v * v;
   const double scale = rms / std::sqrt(sum / count);
   std::vector<i16> s(count);
-  for (u32 n = 0; n < count; ++n) s[n] = static_cast<i16>(std::lround(std::fmax(-32768, std::fmin(32767, x[n] * scale))));
+  for (u32 n = 0; n < count; ++n)
+    s[n] = static_cast<i16>(std::lround(std::fmax(-32768, std::fmin(32767, x[n] * scale))));
   return s;
 }
 
 std::vector<i16> Square(double hertz, i16 level, u32 count) {
   std::vector<i16> s(count);
-  for (u32 n = 0; n < count; ++n) s[n] = std::fmod(hertz * n / 22050, 1.0) < 0.5 ? level : static_cast<i16>(-level);
+  for (u32 n = 0; n < count; ++n)
+    s[n] = std::fmod(hertz * n / 22050, 1.0) < 0.5 ? level : static_cast<i16>(-level);
   return s;
 }
 
@@ -60,7 +63,9 @@ std::vector<i16> Square(double hertz, i16 level, u32 count) {
 std::vector<i16> DecodeAndCheck(const DEMO_ADPCM& code) {
   std::vector<i16> out(code.words.size() * 8);
   const u32* source = code.words.data();
-  if (!code.words.empty()) adpcm_decode(&source, out.data(), adpcm_state(code.sample, code.index), static_cast<u32>(code.words.size()));
+  if (!code.words.empty())
+    adpcm_decode(&source, out.data(), adpcm_state(code.sample, code.index),
+                 static_cast<u32>(code.words.size()));
   EXPECT_EQ(out, code.decoded);
   u32 state = adpcm_state(code.sample, code.index);
   u32 wrapped = 0, eights = 0;
@@ -117,7 +122,8 @@ TEST(AdpcmEncoderTest, StartsFromTheStateItIsGiven) {
   EXPECT_EQ(from_zero.sample, 0);
   EXPECT_EQ(from_zero.index, 0);
   DecodeAndCheck(from_zero);
-  const DEMO_ADPCM from_state = DemoAdpcmEncodeFrom(tone.data(), 4000, adpcm_state(static_cast<u16>(-500), 30));
+  const DEMO_ADPCM from_state =
+      DemoAdpcmEncodeFrom(tone.data(), 4000, adpcm_state(static_cast<u16>(-500), 30));
   EXPECT_EQ(from_state.sample, static_cast<u16>(-500));
   EXPECT_EQ(from_state.index, 30);
   DecodeAndCheck(from_state);
@@ -130,7 +136,8 @@ TEST(AdpcmEncoderTest, StartsFromTheStateItIsGiven) {
 TEST(AdpcmEncoderTest, FitsTheStartingIndexToTheOpening) {
   // Opening at full scale and falling fast: the first sample and a large index at most 60.
   std::vector<i16> loud(2000);
-  for (u32 n = 0; n < loud.size(); ++n) loud[n] = static_cast<i16>(32767 * std::cos(2 * demo_pi * 3000 * n / 22050));
+  for (u32 n = 0; n < loud.size(); ++n)
+    loud[n] = static_cast<i16>(32767 * std::cos(2 * demo_pi * 3000 * n / 22050));
   const DEMO_ADPCM code = DemoAdpcmEncode(loud.data(), static_cast<u32>(loud.size()));
   EXPECT_EQ(code.sample, 32767);
   EXPECT_LE(code.index, ADPCM_MAX_INDEX);

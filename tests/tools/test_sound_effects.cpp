@@ -42,7 +42,8 @@ class SoundEffectsTest : public StartupTest {
     std::vector<i16> out(8 * static_cast<size_t>(info->length));
     const u32* source = info->data;
     if (info->length)
-      adpcm_decode(&source, out.data(), adpcm_state(info->sample, static_cast<u16>(info->step_index)), info->length);
+      adpcm_decode(&source, out.data(),
+                   adpcm_state(info->sample, static_cast<u16>(info->step_index)), info->length);
     return out;
   }
 };
@@ -63,7 +64,8 @@ double Db(double level) { return 20 * std::log10(level / full_scale); }
 double EnergyShare(const std::vector<i16>& s, double lo, double hi) {
   u32 n = 1;
   while (n < s.size()) n <<= 1;
-  const std::vector<double> power = DemoPowerSpectrum(s.data(), static_cast<u32>(s.size()), n, false);
+  const std::vector<double> power =
+      DemoPowerSpectrum(s.data(), static_cast<u32>(s.size()), n, false);
   double inside = 0, all = 0;
   for (size_t k = 1; k < power.size(); ++k) {
     const double hz = k * 22050.0 / n;
@@ -80,10 +82,10 @@ TEST_F(SoundEffectsTest, EverySampleHasTheLengthAndLevelOfItsRow) {
     double min_seconds, max_seconds;
   };
   const Row rows[] = {
-      {0, 4, 0.35, 0.5},    {5, 8, 0.25, 0.35},   {9, 11, 0.08, 0.15},  {12, 12, 0.09, 0.11},
-      {13, 14, 0.04, 0.07}, {16, 17, 0.25, 0.4},  {18, 20, 0.1, 0.3},   {21, 26, 0.1, 0.3},
-      {27, 27, 0.27, 0.33}, {28, 28, 0.6, 0.9},   {29, 29, 0.13, 0.17}, {30, 30, 0.18, 0.22},
-      {31, 32, 0.4, 0.7},   {33, 33, 0.8, 1.0},   {34, 34, 0.36, 0.44}, {35, 35, 0.13, 0.17},
+      {0, 4, 0.35, 0.5},    {5, 8, 0.25, 0.35},  {9, 11, 0.08, 0.15},  {12, 12, 0.09, 0.11},
+      {13, 14, 0.04, 0.07}, {16, 17, 0.25, 0.4}, {18, 20, 0.1, 0.3},   {21, 26, 0.1, 0.3},
+      {27, 27, 0.27, 0.33}, {28, 28, 0.6, 0.9},  {29, 29, 0.13, 0.17}, {30, 30, 0.18, 0.22},
+      {31, 32, 0.4, 0.7},   {33, 33, 0.8, 1.0},  {34, 34, 0.36, 0.44}, {35, 35, 0.13, 0.17},
       {36, 37, 1.0, 2.0},
   };
   for (const Row& row : rows)
@@ -105,7 +107,8 @@ TEST_F(SoundEffectsTest, EverySampleHasTheLengthAndLevelOfItsRow) {
     }
   // No sample 15 (no caller plays it) and no speech in the speech bank.
   EXPECT_EQ(sound_sample(15)->length, 0u);
-  for (u32 number = 38; number < SOUND_SAMPLES; ++number) EXPECT_EQ(sound_sample(number)->data, nullptr);
+  for (u32 number = 38; number < SOUND_SAMPLES; ++number)
+    EXPECT_EQ(sound_sample(number)->data, nullptr);
 }
 
 TEST_F(SoundEffectsTest, LevelsSitWhereTheyAreExpected) {
@@ -149,7 +152,8 @@ TEST_F(SoundEffectsTest, SpectraMatchTheirDescriptions) {
 
 TEST_F(SoundEffectsTest, TheFullRunWritesTheSameBanksAndItsReviewFiles) {
   ASSERT_TRUE(DemoWriteSounds(DEMO_TARGET{root_ + "/verdant", root_ + "/cd", false}));
-  const std::string full = ReadFile("verdant/SFX/PHYSICAL.22C") + ReadFile("verdant/SFX/AMBIENTS.22C");
+  const std::string full =
+      ReadFile("verdant/SFX/PHYSICAL.22C") + ReadFile("verdant/SFX/AMBIENTS.22C");
   LoadBanks(true);
   EXPECT_EQ(ReadFile("verdant/SFX/PHYSICAL.22C") + ReadFile("verdant/SFX/AMBIENTS.22C"), full);
   EXPECT_EQ(ReadFile("verdant/SFX/COMMENTS.22C").size(), SOUND_BANK_HEAD);
@@ -165,7 +169,8 @@ TEST_F(SoundEffectsTest, TheFullRunWritesTheSameBanksAndItsReviewFiles) {
     const DEMO_EFFECT& e = demo_effects[k];
     const std::vector<i16> decoded = Decoded(e.number);
     char name[64];
-    std::snprintf(name, sizeof name, "sound_previews/%02u_%s.wav", static_cast<unsigned>(e.number), e.name);
+    std::snprintf(name, sizeof name, "sound_previews/%02u_%s.wav", static_cast<unsigned>(e.number),
+                  e.name);
     EXPECT_EQ(ReadFile(name), DemoEncodeWav(decoded, 22050)) << name;
   }
   const std::string wav = ReadFile("sound_previews/28_HIT_METAL.wav");
