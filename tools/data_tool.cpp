@@ -20,6 +20,7 @@
 #include "tools/demo.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
+#include "tools/demo_sound.h"
 
 namespace {
 const char DEMO_USAGE[] =
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
       DemoWritePhotos,
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
+      DemoWriteSounds,
   };
   for (auto writer : writers) {
     if (!writer(target)) {
