@@ -9,6 +9,9 @@ tool=$1 program=$2 work=$3
 shift 3
 rm -rf "$work"
 "$tool" --quick "$work" >/dev/null || { echo "the data tool failed"; exit 1; }
+for bank in PHYSICAL AMBIENTS COMMENTS; do
+  [ -s "$work/verdant/SFX/$bank.22C" ] || { echo "no sample bank SFX/$bank.22C"; exit 1; }
+done
 if [ "${1:-}" = --disc-only ]; then
   shift
   rm -rf "$work/verdant/course01"

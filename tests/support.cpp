@@ -10,6 +10,7 @@
 
 #include "app/system.h"
 #include "app/winmain.h"
+#include "audio/layer.h"
 #include "core/error.h"
 #include "core/layer.h"
 #include "core/settings.h"
@@ -58,6 +59,7 @@ void StartupTest::SetUp() {
   PltSetHeadless(true);
   PltResetLayer();
   CoreResetLayer();
+  SndResetLayer();
   GfxResetLayer();
   WinResetLayer();
   WldResetLayer();

@@ -21,6 +21,7 @@
 #include "tools/demo_course.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
+#include "tools/demo_sound.h"
 
 namespace {
 const char DEMO_USAGE[] =
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
+      DemoWriteSounds,
   };
   for (auto writer : writers) {
     if (!writer(target)) {

@@ -15,7 +15,7 @@ struct DEMO_TARGET {
 // Writes bytes to a host file, creating its folders; false on failure.
 bool DemoWriteFile(const std::string& path, const std::string& bytes);
 bool DemoMakeFolder(const std::string& path);
-// Appends a little-endian value of 2 or 4 bytes (a float as its bit pattern).
+// Appends a little-endian number (a float as its bit pattern).
 void DemoPut16(std::string* out, u32 value);
 void DemoPut32(std::string* out, u32 value);
 void DemoPutF32(std::string* out, f32 value);
