@@ -157,7 +157,9 @@ TEST_F(CourseFilesTest, CompressedDepthBuffersExpandToTheirPlainForm) {
         ASSERT_LE(static_cast<f64>(want.elevation) - got.elevation, buffer.angle);
       }
     }
-    if (std::strcmp(kind, "smooth") == 0) EXPECT_LT(packed.size() * 4, meant.size());
+    if (std::strcmp(kind, "smooth") == 0) {
+      EXPECT_LT(packed.size() * 4, meant.size());
+    }
   }
 }
 
