@@ -9,41 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "audio/pending.h"
-#include "core/cdrom.h"
 #include "core/display.h"
 #include "core/error.h"
-#include "core/files.h"
 #include "core/input.h"
-#include "core/maths.h"
 #include "core/memory.h"
-#include "core/options.h"
 #include "core/paths.h"
 #include "core/port.h"
-#include "core/prefetch.h"
 #include "core/settings.h"
-#include "core/system.h"
-#include "core/winmain.h"
-#include "course/pending.h"
-#include "game/pending.h"
-#include "gfx/font.h"
-#include "gfx/jpeg.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
-#include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
-#include "platform/devices.h"
 #include "platform/dosfs.h"
-#include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "platform/script.h"
-#include "platform/surface.h"
-#include "platform/sysinfo.h"
-#include "platform/window.h"
 #include "tools/demo.h"
+#include "tools/demo_process.h"
 
 namespace {
 // The host folder of drive C:, made and filled with the demo data at the first run.
@@ -88,46 +70,8 @@ void FuzzMakeRoot() {
     FuzzFault("cannot write the demo data");
 }
 
-// Every module back to its state at process start, as the tests' fixture does.
 void FuzzResetProcess() {
-  ErrResetModule();
-  SysResetModule();
-  PrtResetModule();
-  CfgResetModule();
-  OptResetModule();
-  FilResetModule();
-  CdrResetModule();
-  SndPendingSetPollHook(nullptr);
-  MemResetModule();
-  MthResetModule();
-  PreResetModule();
-  CmtPendingSetStartupResult(0);
-  PlrSetLeftHandedDefault(1);
-  PltSetHeadless(true);
-  PltResetWindow();
-  PltResetDisplay();
-  PltResetDevices();
-  PrtResetPortModule();
-  DspResetModule();
-  InpResetModule();
-  ScrResetModule();
-  FntResetModule();
-  JpgResetModule();
-  WinResetModule();
-  TypResetModule();
-  GamPendingReset();
-  CamPendingReset();
-  PltMsgBoxReset();
-  PltResetSystemVersion();
-  PltResetPhysicalMemory();
-  PltClockReset();
-  PltResetScript();
-  PltResetDrives();
-  PltMapDrive('C', fuzz_root.c_str(), PLT_DRIVE_FIXED);
-  PltReleaseInstanceLock();
-  PltSetInstanceLockPath((fuzz_root + "/instance.lock").c_str());
-  const char* args[] = {"verdant"};
-  PltSetCommandLine(1, args);
+  DemoResetProcess(fuzz_root.c_str());
   PltSetExitHook(FuzzThrowExit);
   PltSetLaunchRecorder(FuzzIgnoreLaunch);
   PltClockSetVirtual(0, 1);

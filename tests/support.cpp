@@ -9,37 +9,16 @@
 #include <sstream>
 
 #include "audio/pending.h"
-#include "core/cdrom.h"
-#include "core/display.h"
 #include "core/error.h"
-#include "core/files.h"
-#include "core/input.h"
-#include "core/maths.h"
-#include "core/memory.h"
-#include "core/options.h"
-#include "core/port.h"
-#include "core/prefetch.h"
 #include "core/settings.h"
 #include "core/system.h"
-#include "core/winmain.h"
-#include "course/pending.h"
-#include "game/pending.h"
-#include "gfx/font.h"
-#include "gfx/jpeg.h"
-#include "gfx/screen.h"
-#include "gfx/toolkit/window.h"
-#include "gfx/toolkit/typewriter.h"
 #include "platform/clock.h"
-#include "platform/devices.h"
 #include "platform/dosfs.h"
-#include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
-#include "platform/surface.h"
-#include "platform/sysinfo.h"
-#include "platform/window.h"
 #include "tools/demo.h"
+#include "tools/demo_process.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
@@ -53,43 +32,7 @@ void StartupTest::SetUp() {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   root_ = std::filesystem::canonical(pattern).string();  // as the drive table holds it
 
-  ErrResetModule();
-  SysResetModule();
-  PrtResetModule();
-  CfgResetModule();
-  OptResetModule();
-  FilResetModule();
-  CdrResetModule();
-  SndPendingSetPollHook(nullptr);
-  MemResetModule();
-  MthResetModule();
-  PreResetModule();
-  CmtPendingSetStartupResult(0);
-  PlrSetLeftHandedDefault(1);
-  PltSetHeadless(true);
-  PltResetWindow();
-  PltResetDisplay();
-  PltResetDevices();
-  PrtResetPortModule();
-  DspResetModule();
-  InpResetModule();
-  ScrResetModule();
-  FntResetModule();
-  JpgResetModule();
-  WinResetModule();
-  TypResetModule();
-  GamPendingReset();
-  CamPendingReset();
-  PltMsgBoxReset();
-  PltResetSystemVersion();
-  PltResetPhysicalMemory();
-  PltClockReset();
-  PltResetDrives();
-  PltMapDrive('C', root_.c_str(), PLT_DRIVE_FIXED);
-  PltReleaseInstanceLock();
-  PltSetInstanceLockPath((root_ + "/instance.lock").c_str());
-  const char* args[] = {"verdant"};
-  PltSetCommandLine(1, args);
+  DemoResetProcess(root_.c_str());
   PltSetExitHook(ThrowExit);
   calls_.clear();
   launches_.clear();
