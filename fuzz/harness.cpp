@@ -11,6 +11,7 @@
 
 #include "core/display.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/paths.h"
@@ -93,8 +94,12 @@ void FuzzStart(u32 level) {
   WinCreateRootWindow(8);
 }
 
-// Handles a refused reader left open (its fatal error ended it before the close).
-void FuzzCloseHandles() {
+// Files left open: a fault after a run that ended normally; after a refusal the handles its
+// fatal error left open are closed (a stream cannot be reached: it stays).
+void FuzzCheckOpenFiles(bool refused) {
+  i16 handles = 0, streams = 0;
+  FilGetOpenCounts(&handles, &streams);
+  if (!refused && (handles || streams)) FuzzFault("a file was left open");
   for (i16 handle = 0; handle < 256; ++handle) PltClose(handle);
 }
 
@@ -110,11 +115,9 @@ void FuzzRestoreFiles() {
 }
 }  // namespace
 
-const char* FuzzDataFolder() { return "C:\\DATA\\"; }
-
 const char* FuzzDataPath(const char* name) {
   static std::string path;
-  path = std::string(FuzzDataFolder()) + name;
+  path = std::string("C:\\DATA\\") + name;
   return path.c_str();
 }
 
@@ -145,7 +148,8 @@ int FuzzInput(u32 level, const char* file, const uint8_t* data, size_t size, FUZ
     body(data, size);
   });
   fuzz_refusal = ErrGetKeptText();
-  FuzzCloseHandles();
+  fuzz_refusal.erase(fuzz_refusal.find_last_not_of("\r\n ") + 1);
+  FuzzCheckOpenFiles(fuzz_refused);
   FuzzResetProcess();
   FuzzRestoreFiles();
   PltSetExitHook(nullptr);

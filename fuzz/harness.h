@@ -19,9 +19,7 @@ enum : u32 {
   FUZZ_TOOLKIT = 3,  // and the input devices and the window toolkit with its root window
 };
 
-// The folder of the game's data files on drive C:, as a DOS path ("C:\DATA\").
-const char* FuzzDataFolder();
-// A DOS path of a file in that folder.
+// The DOS path of a file in the game's data folder ("C:\DATA\name"), valid until the next call.
 const char* FuzzDataPath(const char* name);
 
 // Writes the buffer to `file` (a path below drive C:'s folder, "DATA/X.TGA"), starts the

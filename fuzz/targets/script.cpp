@@ -1,7 +1,7 @@
 // Input scripts: the file read as VERDANT_INPUT_SCRIPT names it, then its events run by the
 // toolkit's main loop, which a timer ends after 3 s of the clock when the script has no quit.
-// A script that would write a frame outside the temporary folder (a "dump" with an absolute or
-// climbing path) is only read, not run.
+// A script that would write a frame to an absolute or climbing path is only read, not run (a
+// relative one lands in the current folder).
 #include <string>
 
 #include "gfx/toolkit/mainloop.h"
