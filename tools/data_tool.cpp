@@ -48,6 +48,7 @@ const char DEMO_USAGE[] =
 struct DEMO_ARGS {
   bool quick = false, numbered = false, by_number = false;
   u32 digits = 0;  // 0: not given
+  u32 pixels = 0;  // font: the size
   std::vector<std::string> operands;
 };
 
@@ -112,10 +113,10 @@ void DemoRunPacked(const DEMO_ARGS& args, std::vector<std::string>* outputs, std
     *outputs = {args.operands[0], packed};
 }
 
+bool DemoCheckFont(DEMO_ARGS* args) { return DemoNumber(args->operands[1], 1, 1000, &args->pixels); }
+
 void DemoRunFont(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
-  u32 pixels = 0;
-  DemoNumber(args.operands[1], 1, 1000, &pixels);  // checked with the arguments
-  DEMO_FONT_STYLE style{"", args.operands[0].c_str(), pixels, 100, false, 0};
+  DEMO_FONT_STYLE style{"", args.operands[0].c_str(), args.pixels, 100, false, 0};
   std::vector<DEMO_GLYPH> glyphs;
   std::string font;
   if (!DemoRenderFont(style, &glyphs, error)) return;
@@ -189,21 +190,22 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   std::printf("Demo installation written to %s\n", output.c_str());
 }
 
-// The commands: the options each takes, and its count of other arguments (max 0: any above
-// the least).
+// The commands: the options each takes, its count of other arguments (most 0: any above the
+// least) and what it checks of them besides.
 struct DEMO_COMMAND {
   const char* name;  // null: the installation (no command word)
   std::vector<std::string> options;
   size_t least, most;
+  bool (*check)(DEMO_ARGS* args);
   DEMO_RUN run;
 };
 const DEMO_COMMAND demo_commands[] = {
-    {"scramble", {}, 2, 2, DemoRunScramble},
-    {"concat", {"--numbered", "--digits", "--by-number"}, 3, 0, DemoRunConcat},
-    {"packed", {}, 1, 0, DemoRunPacked},
-    {"font", {}, 3, 3, DemoRunFont},
-    {"samples", {}, 1, 1, DemoRunSamples},
-    {nullptr, {"--quick"}, 1, 1, DemoRunInstallation},
+    {"scramble", {}, 2, 2, nullptr, DemoRunScramble},
+    {"concat", {"--numbered", "--digits", "--by-number"}, 3, 0, nullptr, DemoRunConcat},
+    {"packed", {}, 1, 0, nullptr, DemoRunPacked},
+    {"font", {}, 3, 3, DemoCheckFont, DemoRunFont},
+    {"samples", {}, 1, 1, nullptr, DemoRunSamples},
+    {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
 };
 
 int DemoUsage(int status) {
@@ -232,8 +234,7 @@ bool DemoParse(const DEMO_COMMAND& command, int argc, char** argv, DEMO_ARGS* ar
   const size_t n = args->operands.size();
   if (n < command.least || (command.most && n > command.most)) return false;
   if ((args->digits || args->by_number) && !args->numbered) return false;
-  u32 pixels = 0;
-  return command.run != DemoRunFont || DemoNumber(args->operands[1], 1, 1000, &pixels);
+  return !command.check || command.check(args);
 }
 }  // namespace
 

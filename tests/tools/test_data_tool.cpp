@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,20 +15,24 @@
 #include "gfx/screen_fixture.h"
 
 namespace {
-class DataToolTest : public LayoutTest {
+// Runs the data tool in the folder's "run" folder (made empty first): its exit status, with
+// what it wrote on standard output and standard error.
+int RunTool(const std::string& root, const std::string& arguments, std::string* out,
+            std::string* err) {
+  std::filesystem::remove_all(root + "/run");
+  std::filesystem::create_directories(root + "/run");
+  const std::string command = "cd '" + root + "/run' && '" VERDANT_DATA_TOOL "' " + arguments +
+                              " >../out.txt 2>../err.txt";
+  const int status = std::system(command.c_str());
+  std::ifstream o(root + "/out.txt"), e(root + "/err.txt");
+  out->assign(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
+  err->assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DataToolTest : public StartupTest {
  protected:
-  // Runs the data tool in the test folder's "run" folder: its exit status, with what it wrote
-  // on standard output and standard error.
-  int Tool(const std::string& arguments) {
-    std::filesystem::remove_all(root_ + "/run");
-    std::filesystem::create_directories(root_ + "/run");
-    const std::string command = "cd '" + root_ + "/run' && '" VERDANT_DATA_TOOL "' " + arguments +
-                                " >../out.txt 2>../err.txt";
-    const int status = std::system(command.c_str());
-    out_ = ReadFile("out.txt");
-    err_ = ReadFile("err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Tool(const std::string& arguments) { return RunTool(root_, arguments, &out_, &err_); }
   // The files the run left in its folder.
   size_t Written() {
     size_t n = 0;
@@ -38,7 +44,10 @@ class DataToolTest : public LayoutTest {
   std::string out_, err_;
 };
 
-TEST_P(DataToolTest, HelpPrintsTheUsageAndWritesNothing) {
+// The samples are read in each pixel layout.
+class DataToolSamplesTest : public LayoutTest {};
+
+TEST_F(DataToolTest, HelpPrintsTheUsageAndWritesNothing) {
   for (const char* arguments : {"--help", "-h", "--quick --help", "scramble --help", "out --help"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(Tool(arguments), 0);
@@ -49,7 +58,7 @@ TEST_P(DataToolTest, HelpPrintsTheUsageAndWritesNothing) {
   }
 }
 
-TEST_P(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWritten) {
+TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWritten) {
   WriteFile("run.in/plain.txt", "plain");
   const std::string in = "'" + root_ + "/run.in/plain.txt'";
   const std::string face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -88,8 +97,9 @@ TEST_P(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
   }
 }
 
-TEST_P(DataToolTest, TheSamplesAreReadByThePictureReaders) {
-  ASSERT_EQ(Tool("samples s"), 0) << err_;
+TEST_P(DataToolSamplesTest, TheSamplesAreReadByThePictureReaders) {
+  std::string out, err;
+  ASSERT_EQ(RunTool(root_, "samples s", &out, &err), 0) << err;
   struct Case {
     const char* name;
     u16 width, height, frames;  // frames 0: a still
@@ -128,5 +138,5 @@ TEST_P(DataToolTest, TheSamplesAreReadByThePictureReaders) {
   }
 }
 
-INSTANTIATE_LAYOUTS(DataToolTest);
+INSTANTIATE_LAYOUTS(DataToolSamplesTest);
 }  // namespace
