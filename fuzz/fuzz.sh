@@ -32,7 +32,12 @@ cmake -S . -B $build -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
   -DVERDANT_TESTS=OFF -DVERDANT_BENCHMARKS=OFF >/dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=($(ls fuzz/targets | sed -n 's/\.cpp$//p'))
-cmake --build $build -j "$(nproc)" --target verdant-data "${targets[@]/#/fuzz-}" >/dev/null
+for target in "${targets[@]}"; do
+  [ -f "fuzz/targets/$target.cpp" ] ||
+    { echo "no fuzz target $target; the targets are:" $(ls fuzz/targets | sed -n 's/\.cpp$//p'); exit 2; }
+done
+cmake --build $build -j "$(nproc)" --target verdant-data "${targets[@]/#/fuzz-}" >$build/build.log 2>&1 ||
+  { tail -30 $build/build.log; exit 1; }
 
 rm -rf $build/demo-data
 $build/tools/verdant-data --quick $build/demo-data >/dev/null

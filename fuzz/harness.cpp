@@ -79,7 +79,6 @@ void FuzzResetProcess() {
 }
 
 void FuzzStart(u32 level) {
-  if (level < FUZZ_MEMORY) return;
   if (MemInit(8912896, 17301504) != 0) FuzzFault("the memory manager did not start");
   if (level < FUZZ_SCREEN) return;
   if (PrtCreateMainWindow(nullptr) != 1 || DspInit(1, 0) != 1)

@@ -1,8 +1,8 @@
 // Fuzz targets: each reader of outside data is run on a byte buffer written where it expects
 // its file, on a fresh process state with drive C: mapped to a temporary folder that holds the
 // quick demo data. A fatal error is a clean refusal: the exit hook throws and the target
-// returns. Each target defines LLVMFuzzerTestOneInput; replay.cpp gives it a main that runs it
-// over files, for the ordinary test build.
+// returns. Each target defines LLVMFuzzerTestOneInput, for libFuzzer; in the ordinary build
+// replay.cpp runs the targets over files.
 #pragma once
 
 #include <cstddef>
@@ -12,11 +12,11 @@
 #include "core/types.h"
 
 // How much of the program is started before the target's own work.
+// Each level has the drives, the exit hook and the virtual clock besides.
 enum : u32 {
-  FUZZ_FILES = 0,    // drives, the exit hook, the virtual clock
-  FUZZ_MEMORY = 1,   // and the memory manager
-  FUZZ_SCREEN = 2,   // and the window, the display, default settings and the screen layer
-  FUZZ_TOOLKIT = 3,  // and the input devices and the window toolkit with its root window
+  FUZZ_MEMORY = 0,   // the memory manager
+  FUZZ_SCREEN = 1,   // and the window, the display, default settings and the screen layer
+  FUZZ_TOOLKIT = 2,  // and the input devices and the window toolkit with its root window
 };
 
 // The DOS path of a file in the game's data folder ("C:\DATA\name"), valid until the next call.
@@ -29,7 +29,8 @@ typedef void (*FUZZ_BODY)(const u8* data, size_t size);
 int FuzzInput(u32 level, const char* file, const uint8_t* data, size_t size, FUZZ_BODY body);
 // How the last run ended: null when the body ran to its end, else the fatal error's text.
 const char* FuzzLastRefusal();
-// Writes another file below drive C:'s folder for this run only (removed or put back after it).
+// Writes another file below drive C:'s folder for the next run only, called before FuzzInput
+// (removed or put back after the run).
 void FuzzPutFile(const char* file, const void* bytes, size_t size);
 
 // Thrown by the exit hook in place of ending the process.

@@ -1,10 +1,13 @@
-// The main of a fuzz target in the ordinary build: runs the target once over each file named
-// on the command line, and over every file of each folder named (in name order; a path that
-// does not exist holds nothing). The name of each input is printed before it runs, so that a fault
-// shows which one it was, and then whether it was read or refused with a fatal error.
+// The fuzz targets in the ordinary build, as one program:
+//   fuzz-replay <target> <file or folder>...
+// runs the target once over each file named, and over every file of each folder named (in name
+// order; a path that does not exist holds nothing). The name of each input is printed before
+// it runs, so that a fault shows which one it was, and then whether it was read or refused
+// with a fatal error.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,15 +16,39 @@
 
 #include "fuzz/harness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// The targets, each entry point renamed FuzzTarget_<name> (fuzz_targets.inc is generated).
+#define FUZZ_TARGET(name) extern "C" int FuzzTarget_##name(const uint8_t* data, size_t size);
+#include "fuzz_targets.inc"
+#undef FUZZ_TARGET
+
+namespace {
+struct FUZZ_ENTRY {
+  const char* name;
+  int (*run)(const uint8_t* data, size_t size);
+};
+const FUZZ_ENTRY fuzz_entries[] = {
+#define FUZZ_TARGET(name) {#name, FuzzTarget_##name},
+#include "fuzz_targets.inc"
+#undef FUZZ_TARGET
+};
+}  // namespace
 
 // A single allocation above 2 GiB is a fault here as under libFuzzer's memory limit (used only
 // by the address sanitizer; ASAN_OPTIONS may still override it).
 extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=2048"; }
 
 int main(int argc, char** argv) {
+  const FUZZ_ENTRY* target = nullptr;
+  for (const FUZZ_ENTRY& e : fuzz_entries)
+    if (argc > 1 && std::strcmp(argv[1], e.name) == 0) target = &e;
+  if (!target) {
+    std::fprintf(stderr, "usage: fuzz-replay <target> <file or folder>...\ntargets:");
+    for (const FUZZ_ENTRY& e : fuzz_entries) std::fprintf(stderr, " %s", e.name);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
   std::vector<std::string> inputs;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     std::error_code error;
     if (!std::filesystem::exists(argv[i], error)) continue;
     if (!std::filesystem::is_directory(argv[i], error)) {
@@ -44,7 +71,7 @@ int main(int argc, char** argv) {
                                   std::istreambuf_iterator<char>()};
     std::printf("%s: ", input.c_str());
     std::fflush(stdout);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    target->run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     const char* refusal = FuzzLastRefusal();
     std::printf(refusal ? "refused (%s)\n" : "read\n", refusal);
   }
