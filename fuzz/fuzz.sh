@@ -14,7 +14,7 @@ while getopts "t:j:h" option; do
   case $option in
     t) seconds=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; [ "$option" = h ]; exit ;;
+    *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; [ "$option" = h ]; exit ;;
   esac
 done
 shift $((OPTIND - 1))
