@@ -24,10 +24,10 @@ const u32 TER_LIE_MATERIALS = 13;
 
 // The spline basis: the rows give the coefficients of s^3, s^2, s and 1 for the control
 // values P0 to P3, and its transpose.
-const i32 ter_basis[16] = {-16384, 114688, -114688, 16384,  32768, -180224, 163840, -16384,
-                           -16384, 0,      16384,   0,      0,     65536,   0,      0};
-const i32 ter_basis_transposed[16] = {-16384, 32768,   -16384, 0,     114688, -180224, 0, 65536,
-                                      -114688, 163840, 16384,  0,     16384,  -16384,  0, 0};
+const i32 ter_basis[16] = {-16384, 114688, -114688, 16384, 32768, -180224, 163840, -16384,
+                           -16384, 0,      16384,   0,     0,     65536,   0,      0};
+const i32 ter_basis_transposed[16] = {-16384,  32768,  -16384, 0, 114688, -180224, 0, 65536,
+                                      -114688, 163840, 16384,  0, 16384,  -16384,  0, 0};
 // The rate of the position along a cell, f'(s) = -3 s^2 + 3 s + 0.5, from the basis.
 const i32 ter_rate[3] = {-196608, 196608, 32768};
 // Mask of the random offset of a resting ball by material (0 none to 12 EXTRA2).
@@ -76,7 +76,8 @@ TER_REGION TerReadRegion(const u8* p) {
 // One axis of a region: a cell of 2^shift units and an extent that ends in its last cell.
 bool TerAxisFits(i32 min, i32 max, i32 cell, i16 shift, i16 count) {
   if (count < 1 || min > max || shift < 0 || shift > TER_LARGEST_SHIFT) return false;
-  return cell == (i32{1} << shift) && static_cast<i64>(max) - min <= static_cast<i64>(count) << shift;
+  const i64 extent = static_cast<i64>(max) - min, cells = static_cast<i64>(count) << shift;
+  return cell == (i32{1} << shift) && extent <= cells;
 }
 
 bool TerRegionFits(const TER_REGION& r, u32 size) {
@@ -110,7 +111,8 @@ bool TerTakeSurface(MEMHANDLE block) {
   const i16 count = BytGetI16(p + TER_REGION_COUNT_OFFSET);
   for (i16 i = 0; i < count; ++i) {
     ter_regions.push_back(TerReadRegion(p + TER_REGIONS_OFFSET + TER_REGION_BYTES * i));
-    ter_walk_limit += 2 * (static_cast<u64>(ter_regions.back().columns) + ter_regions.back().rows + 2);
+    ter_walk_limit +=
+        2 * (static_cast<u64>(ter_regions.back().columns) + ter_regions.back().rows + 2);
   }
   ter_surface_size = size;
   return true;
@@ -199,7 +201,8 @@ void TerLoadPatch(const TER_CELL& c) {
   i32 grid[16];
   for (i32 r = 0; r < 4; ++r)
     for (i32 col = 0; col < 4; ++col)
-      grid[4 * r + col] = BytGetI32(data + g.heights + 4 * static_cast<size_t>(index + stride * r + col));
+      grid[4 * r + col] =
+          BytGetI32(data + g.heights + 4 * static_cast<size_t>(index + stride * r + col));
   i32 product[16];
   MthMatrixMul4x4(product, ter_basis, grid);
   MthMatrixMul4x4(ter_patch, product, ter_basis_transposed);
@@ -258,8 +261,10 @@ f32 TerCrossing(i32 out[3], const i32 from[3], const i32 to[3], int axis, i32 va
 // Which sides of region 0's box a point lies beyond: 1 left, 2 right, 4 near, 8 far.
 u32 TerBeyond(const i32 p[3]) {
   const TER_REGION& g = ter_regions[0];
-  return (p[0] < g.min_x ? 1u : p[0] > g.max_x ? 2u : 0u) |
-         (p[2] < g.min_z ? 4u : p[2] > g.max_z ? 8u : 0u);
+  u32 sides = p[0] < g.min_x ? 1u : p[0] > g.max_x ? 2u : 0u;
+  if (p[2] < g.min_z) sides |= 4u;
+  if (p[2] > g.max_z) sides |= 8u;
+  return sides;
 }
 
 // Cuts the segment to region 0's box; false when it misses the box.
@@ -295,7 +300,8 @@ bool TerStepCell(TER_CELL* cell, const i32 q[3], int axis, i32 step) {
   const i32 r = TerFindRegion(probe_x, probe_z, false);
   if (r < 0) return false;
   const TER_REGION& g = ter_regions[static_cast<size_t>(r)];
-  const i32 column = cell->column + (axis == 0 ? step : 0), row = cell->row + (axis == 2 ? step : 0);
+  const i32 column = cell->column + (axis == 0 ? step : 0),
+            row = cell->row + (axis == 2 ? step : 0);
   if (r != cell->region || column < 0 || column >= g.columns || row < 0 || row >= g.rows) {
     TerCellAt(cell, r, probe_x, probe_z);
   } else if (axis == 0) {
@@ -348,14 +354,14 @@ u16 TerLoadGroundData(u8 hole, HOLE_INFO* hole_info) {
   TerLoadFile(folder, "HOLE", hole, "LND", &hole_info->ground_surface);
   if (!TerTakeSurface(hole_info->ground_surface)) {
     MemFreeMemory(&hole_info->ground_surface);
-    TerForgetSurface();
     return 0;
   }
   TerLoadFile(folder, "HOLE", hole, "BRD", &hole_info->area_list);
   const char* const lists[SOL_LIST_BLOCKS][2] = {
       {"COLL", "LST"}, {"BMAP", "LST"}, {"COLL", "HDN"}, {"BMAP", "HDN"}};
   MEMHANDLE blocks[SOL_LIST_BLOCKS] = {};
-  for (u16 i = 0; i < SOL_LIST_BLOCKS; ++i) TerLoadFile(folder, lists[i][0], hole, lists[i][1], &blocks[i]);
+  for (u16 i = 0; i < SOL_LIST_BLOCKS; ++i)
+    TerLoadFile(folder, lists[i][0], hole, lists[i][1], &blocks[i]);
   SolLoadObjectModels(blocks[0], blocks[1], blocks[2], blocks[3]);
   ter_hole = *hole_info;
   return 1;
@@ -396,15 +402,14 @@ i16 TerRayHitsGround(i16 view, i32 point[3]) {
   i64 above_p = static_cast<i64>(p[1]) - TerHeightAt(p[0], p[2]);
   for (u64 steps = 0; steps < ter_walk_limit; ++steps) {
     // The next point: where the segment leaves the cell across x, then across z, or its end.
+    const f32 stays = std::numeric_limits<f32>::infinity();
     i32 across_x[3], across_z[3];
-    f32 t_x = std::numeric_limits<f32>::infinity(), t_z = t_x;
+    f32 t_x = stays, t_z = stays;
     if (b[0] > cell.x1 || b[0] < cell.x0)
       t_x = TerCrossing(across_x, a, b, 0, static_cast<i32>(b[0] > cell.x1 ? cell.x1 : cell.x0));
     if (b[2] > cell.z1 || b[2] < cell.z0)
       t_z = TerCrossing(across_z, a, b, 2, static_cast<i32>(b[2] > cell.z1 ? cell.z1 : cell.z0));
-    const bool leaves = t_x != std::numeric_limits<f32>::infinity() ||
-                        t_z != std::numeric_limits<f32>::infinity();
-    const int axis = !leaves ? -1 : t_x <= t_z ? 0 : 2;
+    const int axis = t_x == stays && t_z == stays ? -1 : t_x <= t_z ? 0 : 2;
     const i32* q = axis == 0 ? across_x : axis == 2 ? across_z : b;
     const i64 above_q = static_cast<i64>(q[1]) - TerHeightAt(q[0], q[2]);
     if (above_q < 0) {

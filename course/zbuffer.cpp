@@ -45,7 +45,8 @@ u16 ZbfCumulative(const u8* buffer, u32 column) {
   return BytGetU16(buffer + ZBF_CUMULATIVE + 2 * column);
 }
 const u8* ZbfSpan(const u8* buffer, u32 index) {
-  return buffer + ZBF_HEAD_BYTES + 2 * static_cast<u32>(ZbfColumns(buffer)) + ZBF_SPAN_BYTES * index;
+  return buffer + ZBF_HEAD_BYTES + 2 * static_cast<u32>(ZbfColumns(buffer)) +
+         ZBF_SPAN_BYTES * index;
 }
 
 void ZbfStreamEnds(u32 size) {
@@ -97,9 +98,10 @@ u32 ZbfPlainSize(const u8* source, u32 source_size) {
     return 0;
   }
   const u64 table_end = ZBF_HEAD_BYTES + 2 * static_cast<u64>(ZbfColumns(source));
-  const u64 size = table_end <= source_size
-                       ? table_end + ZBF_SPAN_BYTES * static_cast<u64>(ZbfCumulative(source, ZbfColumns(source)))
-                       : table_end;
+  const u64 size =
+      table_end <= source_size
+          ? table_end + ZBF_SPAN_BYTES * static_cast<u64>(ZbfCumulative(source, ZbfColumns(source)))
+          : table_end;
   if (size > source_size) {
     ErrFatalF("Depth buffer needs %llu bytes, its block holds %u\n",
               static_cast<unsigned long long>(size), source_size);
@@ -136,14 +138,23 @@ bool ZbfBuild(const u8* data, u32 source_size, MEMHANDLE* block) {
   u8* buffer = nullptr;
   if (source_size >= 4 && (BytGetU32(data) & 0xFFFFFF00u) == ZBF_MAGIC) {
     if (data[0] != 1 && data[0] != 2) {
-      ErrFatalF("Compressed .zb file has wrong structure version.  Rebuild it with the course tools.");
+      ErrFatalF(
+          "Compressed .zb file has wrong structure version.  Rebuild it with the course tools.");
       return false;
     }
     if (source_size < ZBF_PACKED_STREAM) {
       ZbfStreamEnds(source_size);
       return false;
     }
+    // No expansion of its column count can be larger: more is a damaged size, not room.
     const u32 size = BytGetU32(data + ZBF_PACKED_SIZE);
+    const u32 largest = ZBF_HEAD_BYTES + 2 * u32{BytGetU16(data + ZBF_PACKED_COLUMNS)} +
+                        ZBF_SPAN_BYTES * ZBF_MOST_SPANS;
+    if (size > largest) {
+      ErrFatalF("Compressed depth buffer claims %u bytes, more than its %u columns can hold\n",
+                size, BytGetU16(data + ZBF_PACKED_COLUMNS));
+      return false;
+    }
     buffer = ZbfAllocate(size, MID_ZB2, block);
     if (!buffer || !ZbfExpand(buffer, size, data, source_size)) return false;
   } else {
@@ -212,7 +223,8 @@ i16 ZbfDirectionVisible(f32 bearing, f32 elevation, f32 squared_distance, i16 ki
   const f32 width = static_cast<f32>(n) * angle;
   const i32 c = MthTruncToI32((a + width / 2) / angle);
   if (c < 0 || c >= n) return 1;
-  for (u32 k = ZbfCumulative(buffer, static_cast<u32>(c)); k < ZbfCumulative(buffer, static_cast<u32>(c) + 1); ++k) {
+  for (u32 k = ZbfCumulative(buffer, static_cast<u32>(c));
+       k < ZbfCumulative(buffer, static_cast<u32>(c) + 1); ++k) {
     const u8* span = ZbfSpan(buffer, k);
     if (squared_distance <= BytGetF32(span)) return 1;
     if (elevation < BytGetF32(span + 4)) return 0;
@@ -234,9 +246,11 @@ i16 ZbfOccluderRow(f32 across, f32 up, f32 depth, i16 kind) {
   const f64 width = static_cast<f64>(n) * angle;
   const i32 c = MthTruncToI32((a + width / 2) / angle);
   const i16 none = BytGetI16(buffer + ZBF_NO_OCCLUDER_ROW);
-  if (c < BytGetI16(buffer + ZBF_FIRST_COLUMN) || c >= BytGetI16(buffer + ZBF_END_COLUMN)) return none;
+  if (c < BytGetI16(buffer + ZBF_FIRST_COLUMN) || c >= BytGetI16(buffer + ZBF_END_COLUMN))
+    return none;
   const u8* occluder = nullptr;
-  for (u32 k = ZbfCumulative(buffer, static_cast<u32>(c)); k < ZbfCumulative(buffer, static_cast<u32>(c) + 1); ++k) {
+  for (u32 k = ZbfCumulative(buffer, static_cast<u32>(c));
+       k < ZbfCumulative(buffer, static_cast<u32>(c) + 1); ++k) {
     const u8* span = ZbfSpan(buffer, k);
     if (BytGetF32(span) > squared) break;
     occluder = span;
@@ -288,6 +302,11 @@ u16 ZbfExpand(u8* destination, u32 size, const u8* source, u32 source_size) {
     scratch = running;
     ZBF_STREAM look = stream;
     ZbfDecodeColumn(&scratch, &look, angle, 2);
+    // The cumulative counts are 16-bit: more spans would wrap them.
+    if (written + scratch.count > ZBF_MOST_SPANS) {
+      ErrFatalF("Compressed depth buffer holds more than %u spans\n", ZBF_MOST_SPANS);
+      return 0;
+    }
     if (spans_at + ZBF_SPAN_BYTES * (static_cast<u64>(written) + scratch.count) > size) {
       ErrFatalF("ZB Expander (spline) : original buffer too small");
       return 0;
@@ -299,10 +318,6 @@ u16 ZbfExpand(u8* destination, u32 size, const u8* source, u32 source_size) {
     }
     ZbfDecodeColumn(&running, &stream, angle, version);
     written += running.count;
-    if (written > ZBF_MOST_SPANS) {
-      ErrFatalF("Compressed depth buffer holds more than %u spans\n", ZBF_MOST_SPANS);
-      return 0;
-    }
   }
 }
 

@@ -69,6 +69,16 @@ std::string DemoEncodeHiddenList(const std::vector<DEMO_HIDDEN_RUN>& runs);
 // The practice ground's height: level at 0 over the driving range (x -150 to 150 m, z -400
 // to 60 m) and a margin that the spline reaches, gentle banks beyond.
 i32 DemoPracticeHeight(i32 x, i32 z);
-// The practice ground (hole 0) in the data folder: "HOLE00.LND", "HOLE00.BRD" without areas,
-// "COLL00.LST" with the flagstick, "BMAP00.LST" empty, and both ".HDN" lists empty.
+// The practice ground's files (hole 0), name and bytes: "HOLE00.LND", "HOLE00.BRD" without
+// areas, "COLL00.LST" with the flagstick, "BMAP00.LST" empty, and both ".HDN" lists empty.
+struct DEMO_FILE {
+  std::string name, bytes;
+};
+std::vector<DEMO_FILE> DemoPracticeGroundFiles();
+// Writes them in the data folder.
 bool DemoWritePracticeGround(const DEMO_TARGET& target);
+
+// Samples of the formats for the fuzz targets: a ground of two regions over hills, and a
+// depth buffer of ridges drawing nearer and rising, with spans appearing and vanishing.
+bool DemoSampleGround(std::string* out);
+DEMO_ZB DemoSampleDepthBuffer();

@@ -45,7 +45,8 @@ bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGH
     const i64 max_x = r.min_x + static_cast<i64>(r.columns) * DemoCellSize(r.x_shift);
     const i64 max_z = r.min_z + static_cast<i64>(r.rows) * DemoCellSize(r.z_shift);
     // The control heights reach one cell before the region and two beyond it.
-    if (max_x + DemoCellSize(r.x_shift) > INT32_MAX || max_z + DemoCellSize(r.z_shift) > INT32_MAX ||
+    if (max_x + DemoCellSize(r.x_shift) > INT32_MAX ||
+        max_z + DemoCellSize(r.z_shift) > INT32_MAX ||
         static_cast<i64>(r.min_x) - DemoCellSize(r.x_shift) < INT32_MIN ||
         static_cast<i64>(r.min_z) - DemoCellSize(r.z_shift) < INT32_MIN ||
         heights_at + heights.size() > UINT32_MAX) {
@@ -74,7 +75,8 @@ bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGH
   DemoPut32(out, 0);
   DemoPut16(out, static_cast<u16>(regions.size()));
   *out += records + heights;
-  if (!TerCheckGroundData(reinterpret_cast<const u8*>(out->data()), static_cast<u32>(out->size()))) {
+  if (!TerCheckGroundData(reinterpret_cast<const u8*>(out->data()),
+                          static_cast<u32>(out->size()))) {
     *error = "the program's loader refuses the regions";
     out->clear();
     return false;
@@ -86,27 +88,47 @@ i32 DemoPracticeHeight(i32 x, i32 z) {
   const f64 dx = DemoOutside(x / 65536.0, demo_level[0], demo_level[1]);
   const f64 dz = DemoOutside(z / 65536.0, demo_level[2], demo_level[3]);
   const f64 d = std::sqrt(dx * dx + dz * dz);
-  const f64 h = d < DEMO_BANK_CURVE
-                    ? DEMO_BANK_SLOPE / (2 * DEMO_BANK_CURVE) * d * d
-                    : DEMO_BANK_SLOPE * DEMO_BANK_CURVE / 2 + DEMO_BANK_SLOPE * (d - DEMO_BANK_CURVE);
+  const f64 h = d < DEMO_BANK_CURVE ? DEMO_BANK_SLOPE / (2 * DEMO_BANK_CURVE) * d * d
+                                    : DEMO_BANK_SLOPE * DEMO_BANK_CURVE / 2 +
+                                          DEMO_BANK_SLOPE * (d - DEMO_BANK_CURVE);
   return static_cast<i32>(h * DEMO_METRE);
 }
 
-bool DemoWritePracticeGround(const DEMO_TARGET& target) {
+std::vector<DEMO_FILE> DemoPracticeGroundFiles() {
   std::string ground, error;
-  if (!DemoEncodeLnd({demo_practice_region}, DemoPracticeHeight, &ground, &error)) return false;
+  if (!DemoEncodeLnd({demo_practice_region}, DemoPracticeHeight, &ground, &error)) return {};
   std::string areas;
   DemoPut32(&areas, 0);
   DemoPut16(&areas, 0);  // no areas yet
   areas += static_cast<char>(DEMO_PRACTICE_MATERIAL);
   areas += static_cast<char>(DEMO_PRACTICE_KIND);
-  const std::string folder = target.program + "/DATA/";
-  const std::string no_objects = DemoEncodeObjectList({});
   const std::string none_hidden = DemoEncodeHiddenList({});
-  return DemoWriteFile(folder + "HOLE00.LND", ground) &&
-         DemoWriteFile(folder + "HOLE00.BRD", areas) &&
-         DemoWriteFile(folder + "COLL00.LST", DemoEncodeObjectList({DemoEncodeShapeRecord(demo_flagstick)})) &&
-         DemoWriteFile(folder + "BMAP00.LST", no_objects) &&
-         DemoWriteFile(folder + "COLL00.HDN", none_hidden) &&
-         DemoWriteFile(folder + "BMAP00.HDN", none_hidden);
+  return {{"HOLE00.LND", ground},
+          {"HOLE00.BRD", areas},
+          {"COLL00.LST", DemoEncodeObjectList({DemoEncodeShapeRecord(demo_flagstick)})},
+          {"BMAP00.LST", DemoEncodeObjectList({})},
+          {"COLL00.HDN", none_hidden},
+          {"BMAP00.HDN", none_hidden}};
+}
+
+bool DemoWritePracticeGround(const DEMO_TARGET& target) {
+  const std::vector<DEMO_FILE> files = DemoPracticeGroundFiles();
+  if (files.empty()) return false;
+  for (const DEMO_FILE& f : files)
+    if (!DemoWriteFile(target.program + "/DATA/" + f.name, f.bytes)) return false;
+  return true;
+}
+
+bool DemoSampleGround(std::string* out) {
+  std::string error;
+  const std::vector<DEMO_LND_REGION> regions = {
+      {-64 * DEMO_METRE, -64 * DEMO_METRE, 16, 16, 19, 19},
+      {-8 * DEMO_METRE, -8 * DEMO_METRE, 8, 4, 17, 18}};
+  return DemoEncodeLnd(
+      regions,
+      [](i32 x, i32 z) {
+        return static_cast<i32>(2.0 * DEMO_METRE * std::sin(x / (20.0 * DEMO_METRE)) *
+                                std::cos(z / (15.0 * DEMO_METRE)));
+      },
+      out, &error);
 }

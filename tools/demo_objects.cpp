@@ -10,7 +10,8 @@ const u16 DEMO_RUN_MARK = 0x8000, DEMO_HIDDEN_END = 0xFFFF;
 
 std::string DemoEncodeShapeRecord(const DEMO_SHAPE& shape) {
   std::string record;
-  DemoPut16(&record, static_cast<u16>(shape.type << DEMO_TYPE_SHIFT | (shape.number & DEMO_NUMBER_MASK)));
+  DemoPut16(&record,
+            static_cast<u16>(shape.type << DEMO_TYPE_SHIFT | (shape.number & DEMO_NUMBER_MASK)));
   DemoPut32(&record, 0);
   for (i32 scale : shape.scale) DemoPut32(&record, static_cast<u32>(scale));
   for (f32 turn : shape.turn) DemoPutF32(&record, turn);
@@ -22,7 +23,8 @@ std::string DemoEncodeShapeRecord(const DEMO_SHAPE& shape) {
 
 std::string DemoEncodeObjectList(const std::vector<std::string>& records) {
   std::string list;
-  const u32 end = DEMO_LIST_HEAD_BYTES + DEMO_OBJECT_RECORD_BYTES * static_cast<u32>(records.size());
+  const u32 end =
+      DEMO_LIST_HEAD_BYTES + DEMO_OBJECT_RECORD_BYTES * static_cast<u32>(records.size());
   DemoPut32(&list, static_cast<u32>(records.size()));
   DemoPut32(&list, end);  // vertices
   DemoPut32(&list, end);  // faces

@@ -51,8 +51,9 @@ bool DemoZbCountsFit(const DEMO_ZB& b, u32 most_in_column, std::string* error) {
 // nor higher and at most one step away on both counts; a negative value otherwise.
 f64 DemoDeltaError(const ZBF_SPAN& got, const ZBF_SPAN& meant, f32 angle) {
   if (!(got.distance >= meant.distance && got.elevation <= meant.elevation)) return -1.0;
-  const f64 farther = (std::sqrt(static_cast<f64>(got.distance)) -
-                       std::sqrt(static_cast<f64>(meant.distance))) / DEMO_ZB_DELTA_STEP;
+  const f64 farther =
+      (std::sqrt(static_cast<f64>(got.distance)) - std::sqrt(static_cast<f64>(meant.distance))) /
+      DEMO_ZB_DELTA_STEP;
   const f64 lower = (static_cast<f64>(meant.elevation) - got.elevation) / angle;
   return farther <= 1.0 && lower <= 1.0 ? farther + lower : -1.0;
 }
@@ -163,7 +164,8 @@ bool DemoEncodeZbCompressed(const DEMO_ZB& buffer, std::string* out, DEMO_ZB* de
     spans += row.count;
   }
   DemoPut32(out, ZBF_MAGIC + DEMO_ZB_VERSION);
-  DemoPut32(out, static_cast<u32>(ZBF_HEAD_BYTES + 2 * buffer.columns.size() + ZBF_SPAN_BYTES * spans));
+  DemoPut32(out,
+            static_cast<u32>(ZBF_HEAD_BYTES + 2 * buffer.columns.size() + ZBF_SPAN_BYTES * spans));
   DemoPutCamera(out, buffer.camera);
   DemoPutHeadFields(out, buffer);
   DemoPutF32(out, buffer.angle);
@@ -181,4 +183,23 @@ bool DemoEncodeZbCompressed(const DEMO_ZB& buffer, std::string* out, DEMO_ZB* de
     return false;
   }
   return true;
+}
+
+DEMO_ZB DemoSampleDepthBuffer() {
+  DEMO_ZB buffer{};
+  buffer.camera = {1886493, 125211, -719021, -3211, 16066, -1496, 16315, 764, 764};
+  buffer.end_column = 40;
+  buffer.no_occluder_row = 480;
+  buffer.angle = 0.02f;
+  for (u32 c = 0; c < 40; ++c) {
+    std::vector<ZBF_SPAN> column;
+    for (u32 k = 0; k < 3; ++k) {
+      if (k == 1 && c % 16 >= 10) continue;  // the middle ridge vanishes for a while
+      const f64 metres = 30.0 + 50.0 * k - 0.2 * c + 4.0 * std::sin(c / 6.0 + k);
+      const f64 top = -0.06 + 0.02 * k + 0.01 * std::cos(c / 9.0);
+      column.push_back({static_cast<f32>(metres * 65536 * metres * 65536), static_cast<f32>(top)});
+    }
+    buffer.columns.push_back(column);
+  }
+  return buffer;
 }

@@ -59,9 +59,9 @@ TEST_F(MathsTest, FixedPointConversionsAndProducts) {
     i32 value, shift, result;
   } shifts[] = {
       {-5, 1, -3},  // toward minus infinity
-      {-1, 31, -1},         {-1, 40, -1},         {INT32_MAX, 40, 0},
-      {-3, -2, -12},        {0x40000001, -2, 4},  // left: the low 32 bits
-      {1, -31, INT32_MIN},  {7, -32, 0},          {7, 0, 7},
+      {-1, 31, -1},        {-1, 40, -1},        {INT32_MAX, 40, 0},
+      {-3, -2, -12},       {0x40000001, -2, 4},  // left: the low 32 bits
+      {1, -31, INT32_MIN}, {7, -32, 0},         {7, 0, 7},
   };
   for (const auto& c : shifts)
     EXPECT_EQ(MthShiftRight(c.value, c.shift), c.result) << c.value << " by " << c.shift;

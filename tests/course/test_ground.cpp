@@ -41,7 +41,8 @@ class GroundTest : public StartupTest {
     WriteFile(folder + "COLL" + number + ".HDN", DemoEncodeHiddenList({{3, {0}}}));
     WriteFile(folder + "BMAP" + number + ".HDN", DemoEncodeHiddenList({}));
   }
-  static std::string Ground(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGHT& height) {
+  static std::string Ground(const std::vector<DEMO_LND_REGION>& regions,
+                            const DEMO_HEIGHT& height) {
     std::string bytes, error;
     EXPECT_TRUE(DemoEncodeLnd(regions, height, &bytes, &error)) << error;
     return bytes;
@@ -65,9 +66,7 @@ class GroundTest : public StartupTest {
 };
 
 // A tilted plane: 5 cm a metre along x, -2 cm along z, 3 m at the origin.
-i32 Plane(i32 x, i32 z) {
-  return static_cast<i32>(3.0 * M + 0.05 * x - 0.02 * z);
-}
+i32 Plane(i32 x, i32 z) { return static_cast<i32>(3.0 * M + 0.05 * x - 0.02 * z); }
 // 64 units, or 96 a metre of cell on cells under 1.5 m.
 f64 SlopeTolerance(i16 shift) { return std::max(64.0, 96.0 * 65536 / (1 << shift)); }
 const DEMO_LND_REGION plane_regions[] = {
@@ -202,28 +201,84 @@ TEST_F(GroundTest, LoadingHandsTheObjectListsOverAndReadsTheCourseFolder) {
 
 TEST_F(GroundTest, DamagedGroundFilesAreRefused) {
   const std::string valid = Ground({{-32 * M, -32 * M, 16, 16, 18, 18}}, Plane);
-  auto put32 = [](std::string* s, size_t at, u32 v) { BytPutU32(reinterpret_cast<u8*>(&(*s)[at]), v); };
-  auto put16 = [](std::string* s, size_t at, u16 v) { BytPutU16(reinterpret_cast<u8*>(&(*s)[at]), v); };
+  auto put32 = [](std::string* s, size_t at, u32 v) {
+    BytPutU32(reinterpret_cast<u8*>(&(*s)[at]), v);
+  };
+  auto put16 = [](std::string* s, size_t at, u16 v) {
+    BytPutU16(reinterpret_cast<u8*>(&(*s)[at]), v);
+  };
   const size_t region = TER_REGIONS_OFFSET;
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"a region wider than its columns", [&] { std::string s = valid; put32(&s, region + 4, 32 * M + 1); return s; }()},
-      {"heights past the file", [&] { std::string s = valid; put32(&s, region + 34, static_cast<u32>(valid.size()) - 40); return s; }()},
-      {"an offset far past the file", [&] { std::string s = valid; put32(&s, region + 34, 0xFFFFFFF0u); return s; }()},
-      {"no rows", [&] { std::string s = valid; put16(&s, region + 26, 0); return s; }()},
-      {"a shift of 40", [&] { std::string s = valid; put16(&s, region + 28, 40); return s; }()},
-      {"a negative shift", [&] { std::string s = valid; put16(&s, region + 30, 0xFFFF); return s; }()},
-      {"a cell width not of its shift", [&] { std::string s = valid; put32(&s, region + 16, 3 * M); return s; }()},
-      {"min above max", [&] { std::string s = valid; put32(&s, region + 8, 40 * M); return s; }()},
-      {"no regions", [&] { std::string s = valid; put16(&s, 4, 0); return s; }()},
-      {"records past the file", [&] { std::string s = valid; put16(&s, 4, 30000); return s; }()},
+      {"a region wider than its columns",
+       [&] {
+         std::string s = valid;
+         put32(&s, region + 4, 32 * M + 1);
+         return s;
+       }()},
+      {"heights past the file",
+       [&] {
+         std::string s = valid;
+         put32(&s, region + 34, static_cast<u32>(valid.size()) - 40);
+         return s;
+       }()},
+      {"an offset far past the file",
+       [&] {
+         std::string s = valid;
+         put32(&s, region + 34, 0xFFFFFFF0u);
+         return s;
+       }()},
+      {"no rows",
+       [&] {
+         std::string s = valid;
+         put16(&s, region + 26, 0);
+         return s;
+       }()},
+      {"a shift of 40",
+       [&] {
+         std::string s = valid;
+         put16(&s, region + 28, 40);
+         return s;
+       }()},
+      {"a negative shift",
+       [&] {
+         std::string s = valid;
+         put16(&s, region + 30, 0xFFFF);
+         return s;
+       }()},
+      {"a cell width not of its shift",
+       [&] {
+         std::string s = valid;
+         put32(&s, region + 16, 3 * M);
+         return s;
+       }()},
+      {"min above max",
+       [&] {
+         std::string s = valid;
+         put32(&s, region + 8, 40 * M);
+         return s;
+       }()},
+      {"no regions",
+       [&] {
+         std::string s = valid;
+         put16(&s, 4, 0);
+         return s;
+       }()},
+      {"records past the file",
+       [&] {
+         std::string s = valid;
+         put16(&s, 4, 30000);
+         return s;
+       }()},
       {"shorter than its head", valid.substr(0, 5)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(TerCheckGroundData(reinterpret_cast<const u8*>(c.bytes.data()), static_cast<u32>(c.bytes.size())), 0);
+    EXPECT_EQ(TerCheckGroundData(reinterpret_cast<const u8*>(c.bytes.data()),
+                                 static_cast<u32>(c.bytes.size())),
+              0);
     WriteHole("DATA/", 0, c.bytes);
     HOLE_INFO info{};
     EXPECT_EQ(TerLoadGroundData(0, &info), 0);
@@ -318,8 +373,8 @@ TEST_F(GroundTest, RandomLieOffsetDrawsTwiceForEveryMaterial) {
   const struct {
     u16 material;
     u32 mask;
-  } cases[] = {{0, 0},    {1, 511},  {2, 1022}, {3, 8191},  {4, 8191}, {5, 2047},  {6, 4095},
-               {7, 8191}, {8, 2047}, {12, 2047}, {13, 0}, {400, 0}};
+  } cases[] = {{0, 0},    {1, 511},  {2, 1022}, {3, 8191},  {4, 8191}, {5, 2047},
+               {6, 4095}, {7, 8191}, {8, 2047}, {12, 2047}, {13, 0},   {400, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.material);
     MthRandSeed(99);
@@ -344,7 +399,7 @@ TEST_F(GroundTest, PracticeGroundOfTheDemoInstallation) {
   EXPECT_GT(Height(240 * M, 0), 2 * M);
   EXPECT_EQ(Height(0, -225 * M), 0);                 // the forced pin
   EXPECT_EQ(Height(1769472, -1245184), 0);           // the swing-test ball
-  const i32 eye[3] = {1886493, 125211, -719021};  // the swing test's camera
+  const i32 eye[3] = {1886493, 125211, -719021};     // the swing test's camera
   EXPECT_EQ(eye[1] - TerGroundHeight(eye), 125211);  // 1.91 m above the ground
   // The flagstick is the one solid: type 2, number 0; 1 cm by 2.3 m, metal.
   const MEMHANDLE* lists = SolPendingLists();

@@ -27,8 +27,15 @@ class ViewsTest : public StartupTest {
   static CAMERA_VIEW Turned() {
     const f64 heading = 0.7, pitch = -0.12;
     auto sine = [](f64 v) { return static_cast<i16>(std::lround(v * 16384)); };
-    return {12 * M,           3 * M,          -40 * M,          sine(std::sin(heading)),
-            sine(std::cos(heading)), sine(std::sin(pitch)), sine(std::cos(pitch)), 700, 700};
+    return {12 * M,
+            3 * M,
+            -40 * M,
+            sine(std::sin(heading)),
+            sine(std::cos(heading)),
+            sine(std::sin(pitch)),
+            sine(std::cos(pitch)),
+            700,
+            700};
   }
 };
 
@@ -41,14 +48,14 @@ TEST_F(ViewsTest, ProjectionEdgeCases) {
     i32 code;
     i16 sx, sy;
   } cases[] = {
-      {0, 0, -M, CAM_BEHIND, 320, 479},                // exactly 1 m in front
-      {0, 0, 5 * M, CAM_BEHIND, 320, 479},             // behind
-      {0, 0, -M - 1, 0, 320, 240},                     // just in front
-      {-327680, 0, -10 * M, 0, 0, 240},                // the left edge pixel
-      {-328704, 0, -10 * M, CAM_LEFT, -1, 240},        // one beyond
-      {326656, 0, -10 * M, 0, 639, 240},               // the right edge pixel
-      {327680, 0, -10 * M, CAM_RIGHT, 640, 240},       // one beyond
-      {0, 245760, -10 * M, 0, 320, 0},                 // the top row
+      {0, 0, -M, CAM_BEHIND, 320, 479},           // exactly 1 m in front
+      {0, 0, 5 * M, CAM_BEHIND, 320, 479},        // behind
+      {0, 0, -M - 1, 0, 320, 240},                // just in front
+      {-327680, 0, -10 * M, 0, 0, 240},           // the left edge pixel
+      {-328704, 0, -10 * M, CAM_LEFT, -1, 240},   // one beyond
+      {326656, 0, -10 * M, 0, 639, 240},          // the right edge pixel
+      {327680, 0, -10 * M, CAM_RIGHT, 640, 240},  // one beyond
+      {0, 245760, -10 * M, 0, 320, 0},            // the top row
       {-328704, 246784, -10 * M, CAM_LEFT | CAM_ABOVE, -1, -1},
       {327680, -245760, -10 * M, CAM_RIGHT | CAM_BELOW, 640, 480},
   };
@@ -182,7 +189,8 @@ TEST_F(ViewsTest, LookAtCentresTheTarget) {
     CamLookAt(c.eye, c.target, c.fov, c.view);
     const VIEWPORT* v = CamGetViewport(c.view);
     const CAMERA_VIEW* camera = CamGetView(c.view);
-    const i32 scale = static_cast<i32>((v->bottom - v->top) * 33100 / std::tan(static_cast<f64>(c.fov / 2)) / 65536);
+    const i32 scale = static_cast<i32>((v->bottom - v->top) * 33100 /
+                                       std::tan(static_cast<f64>(c.fov / 2)) / 65536);
     EXPECT_EQ(camera->scale_x, scale);
     EXPECT_EQ(camera->scale_y, scale);
     i32 eye[3];

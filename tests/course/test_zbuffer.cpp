@@ -90,7 +90,8 @@ class ZbufferTest : public StartupTest {
     const u16 n = BytGetU16(b + ZBF_COLUMNS);
     std::vector<std::vector<ZBF_SPAN>> columns(n);
     for (u16 c = 0; c < n; ++c)
-      for (u32 k = BytGetU16(b + ZBF_CUMULATIVE + 2 * c); k < BytGetU16(b + ZBF_CUMULATIVE + 2 * c + 2); ++k) {
+      for (u32 k = BytGetU16(b + ZBF_CUMULATIVE + 2 * c);
+           k < BytGetU16(b + ZBF_CUMULATIVE + 2 * c + 2); ++k) {
         const u8* span = b + ZBF_HEAD_BYTES + 2 * n + 8 * k;
         columns[c].push_back({BytGetF32(span), BytGetF32(span + 4)});
       }
@@ -126,7 +127,8 @@ TEST_F(ZbufferTest, DirectionsAndPointsBehindTheSpans) {
       {"the column before (truncated toward 0)", -0.005f, 0.0f, 8, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ZbfDirectionVisible(c.bearing, c.elevation, Squared(c.metres), 0), c.visible) << c.what;
+    EXPECT_EQ(ZbfDirectionVisible(c.bearing, c.elevation, Squared(c.metres), 0), c.visible)
+        << c.what;
 
   // World points straight ahead (a hair to the right, in column 5).
   const struct {
@@ -169,7 +171,8 @@ TEST_F(ZbufferTest, OccluderRowIsTheRowAboveTheFarthestSpanInFront) {
       {"a column before the first", -0.04f, -0.04f, -50.0f * M, 480},
       {"the end column", 0.035f, -0.04f, -50.0f * M, 480},
   };
-  for (const auto& c : cases) EXPECT_EQ(ZbfOccluderRow(c.across, c.up, c.depth, 0), c.row) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(ZbfOccluderRow(c.across, c.up, c.depth, 0), c.row) << c.what;
   EXPECT_EQ(ZbfOccluderRow(0.001f, -0.04f, -50.0f * M, 2), INT16_MAX);  // an empty slot
 
   // No columns at all: every point visible, no occluder anywhere.
@@ -200,23 +203,51 @@ TEST_F(ZbufferTest, CompressedColumnsExpand) {
     std::string stream;
     std::vector<std::vector<ZBF_SPAN>> expected;
   } cases[] = {
-      {"byte 2 empties a column, and the next without a count byte", 2, 3,
-       "\x05\x01" + literal_a + "\x02", {{a}, {}, {}}},
-      {"5, 0 ends a column at once", 2, 3, "\x05\x02" + literal_a + literal_b + std::string("\x05\x00", 2) + "\x05\x01" + literal_c,
+      {"byte 2 empties a column, and the next without a count byte",
+       2,
+       3,
+       "\x05\x01" + literal_a + "\x02",
+       {{a}, {}, {}}},
+      {"5, 0 ends a column at once",
+       2,
+       3,
+       "\x05\x02" + literal_a + literal_b + std::string("\x05\x00", 2) + "\x05\x01" + literal_c,
        {{a, b}, {}, {c}}},
-      {"a column without a count byte keeps the count", 2, 3, "\x05\x01" + literal_a + "\x92" + "\xFE",
+      {"a column without a count byte keeps the count",
+       2,
+       3,
+       "\x05\x01" + literal_a + "\x92" + "\xFE",
        {{a}, {moved}, {a}}},
-      {"a delta moves the previous column's span", 2, 2, "\x05\x01" + literal_a + "\xFF", {{a}, {back}}},
-      {"version 2: an insertion at 0 moves spans 0, 1, 2 up", 2, 3,
-       three + "\x05\x04" + Literal(4, x) + deltas3 + deltas4, {{a, b, c}, {x, a, b, c}, {x, a, b, c}}},
-      {"version 1: the running row copies span 0 up", 1, 3,
-       three + "\x05\x04" + Literal(4, x) + deltas3 + deltas4, {{a, b, c}, {x, a, b, c}, {x, a, a, a}}},
-      {"version 2: a removal moves the spans after it down", 2, 3,
-       three + "\x05\x02\x03\x80\x80" + "\x05\x03" + deltas3, {{a, b, c}, {b, c}, {b, c, zero}}},
-      {"version 1: a removal leaves the last span twice", 1, 3,
-       three + "\x05\x02\x03\x80\x80" + "\x05\x03" + deltas3, {{a, b, c}, {b, c}, {b, c, c}}},
-      {"a delta beyond the previous count adjusts zeros", 2, 2,
-       "\x05\x01" + literal_a + "\x05\x02\x80\x91", {{a}, {a, {4096.0f * 4096.0f, kAngle}}}},
+      {"a delta moves the previous column's span",
+       2,
+       2,
+       "\x05\x01" + literal_a + "\xFF",
+       {{a}, {back}}},
+      {"version 2: an insertion at 0 moves spans 0, 1, 2 up",
+       2,
+       3,
+       three + "\x05\x04" + Literal(4, x) + deltas3 + deltas4,
+       {{a, b, c}, {x, a, b, c}, {x, a, b, c}}},
+      {"version 1: the running row copies span 0 up",
+       1,
+       3,
+       three + "\x05\x04" + Literal(4, x) + deltas3 + deltas4,
+       {{a, b, c}, {x, a, b, c}, {x, a, a, a}}},
+      {"version 2: a removal moves the spans after it down",
+       2,
+       3,
+       three + "\x05\x02\x03\x80\x80" + "\x05\x03" + deltas3,
+       {{a, b, c}, {b, c}, {b, c, zero}}},
+      {"version 1: a removal leaves the last span twice",
+       1,
+       3,
+       three + "\x05\x02\x03\x80\x80" + "\x05\x03" + deltas3,
+       {{a, b, c}, {b, c}, {b, c, c}}},
+      {"a delta beyond the previous count adjusts zeros",
+       2,
+       2,
+       "\x05\x01" + literal_a + "\x05\x02\x80\x91",
+       {{a}, {a, {4096.0f * 4096.0f, kAngle}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -294,21 +325,36 @@ TEST_F(ZbufferTest, DamagedBuffersAreFatalAndReadNothingOutside) {
     std::string bytes;
     const char* text;
   } cases[] = {
-      {"a truncated stream", packed.substr(0, ZBF_PACKED_STREAM + 3 + 2 + 9 + 4), "ends inside its tag stream"},
+      {"a truncated stream", packed.substr(0, ZBF_PACKED_STREAM + 3 + 2 + 9 + 4),
+       "ends inside its tag stream"},
       {"a compressed head cut short", packed.substr(0, 40), "ends inside its tag stream"},
-      {"a plain size beyond its block", patched(plain, 46 + 2 * 10, 4, 2), "Depth buffer needs 100 bytes, its block holds 84"},
-      {"a column count beyond the block", patched(plain, ZBF_COLUMNS, 60000, 2), "Depth buffer needs"},
+      {"a plain size beyond its block", patched(plain, 46 + 2 * 10, 4, 2),
+       "Depth buffer needs 100 bytes, its block holds 84"},
+      {"a column count beyond the block", patched(plain, ZBF_COLUMNS, 60000, 2),
+       "Depth buffer needs"},
       {"a plain buffer shorter than its head", plain.substr(0, 40), "shorter than its head"},
       {"an angle of 0", patched(plain, ZBF_ANGLE, zero_bits, 4), "angle per column of 0"},
-      {"an angle of 0 with no columns", Plain(Buffer(0)).replace(ZBF_ANGLE, 4, std::string(4, '\0')), "angle per column of 0"},
-      {"an angle that is not a number", patched(plain, ZBF_ANGLE, nan_bits, 4), "angle per column of nan"},
-      {"a negative angle", patched(packed, ZBF_PACKED_ANGLE, negative_bits, 4), "angle per column of -0.01"},
-      {"spans out of column order", patched(plain, 46 + 2 * 3, 5, 2), "column 3 has its spans out of order"},
-      {"more than 65,535 spans", Packed(2, 258, many, 48 + 2 * 258 + 8 * 65790), "more than 65535 spans"},
-      {"a tag that does not exist", Packed(2, 1, "\x05\x01\x07"), "Tag '7' not recognised (spline)"},
-      {"version 3", patched(packed, 0, ZBF_MAGIC + 3, 4), "Compressed .zb file has wrong structure version.  Rebuild it with the course tools."},
-      {"a size too small for the counts", Packed(2, 10, "", 40), "Too many cum_pixels for buffer in spline"},
-      {"a size too small for the spans", patched(packed, ZBF_PACKED_SIZE, 48 + 20 + 8, 4), "ZB Expander (spline) : original buffer too small"},
+      {"an angle of 0 with no columns",
+       Plain(Buffer(0)).replace(ZBF_ANGLE, 4, std::string(4, '\0')), "angle per column of 0"},
+      {"an angle that is not a number", patched(plain, ZBF_ANGLE, nan_bits, 4),
+       "angle per column of nan"},
+      {"a negative angle", patched(packed, ZBF_PACKED_ANGLE, negative_bits, 4),
+       "angle per column of -0.01"},
+      {"spans out of column order", patched(plain, 46 + 2 * 3, 5, 2),
+       "column 3 has its spans out of order"},
+      {"more than 65,535 spans", Packed(2, 258, many, 48 + 2 * 258 + 8 * 65535),
+       "more than 65535 spans"},
+      {"a tag that does not exist", Packed(2, 1, "\x05\x01\x07"),
+       "Tag '7' not recognised (spline)"},
+      {"version 3", patched(packed, 0, ZBF_MAGIC + 3, 4),
+       "Compressed .zb file has wrong structure version.  Rebuild it with the course tools."},
+      {"a size too small for the counts", Packed(2, 10, "", 40),
+       "Too many cum_pixels for buffer in spline"},
+      {"a size beyond the largest expansion",
+       patched(packed, ZBF_PACKED_SIZE, 48 + 20 + 8 * 65535 + 1, 4),
+       "claims 524349 bytes, more than its 10 columns can hold"},
+      {"a size too small for the spans", patched(packed, ZBF_PACKED_SIZE, 48 + 20 + 8, 4),
+       "ZB Expander (spline) : original buffer too small"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

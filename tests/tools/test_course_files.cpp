@@ -36,7 +36,8 @@ TEST_F(CourseFilesTest, GroundFilesPlaceTheirControlPoints) {
   const std::vector<DEMO_LND_REGION> regions = {{-40 * M, -20 * M, 10, 5, 18, 19},
                                                 {-8 * M, 0, 4, 3, 16, 15}};
   std::string bytes, error;
-  ASSERT_TRUE(DemoEncodeLnd(regions, [](i32 x, i32 z) { return x / 4 + 3 * (z / 8); }, &bytes, &error))
+  ASSERT_TRUE(DemoEncodeLnd(
+      regions, [](i32 x, i32 z) { return x / 4 + 3 * (z / 8); }, &bytes, &error))
       << error;
   const u8* b = reinterpret_cast<const u8*>(bytes.data());
   ASSERT_EQ(BytGetI16(b + TER_REGION_COUNT_OFFSET), 2);
@@ -71,10 +72,13 @@ TEST_F(CourseFilesTest, GroundFilesPlaceTheirControlPoints) {
       {"a map past the 32-bit range", {2000000000, 0, 40, 4, 24, 18}},
   };
   for (const auto& c : refused) {
-    EXPECT_FALSE(DemoEncodeLnd({c.region}, [](i32, i32) { return 0; }, &bytes, &error)) << c.what;
+    EXPECT_FALSE(DemoEncodeLnd(
+        {c.region}, [](i32, i32) { return 0; }, &bytes, &error))
+        << c.what;
     EXPECT_TRUE(bytes.empty());
   }
-  EXPECT_FALSE(DemoEncodeLnd({}, [](i32, i32) { return 0; }, &bytes, &error));
+  EXPECT_FALSE(DemoEncodeLnd(
+      {}, [](i32, i32) { return 0; }, &bytes, &error));
 }
 
 // Span sets of every kind a column can change by.
@@ -151,9 +155,11 @@ TEST_F(CourseFilesTest, CompressedDepthBuffersExpandToTheirPlainForm) {
       for (size_t k = 0; k < buffer.columns[c].size(); ++k) {
         const ZBF_SPAN& got = decoded.columns[c][k];
         const ZBF_SPAN& want = buffer.columns[c][k];
-        ASSERT_GE(got.distance, want.distance) << c << "," << k;  // never nearer
+        ASSERT_GE(got.distance, want.distance) << c << "," << k;    // never nearer
         ASSERT_LE(got.elevation, want.elevation) << c << "," << k;  // never higher
-        ASSERT_LE(std::sqrt(static_cast<f64>(got.distance)) - std::sqrt(static_cast<f64>(want.distance)), 4096.0);
+        ASSERT_LE(
+            std::sqrt(static_cast<f64>(got.distance)) - std::sqrt(static_cast<f64>(want.distance)),
+            4096.0);
         ASSERT_LE(static_cast<f64>(want.elevation) - got.elevation, buffer.angle);
       }
     }
@@ -176,6 +182,8 @@ TEST_F(CourseFilesTest, DepthBuffersRefuseTooManySpans) {
   EXPECT_FALSE(DemoEncodeZbPlain(buffer, &bytes, &error));
   buffer.columns.resize(257);  // 65,535: the most
   EXPECT_TRUE(DemoEncodeZbCompressed(buffer, &bytes, &decoded, &error)) << error;
-  EXPECT_EQ(BytGetU16(reinterpret_cast<const u8*>(Expanded(bytes).data()) + ZBF_CUMULATIVE + 2 * 257), 65535);
+  EXPECT_EQ(
+      BytGetU16(reinterpret_cast<const u8*>(Expanded(bytes).data()) + ZBF_CUMULATIVE + 2 * 257),
+      65535);
 }
 }  // namespace
