@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -389,8 +390,14 @@ TEST_F(GroundTest, RandomLieOffsetDrawsTwiceForEveryMaterial) {
 }
 
 TEST_F(GroundTest, PracticeGroundOfTheDemoInstallation) {
-  DEMO_TARGET target{root_, root_ + "/cd", true};
-  ASSERT_TRUE(DemoWritePracticeGround(target));
+  // The six files as the data tool writes them into the demo installation.
+  for (const char* name :
+       {"HOLE00.LND", "HOLE00.BRD", "COLL00.LST", "BMAP00.LST", "COLL00.HDN", "BMAP00.HDN"}) {
+    const std::string from = std::string(VERDANT_DEMO_DATA) + "/verdant/DATA/" + name;
+    ASSERT_TRUE(std::filesystem::exists(from)) << from;
+    std::filesystem::create_directories(root_ + "/DATA");
+    std::filesystem::copy_file(from, root_ + "/DATA/" + name);
+  }
   ASSERT_EQ(TerLoadGroundData(0, &hole_), 1);
   // Level at 0 over the driving range, higher beyond it.
   for (i32 x = -150; x <= 150; x += 10)

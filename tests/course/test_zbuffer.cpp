@@ -364,6 +364,14 @@ TEST_F(ZbufferTest, DamagedBuffersAreFatalAndReadNothingOutside) {
     EXPECT_EQ(*ZbfSlot(0), 0);
   }
 
+  // The expander alone refuses a head that is not a compressed buffer's.
+  std::vector<u8> out(plain.size());
+  EXPECT_NE(FatalText([&] {
+              ZbfExpand(out.data(), static_cast<u32>(out.size()),
+                        reinterpret_cast<const u8*>(plain.data()), static_cast<u32>(plain.size()));
+            }).find("Attempt to read compressed zb without proper header"),
+            std::string::npos);
+
   // The occluder query's columns are kept within the buffer's.
   Load(patched(patched(plain, ZBF_END_COLUMN, 50, 2), ZBF_FIRST_COLUMN, 0xFFFF, 2));
   const std::string held = Held();
