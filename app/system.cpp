@@ -29,6 +29,7 @@
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
 #include "swing/pending.h"
+#include "video/named.h"
 
 namespace {
 const u32 SYS_MEMORY_MINIMUM = 8912896;   // 8.5 MB
@@ -110,6 +111,9 @@ void SysInstallHooks() {
   WinSetScreenQuery(MnuGetCurrentScreen);
   static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
   TypSetProvider(&typewriter);
+  static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
+                                         IntGetIntroWindow};
+  VidSetScreenHooks(&video);
 }
 
 u16 SysSkipIntro() { return 0; }

@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/script.h"
 #include "tools/demo.h"
+#include "video/layer.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
@@ -61,6 +62,7 @@ void StartupTest::SetUp() {
   GfxResetLayer();
   WinResetLayer();
   WldResetLayer();
+  VidResetLayer();
   GameResetLayer();
   SysResetModule();
   PrtResetModule();
