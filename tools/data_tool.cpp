@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
       DemoWritePhotos,
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
+      DemoWriteClips,
   };
   for (auto writer : writers) {
     if (!writer(target)) {
