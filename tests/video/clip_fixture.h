@@ -15,6 +15,7 @@
 #include "support.h"
 #include "tools/demo_clip.h"
 #include "video/clip.h"
+#include "video/huffman.h"
 
 namespace clip_test {
 // Frames of made-up pictures: each pixel's red, green and blue from its place, the frame and
@@ -61,30 +62,49 @@ inline std::vector<u16> InLayout(const std::vector<u16>& frame, u32 layout) {
   return out;
 }
 
+// A clip of these frames as the writer makes it.
+inline DEMO_CLIP Encode(const std::vector<DEMO_PICTURE>& frames, const DEMO_CLIP_OPTIONS& options) {
+  DEMO_CLIP clip{};
+  std::string error;
+  EXPECT_TRUE(DemoEncodeClip(frames, options, &clip, &error)) << error;
+  return clip;
+}
+
+// Where the parts of a written clip begin in its file.
+struct CLIP_LAYOUT {
+  size_t table, tree_header, tree, frames;
+};
+inline CLIP_LAYOUT LayoutOf(const DEMO_CLIP& clip) {
+  const size_t table = QVF_HEADER_SIZE + 2 * clip.palette.size();
+  const size_t tree_header = table + 4 * clip.frames.size();
+  const size_t tree = tree_header + HUF_HEADER_SIZE;
+  return {table, tree_header, tree, tree + HufTreeDataSize(static_cast<u32>(clip.palette.size()))};
+}
+
+// A frame of the open clip, decoded.
+inline std::vector<u16> Decoded(u16 frame) {
+  EXPECT_EQ(VidDecodeFramePixels(frame), 0);
+  u16 w = 0, h = 0;
+  const u16* pixels = VidGetFramePixels(&w, &h);
+  return pixels ? std::vector<u16>(pixels, pixels + u32{w} * h) : std::vector<u16>{};
+}
+
+// Blocks and files the video holds: "MID_VID blocks/MID_HUFF blocks/open handles".
+inline std::string Held() {
+  i16 handles = 0, streams = 0;
+  FilGetOpenCounts(&handles, &streams);
+  return std::to_string(MemCountBlocks(MID_VID)) + "/" + std::to_string(MemCountBlocks(MID_HUFF)) +
+         "/" + std::to_string(handles);
+}
+
 class ClipTest : public StartupTest {
  protected:
   // Writes a clip of these frames as C:\name; the clip as written.
   DEMO_CLIP WriteClip(const std::string& name, const std::vector<DEMO_PICTURE>& frames,
                       const DEMO_CLIP_OPTIONS& options) {
-    DEMO_CLIP clip{};
-    std::string error;
-    EXPECT_TRUE(DemoEncodeClip(frames, options, &clip, &error)) << error;
+    DEMO_CLIP clip = Encode(frames, options);
     WriteFile(name, clip.bytes);
     return clip;
-  }
-  // The frame just decoded.
-  std::vector<u16> Decoded(u16 frame) {
-    EXPECT_EQ(VidDecodeFramePixels(frame), 0);
-    u16 w = 0, h = 0;
-    const u16* pixels = VidGetFramePixels(&w, &h);
-    return pixels ? std::vector<u16>(pixels, pixels + u32{w} * h) : std::vector<u16>{};
-  }
-  // Blocks and files the video holds: "MID_VID blocks/MID_HUFF blocks/open handles".
-  std::string Held() {
-    i16 handles = 0, streams = 0;
-    FilGetOpenCounts(&handles, &streams);
-    return std::to_string(MemCountBlocks(MID_VID)) + "/" + std::to_string(MemCountBlocks(MID_HUFF)) +
-           "/" + std::to_string(handles);
   }
 };
 
