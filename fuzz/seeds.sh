@@ -35,6 +35,10 @@ seed anm "$work/samples/STRIP.ANM"
 seed pcx "$work/samples/PICTURE.PCX" "$data/VERDANT.PCX"
 seed jpeg "$work/samples/SMALL.JPG" "$work/samples/PHOTO.JPG"
 seed jpeg_strip "$work/samples/PHOTO.JPG"
+seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$program/SFX/COMMENTS.22C"
+# The codec's seed: the first entry's state and words of the effects bank.
+mkdir -p "$out/adpcm"
+head -c 4140 "$program/SFX/PHYSICAL.22C" | tail -c 4100 >"$out/adpcm/physical_first_entry"
 
 # Containers of a few small members; a concatenated file's seed is its index, then its data.
 members=("$program/WARNINGS.TXT" "$data/NOTCH.TGA" "$demo/cd/cdinsert.txt")
