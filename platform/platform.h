@@ -3,7 +3,7 @@
 
 #include "platform/types.h"
 
-// Headless: no window, no sound device, message boxes answered by script.
+// Headless: no window, the virtual sound device, message boxes answered by script.
 // Chosen by VERDANT_HEADLESS (1/0); without it, headless when no display is set.
 bool PltIsHeadless();
 void PltSetHeadless(bool headless);

@@ -55,6 +55,14 @@ bool DemoMakeFolder(const std::string& path) {
   return !error;
 }
 
+void DemoPut16(std::string* out, u32 value) {
+  for (int i = 0; i < 2; ++i) *out += static_cast<char>(value >> (8 * i));
+}
+
+void DemoPut32(std::string* out, u32 value) {
+  for (int i = 0; i < 4; ++i) *out += static_cast<char>(value >> (8 * i));
+}
+
 bool DemoMapDrives(const DEMO_TARGET& target) {
   if (!DemoMakeFolder(target.program) || !DemoMakeFolder(target.disc)) return false;
   PltResetDrives();

@@ -22,14 +22,6 @@ const f64 DEMO_DITHER_SPREAD = 12;  // of 255
 void DemoPutBytes(std::string* out, const u8* bytes, size_t size) {
   out->append(reinterpret_cast<const char*>(bytes), size);
 }
-void DemoPut16(std::string* out, u32 v) {
-  *out += static_cast<char>(v & 0xFF);
-  *out += static_cast<char>((v >> 8) & 0xFF);
-}
-void DemoPut32(std::string* out, u32 v) {
-  DemoPut16(out, v & 0xFFFF);
-  DemoPut16(out, v >> 16);
-}
 
 // The channels of a 5-6-5 colour, each on the scale of 8 bits.
 std::array<u32, 3> DemoChannels(u16 c) {

@@ -400,13 +400,14 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
   EXPECT_EQ(FatalText([] { ScrLoadPalettes(); }), "Failed to open C:\\DATA\\SHIRT.PCX\r\n");
 }
 
-// The real program on a fresh demo installation shows the logo: its last frame, dumped to a
-// PNG file, is the logo's picture.
+// The real program on a copy of the demo installation shows the logo: its last frame, dumped
+// to a PNG file, is the logo's picture.
 TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
-  ASSERT_EQ(std::system(("'" VERDANT_DATA_TOOL "' --quick '" + demo + "' >/dev/null").c_str()), 0);
+  std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
   WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
   std::string run = "cd '" + demo + "/verdant' && env -u VERDANT_DRIVES VERDANT_HEADLESS=1" +
+                    " VERDANT_CLOCK=virtual" +
                     " VERDANT_LOCK_FILE='" + root_ + "/demo.lock' VERDANT_FRAME_DUMP='" + frame +
                     "' VERDANT_INPUT_SCRIPT='" + root_ +
                     "/quit.txt' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") +
