@@ -42,8 +42,6 @@ bool DemoEncodeClip(const std::vector<DEMO_PICTURE>& frames, const DEMO_CLIP_OPT
 enum : u16 { DEMO_STING_WIDTH = 240, DEMO_STING_HEIGHT = 170, DEMO_STING_FRAMES = 60 };
 extern const char DEMO_STING_FILE[];  // in the program folder
 std::vector<DEMO_PICTURE> DemoDrawSting();
-// The sting as the installation holds it: index steps, dithered, whole frames.
-bool DemoMakeSting(DEMO_CLIP* clip, std::string* error);
 
 // A contact sheet (PNG) of every tenth frame of each clip file, decoded by the program (the
 // drives mapped as the installation's), one row per clip. False when a clip does not open.

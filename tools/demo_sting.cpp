@@ -257,14 +257,11 @@ std::vector<DEMO_PICTURE> DemoDrawSting() {
   return frames;
 }
 
-bool DemoMakeSting(DEMO_CLIP* clip, std::string* error) {
-  return DemoEncodeClip(DemoDrawSting(), {true, DEMO_STING_STEP, false, true}, clip, error);
-}
-
 bool DemoWriteClips(const DEMO_TARGET& target) {
   DEMO_CLIP sting;
   std::string error;
-  if (!DemoMakeSting(&sting, &error) ||
+  // Index steps, dithered, whole frames.
+  if (!DemoEncodeClip(DemoDrawSting(), {true, DEMO_STING_STEP, false, true}, &sting, &error) ||
       !DemoWriteFile(target.program + "/" + DEMO_STING_FILE, sting.bytes))
     return false;
   if (target.quick) return true;

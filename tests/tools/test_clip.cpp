@@ -1,8 +1,10 @@
 // The clip writer: clips of every shape and kind decode in the program to exactly the frames the
 // writer says it wrote, in both pixel layouts; its palette keeps the colour key to one entry;
 // hole clips mark unchanged pixels between keyframes; what the program refuses it refuses too.
-// The intro's sting: read in pieces, every frame decoded, and one frame drawn on a screen.
+// The installation's sting: read in pieces, every frame decoded, and one frame drawn on a
+// screen.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,28 +136,40 @@ TEST(ClipWriter, RefusesWhatTheProgramWouldRefuse) {
   }
 }
 
-// The sting: one piece after another as the intro reads it, each frame as written, no key.
-TEST_F(ClipTest, TheStingIsReadInPiecesAndEveryFrameDecodes) {
-  DEMO_CLIP sting{};
-  std::string error;
-  ASSERT_TRUE(DemoMakeSting(&sting, &error)) << error;
-  WriteFile(DEMO_STING_FILE, sting.bytes);
+// The installation's sting, copied into drive C:.
+class StingTest : public ClipTest {
+ protected:
+  void SetUp() override {
+    ClipTest::SetUp();
+    std::filesystem::copy_file(std::string(VERDANT_DEMO_DATA) + "/verdant/" + DEMO_STING_FILE,
+                               root_ + "/" + DEMO_STING_FILE);
+  }
+};
+
+// Read one piece after another as the intro reads it; every frame whole, and the still parts
+// of the picture the same from frame to frame.
+TEST_F(StingTest, IsReadInPiecesAndEveryFrameDecodes) {
   ASSERT_EQ(VidOpenClip(DEMO_STING_FILE), 0);
   u32 pieces = 1;
   while (VidReadClipChunk() == 0) ++pieces;
-  EXPECT_GT(pieces, 1u);
   EXPECT_EQ(pieces, (VidGetClip()->data_size + VID_CHUNK_SIZE - 1) / VID_CHUNK_SIZE);
+  EXPECT_GT(pieces, 1u);
   ASSERT_EQ(VidGetFrameCount(), DEMO_STING_FRAMES);
   u16 w = 0, h = 0;
   VidGetFramePixels(&w, &h);
   EXPECT_EQ(w, 240);
   EXPECT_EQ(h, 170);
-  EXPECT_EQ(std::count(sting.palette.begin(), sting.palette.end(), DEMO_CLIP_KEY), 0);
+  std::vector<u16> previous;
   for (u16 f = 0; f < DEMO_STING_FRAMES; ++f) {
     SCOPED_TRACE(f);
     const std::vector<u16> frame = Decoded(f);
-    EXPECT_EQ(frame, sting.frames[f]);
     EXPECT_EQ(std::count(frame.begin(), frame.end(), DspColourKey), 0);
+    if (f) {
+      size_t changed = 0;
+      for (size_t i = 0; i < frame.size(); ++i) changed += frame[i] != previous[i];
+      EXPECT_LT(changed, frame.size() / 16);
+    }
+    previous = frame;
   }
 }
 
@@ -173,11 +187,8 @@ class StingScreenTest : public toolkit_test::ToolkitTest {
 // Frame 30 in the intro's video window at (205, 0) over a test picture: the frame exactly in
 // the window, the picture around it; left as "sting_frame30.png" for review.
 TEST_F(StingScreenTest, FrameThirtyOnTheIntroScreen) {
-  DEMO_CLIP sting{};
-  std::string error;
-  ASSERT_TRUE(DemoMakeSting(&sting, &error)) << error;
-  WriteFile(DEMO_STING_FILE, sting.bytes);
-
+  std::filesystem::copy_file(std::string(VERDANT_DEMO_DATA) + "/verdant/" + DEMO_STING_FILE,
+                             root_ + "/" + DEMO_STING_FILE);
   auto picture = [](u16 window, u16 w, u16 h, u16 (*pixel)(u32 x, u32 y)) {
     BITMAP_INFO record{};
     record.format = 6;
@@ -200,13 +211,15 @@ TEST_F(StingScreenTest, FrameThirtyOnTheIntroScreen) {
   ASSERT_EQ(WinGetBitmapPixels(video, &pixels), 0);
   ASSERT_EQ(VidShowFrame(pixels, 30, video), 0);
   EXPECT_EQ(VidGetCurrentFrame(), 30);
+  u16 w = 0, h = 0;
+  const u16* frame = VidGetFramePixels(&w, &h);
   WinRedrawAll();
   ASSERT_TRUE(PltDumpFrame("sting_frame30.png"));
   const u16* screen = PltPresentedFrame();
-  for (u32 y = 0; y < 480; y += 3)
-    for (u32 x = 0; x < 640; x += 3) {
+  for (u32 y = 0; y < 480; ++y)
+    for (u32 x = 0; x < 640; ++x) {
       const bool inside = x >= 205 && x < 445 && y < 170;
-      const u16 want = inside ? sting.frames[30][(y * 240) + x - 205] : Checkerboard(x, y);
+      const u16 want = inside ? frame[y * w + x - 205] : Checkerboard(x, y);
       ASSERT_EQ(screen[y * 640 + x], want) << x << "," << y;
     }
   VidCloseClip();
