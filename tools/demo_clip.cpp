@@ -17,7 +17,7 @@
 namespace {
 const u32 DEMO_MAX_COLOURS = 255;  // besides the key
 const u32 DEMO_COLOURS = 65536;
-const f64 DEMO_DITHER_SPREAD = 12;  // of 255
+const i32 DEMO_DITHER_STEP = 6;  // eighths of 255 between the dither's 16 levels
 
 void DemoPutBytes(std::string* out, const u8* bytes, size_t size) {
   out->append(reinterpret_cast<const char*>(bytes), size);
@@ -40,9 +40,8 @@ u16 DemoOffKey(u16 c) {
   return c;
 }
 
-// The 5-6-5 colour of a pixel: the key for a transparent one.
+// The 5-6-5 colour of an opaque pixel.
 u16 DemoPixel565(const u8* rgba) {
-  if (rgba[3] == 0) return DEMO_CLIP_KEY;
   u8 bgr[3];
   DemoStoredColour(rgba, bgr);
   return DemoOffKey(DemoPack565(bgr[2], bgr[1], bgr[0]));
@@ -126,9 +125,8 @@ std::vector<u16> DemoMedianCut(const std::vector<u32>& counts) {
     const std::array<u32, 3> v = DemoChannels(c);
     return v[0] * 299 + v[1] * 587 + v[2] * 114;
   };
-  std::sort(palette.begin(), palette.end(), [&](u16 a, u16 b) {
-    return luma(a) != luma(b) ? luma(a) < luma(b) : a < b;
-  });
+  std::sort(palette.begin(), palette.end(),
+            [&](u16 a, u16 b) { return luma(a) != luma(b) ? luma(a) < luma(b) : a < b; });
   palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
   return palette;
 }
@@ -157,32 +155,38 @@ struct DEMO_NEAREST {
 // The 5-6-5 colour of an opaque pixel at (x, y) moved by the 4 x 4 ordered dither, the same
 // at every place in every frame, so that still parts stay still.
 u16 DemoDithered(const u8* rgba, u32 x, u32 y) {
-  static const u8 bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  const f64 offset = ((bayer[y & 3][x & 3] + 0.5) / 16 - 0.5) * DEMO_DITHER_SPREAD;
+  static const i32 bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  // In eighths of a level of 255: the offset runs from -45 to 45 (-5.6 to 5.6 of 255).
+  const i32 offset = bayer[y & 3][x & 3] * DEMO_DITHER_STEP - 15 * DEMO_DITHER_STEP / 2;
   u8 bgr[3];
   DemoStoredColour(rgba, bgr);
   auto level = [offset](u8 v, u32 bits) {
-    const u32 top = (1u << bits) - 1, scale = 256 >> bits;
-    const f64 moved = std::clamp(v + offset, 0.0, 255.0) / scale;
-    return std::min<u32>(top, static_cast<u32>(std::lround(moved)));
+    const i32 moved = std::clamp<i32>(v * 8 + offset, 0, 255 * 8), half = 4 << (8 - bits);
+    return std::min<u32>((1u << bits) - 1, static_cast<u32>(moved + half) >> (11 - bits));
   };
-  return DemoOffKey(static_cast<u16>(level(bgr[2], 5) << 11 | level(bgr[1], 6) << 5 |
-                                     level(bgr[0], 5)));
+  return DemoOffKey(
+      static_cast<u16>(level(bgr[2], 5) << 11 | level(bgr[1], 6) << 5 | level(bgr[0], 5)));
 }
 
 // A Huffman tree over symbols 0 to N (N the end code), numbered as the program walks it:
 // leaves are the symbols, inner nodes N + 1 upward in the order they are made, the root last.
-// The code of each symbol, most significant bit first.
+// The code of each symbol: its length and its bits, the first the most significant. (Codes
+// stay below 64 bits: a code of d bits needs a total weight above the Fibonacci number
+// F(d + 1), far beyond the symbols of 65535 frames of 640 x 480.)
+struct DEMO_CODE {
+  u64 bits;
+  u32 length;  // 0 for a symbol never used
+};
 struct DEMO_TREE {
   u32 root;
   std::vector<std::array<u32, 2>> children;  // 2N + 2 records, 0 to N unused
-  std::vector<std::vector<u8>> codes;        // by symbol; empty for a symbol never used
+  std::vector<DEMO_CODE> codes;              // by symbol
 };
 
 DEMO_TREE DemoBuildTree(const std::vector<u64>& counts) {
   const u32 symbols = static_cast<u32>(counts.size()) - 1;
   DEMO_TREE tree{0, std::vector<std::array<u32, 2>>(2 * symbols + 2, {0, 0}),
-                 std::vector<std::vector<u8>>(counts.size())};
+                 std::vector<DEMO_CODE>(counts.size(), {0, 0})};
   // (weight, node): the lighter first, and of equal weights the node made first.
   typedef std::pair<u64, u32> ITEM;
   std::priority_queue<ITEM, std::vector<ITEM>, std::greater<ITEM>> queue;
@@ -199,19 +203,16 @@ DEMO_TREE DemoBuildTree(const std::vector<u64>& counts) {
   }
   tree.root = queue.top().second;
   // Codes from the root down.
-  std::vector<std::pair<u32, std::vector<u8>>> stack{{tree.root, {}}};
+  std::vector<std::pair<u32, DEMO_CODE>> stack{{tree.root, {0, 0}}};
   while (!stack.empty()) {
-    auto [node, code] = stack.back();
+    const auto [node, code] = stack.back();
     stack.pop_back();
     if (node <= symbols) {
       tree.codes[node] = code;
       continue;
     }
-    for (u8 bit = 0; bit < 2; ++bit) {
-      std::vector<u8> longer = code;
-      longer.push_back(bit);
-      stack.push_back({tree.children[node][bit], longer});
-    }
+    for (u32 bit = 0; bit < 2; ++bit)
+      stack.push_back({tree.children[node][bit], {code.bits << 1 | bit, code.length + 1}});
   }
   return tree;
 }
@@ -219,13 +220,20 @@ DEMO_TREE DemoBuildTree(const std::vector<u64>& counts) {
 // Bits into bytes, most significant first, the last byte padded with zeros.
 struct DEMO_BITS {
   std::string bytes;
-  u32 used = 8;  // bits of the last byte
-  void Put(const std::vector<u8>& code) {
-    for (u8 bit : code) {
-      if (used == 8) bytes += '\0', used = 0;
-      if (bit) bytes.back() = static_cast<char>(bytes.back() | 0x80 >> used);
-      ++used;
+  u64 pending = 0;  // bits not yet in a byte, the latest lowest
+  u32 count = 0;
+  void Put(const DEMO_CODE& code) {
+    for (u32 left = code.length; left;) {
+      const u32 take = std::min<u32>(left, 56 - count);
+      left -= take;
+      pending = pending << take | (code.bits >> left & ((u64{1} << take) - 1));
+      count += take;
+      for (; count >= 8; count -= 8) bytes += static_cast<char>(pending >> (count - 8));
     }
+  }
+  void Flush() {
+    if (count) bytes += static_cast<char>(pending << (8 - count));
+    count = 0;
   }
 };
 
@@ -234,10 +242,6 @@ bool DemoRefuse(std::string* error, const char* why) {
   return false;
 }
 }  // namespace
-
-u16 DemoClipTo555(u16 c) {
-  return static_cast<u16>((c & 0x1F) | ((c & 0x7C0) >> 1) | ((c & 0xF800) >> 1));
-}
 
 bool DemoEncodeClip(const std::vector<DEMO_PICTURE>& frames, const DEMO_CLIP_OPTIONS& options,
                     DEMO_CLIP* clip, std::string* error) {
@@ -250,25 +254,24 @@ bool DemoEncodeClip(const std::vector<DEMO_PICTURE>& frames, const DEMO_CLIP_OPT
       return DemoRefuse(error, "the frames of a clip are of one size");
   if (options.keyframe_step < 1) return DemoRefuse(error, "a keyframe step of at least 1");
 
-  // The frames in 5-6-5, the key where they are transparent or, between keyframes, unchanged.
-  std::vector<std::vector<u16>> shown(frames.size(), std::vector<u16>(pixels));
+  // The frames in 5-6-5 (dithered or not), the key where they are transparent; the palette
+  // for those colours, and each pixel's entry.
+  std::vector<std::vector<u16>> indices(frames.size(), std::vector<u16>(pixels));
   std::vector<u32> counts(DEMO_COLOURS, 0);
   for (size_t f = 0; f < frames.size(); ++f)
     for (u32 i = 0; i < pixels; ++i) {
-      shown[f][i] = DemoPixel565(&frames[f].rgba[size_t{i} * 4]);
-      if (shown[f][i] != DEMO_CLIP_KEY) ++counts[shown[f][i]];
+      const u8* rgba = &frames[f].rgba[size_t{i} * 4];
+      const u16 c = rgba[3] == 0     ? u16{DEMO_CLIP_KEY}
+                    : options.dither ? DemoDithered(rgba, i % w, i / w)
+                                     : DemoPixel565(rgba);
+      indices[f][i] = c;
+      if (c != DEMO_CLIP_KEY) ++counts[c];
     }
   std::vector<u16> palette = DemoMedianCut(counts);
   DEMO_NEAREST nearest{palette};
   const u16 key_entry = static_cast<u16>(palette.size());
-  std::vector<std::vector<u16>> indices(frames.size(), std::vector<u16>(pixels));
-  for (size_t f = 0; f < frames.size(); ++f)
-    for (u32 i = 0; i < pixels; ++i) {
-      const u16 c = shown[f][i];
-      indices[f][i] = c == DEMO_CLIP_KEY ? key_entry
-                      : options.dither   ? nearest.Of(DemoDithered(&frames[f].rgba[size_t{i} * 4], i % w, i / w))
-                                         : nearest.Of(c);
-    }
+  for (std::vector<u16>& frame : indices)
+    for (u16& c : frame) c = c == DEMO_CLIP_KEY ? key_entry : nearest.Of(c);
   // Between keyframes, from the last frame back, the key where a pixel is as before.
   if (options.keep_unchanged)
     for (size_t f = frames.size() - 1; f > 0; --f)
@@ -302,14 +305,19 @@ bool DemoEncodeClip(const std::vector<DEMO_PICTURE>& frames, const DEMO_CLIP_OPT
     DEMO_BITS bits;
     for (u16 s : frame) bits.Put(tree.codes[s]);
     bits.Put(tree.codes[entries]);
+    bits.Flush();
     DemoPutBytes(&blocks, header, sizeof header);
     blocks += bits.bytes;
     DemoPut32(&table, static_cast<u32>(blocks.size()));
   }
 
-  const QVF_HEADER qvf = {options.index_steps ? u16{VID_METHOD_INDEX_STEPS} : u16{VID_METHOD_INDICES},
-                          static_cast<u16>(frames.size()), static_cast<i16>(w), static_cast<i16>(h),
-                          static_cast<u16>(entries), options.keyframe_step};
+  const QVF_HEADER qvf = {
+      options.index_steps ? u16{VID_METHOD_INDEX_STEPS} : u16{VID_METHOD_INDICES},
+      static_cast<u16>(frames.size()),
+      static_cast<i16>(w),
+      static_cast<i16>(h),
+      static_cast<u16>(entries),
+      options.keyframe_step};
   u8 bytes[QVF_HEADER_SIZE];
   VidStoreQvfHeader(qvf, bytes);
   std::string file;
@@ -381,7 +389,8 @@ bool DemoWriteClipSheet(const std::string& path, const std::vector<std::string>&
         for (u32 px = 0; px < r.width; ++px) {
           const std::array<u32, 3> c = DemoChannels(frame[py * r.width + px]);
           u8* out = &rgb[((size_t{y} + py) * width + x + px) * 3];
-          for (u32 ch = 0; ch < 3; ++ch) out[ch] = static_cast<u8>(c[ch] | c[ch] >> (ch == 1 ? 6 : 5));
+          for (u32 ch = 0; ch < 3; ++ch)
+            out[ch] = static_cast<u8>(c[ch] | c[ch] >> (ch == 1 ? 6 : 5));
         }
       x += r.width + gap;
     }

@@ -25,9 +25,8 @@ struct DEMO_CLIP {
   std::string bytes;
 };
 
-// The colour key of the 5-6-5 palette, and a 5-6-5 colour in the 5-5-5 layout.
+// The colour key of the 5-6-5 palette.
 enum : u16 { DEMO_CLIP_KEY = 0xF81F };
-u16 DemoClipTo555(u16 colour);
 
 // Encodes frames of one size (1 to 640 x 1 to 480, at most 65535 of them; a pixel of alpha 0
 // is transparent) into a clip: the colours quantised (median cut) to at most 255 palette

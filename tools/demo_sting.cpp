@@ -58,7 +58,8 @@ struct DEMO_CANVAS {
 // Where the green ends at the far side, and its fringe.
 f64 DemoGreenTop(f64 x) { return 38 + 0.00035 * (x - 130) * (x - 130); }
 f64 DemoTreeLine(f64 x) {
-  return 10 + 3.5 * std::sin(x * 0.07) + 2.2 * std::sin(x * 0.19 + 1) + 1.3 * std::sin(x * 0.41 + 2);
+  return 10 + 3.5 * std::sin(x * 0.07) + 2.2 * std::sin(x * 0.19 + 1) +
+         1.3 * std::sin(x * 0.41 + 2);
 }
 
 // The part of the hole's rim ellipse a point lies in: below 1 inside.
@@ -72,8 +73,8 @@ DEMO_RGB DemoGreen(f64 x, f64 y) {
   const DEMO_RGB far_green = {62, 128, 52}, near_green = {104, 176, 76};
   DEMO_RGB c = DemoMix(far_green, near_green, DemoClamp01((y - 36) / 134));
   const f64 ground_x = (x - W / 2.0) / DemoScale(y);
-  f64 light = 1 + 0.045 * std::sin(2 * DEMO_PI * ground_x / 46);            // mowing stripes
-  light += 0.05 * (1 - x / W) + 0.03 * std::sin(ground_x / 70 + y / 40);    // slope of the green
+  f64 light = 1 + 0.045 * std::sin(2 * DEMO_PI * ground_x / 46);          // mowing stripes
+  light += 0.05 * (1 - x / W) + 0.03 * std::sin(ground_x / 70 + y / 40);  // slope of the green
   return DemoTimes(c, light);
 }
 
@@ -121,7 +122,8 @@ void DemoDrawStick(DEMO_CANVAS* canvas) {
   for (i32 y = static_cast<i32>(DEMO_STICK_TOP); y < bottom; ++y)
     for (i32 x = static_cast<i32>(DEMO_HOLE_X - 3); x <= DEMO_HOLE_X + 3; ++x) {
       const f64 u = (x + 0.5 - DEMO_HOLE_X) / (DEMO_STICK_WIDTH / 2);  // -1 to 1 across
-      const f64 cover = DemoClamp01((DEMO_STICK_WIDTH / 2 - std::fabs(x + 0.5 - DEMO_HOLE_X)) + 0.5);
+      const f64 cover =
+          DemoClamp01((DEMO_STICK_WIDTH / 2 - std::fabs(x + 0.5 - DEMO_HOLE_X)) + 0.5);
       const f64 lit = 0.55 + 0.45 * std::cos(DemoClamp01((u + 1) / 2) * DEMO_PI * 0.85);
       DEMO_RGB c = DemoTimes({246, 242, 226}, lit);
       // Deeper in the cup the stick is in the shade.
@@ -192,7 +194,8 @@ void DemoDrawBall(DEMO_CANVAS* canvas, DEMO_POINT at, f64 sink) {
     // Its shadow toward the lower right, and the darker touch below it.
     for (i32 y = static_cast<i32>(at.y - r); y <= at.y + 2 * r; ++y)
       for (i32 x = static_cast<i32>(at.x - r); x <= at.x + 3 * r; ++x) {
-        const f64 dx = (x + 0.5 - at.x - 0.9 * r) / (1.6 * r), dy = (y + 0.5 - at.y - 0.1 * r) / (0.6 * r);
+        const f64 dx = (x + 0.5 - at.x - 0.9 * r) / (1.6 * r),
+                  dy = (y + 0.5 - at.y - 0.1 * r) / (0.6 * r);
         const f64 tx = (x + 0.5 - at.x) / (0.8 * r), ty = (y + 0.5 - at.y) / (0.3 * r);
         f64 dark = 0.42 * (1 - DemoSmooth(0.35, 1.15, std::sqrt(dx * dx + dy * dy)));
         dark = std::max(dark, 0.5 * (1 - DemoSmooth(0.4, 1.1, std::sqrt(tx * tx + ty * ty))));
@@ -247,11 +250,12 @@ std::vector<DEMO_PICTURE> DemoDrawSting() {
       DemoDrawBall(&canvas, at, std::pow(p, 1.4));
     }
     DEMO_PICTURE picture = DemoMakePicture(W, H, 0, 0, 0);
-    for (i32 y = 0; y < H; ++y)
-      for (i32 x = 0; x < W; ++x) {
-        const DEMO_RGB& c = canvas.At(x, y);
-        DemoSetPixel(&picture, x, y, DemoChannel(c.r), DemoChannel(c.g), DemoChannel(c.b));
-      }
+    for (size_t i = 0; i < canvas.pixels.size(); ++i) {
+      const DEMO_RGB& c = canvas.pixels[i];
+      picture.rgba[i * 4] = DemoChannel(c.r);
+      picture.rgba[i * 4 + 1] = DemoChannel(c.g);
+      picture.rgba[i * 4 + 2] = DemoChannel(c.b);
+    }
     frames.push_back(picture);
   }
   return frames;

@@ -23,11 +23,6 @@ void VidWrite16(u8* p, u16 v) {
   p[1] = static_cast<u8>(v >> 8);
 }
 
-// A 5-6-5 colour in the 5-5-5 layout: the green's lowest bit goes.
-u16 VidTo555(u16 c) {
-  return static_cast<u16>((c & 0x1F) | ((c & 0x7C0) >> 1) | ((c & 0xF800) >> 1));
-}
-
 // A new MID_VID block; null after the fatal error of a failed allocation, which first closes
 // the clip.
 u8* VidAllocate(u32 size, MEMHANDLE* block) {
@@ -46,8 +41,8 @@ bool VidReadBlock(i16 file, u32 size, MEMHANDLE* block, u8** bytes) {
 }
 
 bool VidHeaderShowable(const QVF_HEADER& h) {
-  return h.width >= 1 && h.width <= VID_MAX_WIDTH && h.height >= 1 &&
-         h.height <= VID_MAX_HEIGHT && h.entries >= 1 && h.step >= 1 && h.frames >= 1;
+  return h.width >= 1 && h.width <= VID_MAX_WIDTH && h.height >= 1 && h.height <= VID_MAX_HEIGHT &&
+         h.entries >= 1 && h.step >= 1 && h.frames >= 1;
 }
 
 // End offsets that never go back, each block at least a header long, the last within the data.
@@ -128,6 +123,10 @@ void VidStoreQvfHeader(const QVF_HEADER& header, u8* bytes) {
   VidWrite16(bytes + 12, header.step);
 }
 
+u16 VidColourTo555(u16 c) {
+  return static_cast<u16>((c & 0x1F) | ((c & 0x7C0) >> 1) | ((c & 0xF800) >> 1));
+}
+
 VID_CLIP* VidGetClip() { return &vid_clip; }
 
 u16 VidReadClipStart(i16 file) {
@@ -154,12 +153,11 @@ u16 VidReadClipStart(i16 file) {
     return EC_OPEN_FAILED;
   if (DspColourDepth == 15)
     for (u32 i = 0; i < h.entries; ++i)
-      VidWrite16(palette + 2 * i, VidTo555(VidRead16(palette + 2 * i)));
+      VidWrite16(palette + 2 * i, VidColourTo555(VidRead16(palette + 2 * i)));
   c.data_size = static_cast<u32>(static_cast<u64>(length) - start - tree);
   if (!VidFrameTableValid(table, h.frames, c.data_size)) return EC_OPEN_FAILED;
   // Plain indices look their symbols up in the palette.
-  if (h.method != VID_METHOD_INDEX_STEPS && HufGetSymbolCount() > h.entries)
-    return EC_OPEN_FAILED;
+  if (h.method != VID_METHOD_INDEX_STEPS && HufGetSymbolCount() > h.entries) return EC_OPEN_FAILED;
   return 0;
 }
 

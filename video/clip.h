@@ -30,12 +30,14 @@ struct QVF_HEADER {
 };
 void VidParseQvfHeader(const u8* bytes, QVF_HEADER* header);
 void VidStoreQvfHeader(const QVF_HEADER& header, u8* bytes);  // the unread bytes 0
+// A palette colour (5-6-5) on a 5-5-5 screen: the green's lowest bit goes.
+u16 VidColourTo555(u16 colour);
 
 // The state of the open clip.
 struct VID_CLIP {
-  u16 open;    // the frames can be decoded
-  u16 matte;   // a hole clip's depth matte is loaded
-  u8 letter;   // a hole clip's letter
+  u16 open;   // the frames can be decoded
+  u16 matte;  // a hole clip's depth matte is loaded
+  u8 letter;  // a hole clip's letter
   QVF_HEADER header;
   MEMHANDLE palette;  // entries colours in the screen's layout
   MEMHANDLE table;    // frames end offsets

@@ -82,10 +82,10 @@ u16 HufDecodeBlock(MEMHANDLE source, MEMHANDLE destination, const u8* header) {
   if (MemGetPointerFromID(source, &from) != 0 || MemGetPointerFromID(destination, &to) != 0)
     return EC_BAD_HANDLE;
   SndPoll();
-  const u16 status = HufDecodeToWords(
-      huf_root, static_cast<const u8*>(from), MemGetSizeofMemoryBlock(source),
-      static_cast<u16*>(to), MemGetSizeofMemoryBlock(destination) / 2,
-      static_cast<const u8*>(nodes), HufNodeCount(huf_symbols), huf_symbols);
+  const u16 status =
+      HufDecodeToWords(huf_root, static_cast<const u8*>(from), MemGetSizeofMemoryBlock(source),
+                       static_cast<u16*>(to), MemGetSizeofMemoryBlock(destination) / 2,
+                       static_cast<const u8*>(nodes), HufNodeCount(huf_symbols), huf_symbols);
   SndPoll();
   return status;
 }

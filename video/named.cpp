@@ -65,8 +65,7 @@ VID_PICTURE VidTargetPicture(MEMHANDLE target, u16 window) {
     height = b->height;
   }
   void* pointer = nullptr;
-  if (!target || !width || MemGetPointerFromID(target, &pointer) != 0)
-    return {nullptr, x, y, 0, 0};
+  if (!target || !width || MemGetPointerFromID(target, &pointer) != 0) return {nullptr, x, y, 0, 0};
   const u32 rows = std::min<u32>(height, MemGetSizeofMemoryBlock(target) / 2 / width);
   return {static_cast<u16*>(pointer), x, y, width, rows};
 }
@@ -168,7 +167,8 @@ void VidTouchData() {
 u16 VidDecodeFrameToWindow(MEMHANDLE target, u16 frame, u16 window) {
   VidSetCurrentFrame(frame);
   SndPoll();
-  if (frame >= VidGetFrameCount()) return 0;
+  const VID_CLIP* c = VidGetClip();
+  if (!c->open || frame >= c->header.frames) return 0;
   const u16 status = VidDecodeFramePixels(frame);
   if (status != 0) return status;
   u16 width, height;
@@ -200,7 +200,8 @@ void VidCloseClip() {
 
 void VidSetFrameRate(f32 fps) {
   if (!(fps > 0)) return;
-  vid_frame_ticks = static_cast<u32>(std::min(std::trunc(VID_TICKS_PER_SECOND / fps), 4294967295.0));
+  vid_frame_ticks =
+      static_cast<u32>(std::min(std::trunc(VID_TICKS_PER_SECOND / fps), 4294967295.0));
 }
 
 u32 VidGetFrameTicks() { return vid_frame_ticks; }

@@ -33,7 +33,8 @@ MEMHANDLE FuzzPictureWindow(i16 x, i16 y, u16 w, u16 h, u16* window) {
 
 void Body(const u8*, size_t) {
   if (VidOpenClip("FUZZ.QVF") != 0) {
-    if (MemCountBlocks(MID_VID) || MemCountBlocks(MID_HUFF)) FuzzFault("a refused clip kept blocks");
+    if (MemCountBlocks(MID_VID) || MemCountBlocks(MID_HUFF))
+      FuzzFault("a refused clip kept blocks");
     return;
   }
   while (VidReadClipChunk() == 0) {
@@ -43,7 +44,8 @@ void Body(const u8*, size_t) {
   VidGetFramePixels(&w, &h);
   u16 background = 0, video = 0;
   FuzzPictureWindow(3, 2, static_cast<u16>(w / 2 + 1), h, &background);
-  const MEMHANDLE target = FuzzPictureWindow(5, 4, static_cast<u16>(w + 1), static_cast<u16>(h / 2 + 1), &video);
+  const MEMHANDLE target =
+      FuzzPictureWindow(5, 4, static_cast<u16>(w + 1), static_cast<u16>(h / 2 + 1), &video);
   IntPendingSetIntroPlaying(1, background);
   VidLockBuffer();
   VidTouchData();

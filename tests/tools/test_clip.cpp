@@ -28,9 +28,9 @@ TEST_P(ClipWriterTest, ClipsDecodeToTheWrittenFrames) {
     u32 frames;
     PAINT paint;
   } clips[] = {
-      {"gradient", 48, 32, 3, Gradient}, {"noise", 37, 23, 2, Noise},
+      {"gradient", 48, 32, 3, Gradient},    {"noise", 37, 23, 2, Noise},
       {"one colour", 16, 16, 2, OneColour}, {"1 x 1", 1, 1, 3, Noise},
-      {"640 x 1", 640, 1, 2, Gradient}, {"odd width", 33, 7, 2, Gradient},
+      {"640 x 1", 640, 1, 2, Gradient},     {"odd width", 33, 7, 2, Gradient},
       {"256 colours", 16, 16, 2, Distinct},
   };
   for (const auto& c : clips)
@@ -43,7 +43,8 @@ TEST_P(ClipWriterTest, ClipsDecodeToTheWrittenFrames) {
         EXPECT_LE(written.palette.size(), 255u);
         ASSERT_EQ(VidLoadClip("CLIP.QVF"), 0);
         ASSERT_EQ(VidGetFrameCount(), c.frames);
-        for (u16 f = 0; f < c.frames; ++f) EXPECT_EQ(Decoded(f), InLayout(written.frames[f], GetParam()));
+        for (u16 f = 0; f < c.frames; ++f)
+          EXPECT_EQ(Decoded(f), InLayout(written.frames[f], GetParam()));
         VidClose();
       }
 }
@@ -51,7 +52,8 @@ TEST_P(ClipWriterTest, ClipsDecodeToTheWrittenFrames) {
 TEST_P(ClipWriterTest, TheWrittenFramesKeepTheColoursTheyCan) {
   // One colour is kept exactly; 256 colours become 255 entries.
   DEMO_CLIP one = WriteClip("ONE.QVF", Frames(4, 4, 1, OneColour), {true, 1, false, false});
-  EXPECT_EQ(one.palette, std::vector<u16>{static_cast<u16>((30 >> 3) << 11 | (160 >> 2) << 5 | 90 >> 3)});
+  EXPECT_EQ(one.palette,
+            std::vector<u16>{static_cast<u16>((30 >> 3) << 11 | (160 >> 2) << 5 | 90 >> 3)});
   EXPECT_EQ(one.frames[0], std::vector<u16>(16, one.palette[0]));
   DEMO_CLIP many = WriteClip("MANY.QVF", Frames(16, 16, 1, Distinct), {true, 1, false, false});
   EXPECT_EQ(many.palette.size(), 255u);
@@ -71,7 +73,8 @@ TEST_P(ClipWriterTest, OnlyTheKeyEntryIsTheColourKey) {
   // Noise with near-magenta pixels, and a transparent corner in the second clip.
   auto magenta = [](u32 x, u32 y, u32 f, u8 rgb[3]) {
     Noise(x, y, f, rgb);
-    if ((x + y) % 3 == 0) rgb[0] = static_cast<u8>(250 + x % 6), rgb[1] = static_cast<u8>(y % 8), rgb[2] = 255;
+    if ((x + y) % 3 == 0)
+      rgb[0] = static_cast<u8>(250 + x % 6), rgb[1] = static_cast<u8>(y % 8), rgb[2] = 255;
   };
   auto corner = [](u32 x, u32 y, u32) { return x < 2 && y < 2; };
   for (bool transparent : {false, true}) {
@@ -83,7 +86,7 @@ TEST_P(ClipWriterTest, OnlyTheKeyEntryIsTheColourKey) {
     EXPECT_EQ(keys, transparent ? 1u : 0u);
     for (size_t i = 0; i + keys < clip.palette.size(); ++i) {
       EXPECT_NE(clip.palette[i], DEMO_CLIP_KEY);
-      EXPECT_NE(DemoClipTo555(clip.palette[i]), 0x7C1F) << i;
+      EXPECT_NE(VidColourTo555(clip.palette[i]), 0x7C1F) << i;
     }
     ASSERT_EQ(VidLoadClip("KEY.QVF"), 0);
     const std::vector<u16> frame = Decoded(0);
@@ -96,7 +99,8 @@ TEST_P(ClipWriterTest, OnlyTheKeyEntryIsTheColourKey) {
 TEST_P(ClipWriterTest, HoleClipsHoldTheKeyWhereAPixelIsUnchangedBetweenKeyframes) {
   // Only column 0 changes from frame to frame.
   auto moving = [](u32 x, u32 y, u32 f, u8 rgb[3]) {
-    rgb[0] = static_cast<u8>(x == 0 ? 40 * f : 8 * x), rgb[1] = static_cast<u8>(16 * y), rgb[2] = 70;
+    rgb[0] = static_cast<u8>(x == 0 ? 40 * f : 8 * x), rgb[1] = static_cast<u8>(16 * y),
+    rgb[2] = 70;
   };
   const std::vector<DEMO_PICTURE> frames = Frames(6, 3, 5, moving);
   const DEMO_CLIP whole = WriteClip("WHOLE.QVF", frames, {true, 2, false, false});

@@ -58,7 +58,7 @@ inline void Distinct(u32 x, u32 y, u32 f, u8 rgb[3]) {
 inline std::vector<u16> InLayout(const std::vector<u16>& frame, u32 layout) {
   if (layout == 16) return frame;
   std::vector<u16> out;
-  for (u16 c : frame) out.push_back(DemoClipTo555(c));
+  for (u16 c : frame) out.push_back(VidColourTo555(c));
   return out;
 }
 

@@ -43,7 +43,8 @@ TEST_F(DamagedClipTest, ClipsThatCannotBeShownAreNotOpened) {
       {"height 0", [](std::string* b, const CLIP_LAYOUT&, u32) { Put16(b, 8, 0); }},
       {"higher than the screen", [](std::string* b, const CLIP_LAYOUT&, u32) { Put16(b, 8, 481); }},
       {"no palette entry", [](std::string* b, const CLIP_LAYOUT&, u32) { Put16(b, 10, 0); }},
-      {"a palette beyond the file", [](std::string* b, const CLIP_LAYOUT&, u32) { Put16(b, 10, 0xFFFF); }},
+      {"a palette beyond the file",
+       [](std::string* b, const CLIP_LAYOUT&, u32) { Put16(b, 10, 0xFFFF); }},
       {"a keyframe step of 0", [](std::string* b, const CLIP_LAYOUT&, u32) { Put16(b, 12, 0); }},
       {"no frame", [](std::string* b, const CLIP_LAYOUT&, u32) { Put16(b, 4, 0); }},
       {"a tree of no symbols",
@@ -54,16 +55,16 @@ TEST_F(DamagedClipTest, ClipsThatCannotBeShownAreNotOpened) {
        [](std::string* b, const CLIP_LAYOUT& at, u32) {
          Put32(b, at.tree_header + 6, Get32(*b, at.tree_header + 6) - 1);
        }},
-      {"tree data beyond the file",
-       [](std::string* b, const CLIP_LAYOUT& at, u32) { Put32(b, at.tree_header + 6, 0x7FFFFFFF); }},
+      {"tree data beyond the file", [](std::string* b, const CLIP_LAYOUT& at,
+                                       u32) { Put32(b, at.tree_header + 6, 0x7FFFFFFF); }},
       {"a root beyond the tree",
        [](std::string* b, const CLIP_LAYOUT& at, u32 n) { Put32(b, at.tree, 2 * n + 2); }},
       {"a child beyond the tree",
        [](std::string* b, const CLIP_LAYOUT& at, u32 n) {
          Put32(b, at.tree + 4 + 12 * (n + 1) + 8, 2 * n + 2);
        }},
-      {"end offsets that go back",
-       [](std::string* b, const CLIP_LAYOUT& at, u32) { Put32(b, at.table, Get32(*b, at.table + 8)); }},
+      {"end offsets that go back", [](std::string* b, const CLIP_LAYOUT& at,
+                                      u32) { Put32(b, at.table, Get32(*b, at.table + 8)); }},
       {"a frame shorter than its header",
        [](std::string* b, const CLIP_LAYOUT& at, u32) { Put32(b, at.table, 15); }},
       {"the last frame beyond the data",
@@ -126,8 +127,8 @@ TEST_F(DamagedClipTest, ADamagedFrameIsFatal) {
          Put32(b, at.frames + Get32(*b, at.table) + 6, 8 * 6 * 2 - 2);
        },
        "A huffman frame block has a frame size mismatch\r\n"},
-      {"a stream that runs out", 0, [](std::string* b, const CLIP_LAYOUT& at, u32) { Put32(b, at.table, 17); },
-       corrupt},
+      {"a stream that runs out", 0,
+       [](std::string* b, const CLIP_LAYOUT& at, u32) { Put32(b, at.table, 17); }, corrupt},
       {"a frame of its header alone", 0,
        [](std::string* b, const CLIP_LAYOUT& at, u32) { Put32(b, at.table, 16); }, corrupt},
   };

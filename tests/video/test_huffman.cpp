@@ -52,8 +52,7 @@ class HuffmanTest : public StartupTest {
   u16 Load(u32 root, const RECORDS& records, u32 symbols) {
     const std::vector<u8> data = TreeData(root, records);
     MEMHANDLE block = Block(data);
-    const u16 status =
-        HufLoadTree(block, Header(symbols, static_cast<u32>(data.size())).data());
+    const u16 status = HufLoadTree(block, Header(symbols, static_cast<u32>(data.size())).data());
     MemFreeMemory(&block);
     return status;
   }

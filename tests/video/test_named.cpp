@@ -49,7 +49,8 @@ TEST_F(NamedClipTest, FrameDataAreReadInPiecesOfOneHundredThousandBytes) {
 
 TEST_F(NamedClipTest, OneClipAtATime) {
   WriteClip("FIRST.QVF", Frames(8, 6, 2, Gradient), {true, 1, false, false});
-  const DEMO_CLIP second = WriteClip("SECOND.QVF", Frames(5, 3, 3, Noise), {false, 1, false, false});
+  const DEMO_CLIP second =
+      WriteClip("SECOND.QVF", Frames(5, 3, 3, Noise), {false, 1, false, false});
   ASSERT_EQ(VidLoadClip("FIRST.QVF"), 0);
   VidLockBuffer();
   EXPECT_EQ(MemIsMemoryLocked(VidGetClip()->data), 1);
@@ -79,7 +80,8 @@ TEST_F(NamedClipTest, TheFrameTiming) {
   const struct {
     f32 fps;
     u32 ticks;
-  } cases[] = {{12.5f, 95443}, {20.0f, 59652}, {0.0f, 59652}, {-3.0f, 59652}, {1e-30f, 0xFFFFFFFFu}};
+  } cases[] = {
+      {12.5f, 95443}, {20.0f, 59652}, {0.0f, 59652}, {-3.0f, 59652}, {1e-30f, 0xFFFFFFFFu}};
   for (const auto& c : cases) {
     VidSetFrameRate(20.0f);
     VidSetFrameRate(c.fps);
@@ -123,7 +125,8 @@ class ClipWindowTest : public toolkit_test::ToolkitTest {
     const BITMAP_INFO* b = WinGetBitmapRecord(window);
     void* p = nullptr;
     MemGetPointerFromID(b->pixels, &p);
-    return std::vector<u16>(static_cast<u16*>(p), static_cast<u16*>(p) + MemGetSizeofMemoryBlock(b->pixels) / 2);
+    return std::vector<u16>(static_cast<u16*>(p),
+                            static_cast<u16*>(p) + MemGetSizeofMemoryBlock(b->pixels) / 2);
   }
   std::vector<u16> Draw(u16 window, u16 frame) {
     MEMHANDLE target = 0;
@@ -215,10 +218,10 @@ TEST_F(ClipWindowTest, AFrameIsShownFromTheKeyframeBeforeIt) {
   auto paint = [](u32 x, u32, u32 f, u8 rgb[3]) {
     rgb[0] = static_cast<u8>(16 * f), rgb[1] = static_cast<u8>(40 + 60 * x), rgb[2] = 50;
   };
-  const DEMO_CLIP clip = Encode(Frames(3, 1, 14, paint, [](u32 x, u32, u32 f) {
-                                  return (x == 0 && f == 13) || (x == 1 && f >= 12);
-                                }),
-                                {true, 6, false, false});
+  const DEMO_CLIP clip =
+      Encode(Frames(3, 1, 14, paint,
+                    [](u32 x, u32, u32 f) { return (x == 0 && f == 13) || (x == 1 && f >= 12); }),
+             {true, 6, false, false});
   WriteFile("STEPS.QVF", clip.bytes);
   ASSERT_EQ(VidLoadClip("STEPS.QVF"), 0);
   const u16 video = Picture(1235, 30, 40, 3, 1, 7);
@@ -227,6 +230,7 @@ TEST_F(ClipWindowTest, AFrameIsShownFromTheKeyframeBeforeIt) {
   ASSERT_EQ(VidShowFrame(target, 13, video), 0);
   EXPECT_EQ(VidGetCurrentFrame(), 13);
   // Frame 12 shows through frame 13; frame 11 was never drawn.
-  EXPECT_EQ(Pixels(video), (std::vector<u16>{clip.frames[12][0], 7 + 4000 + 31, clip.frames[13][2]}));
+  EXPECT_EQ(Pixels(video),
+            (std::vector<u16>{clip.frames[12][0], 7 + 4000 + 31, clip.frames[13][2]}));
 }
 }  // namespace
