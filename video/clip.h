@@ -57,8 +57,8 @@ VID_CLIP* VidGetClip();
 // EC_OPEN_FAILED for a clip that cannot be shown: a size of 0 or beyond the screen, no palette
 // entry, a keyframe step of 0, no frame, a file too short for its parts, a refused tree, end
 // offsets that go back, a frame block shorter than its header, a last frame beyond the data, or
-// plain indices with more symbols than palette entries. The caller closes what was taken
-// (VidClose). A failed allocation is fatal with its code.
+// plain indices with more symbols than palette entries. The file becomes the clip's: VidClose
+// closes it with what was taken. A failed allocation is fatal with its code.
 u16 VidReadClipStart(i16 file);
 
 // Decodes frame n (below the frame count) into the frame buffer as colours of the screen's
