@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/packfile.h"
 #include "tools/demo.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
+#include "tools/demo_swing.h"
 
 namespace {
 const char DEMO_USAGE[] =
@@ -146,7 +148,12 @@ int main(int argc, char** argv) {
       DemoWritePhotos,
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
+      DemoWriteSwingSets,
   };
+  // A check that the program's own readers fail ends the tool through a fatal error.
+  ErrSetExitPath(nullptr, [] {
+    std::fprintf(stderr, "verdant-data: %s: %s\n", DemoCheckedFile(), ErrGetKeptText());
+  });
   for (auto writer : writers) {
     if (!writer(target)) {
       std::fprintf(stderr, "verdant-data: could not write the installation in %s\n", output);

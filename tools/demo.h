@@ -12,6 +12,9 @@ struct DEMO_TARGET {
   bool quick;           // smaller data, for tests
 };
 
+// Appends a little-endian number of 16 or 32 bits.
+void DemoPut16(std::string* out, u32 value);
+void DemoPut32(std::string* out, u32 value);
 // Writes bytes to a host file, creating its folders; false on failure.
 bool DemoWriteFile(const std::string& path, const std::string& bytes);
 bool DemoMakeFolder(const std::string& path);
@@ -34,6 +37,10 @@ bool DemoWriteFonts(const DEMO_TARGET& target);
 bool DemoWritePhotos(const DEMO_TARGET& target);
 bool DemoWriteToolkitArt(const DEMO_TARGET& target);
 bool DemoWriteTypewriterText(const DEMO_TARGET& target);
+// "golfers.ini" and the swing sets 1, 2 and 129 (set 1 alone when quick), marked installed in
+// the settings and checked through the program; without quick also a contact sheet of each
+// set, "swings_<folder>.png", beside the installation.
+bool DemoWriteSwingSets(const DEMO_TARGET& target);
 
 // Pictures for the picture writers: red, green, blue and alpha (0 transparent, 255 opaque)
 // of each pixel, top row first.

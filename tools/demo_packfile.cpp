@@ -8,18 +8,12 @@
 #include <utility>
 
 #include "core/packfile.h"
+#include "tools/demo.h"
 
 namespace {
 const size_t DEMO_MAX_DATA = 0x7FFFFFFF;  // the readers hand offsets out as i32
 const u32 DEMO_MAX_SERIES = 100000;       // members of one numbered series
 const u32 DEMO_MAX_DIGITS = 9;
-
-void DemoPut16(std::string* out, u32 value) {
-  for (int i = 0; i < 2; ++i) *out += static_cast<char>(value >> (8 * i));
-}
-void DemoPut32(std::string* out, u32 value) {
-  for (int i = 0; i < 4; ++i) *out += static_cast<char>(value >> (8 * i));
-}
 
 std::string DemoUpper(std::string text) {
   for (char& c : text)

@@ -12,15 +12,6 @@ const u8 DEMO_PCX_RUN = 0xC0;
 const u32 DEMO_PCX_LONGEST_RUN = 63;
 const u8 DEMO_PCX_PALETTE_MARK = 0x0C;
 
-void DemoPut16(std::string* out, u32 v) {
-  *out += static_cast<char>(v & 0xFF);
-  *out += static_cast<char>((v >> 8) & 0xFF);
-}
-void DemoPut32(std::string* out, u32 v) {
-  DemoPut16(out, v & 0xFFFF);
-  DemoPut16(out, v >> 16);
-}
-
 const u8* DemoPixelAt(const DEMO_PICTURE& p, u32 x, u32 y) {
   return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
 }
