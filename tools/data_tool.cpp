@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
   };
   // A check that the program's own readers fail ends the tool through a fatal error.
   ErrSetExitPath(nullptr, [] {
-    std::fprintf(stderr, "verdant-data: %s: %s\n", DemoCheckedFile(), ErrGetKeptText());
+    const char* file = DemoCheckedFile();
+    std::fprintf(stderr, "verdant-data: %s%s%s\n", file, *file ? ": " : "", ErrGetKeptText());
   });
   for (auto writer : writers) {
     if (!writer(target)) {
