@@ -346,10 +346,9 @@ std::vector<CAPSULE> DemoGolferCapsules(const GOLFER& g, f64 progress) {
 }
 
 u16 Demo565(u8 r, u8 g, u8 b) {
-  u16 p = static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+  const u16 p = static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
   // No literal pixel may be the colour key in either pixel layout.
-  if ((p & 0xF81F) == 0xF81F && ((p >> 5) & 0x3F) <= 1) p = static_cast<u16>(p & ~0x1Fu);
-  return p;
+  return DemoIsKeyInEitherLayout(p) ? static_cast<u16>(p & ~0x1Fu) : p;
 }
 
 struct CANVAS {
@@ -402,10 +401,11 @@ f64 DemoProgress(const CLUB_KIND& club, u16 frame) {
 }
 }  // namespace
 
+// A man of 1.80 m, a stockier man of 1.75 m and a woman of 1.66 m.
 const DEMO_GOLFER_MODEL demo_golfer_models[3] = {
-    {"man of 1.80 m", 1, 1.80, 1.0, false, {40, 50, 80}, {235, 235, 230}, {225, 180, 145}, {70, 45, 30}},
-    {"stocky man of 1.75 m", 2, 1.75, 1.18, false, {150, 130, 95}, {90, 60, 40}, {200, 150, 110}, {45, 45, 45}},
-    {"woman of 1.66 m", 1 | SWG_FEMALE, 1.66, 0.92, true, {225, 225, 215}, {240, 240, 240}, {235, 195, 165}, {205, 170, 95}},
+    {1, 1.80, 1.0, false, {40, 50, 80}, {235, 235, 230}, {225, 180, 145}, {70, 45, 30}},
+    {2, 1.75, 1.18, false, {150, 130, 95}, {90, 60, 40}, {200, 150, 110}, {45, 45, 45}},
+    {1 | SWG_FEMALE, 1.66, 0.92, true, {225, 225, 215}, {240, 240, 240}, {235, 195, 165}, {205, 170, 95}},
 };
 
 DEMO_SWING DemoFilmSwing(const DEMO_GOLFER_MODEL& model, u8 kind) {
@@ -425,16 +425,19 @@ DEMO_SWING DemoFilmSwing(const DEMO_GOLFER_MODEL& model, u8 kind) {
 
   const size_t area = static_cast<size_t>(DEMO_FILM_WIDTH) * DEMO_CANVAS_HEIGHT;
   i32 top = DEMO_CANVAS_HEIGHT, bottom = 0;
+  CANVAS c{std::vector<u16>(area), std::vector<u8>(area), std::vector<f64>(area)};
   for (u16 f = 0; f <= club.last; ++f) {
-    CANVAS c{std::vector<u16>(area, DspColourKey), std::vector<u8>(area, 0), std::vector<f64>(area, 1e30)};
+    std::fill(c.pixels.begin(), c.pixels.end(), DspColourKey);
+    std::fill(c.shirt.begin(), c.shirt.end(), 0);
+    std::fill(c.depth.begin(), c.depth.end(), 1e30);
     const f64 progress = DemoProgress(club, f);
     for (const CAPSULE& k : DemoGolferCapsules(g, progress)) DemoDrawCapsule(&c, k);
     for (size_t i = 0; i < area; ++i) {
-      if (c.pixels[i] == DspColourKey && !c.shirt[i]) continue;
+      if (c.depth[i] == 1e30) continue;
       top = std::min(top, static_cast<i32>(i / DEMO_FILM_WIDTH));
       bottom = std::max(bottom, static_cast<i32>(i / DEMO_FILM_WIDTH));
     }
-    swing.frames.push_back({std::move(c.pixels), std::move(c.shirt), progress});
+    swing.frames.push_back({c.pixels, c.shirt, progress});
   }
   // Crop the rows no frame uses, keeping a margin of two.
   top = std::max(0, top - 2);

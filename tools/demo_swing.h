@@ -48,6 +48,11 @@ struct DEMO_SWING {
   f64 foot_across, foot_offset, foot_spacing;
   std::vector<DEMO_SWING_FRAME> frames;
 };
+// A 5-6-5 pixel that is the colour key, or becomes it in 5-5-5 (which drops the lowest green
+// bit); no literal pixel of a film may be one.
+inline bool DemoIsKeyInEitherLayout(u16 pixel) {
+  return (pixel & 0xF81F) == 0xF81F && ((pixel >> 5) & 0x3F) <= 1;
+}
 // Golfer units (of the lie matching) per film pixel at 100 %.
 f64 DemoGolferUnitsPerPixel();
 // The linkage of a film: tempo 50 and 50; the top, impact and last frames where the progress
@@ -76,7 +81,6 @@ const char* DemoCheckedFile();
 // The golfer model.
 enum : u8 { DEMO_DRIVER = 0, DEMO_IRON, DEMO_PUTTER };
 struct DEMO_GOLFER_MODEL {
-  const char* name;
   u8 golfer;   // its swing set
   f64 height;  // m
   f64 build;   // 1 slender, more for a stockier figure

@@ -84,9 +84,6 @@ u32 DemoRead32(const u8* p) {
   return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24;
 }
 
-// A pixel the 5-5-5 conversion (which drops the lowest green bit) turns into the key.
-bool DemoNearKey(u16 pixel) { return (pixel & 0xF81F) == 0xF81F && ((pixel >> 5) & 0x3F) <= 1; }
-
 bool DemoFail(std::string* error, const std::string& text) {
   *error = demo_checked_file + ": " + text;
   return false;
@@ -135,7 +132,7 @@ bool DemoCheckAnimation(const std::string& name, const SWING_LINKAGE& linkage, s
       for (i32 x = 0; x < h.width; ++x) {
         const u16 p = pixels[static_cast<size_t>(y) * h.width + x];
         if (p == DspColourKey) continue;
-        if (DemoNearKey(p)) return DemoFail(error, frame + " has a pixel of the colour key");
+        if (DemoIsKeyInEitherLayout(p)) return DemoFail(error, frame + " has a pixel of the colour key");
         if (x < h.ball_x - DEMO_SPAN_BALL_SIDE || x > h.ball_x + DEMO_SPAN_BODY_SIDE)
           return DemoFail(error, frame + " reaches outside the golfer's span at column " + std::to_string(x));
       }
