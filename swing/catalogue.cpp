@@ -411,8 +411,7 @@ void SwgSetAttributeHook(u16 (*attribute)(u16 attribute, u16 edit_buffer)) {
 }
 
 void SwgResetModule() {
-  MemFreeMemory(&swg_block);
-  swg_block = 0;
+  swg_block = 0;  // the memory manager's reset releases the block
   swg_count = 0;
   swg_golfer = SWG_NO_GOLFER;
   swg_colour = SWG_UNKNOWN;

@@ -133,7 +133,7 @@ u16 RleSkipRow(const u8** code, const u8* code_end, i16 width) {
   return RleRunRow(nullptr, width, code, code_end, nullptr);
 }
 
-u16 RleEncodeTintedRow(u8* out, const u16* pixels, const u8* tinted, i16 width) {
+u32 RleEncodeTintedRow(u8* out, const u16* pixels, const u8* tinted, i16 width) {
   u8* p = out;
   const i32 w = width;
   // Kinds as their control bytes' low bits: skip 1, literal 2, tinted 0.
@@ -150,10 +150,10 @@ u16 RleEncodeTintedRow(u8* out, const u16* pixels, const u8* tinted, i16 width) 
   }
   *p++ = RLE_ROW_END;
   SndPoll();
-  return static_cast<u16>(p - out);
+  return static_cast<u32>(p - out);
 }
 
-u16 RleEncodeRow(u8* out, const u16* pixels, i16 width) {
+u32 RleEncodeRow(u8* out, const u16* pixels, i16 width) {
   return RleEncodeTintedRow(out, pixels, nullptr, width);
 }
 

@@ -39,9 +39,9 @@ inline u32 RleRowBytesMax(i16 width) { return width > 0 ? 3u * static_cast<u32>(
 // (DspColourKey) are skipped, except at the end of the row, where nothing is written. With
 // tinted (may be null), a pixel whose byte is not 0 is a tinted pixel whose intensity is the
 // low byte of its pixel value. Runs longer than RLE_RUN_MAX are written as consecutive runs.
-u16 RleEncodeTintedRow(u8* out, const u16* pixels, const u8* tinted, i16 width);
+u32 RleEncodeTintedRow(u8* out, const u16* pixels, const u8* tinted, i16 width);
 // The same without tinted pixels: skips and literal colours only.
-u16 RleEncodeRow(u8* out, const u16* pixels, i16 width);
+u32 RleEncodeRow(u8* out, const u16* pixels, i16 width);
 // Writes the end code; 1.
 u16 RleWriteEnd(u8* out);
 

@@ -72,7 +72,7 @@ std::string DemoEncodeFrame(const DEMO_SWING& swing, const DEMO_SWING_FRAME& fra
   std::string code;
   for (i32 y = 0; y < swing.height; ++y) {
     const size_t at = static_cast<size_t>(y) * swing.width;
-    const u16 n = RleEncodeTintedRow(row.data(), &frame.pixels[at], &frame.shirt[at], swing.width);
+    const u32 n = RleEncodeTintedRow(row.data(), &frame.pixels[at], &frame.shirt[at], swing.width);
     code.append(reinterpret_cast<const char*>(row.data()), n);
   }
   u8 end;

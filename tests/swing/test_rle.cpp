@@ -16,7 +16,7 @@ const u16 KEY = 0xF81F, RED = 0xF800;
 
 std::vector<u8> Encode(const std::vector<u16>& row, const std::vector<u8>& tinted = {}) {
   std::vector<u8> out(RleRowBytesMax(static_cast<i16>(row.size())));
-  const u16 n = RleEncodeTintedRow(out.data(), row.data(), tinted.empty() ? nullptr : tinted.data(),
+  const u32 n = RleEncodeTintedRow(out.data(), row.data(), tinted.empty() ? nullptr : tinted.data(),
                                    static_cast<i16>(row.size()));
   out.resize(n);
   return out;
