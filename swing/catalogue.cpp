@@ -84,7 +84,8 @@ void SwgReadCatalogue(u8 golfer) {
   const u32 record = version == SWG_VERSION ? SWG_RECORD_SIZE : SWG_OLD_RECORD_SIZE;
   std::vector<u8> bytes(static_cast<size_t>(record) * count);
   if (static_cast<u32>(length) != SWG_HEADER_SIZE + bytes.size() ||
-      FilRead(file, bytes.data(), static_cast<u32>(bytes.size())) != static_cast<i32>(bytes.size())) {
+      FilRead(file, bytes.data(), static_cast<u32>(bytes.size())) !=
+          static_cast<i32>(bytes.size())) {
     FilClose(file);
     ErrFatalF("%s", SWG_MISMATCH);
     return;
@@ -102,7 +103,7 @@ void SwgReadCatalogue(u8 golfer) {
     SWING_INFO info;
     SwgParseSwingInfo(bytes.data() + static_cast<size_t>(i) * record, version, &info);
     // Its code becomes part of a file name; its linkage divides by the steps of its rows.
-    const char* fault = !SwgIsNameCode(info.identity.code)      ? "name"
+    const char* fault = !SwgIsNameCode(info.identity.code)  ? "name"
                         : !SwgIsLinkageSound(&info.linkage) ? "linkage"
                                                             : nullptr;
     if (fault) {
@@ -110,7 +111,8 @@ void SwgReadCatalogue(u8 golfer) {
       ErrFatalF("Swing #%-2d has a bad %s.", i, fault);
       return;
     }
-    SwgStoreSwingInfo(&info, SWG_VERSION, static_cast<u8*>(block) + static_cast<size_t>(i) * SWG_RECORD_SIZE);
+    SwgStoreSwingInfo(&info, SWG_VERSION,
+                      static_cast<u8*>(block) + static_cast<size_t>(i) * SWG_RECORD_SIZE);
   }
   if (version == SWG_VERSION) RleSetTintDivisor(SwgRead16(header + 4));
   swg_count = count;
@@ -140,7 +142,8 @@ bool SwgParseNumber(const char** at, u32* value) {
   while (SwgIsBlank(*p)) ++p;
   if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
   u32 v = 0;
-  for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) v = v < 100000000 ? v * 10 + (*p - '0') : v;
+  for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+    v = v < 100000000 ? v * 10 + (*p - '0') : v;
   *value = v;
   *at = p;
   return true;
@@ -375,7 +378,8 @@ void SwgAppendExtraClipName(char* path, size_t size, u8 swing) {
 
 u16 SwgGetSwingFolderPath(char* path, size_t size, u8 golfer) {
   const u16 installed = CfgIsSwingSetInstalled(golfer);
-  std::string folder = installed ? PthGetPath(PTH_SWING_DATA) : std::string(PthGetPath(PTH_CD)) + "SWINGS\\";
+  std::string folder =
+      installed ? PthGetPath(PTH_SWING_DATA) : std::string(PthGetPath(PTH_CD)) + "SWINGS\\";
   char part[16];
   std::snprintf(part, sizeof part, "%cPLR%04u\\", golfer & SWG_FEMALE ? 'F' : 'M',
                 unsigned{golfer & 0x7Fu});

@@ -23,7 +23,8 @@ f64 MouMeterCurveForClub(u8 club, f64 u) {
   if (club == CLB_PUTT) return MouMeterCurvePutt(u);
   const f64 wood = PhyGetClub(CLB_1W).reach, putter = PhyGetClub(CLB_PUTT).reach;
   const f64 longer = MouMeterCurveLong(u);
-  return longer + (MouMeterCurvePutt(u) - longer) * (PhyGetClub(club).reach - wood) / (putter - wood);
+  return longer +
+         (MouMeterCurvePutt(u) - longer) * (PhyGetClub(club).reach - wood) / (putter - wood);
 }
 
 f64 MouMeterBackswingPercent(u8 club, f64 u, f64* ease_ratio) {

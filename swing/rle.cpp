@@ -14,7 +14,13 @@ u16 rle_divisor = 255;
 
 u16 RleRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 
-enum RleKind : u8 { RLE_KIND_ROW_END, RLE_KIND_FRAME_END, RLE_KIND_SKIP, RLE_KIND_LITERAL, RLE_KIND_TINTED };
+enum RleKind : u8 {
+  RLE_KIND_ROW_END,
+  RLE_KIND_FRAME_END,
+  RLE_KIND_SKIP,
+  RLE_KIND_LITERAL,
+  RLE_KIND_TINTED
+};
 struct RLE_CODE {
   RleKind kind;
   u32 count;       // pixels of a run

@@ -32,7 +32,9 @@ V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V3 operator*(V3 a, f64 k) { return {a.x * k, a.y * k, a.z * k}; }
 f64 Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 Cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 f64 Length(V3 a) { return std::sqrt(Dot(a, a)); }
 V3 Unit(V3 a) { return a * (1 / Length(a)); }
 // Turns v about a unit axis; with the axis up, a positive angle turns +x toward -z.
@@ -55,8 +57,8 @@ struct CAPSULE {
 
 // One pose of the body, interpolated between keyframes.
 struct POSE {
-  f64 hip_turn, shoulder_turn;  // degrees, positive turning away from the target
-  f64 spine_bend, spine_side;   // degrees toward the ball, and toward the target
+  f64 hip_turn, shoulder_turn;      // degrees, positive turning away from the target
+  f64 spine_bend, spine_side;       // degrees toward the ball, and toward the target
   f64 shift_along, shift_in, drop;  // the pelvis toward the target, toward the ball, down (m)
   f64 hands_angle;  // degrees of the hands round the hub on the swing plane, back positive
   f64 hands_reach;  // their distance from the hub, a share of that at address
@@ -77,19 +79,16 @@ const POSE demo_full_swing[7] = {
 };
 // The putter swings as a pendulum of the shoulders: still wrists, no weight shift.
 const POSE demo_putt[7] = {
-    {0, 0, 46, 0, 0, 0, 0, 0, 1, 0, 0, 0},
-    {0, 4, 46, 0, 0, 0, 0, 9, 1, 0, 0, 0},
-    {0, 8, 46, 0, 0, 0, 0, 18, 1, 0, 0, 0},
-    {0, 4, 46, 0, 0, 0, 0, 9, 1, 0, 0, 0},
-    {0, 0, 46, 0, 0, 0, 0, 0, 1, 0, 0, 0},
-    {0, -5, 46, 0, 0, 0, 0, -11, 1, 0, 0, 0},
+    {0, 0, 46, 0, 0, 0, 0, 0, 1, 0, 0, 0},     {0, 4, 46, 0, 0, 0, 0, 9, 1, 0, 0, 0},
+    {0, 8, 46, 0, 0, 0, 0, 18, 1, 0, 0, 0},    {0, 4, 46, 0, 0, 0, 0, 9, 1, 0, 0, 0},
+    {0, 0, 46, 0, 0, 0, 0, 0, 1, 0, 0, 0},     {0, -5, 46, 0, 0, 0, 0, -11, 1, 0, 0, 0},
     {0, -10, 46, 0, 0, 0, 0, -22, 1, 0, 0, 0},
 };
 
 struct CLUB_KIND {
-  f64 length;  // from the hands to the head's centre, m, for a golfer of 1.78 m
-  f64 stance;  // feet centres apart, share of the height
-  f64 ball_forward;  // the ball ahead of the feet's middle toward the target, m
+  f64 length;                   // from the hands to the head's centre, m, for a golfer of 1.78 m
+  f64 stance;                   // feet centres apart, share of the height
+  f64 ball_forward;             // the ball ahead of the feet's middle toward the target, m
   f64 top_angle, finish_angle;  // the club's angle on the swing plane, degrees
   f64 head_length, head_radius;
   u8 head[3];
@@ -196,7 +195,7 @@ struct GOLFER {
   BODY body;
   V3 lead_foot, trail_foot;  // centres on the ground
   V3 lead_dir, trail_dir;    // heel to toe
-  V3 hub;      // the middle of the shoulders at address, which the hands swing round
+  V3 hub;                    // the middle of the shoulders at address, which the hands swing round
   PLANE hands_plane, club_plane;
   f64 reach;  // hub to the hands at address
   f64 club_length;
@@ -211,7 +210,8 @@ SKELETON DemoTrunk(const GOLFER& g, const POSE& p) {
   const V3 middle = (g.lead_foot + g.trail_foot) * 0.5;
   const f64 leg = b.thigh + b.shank + b.ankle;
   SKELETON s;
-  s.pelvis = {middle.x - 0.05 * b.height + p.shift_in, leg * 0.93 - p.drop, middle.z + p.shift_along};
+  s.pelvis = {middle.x - 0.05 * b.height + p.shift_in, leg * 0.93 - p.drop,
+              middle.z + p.shift_along};
   const f64 bend = p.spine_bend * DEMO_PI / 180, side = p.spine_side * DEMO_PI / 180;
   const V3 spine = Unit({std::sin(bend), std::cos(bend), std::sin(side)});
   s.neck = s.pelvis + spine * b.spine;
@@ -289,7 +289,8 @@ std::vector<CAPSULE> DemoGolferCapsules(const GOLFER& g, f64 progress) {
     f64 lift;
     V3 pole;
   } legs[2] = {{lead_hip, g.lead_foot, g.lead_dir, p.lead_heel, Unit({1, 0, 0.2})},
-               {trail_hip, g.trail_foot, g.trail_dir, p.trail_heel, Unit(X * (1 - finish) + Z * (1.2 * finish))}};
+               {trail_hip, g.trail_foot, g.trail_dir, p.trail_heel,
+                Unit(X * (1 - finish) + Z * (1.2 * finish))}};
   for (const LEG& leg : legs) {
     V3 heel, toe, ankle;
     DemoFoot(g, leg.centre, leg.dir, leg.lift, &heel, &toe, &ankle);
@@ -303,7 +304,8 @@ std::vector<CAPSULE> DemoGolferCapsules(const GOLFER& g, f64 progress) {
 
   // Trunk, neck and head.
   const V3 spine = Unit(s.neck - s.pelvis);
-  out.push_back({s.pelvis + spine * (0.05 * b.height), s.neck - spine * (0.05 * b.height), b.r_torso, shirt});
+  out.push_back(
+      {s.pelvis + spine * (0.05 * b.height), s.neck - spine * (0.05 * b.height), b.r_torso, shirt});
   out.push_back({s.lead_shoulder, s.trail_shoulder, b.r_girdle, shirt});
   const V3 forward = Unit(X - spine * Dot(X, spine));
   const V3 look = Unit(forward * (1 - p.head_turn) + Z * p.head_turn);
@@ -312,7 +314,9 @@ std::vector<CAPSULE> DemoGolferCapsules(const GOLFER& g, f64 progress) {
   out.push_back({head, head, b.head, skin});
   const V3 crown = head + spine * (0.18 * b.head) - look * (0.3 * b.head);
   out.push_back({crown, crown, b.head * 0.98, hair});
-  if (m.female) out.push_back({crown - look * (0.6 * b.head), crown - look * b.head - spine * (1.1 * b.head), 0.35 * b.head, hair});
+  if (m.female)
+    out.push_back({crown - look * (0.6 * b.head), crown - look * b.head - spine * (1.1 * b.head),
+                   0.35 * b.head, hair});
 
   // The club and the arms that hold it.
   const V3 hands = g.hub + DemoOnPlane(g.hands_plane, p.hands_angle) * (g.reach * p.hands_reach);
@@ -360,7 +364,8 @@ struct CANVAS {
 // Projects a model point: film column (mirrored), row and depth, all in film pixels.
 void DemoProject(V3 p, f64* x, f64* y, f64* depth) {
   *x = DEMO_FILM_BALL_X - p.x * DEMO_PIXELS_PER_METRE;
-  *y = DEMO_CANVAS_BALL_Y - (p.y * std::cos(DEMO_PITCH) + p.z * std::sin(DEMO_PITCH)) * DEMO_PIXELS_PER_METRE;
+  *y = DEMO_CANVAS_BALL_Y -
+       (p.y * std::cos(DEMO_PITCH) + p.z * std::sin(DEMO_PITCH)) * DEMO_PIXELS_PER_METRE;
   *depth = (p.z * std::cos(DEMO_PITCH) - p.y * std::sin(DEMO_PITCH)) * DEMO_PIXELS_PER_METRE;
 }
 
@@ -370,9 +375,11 @@ void DemoDrawCapsule(CANVAS* c, const CAPSULE& k) {
   DemoProject(k.b, &bx, &by, &bd);
   const f64 r = k.radius * DEMO_PIXELS_PER_METRE;
   const i32 x0 = std::max(0, static_cast<i32>(std::floor(std::min(ax, bx) - r)));
-  const i32 x1 = std::min<i32>(DEMO_FILM_WIDTH - 1, static_cast<i32>(std::ceil(std::max(ax, bx) + r)));
+  const i32 x1 =
+      std::min<i32>(DEMO_FILM_WIDTH - 1, static_cast<i32>(std::ceil(std::max(ax, bx) + r)));
   const i32 y0 = std::max(0, static_cast<i32>(std::floor(std::min(ay, by) - r)));
-  const i32 y1 = std::min(DEMO_CANVAS_HEIGHT - 1, static_cast<i32>(std::ceil(std::max(ay, by) + r)));
+  const i32 y1 =
+      std::min(DEMO_CANVAS_HEIGHT - 1, static_cast<i32>(std::ceil(std::max(ay, by) + r)));
   const f64 dx = bx - ax, dy = by - ay, span = dx * dx + dy * dy;
   const u16 lit = Demo565(k.paint.r, k.paint.g, k.paint.b);
   const u16 shaded = Demo565(k.paint.r * 7 / 10, k.paint.g * 7 / 10, k.paint.b * 7 / 10);
@@ -390,13 +397,16 @@ void DemoDrawCapsule(CANVAS* c, const CAPSULE& k) {
       // Lit from the upper left, in front.
       const bool light = (-0.45 * ex - 0.55 * ey + 0.7 * nz) / r > 0.42;
       c->shirt[at] = k.paint.shirt;
-      c->pixels[at] = k.paint.shirt ? (light ? DEMO_SHIRT_LIT : DEMO_SHIRT_SHADED) : light ? lit : shaded;
+      c->pixels[at] = k.paint.shirt ? (light ? DEMO_SHIRT_LIT : DEMO_SHIRT_SHADED)
+                      : light       ? lit
+                                    : shaded;
     }
 }
 
 f64 DemoProgress(const CLUB_KIND& club, u16 frame) {
   if (frame <= club.top) return (1 - std::cos(DEMO_PI * frame / club.top)) / 2;
-  if (frame <= club.impact) return 1 + static_cast<f64>(frame - club.top) / (club.impact - club.top);
+  if (frame <= club.impact)
+    return 1 + static_cast<f64>(frame - club.top) / (club.impact - club.top);
   return 2 + static_cast<f64>(frame - club.impact) / (club.last - club.impact);
 }
 }  // namespace
@@ -405,7 +415,14 @@ f64 DemoProgress(const CLUB_KIND& club, u16 frame) {
 const DEMO_GOLFER_MODEL demo_golfer_models[3] = {
     {1, 1.80, 1.0, false, {40, 50, 80}, {235, 235, 230}, {225, 180, 145}, {70, 45, 30}},
     {2, 1.75, 1.18, false, {150, 130, 95}, {90, 60, 40}, {200, 150, 110}, {45, 45, 45}},
-    {1 | SWG_FEMALE, 1.66, 0.92, true, {225, 225, 215}, {240, 240, 240}, {235, 195, 165}, {205, 170, 95}},
+    {1 | SWG_FEMALE,
+     1.66,
+     0.92,
+     true,
+     {225, 225, 215},
+     {240, 240, 240},
+     {235, 195, 165},
+     {205, 170, 95}},
 };
 
 DEMO_SWING DemoFilmSwing(const DEMO_GOLFER_MODEL& model, u8 kind) {
@@ -445,10 +462,14 @@ DEMO_SWING DemoFilmSwing(const DEMO_GOLFER_MODEL& model, u8 kind) {
   swing.height = static_cast<i16>(bottom - top + 1);
   swing.ball_y = static_cast<i16>(DEMO_CANVAS_BALL_Y - top);
   for (DEMO_SWING_FRAME& frame : swing.frames) {
-    frame.pixels.erase(frame.pixels.begin() + static_cast<size_t>(bottom + 1) * DEMO_FILM_WIDTH, frame.pixels.end());
-    frame.pixels.erase(frame.pixels.begin(), frame.pixels.begin() + static_cast<size_t>(top) * DEMO_FILM_WIDTH);
-    frame.shirt.erase(frame.shirt.begin() + static_cast<size_t>(bottom + 1) * DEMO_FILM_WIDTH, frame.shirt.end());
-    frame.shirt.erase(frame.shirt.begin(), frame.shirt.begin() + static_cast<size_t>(top) * DEMO_FILM_WIDTH);
+    frame.pixels.erase(frame.pixels.begin() + static_cast<size_t>(bottom + 1) * DEMO_FILM_WIDTH,
+                       frame.pixels.end());
+    frame.pixels.erase(frame.pixels.begin(),
+                       frame.pixels.begin() + static_cast<size_t>(top) * DEMO_FILM_WIDTH);
+    frame.shirt.erase(frame.shirt.begin() + static_cast<size_t>(bottom + 1) * DEMO_FILM_WIDTH,
+                      frame.shirt.end());
+    frame.shirt.erase(frame.shirt.begin(),
+                      frame.shirt.begin() + static_cast<size_t>(top) * DEMO_FILM_WIDTH);
   }
   return swing;
 }

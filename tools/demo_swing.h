@@ -18,7 +18,8 @@ struct DEMO_S16 {
 std::string DemoEncodeS16(const DEMO_S16& animation);
 // A catalogue: version SWG_VERSION with the tint divisor, or SWG_OLD_VERSION (no divisor
 // word, no tempo bytes).
-std::string DemoEncodeSwingCatalogue(u16 version, u16 divisor, const std::vector<SWING_INFO>& swings);
+std::string DemoEncodeSwingCatalogue(u16 version, u16 divisor,
+                                     const std::vector<SWING_INFO>& swings);
 // The golfer list, CR LF lines.
 struct DEMO_GOLFER {
   std::string name;

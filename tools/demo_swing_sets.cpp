@@ -101,14 +101,16 @@ bool DemoCheckAnimation(const std::string& name, const SWING_LINKAGE& linkage, s
   const u32 count = h.frame_count;
   std::vector<u8> code, index(static_cast<size_t>(count) * S16_FRAME_ENTRY_SIZE);
   bool ok = count == static_cast<u32>(linkage.last_frame / 32 + 1) && h.duration == count &&
-            h.width > 0 && h.width <= DEMO_MAX_WIDTH && h.height > 0 && h.height <= DEMO_MAX_HEIGHT &&
-            h.index_offset >= S16_HEADER_SIZE && length >= 0 &&
+            h.width > 0 && h.width <= DEMO_MAX_WIDTH && h.height > 0 &&
+            h.height <= DEMO_MAX_HEIGHT && h.index_offset >= S16_HEADER_SIZE && length >= 0 &&
             static_cast<u32>(length) == h.index_offset + index.size();
   if (ok) {
     code.resize(h.index_offset - S16_HEADER_SIZE);
     FilSeek(file, S16_HEADER_SIZE, 0);
-    ok = FilRead(file, code.data(), static_cast<u32>(code.size())) == static_cast<i32>(code.size()) &&
-         FilRead(file, index.data(), static_cast<u32>(index.size())) == static_cast<i32>(index.size());
+    ok = FilRead(file, code.data(), static_cast<u32>(code.size())) ==
+             static_cast<i32>(code.size()) &&
+         FilRead(file, index.data(), static_cast<u32>(index.size())) ==
+             static_cast<i32>(index.size());
   }
   FilClose(file);
   if (!ok) return DemoFail(error, "its header does not match its linkage and its length");
@@ -121,20 +123,24 @@ bool DemoCheckAnimation(const std::string& name, const SWING_LINKAGE& linkage, s
     const u16 stamp = static_cast<u16>(entry[4] | entry[5] << 8);
     const std::string frame = "frame " + std::to_string(f);
     if (stamp != f) return DemoFail(error, frame + " has the time stamp " + std::to_string(stamp));
-    if (end <= start || end > h.index_offset) return DemoFail(error, frame + " lies outside the frames");
+    if (end <= start || end > h.index_offset)
+      return DemoFail(error, frame + " lies outside the frames");
     std::fill(pixels.begin(), pixels.end(), DspColourKey);
     u32 used = 0;
     const u8* first = code.data() + (start - S16_HEADER_SIZE);
-    if (RleDecodeSprite(pixels.data(), h.width, h.height, h.width, first, first + (end - start), &used) ||
+    if (RleDecodeSprite(pixels.data(), h.width, h.height, h.width, first, first + (end - start),
+                        &used) ||
         used + 1 != end - start)
       return DemoFail(error, frame + " does not decode within its size");
     for (i32 y = 0; y < h.height; ++y)
       for (i32 x = 0; x < h.width; ++x) {
         const u16 p = pixels[static_cast<size_t>(y) * h.width + x];
         if (p == DspColourKey) continue;
-        if (DemoIsKeyInEitherLayout(p)) return DemoFail(error, frame + " has a pixel of the colour key");
+        if (DemoIsKeyInEitherLayout(p))
+          return DemoFail(error, frame + " has a pixel of the colour key");
         if (x < h.ball_x - DEMO_SPAN_BALL_SIDE || x > h.ball_x + DEMO_SPAN_BODY_SIDE)
-          return DemoFail(error, frame + " reaches outside the golfer's span at column " + std::to_string(x));
+          return DemoFail(
+              error, frame + " reaches outside the golfer's span at column " + std::to_string(x));
       }
     start = end;
   }
@@ -168,8 +174,9 @@ bool DemoWriteContactSheet(const std::string& path, const std::vector<DEMO_SWING
   size_t first = 0;  // the swing's first frame in codes
   for (size_t s = 0; s < swings.size(); ++s) {
     const DEMO_SWING& swing = swings[s];
-    const i32 poses[5] = {0, DemoFrameAt(swing.frames, 0.5) / 32, DemoPhaseEnd(swing.frames, 1) / 32,
-                          DemoPhaseEnd(swing.frames, 2) / 32, static_cast<i32>(swing.frames.size()) - 1};
+    const i32 poses[5] = {0, DemoFrameAt(swing.frames, 0.5) / 32,
+                          DemoPhaseEnd(swing.frames, 1) / 32, DemoPhaseEnd(swing.frames, 2) / 32,
+                          static_cast<i32>(swing.frames.size()) - 1};
     std::vector<u16> pixels(static_cast<size_t>(swing.width) * swing.height);
     for (i32 c = 0; c < 5; ++c) {
       const std::string& code = codes[first + poses[c]];
@@ -215,20 +222,25 @@ f64 DemoGolferUnitsPerPixel() {
 bool DemoComputeLinkage(const DEMO_SWING& swing, SWING_LINKAGE* linkage, std::string* error) {
   const std::vector<DEMO_SWING_FRAME>& frames = swing.frames;
   bool rising = !frames.empty() && frames[0].progress == 0 && frames.back().progress == 3;
-  for (size_t f = 1; rising && f < frames.size(); ++f) rising = frames[f].progress > frames[f - 1].progress;
+  for (size_t f = 1; rising && f < frames.size(); ++f)
+    rising = frames[f].progress > frames[f - 1].progress;
   *linkage = SWING_LINKAGE{};
   linkage->animation_tempo = linkage->backswing_tempo = DEMO_TEMPO;
   linkage->top_frame = DemoPhaseEnd(frames, 1);
   linkage->impact_frame = DemoPhaseEnd(frames, 2);
   linkage->last_frame = static_cast<i16>((frames.size() - 1) * 32);
   if (!rising || linkage->top_frame < 0 || linkage->impact_frame < 0) {
-    *error = std::string(swing.code) + ": the film's progress must rise from 0 through 1 and 2 to 3";
+    *error =
+        std::string(swing.code) + ": the film's progress must rise from 0 through 1 and 2 to 3";
     return false;
   }
   for (u32 i = 0; i < SWG_LINKAGE_ROWS; ++i) {
     SWING_LINKAGE_ROW& row = linkage->rows[i];
     row.meter = static_cast<i16>(i * 3200 / (SWG_LINKAGE_ROWS - 1));
-    const f64 u = i == 0 ? 0 : i == SWG_LINKAGE_ROWS - 1 ? 1 : DemoDepthForMeter(swing.reference_club, row.meter / 32.0);
+    const f64 u = i == 0 ? 0
+                  : i == SWG_LINKAGE_ROWS - 1
+                      ? 1
+                      : DemoDepthForMeter(swing.reference_club, row.meter / 32.0);
     row.backswing = DemoFrameAt(frames, u);
     row.downswing = DemoFrameAt(frames, 2 - u);
     row.finish = DemoFrameAt(frames, 2 + u);
@@ -250,7 +262,9 @@ bool DemoMakeSwingInfo(const DEMO_SWING& swing, u8 number, SWING_INFO* info, std
   id.slope_across = swing.slope_across;
   id.slope_along = swing.slope_along;
   const f64 units = DemoGolferUnitsPerPixel();
-  auto unit = [&](f64 pixels, long lo, long hi) { return std::clamp(std::lround(pixels * units), lo, hi); };
+  auto unit = [&](f64 pixels, long lo, long hi) {
+    return std::clamp(std::lround(pixels * units), lo, hi);
+  };
   id.foot_across = static_cast<u8>(unit(swing.foot_across, 0, 255));
   id.foot_offset = static_cast<i8>(unit(swing.foot_offset, -128, 127));
   id.foot_spacing = static_cast<u8>(unit(swing.foot_spacing, 0, 255));
@@ -266,7 +280,8 @@ bool DemoBuildSwingSet(const std::string& folder, const std::vector<DEMO_SWING>&
     const DEMO_SWING& swing = swings[i];
     if (!DemoMakeSwingInfo(swing, static_cast<u8>(i), &infos[i], error)) return false;
     DEMO_S16 animation{swing.width, swing.height, swing.ball_x, swing.ball_y, {}};
-    for (const DEMO_SWING_FRAME& frame : swing.frames) animation.frames.push_back(DemoEncodeFrame(swing, frame));
+    for (const DEMO_SWING_FRAME& frame : swing.frames)
+      animation.frames.push_back(DemoEncodeFrame(swing, frame));
     if (codes) codes->insert(codes->end(), animation.frames.begin(), animation.frames.end());
     char name[8];
     SwgSwingFileName(&infos[i].identity, name, sizeof name);
@@ -275,7 +290,8 @@ bool DemoBuildSwingSet(const std::string& folder, const std::vector<DEMO_SWING>&
       return false;
     }
   }
-  if (!DemoWriteFile(folder + "/SWING.BIN", DemoEncodeSwingCatalogue(SWG_VERSION, DEMO_TINT_DIVISOR, infos))) {
+  if (!DemoWriteFile(folder + "/SWING.BIN",
+                     DemoEncodeSwingCatalogue(SWG_VERSION, DEMO_TINT_DIVISOR, infos))) {
     *error = "cannot write " + folder + "/SWING.BIN";
     return false;
   }
@@ -291,7 +307,8 @@ bool DemoCheckSwingSet(u8 golfer, std::string* error) {
   const u16 count = SwgGetSwingCount();
   std::vector<char> name(demo_checked_file.begin(), demo_checked_file.end() + 1);
   u32 size = 0;
-  if (FilSizeByName(name.data(), name.size(), &size) || size != SWG_HEADER_SIZE + SWG_RECORD_SIZE * count)
+  if (FilSizeByName(name.data(), name.size(), &size) ||
+      size != SWG_HEADER_SIZE + SWG_RECORD_SIZE * count)
     return DemoFail(error, "its length is not that of its swings");
   if (count == 0) return DemoFail(error, "it has no swings");
   u32 clips = 0;
@@ -314,7 +331,8 @@ bool DemoCheckSwingSet(u8 golfer, std::string* error) {
     clips = std::max(clips, k);
   }
   demo_checked_file = std::string(folder) + "SWING.BIN";
-  if (count + clips > DEMO_SWING_NUMBERS) return DemoFail(error, "its swing and clip numbers reach 26");
+  if (count + clips > DEMO_SWING_NUMBERS)
+    return DemoFail(error, "its swing and clip numbers reach 26");
   for (u16 club = 0; club < TOTAL_CLUBS; ++club) {
     MEMHANDLE list = 0;
     const u16 found = SwgListValidSwings(&list, club);
@@ -351,16 +369,19 @@ bool DemoWriteSwingSets(const DEMO_TARGET& target) {
   const size_t sets = target.quick ? 1 : 3;
   for (size_t i = 0; i < sets; ++i) {
     const DEMO_GOLFER_MODEL& model = demo_golfer_models[i];
-    std::vector<DEMO_SWING> swings = {DemoFilmSwing(model, DEMO_IRON), DemoFilmSwing(model, DEMO_PUTTER)};
+    std::vector<DEMO_SWING> swings = {DemoFilmSwing(model, DEMO_IRON),
+                                      DemoFilmSwing(model, DEMO_PUTTER)};
     char folder[16];
-    std::snprintf(folder, sizeof folder, "%cPLR%04u", model.golfer & SWG_FEMALE ? 'F' : 'M', model.golfer & 0x7Fu);
+    std::snprintf(folder, sizeof folder, "%cPLR%04u", model.golfer & SWG_FEMALE ? 'F' : 'M',
+                  model.golfer & 0x7Fu);
     const std::string host = target.program + "/SWINGS/" + folder;
     std::vector<std::string> codes;
     if (!DemoBuildSwingSet(host, swings, &codes, &error)) break;
     CfgAddSwingSet(model.golfer);  // saves the settings
     golfers.push_back({DEMO_GOLFER_NAMES[i], model.golfer});
     if (!DemoCheckSwingSet(model.golfer, &error)) break;
-    const std::string sheet = target.program.substr(0, target.program.find_last_of('/') + 1) + "swings_" + folder + ".png";
+    const std::string sheet = target.program.substr(0, target.program.find_last_of('/') + 1) +
+                              "swings_" + folder + ".png";
     if (!target.quick && !DemoWriteContactSheet(sheet, swings, codes)) {
       error = "cannot write " + sheet;
       break;

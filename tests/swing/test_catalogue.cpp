@@ -8,8 +8,8 @@
 #include "core/memory.h"
 #include "core/settings.h"
 #include "game/pending.h"
-#include "platform/dosfs.h"
 #include "gfx/screen.h"
+#include "platform/dosfs.h"
 #include "support.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -46,20 +46,22 @@ class SwingCatalogueTest : public StartupTest {
     StartupTest::SetUp();
     // Set 1 installed in C:\SWINGS\; the rest on the disc in D:\VERDANT\SWINGS\.
     MapDrive('D', "cd", PLT_DRIVE_CDROM);
-    LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "CDPath=D:\\VERDANT",
-                  "[Installed]", "Swings=M01"});
+    LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "CDPath=D:\\VERDANT", "[Installed]",
+                  "Swings=M01"});
     DEMO_TARGET target{root_, root_ + "/cd", true};
     ASSERT_TRUE(DemoWritePalettes(target));
     ASSERT_EQ(ScrLoadPalettes(), 0);
   }
   void WriteCatalogue(const std::string& bytes) { WriteFile("SWINGS/MPLR0001/SWING.BIN", bytes); }
-  void WriteCatalogue(const std::vector<SWING_INFO>& swings, u16 version = SWG_VERSION, u16 divisor = 255) {
+  void WriteCatalogue(const std::vector<SWING_INFO>& swings, u16 version = SWG_VERSION,
+                      u16 divisor = 255) {
     WriteCatalogue(DemoEncodeSwingCatalogue(version, divisor, swings));
   }
 };
 
 TEST_F(SwingCatalogueTest, TheCurrentVersionLoadsItsRecordsAndSetsTheTintDivisor) {
-  const std::vector<SWING_INFO> swings = {Swing("DR", 0, 5, -3, 0x7F), Swing("IR", -4, 0, 2, 0x3FF80)};
+  const std::vector<SWING_INFO> swings = {Swing("DR", 0, 5, -3, 0x7F),
+                                          Swing("IR", -4, 0, 2, 0x3FF80)};
   WriteCatalogue(swings, SWG_VERSION, 128);
   PlrPendingSetAttribute(10, 255);  // white in the demo's shirt palette
   ASSERT_EQ(SwgLoadSwingInfo(1), 0);
@@ -79,7 +81,8 @@ TEST_F(SwingCatalogueTest, TheCurrentVersionLoadsItsRecordsAndSetsTheTintDivisor
 
 TEST_F(SwingCatalogueTest, TheOldVersionIsConvertedWithTempo50) {
   std::vector<SWING_INFO> swings;
-  for (int i = 0; i < 10; ++i) swings.push_back(Swing("AB", static_cast<i16>(i - 5), 1, -1, 1u << i));
+  for (int i = 0; i < 10; ++i)
+    swings.push_back(Swing("AB", static_cast<i16>(i - 5), 1, -1, 1u << i));
   const std::string bytes = DemoEncodeSwingCatalogue(SWG_OLD_VERSION, 0, swings);
   ASSERT_EQ(bytes.size(), 846u);
   WriteCatalogue(bytes);
@@ -109,7 +112,8 @@ TEST_F(SwingCatalogueTest, TheOldVersionIsConvertedWithTempo50) {
 
 TEST_F(SwingCatalogueTest, AFileThatDoesNotHoldItsSwingsIsRefusedBeforeAnyRecord) {
   const std::string mismatch = "Mismatch of swing info size and number of swings\r\n";
-  const std::vector<SWING_INFO> three = {Swing("AA", 0, 0, 0, 1), Swing("BB", 0, 0, 0, 1), Swing("CC", 0, 0, 0, 1)};
+  const std::vector<SWING_INFO> three = {Swing("AA", 0, 0, 0, 1), Swing("BB", 0, 0, 0, 1),
+                                         Swing("CC", 0, 0, 0, 1)};
   const std::string current = DemoEncodeSwingCatalogue(SWG_VERSION, 255, three);
   const std::string old = DemoEncodeSwingCatalogue(SWG_OLD_VERSION, 0, three);
   struct Case {
@@ -133,7 +137,8 @@ TEST_F(SwingCatalogueTest, AFileThatDoesNotHoldItsSwingsIsRefusedBeforeAnyRecord
     EXPECT_EQ(SwgGetSwingCount(), 0);
   }
   std::filesystem::remove(root_ + "/SWINGS/MPLR0001/SWING.BIN");
-  EXPECT_EQ(FatalText([] { SwgLoadSwingInfo(1); }), "Failed to open C:\\SWINGS\\MPLR0001\\SWING.BIN\r\n");
+  EXPECT_EQ(FatalText([] { SwgLoadSwingInfo(1); }),
+            "Failed to open C:\\SWINGS\\MPLR0001\\SWING.BIN\r\n");
 }
 
 TEST_F(SwingCatalogueTest, LinkagesTheMeterCannotDriveAreRefused) {
@@ -143,14 +148,16 @@ TEST_F(SwingCatalogueTest, LinkagesTheMeterCannotDriveAreRefused) {
   } cases[] = {
       {"row 0 above meter 0", [](SWING_LINKAGE* l) { l->rows[0].meter = 1; }},
       {"two equal meter values", [](SWING_LINKAGE* l) { l->rows[4].meter = l->rows[3].meter; }},
-      {"two equal backswing frames", [](SWING_LINKAGE* l) { l->rows[2].backswing = l->rows[1].backswing; }},
+      {"two equal backswing frames",
+       [](SWING_LINKAGE* l) { l->rows[2].backswing = l->rows[1].backswing; }},
       {"a falling backswing frame", [](SWING_LINKAGE* l) { l->rows[6].backswing = 10; }},
       {"a negative backswing frame", [](SWING_LINKAGE* l) { l->rows[0].backswing = -32; }},
       {"a backswing frame past the last", [](SWING_LINKAGE* l) { l->rows[7].backswing = 3777; }},
       {"a finish that falls", [](SWING_LINKAGE* l) { l->rows[5].finish = l->rows[4].finish - 1; }},
       {"a finish before impact", [](SWING_LINKAGE* l) { l->rows[0].finish = 2175; }},
       {"a finish past the last frame", [](SWING_LINKAGE* l) { l->rows[7].finish = 3808; }},
-      {"a downswing that rises", [](SWING_LINKAGE* l) { l->rows[3].downswing = l->rows[2].downswing + 1; }},
+      {"a downswing that rises",
+       [](SWING_LINKAGE* l) { l->rows[3].downswing = l->rows[2].downswing + 1; }},
       {"a downswing before the top", [](SWING_LINKAGE* l) { l->rows[7].downswing = 1599; }},
       {"a downswing frame past the last", [](SWING_LINKAGE* l) { l->rows[0].downswing = 3808; }},
       {"the top after impact", [](SWING_LINKAGE* l) { l->top_frame = 2176; }},
@@ -177,8 +184,8 @@ TEST_F(SwingCatalogueTest, LinkagesTheMeterCannotDriveAreRefused) {
 }
 
 TEST_F(SwingCatalogueTest, SwingsAreListedByClub) {
-  WriteCatalogue({Swing("AA", 1, 0, 0, 0x3FFFF), Swing("PA", 2, 0, 0, 1u << 18), Swing("BB", 3, 0, 0, 0x7F),
-                  Swing("PB", 4, 0, 0, 0x40001)});
+  WriteCatalogue({Swing("AA", 1, 0, 0, 0x3FFFF), Swing("PA", 2, 0, 0, 1u << 18),
+                  Swing("BB", 3, 0, 0, 0x7F), Swing("PB", 4, 0, 0, 0x40001)});
   SwgLoadSwingInfo(1);
   MEMHANDLE list = 0;
   ASSERT_EQ(SwgListValidSwings(&list, 18), 2);
@@ -203,7 +210,8 @@ TEST_F(SwingCatalogueTest, SwingsAreListedByClub) {
 }
 
 TEST_F(SwingCatalogueTest, FileNamesFollowTheStanceAndTheClips) {
-  std::vector<SWING_INFO> swings = {Swing("DR", 0, 5, -3, 1), Swing("IR", -20, -1, 0, 1), Swing("P7", 3, 0, 4, 1)};
+  std::vector<SWING_INFO> swings = {Swing("DR", 0, 5, -3, 1), Swing("IR", -20, -1, 0, 1),
+                                    Swing("P7", 3, 0, 4, 1)};
   while (swings.size() < 12) swings.push_back(Swing("XX", 0, 0, 0, 1));
   WriteCatalogue(swings);
   SwgLoadSwingInfo(1);
@@ -291,7 +299,8 @@ TEST_F(SwingCatalogueTest, AnotherShirtColourRebuildsOnlyTheTint) {
   EXPECT_EQ(ScrGetCurrentPalette(), ScrGetMainPalette());
   // Another golfer reads its own file; freed, the same golfer is read again.
   CfgParseSwings("M01,M02");
-  EXPECT_EQ(FatalText([] { SwgLoadSwingInfo(2); }), "Failed to open C:\\SWINGS\\MPLR0002\\SWING.BIN\r\n");
+  EXPECT_EQ(FatalText([] { SwgLoadSwingInfo(2); }),
+            "Failed to open C:\\SWINGS\\MPLR0002\\SWING.BIN\r\n");
   WriteCatalogue({Swing("AA", 0, 0, 0, 1), Swing("BB", 0, 0, 0, 1)});
   SwgFreeSwingInfo();
   SwgLoadSwingInfo(1);
@@ -311,8 +320,13 @@ TEST_F(GolferListTest, NamesAndCountsOfBothSexes) {
     u16 sex, number;
     const char* name;
   } cases[] = {
-      {1, 1, "Alastair Reid"}, {1, 2, "Duncan Moray"}, {1, 5, "Ian  Bell "}, {0, 1, "Fiona Lennox"},
-      {0, 3, "Eilidh Grant"},  {1, 3, ""},             {0, 4, ""},
+      {1, 1, "Alastair Reid"},
+      {1, 2, "Duncan Moray"},
+      {1, 5, "Ian  Bell "},
+      {0, 1, "Fiona Lennox"},
+      {0, 3, "Eilidh Grant"},
+      {1, 3, ""},
+      {0, 4, ""},
   };
   for (const Case& c : cases) {
     char name[32] = "stale";
@@ -339,8 +353,9 @@ TEST_F(GolferListTest, ALongNameIsCutAndNeverOverrunsTheBuffer) {
 
 TEST_F(GolferListTest, AFileNotLaidOutAsTheListsIsFatal) {
   const std::string text = "Unable to read GOLFERS.INI correctly.\r\n";
-  for (const char* file : {"", "[Female]\r\nA, 1, 0\r\n", "Male\r\n", "[Male]\r\nA, 1, 0\r\n",
-                           "[Male]\r\nA, 1\r\n[Female]\r\n", "[Male]\r\nA, 1, 0 x\r\n[Female]\r\n"}) {
+  for (const char* file :
+       {"", "[Female]\r\nA, 1, 0\r\n", "Male\r\n", "[Male]\r\nA, 1, 0\r\n",
+        "[Male]\r\nA, 1\r\n[Female]\r\n", "[Male]\r\nA, 1, 0 x\r\n[Female]\r\n"}) {
     SCOPED_TRACE(file);
     WriteFile("golfers.ini", file);
     EXPECT_EQ(FatalText([] {
@@ -350,6 +365,7 @@ TEST_F(GolferListTest, AFileNotLaidOutAsTheListsIsFatal) {
               text);
   }
   std::filesystem::remove(root_ + "/golfers.ini");
-  EXPECT_EQ(FatalText([] { SwgGetGolferCount(1); }), "Failed to open golfers.ini (for read access)\r\n");
+  EXPECT_EQ(FatalText([] { SwgGetGolferCount(1); }),
+            "Failed to open golfers.ini (for read access)\r\n");
 }
 }  // namespace

@@ -19,17 +19,20 @@ const f64 PI = 3.1415927;
 TEST_F(ClubMeterTest, TheTableRunsFromTheLongClubsToThePutter) {
   // The ratios the blends between the two ends of the bag are made of.
   auto reach = [](u8 c) {
-    return (PhyGetClub(c).reach - PhyGetClub(CLB_SW).reach) / (PhyGetClub(CLB_1W).reach - PhyGetClub(CLB_SW).reach);
+    return (PhyGetClub(c).reach - PhyGetClub(CLB_SW).reach) /
+           (PhyGetClub(CLB_1W).reach - PhyGetClub(CLB_SW).reach);
   };
   auto loft = [](u8 c) {
-    return (PhyGetClub(c).loft - PhyGetClub(CLB_1W).loft) / (PhyGetClub(CLB_SW).loft - PhyGetClub(CLB_1W).loft);
+    return (PhyGetClub(c).loft - PhyGetClub(CLB_1W).loft) /
+           (PhyGetClub(CLB_SW).loft - PhyGetClub(CLB_1W).loft);
   };
   EXPECT_DOUBLE_EQ(reach(CLB_1W), 1);
   EXPECT_DOUBLE_EQ(reach(CLB_SW), 0);
   EXPECT_LT(reach(CLB_PUTT), 0);
   EXPECT_DOUBLE_EQ(loft(CLB_1W), 0);
   EXPECT_DOUBLE_EQ(loft(CLB_SW), 1);
-  for (u8 c = CLB_2W; c < TOTAL_CLUBS; ++c) EXPECT_LE(PhyGetClub(c).head_speed, PhyGetClub(CLB_1W).head_speed) << int(c);
+  for (u8 c = CLB_2W; c < TOTAL_CLUBS; ++c)
+    EXPECT_LE(PhyGetClub(c).head_speed, PhyGetClub(CLB_1W).head_speed) << int(c);
   EXPECT_EQ(PhyGetClub(CLB_3W).head_speed, 42.0);
   EXPECT_EQ(PhyGetClub(CLB_4W).head_speed, PhyGetClub(CLB_5W).head_speed);
   EXPECT_DOUBLE_EQ(PhyGetClub(CLB_1W).loft, 11 * PI / 180);
@@ -52,7 +55,8 @@ TEST_F(ClubMeterTest, TheCurvesMeetAt100PercentAndApproach125) {
   EXPECT_NEAR(MouMeterCurvePutt(40), 125, 1e-9);
   // The putter's two pieces meet with the same slope.
   const f64 h = 1e-6;
-  EXPECT_NEAR((MouMeterCurvePutt(1) - MouMeterCurvePutt(1 - h)) / h, (MouMeterCurvePutt(1 + h) - MouMeterCurvePutt(1)) / h, 1e-3);
+  EXPECT_NEAR((MouMeterCurvePutt(1) - MouMeterCurvePutt(1 - h)) / h,
+              (MouMeterCurvePutt(1 + h) - MouMeterCurvePutt(1)) / h, 1e-3);
   for (f64 u = 0; u < 3; u += 0.01) {
     EXPECT_LT(MouMeterCurveLong(u), 125);
     EXPECT_LT(MouMeterCurvePutt(u), 125);
@@ -77,15 +81,16 @@ TEST_F(ClubMeterTest, TheBackswingIsEasedBetweenAddressAndTheTop) {
   } cases[] = {
       {CLB_5I, 0.5, 1 - std::cos(0.5 * PI / 2), false},
       {CLB_PUTT, 0.5, 1 - std::cos(1.5 * PI / 4) / 0.70710678, false},
-      {CLB_1W, 0, 0, true},     // at address, and before it, nothing is eased
+      {CLB_1W, 0, 0, true},  // at address, and before it, nothing is eased
       {CLB_1W, -0.3, 0, true},
-      {CLB_1W, 1, 1, true},     // at the top and beyond: the raw depth
+      {CLB_1W, 1, 1, true},  // at the top and beyond: the raw depth
       {CLB_PUTT, 1.2, 1.2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.club) << " at " << c.u);
     f64 ratio = 7;
-    EXPECT_DOUBLE_EQ(MouMeterBackswingPercent(c.club, c.u, &ratio), MouMeterCurveForClub(c.club, c.eased));
+    EXPECT_DOUBLE_EQ(MouMeterBackswingPercent(c.club, c.u, &ratio),
+                     MouMeterCurveForClub(c.club, c.eased));
     EXPECT_DOUBLE_EQ(ratio, c.keeps_ratio ? 7 : c.eased / c.u);
   }
   // The meter rises with the depth and stays below 125 for every club.

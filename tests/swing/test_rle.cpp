@@ -25,7 +25,8 @@ std::vector<u8> Encode(const std::vector<u16>& row, const std::vector<u8>& tinte
 // The bytes of a literal run's colours.
 std::vector<u8> Colours(u16 colour, size_t count) {
   std::vector<u8> out;
-  for (size_t i = 0; i < count; ++i) out.insert(out.end(), {static_cast<u8>(colour), static_cast<u8>(colour >> 8)});
+  for (size_t i = 0; i < count; ++i)
+    out.insert(out.end(), {static_cast<u8>(colour), static_cast<u8>(colour >> 8)});
   return out;
 }
 
@@ -49,16 +50,28 @@ TEST_F(RleTest, RowsEncodeToTheirCodes) {
     std::vector<u8> tinted;
     std::vector<u8> code;
   } cases[] = {
-      {"skip, literal, trailing skip dropped", Row({Pixels(KEY, 5), Pixels(RED, 3), Pixels(KEY, 4)}), {},
+      {"skip, literal, trailing skip dropped",
+       Row({Pixels(KEY, 5), Pixels(RED, 3), Pixels(KEY, 4)}),
+       {},
        Join({{21, 14}, Colours(RED, 3), {3}})},
       {"63 literal pixels", Pixels(RED, 63), {}, Join({{0xFE, 0}, Colours(RED, 63), {3}})},
-      {"a long skip", Row({Pixels(KEY, 100), Pixels(RED, 1)}), {}, Join({{0xFD, 37, 6}, Colours(RED, 1), {3}})},
+      {"a long skip",
+       Row({Pixels(KEY, 100), Pixels(RED, 1)}),
+       {},
+       Join({{0xFD, 37, 6}, Colours(RED, 1), {3}})},
       {"an all-key row", Pixels(KEY, 40), {}, {3}},
       {"the longest run", Pixels(RED, 318), {}, Join({{0xFE, 255}, Colours(RED, 318), {3}})},
-      {"one past it", Pixels(RED, 319), {}, Join({{0xFE, 255}, Colours(RED, 318), {6}, Colours(RED, 1), {3}})},
-      {"700 skipped before a pixel", Row({Pixels(KEY, 700), Pixels(RED, 1)}), {},
+      {"one past it",
+       Pixels(RED, 319),
+       {},
+       Join({{0xFE, 255}, Colours(RED, 318), {6}, Colours(RED, 1), {3}})},
+      {"700 skipped before a pixel",
+       Row({Pixels(KEY, 700), Pixels(RED, 1)}),
+       {},
        Join({{0xFD, 255, 0xFD, 255, 0xFD, 1, 6}, Colours(RED, 1), {3}})},
-      {"tinted intensities", Row({Pixels(KEY, 2), {10, 20, 30}, Pixels(RED, 1)}), {0, 0, 1, 1, 1, 0},
+      {"tinted intensities",
+       Row({Pixels(KEY, 2), {10, 20, 30}, Pixels(RED, 1)}),
+       {0, 0, 1, 1, 1, 0},
        Join({{9, 12, 10, 20, 30, 6}, Colours(RED, 1), {3}})},
       {"a tinted pixel is never skipped", {KEY}, {1}, {4, KEY & 0xFF, 3}},
   };
@@ -111,7 +124,9 @@ RandomFrame MakeFrame(std::mt19937* random, i16 width, i16 height) {
     const u32 length = lengths[(*random)() % 10];
     for (u32 i = 0; i < length; ++i) {
       const u16 literal = static_cast<u16>((*random)() % 0xF000);  // never the key
-      f.pixels.push_back(kind == 0 ? KEY : kind == 1 ? literal : static_cast<u16>((*random)() % 256));
+      f.pixels.push_back(kind == 0   ? KEY
+                         : kind == 1 ? literal
+                                     : static_cast<u16>((*random)() % 256));
       f.tinted.push_back(kind == 2);
     }
   }
@@ -119,14 +134,17 @@ RandomFrame MakeFrame(std::mt19937* random, i16 width, i16 height) {
   f.tinted.resize(f.pixels.size());
   return f;
 }
-u16 Expected(const RandomFrame& f, size_t i) { return f.tinted[i] ? RleGetTintTable()[f.pixels[i]] : f.pixels[i]; }
+u16 Expected(const RandomFrame& f, size_t i) {
+  return f.tinted[i] ? RleGetTintTable()[f.pixels[i]] : f.pixels[i];
+}
 
 TEST_F(RleTest, RandomFramesComeBackThroughEveryDecoder) {
   const u8 tint[3] = {40, 160, 220};
   RleBuildTintTable(tint);
   std::mt19937 random(7);
   for (int trial = 0; trial < 20; ++trial) {
-    const i16 width = static_cast<i16>(1 + random() % 900), height = static_cast<i16>(1 + random() % 6);
+    const i16 width = static_cast<i16>(1 + random() % 900),
+              height = static_cast<i16>(1 + random() % 6);
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     const RandomFrame f = MakeFrame(&random, width, height);
     std::vector<u8> code;
@@ -145,11 +163,14 @@ TEST_F(RleTest, RandomFramesComeBackThroughEveryDecoder) {
     for (i16 pitch : {width, static_cast<i16>(width + 13)}) {
       std::vector<u16> out(static_cast<size_t>(pitch) * height, KEY);
       u32 count = 0;
-      ASSERT_EQ(RleDecodeSprite(out.data(), width, height, pitch, code.data(), code.data() + code.size(), &count), 0);
+      ASSERT_EQ(RleDecodeSprite(out.data(), width, height, pitch, code.data(),
+                                code.data() + code.size(), &count),
+                0);
       EXPECT_EQ(count, code.size() - 1);
       for (i16 y = 0; y < height; ++y)
         for (i16 x = 0; x < width; ++x)
-          ASSERT_EQ(out[y * pitch + x], Expected(f, static_cast<size_t>(y) * width + x)) << x << "," << y;
+          ASSERT_EQ(out[y * pitch + x], Expected(f, static_cast<size_t>(y) * width + x))
+              << x << "," << y;
       for (i16 y = 0; y < height; ++y)
         for (i16 x = width; x < pitch; ++x) ASSERT_EQ(out[y * pitch + x], KEY);
     }
@@ -161,7 +182,8 @@ TEST_F(RleTest, RandomFramesComeBackThroughEveryDecoder) {
       } else {
         std::vector<u16> row(width, KEY);
         ASSERT_EQ(RleDecodeRow(row.data(), width, &at, code.data() + code.size()), 0);
-        for (i16 x = 0; x < width; ++x) ASSERT_EQ(row[x], Expected(f, static_cast<size_t>(y) * width + x));
+        for (i16 x = 0; x < width; ++x)
+          ASSERT_EQ(row[x], Expected(f, static_cast<size_t>(y) * width + x));
       }
       ASSERT_EQ(at, code.data() + (y + 1 < height ? row_starts[y + 1] : code.size() - 1));
     }
@@ -175,7 +197,8 @@ TEST_F(RleTest, DamagedCodeStopsTheDecodeInsideTheBuffer) {
     std::vector<u8> code;
   } cases[] = {
       {"a skip past the row's end", {4 * 5 + 1, 3, 3, 7}},
-      {"literal pixels past the row's end", Join({{4 * 3 + 2}, Colours(RED, 3), {4 * 2 + 2}, Colours(RED, 2), {3, 3, 7}})},
+      {"literal pixels past the row's end",
+       Join({{4 * 3 + 2}, Colours(RED, 3), {4 * 2 + 2}, Colours(RED, 2), {3, 3, 7}})},
       {"tinted pixels past the row's end", {4 * 5, 1, 2, 3, 4, 5, 3, 3, 7}},
       {"a long run past the row's end", {0xFD, 0, 3, 3, 7}},
       {"a row past the height", {3, 3, 6, 0, 0, 3, 7}},
@@ -218,7 +241,8 @@ TEST_F(RleTest, OtherOddControlBytesSkip) {
   const std::vector<u8> code = Join({{4 * 2 + 3, 4 * 1 + 2}, Colours(RED, 1), {3, 7}});
   std::vector<u16> out(4, KEY);
   u32 count = 0;
-  ASSERT_EQ(RleDecodeSprite(out.data(), 4, 1, 4, code.data(), code.data() + code.size(), &count), 0);
+  ASSERT_EQ(RleDecodeSprite(out.data(), 4, 1, 4, code.data(), code.data() + code.size(), &count),
+            0);
   EXPECT_EQ(out, (std::vector<u16>{KEY, KEY, RED, KEY}));
   EXPECT_EQ(count, code.size() - 1);
 }
@@ -229,7 +253,8 @@ TEST_F(RleTest, TheHeaderIsReadFromItsOffsets) {
     bytes[at] = static_cast<char>(v);
     bytes[at + 1] = static_cast<char>(v >> 8);
   };
-  for (size_t i = 0; i < S16_HEADER_SIZE; ++i) bytes[i] = static_cast<char>(0xA0 + i);  // unread bytes
+  for (size_t i = 0; i < S16_HEADER_SIZE; ++i)
+    bytes[i] = static_cast<char>(0xA0 + i);  // unread bytes
   put16(2, 0x0201);
   put16(12, 119);
   put16(14, 204);

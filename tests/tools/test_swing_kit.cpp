@@ -70,7 +70,8 @@ TEST_F(SwingKitTest, AnAnimationIsLaidOutAsTheProgramReadsIt) {
   EXPECT_EQ(h.ball_y, 7);
   EXPECT_EQ(h.duration, 3);
   EXPECT_EQ(h.index_offset, 54u);
-  for (u32 at : {0u, 1u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 24u, 25u, 30u, 40u, 47u}) EXPECT_EQ(header[at], 0) << at;
+  for (u32 at : {0u, 1u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 24u, 25u, 30u, 40u, 47u})
+    EXPECT_EQ(header[at], 0) << at;
   EXPECT_EQ(bytes.substr(48, 6), std::string("\x03\x07\x05\x03\x07\x07", 6));
   // Entries: the offset past each frame, then its time stamp.
   const std::string index = bytes.substr(54);
@@ -81,7 +82,9 @@ TEST_F(SwingKitTest, TheLinkageFollowsTheReferenceClubsMeter) {
   // A film of 119 frames: an eased backswing to 50, a downswing even in its arc to 68.
   DEMO_SWING film = TinyFilm({}, 1);
   for (int f = 0; f <= 118; ++f) {
-    const f64 p = f <= 50 ? (1 - std::cos(3.14159265358979 * f / 50)) / 2 : f <= 68 ? 1 + (f - 50) / 18.0 : 2 + (f - 68) / 50.0;
+    const f64 p = f <= 50   ? (1 - std::cos(3.14159265358979 * f / 50)) / 2
+                  : f <= 68 ? 1 + (f - 50) / 18.0
+                            : 2 + (f - 68) / 50.0;
     film.frames.push_back({{}, {}, p});
   }
   SWING_LINKAGE l;
@@ -113,7 +116,8 @@ TEST_F(SwingKitTest, TheLinkageFollowsTheReferenceClubsMeter) {
   EXPECT_TRUE(SwgIsLinkageSound(&l));
 
   // A film whose progress does not rise through the three phases has no linkage.
-  for (const std::vector<f64>& bad : {std::vector<f64>{0, 1, 1, 2, 3}, {0, 0.5, 1.5, 2.5, 3}, {0, 1, 2}}) {
+  for (const std::vector<f64>& bad :
+       {std::vector<f64>{0, 1, 1, 2, 3}, {0, 0.5, 1.5, 2.5, 3}, {0, 1, 2}}) {
     EXPECT_FALSE(DemoComputeLinkage(TinyFilm(bad, 1), &l, &error));
   }
 }
@@ -147,7 +151,8 @@ TEST_F(SwingKitTest, TheCheckerRefusesWhatTheProgramCouldNotPlay) {
   const std::string folder = root_ + "/SWINGS/MPLR0001";
   std::string error;
   // A sound set: one swing for every club.
-  ASSERT_TRUE(DemoBuildSwingSet(folder, {TinyFilm(kSevenFrames, 0x7FFFF)}, nullptr, &error)) << error;
+  ASSERT_TRUE(DemoBuildSwingSet(folder, {TinyFilm(kSevenFrames, 0x7FFFF)}, nullptr, &error))
+      << error;
   ASSERT_TRUE(DemoCheckSwingSet(1, &error)) << error;
 
   struct Case {
@@ -156,17 +161,29 @@ TEST_F(SwingKitTest, TheCheckerRefusesWhatTheProgramCouldNotPlay) {
     void (*damage)(std::string* animation);
     const char* fault;
   } cases[] = {
-      {"a club without a swing", {TinyFilm(kSevenFrames, 0x3FFFF)}, nullptr, "no swing serves club 18"},
-      {"a pixel beyond the golfer's span", {TinyFilm(kSevenFrames, 0x7FFFF, 181)}, nullptr, "golfer's span"},
-      {"a pixel left of the span", {TinyFilm(kSevenFrames, 0x7FFFF, -21)}, nullptr, "golfer's span"},
-      {"a wrong time stamp", {TinyFilm(kSevenFrames, 0x7FFFF)},
+      {"a club without a swing",
+       {TinyFilm(kSevenFrames, 0x3FFFF)},
+       nullptr,
+       "no swing serves club 18"},
+      {"a pixel beyond the golfer's span",
+       {TinyFilm(kSevenFrames, 0x7FFFF, 181)},
+       nullptr,
+       "golfer's span"},
+      {"a pixel left of the span",
+       {TinyFilm(kSevenFrames, 0x7FFFF, -21)},
+       nullptr,
+       "golfer's span"},
+      {"a wrong time stamp",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
        [](std::string* bytes) { (*bytes)[bytes->size() - 2] = 9; },  // the last frame's stamp
        "time stamp 9"},
-      {"a frame whose colours run past its code", {TinyFilm(kSevenFrames, 0x7FFFF)},
+      {"a frame whose colours run past its code",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
        // Frame 0's first row end becomes 66 literal pixels.
        [](std::string* bytes) { (*bytes)[48] = static_cast<char>(RLE_LONG_LITERAL); },
        "frame 0 does not decode"},
-      {"a frame short of the linkage", {TinyFilm(kSevenFrames, 0x7FFFF)},
+      {"a frame short of the linkage",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
        [](std::string* bytes) { (*bytes)[12] = 6; },
        "does not match its linkage"},
   };
@@ -188,7 +205,8 @@ TEST_F(SwingKitTest, TheCheckerRefusesWhatTheProgramCouldNotPlay) {
   EXPECT_FALSE(DemoCheckSwingSet(1, &error));
   EXPECT_NE(error.find("C:\\SWINGS\\MPLR0001\\TF000.S16: missing"), std::string::npos) << error;
   WriteFile("SWINGS/MPLR0001/SWING.BIN", std::string("\x02\x02\x01\x00\xFF\x00", 6));
-  EXPECT_EQ(FatalText([&] { DemoCheckSwingSet(1, &error); }), "Mismatch of swing info size and number of swings\r\n");
+  EXPECT_EQ(FatalText([&] { DemoCheckSwingSet(1, &error); }),
+            "Mismatch of swing info size and number of swings\r\n");
   EXPECT_STREQ(DemoCheckedFile(), "C:\\SWINGS\\MPLR0001\\SWING.BIN");
 }
 
