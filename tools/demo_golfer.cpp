@@ -103,7 +103,7 @@ const CLUB_KIND demo_clubs[3] = {
 
 // The body's measures, from the height.
 struct BODY {
-  f64 height, foot, ankle, shank, thigh, hip_half, spine, shoulder_half, neck, head;
+  f64 height, foot, ankle, shank, thigh, hip_half, spine, shoulder_half, head;
   f64 upper_arm, forearm, grip;
   f64 r_thigh, r_shank, r_foot, r_pelvis, r_torso, r_girdle, r_neck, r_upper_arm, r_forearm, r_hand;
 };
@@ -118,7 +118,6 @@ BODY DemoBody(const DEMO_GOLFER_MODEL& m) {
   b.hip_half = 0.052 * h * hips;
   b.spine = 0.31 * h;
   b.shoulder_half = 0.112 * h * chest * (0.9 + 0.1 * k);
-  b.neck = 0.07 * h;
   b.head = 0.055 * h;
   b.upper_arm = 0.186 * h;
   b.forearm = 0.146 * h;
