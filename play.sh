@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
 
+[ -f build/release/CMakeCache.txt ] ||
+  echo "First build of the game in build/release: this takes a few minutes."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVERDANT_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
 build/release/tools/verdant-data build/demo

@@ -13,8 +13,8 @@ extern u16 DspColourKey;
 // 1 on success, 0 on any failure (what was made stays for DspRelease).
 u32 DspInit(u32 full_screen, u32 reserved);
 u32 DspIsReady();
-// Blocks until the next vertical blank, a sixtieth of a second of the platform clock: 1, or
-// 0 when there is no display.
+// Blocks until the next vertical blank of the display: 1, or 0 at once when there is no
+// display or it has no retrace (headless), so that the refresh measurement keeps its defaults.
 u32 DspWaitVerticalBlank();
 void DspRelease();
 

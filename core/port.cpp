@@ -93,6 +93,8 @@ void PrtPumpMessages() {
   SndServiceStreams();
 }
 
+void PrtWaitMessage(u32 timeout_ms) { PltWaitForEvents(timeout_ms); }
+
 void PrtLockBackBuffer() { PrtLock(DspGetBackSurface()); }
 void PrtUnlockBackBuffer() { PrtUnlock(DspGetBackSurface()); }
 void PrtLockPrimary() { PrtLock(DspGetPrimarySurface()); }

@@ -24,6 +24,9 @@ u32 PrtCreateMainWindow(void* instance);
 i32 PrtMainWindowProc(u32 window, u32 message, u32 wparam, i32 lparam);
 // Hands every waiting window notice to its procedure, then services the sound streams once.
 void PrtPumpMessages();
+// Waits until input or a window notice arrives or timeout_ms pass, without using the processor
+// (at once when a notice waits already); a loop with nothing to do calls it before its next pass.
+void PrtWaitMessage(u32 timeout_ms);
 
 // Lock and unlock the back and the primary surface. While the program is not the active
 // application they leave the surfaces alone (nothing is locked and nothing is shown), but

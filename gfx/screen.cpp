@@ -63,6 +63,20 @@ u8 scr_shirt_palette[SCR_PALETTE_BYTES];
 const u8* scr_palette = scr_main_palette;
 CURSOR_SLOT scr_cursors[SCR_CURSOR_SLOTS];
 
+// The cursor as the last update showed it, and whether a rectangle was added since: when
+// neither changed, an update has nothing to show.
+struct SCR_SHOWN_CURSOR {
+  bool shown;
+  u16 slot;
+  i16 x, y;
+  MEMHANDLE image;
+  bool operator==(const SCR_SHOWN_CURSOR& o) const {
+    return shown == o.shown && slot == o.slot && x == o.x && y == o.y && image == o.image;
+  }
+};
+SCR_SHOWN_CURSOR scr_shown_cursor = {};
+bool scr_drawn_since_update = true;
+
 // A failed step of the start-up is fatal; false then (the shutdown has begun).
 bool ScrStep(i16 status, const char* name) {
   if (status == 0) return true;
@@ -174,6 +188,7 @@ const u8* ScrGetCurrentPalette() { return scr_palette; }
 const u8* ScrGetMainPalette() { return scr_main_palette; }
 
 i16 ScrAddDirtyRect(i16 x, i16 y, i16 w, i16 h) {
+  scr_drawn_since_update = true;
   if (scr_dirty_count == SCR_MAX_DIRTY_RECTS) {
     ScrClearDirtyList();
     ErrFatalF("Too many dirty rectangles !\n");
@@ -204,12 +219,23 @@ void ScrFlushDirtyRects() {
     }
   }
   ScrClearDirtyList();
+  // The copies may have covered the cursor on the display.
+  scr_shown_cursor = SCR_SHOWN_CURSOR{};
   DspPresent();
 }
 
 u32 ScrUpdate() {
   const CURSOR_SLOT* c = &scr_cursors[scr_cursor];
   bool cursor = scr_cursor_shown && (c->flags & CURSOR_LOADED);
+  const SCR_SHOWN_CURSOR shown =
+      cursor ? SCR_SHOWN_CURSOR{true, scr_cursor, c->x, c->y, c->image} : SCR_SHOWN_CURSOR{};
+  // Nothing drawn and the cursor where it was: the display shows this frame already (the
+  // list holds no more than the cursor's own background).
+  if (!scr_drawn_since_update && shown == scr_shown_cursor) {
+    scr_last_update = TimGetTicks();
+    scr_write_to_display = 0;
+    return scr_last_update;
+  }
   if (cursor) {
     scr_write_to_display = 0;
     ScrGrabRectToHandle(c->save, c->x, c->y, c->width, c->height);
@@ -221,6 +247,8 @@ u32 ScrUpdate() {
   // The background goes back at once; recorded again, the area is copied at the next
   // update, so a cursor that moved leaves nothing behind.
   if (cursor) ScrDrawImageHandle(c->save, c->x, c->y, c->width, c->height);
+  scr_shown_cursor = shown;
+  scr_drawn_since_update = false;
   scr_write_to_display = 0;
   return now;
 }
@@ -244,6 +272,8 @@ void ScrPrintStartupLine(const char* text, i16 x, i16 y) {
   ScrFillRect(0, SCR_STARTUP_BOX_COLOUR, x, y, static_cast<i16>(w + 2), static_cast<i16>(h + 2));
   FntDrawText(text, static_cast<i16>(x + 1), static_cast<i16>(y + 1));
   scr_write_to_display = remembered;
+  // Drawn past the back buffer: the next update copies the cursor's area to the display again.
+  scr_drawn_since_update = true;
 }
 
 i16 ScrLoadCursors() {
@@ -339,5 +369,7 @@ void ScrResetModule() {
   std::memset(scr_shirt_palette, 0, sizeof scr_shirt_palette);
   scr_palette = scr_main_palette;
   for (CURSOR_SLOT& c : scr_cursors) c = CURSOR_SLOT{};
+  scr_shown_cursor = SCR_SHOWN_CURSOR{};
+  scr_drawn_since_update = true;
   ScrResetDrawModule();
 }

@@ -71,7 +71,9 @@ const u8* ScrGetMainPalette();
 // Presentation.
 i16 ScrAddDirtyRect(i16 x, i16 y, i16 w, i16 h);
 void ScrFlushDirtyRects();
-// Shows the changed rectangles with the cursor over them; the tick time of the update.
+// Shows the changed rectangles with the cursor over them; the tick time of the update. When
+// nothing was drawn since the last update and the cursor has not moved or changed, nothing is
+// copied or shown.
 u32 ScrUpdate();
 u32 ScrGetLastUpdateTime();
 // Switches writing straight to the display off, whatever the flag.

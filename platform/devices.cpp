@@ -360,6 +360,12 @@ void PltMouseCloseReports(u32 now_ms) {
     PltEmitReport();
 }
 
+bool PltMouseReportCloses(u32* at_ms) {
+  if (!plt_report_open) return false;
+  *at_ms = plt_report_time + PLT_MOUSE_REPORT_MS;
+  return true;
+}
+
 void PltDevicesFocusChanged(bool active) {
   if (active) return;  // the program acquires the devices again at its next read
   PltUnacquire(plt_keyboard);

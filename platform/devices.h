@@ -69,6 +69,8 @@ void PltMouseFeedMotion(i32 dx, i32 dy, u32 now_ms);
 void PltMouseFeedButton(u32 button, bool down, u32 now_ms);  // button 0, 1 or 2
 // Closes the reports whose grid slot has ended by now_ms.
 void PltMouseCloseReports(u32 now_ms);
+// When the open report closes (false when none is open).
+bool PltMouseReportCloses(u32* at_ms);
 // Focus changes from the window: losing it unacquires both devices.
 void PltDevicesFocusChanged(bool active);
 

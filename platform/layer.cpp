@@ -1,5 +1,6 @@
 #include "platform/layer.h"
 
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
@@ -16,6 +17,7 @@ void PltResetLayer() {
   PltMsgBoxReset();
   PltResetSystemVersion();
   PltResetPhysicalMemory();
+  PltResetAudio();
   PltClockReset();
   PltResetDrives();
   PltResetScript();

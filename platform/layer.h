@@ -2,5 +2,5 @@
 #pragma once
 
 // Back to the state at process start: window, display, devices, message boxes, system facts,
-// clock, drives and input script (headless or not stays as set).
+// sound device, clock, drives and input script (headless or not stays as set).
 void PltResetLayer();

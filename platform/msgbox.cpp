@@ -38,6 +38,13 @@ const PLT_BOX_KIND& PltBoxKind(u32 type) {
   return plt_box_kinds[buttons];
 }
 
+// The caption of the button that gives an answer ("Retry"), or the answer's number.
+std::string PltAnswerName(const PLT_BOX_KIND& kind, u32 answer) {
+  for (int i = 0; i < kind.count; ++i)
+    if (kind.buttons[i].id == answer) return kind.buttons[i].label;
+  return std::to_string(answer);
+}
+
 bool PltShowSystemBox(const char* text, const char* caption, u32 type, u32* answer) {
   const PLT_BOX_KIND& kind = PltBoxKind(type);
   SDL_MessageBoxButtonData buttons[3];
@@ -69,13 +76,15 @@ bool PltShowSystemBox(const char* text, const char* caption, u32 type, u32* answ
 u32 PltMessageBox(const char* text, const char* caption, u32 type) {
   u32 answer = 0;
   if (!PltIsHeadless() && PltShowSystemBox(text, caption, type, &answer)) return answer;
-  std::fprintf(stderr, "[%s] %s\n", caption, text);
+  const PLT_BOX_KIND& kind = PltBoxKind(type);
   if (!plt_answers.empty()) {
     answer = plt_answers.front();
     plt_answers.pop_front();
   } else {
-    answer = PltBoxKind(type).ending_answer;
+    answer = kind.ending_answer;
   }
+  std::fprintf(stderr, "[%s] %s\n[%s] answered %s\n", caption, text, caption,
+               PltAnswerName(kind, answer).c_str());
   plt_shown.push_back({caption, text, type, answer});
   return answer;
 }

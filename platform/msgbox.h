@@ -1,5 +1,5 @@
-// Message boxes: a system dialogue with a display; headless, the text goes to standard error
-// and a scripted responder gives the answer.
+// Message boxes: a system dialogue with a display; headless, the text and then the answer a
+// scripted responder gave ("[The Verdant] answered Retry") go to standard error.
 #pragma once
 
 #include <string>

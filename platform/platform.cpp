@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 int plt_headless = -1;  // -1: not decided yet
 PLT_EXIT_HOOK plt_exit_hook = nullptr;
@@ -23,6 +25,13 @@ bool PltIsHeadless() {
 void PltSetHeadless(bool headless) { plt_headless = headless ? 1 : 0; }
 
 void PltSetExitHook(PLT_EXIT_HOOK hook) { plt_exit_hook = hook; }
+
+void PltExitAtOnce(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (plt_exit_hook) plt_exit_hook(code);
+  _exit(code);
+}
 
 void PltExit(int code) {
   std::fflush(stdout);

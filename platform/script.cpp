@@ -189,6 +189,12 @@ void PltScriptRun(u32 now_ms) {
 
 u32 PltScriptPending() { return static_cast<u32>(plt_events.size() - plt_next); }
 
+bool PltScriptNextDue(u32* at_ms) {
+  if (plt_next >= plt_events.size()) return false;
+  *at_ms = plt_start + plt_events[plt_next].at;
+  return true;
+}
+
 void PltScriptSetQuitHandler(PLT_SCRIPT_QUIT handler) { plt_quit = handler; }
 
 void PltResetScript() {

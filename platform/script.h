@@ -34,6 +34,8 @@ void PltScriptStartFromSetting(u32 start_ms);
 void PltScriptRun(u32 now_ms);
 // Events not run yet.
 u32 PltScriptPending();
+// When the next event is due (false when none is left).
+bool PltScriptNextDue(u32* at_ms);
 // What a quit line calls (null: none yet; a quit line then waits).
 typedef void (*PLT_SCRIPT_QUIT)();
 void PltScriptSetQuitHandler(PLT_SCRIPT_QUIT handler);

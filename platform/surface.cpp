@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,43 @@ u32 plt_layout = 16;  // the layout of the display set up last
 SDL_Renderer* plt_renderer = nullptr;
 SDL_Texture* plt_texture = nullptr;
 
+// The part of the primary changed since it was last shown (right and bottom exclusive; empty
+// when left >= right).
+struct PLT_BOX {
+  i32 left, top, right, bottom;
+};
+const PLT_BOX PLT_WHOLE_SCREEN = {0, 0, PLT_SCREEN_WIDTH, PLT_SCREEN_HEIGHT};
+PLT_BOX plt_changed = PLT_WHOLE_SCREEN;
+
+// The retrace: refreshes a second of the display (0 while there is none), the rate tests
+// force, the last blank in units of 1/rate ms (a period is 1000 of them), and the blanks
+// waited for.
+const u32 PLT_DEFAULT_RATE = 60;
+const u64 PLT_PERIOD_UNITS = 1000;
+u32 plt_display_rate = 0;
+u32 plt_forced_rate = 0;
+bool plt_blank_known = false;
+u64 plt_last_blank = 0;
+u32 plt_blank_waits = 0;
+
+void PltMarkChanged(i32 left, i32 top, i32 right, i32 bottom) {
+  if (left >= right || top >= bottom) return;
+  if (plt_changed.left >= plt_changed.right) {
+    plt_changed = {left, top, right, bottom};
+    return;
+  }
+  plt_changed = {std::min(plt_changed.left, left), std::min(plt_changed.top, top),
+                 std::max(plt_changed.right, right), std::max(plt_changed.bottom, bottom)};
+}
+
+// The refresh rate of the display the window is on, as the system reports it.
+u32 PltDisplayRefreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+    return static_cast<u32>(mode.refresh_rate);
+  return PLT_DEFAULT_RATE;
+}
+
 u32 PltLayoutSetting() {
   if (plt_layout_forced) return plt_layout_forced;
   const char* setting = std::getenv("VERDANT_PIXEL_LAYOUT");
@@ -56,9 +94,15 @@ bool PltMakeTexture() {
   return plt_texture != nullptr;
 }
 
-void PltShow() {
+// Shows the frame: the part of it that changed goes into the texture first.
+void PltShow(const PLT_BOX& changed) {
   if (!plt_renderer || !plt_texture) return;
-  SDL_UpdateTexture(plt_texture, nullptr, plt_shown, PLT_SCREEN_PITCH);
+  if (changed.left < changed.right) {
+    SDL_Rect rect = {changed.left, changed.top, changed.right - changed.left,
+                     changed.bottom - changed.top};
+    SDL_UpdateTexture(plt_texture, &rect, plt_shown + changed.top * PLT_SCREEN_WIDTH + changed.left,
+                      PLT_SCREEN_PITCH);
+  }
   SDL_SetRenderDrawColor(plt_renderer, 0, 0, 0, 255);
   SDL_RenderClear(plt_renderer);
   SDL_RenderCopy(plt_renderer, plt_texture, nullptr, nullptr);
@@ -70,6 +114,7 @@ void PltDropRenderer() {
   if (plt_renderer) SDL_DestroyRenderer(plt_renderer);
   plt_texture = nullptr;
   plt_renderer = nullptr;
+  plt_display_rate = 0;
 }
 
 // 5 or 6 bits widened to 8, so that narrowing again gives them back.
@@ -107,10 +152,11 @@ u32 PltDisplaySetMode(i32 width, i32 height, i32 bits) {
       PltDropRenderer();
       return PLT_SURFACE_FAILED;
     }
+    plt_display_rate = PltDisplayRefreshRate(window);
   }
   plt_mode_set = true;
   std::memset(plt_shown, 0, sizeof plt_shown);
-  PltShow();
+  PltShow(PLT_WHOLE_SCREEN);
   return PLT_SURFACE_OK;
 }
 
@@ -172,14 +218,20 @@ u32 PltSurfaceUnlock(u32 surface) {
   if (s->lost) return PLT_SURFACE_LOST;
   if (!s->locked) return PLT_SURFACE_BUSY;
   s->locked = false;
-  if (surface == PLT_SURFACE_PRIMARY) PltPresent();
+  if (surface == PLT_SURFACE_PRIMARY) {
+    PltMarkChanged(0, 0, PLT_SCREEN_WIDTH, PLT_SCREEN_HEIGHT);  // any pixel may have changed
+    PltPresent();
+  }
   return PLT_SURFACE_OK;
 }
 
 u32 PltSurfaceRestore(u32 surface) {
   PLT_SURFACE* s = PltSurface(surface);
   if (!s) return PLT_SURFACE_FAILED;
-  if (s->lost && plt_renderer && !PltMakeTexture()) return PLT_SURFACE_FAILED;
+  if (s->lost && plt_renderer) {
+    if (!PltMakeTexture()) return PLT_SURFACE_FAILED;
+    PltShow(PLT_WHOLE_SCREEN);  // a new texture holds nothing yet
+  }
   s->lost = false;
   return PLT_SURFACE_OK;
 }
@@ -197,6 +249,7 @@ u32 PltSurfaceBlit(u32 destination, u32 source, i32 left, i32 top, i32 right, i3
   if (right > PLT_SCREEN_WIDTH) right = PLT_SCREEN_WIDTH;
   if (bottom > PLT_SCREEN_HEIGHT) bottom = PLT_SCREEN_HEIGHT;
   if (destination == source) return PLT_SURFACE_OK;
+  if (destination == PLT_SURFACE_PRIMARY) PltMarkChanged(left, top, right, bottom);
   for (i32 y = top; y < bottom && left < right; ++y)
     std::memcpy(plt_pixels[destination] + y * PLT_SCREEN_WIDTH + left,
                 plt_pixels[source] + y * PLT_SCREEN_WIDTH + left,
@@ -205,13 +258,18 @@ u32 PltSurfaceBlit(u32 destination, u32 source, i32 left, i32 top, i32 right, i3
 }
 
 void PltPresent() {
-  if (!PltSurface(PLT_SURFACE_PRIMARY)) return;
-  std::memcpy(plt_shown, plt_pixels[PLT_SURFACE_PRIMARY], sizeof plt_shown);
+  if (!PltSurface(PLT_SURFACE_PRIMARY) || plt_changed.left >= plt_changed.right) return;
+  const PLT_BOX changed = plt_changed;
+  for (i32 y = changed.top; y < changed.bottom; ++y)
+    std::memcpy(plt_shown + y * PLT_SCREEN_WIDTH + changed.left,
+                plt_pixels[PLT_SURFACE_PRIMARY] + y * PLT_SCREEN_WIDTH + changed.left,
+                static_cast<size_t>(changed.right - changed.left) * 2);
+  plt_changed = PLT_BOX{};
   ++plt_present_count;
-  PltShow();
+  PltShow(changed);
 }
 
-void PltShowAgain() { PltShow(); }
+void PltShowAgain() { PltShow(PLT_BOX{}); }
 
 void PltDisplayLost() {
   for (u32 kind : {PLT_SURFACE_PRIMARY, PLT_SURFACE_BACK})
@@ -224,14 +282,31 @@ void PltDisplayDropWindow() {
 }
 
 bool PltWaitVerticalBlank() {
-  if (!plt_display) return false;
-  // The next sixtieth of a second after now, never now itself.
-  u32 now = PltClockMs();
-  u64 next_frame = static_cast<u64>(now) * 60 / 1000 + 1;
-  u32 target = static_cast<u32>((next_frame * 1000 + 59) / 60);
-  PltClockWaitUntil(target);
+  const u32 rate = PltRetraceRate();
+  if (!rate) return false;
+  const u64 now = u64{PltClockMs()} * rate;
+  // The blank after the last one; the first comes on the display's own beat.
+  u64 blank = plt_blank_known && plt_last_blank <= now + PLT_PERIOD_UNITS
+                  ? plt_last_blank + PLT_PERIOD_UNITS
+                  : (now / PLT_PERIOD_UNITS + 1) * PLT_PERIOD_UNITS;
+  // A caller more than a tenth of a period late (a busy machine) gets its blank a whole
+  // period after it asks: two blanks never look much closer than a period to the caller.
+  if (blank < now + PLT_PERIOD_UNITS * 9 / 10) blank = now + PLT_PERIOD_UNITS;
+  plt_last_blank = blank;
+  plt_blank_known = true;
+  ++plt_blank_waits;
+  PltClockWaitUntil(static_cast<u32>((blank + rate - 1) / rate));
   return true;
 }
+
+u32 PltRetraceRate() {
+  if (!plt_mode_set) return 0;
+  return plt_forced_rate ? plt_forced_rate : plt_display_rate;
+}
+
+u32 PltVerticalBlankWaits() { return plt_blank_waits; }
+
+void PltSetRetraceRate(u32 rate) { plt_forced_rate = rate; }
 
 const u16* PltPresentedFrame() { return plt_shown; }
 
@@ -265,4 +340,9 @@ void PltResetDisplay() {
   plt_layout = 16;
   plt_present_count = 0;
   std::memset(plt_shown, 0, sizeof plt_shown);
+  plt_changed = PLT_WHOLE_SCREEN;
+  plt_forced_rate = 0;
+  plt_blank_known = false;
+  plt_last_blank = 0;
+  plt_blank_waits = 0;
 }

@@ -2,7 +2,9 @@
 // off-screen back surface. Both are buffers of our own, rows exactly 1280 bytes apart, in
 // 5-6-5 by default or 5-5-5 when VERDANT_PIXEL_LAYOUT=555. Their pixels stay valid and in one
 // place for the whole run. The primary is shown once per unlock of it and once per present,
-// never per blit; with a display through a streaming texture scaled into the window.
+// never per blit, and only when something reached it since it was last shown; with a display
+// through a streaming texture scaled into the window, of which only the changed part is
+// replaced.
 #pragma once
 
 #include <string>
@@ -48,7 +50,7 @@ u16* PltSurfacePixels(u32 surface);
 // Copies the rectangle (right and bottom exclusive, clipped to the screen) from the source
 // surface to the same place on the destination surface.
 u32 PltSurfaceBlit(u32 destination, u32 source, i32 left, i32 top, i32 right, i32 bottom);
-// Shows the primary.
+// Shows the primary when a blit or an unlock changed it since it was last shown.
 void PltPresent();
 // Shows the last presented frame again (after the window was uncovered or resized).
 void PltShowAgain();
@@ -57,8 +59,18 @@ void PltDisplayLost();
 // The window is going away: the renderer and texture go with it (the surfaces stay).
 void PltDisplayDropWindow();
 
-// Blocks until the next 1/60 s of the platform clock; false without a display.
+// The retrace: with a display, blanks at the refresh rate the system reports for it (60 when
+// it reports none), on the platform clock. Blocks until the blank after the last one; a caller
+// more than a tenth of a period late waits a whole period from its call instead, so that a
+// busy machine never sees two blanks much closer than a period. False at once when there is
+// no retrace: headless, or before the display mode is set.
 bool PltWaitVerticalBlank();
+// Refreshes a second of the retrace; 0 when there is none.
+u32 PltRetraceRate();
+// Blanks waited for since the process started.
+u32 PltVerticalBlankWaits();
+// Tests: a retrace of this rate on any display, headless too (0: only a real one has it).
+void PltSetRetraceRate(u32 rate);
 
 // The presented frame: a copy of the primary at its last presentation, in the layout.
 const u16* PltPresentedFrame();

@@ -1,9 +1,11 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,27 @@ i32 plt_cursor_x = 0, plt_cursor_y = 0;
 bool plt_video_started = false;
 SDL_Window* plt_sdl_window = nullptr;
 
+// When the X server goes away, the X library's default handler of a broken connection calls
+// exit, whose handlers (SDL_Quit among them) then wait on the dead connection for good. Ours
+// ends the process at once instead.
+int PltDisplayConnectionLost(void*) {
+  std::fputs("The Verdant: the connection to the display was lost.\n", stderr);
+  PltExitAtOnce(1);
+}
+
+// Installs that handler in the X library SDL has loaded, when SDL runs on X.
+void PltWatchDisplayConnection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  typedef int (*PLT_X_IO_HANDLER)(void* display);
+  typedef PLT_X_IO_HANDLER (*PLT_X_SET_IO_HANDLER)(PLT_X_IO_HANDLER handler);
+  if (auto set = reinterpret_cast<PLT_X_SET_IO_HANDLER>(dlsym(x11, "XSetIOErrorHandler")))
+    set(PltDisplayConnectionLost);
+  dlclose(x11);  // SDL keeps the library loaded
+}
+
 bool PltStartVideo() {
   if (plt_video_started) return true;
   // Ctrl-C must still end the program, and relative motion must be the device's own.
@@ -47,6 +70,7 @@ bool PltStartVideo() {
   }
   plt_video_started = true;
   std::atexit(SDL_Quit);  // gives the desktop back in its own state, whatever way the run ends
+  PltWatchDisplayConnection();
   return true;
 }
 
@@ -183,6 +207,28 @@ void PltPumpEvents() {
     while (SDL_PollEvent(&e)) PltRouteEvent(e, now);
   }
   PltMouseCloseReports(now);
+}
+
+void PltWaitForEvents(u32 timeout_ms) {
+  if (!plt_queue.empty() || (plt_window && plt_needs_paint)) return;
+  const u32 now = PltClockMs();
+  u32 until = now + timeout_ms;
+  // The wait ends by the time the next thing the platform knows of falls due.
+  auto due = [now, &until](u32 at) {
+    if (static_cast<i32>(at - until) < 0) until = static_cast<i32>(at - now) < 0 ? now : at;
+  };
+  for (const PLT_TIMER& t : plt_timers) due(t.due_ms);
+  u32 at;
+  if (PltScriptNextDue(&at)) due(at);
+  if (PltMouseReportCloses(&at)) due(at);
+  // A virtual clock jumps to the end of the wait; the events stay queued for the next pump.
+  if (plt_video_started && !PltClockIsVirtual()) {
+    SDL_Event e;
+    const i32 left = static_cast<i32>(until - now);
+    if (left > 0 && SDL_WaitEventTimeout(&e, left)) PltRouteEvent(e, PltClockMs());
+    return;
+  }
+  PltClockWaitUntil(until);
 }
 
 bool PltPeekMessage(PLT_MESSAGE* message) {

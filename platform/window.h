@@ -54,6 +54,10 @@ bool PltIsWindowActive();
 // input script are read first; a paint notice or a due timer comes only when nothing else
 // waits, as on the system the program was written for.
 bool PltPeekMessage(PLT_MESSAGE* message);
+// Waits until an event arrives (SDL's, with a display), a timer of the window, an event of the
+// input script or the close of a mouse report falls due, or timeout_ms pass, whichever comes
+// first; at once when a message waits. A virtual clock jumps to the end of the wait.
+void PltWaitForEvents(u32 timeout_ms);
 // Calls the procedure of the message's window; its result.
 i32 PltDispatchMessage(const PLT_MESSAGE* message);
 // What happens to a notice the procedure does not handle: a paint validates the window, a

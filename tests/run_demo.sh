@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Writes a fresh demo installation and runs the real program on it, headless, each run ended
-# by an input script's quit once the main loop runs: once with nothing else, once with mouse
-# and key events for the main loop and the frame dumped at the end.
-#   run_demo.sh <data tool> <program> <work folder> [--disc-only] [program arguments...]
+# Copies the demo installation the data tool wrote and runs the real program on the copy,
+# headless on the virtual clock, each run ended by an input script's quit once the main loop
+# runs: once with nothing else, once with mouse and key events for the main loop and the frame
+# dumped at the end.
+#   run_demo.sh <demo installation> <program> <work folder> [--disc-only] [program arguments...]
 # --disc-only removes the loose course data first, so that the course disc must be found.
 set -u
-tool=$1 program=$2 work=$3
+demo=$1 program=$2 work=$3
 shift 3
 rm -rf "$work"
-"$tool" --quick "$work" >/dev/null || { echo "the data tool failed"; exit 1; }
+cp -R "$demo" "$work" || { echo "cannot copy the demo installation $demo"; exit 1; }
+for bank in PHYSICAL AMBIENTS COMMENTS; do
+  [ -s "$work/verdant/SFX/$bank.22C" ] || { echo "no sample bank SFX/$bank.22C"; exit 1; }
+done
 if [ "${1:-}" = --disc-only ]; then
   shift
   rm -rf "$work/verdant/course01"
 fi
 cd "$work/verdant"
-export VERDANT_HEADLESS=1 VERDANT_LOCK_FILE="$work/instance.lock"
+export VERDANT_HEADLESS=1 VERDANT_CLOCK=virtual VERDANT_LOCK_FILE="$work/instance.lock"
 unset VERDANT_DRIVES
 
 # A run that the quit does not end is stopped and fails.

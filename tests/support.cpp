@@ -9,22 +9,16 @@
 #include <sstream>
 
 #include "app/system.h"
-#include "app/winmain.h"
 #include "core/error.h"
-#include "core/layer.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
-#include "course/layer.h"
-#include "game/layer.h"
-#include "gfx/layer.h"
-#include "gfx/toolkit/layer.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
-#include "platform/layer.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
 #include "tools/demo.h"
+#include "tools/demo_process.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
@@ -53,25 +47,9 @@ void StartupTest::SetUp() {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   root_ = std::filesystem::canonical(pattern).string();  // as the drive table holds it
 
-  // Every layer back to its state at process start, from the ground up, then the hooks the
-  // process entry installs.
-  PltSetHeadless(true);
-  PltResetLayer();
-  CoreResetLayer();
-  GfxResetLayer();
-  WinResetLayer();
-  WldResetLayer();
-  GameResetLayer();
-  SysResetModule();
-  PrtResetModule();
-  SysInstallHooks();
+  DemoResetProcess(root_.c_str());
   test_poll_hook = nullptr;
   SndInstallServices(&test_sound_services);
-  PltMapDrive('C', root_.c_str(), PLT_DRIVE_FIXED);
-  PltReleaseInstanceLock();
-  PltSetInstanceLockPath((root_ + "/instance.lock").c_str());
-  const char* args[] = {"verdant"};
-  PltSetCommandLine(1, args);
   PltSetExitHook(ThrowExit);
   calls_.clear();
   launches_.clear();

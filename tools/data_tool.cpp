@@ -6,7 +6,11 @@
 //   verdant-data concat [--numbered [--digits N] [--by-number]] <index> <data> <member>...
 //   verdant-data packed <packed file> <member>...
 //   verdant-data font <font file> <pixels per em> <ADF file>
-// Each member is stored under the name of its file (without the folders).
+//   verdant-data samples <folder>
+// Each member is stored under the name of its file (without the folders). "samples" writes a
+// small picture of every kind the picture readers take.
+// --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
+// it on standard error with status 2.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +22,12 @@
 
 #include "core/error.h"
 #include "core/packfile.h"
+#include "gfx/image.h"
+#include "gfx/jpeg.h"
 #include "tools/demo.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
+#include "tools/demo_sound.h"
 #include "tools/demo_swing.h"
 
 namespace {
@@ -30,7 +37,23 @@ const char DEMO_USAGE[] =
     "       verdant-data concat [--numbered [--digits N] [--by-number]] <index> <data> "
     "<member>...\n"
     "       verdant-data packed <packed file> <member>...\n"
-    "       verdant-data font <font file> <pixels per em> <ADF file>\n";
+    "       verdant-data font <font file> <pixels per em> <ADF file>\n"
+    "       verdant-data samples <folder>\n"
+    "       verdant-data --help\n"
+    "Writes the demo installation (<output folder>/verdant, and the course disc in\n"
+    "<output folder>/cd; --quick makes smaller data, for tests), or runs one writer: a\n"
+    "scrambled file, a concatenated file (index and data; --numbered: one series of numbered\n"
+    "names per extension, N digits, 4 by default, stored number by number with --by-number),\n"
+    "a packed folder, a bitmap font rendered from a scalable font, or a small picture of each\n"
+    "kind the game reads.\n";
+
+// A command line taken apart: the options given and the other arguments in order.
+struct DEMO_ARGS {
+  bool quick = false, numbered = false, by_number = false;
+  u32 digits = 0;  // 0: not given
+  u32 pixels = 0;  // font: the size
+  std::vector<std::string> operands;
+};
 
 bool DemoReadHostFile(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -39,12 +62,13 @@ bool DemoReadHostFile(const std::string& path, std::string* bytes) {
   return !in.bad();
 }
 
-bool DemoReadMembers(char** paths, int count, std::vector<DEMO_MEMBER>* members,
+// The members' files; false (with the reason) when one cannot be read.
+bool DemoReadMembers(const std::vector<std::string>& paths, std::vector<DEMO_MEMBER>* members,
                      std::string* error) {
-  for (int i = 0; i < count; ++i) {
-    DEMO_MEMBER m{std::filesystem::path(paths[i]).filename().string(), ""};
-    if (!DemoReadHostFile(paths[i], &m.bytes)) {
-      *error = std::string("cannot read ") + paths[i];
+  for (const std::string& path : paths) {
+    DEMO_MEMBER m{std::filesystem::path(path).filename().string(), ""};
+    if (!DemoReadHostFile(path, &m.bytes)) {
+      *error = "cannot read " + path;
       return false;
     }
     members->push_back(m);
@@ -52,91 +76,102 @@ bool DemoReadMembers(char** paths, int count, std::vector<DEMO_MEMBER>* members,
   return true;
 }
 
-// One writer run from the command line (args after the command): the exit status.
-int DemoRunWriter(const std::string& command, int argc, char** argv) {
-  std::string error;
-  std::vector<std::string> outputs;  // path, bytes, path, bytes...
-  if (command == "scramble" && argc == 2) {
-    std::string plain, scrambled;
-    if (!DemoReadHostFile(argv[0], &plain))
-      error = std::string("cannot read ") + argv[0];
-    else if (DemoScramble(plain, &scrambled, &error))
-      outputs = {argv[1], scrambled};
-  } else if (command == "concat") {
-    bool numbered = false;
-    u16 digits = 4, order = PAK_ORDER_BY_TYPE;
-    int i = 0;
-    for (; i < argc && argv[i][0] == '-'; ++i) {
-      if (std::strcmp(argv[i], "--numbered") == 0) {
-        numbered = true;
-      } else if (std::strcmp(argv[i], "--by-number") == 0) {
-        order = PAK_ORDER_BY_NUMBER;
-      } else if (std::strcmp(argv[i], "--digits") == 0 && i + 1 < argc) {
-        digits = static_cast<u16>(std::atoi(argv[++i]));
-      } else {
-        std::fputs(DEMO_USAGE, stderr);
-        return 2;
-      }
-    }
-    if (argc - i < 3) {
-      std::fputs(DEMO_USAGE, stderr);
-      return 2;
-    }
-    std::vector<DEMO_MEMBER> members;
-    std::string index, data;
-    if (DemoReadMembers(argv + i + 2, argc - i - 2, &members, &error) &&
-        (numbered ? DemoBuildConcatNumbered(members, digits, order, &index, &data, &error)
-                  : DemoBuildConcatPlain(members, &index, &data, &error)))
-      outputs = {argv[i], index, argv[i + 1], data};
-  } else if (command == "packed" && argc >= 1) {
-    std::vector<DEMO_MEMBER> members;
-    std::string packed;
-    if (DemoReadMembers(argv + 1, argc - 1, &members, &error) &&
-        DemoBuildPacked(members, &packed, &error))
-      outputs = {argv[0], packed};
-  } else if (command == "font" && argc == 3 && std::atoi(argv[1]) > 0) {
-    DEMO_FONT_STYLE style{"", argv[0], static_cast<u32>(std::atoi(argv[1])), 100, false, 0};
-    std::vector<DEMO_GLYPH> glyphs;
-    std::string font;
-    if (DemoRenderFont(style, &glyphs, &error)) {
-      if (DemoEncodeAdf(glyphs, &font))
-        outputs = {argv[2], font};
-      else
-        error = "the glyphs do not fit the font format";
-    }
-  } else {
-    std::fputs(DEMO_USAGE, stderr);
-    return 2;
-  }
-  for (size_t i = 0; error.empty() && i < outputs.size(); i += 2)
-    if (!DemoWriteFile(outputs[i], outputs[i + 1])) error = "cannot write " + outputs[i];
-  if (!error.empty()) {
-    std::fprintf(stderr, "verdant-data %s: %s\n", command.c_str(), error.c_str());
-    return 1;
-  }
-  return 0;
+// A whole decimal number from low to high; false for anything else.
+bool DemoNumber(const std::string& text, u32 low, u32 high, u32* out) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  *out = static_cast<u32>(std::strtoul(text.c_str(), nullptr, 10));
+  return *out >= low && *out <= high;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "scramble") == 0 || std::strcmp(argv[1], "concat") == 0 ||
-                    std::strcmp(argv[1], "packed") == 0 || std::strcmp(argv[1], "font") == 0))
-    return DemoRunWriter(argv[1], argc - 2, argv + 2);
-  DEMO_TARGET target{};
-  const char* output = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0)
-      target.quick = true;
-    else
-      output = argv[i];
-  }
-  if (!output) {
-    std::fputs(DEMO_USAGE, stderr);
-    return 2;
-  }
-  target.program = std::string(output) + "/verdant";
-  target.disc = std::string(output) + "/cd";
+// Each command's run: fills the outputs (path, bytes, path, bytes...) or the error.
+typedef void (*DEMO_RUN)(const DEMO_ARGS& args, std::vector<std::string>* outputs,
+                         std::string* error);
 
+void DemoRunScramble(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
+  std::string plain, scrambled;
+  if (!DemoReadHostFile(args.operands[0], &plain))
+    *error = "cannot read " + args.operands[0];
+  else if (DemoScramble(plain, &scrambled, error))
+    *outputs = {args.operands[1], scrambled};
+}
+
+void DemoRunConcat(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
+  std::vector<DEMO_MEMBER> members;
+  std::string index, data;
+  const std::vector<std::string> paths(args.operands.begin() + 2, args.operands.end());
+  const u16 order = args.by_number ? PAK_ORDER_BY_NUMBER : PAK_ORDER_BY_TYPE;
+  const u16 digits = static_cast<u16>(args.digits ? args.digits : 4);
+  if (DemoReadMembers(paths, &members, error) &&
+      (args.numbered ? DemoBuildConcatNumbered(members, digits, order, &index, &data, error)
+                     : DemoBuildConcatPlain(members, &index, &data, error)))
+    *outputs = {args.operands[0], index, args.operands[1], data};
+}
+
+void DemoRunPacked(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
+  std::vector<DEMO_MEMBER> members;
+  std::string packed;
+  const std::vector<std::string> paths(args.operands.begin() + 1, args.operands.end());
+  if (DemoReadMembers(paths, &members, error) && DemoBuildPacked(members, &packed, error))
+    *outputs = {args.operands[0], packed};
+}
+
+bool DemoCheckFont(DEMO_ARGS* args) { return DemoNumber(args->operands[1], 1, 1000, &args->pixels); }
+
+void DemoRunFont(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
+  DEMO_FONT_STYLE style{"", args.operands[0].c_str(), args.pixels, 100, false, 0};
+  std::vector<DEMO_GLYPH> glyphs;
+  std::string font;
+  if (!DemoRenderFont(style, &glyphs, error)) return;
+  if (DemoEncodeAdf(glyphs, &font))
+    *outputs = {args.operands[2], font};
+  else
+    *error = "the glyphs do not fit the font format";
+}
+
+// A small picture with colour in every pixel, a transparent corner and levels of alpha.
+DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
+  DEMO_PICTURE p = DemoMakePhoto(width, height, seed);
+  for (i32 y = 0; y < height; ++y)
+    for (i32 x = 0; x < width; ++x) p.rgba[(y * width + x) * 4 + 3] = static_cast<u8>(x * 255 / width);
+  DemoSetPixel(&p, 0, 0, 0, 0, 0, 0);
+  return p;
+}
+
+void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
+  const std::string folder = args.operands[0] + "/";
+  const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
+  std::vector<DEMO_PICTURE> frames;
+  for (u32 seed = 2; seed < 5; ++seed) frames.push_back(DemoSamplePicture(16, 12, seed));
+  std::vector<u8> indices(picture.width * picture.height);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<u8>(i % 7 * 37);
+  u8 palette[PCX_PALETTE_SIZE];
+  DemoMainPalette(palette);
+  std::string strip, anm, pcx, small, photo;
+  if (!DemoEncodeQgbStrip(frames, &strip) || !DemoEncodeAnm(frames, &anm) ||
+      !DemoEncodePcx(picture.width, picture.height, indices, palette, &pcx) ||
+      !DemoEncodeJpeg(DemoMakePhoto(40, 30, 5), 80, &small) ||
+      !DemoEncodeJpeg(DemoMakePhoto(JPG_STRIP_WIDTH, JPG_STRIP_HEIGHT, 6), 60, &photo)) {
+    *error = "a sample could not be encoded";
+    return;
+  }
+  *outputs = {folder + "PLAIN.TGA",   DemoEncodeTga(picture, {false, false, false}),
+              folder + "ALPHA.TGA",   DemoEncodeTga(picture, {true, false, false}),
+              folder + "PACKED.TGA",  DemoEncodeTga(picture, {true, true, true}),
+              folder + "PLAIN.P24",   DemoEncodeTga(picture, {false, true, true}),
+              folder + "STILL.QGB",   DemoEncodeQgb(picture, 0, 0),
+              folder + "ALPHA.QGB",   DemoEncodeQgb(picture, QGB_ALPHA, 0),
+              folder + "LEVEL.QGB",   DemoEncodeQgb(picture, QGB_CONSTALPHA, 128),
+              folder + "STRIP.QGB",   strip,
+              folder + "STRIP.ANM",   anm,
+              folder + "PICTURE.PCX", pcx,
+              folder + "SMALL.JPG",   small,
+              folder + "PHOTO.JPG",   photo};
+}
+
+void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
+  const std::string output = args.operands[0];
+  const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
       DemoWriteStartupFiles,
       DemoWriteSettings,
@@ -148,6 +183,7 @@ int main(int argc, char** argv) {
       DemoWritePhotos,
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
+      DemoWriteSounds,
       DemoWriteSwingSets,
   };
   // A check that the program's own readers fail ends the tool through a fatal error.
@@ -157,10 +193,81 @@ int main(int argc, char** argv) {
   });
   for (auto writer : writers) {
     if (!writer(target)) {
-      std::fprintf(stderr, "verdant-data: could not write the installation in %s\n", output);
-      return 1;
+      *error = "could not write the installation in " + output;
+      return;
     }
   }
-  std::printf("Demo installation written to %s\n", output);
+  std::printf("Demo installation written to %s\n", output.c_str());
+}
+
+// The commands: the options each takes, its count of other arguments (most 0: any above the
+// least) and what it checks of them besides.
+struct DEMO_COMMAND {
+  const char* name;  // null: the installation (no command word)
+  std::vector<std::string> options;
+  size_t least, most;
+  bool (*check)(DEMO_ARGS* args);
+  DEMO_RUN run;
+};
+const DEMO_COMMAND demo_commands[] = {
+    {"scramble", {}, 2, 2, nullptr, DemoRunScramble},
+    {"concat", {"--numbered", "--digits", "--by-number"}, 3, 0, nullptr, DemoRunConcat},
+    {"packed", {}, 1, 0, nullptr, DemoRunPacked},
+    {"font", {}, 3, 3, DemoCheckFont, DemoRunFont},
+    {"samples", {}, 1, 1, nullptr, DemoRunSamples},
+    {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
+};
+
+int DemoUsage(int status) {
+  std::fputs(DEMO_USAGE, status == 0 ? stdout : stderr);
+  return status;
+}
+
+// Takes apart the arguments after the command word: false for an option the command does not
+// take, a wrong count of other arguments or a value out of its range.
+bool DemoParse(const DEMO_COMMAND& command, int argc, char** argv, DEMO_ARGS* args) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      args->operands.push_back(arg);
+      continue;
+    }
+    bool known = false;
+    for (const std::string& option : command.options) known = known || option == arg;
+    if (!known) return false;
+    if (arg == "--quick") args->quick = true;
+    if (arg == "--numbered") args->numbered = true;
+    if (arg == "--by-number") args->by_number = true;
+    if (arg == "--digits" && (++i == argc || !DemoNumber(argv[i], 1, 9, &args->digits)))
+      return false;
+  }
+  const size_t n = args->operands.size();
+  if (n < command.least || (command.most && n > command.most)) return false;
+  if ((args->digits || args->by_number) && !args->numbered) return false;
+  return !command.check || command.check(args);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return DemoUsage(0);
+  if (argc < 2) return DemoUsage(2);
+  const DEMO_COMMAND* command = &demo_commands[std::size(demo_commands) - 1];
+  for (const DEMO_COMMAND& c : demo_commands)
+    if (c.name && std::strcmp(argv[1], c.name) == 0) command = &c;
+  const int first = command->name ? 2 : 1;
+  DEMO_ARGS args;
+  if (!DemoParse(*command, argc - first, argv + first, &args)) return DemoUsage(2);
+
+  std::vector<std::string> outputs;
+  std::string error;
+  command->run(args, &outputs, &error);
+  for (size_t i = 0; error.empty() && i < outputs.size(); i += 2)
+    if (!DemoWriteFile(outputs[i], outputs[i + 1])) error = "cannot write " + outputs[i];
+  if (!error.empty()) {
+    std::fprintf(stderr, "verdant-data%s%s: %s\n", command->name ? " " : "",
+                 command->name ? command->name : "", error.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -49,17 +49,18 @@ bool DemoNextCodePoint(const unsigned char** p, u32* code) {
 }
 }  // namespace
 
-void DemoPut16(std::string* out, u32 value) {
-  for (int i = 0; i < 2; ++i) *out += static_cast<char>(value >> (8 * i));
-}
-void DemoPut32(std::string* out, u32 value) {
-  for (int i = 0; i < 4; ++i) *out += static_cast<char>(value >> (8 * i));
-}
-
 bool DemoMakeFolder(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   return !error;
+}
+
+void DemoPut16(std::string* out, u32 value) {
+  for (int i = 0; i < 2; ++i) *out += static_cast<char>(value >> (8 * i));
+}
+
+void DemoPut32(std::string* out, u32 value) {
+  for (int i = 0; i < 4; ++i) *out += static_cast<char>(value >> (8 * i));
 }
 
 bool DemoMapDrives(const DEMO_TARGET& target) {

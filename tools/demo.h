@@ -12,12 +12,12 @@ struct DEMO_TARGET {
   bool quick;           // smaller data, for tests
 };
 
-// Appends a little-endian number of 16 or 32 bits.
-void DemoPut16(std::string* out, u32 value);
-void DemoPut32(std::string* out, u32 value);
 // Writes bytes to a host file, creating its folders; false on failure.
 bool DemoWriteFile(const std::string& path, const std::string& bytes);
 bool DemoMakeFolder(const std::string& path);
+// Appends a little-endian number.
+void DemoPut16(std::string* out, u32 value);
+void DemoPut32(std::string* out, u32 value);
 // Maps the drives as the game sees the installation: C: the program folder (current, at its
 // root), D: the disc as a CD-ROM drive; false when the folders cannot be made.
 bool DemoMapDrives(const DEMO_TARGET& target);

@@ -1,7 +1,8 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs when run as
 # root, and otherwise names the ones that are missing.
+# xvfb and xauth: the private X server of the test that takes the display away.
 verdant_packages="g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev
-  libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev"
+  libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
 
 verdant_missing=""
 for p in $verdant_packages; do

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/display.h"
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/paths.h"
@@ -338,6 +339,32 @@ void WinDrawCaption(u16 window) {
     WinDrawText(GetIndexFromWinHandle(window), WinGetClassWord(window, 0));
 }
 
+// True when the hit test can reach the window: it and each of its ancestors below the root are
+// enabled. A control that cannot be reached (also one whose screen a message box disabled)
+// shows its disabled look.
+bool WinTakesInput(u16 window) {
+  for (u16 w = window; w && w != WIN_ROOT; w = WinGetParent(w))
+    if (!WinTestStyle(w, WSTYLE_ENABLED)) return false;
+  return true;
+}
+
+// Turns pixels of the screen layout into a light grey of their brightness; key pixels stay.
+void WinGreyPixels(MEMHANDLE block, u32 count) {
+  u16* pixels = reinterpret_cast<u16*>(WinBlockPointer(block, count * 2));
+  if (!pixels) return;
+  const bool wide = DspColourDepth != 15;
+  for (u32 i = 0; i < count; ++i) {
+    const u32 p = pixels[i];
+    if (p == DspColourKey) continue;
+    const u32 r = (wide ? p >> 11 : (p >> 10) & 31) << 3;
+    const u32 g = wide ? ((p >> 5) & 63) << 2 : ((p >> 5) & 31) << 3;
+    const u32 b = (p & 31) << 3;
+    const u32 v = 64 + (r * 299 + g * 587 + b * 114) * 3 / 4000;  // never the key's magenta
+    pixels[i] = static_cast<u16>(wide ? (v >> 3) << 11 | (v >> 2) << 5 | v >> 3
+                                      : (v >> 3) << 10 | (v >> 3) << 5 | v >> 3);
+  }
+}
+
 // Draws the built picture keyed at the window, the size of a look.
 void WinDrawButtonPicture(u16 window, const BITMAP_INFO& b, const IMAGE_DESC* look) {
   if (!look) return;
@@ -353,6 +380,21 @@ void WinBuildLook(u16 window, const WIN_BUTTON& button, u16 set, const WIN_BUTTO
   WinTakeLook(button.picture, *look, kind.alpha_map);
   const u16 status = WinRefreshButtonBitmap(window, button.picture_block, 1);
   if (status && kind.fatal_refresh) ErrFatal(status);
+}
+
+// The disabled look: a picture button's own, unless that is its normal picture; else the
+// normal look in grey. The look of the pressed byte is built again afterwards, ready for when
+// the button takes input again.
+void WinDrawDisabledButton(u16 window, const WIN_BUTTON& button, const WIN_BUTTON_KIND& kind) {
+  const u16 type = WinButtonTypeOf(*button.info, kind);
+  const char* own = WinGetSkinName(kind.disabled, type);
+  const bool grey = !own || std::strcmp(own, WinGetSkinName(kind.up, type)) == 0;
+  const u16 set = grey ? kind.up : kind.disabled;
+  const IMAGE_DESC* look = WinSkinOf(set, type);
+  WinBuildLook(window, button, set, kind);
+  if (grey && look) WinGreyPixels(button.picture->pixels, u32{look->width} * look->height);
+  WinDrawButtonPicture(window, *button.picture, look);
+  WinBuildLook(window, button, button.info->pressed ? kind.down : kind.up, kind);
 }
 
 // Pressed or released: the look built and painted.
@@ -374,15 +416,12 @@ i16 WinKindProc(u16 window, u16 message, u16 wparam, u32 lparam, const WIN_BUTTO
       if (!WinPaintable(window)) return 0;
       if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
       if (button.info && button.picture) {
-        const u16 type = WinButtonTypeOf(*button.info, kind);
-        if (nav && !enabled) {
-          WinBuildLook(window, button, kind.disabled, kind);
-          WinDrawButtonPicture(window, *button.picture, WinSkinOf(kind.disabled, type));
-          // The normal look is ready again for when the button is enabled.
-          WinBuildLook(window, button, kind.up, kind);
+        if (!WinTakesInput(window)) {
+          WinDrawDisabledButton(window, button, kind);
         } else {
           const u16 set = button.info->pressed ? kind.down : kind.up;
-          WinDrawButtonPicture(window, *button.picture, WinSkinOf(set, type));
+          WinDrawButtonPicture(window, *button.picture,
+                               WinSkinOf(set, WinButtonTypeOf(*button.info, kind)));
         }
       }
       WinDrawCaption(window);
@@ -525,7 +564,12 @@ i16 WinToggleLabelProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       WinGetPosition(window, &at);
       WinDrawPixels(background->pixels, 0, at.x, at.y, background->width, background->height,
                     true);
+      // Out of reach, also when only its screen was disabled, the caption is drawn disabled.
+      TEXT_INFO* info = WinGetTextRecord(window);
+      const u8 colour = info ? info->text_colour : 0;
+      if (info && !WinTakesInput(window)) info->text_colour = WIN_CAPTION_DISABLED;
       WinDrawCaption(window);
+      if (info) info->text_colour = colour;
       return 0;
     }
     case MSG_LBUTTONDOWN:
@@ -562,8 +606,9 @@ i16 WinToggleBoxProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       i16 x, y;
       u16 w, h;
       WinGetRect(window, &x, &y, &w, &h);
-      WinDrawPixels(strip->pixels, static_cast<u32>(std::max<i16>(b->source_y, 0)) * strip->width,
-                    x, y, w, h, true);
+      // Out of reach, also when only its screen was disabled, it shows frame 0.
+      const i16 row = WinTakesInput(window) ? std::max<i16>(b->source_y, 0) : 0;
+      WinDrawPixels(strip->pixels, static_cast<u32>(row) * strip->width, x, y, w, h, true);
       return 0;
     }
     case MSG_LBUTTONDOWN:

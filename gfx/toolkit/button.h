@@ -11,6 +11,11 @@
 // 3..4 for plain buttons, 3..5 for extra buttons, 3..6 for picture buttons. Captions are drawn
 // at the top of the button (y + 1).
 //
+// A button the hit test cannot reach (disabled itself, or a disabled ancestor such as a screen
+// under a message box) shows its disabled look: a picture button its disabled picture, unless
+// that is its normal one; every other button its normal look in a light grey. A toggle out of
+// reach shows its box's frame 0 and its caption in the disabled colour (12), as a disabled one.
+//
 // A labelled toggle (class 11) holds a toggle box (class 13) and a label (class 12) that takes
 // the box's presses; the box tells the labelled toggle of them with CMD_TOGGLE_* commands,
 // which the labelled toggle's own procedure stops (screens derive a class to hear them).

@@ -1,6 +1,7 @@
 #include "gfx/toolkit/mainloop.h"
 
 #include "core/input.h"
+#include "core/maths.h"
 #include "core/port.h"
 #include "core/soundhook.h"
 #include "gfx/screen.h"
@@ -82,6 +83,7 @@ void WinRunPass(WIN_LOOP* loop) {
   loop->state = WinNextButtonState(loop->state, buttons);
   if (InpKeyPressed()) {
     // A waiting key swallows the pass's button message; it is read only with no button.
+    active = true;
     if (loop->state == WIN_BUTTONS_IDLE) key = InpReadKey();
   } else {
     switch (loop->state) {
@@ -102,15 +104,20 @@ void WinRunPass(WIN_LOOP* loop) {
   }
   if (key) WinSendMessage(win_pointer, MSG_KEY, key, 0);
 
+  u32 wait = static_cast<u32>(TimGetRetracePeriodMs());
   if (loop->modal) {
     SndPoll();
     SndServiceStreams();
     ScrUpdate();
   } else {
-    WinDispatchTimers();
+    if (WinDispatchTimers()) active = true;
+    wait = WinTimeToNextTimer(wait);
     SndServiceStreams();
     SndPoll();
   }
+  // A pass without input or timed message: nothing changes before the next event, timed
+  // message or frame.
+  if (!active && wait && !win_quit && !win_modal_result) PrtWaitMessage(wait);
 }
 
 // MSG_PAINT to the window and, unless flipping is locked, the frame presented.

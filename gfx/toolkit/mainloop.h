@@ -3,8 +3,10 @@
 // waits for its answer. Each pass reads the mouse and the keyboard, finds the window under
 // the pointer, turns changes into enter, leave, press, held, click, right-release and key
 // messages and presents the frame; the main loop also keeps a hover timer and delivers at
-// most one due timed message a pass. Also the hit test, the windows the loops remember, and
-// the redraw calls with their two locks.
+// most one due timed message a pass. A pass that saw no input and delivered no timed message
+// ends by waiting for the next event, at most a refresh period, so that an idle screen leaves
+// the processor alone. Also the hit test, the windows the loops remember, and the redraw calls
+// with their two locks.
 #pragma once
 
 #include "core/types.h"

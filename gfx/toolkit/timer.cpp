@@ -1,5 +1,6 @@
 #include "gfx/toolkit/timer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/error.h"
@@ -87,21 +88,33 @@ u16 WinKillTimers(u16 window, u16 message) {
   return 0;
 }
 
-void WinDispatchTimers() {
+u16 WinDispatchTimers() {
   MEMHANDLE previous = 0;
   TIMER_RECORD t;
+  u16 delivered = 0;
   for (MEMHANDLE handle = win_timers; handle;) {
     SndPoll();
     if (!WinReadTimer(handle, &t)) break;
     if (WinClockTime() >= WinDueTime(t)) {
       WinUnlinkTimer(previous, handle, t.next);
       WinSendMessage(t.window, t.message, t.wparam, t.lparam);
+      delivered = 1;
       break;
     }
     previous = handle;
     handle = t.next;
   }
   WinAdvanceClock();
+  return delivered;
+}
+
+u32 WinTimeToNextTimer(u32 most) {
+  u64 wait = most;
+  const u64 now = WinClockTime();
+  TIMER_RECORD t;
+  for (MEMHANDLE handle = win_timers; handle && WinReadTimer(handle, &t); handle = t.next)
+    wait = std::min(wait, WinDueTime(t) > now ? WinDueTime(t) - now : 0);
+  return static_cast<u32>(wait);
 }
 
 void WinAdvanceClock() {

@@ -28,7 +28,10 @@ u16 WinKillTimers(u16 window, u16 message);
 // Delivers the first due message in list order, if any, after unlinking it; then advances the
 // clock. The due test uses the clock as the last advance left it, so a message may come one
 // call after its due time.
-void WinDispatchTimers();
+u16 WinDispatchTimers();  // 1 when it delivered one
+// Milliseconds from the clock's last advance until the first pending message is due (0 when
+// one is due), at most `most`.
+u32 WinTimeToNextTimer(u32 most);
 void WinAdvanceClock();
 void WinGetClock(WIN_CLOCK* out);
 void WinClearClock();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/display.h"
+#include "core/maths.h"
 #include "core/port.h"
 #include "platform/clock.h"
 #include "platform/png.h"
@@ -122,21 +123,45 @@ TEST_F(DisplayTest, BlitCopiesTheClippedRectangleAndFailsOnALostDisplay) {
   EXPECT_EQ(primary[0], 0xAAAA);
 }
 
-TEST_F(DisplayTest, VerticalBlankWaitsForTheNextSixtiethOfASecond) {
+// A present shows what blits and unlocks changed since the last one, and nothing when there
+// is no change.
+TEST_F(DisplayTest, PresentShowsOnlyWhatChanged) {
+  ASSERT_EQ(DspInit(1, 0), 1u);
+  u16* back = PltSurfacePixels(DspGetBackSurface());
+  u16* primary = PltSurfacePixels(DspGetPrimarySurface());
+  for (i32 i = 0; i < 640 * 480; ++i) back[i] = 0x1111;
+  DspPresent();
+  const u32 shown = PltPresentCount();
+  DspPresent();
+  EXPECT_EQ(PltPresentCount(), shown);
+  ASSERT_EQ(DspBlitToPrimary(10, 20, 30, 40), 1u);
+  primary[0] = 0x2222;  // written behind the display's back: not a change it knows of
+  DspPresent();
+  EXPECT_EQ(PltPresentCount(), shown + 1);
+  EXPECT_EQ(PltPresentedFrame()[20 * 640 + 10], 0x1111);
+  EXPECT_EQ(PltPresentedFrame()[39 * 640 + 29], 0x1111);
+  EXPECT_EQ(PltPresentedFrame()[40 * 640 + 29], 0);
+  EXPECT_EQ(PltPresentedFrame()[0], 0);
+  DspPresent();
+  EXPECT_EQ(PltPresentCount(), shown + 1);
+  PrtLockPrimary();  // an unlocked primary may have changed anywhere
+  PrtUnlockPrimary();
+  EXPECT_EQ(PltPresentCount(), shown + 2);
+  EXPECT_EQ(PltPresentedFrame()[0], 0x2222);
+}
+
+TEST_F(DisplayTest, HeadlessThereIsNoRetraceToWaitFor) {
   EXPECT_EQ(DspWaitVerticalBlank(), 0u);  // no display yet
   ASSERT_EQ(DspInit(1, 0), 1u);
-  for (int i = 0; i < 5; ++i) {
-    u32 before = PltClockMs();
-    ASSERT_EQ(DspWaitVerticalBlank(), 1u);
-    u32 after = PltClockMs();
-    u64 frame_before = static_cast<u64>(before) * 60 / 1000;
-    u64 frame_after = static_cast<u64>(after) * 60 / 1000;
-    EXPECT_GT(frame_after, frame_before);
-    EXPECT_LE(after - before, 17u + 250u);  // one frame, with room for a loaded machine
-  }
+  PltClockSetVirtual(100, 0);
+  EXPECT_EQ(PltRetraceRate(), 0u);
+  EXPECT_EQ(DspWaitVerticalBlank(), 0u);
+  EXPECT_EQ(PltClockMs(), 100u);
+  EXPECT_EQ(PltVerticalBlankWaits(), 0u);
 }
 
 TEST_F(DisplayTest, VerticalBlankMovesAVirtualClockSixtyTimesASecond) {
+  PltSetRetraceRate(60);
   ASSERT_EQ(DspInit(1, 0), 1u);
   PltClockSetVirtual(0, 0);
   std::vector<u32> times;
@@ -148,5 +173,44 @@ TEST_F(DisplayTest, VerticalBlankMovesAVirtualClockSixtyTimesASecond) {
   EXPECT_EQ(times[1], 34u);
   EXPECT_EQ(times[2], 50u);
   EXPECT_EQ(times.back(), 1000u);
+  EXPECT_EQ(PltVerticalBlankWaits(), 60u);
+}
+
+// A caller that asks up to a tenth of a period after a blank gets the next one on the beat; a
+// later one (its machine was busy) waits a whole period from its call.
+TEST_F(DisplayTest, ALateCallerWaitsAWholePeriodForItsBlank) {
+  PltSetRetraceRate(60);
+  ASSERT_EQ(DspInit(1, 0), 1u);
+  PltClockSetVirtual(0, 0);
+  const struct {
+    u32 late, blank;
+  } steps[] = {{0, 17}, {1, 34}, {10, 61}, {0, 78}, {2, 97}, {40, 154}, {0, 171}, {1, 187}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.blank);
+    PltClockAdvance(step.late);
+    ASSERT_EQ(DspWaitVerticalBlank(), 1u);
+    EXPECT_EQ(PltClockMs(), step.blank);
+  }
+}
+
+// A busy machine: every fifth clock reading after a blank comes 10 ms late. The first late
+// reading used to make a short interval the reference, and the measurement then refused every
+// normal interval until it gave up.
+TEST_F(DisplayTest, RefreshMeasurementSettlesOnABusyMachine) {
+  PltSetRetraceRate(60);
+  ASSERT_EQ(DspInit(1, 0), 1u);
+  PltClockSetVirtual(0, 0);
+  TimStartClock();
+  static u32 waits;
+  waits = 0;
+  TimSetRetraceWait([]() -> u32 {
+    const u32 blank = DspWaitVerticalBlank();
+    if (++waits % 5 == 0) PltClockAdvance(10);
+    return blank;
+  });
+  EXPECT_EQ(TimCalibrateRetrace(), 60u);
+  TimSetRetraceWait(nullptr);
+  EXPECT_LE(waits, 45u);  // 33 blanks and one late one in five
+  EXPECT_NEAR(TimGetRetracePeriod(), 19884, 200);
 }
 }  // namespace

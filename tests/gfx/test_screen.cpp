@@ -112,6 +112,17 @@ TEST_P(ScreenTest, StartShowsTheLogoAndLoadsEverythingThatShutdownFrees) {
   ScrShutdown();  // once stopped, nothing more
 }
 
+// Headless there is no retrace: the refresh measurement takes its defaults without a wait.
+TEST_P(ScreenTest, AHeadlessStartNeverWaitsForTheRetrace) {
+  PltClockSetVirtual(1000, 0);
+  ScrResetModule();
+  ASSERT_EQ(ScrInit(), 0);
+  EXPECT_EQ(PltVerticalBlankWaits(), 0u);
+  EXPECT_EQ(PltClockMs(), 1000u);
+  EXPECT_EQ(TimGetRetracePeriod(), 19884);
+  ScrShutdown();
+}
+
 TEST_P(ScreenTest, LogoOfAnotherSizeIsDrawnAtItsOwnSize) {
   DEMO_PICTURE small = DemoMakePicture(100, 50, 200, 100, 50);
   ASSERT_TRUE(
@@ -253,6 +264,42 @@ TEST_P(ScreenTest, UpdateShowsTheCursorOnTheDisplayButNotInTheBackBuffer) {
   EXPECT_EQ(ScrGetDirtyRectCount(), 0);
 }
 
+// An update shows nothing when nothing was drawn and the cursor stayed; drawing, also inside
+// the cursor's own area, a moved, changed or hidden cursor, and a flush that copied over the
+// cursor each make the next update show the frame again.
+TEST_P(ScreenTest, AnUpdateWithNothingChangedShowsNothing) {
+  LoadCursors();
+  FillBack(MainColour(12));
+  ScrAddDirtyRect(0, 0, 640, 480);
+  ScrSetCursorPosition(100, 100);
+  ScrShowCursor();
+  ScrUpdate();
+  const struct {
+    const char* change;
+    void (*make)();
+    bool shown;
+  } steps[] = {
+      {"nothing", [] {}, false},
+      {"nothing again", [] {}, false},
+      {"a pixel under the cursor", [] { ScrFillRect(0, 40, 101, 101, 1, 1); }, true},
+      {"the cursor moved", [] { ScrSetCursorPosition(300, 200); }, true},
+      {"the cursor placed where it is", [] { ScrSetCursorPosition(300, 200); }, false},
+      {"another cursor", [] { ScrSetCursor(CUR_EYE); }, true},
+      {"a flush", [] { ScrFlushDirtyRects(); }, true},
+      {"the cursor hidden", [] { ScrHideCursor(); }, true},
+      {"nothing while hidden", [] {}, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    const u32 shown = PltPresentCount();
+    ScrUpdate();
+    EXPECT_EQ(PltPresentCount(), shown + (step.shown ? 1 : 0));
+  }
+  EXPECT_EQ(Primary()[101 * 640 + 101], MainColour(40));
+  EXPECT_EQ(Primary()[200 * 640 + 300], MainColour(12));  // no cursor left on the display
+}
+
 TEST_P(ScreenTest, ChangingTheCursorKeepsTheHotspotAndClampsTheMouseToKeepItOnTheScreen) {
   LoadCursors();
   ScrSetCursorPosition(300, 200);
@@ -353,13 +400,14 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
   EXPECT_EQ(FatalText([] { ScrLoadPalettes(); }), "Failed to open C:\\DATA\\SHIRT.PCX\r\n");
 }
 
-// The real program on a fresh demo installation shows the logo: its last frame, dumped to a
-// PNG file, is the logo's picture.
+// The real program on a copy of the demo installation shows the logo: its last frame, dumped
+// to a PNG file, is the logo's picture.
 TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
-  ASSERT_EQ(std::system(("'" VERDANT_DATA_TOOL "' --quick '" + demo + "' >/dev/null").c_str()), 0);
+  std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
   WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
   std::string run = "cd '" + demo + "/verdant' && env -u VERDANT_DRIVES VERDANT_HEADLESS=1" +
+                    " VERDANT_CLOCK=virtual" +
                     " VERDANT_LOCK_FILE='" + root_ + "/demo.lock' VERDANT_FRAME_DUMP='" + frame +
                     "' VERDANT_INPUT_SCRIPT='" + root_ +
                     "/quit.txt' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") +

@@ -10,6 +10,7 @@
 #include "core/display.h"
 #include "core/error.h"
 #include "gfx/blend.h"
+#include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/button.h"
@@ -75,6 +76,16 @@ class ButtonTest : public ToolkitTest {
     *x = skin->width / 2;
     *y = skin->height - 4;
     ASSERT_NE(SkinPixel(skin, *x, *y), DspColourKey);
+  }
+
+  // A labelled toggle of type 1 at (100, 50), its caption game text 0.
+  u16 MakeToggle() {
+    u16 toggle = 0;
+    EXPECT_EQ(WinCreateWindow(&toggle, 30, CLS_LABELTOGGLE, WSTYLE_ENABLED, 100, 50, 0, 0,
+                              background_, 2),
+              0);
+    EXPECT_EQ(WinSetSecondChildText(toggle, 0, 0x1808), 0);
+    return toggle;
   }
 
   u16 background_ = 0;
@@ -214,6 +225,97 @@ TEST_F(ButtonTest, ADisabledPictureButtonShowsItsDisabledLookIgnoresPressesAndSt
   EXPECT_EQ(BackAt(x + px, y + py), SkinPixel(normal, px, py));
 }
 
+// A grey of the screen layout: red, green and blue of one level.
+bool IsGrey(u16 pixel) {
+  const u32 r = pixel >> 11, g = (pixel >> 5) & 63, b = pixel & 31;
+  return r == b && g >> 1 == r;
+}
+
+// Out of reach, because it is disabled or only its screen is (as under a message box), every
+// button looks disabled: a picture button with a disabled picture of its own shows that, every
+// other button (a picture button whose disabled picture is its normal one, type 3, too) its
+// normal look in grey. Within reach again it shows its normal look.
+TEST_F(ButtonTest, EveryButtonOutOfReachShowsADisabledLook) {
+  const u16 panel = Make(40, 0, 0, 640, 480, background_, WSTYLE_ENABLED, CLS_DEFAULT, 4);
+  const struct {
+    const char* kind;
+    u16 class_id, flags;
+    u16 (*set_text)(u16, u16, u16);
+    u16 normal;
+    u16 type;
+    bool own_picture;
+  } cases[] = {
+      {"plain", CLS_BUTTON, 0x818, WinSetButtonText, WIN_SKIN_PLAIN_UP, 2, false},
+      {"extra", CLS_XBUTTON, 0x828, WinSetXButtonText, WIN_SKIN_EXTRA_UP, 4, false},
+      {"picture type 3", CLS_NAVBUTTON, 0x818, WinSetNavButtonText, WIN_SKIN_NAV_NORMAL, 2, false},
+      {"picture type 4", CLS_NAVBUTTON, 0x820, WinSetNavButtonText, WIN_SKIN_NAV_NORMAL, 3, true},
+  };
+  for (const auto& c : cases)
+    for (const u16 out_of_reach : {panel, u16{0}}) {
+      SCOPED_TRACE(testing::Message() << c.kind << (out_of_reach ? ", screen" : ", button")
+                                      << " disabled");
+      const i16 x = 200, y = 300;
+      u16 button = Make(kButton, x, y, 0, 0, panel, WSTYLE_ENABLED, c.class_id, 0);
+      MakeButton(button, "", c.flags, c.set_text);
+      const IMAGE_DESC* normal = WinGetSkin(c.normal, c.type);
+      const IMAGE_DESC* disabled = WinGetSkin(WIN_SKIN_NAV_DISABLED, c.type);
+      i32 px, py;
+      OpaquePixel(normal, &px, &py);
+      if (normal->flags & IMG_ALPHA) {
+        ASSERT_EQ(SkinAlpha(normal, px, py), 255);
+      }
+      ASSERT_FALSE(IsGrey(SkinPixel(normal, px, py)));
+      WinSendMessage(out_of_reach ? out_of_reach : button, MSG_DISABLE, 0, 0);
+      WinRedrawWindow(button);
+      if (c.own_picture)
+        EXPECT_EQ(BackAt(x + px, y + py), SkinPixel(disabled, px, py));
+      else
+        EXPECT_TRUE(IsGrey(BackAt(x + px, y + py))) << BackAt(x + px, y + py);
+      WinSendMessage(out_of_reach ? out_of_reach : button, MSG_ENABLE, 0, 0);
+      WinRedrawWindow(button);
+      EXPECT_EQ(BackAt(x + px, y + py), SkinPixel(normal, px, py));
+      WinDestroyWindow(&button);
+    }
+}
+
+// With only its labelled toggle disabled (a message box over its screen does that), the box
+// draws frame 0 and the label its caption in the disabled colour; the stored state stays for
+// when the toggle takes input again.
+TEST_F(ButtonTest, AToggleOutOfReachDrawsDisabledAndKeepsItsState) {
+  const u16 toggle = MakeToggle();
+  const u16 box = WinGetChild(toggle, 0), label = WinGetChild(toggle, 1);
+  WinSetTextColours(label, 32, 9);
+  const BITMAP_INFO* strip = WinGetToggleStrip(0);
+  void* p = nullptr;
+  MemGetPointerFromID(strip->pixels, &p);
+  const u16* frames = static_cast<const u16*>(p);
+  const i32 cx = strip->frame_width / 2, cy = strip->frame_height / 2;
+  // Pixels of the label in a palette colour.
+  auto caption_pixels = [label](u8 colour) {
+    u16 pixel;
+    ScrPaletteTo565(colour, &pixel);
+    i16 x, y;
+    u16 w, h;
+    WinGetRect(label, &x, &y, &w, &h);
+    u32 count = 0;
+    for (i32 j = y; j < y + h; ++j)
+      for (i32 i = x; i < x + w; ++i) count += BackAt(i, j) == pixel;
+    return count;
+  };
+  for (const bool reachable : {false, true}) {
+    SCOPED_TRACE(reachable);
+    WINDOW_RECORD* r = WinGetWindowRecord(toggle);
+    r->style = reachable ? r->style | WSTYLE_ENABLED : r->style & ~WSTYLE_ENABLED;
+    WinRedrawWindow(toggle);
+    const u32 frame = reachable ? strip->frame_height : 0;
+    EXPECT_EQ(BackAt(100 + cx, 50 + cy), frames[(frame + cy) * strip->frame_width + cx]);
+    EXPECT_EQ(caption_pixels(12) > 0, !reachable);
+    EXPECT_EQ(caption_pixels(32) > 0, reachable);
+    EXPECT_EQ(WinGetBitmapRecord(box)->source_y, strip->frame_height);
+    EXPECT_EQ(WinGetTextRecord(label)->text_colour, 32);
+  }
+}
+
 // A font of glyphs as wide and as high as the smallest plain skin ("F"), one pixel wider
 // ("W") and one pixel higher ("H").
 class CaptionButtonTest : public ButtonTest, public ::testing::WithParamInterface<const char*> {
@@ -300,11 +402,7 @@ TEST_F(ButtonTest, ALabelledToggleLaysOutItsBoxAndLabelAndTheLabelActsAsTheBox) 
 }
 
 TEST_F(ButtonTest, ToggleBoxFramesFollowTheEnabledState) {
-  u16 toggle = 0;
-  ASSERT_EQ(WinCreateWindow(&toggle, 30, CLS_LABELTOGGLE, WSTYLE_ENABLED, 100, 50, 0, 0,
-                            background_, 2),
-            0);
-  ASSERT_EQ(WinSetSecondChildText(toggle, 0, 0x1808), 0);
+  const u16 toggle = MakeToggle();
   const u16 box = WinGetChild(toggle, 0), label = WinGetChild(toggle, 1);
   const BITMAP_INFO* b = WinGetBitmapRecord(box);
   const i16 frame = static_cast<i16>(WinGetToggleStrip(0)->frame_height);

@@ -127,6 +127,16 @@ TEST_F(MainLoopTest, HoverComesOnce500msAfterTheLastMovementOrButton) {
   }
 }
 
+// Nothing happens for 5 s: after each pass the loop waits for the next frame instead of
+// running on, about 60 passes a second.
+TEST_F(MainLoopTest, AnIdleLoopWaitsForTheNextFrame) {
+  const u32 services = ServiceStreamCount();
+  RunMainLoop("5000 quit\n");
+  const u32 passes = (ServiceStreamCount() - services) / 2;  // the pump's and the pass's
+  EXPECT_LE(passes, 5000u / 16);
+  EXPECT_GE(passes, 5000u / 32);  // each pass takes a few milliseconds of clock readings too
+}
+
 TEST_F(MainLoopTest, HitTestingTakesLayerZeroFirstAndHitsHiddenButNotDisabledWindows) {
   const u16 upper = Make(20, 0, 0, 100, 100);  // first in the list, moved to layer 1
   WinSetLayer(upper, 1);

@@ -70,6 +70,29 @@ TEST_F(MessageBoxTest, ATypeTwoBoxAnsweredByAClickGivesTwoAndTheChildrenBack) {
   ExpectChildrenBack();
 }
 
+// Only the owner's own children lose their enabled bit: their children keep theirs (the hit
+// test cannot reach them now), other windows stay as they are, and the box and its buttons
+// take input.
+TEST_F(MessageBoxTest, TheBoxDisablesExactlyTheOwnersChildren) {
+  const u16 inner = Make(203, 25, 25, 10, 10, enabled_);
+  const u16 other = Make(204, 0, 0, 10, 10, WIN_ROOT);
+  ASSERT_EQ(WinMessageBox(screen_, 5, "Overwrite the course?", 0, 0), 0);
+  const u16 box = Box();
+  const struct {
+    u16 window;
+    u16 enabled;
+  } styles[] = {{screen_, 1}, {enabled_, 0}, {disabled_, 0}, {inner, 1}, {other, 1},
+                {box, 1},     {WinGetChild(box, 1), 1},      {WinGetChild(box, 2), 1}};
+  for (const auto& s : styles)
+    EXPECT_EQ(WinTestStyle(s.window, WSTYLE_ENABLED), s.enabled) << s.window;
+  u16 hit = 0;
+  WinHitTest(WIN_ROOT, &hit, WinPackPoint(30, 30));  // on the inner window
+  EXPECT_EQ(hit, screen_);
+  WinCloseMessageBox();
+  ExpectChildrenBack();
+  EXPECT_EQ(WinTestStyle(inner, WSTYLE_ENABLED), 1);
+}
+
 TEST_F(MessageBoxTest, EscapeAnswersTwoInTheModalLoopAndNothingOutsideIt) {
   ASSERT_EQ(WinMessageBox(screen_, 5, "Insert the disc", 0, 0), 0);
   LoadScript("100 key escape tap\n");  // to the button under the pointer, then up to the box

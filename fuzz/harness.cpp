@@ -1,0 +1,197 @@
+#include "fuzz/harness.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/display.h"
+#include "core/error.h"
+#include "core/files.h"
+#include "core/input.h"
+#include "core/memory.h"
+#include "core/paths.h"
+#include "core/port.h"
+#include "core/settings.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "tools/demo.h"
+#include "tools/demo_process.h"
+
+namespace {
+// The host folder of drive C:, made and filled with the demo data at the first run.
+std::string fuzz_root;
+// Files written for one run, with what they held before (absent: removed after the run).
+struct FUZZ_SAVED {
+  std::string path;
+  bool existed;
+  std::string bytes;
+};
+std::vector<FUZZ_SAVED> fuzz_saved;
+bool fuzz_refused = false;
+std::string fuzz_refusal;
+
+void FuzzThrowExit(int code) { throw FUZZ_EXIT{code}; }
+void FuzzIgnoreLaunch(const char*, const char*) {}
+
+void FuzzRemoveRoot() {
+  std::error_code ignored;
+  std::filesystem::remove_all(fuzz_root, ignored);
+}
+
+bool FuzzReadHost(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The quick demo data the screen layer and the toolkit load at their start.
+void FuzzMakeRoot() {
+  char pattern[] = "/tmp/verdant-fuzz-XXXXXX";
+  if (!mkdtemp(pattern)) FuzzFault("cannot make a temporary folder");
+  fuzz_root = std::filesystem::canonical(pattern).string();
+  std::atexit(FuzzRemoveRoot);
+  DEMO_TARGET target{fuzz_root, fuzz_root + "/cd", true};
+  std::string text, error;
+  if (!DemoWritePalettes(target) || !DemoWriteLogo(target) || !DemoWriteCursors(target) ||
+      !DemoWriteFonts(target) || !DemoWriteToolkitArt(target) || !DemoWriteStartupFiles(target) ||
+      !DemoBuildGameText(0, &text, &error) ||
+      !DemoWriteFile(fuzz_root + "/DATA/GOLFTXT.ENG", text))
+    FuzzFault("cannot write the demo data");
+}
+
+void FuzzResetProcess() {
+  DemoResetProcess(fuzz_root.c_str());
+  PltSetExitHook(FuzzThrowExit);
+  PltSetLaunchRecorder(FuzzIgnoreLaunch);
+  PltClockSetVirtual(0, 1);
+}
+
+void FuzzStart(u32 level) {
+  if (MemInit(8912896, 17301504) != 0) FuzzFault("the memory manager did not start");
+  if (level < FUZZ_SCREEN) return;
+  if (PrtCreateMainWindow(nullptr) != 1 || DspInit(1, 0) != 1)
+    FuzzFault("the display did not start");
+  CfgLoadSettings();
+  // A start-up step that fails without a fatal error is a refusal too.
+  if (ScrInit() != 0) throw FUZZ_EXIT{1};
+  ScrFlushDirtyRects();
+  if (level < FUZZ_TOOLKIT) return;
+  if (InpInitDirectInput() != 1) FuzzFault("the input devices did not start");
+  if (WinStartup() != 0) throw FUZZ_EXIT{1};
+  WinCreateRootWindow(8);
+}
+
+// Files left open: a fault after a run that ended normally; after a refusal the handles its
+// fatal error left open are closed (a stream cannot be reached: it stays).
+void FuzzCheckOpenFiles(bool refused) {
+  i16 handles = 0, streams = 0;
+  FilGetOpenCounts(&handles, &streams);
+  if (!refused && (handles || streams)) FuzzFault("a file was left open");
+  for (i16 handle = 0; handle < 256; ++handle) PltClose(handle);
+}
+
+void FuzzRestoreFiles() {
+  for (auto s = fuzz_saved.rbegin(); s != fuzz_saved.rend(); ++s) {
+    if (s->existed)
+      DemoWriteFile(s->path, s->bytes);
+    else
+      std::filesystem::remove(s->path);
+  }
+  fuzz_saved.clear();
+  std::filesystem::remove(fuzz_root + "/error.txt");
+}
+}  // namespace
+
+const char* FuzzDataPath(const char* name) {
+  static std::string path;
+  path = std::string("C:\\DATA\\") + name;
+  return path.c_str();
+}
+
+void FuzzPutFile(const char* file, const void* bytes, size_t size) {
+  if (fuzz_root.empty()) FuzzMakeRoot();
+  FUZZ_SAVED saved{fuzz_root + "/" + file, false, ""};
+  saved.existed = FuzzReadHost(saved.path, &saved.bytes);
+  fuzz_saved.push_back(saved);
+  if (!DemoWriteFile(saved.path, std::string(static_cast<const char*>(bytes), size)))
+    FuzzFault("cannot write the input");
+}
+
+const char* FuzzLastRefusal() { return fuzz_refused ? fuzz_refusal.c_str() : nullptr; }
+
+std::string FuzzHostPath(const char* file) { return fuzz_root + "/" + file; }
+
+std::string FuzzReadFile(const char* file) {
+  std::string bytes;
+  FuzzReadHost(FuzzHostPath(file), &bytes);
+  return bytes;
+}
+
+int FuzzInput(u32 level, const char* file, const uint8_t* data, size_t size, FUZZ_BODY body) {
+  FuzzPutFile(file, data, size);  // the first makes the folder
+  FuzzResetProcess();
+  fuzz_refused = !FuzzSurvives([&] {
+    FuzzStart(level);
+    body(data, size);
+  });
+  fuzz_refusal = ErrGetKeptText();
+  fuzz_refusal.erase(fuzz_refusal.find_last_not_of("\r\n ") + 1);
+  FuzzCheckOpenFiles(fuzz_refused);
+  FuzzResetProcess();
+  FuzzRestoreFiles();
+  PltSetExitHook(nullptr);
+  return 0;
+}
+
+u16 FuzzWindow(u16 class_id, u16 width, u16 height) {
+  u16 window = 0;
+  if (WinCreateWindow(&window, WinAllocWindowID(), class_id, WSTYLE_ENABLED, 0, 0, width, height,
+                      WIN_ROOT, 2) != 0)
+    FuzzFault("cannot make a window");
+  return window;
+}
+
+void FuzzPaint() {
+  WinRedrawAll();
+  ScrUpdate();
+}
+
+void FuzzFault(const char* what) {
+  std::fprintf(stderr, "fuzz target: %s\n", what);
+  std::abort();
+}
+
+void FuzzShowPicture(const char* name) {
+  const u16 window = FuzzWindow(CLS_BITMAP, 0, 0);
+  WinSetBitmapFromFile(window, PTH_DEFAULT, name, 1);
+  FuzzPaint();
+}
+
+void FuzzShowStrip(const char* name) {
+  const u16 window = FuzzWindow(CLS_BITMAP, 0, 0);
+  WinSetAnimBitmapFromFile(window, PTH_DEFAULT, name, 1);
+  u16 frames = 0;
+  WinGetAnimFrame(window, &frames, 1);
+  for (u16 frame : {u16{0}, u16{1}, u16{2}, static_cast<u16>(frames - 1), frames}) {
+    WinSetAnimFrame(window, frame);
+    FuzzPaint();
+  }
+}
+
+void FuzzExpectSame(const std::string& first, const std::string& second, const char* what) {
+  if (first == second) return;
+  std::fprintf(stderr, "first:  %s\nsecond: %s\n", first.c_str(), second.c_str());
+  FuzzFault(what);
+}

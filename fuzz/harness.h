@@ -1,0 +1,69 @@
+// Fuzz targets: each reader of outside data is run on a byte buffer written where it expects
+// its file, on a fresh process state with drive C: mapped to a temporary folder that holds the
+// quick demo data. A fatal error is a clean refusal: the exit hook throws and the target
+// returns. Each target defines LLVMFuzzerTestOneInput, for libFuzzer; in the ordinary build
+// replay.cpp runs the targets over files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/types.h"
+
+// How much of the program is started before the target's own work.
+// Each level has the drives, the exit hook and the virtual clock besides.
+enum : u32 {
+  FUZZ_MEMORY = 0,   // the memory manager
+  FUZZ_SCREEN = 1,   // and the window, the display, default settings and the screen layer
+  FUZZ_TOOLKIT = 2,  // and the input devices and the window toolkit with its root window
+};
+
+// The DOS path of a file in the game's data folder ("C:\DATA\name"), valid until the next call.
+const char* FuzzDataPath(const char* name);
+
+// Writes the buffer to `file` (a path below drive C:'s folder, "DATA/X.TGA"), starts the
+// program up to `level` and runs `body`. A fatal error anywhere ends the run quietly; the
+// demo file that the buffer replaced is put back. Always 0, as libFuzzer wants.
+typedef void (*FUZZ_BODY)(const u8* data, size_t size);
+int FuzzInput(u32 level, const char* file, const uint8_t* data, size_t size, FUZZ_BODY body);
+// How the last run ended: null when the body ran to its end, else the fatal error's text.
+const char* FuzzLastRefusal();
+// Writes another file below drive C:'s folder for the next run only, called before FuzzInput
+// (removed or put back after the run).
+void FuzzPutFile(const char* file, const void* bytes, size_t size);
+
+// Thrown by the exit hook in place of ending the process.
+struct FUZZ_EXIT {
+  int code;
+};
+// The host path of a file below drive C:'s folder.
+std::string FuzzHostPath(const char* file);
+// The bytes of a file below drive C:'s folder ("" when it cannot be read).
+std::string FuzzReadFile(const char* file);
+
+// Runs f; false when it ended through the exit path (the program is then shut down).
+template <class F>
+bool FuzzSurvives(F f) {
+  try {
+    f();
+    return true;
+  } catch (const FUZZ_EXIT&) {
+    return false;
+  }
+}
+
+// A window of the toolkit (enabled, on the root) of that class and size.
+u16 FuzzWindow(u16 class_id, u16 width, u16 height);
+// Paints every window and presents the frame.
+void FuzzPaint();
+// A fault the reader's contract rules out: reported on standard error, then abort, so that the
+// fuzzer keeps the input.
+[[noreturn]] void FuzzFault(const char* what);
+// The same when two results that must match differ; both are printed.
+void FuzzExpectSame(const std::string& first, const std::string& second, const char* what);
+
+// A picture file of the data folder in a bitmap window (keyed), painted; a strip shown frame
+// by frame (the first frames and the last).
+void FuzzShowPicture(const char* name);
+void FuzzShowStrip(const char* name);

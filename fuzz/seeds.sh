@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Writes the seed inputs of every fuzz target, one folder each, from valid files the data tool
+# writes: the demo installation's own files, its format writers' output and its samples.
+#   seeds.sh <data tool> <demo installation (verdant-data --quick)> <seeds folder>
+set -euo pipefail
+tool=$1 demo=$2 out=$3
+program=$demo/verdant data=$demo/verdant/DATA
+rm -rf "$out"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$tool" samples "$work/samples"
+
+# seed <target> <file>...: the files become the target's seeds.
+seed() {
+  local target=$1
+  shift
+  mkdir -p "$out/$target"
+  cp "$@" "$out/$target/"
+}
+
+seed settings "$program/verdant.ini"
+seed options "$program/SYSOPTS.CFG"
+seed warnings "$program/WARNINGS.TXT"
+seed gametext "$data/GOLFTXT.ENG" "$data/GOLFTXT.GER"
+seed textfile "$program/WARNINGS.TXT" "$demo/cd/cdinsert.txt"
+seed typewriter "$data/TYPEDEMO.ENG" "$data/TYPEDEMO.FRE"
+seed font "$data/SMALLFNT.ADF" "$data/FUT05.ADF"
+seed cursor "$data/CURSOR1.P24" "$data/CURXHAIR.P24"
+seed logo "$data/CORVAN.TGA"
+seed tga "$work"/samples/*.TGA "$work/samples/PLAIN.P24" "$data/NOTCH.TGA"
+seed qgb "$work"/samples/{STILL,ALPHA,LEVEL}.QGB "$data/RADB0011.QGB"
+seed qgb_strip "$work/samples/STRIP.QGB" "$data/STRK0011.QGB"
+seed anm "$work/samples/STRIP.ANM"
+seed pcx "$work/samples/PICTURE.PCX" "$data/VERDANT.PCX"
+seed jpeg "$work/samples/SMALL.JPG" "$work/samples/PHOTO.JPG"
+seed jpeg_strip "$work/samples/PHOTO.JPG"
+seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$program/SFX/COMMENTS.22C"
+# The codec's seed: the first entry's state and words of the effects bank.
+mkdir -p "$out/adpcm"
+head -c 4140 "$program/SFX/PHYSICAL.22C" | tail -c 4100 >"$out/adpcm/physical_first_entry"
+
+# Containers of a few small members; a concatenated file's seed is its index, then its data.
+members=("$program/WARNINGS.TXT" "$data/NOTCH.TGA" "$demo/cd/cdinsert.txt")
+mkdir -p "$work/numbered"
+for n in 0001 0002 0004; do
+  cp "$data/NOTCH.TGA" "$work/numbered/P$n.TGA"
+  cp "$program/WARNINGS.TXT" "$work/numbered/P$n.TXT"
+done
+"$tool" concat "$work/PLAIN.IND" "$work/PLAIN.CMP" "${members[@]}"
+"$tool" concat --numbered --by-number "$work/NUMBERED.IND" "$work/NUMBERED.CMP" "$work"/numbered/*
+mkdir -p "$out/concat"
+cat "$work/PLAIN.IND" "$work/PLAIN.CMP" >"$out/concat/PLAIN"
+cat "$work/NUMBERED.IND" "$work/NUMBERED.CMP" >"$out/concat/NUMBERED"
+"$tool" packed "$work/SAMPLE.PAK" "${members[@]}"
+seed packed "$work/SAMPLE.PAK"
+head -c 64 "$data/GOLFTXT.ENG" >"$work/block64"
+"$tool" scramble "$program/WARNINGS.TXT" "$work/WARNINGS.DAT"
+"$tool" scramble "$work/block64" "$work/BLOCK64.DAT"
+seed scramble "$work/WARNINGS.DAT" "$work/BLOCK64.DAT"
+
+# Input scripts of every command (but dump, which the target does not run).
+mkdir -p "$out/script"
+printf '# keys, the mouse and the window\n0 key escape tap\n+10 key a down\n+5 key a up\n+5 key 0x1c tap\n+20 move 40 -12\n+5 button 1 tap\n+5 button 2 down\n+5 button 2 up\n+5 focus out\n+5 focus in\n+5 close\n+5 expose\n+5 device arrived\n+5 device removed\n+50 quit\n' >"$out/script/all.txt"
+printf '500 quit\n' >"$out/script/quit.txt"

@@ -1,0 +1,142 @@
+// The data tool's command line: the usage on --help and without arguments, every malformed
+// command refused with the usage and status 2 before anything is written, and the samples it
+// writes read by the program's own picture readers.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/memory.h"
+#include "gfx/image.h"
+#include "gfx/screen_fixture.h"
+
+namespace {
+// Runs the data tool in the folder's "run" folder (made empty first): its exit status, with
+// what it wrote on standard output and standard error.
+int RunTool(const std::string& root, const std::string& arguments, std::string* out,
+            std::string* err) {
+  std::filesystem::remove_all(root + "/run");
+  std::filesystem::create_directories(root + "/run");
+  const std::string command = "cd '" + root + "/run' && '" VERDANT_DATA_TOOL "' " + arguments +
+                              " >../out.txt 2>../err.txt";
+  const int status = std::system(command.c_str());
+  std::ifstream o(root + "/out.txt"), e(root + "/err.txt");
+  out->assign(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
+  err->assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DataToolTest : public StartupTest {
+ protected:
+  int Tool(const std::string& arguments) { return RunTool(root_, arguments, &out_, &err_); }
+  // The files the run left in its folder.
+  size_t Written() {
+    size_t n = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(root_ + "/run");
+         it != std::filesystem::recursive_directory_iterator(); ++it)
+      ++n;
+    return n;
+  }
+  std::string out_, err_;
+};
+
+// The samples are read in each pixel layout.
+class DataToolSamplesTest : public LayoutTest {};
+
+TEST_F(DataToolTest, HelpPrintsTheUsageAndWritesNothing) {
+  for (const char* arguments : {"--help", "-h", "--quick --help", "scramble --help", "out --help"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(Tool(arguments), 0);
+    EXPECT_EQ(out_.rfind("usage: verdant-data", 0), 0u);
+    EXPECT_NE(out_.find("verdant-data samples <folder>"), std::string::npos);
+    EXPECT_EQ(err_, "");
+    EXPECT_EQ(Written(), 0u);
+  }
+}
+
+TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWritten) {
+  WriteFile("run.in/plain.txt", "plain");
+  const std::string in = "'" + root_ + "/run.in/plain.txt'";
+  const std::string face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::vector<std::string> commands = {
+      "",                                           // nothing to do
+      "--quick",                                    // no folder
+      "--bogus out",                                // an unknown option
+      "--quick out other",                          // two folders
+      "-q out",                                     // an option of another tool
+      "scramble " + in,                             // one file short
+      "scramble " + in + " a b",                    // one too many
+      "scramble -v " + in + " out",                 // an option scramble does not take
+      "concat --sorted i d " + in,                  // an unknown option
+      "concat i d",                                 // no member
+      "concat --digits 4 i d " + in,                // digits without numbered names
+      "concat --by-number i d " + in,               // an order without numbered names
+      "concat --numbered --digits i d " + in,       // digits not a number
+      "concat --numbered --digits 0 i d " + in,     // out of range
+      "concat --numbered --digits 10 i d " + in,    // out of range
+      "concat --numbered i d " + in + " --digits",  // a value missing at the end
+      "packed",                                     // no packed file
+      "packed --quick p " + in,                     // another command's option
+      "font " + face + " 12",                       // no output
+      "font " + face + " 12px out.adf",             // not a number
+      "font " + face + " 0 out.adf",                // out of range
+      "font " + face + " -3 out.adf",               // an option, not a size
+      "samples",                                    // no folder
+      "samples a b",                                // two folders
+  };
+  for (const std::string& arguments : commands) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(Tool(arguments), 2);
+    EXPECT_EQ(err_.rfind("usage: verdant-data", 0), 0u);
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(Written(), 0u);
+  }
+}
+
+TEST_P(DataToolSamplesTest, TheSamplesAreReadByThePictureReaders) {
+  std::string out, err;
+  ASSERT_EQ(RunTool(root_, "samples s", &out, &err), 0) << err;
+  struct Case {
+    const char* name;
+    u16 width, height, frames;  // frames 0: a still
+  } cases[] = {
+      {"PLAIN.TGA", 24, 16, 0}, {"ALPHA.TGA", 24, 16, 0},  {"PACKED.TGA", 24, 16, 0},
+      {"PLAIN.P24", 24, 16, 0}, {"STILL.QGB", 24, 16, 0},  {"ALPHA.QGB", 24, 16, 0},
+      {"LEVEL.QGB", 24, 16, 0}, {"SMALL.JPG", 40, 30, 0},  {"PHOTO.JPG", 640, 480, 0},
+      {"STRIP.QGB", 16, 12, 3}, {"STRIP.ANM", 16, 12, 3}, {"PICTURE.PCX", 24, 16, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("C:\\run\\s\\") + c.name;
+    MEMHANDLE pixels = 0;
+    u16 width = 0, height = 0;
+    if (c.frames) {
+      ANIM_HEADER header{};
+      ASSERT_EQ(ImgLoadAnim(path.c_str(), &pixels, &header), 0);
+      EXPECT_EQ(header.frames, c.frames);
+      width = header.width, height = header.height;
+    } else if (std::string(c.name).find(".PCX") != std::string::npos) {
+      u16 header[8] = {};
+      u8 palette[PCX_PALETTE_SIZE];
+      ASSERT_EQ(ImgLoadPictureEx(path.c_str(), &pixels, header, palette), 0);
+      width = header[4], height = header[5];
+    } else {
+      IMAGE_DESC desc{};
+      ASSERT_EQ(ImgLoadImage(path.c_str(), &desc), 0);
+      pixels = desc.pixels;
+      desc.pixels = 0;
+      ScrFreeImage(&desc);
+      width = desc.width, height = desc.height;
+    }
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    if (pixels) MemFreeMemory(&pixels);
+  }
+}
+
+INSTANTIATE_LAYOUTS(DataToolSamplesTest);
+}  // namespace
