@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
+#include "swing/catalogue.h"
 #include "swing/pending.h"
 
 namespace {
@@ -110,6 +111,7 @@ void SysInstallHooks() {
   WinSetScreenQuery(MnuGetCurrentScreen);
   static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
   TypSetProvider(&typewriter);
+  SwgSetAttributeHook(PlrGetAttribute);
 }
 
 u16 SysSkipIntro() { return 0; }
