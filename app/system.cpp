@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
+#include "swing/catalogue.h"
 #include "swing/pending.h"
 #include "video/named.h"
 
@@ -111,6 +112,7 @@ void SysInstallHooks() {
   WinSetScreenQuery(MnuGetCurrentScreen);
   static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
   TypSetProvider(&typewriter);
+  SwgSetAttributeHook(PlrGetAttribute);
   static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/packfile.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
@@ -28,6 +29,7 @@
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
+#include "tools/demo_swing.h"
 
 namespace {
 const char DEMO_USAGE[] =
@@ -188,8 +190,14 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
       DemoWriteSounds,
+      DemoWriteSwingSets,
       DemoWriteClips,
   };
+  // A check that the program's own readers fail ends the tool through a fatal error.
+  ErrSetExitPath(nullptr, [] {
+    const char* file = DemoCheckedFile();
+    std::fprintf(stderr, "verdant-data: %s%s%s\n", file, *file ? ": " : "", ErrGetKeptText());
+  });
   for (auto writer : writers) {
     if (!writer(target)) {
       *error = "could not write the installation in " + output;
