@@ -30,6 +30,7 @@
 #include "screens/pending.h"
 #include "swing/catalogue.h"
 #include "swing/pending.h"
+#include "video/named.h"
 
 namespace {
 const u32 SYS_MEMORY_MINIMUM = 8912896;   // 8.5 MB
@@ -112,6 +113,9 @@ void SysInstallHooks() {
   static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
   TypSetProvider(&typewriter);
   SwgSetAttributeHook(PlrGetAttribute);
+  static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
+                                         IntGetIntroWindow};
+  VidSetScreenHooks(&video);
 }
 
 u16 SysSkipIntro() { return 0; }
