@@ -4,7 +4,11 @@
 #include "course/pending.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "swing/animation.h"
+#include "swing/catalogue.h"
+#include "swing/clubs.h"
 #include "swing/pending.h"
+#include "swing/rle.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -13,4 +17,10 @@ void WldResetLayer() {
   CrsPendingReset();
   SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);
+  RleResetModule();
+  SwgResetModule();
+  AnmResetModule();
+  PhyResetModule();
+  // The hooks the floors above install.
+  SwgSetAttributeHook(nullptr);
 }

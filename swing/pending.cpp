@@ -7,7 +7,6 @@
 #include "core/memory.h"
 #include "core/options.h"
 
-void PhyInitClubTable() {}
 void ClbLoadGroundEffects() {}
 void ClbStartup() {}
 void WndSetActive(u16 active) { (void)active; }

@@ -8,8 +8,8 @@
 //   verdant-data font <font file> <pixels per em> <ADF file>
 //   verdant-data samples <folder>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
-// small picture of every kind the picture readers take, a ground file and a depth buffer in
-// both forms.
+// small picture of every kind the picture readers take, a small clip of each kind, a ground
+// file and a depth buffer in both forms.
 // --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
 // it on standard error with status 2.
 #include <cstdio>
@@ -21,14 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/packfile.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
+#include "tools/demo_clip.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
+#include "tools/demo_swing.h"
 
 namespace {
 const char DEMO_USAGE[] =
@@ -44,8 +47,8 @@ const char DEMO_USAGE[] =
     "<output folder>/cd; --quick makes smaller data, for tests), or runs one writer: a\n"
     "scrambled file, a concatenated file (index and data; --numbered: one series of numbered\n"
     "names per extension, N digits, 4 by default, stored number by number with --by-number),\n"
-    "a packed folder, a bitmap font rendered from a scalable font, or a small picture of each\n"
-    "kind the game reads.\n";
+    "a packed folder, a bitmap font rendered from a scalable font, or a small picture and a\n"
+    "small clip of each kind the game reads.\n";
 
 // A command line taken apart: the options given and the other arguments in order.
 struct DEMO_ARGS {
@@ -148,8 +151,11 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
   u8 palette[PCX_PALETTE_SIZE];
   DemoMainPalette(palette);
   std::string strip, anm, pcx, small, photo, ground, plain_zb, packed_zb;
+  DEMO_CLIP step_clip, index_clip;
   DEMO_ZB decoded;
   if (!DemoEncodeQgbStrip(frames, &strip) || !DemoEncodeAnm(frames, &anm) ||
+      !DemoEncodeClip(frames, {true, 2, true, false}, &step_clip, error) ||
+      !DemoEncodeClip(frames, {false, 1, false, true}, &index_clip, error) ||
       !DemoSampleGround(&ground) || !DemoEncodeZbPlain(DemoSampleDepthBuffer(), &plain_zb, error) ||
       !DemoEncodeZbCompressed(DemoSampleDepthBuffer(), &packed_zb, &decoded, error) ||
       !DemoEncodePcx(picture.width, picture.height, indices, palette, &pcx) ||
@@ -170,6 +176,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "PICTURE.PCX", pcx,
               folder + "SMALL.JPG",   small,
               folder + "PHOTO.JPG",   photo,
+              folder + "STEPS.QVF",   step_clip.bytes,
+              folder + "INDICES.QVF", index_clip.bytes,
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb};
@@ -191,7 +199,14 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
       DemoWriteSounds,
+      DemoWriteSwingSets,
+      DemoWriteClips,
   };
+  // A check that the program's own readers fail ends the tool through a fatal error.
+  ErrSetExitPath(nullptr, [] {
+    const char* file = DemoCheckedFile();
+    std::fprintf(stderr, "verdant-data: %s%s%s\n", file, *file ? ": " : "", ErrGetKeptText());
+  });
   for (auto writer : writers) {
     if (!writer(target)) {
       *error = "could not write the installation in " + output;
