@@ -128,6 +128,13 @@ void MthMatrixMul4x4(i32 out[16], const i32 a[16], const i32 b[16]) {
   std::memcpy(out, product, sizeof product);
 }
 
+i32 MthShiftRight(i32 value, i32 shift) {
+  if (shift >= 32) return value < 0 ? -1 : 0;
+  if (shift >= 0) return value >> shift;
+  if (shift <= -32) return 0;
+  return Wrap(static_cast<u32>(value) << -shift);
+}
+
 i16 MthMulDiv16(i16 a, i16 b, i16 c, i16 d) {
   i32 product = static_cast<i32>(a) * b;
   if (c == 0) return product > 0 ? INT16_MAX : product < 0 ? INT16_MIN : d;
@@ -262,6 +269,9 @@ f64 MthSin(f64 x) {
 }
 f64 MthCos(f64 x) {
   return Guarded([](f64 a) { return std::cos(a); }, x);
+}
+f64 MthTan(f64 x) {
+  return Guarded([](f64 a) { return std::tan(a); }, x);
 }
 f64 MthAsin(f64 x) {
   return Guarded([](f64 a) { return std::asin(a); }, x);

@@ -22,6 +22,9 @@ f32 MthReadBEFloat(const u8 bytes[4]);
 i32 MthBEFloatToFixed(const u8 bytes[4]);
 // 4 x 4 matrices of 16.16 numbers, row by row; out may be a or b.
 void MthMatrixMul4x4(i32 out[16], const i32 a[16], const i32 b[16]);
+// value >> shift, arithmetic (rounding toward minus infinity); a negative shift shifts left by
+// its size, keeping the low 32 bits. Shifts of 32 or more give the sign (right) or 0 (left).
+i32 MthShiftRight(i32 value, i32 shift);
 // a x b / c + d, kept to 16 bits. A zero c gives the limit of the product's sign (d for 0).
 i16 MthMulDiv16(i16 a, i16 b, i16 c, i16 d);
 
@@ -73,6 +76,7 @@ i32 MthRandRange(i16 n);
 f64 MthSqrt(f64 x);
 f64 MthSin(f64 x);
 f64 MthCos(f64 x);
+f64 MthTan(f64 x);
 f64 MthAsin(f64 x);
 f64 MthAtan(f64 x);
 f64 MthAtan2(f64 y, f64 x);

@@ -141,6 +141,13 @@ u16 MemLockMemoryBlock(MEMHANDLE handle);
 u16 MemUnLockMemoryBlock(MEMHANDLE handle);
 u16 MemIsMemoryLocked(MEMHANDLE handle);
 void MemDisableAllocation(u16 on);
+// Allocation disabled for the life of a scope, also when a fatal error in a test unwinds it.
+struct MEM_ALLOCATION_OFF {
+  MEM_ALLOCATION_OFF() { MemDisableAllocation(1); }
+  ~MEM_ALLOCATION_OFF() { MemDisableAllocation(0); }
+  MEM_ALLOCATION_OFF(const MEM_ALLOCATION_OFF&) = delete;
+  MEM_ALLOCATION_OFF& operator=(const MEM_ALLOCATION_OFF&) = delete;
+};
 u16 MemDuplicateBlock(MEMHANDLE source, MEMHANDLE* copy);
 void MemDumpDefragInfo(u16 to_file);
 void MemDebugHook();

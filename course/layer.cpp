@@ -1,6 +1,9 @@
 #include "course/layer.h"
 
+#include "course/ground.h"
 #include "course/pending.h"
+#include "course/views.h"
+#include "course/zbuffer.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
@@ -8,7 +11,11 @@
 #include "swing/rle.h"
 
 void WldResetLayer() {
-  CamPendingReset();
+  CamResetModule();
+  TerResetModule();
+  ZbfResetModule();
+  CrsPendingReset();
+  SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
   SwgResetModule();

@@ -1,17 +1,37 @@
 // Pending services of the course world, until those modules exist.
 #pragma once
 
-#include "core/camera.h"
+#include <cstddef>
 
+#include "core/types.h"
 
-// Views: the viewport of views 0 to 6 (view 7 and above are ignored).
-void CamSetViewport(i16 width, i16 height, i16 x, i16 y, i16 view);
-const VIEWPORT* CamGetViewport(i16 view);  // null outside 0 to 6
-// The screen row of the pin in a view. No course is loaded yet, so there is no pin to
-// project: the centre row of the view's viewport.
-i16 CamPinScreenY(i16 view);
-void CamPendingReset();  // tests
+// The current hole: title, bearing and wind (radians), the positions of the women's, men's,
+// medal and championship tees, the special position and the pin (16.16 metres), the photo
+// numbering, two colours and the blocks of the photo database, the ground surface (".LND")
+// and the area list (".BRD").
+enum : u16 { CRS_PIN = 5, CRS_POSITIONS = 6 };
+struct HOLE_INFO {
+  char title[32];
+  f32 bearing, wind;
+  i32 positions[CRS_POSITIONS][3];
+  u16 last_ordinary_photo, second_number, photo_count;
+  u8 water_colour, fairway_colour;
+  MEMHANDLE photo_database, ground_surface, area_list;
+};
 
-void TerBuildSplineTable();
+// The pin of the current hole. No hole file is read yet: (0, 0, 0) until tests set one.
+void CrsGetPinPosition(i32 out[3]);
+void CrsPendingSetPin(const i32 pin[3]);  // tests
+// The folder of a course's hole files (a negative course: the current one): the course data
+// path when the course is installed, else the CD path and "coursexx\", its last three
+// characters replaced by the course as "%02u\", then "GENERAL\". No course is chosen yet:
+// the current course is 0 until tests set one.
+void CrsGeneralFolder(i32 course, char* out, size_t out_size);
+void CrsPendingSetCourse(u32 course);  // tests
 void CrsClearCourseData();
 void CrsShutdown();
+void CrsPendingReset();  // tests
+
+// Occlusion of a sprite's mask by the hole's objects and the photo's nearer ground: nothing
+// is built yet, so nothing is hidden (0).
+u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind);

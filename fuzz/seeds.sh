@@ -35,6 +35,11 @@ seed anm "$work/samples/STRIP.ANM"
 seed pcx "$work/samples/PICTURE.PCX" "$data/VERDANT.PCX"
 seed jpeg "$work/samples/SMALL.JPG" "$work/samples/PHOTO.JPG"
 seed jpeg_strip "$work/samples/PHOTO.JPG"
+seed ground "$data/HOLE00.LND" "$work/samples/GROUND.LND"
+# Depth buffers: plain, compressed, and the compressed one read by the version 1 rules.
+cp "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
+printf '\001' | dd of="$work/VERSION1.ZB" bs=1 count=1 conv=notrunc status=none
+seed zbuffer "$work/samples/PLAIN.ZB" "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
 seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$program/SFX/COMMENTS.22C"
 seed swing_catalogue "$program/SWINGS/MPLR0001/SWING.BIN"
 seed golfers "$program/golfers.ini"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/memory.h"
 #include "core/options.h"
 
 void ClbLoadGroundEffects() {}
@@ -46,4 +47,27 @@ void ClbPendingSetPuttScale(const f32* step, const u16* positions) {
   if (!clb_scale_set) return;
   clb_scale_step = *step;
   std::memcpy(clb_scale_positions, positions, sizeof clb_scale_positions);
+}
+
+namespace {
+MEMHANDLE sol_lists[SOL_LIST_BLOCKS];
+}  // namespace
+
+void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
+                         MEMHANDLE bmap_hidden) {
+  SolFreeHole();
+  sol_lists[0] = coll_list;
+  sol_lists[1] = bmap_list;
+  sol_lists[2] = coll_hidden;
+  sol_lists[3] = bmap_hidden;
+}
+
+void SolFreeHole() {
+  for (MEMHANDLE& block : sol_lists) MemFreeMemory(&block);
+}
+
+const MEMHANDLE* SolPendingLists() { return sol_lists; }
+
+void SolPendingReset() {
+  for (MEMHANDLE& block : sol_lists) block = 0;
 }

@@ -15,3 +15,13 @@ u16 MouCalibrationScreen(u16 intro);
 void ClbPuttScale(f32* step, u16 out[19]);
 // Tests: the scale to give instead (null: the built-in tables again).
 void ClbPendingSetPuttScale(const f32* step, const u16* positions);
+
+// The collision solids of a hole: until they are built, the four object-list blocks the ground
+// loader hands over (COLL and BMAP ".LST", COLL and BMAP ".HDN") are kept, the ones before
+// them freed, and all four freed by SolFreeHole.
+enum : u16 { SOL_LIST_BLOCKS = 4 };
+void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
+                         MEMHANDLE bmap_hidden);
+void SolFreeHole();
+const MEMHANDLE* SolPendingLists();  // tests: the four blocks kept
+void SolPendingReset();              // tests: none kept (the blocks are the memory's)

@@ -8,7 +8,8 @@
 //   verdant-data font <font file> <pixels per em> <ADF file>
 //   verdant-data samples <folder>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
-// small picture of every kind the picture readers take, and a small clip of each kind.
+// small picture of every kind the picture readers take, a small clip of each kind, a ground
+// file and a depth buffer in both forms.
 // --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
 // it on standard error with status 2.
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/demo.h"
+#include "tools/demo_course.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
@@ -148,11 +150,14 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<u8>(i % 7 * 37);
   u8 palette[PCX_PALETTE_SIZE];
   DemoMainPalette(palette);
-  std::string strip, anm, pcx, small, photo;
+  std::string strip, anm, pcx, small, photo, ground, plain_zb, packed_zb;
   DEMO_CLIP step_clip, index_clip;
+  DEMO_ZB decoded;
   if (!DemoEncodeQgbStrip(frames, &strip) || !DemoEncodeAnm(frames, &anm) ||
       !DemoEncodeClip(frames, {true, 2, true, false}, &step_clip, error) ||
       !DemoEncodeClip(frames, {false, 1, false, true}, &index_clip, error) ||
+      !DemoSampleGround(&ground) || !DemoEncodeZbPlain(DemoSampleDepthBuffer(), &plain_zb, error) ||
+      !DemoEncodeZbCompressed(DemoSampleDepthBuffer(), &packed_zb, &decoded, error) ||
       !DemoEncodePcx(picture.width, picture.height, indices, palette, &pcx) ||
       !DemoEncodeJpeg(DemoMakePhoto(40, 30, 5), 80, &small) ||
       !DemoEncodeJpeg(DemoMakePhoto(JPG_STRIP_WIDTH, JPG_STRIP_HEIGHT, 6), 60, &photo)) {
@@ -172,7 +177,10 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "SMALL.JPG",   small,
               folder + "PHOTO.JPG",   photo,
               folder + "STEPS.QVF",   step_clip.bytes,
-              folder + "INDICES.QVF", index_clip.bytes};
+              folder + "INDICES.QVF", index_clip.bytes,
+              folder + "GROUND.LND",  ground,
+              folder + "PLAIN.ZB",    plain_zb,
+              folder + "PACKED.ZB",   packed_zb};
 }
 
 void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
@@ -189,6 +197,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWritePhotos,
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
+      DemoWritePracticeGround,
       DemoWriteSounds,
       DemoWriteSwingSets,
       DemoWriteClips,

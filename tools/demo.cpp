@@ -2,6 +2,7 @@
 #include "tools/demo.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +62,12 @@ void DemoPut16(std::string* out, u32 value) {
 
 void DemoPut32(std::string* out, u32 value) {
   for (int i = 0; i < 4; ++i) *out += static_cast<char>(value >> (8 * i));
+}
+
+void DemoPutF32(std::string* out, f32 value) {
+  u32 bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  DemoPut32(out, bits);
 }
 
 bool DemoMapDrives(const DEMO_TARGET& target) {

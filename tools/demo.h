@@ -15,9 +15,10 @@ struct DEMO_TARGET {
 // Writes bytes to a host file, creating its folders; false on failure.
 bool DemoWriteFile(const std::string& path, const std::string& bytes);
 bool DemoMakeFolder(const std::string& path);
-// Appends a little-endian number.
+// Appends a little-endian number (a float as its bit pattern).
 void DemoPut16(std::string* out, u32 value);
 void DemoPut32(std::string* out, u32 value);
+void DemoPutF32(std::string* out, f32 value);
 // Maps the drives as the game sees the installation: C: the program folder (current, at its
 // root), D: the disc as a CD-ROM drive; false when the folders cannot be made.
 bool DemoMapDrives(const DEMO_TARGET& target);

@@ -55,6 +55,17 @@ TEST_F(MathsTest, FixedPointConversionsAndProducts) {
   };
   for (const auto& c : products) EXPECT_EQ(MthFixedMul(c.a, c.b), c.product) << c.a << " " << c.b;
 
+  const struct {
+    i32 value, shift, result;
+  } shifts[] = {
+      {-5, 1, -3},  // toward minus infinity
+      {-1, 31, -1},        {-1, 40, -1},        {INT32_MAX, 40, 0},
+      {-3, -2, -12},       {0x40000001, -2, 4},  // left: the low 32 bits
+      {1, -31, INT32_MIN}, {7, -32, 0},         {7, 0, 7},
+  };
+  for (const auto& c : shifts)
+    EXPECT_EQ(MthShiftRight(c.value, c.shift), c.result) << c.value << " by " << c.shift;
+
   i32 fixed = -98304;
   EXPECT_EQ(MthFixedToFloat(&fixed), -1.5f);
   const u8 big_endian[4] = {0x3F, 0xC0, 0x00, 0x00};
@@ -262,6 +273,8 @@ TEST_F(MathsTest, MathErrorsGiveOneButUnderflowsKeepTheirValue) {
       {"exp(1000)", MthExp(1000.0), 1.0},
       {"sin(inf)", MthSin(inf), 1.0},
       {"cos(-inf)", MthCos(-inf), 1.0},
+      {"tan(inf)", MthTan(inf), 1.0},
+      {"tan(1)", MthTan(1.0), std::tan(1.0)},
       {"exp(-1000)", MthExp(-1000.0), 0.0},
       {"exp(-745)", MthExp(-745.0), std::exp(-745.0)},
       {"sqrt(2.25)", MthSqrt(2.25), 1.5},

@@ -11,6 +11,7 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "course/pending.h"
+#include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "platform/clock.h"
@@ -342,16 +343,22 @@ TEST_P(ScreenTest, ChangingTheCursorKeepsTheHotspotAndClampsTheMouseToKeepItOnTh
 
 TEST_P(ScreenTest, CrosshairKeepsToThePinsRow) {
   LoadCursors();
-  CamSetViewport(640, 480, 0, 0, 0);  // without a course the pin's row is the centre, 240
+  // A level camera at the origin looking along -z, 600 pixels a unit: the pin 1 m down and
+  // 10 m ahead stands on row 240 + 60.
+  CamSetViewport(640, 480, 0, 0, 0);
+  const CAMERA_VIEW camera = {0, 0, 0, 0, 16384, 0, 16384, 600, 600};
+  CamSetView(&camera, 0);
+  const i32 pin[3] = {0, -65536, -655360};
+  CrsPendingSetPin(pin);
   ScrSetCursorPosition(50, 60);
   ScrSetCursor(CUR_CROSSHAIR);
   const CURSOR_SLOT* c = ScrGetCursorSlot(CUR_CROSSHAIR);
   EXPECT_EQ(c->x + c->hotspot_x, 50);
-  EXPECT_EQ(c->y + c->hotspot_y, 237);
-  for (i16 y : {10, 237, 400}) {
+  EXPECT_EQ(c->y + c->hotspot_y, 297);
+  for (i16 y : {10, 297, 400}) {
     ScrSetCursorPosition(100, y);
     EXPECT_EQ(c->x, 88);
-    EXPECT_EQ(c->y, 225);
+    EXPECT_EQ(c->y, 285);
   }
   ScrSetCursorHotspot(100, 400);  // without the lock
   EXPECT_EQ(c->y, 388);

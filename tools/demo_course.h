@@ -1,0 +1,84 @@
+// The course world's files in the data kit: ground surfaces (".LND"), depth buffers (".ZB")
+// and the object lists of a hole, made with the program's own checks and expander; and the
+// practice ground they make.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/camera.h"
+#include "core/types.h"
+#include "course/zbuffer.h"
+#include "tools/demo.h"
+
+// A region of a ground file: its corner (16.16 metres), its cells along x and z, and the
+// shifts of the cell width and depth (2 to the power of the shift, in 16.16 units).
+struct DEMO_LND_REGION {
+  i32 min_x, min_z;
+  i16 columns, rows, x_shift, z_shift;
+};
+// The height (16.16 metres) at a point x, z.
+typedef std::function<i32(i32 x, i32 z)> DEMO_HEIGHT;
+// The ground file of the regions in this order, region 0 covering the map: max = min + count x
+// cell size, the control height (i, j) taken at (min x + (i - 1) x cell width, min z + (j - 1)
+// x cell depth). False with the reason for a layout the program's loader refuses.
+bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGHT& height,
+                   std::string* out, std::string* error);
+
+// A depth buffer: the header's fields and the spans of each column, nearest first.
+struct DEMO_ZB {
+  CAMERA_VIEW camera;
+  u32 kept_word;
+  i16 first_column, end_column, kept_half, no_occluder_row;
+  f32 angle;
+  std::vector<std::vector<ZBF_SPAN>> columns;
+};
+// The plain form; false for more than 65,535 spans or columns.
+bool DemoEncodeZbPlain(const DEMO_ZB& buffer, std::string* out, std::string* error);
+// The compressed form (version 2) and the buffer it expands to, whose plain form is what the
+// program makes of it byte for byte. A span changed a little from the previous column's is a
+// delta when one keeps the decoded span at most one step (1/16 m of distance, one angle per
+// column of elevation) farther and lower than the span meant, never nearer or higher; else a
+// literal; spans appearing or vanishing in a column are inserted or removed. False for more
+// than 255 spans in a column or 65,535 in all.
+bool DemoEncodeZbCompressed(const DEMO_ZB& buffer, std::string* out, DEMO_ZB* decoded,
+                            std::string* error);
+
+// A shape solid of a hole's "COLL" list (types 0 to 4): its number (0 to 1023), type, the
+// scales (16.16), the turns about x, y and z (degrees), the material and the reference point.
+struct DEMO_SHAPE {
+  u16 number, type;
+  i32 scale[3];
+  f32 turn[3];
+  u8 material;
+  i32 position[3];
+};
+enum : u32 { DEMO_OBJECT_RECORD_BYTES = 46 };
+std::string DemoEncodeShapeRecord(const DEMO_SHAPE& shape);
+// An object list ("COLL" or "BMAP" ".LST") of 46-byte records; with no vertices or faces their
+// offsets point past the records.
+std::string DemoEncodeObjectList(const std::vector<std::string>& records);
+// A hidden list (".HDN"): per photo, in ascending order, the records that do not count in it.
+struct DEMO_HIDDEN_RUN {
+  u16 photo;
+  std::vector<u16> records;
+};
+std::string DemoEncodeHiddenList(const std::vector<DEMO_HIDDEN_RUN>& runs);
+
+// The practice ground's height: level at 0 over the driving range (x -150 to 150 m, z -400
+// to 60 m) and a margin that the spline reaches, gentle banks beyond.
+i32 DemoPracticeHeight(i32 x, i32 z);
+// The practice ground's files (hole 0), name and bytes: "HOLE00.LND", "HOLE00.BRD" without
+// areas, "COLL00.LST" with the flagstick, "BMAP00.LST" empty, and both ".HDN" lists empty.
+struct DEMO_FILE {
+  std::string name, bytes;
+};
+std::vector<DEMO_FILE> DemoPracticeGroundFiles();
+// Writes them in the data folder.
+bool DemoWritePracticeGround(const DEMO_TARGET& target);
+
+// Samples of the formats for the fuzz targets: a ground of two regions over hills, and a
+// depth buffer of ridges drawing nearer and rising, with spans appearing and vanishing.
+bool DemoSampleGround(std::string* out);
+DEMO_ZB DemoSampleDepthBuffer();
