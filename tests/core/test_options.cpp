@@ -3,7 +3,6 @@
 // input layer, and the player-file id counter.
 #include <filesystem>
 
-#include "audio/pending.h"
 #include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"

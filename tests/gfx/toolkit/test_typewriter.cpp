@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/pending.h"
+#include "audio/banks.h"
+#include "audio/dsound.h"
+#include "audio/effects.h"
+#include "audio/voices.h"
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/paths.h"
@@ -65,6 +68,12 @@ class TypewriterTest : public ToolkitTest {
     u16 w = 0, h = 0;
     EXPECT_EQ(FntMeasureText(text.c_str(), &w, &h), 0);
     return w;
+  }
+  // The voice playing a phrase; -1 for none.
+  static i32 SpeechVoice() {
+    for (u32 v = 0; v < VOICE_COUNT; ++v)
+      if (voice_get(v)->effect == SFX_SPEECH && dsound_is_playing(v)) return static_cast<i32>(v);
+    return -1;
   }
   // Steps the channel until it is finished (a step every `ms`); the number of steps.
   int RunToEnd(u8 channel, u32 ms, int limit = 10000) {
@@ -293,16 +302,24 @@ TEST_F(TypewriterTest, AWordWiderThanALineIsBrokenAndTheChannelFinishes) {
 }
 
 TEST_F(TypewriterTest, SpeechLastsItsSamplesAndTheStepWaitsForIt) {
+  ASSERT_EQ(StartSound(), 1);
   MEMHANDLE block = 0;
   void* p = nullptr;
   ASSERT_EQ(MemAllocateMemory(22050, &block, &p, MID_GAME, 0), 0);
   EXPECT_EQ(TypPlaySpeech(22050, &block), 2386093u);
-  EXPECT_EQ(SndPendingSpeechCount(), 1u);
-  EXPECT_EQ(SndPendingLastSpeech().count, -22050);
-  EXPECT_EQ(SndPendingLastSpeech().data, p);
-  EXPECT_EQ(SndPendingLastSpeechCaller(), 0);
+  // One segment, the whole block, on a voice of handle 0.
+  const i32 voice = SpeechVoice();
+  ASSERT_GE(voice, 0);
+  EXPECT_EQ(voice_get(static_cast<u32>(voice))->handle, 0);
+  EXPECT_EQ(sound_effect(SFX_SPEECH)->count, 1u);
+  EXPECT_EQ(sound_sample(SFX_SPEECH_FIRST_SAMPLE)->data,
+            reinterpret_cast<const u32*>(static_cast<u8*>(p) + 4));
+  EXPECT_EQ(sound_sample(SFX_SPEECH_FIRST_SAMPLE)->length, (22050u - 4) / 4);
+  // Length 0 starts nothing: the phrase playing keeps its end time.
+  const u32 end = dsound_voice(static_cast<u32>(voice))->end_time;
+  PltClockAdvance(10);
   EXPECT_EQ(TypPlaySpeech(0, &block), 0u);
-  EXPECT_EQ(SndPendingSpeechCount(), 1u);
+  EXPECT_EQ(dsound_voice(static_cast<u32>(voice))->end_time, end);
 
   // A channel done typing reports 1 while the speech plays, then 3 with the block freed.
   TypPlaySpeech(22050, &block);
@@ -364,11 +381,13 @@ TEST_F(TypewriterTest, ClearingEmptiesTheLinesAndStopsTheSpeech) {
   MEMHANDLE block = 0;
   void* p = nullptr;
   ASSERT_EQ(MemAllocateMemory(22050, &block, &p, MID_GAME, 0), 0);
+  ASSERT_EQ(StartSound(), 1);
   TypPlaySpeech(22050, &block);
-  const u32 stops = SndPendingStopSpeechCount();
+  const i32 voice = SpeechVoice();
+  ASSERT_GE(voice, 0);
   TypClearChannel(3);
   EXPECT_EQ(Lines(3), (LINES{"", "", "", ""}));
-  EXPECT_EQ(SndPendingStopSpeechCount(), stops + 1);
+  EXPECT_EQ(dsound_is_playing(static_cast<u32>(voice)), 0u);
   EXPECT_EQ(TypStepChannel(3, &block), TYP_ALL_DONE);
   TypPlaySpeech(22050, &block);
   EXPECT_EQ(TypStepChannel(3, &block), TYP_TEXT_DONE);  // cleared, but new speech plays
