@@ -60,6 +60,7 @@ u16 SndInit(u32 sample_rate) {
   }
   SndInstallServices(&snd_services);
   snd_services_installed = true;
+  snd_last_rate = snd_last_updates = 0;  // the library starts without a format
   SndSetOutputFormat(sample_rate, snd_init_updates);
   SndRefreshStreamVolumes();
   for (u32 bank : {0u, 2u, 1u}) bank_load(bank);

@@ -139,14 +139,15 @@ void StartupTest::QuitByScript() {
   ASSERT_TRUE(PltScriptLoadText("0 quit\n", PltClockMs(), &error)) << error;
 }
 
-void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& physical) {
+void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries) {
+  std::vector<DEMO_BANK_ENTRY> banks[SOUND_BANKS];
+  for (const DEMO_BANK_ENTRY& e : entries) banks[e.number < 36 ? 0 : e.number < 38 ? 1 : 2].push_back(e);
   for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
-    ASSERT_TRUE(DemoWriteBankFile(root_, bank, 22050,
-                                  bank == 0 ? physical : std::vector<DEMO_BANK_ENTRY>{}));
+    ASSERT_TRUE(DemoWriteBankFile(root_, bank, 22050, banks[bank]));
 }
 
-u16 StartupTest::StartSound(const std::vector<DEMO_BANK_ENTRY>& physical) {
-  WriteSoundBanks(physical);
+u16 StartupTest::StartSound(const std::vector<DEMO_BANK_ENTRY>& entries) {
+  WriteSoundBanks(entries);
   PltAudioKeepCapture(true);
   const u16 started = SndInit(22050);
   for (u16 level = OPT_MASTER_VOLUME; level <= OPT_SPEECH_VOLUME; ++level) OptSetOption(level, 127);

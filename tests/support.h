@@ -50,12 +50,12 @@ class StartupTest : public ::testing::Test {
   void WriteToolkitData();
   // An input script that ends the main loop as soon as the toolkit can take its quit.
   void QuitByScript();
-  // The three sample banks at 22050 Hz in "SFX\": PHYSICAL with these entries, the others
-  // empty.
-  void WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& physical = {});
+  // The three sample banks at 22050 Hz in "SFX\", each entry in the bank of its sample number
+  // (0-35 PHYSICAL, 36-37 AMBIENTS, 38-57 COMMENTS).
+  void WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries = {});
   // Writes them and starts sound on the virtual device, keeping its capture, with every sound
   // switch on and every level at 127; SndInit's result.
-  u16 StartSound(const std::vector<DEMO_BANK_ENTRY>& physical = {});
+  u16 StartSound(const std::vector<DEMO_BANK_ENTRY>& entries = {});
 
   // Runs f, expecting it to end through the exit path; the exit status.
   template <class F>
