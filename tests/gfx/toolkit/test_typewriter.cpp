@@ -5,8 +5,11 @@
 // the caller's speech block.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "audio/banks.h"
+#include "audio/sound_fixture.h"
 #include "audio/dsound.h"
 #include "audio/effects.h"
 #include "audio/voices.h"
@@ -407,6 +410,66 @@ TEST_F(TypewriterTest, TheDemoTextTypesToTheEndInEveryLanguage) {
       EXPECT_GT(RunToEnd(0, 51), 10);
     }
   }
+}
+TEST_F(TypewriterTest, TheDemoSectionIsTypedInStepWithItsSpokenSample) {
+  std::ifstream text_in(VERDANT_DEMO_DATA "/verdant/DATA/TYPEDEMO.ENG", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(text_in)), std::istreambuf_iterator<char>());
+  std::ifstream sample_in(VERDANT_DEMO_DATA "/verdant/DATA/TDWELENG.RAW", std::ios::binary);
+  const std::string sample((std::istreambuf_iterator<char>(sample_in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(sample.size(), 4000u);
+  WriteFile("DATA/TYPEDEMO.ENG", text);
+  WriteFile("DATA/TDWELENG.RAW", sample);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(StartSound(), 1);
+  testing::internal::GetCapturedStdout();
+
+  TypLoadText(0, Path("TYPEDEMO.ENG").c_str(), "WELCOME");
+  ASSERT_STREQ(TypGetSectionSound(), "TDWELENG.RAW");
+  // The sentences after the first are due at their marks: "#ms#" and their first word.
+  struct MARK {
+    u32 ms;
+    std::string word;
+    i64 typed;  // when the word appeared
+  };
+  std::vector<MARK> marks;
+  const std::string section = TypGetChannel(0)->text;
+  for (size_t at = section.find('#'); at != std::string::npos; at = section.find('#', at + 1)) {
+    const size_t close = section.find('#', at + 1);
+    const size_t word_end = section.find(' ', close);
+    marks.push_back({static_cast<u32>(std::stoul(section.substr(at + 1, close - at - 1))),
+                     section.substr(close + 1, word_end - close - 1), -1});
+    at = close;
+  }
+  ASSERT_EQ(marks.size(), 2u);
+
+  MEMHANDLE block = 0;
+  const u32 size = TypLoadSpeech(Path("TDWELENG.RAW").c_str(), &block);
+  ASSERT_EQ(size, sample.size());
+  const u32 start = PltClockMs();
+  EXPECT_EQ(TypPlaySpeech(size, &block), static_cast<u32>(size * 2.0 / 22.05 * 1193.0465));
+  const u32 spoken_ms = (size - 4) * 2 * 1000 / 22050;
+  i64 done = -1;
+  for (u32 ms = 10; ms <= spoken_ms + 1000 && done < 0; ms += 10) {
+    PltClockAdvance(10);
+    if (TypStepChannel(0, &block) == TYP_ALL_DONE) done = ms;
+    for (MARK& m : marks)
+      for (const std::string& line : Lines(0))
+        if (m.typed < 0 && line.find(m.word) != std::string::npos) m.typed = ms;
+  }
+  // Each sentence is typed as it is spoken: speech starts at its mark, after the pause
+  // between sentences.
+  for (const MARK& m : marks) {
+    SCOPED_TRACE(m.word);
+    EXPECT_GE(m.typed, m.ms);
+    EXPECT_LE(m.typed, m.ms + 110);
+    const size_t frame = (m.ms - start) * 441 / 10;
+    EXPECT_GT(sound_test::Rms(sound_test::Channel(0, frame, 13230)), 1000);
+    EXPECT_LT(sound_test::Rms(sound_test::Channel(0, frame - 11025, 8820)), 100);
+  }
+  // The channel finishes when the speech does.
+  EXPECT_GE(done, spoken_ms);
+  EXPECT_LE(done, spoken_ms + 20);
+  EXPECT_EQ(block, 0);
 }
 }  // namespace
 }  // namespace toolkit_test
