@@ -29,6 +29,42 @@ class VoiceTest : public SoundTest {
   std::string speech_;
 };
 
+TEST_F(SoundTest, TheLibraryStartsOnItsDriverOnly) {
+  struct {
+    const char* name;
+    SOUND_START start;
+    bool no_device, no_cooperation;
+    u32 result;
+    bool started;
+    u32 own_buffers;  // the voices' own buffers made at the start
+  } cases[] = {
+      {"no sound device", {SOUND_DRIVER_NONE, 16, 22050}, false, false, 1, false, 0},
+      {"another driver", {5, 16, 22050}, false, false, SOUND_BAD_DRIVER, false, 0},
+      {"no device to open", {SOUND_DRIVER_DSOUND, 16, 22050}, true, false, DS_NO_DEVICE, false, 0},
+      {"cooperation refused", {SOUND_DRIVER_DSOUND, 16, 22050}, false, true, DS_NO_COOPERATION,
+       false, 0},
+      {"at a rate", {SOUND_DRIVER_DSOUND, 16, 22050}, false, false, 1, true, DS_VOICES},
+      // Without a rate the buffers wait for the output format, so no creation fails and the
+      // frequency switch stays on.
+      {"at rate 0", {SOUND_DRIVER_DSOUND, 16, 0}, false, false, 1, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PLT_AUDIO_FAULTS faults;
+    faults.open = c.no_device;
+    faults.cooperation = c.no_cooperation;
+    PltAudioSetFaults(faults);
+    EXPECT_EQ(sound_lib_init(&c.start), c.result);
+    EXPECT_EQ(sound_is_started(), c.started ? 1u : 0u);
+    EXPECT_EQ(PltAudioBufferCount(), c.own_buffers);
+    EXPECT_EQ(voice_play_effect(1, 0, 127, -2), 0u);  // no bank is loaded
+    EXPECT_EQ(dsound_frequency_switch(), c.started);
+    sound_lib_shutdown();
+    EXPECT_FALSE(PltAudioIsOpen());
+    PltAudioSetFaults({});
+  }
+}
+
 TEST_F(VoiceTest, EachPlayTakesTheVoiceItsRulesChoose) {
   struct PLAY {
     i32 sfx, handle;
