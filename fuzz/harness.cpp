@@ -202,17 +202,21 @@ void FuzzExpectSame(const std::string& first, const std::string& second, const c
   FuzzFault(what);
 }
 
-void FuzzPutSoundBanks() {
+int FuzzSoundInput(const char* file, const uint8_t* data, size_t size, FUZZ_BODY body) {
   const std::string empty = DemoBuildBank({});
   for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
     FuzzPutFile(sound_data_file_path(static_cast<u32>(dsound_bank_file(bank, 22050, 1))),
                 empty.data(), empty.size());
-}
-
-void FuzzStartSound() {
-  if (SndInit(22050) != 1) FuzzFault("sound did not start");
-  for (u16 level = OPT_MASTER_VOLUME; level <= OPT_SPEECH_VOLUME; ++level) OptSetOption(level, 127);
-  for (u16 flag = OPT_SOUND; flag <= OPT_COMMENTARY; ++flag) OptSetOption(flag, 1);
+  static FUZZ_BODY sound_body = nullptr;
+  sound_body = body;
+  return FuzzInput(FUZZ_MEMORY, file, data, size, [](const u8* bytes, size_t length) {
+    if (SndInit(22050) != 1) FuzzFault("sound did not start");
+    for (u16 level = OPT_MASTER_VOLUME; level <= OPT_SPEECH_VOLUME; ++level)
+      OptSetOption(level, 127);
+    for (u16 flag = OPT_SOUND; flag <= OPT_COMMENTARY; ++flag) OptSetOption(flag, 1);
+    sound_body(bytes, length);
+    SndShutdown();
+  });
 }
 
 void FuzzPlayOut(u32 ms) {

@@ -6,17 +6,14 @@
 
 namespace {
 void Body(const u8*, size_t) {
-  FuzzStartSound();
   for (u32 sfx = 0; sfx < SFX_AMBIENT; ++sfx) {
     SndPlayEffect(sfx, 0, 127, -2);
     if (sfx % 8 == 7) FuzzPlayOut(60000);
   }
   FuzzPlayOut(60000);
-  SndShutdown();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzPutSoundBanks();
-  return FuzzInput(FUZZ_MEMORY, "SFX/PHYSICAL.22C", data, size, Body);
+  return FuzzSoundInput("SFX/PHYSICAL.22C", data, size, Body);
 }

@@ -8,7 +8,6 @@
 
 namespace {
 void Body(const u8* data, size_t size) {
-  FuzzStartSound();
   const SPEECH_SEGMENT whole[] = {{-static_cast<i32>(size), data}, {0, nullptr}};
   SndPlaySpeech(whole, 0);
   FuzzPlayOut(60000);
@@ -25,11 +24,9 @@ void Body(const u8* data, size_t size) {
   cut.push_back({0, nullptr});
   SndPlaySpeech(cut.data(), 0);
   FuzzPlayOut(60000);
-  SndShutdown();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzPutSoundBanks();
-  return FuzzInput(FUZZ_MEMORY, "DATA/FUZZ.RAW", data, size, Body);
+  return FuzzSoundInput("DATA/FUZZ.RAW", data, size, Body);
 }

@@ -105,6 +105,13 @@ class SoundTest : public StartupTest {
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(started, 1);
   }
+  // The device that does not open, or refuses its cooperative level.
+  static void DeviceFaults(bool no_device, bool no_cooperation) {
+    PLT_AUDIO_FAULTS faults;
+    faults.open = no_device;
+    faults.cooperation = no_cooperation;
+    PltAudioSetFaults(faults);
+  }
   // Moves the clock on a millisecond at a time, polling the sound after each.
   static void Run(u32 ms) {
     for (u32 i = 0; i < ms; ++i) {

@@ -23,15 +23,12 @@ class LayerTest : public SoundTest {
 TEST_F(LayerTest, WithoutADeviceSoundStaysUnavailableAndEveryCallIsHarmless) {
   struct {
     const char* name;
-    bool open, cooperation;
+    bool open, cooperation;  // faults
   } cases[] = {{"no device", true, false}, {"no cooperation", false, true}};
   WriteSoundBanks({Tone(1, 100)});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PLT_AUDIO_FAULTS faults;
-    faults.open = c.open;
-    faults.cooperation = c.cooperation;
-    PltAudioSetFaults(faults);
+    DeviceFaults(c.open, c.cooperation);
     testing::internal::CaptureStdout();
     EXPECT_EQ(SndInit(22050), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no bank is loaded
@@ -116,7 +113,9 @@ TEST_F(LayerTest, LevelsComeFromTheOptionsAtEveryCall) {
     OptSetOption(OPT_EFFECTS_VOLUME, c.effects);
     ASSERT_EQ(SndPlayEffect(1, 0, c.volume, -2), 1);
     EXPECT_EQ(Level(1, -2), c.level);
-    if (c.level == 0) EXPECT_EQ(BufferInfo(Driver(VoiceOf(1)).buffer).volume, -10000);
+    if (c.level == 0) {
+      EXPECT_EQ(BufferInfo(Driver(VoiceOf(1)).buffer).volume, -10000);
+    }
   }
   struct {
     u16 master, speech;
@@ -275,7 +274,9 @@ TEST_F(MixedOutputTest, TheCapturedEffectHasItsLengthAndLevel) {
     OptSetOption(OPT_MASTER_VOLUME, c.master);
     OptSetOption(OPT_SOUND_EFFECTS, c.effects_on);
     ASSERT_EQ(SndPlayEffect(SFX_SWISH_WOOD_2, 0, 127, 2), c.result);
-    if (c.result) EXPECT_EQ(Cursor(Driver(VoiceOf(1, 2)).buffer), 2u);
+    if (c.result) {
+      EXPECT_EQ(Cursor(Driver(VoiceOf(1, 2)).buffer), 2u);
+    }
     Run(600);
     const RUN heard = Heard();
     if (c.level == 0) {

@@ -50,10 +50,7 @@ TEST_F(SoundTest, TheLibraryStartsOnItsDriverOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PLT_AUDIO_FAULTS faults;
-    faults.open = c.no_device;
-    faults.cooperation = c.no_cooperation;
-    PltAudioSetFaults(faults);
+    DeviceFaults(c.no_device, c.no_cooperation);
     EXPECT_EQ(sound_lib_init(&c.start), c.result);
     EXPECT_EQ(sound_is_started(), c.started ? 1u : 0u);
     EXPECT_EQ(PltAudioBufferCount(), c.own_buffers);

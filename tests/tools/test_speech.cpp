@@ -97,8 +97,11 @@ TEST(SpeechWavTest, OnlyMono16BitPcmAt22050HzIsTaken) {
     std::vector<i16> pcm;
     std::string error;
     EXPECT_EQ(DemoReadSpeechWav(c.bytes, &pcm, &error), c.taken);
-    if (c.taken) EXPECT_EQ(pcm, samples);
-    else EXPECT_NE(error, "");
+    if (c.taken) {
+      EXPECT_EQ(pcm, samples);
+    } else {
+      EXPECT_NE(error, "");
+    }
   }
   // A data chunk that claims more than the file holds gives what there is.
   std::string cut = Wav(1, 1, 22050, 16, samples);
