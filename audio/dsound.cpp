@@ -91,8 +91,32 @@ void DsApplyFrequency(const DS_VOICE& v) {
   if (ds.frequency_switch) PltAudioSetFrequency(v.buffer, DsHertz(v.frequency));
 }
 
+// The text of the warning box for a failed play.
+const char* DsErrorText(u32 error) {
+  static const struct {
+    u32 error;
+    const char* text;
+  } texts[] = {
+      {0x8878000A, "Requested resources already in use"},
+      {0x8878001E, "Control requested not available"},
+      {0x88780032, "Invalid call for object's current state"},
+      {0x88780046, "Caller does not have required priority level"},
+      {0x88780064, "Wave format not supported"},
+      {0x88780078, "No sound driver available"},
+      {0x88780082, "Object already initialized"},
+      {0x88780096, "Buffer lost and must be restored"},
+      {0x80070057, "Invalid parameters passed to object"},
+      {0x8007000E, "Out of memory"},
+      {0x80040110, "Object does not support aggregation"},
+      {0x80004001, "Unsupported function called"},
+  };
+  for (const auto& t : texts)
+    if (t.error == error) return t.text;
+  return "Undetermined error";
+}
+
 void DsWarn(u32 error) {
-  PltMessageBox(dsound_error_text(error), "DS3D Warning", MBX_OK | MBX_ICONEXCLAMATION);
+  PltMessageBox(DsErrorText(error), "DS3D Warning", MBX_OK | MBX_ICONEXCLAMATION);
 }
 
 // Decodes the sample into the buffer at offset; false when the buffer cannot be locked.
@@ -180,7 +204,7 @@ void DsPump() {
   PltAudioPump();
 }
 
-i32 DsLevel(i32 level) { return std::min(level < 0 ? -level : level, i32{VOICE_FULL}); }
+i32 DsLevel(i32 level) { return static_cast<i32>(std::min<i64>(std::abs(i64{level}), VOICE_FULL)); }
 }  // namespace
 
 u32 dsound_init(const SOUND_START* start) {
@@ -331,29 +355,6 @@ void dsound_volume_and_pan(i32 pan, i32 level, i32* volume, i32* buffer_pan) {
   *volume = dsound_attenuation(louder);
   const i32 side = dsound_attenuation(louder ? quieter * 127 / louder : 0);
   *buffer_pan = left == right ? 0 : left > right ? side : -side;
-}
-
-const char* dsound_error_text(u32 error) {
-  static const struct {
-    u32 error;
-    const char* text;
-  } texts[] = {
-      {0x8878000A, "Requested resources already in use"},
-      {0x8878001E, "Control requested not available"},
-      {0x88780032, "Invalid call for object's current state"},
-      {0x88780046, "Caller does not have required priority level"},
-      {0x88780064, "Wave format not supported"},
-      {0x88780078, "No sound driver available"},
-      {0x88780082, "Object already initialized"},
-      {0x88780096, "Buffer lost and must be restored"},
-      {0x80070057, "Invalid parameters passed to object"},
-      {0x8007000E, "Out of memory"},
-      {0x80040110, "Object does not support aggregation"},
-      {0x80004001, "Unsupported function called"},
-  };
-  for (const auto& t : texts)
-    if (t.error == error) return t.text;
-  return "Undetermined error";
 }
 
 const DS_VOICE* dsound_voice(u32 voice) { return voice < DS_VOICES ? &ds.voices[voice] : nullptr; }

@@ -80,8 +80,6 @@ i32 dsound_attenuation(u32 level);
 // The buffer volume and pan (hundredths of a decibel) of a pan (-128..128) and level
 // (0..127) through the pan law.
 void dsound_volume_and_pan(i32 pan, i32 level, i32* volume, i32* buffer_pan);
-// The text of the warning box for a failed play.
-const char* dsound_error_text(u32 error);
 
 // The driver's state, for tests.
 const DS_VOICE* dsound_voice(u32 voice);

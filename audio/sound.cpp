@@ -34,7 +34,6 @@ u16 SndRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 void SndLoadSegment(u32 slot, const SPEECH_SEGMENT& segment) {
   SAMPLE_INFO* sample = sound_sample(SFX_SPEECH_FIRST_SAMPLE + slot);
   const u32 bytes = segment.count < 0 ? 0u - static_cast<u32>(segment.count) : 0;
-  sample->bank = GROUP_SPEECH;
   if (bytes < 4 || !segment.data) {
     sample->data = nullptr;
     sample->length = 0;
@@ -118,8 +117,6 @@ void SndStopSpeech() { voice_stop(VOICE_ANY, snd_speech_handle); }
 
 u16 sound_hook_startup() { return 0; }
 void sound_hook_shutdown() {}
-
-u16 SndIsStarted() { return snd_started; }
 
 void SndResetModule() {
   snd_started = 0;

@@ -39,7 +39,5 @@ void SndStopSpeech();
 u16 sound_hook_startup();
 void sound_hook_shutdown();
 
-// The layer's state, for tests: started, and the last format pair.
-u16 SndIsStarted();
 // Back to the state at process start (the services are core's to unset).
 void SndResetModule();

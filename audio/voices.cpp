@@ -133,7 +133,8 @@ u32 voice_play(i32 sfx, i32 pan, i32 volume, i32 handle, u32 frequency_set, u32 
   if (lib.output_rate)
     ratio = u64{group.rate} * 256 / lib.output_rate * v.frequency / 256;
   const u32 driver_ratio = static_cast<u32>(std::min<u64>(ratio, 0xFFFFFFFFu));
-  dsound_play(static_cast<u32>(chosen), sfx, loop, pan, std::abs(voice_group_scaled(effect->group, volume)),
+  const i32 level = std::abs(voice_group_scaled(effect->group, volume));
+  dsound_play(static_cast<u32>(chosen), sfx, loop, pan, level,
               driver_ratio != DS_UNITY || frequency_set, driver_ratio);
   v.active = 1;
   v.priority = effect->priority;
@@ -186,8 +187,9 @@ const VOLUME_GROUP* sound_group(u32 group) {
 }
 
 i32 voice_group_scaled(u32 group, i32 volume) {
-  const i32 group_volume = group < GROUP_COUNT ? lib.groups[group].volume : voice_master;
-  return volume * group_volume / VOICE_FULL * voice_master / VOICE_FULL;
+  const i64 group_volume = group < GROUP_COUNT ? lib.groups[group].volume : voice_master;
+  const i64 scaled = i64{volume} * group_volume / VOICE_FULL * voice_master / VOICE_FULL;
+  return static_cast<i32>(std::clamp<i64>(scaled, INT32_MIN + 1, INT32_MAX));
 }
 
 void voice_pan_gains(i32 pan, u32* left, u32* right) {
@@ -200,8 +202,6 @@ void sound_set_output(u32 rate, u32 stereo, u32 twice_updates) {
   lib.output_rate = rate;
   dsound_set_output(rate, stereo, twice_updates);
 }
-
-u32 sound_output_rate() { return lib.output_rate; }
 
 u32 bank_load(u32 bank) {
   if (bank >= SOUND_BANKS) return 0;

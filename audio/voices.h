@@ -64,7 +64,6 @@ void voice_pan_gains(i32 pan, u32* left, u32* right);
 
 // The output rate and format, through to the driver.
 void sound_set_output(u32 rate, u32 stereo, u32 twice_updates);
-u32 sound_output_rate();
 
 // Loads a bank (0 PHYSICAL, 1 AMBIENTS, 2 COMMENTS) for its group's rate once and registers
 // its samples; a missing or damaged file is fatal. 1, or 0 after a fatal error.
