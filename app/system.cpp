@@ -29,7 +29,9 @@
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
+#include "swing/catalogue.h"
 #include "swing/pending.h"
+#include "video/named.h"
 
 namespace {
 const u32 SYS_MEMORY_MINIMUM = 8912896;   // 8.5 MB
@@ -111,6 +113,10 @@ void SysInstallHooks() {
   WinSetScreenQuery(MnuGetCurrentScreen);
   static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
   TypSetProvider(&typewriter);
+  SwgSetAttributeHook(PlrGetAttribute);
+  static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
+                                         IntGetIntroWindow};
+  VidSetScreenHooks(&video);
 }
 
 u16 SysSkipIntro() { return 0; }

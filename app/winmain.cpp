@@ -18,7 +18,7 @@
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "swing/pending.h"
+#include "swing/clubs.h"
 
 u32 PrtWindowStyle = 0;
 u16 PrtScreenWidth = 0;

@@ -144,13 +144,14 @@ const char* ErrGetText(u16 code) {
   return err_unknown_text;
 }
 
-void ErrFatal(u16 code, ...) {
+void ErrFatal(u32 status, ...) {
+  const u16 code = static_cast<u16>(status);
   u16 guard = err_shutdown_guard;
 
   char message[ERR_MESSAGE_SIZE];
   if (code < EC_COUNT) {
     va_list args;
-    va_start(args, code);
+    va_start(args, status);
     std::vsnprintf(message, sizeof message, err_texts[code], args);
     va_end(args);
   } else {
@@ -192,7 +193,7 @@ void ErrFatalF(const char* format, ...) {
   ErrFatal(EC_TEXT, err_shared_buffer);
 }
 
-void ErrWarning(u16 line, ...) {
+void ErrWarning(u32 line, ...) {
   if (line >= ERR_WARNING_LINES) line = ERR_FALLBACK_WARNING;
   const char* text = err_warnings[line];
   if (line == ERR_FORMATTED_WARNING && ErrHasOneIntConversion(text)) {

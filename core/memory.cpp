@@ -484,6 +484,13 @@ void MemDebugHook() {}
 
 void MemSetHeap(const MEM_HEAP* heap) { mem_heap = heap ? *heap : mem_runtime_heap; }
 
+u16 MemCountBlocks(u8 memory_id) {
+  u16 count = 0;
+  for (const MEM_BLOCK_RECORD& r : mem_records)
+    if (MemInUse(r) && r.id == memory_id) ++count;
+  return count;
+}
+
 void MemResetModule() {
   for (MEM_BLOCK_RECORD& r : mem_records)
     if (r.pointer) mem_heap.release(r.pointer);

@@ -154,5 +154,7 @@ struct MEM_HEAP {
 };
 void MemSetHeap(const MEM_HEAP* heap);
 
+// The blocks in use with that memory id (for tests).
+u16 MemCountBlocks(u8 memory_id);
 // Back to the state at process start, every block released (for tests).
 void MemResetModule();

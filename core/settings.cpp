@@ -539,15 +539,18 @@ void CfgRemoveSwingSet(u8 code) {
 void CfgParseSwings(const char* text) {
   std::memset(cfg.swing_sets, 0, sizeof cfg.swing_sets);
   cfg.swing_set_count = 0;
-  std::string list = text;
-  if (!list.empty() && list.back() == ',') list.pop_back();
-  // A letter and a number, then three characters on and one more when text follows.
+  // Entries of a letter and a number, each running to its comma (numbers above 99 are written
+  // with three digits).
+  const std::string list = text;
   for (size_t at = 0; at < list.size() && cfg.swing_set_count < CFG_SWING_SETS;) {
-    u8 number = CfgLow8(list.c_str() + at + 1);
-    cfg.swing_sets[cfg.swing_set_count++] =
-        list[at] == 'M' ? number : static_cast<u8>(number + CFG_FEMALE_SET);
-    at += 3;
-    if (at < list.size()) ++at;
+    size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    if (end > at) {
+      const u8 number = CfgLow8(list.substr(at + 1, end - at - 1).c_str());
+      cfg.swing_sets[cfg.swing_set_count++] =
+          list[at] == 'M' ? number : static_cast<u8>(number + CFG_FEMALE_SET);
+    }
+    at = end + 1;
   }
 }
 

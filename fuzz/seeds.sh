@@ -26,7 +26,7 @@ seed gametext "$data/GOLFTXT.ENG" "$data/GOLFTXT.GER"
 seed textfile "$program/WARNINGS.TXT" "$demo/cd/cdinsert.txt"
 seed typewriter "$data/TYPEDEMO.ENG" "$data/TYPEDEMO.FRE"
 seed speech "$data/TDWELENG.RAW" "$data/TYPEDEMO.RAW"
-seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C"
+seed effects "$program/SFX/PHYSICAL.22C"
 seed font "$data/SMALLFNT.ADF" "$data/FUT05.ADF"
 seed cursor "$data/CURSOR1.P24" "$data/CURXHAIR.P24"
 seed logo "$data/CORVAN.TGA"
@@ -37,6 +37,21 @@ seed anm "$work/samples/STRIP.ANM"
 seed pcx "$work/samples/PICTURE.PCX" "$data/VERDANT.PCX"
 seed jpeg "$work/samples/SMALL.JPG" "$work/samples/PHOTO.JPG"
 seed jpeg_strip "$work/samples/PHOTO.JPG"
+seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$program/SFX/COMMENTS.22C"
+seed swing_catalogue "$program/SWINGS/MPLR0001/SWING.BIN"
+seed golfers "$program/golfers.ini"
+seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
+seed clip "$work/samples/STEPS.QVF" "$work/samples/INDICES.QVF"
+# The video decoder's seeds: a clip's tree and frames, from its tree header on.
+mkdir -p "$out/huffman"
+for clip in STEPS INDICES; do
+  entries=$(od -An -tu2 -j10 -N2 "$work/samples/$clip.QVF" | tr -d ' ')
+  frames=$(od -An -tu2 -j4 -N2 "$work/samples/$clip.QVF" | tr -d ' ')
+  tail -c +$((33 + 2 * entries + 4 * frames)) "$work/samples/$clip.QVF" >"$out/huffman/$clip"
+done
+# The codec's seed: the first entry's state and words of the effects bank.
+mkdir -p "$out/adpcm"
+head -c 4140 "$program/SFX/PHYSICAL.22C" | tail -c 4100 >"$out/adpcm/physical_first_entry"
 
 # Containers of a few small members; a concatenated file's seed is its index, then its data.
 members=("$program/WARNINGS.TXT" "$data/NOTCH.TGA" "$demo/cd/cdinsert.txt")

@@ -8,7 +8,10 @@
 
 namespace {
 u32 int_start_time = 0;
+u16 int_playing = 0;
+u16 int_window = 0;
 u16 les_lesson_active = 0;
+u16 les_video_window = 0;
 MEMHANDLE les_speech = 0;
 u16 mnu_current_screen = 0;
 }  // namespace
@@ -20,6 +23,12 @@ void IntSetIntroPending() {}
 void IntMarkStartTime() { int_start_time = TimGetTicks(); }
 u32 IntGetStartTime() { return int_start_time; }
 void IntCloseIntro() {}
+u16 IntIsIntroPlaying() { return int_playing; }
+u16 IntGetIntroWindow() { return int_window; }
+void IntPendingSetIntroPlaying(u16 playing, u16 window) {
+  int_playing = playing;
+  int_window = window;
+}
 
 u16 LesIsLessonMarkerPresent() {
   FIL_STREAM* marker = nullptr;
@@ -34,6 +43,8 @@ void LesEnableSpeech() {}
 
 u16 LesIsLessonActive() { return les_lesson_active; }
 void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
+u16 LesGetVideoWindow() { return les_video_window; }
+void LesPendingSetVideoWindow(u16 window) { les_video_window = window; }
 i16 LesStepTextChannels() {
   i16 state = TypStepChannel(1, &les_speech);
   if (state == 3) state = TypStepChannel(0, &les_speech);
@@ -44,6 +55,8 @@ MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }
 void MnuPendingReset() {
   mnu_current_screen = 0;
   les_lesson_active = 0;
+  les_video_window = 0;
   int_start_time = 0;
+  int_playing = int_window = 0;
   les_speech = 0;
 }

@@ -11,15 +11,23 @@ void IntSetIntroPending();
 void IntMarkStartTime();
 u32 IntGetStartTime();
 void IntCloseIntro();
+// The intro's clip: 1 while it plays (never, until the intro exists), and the intro's top
+// window (none yet); tests set them.
+u16 IntIsIntroPlaying();
+u16 IntGetIntroWindow();
+void IntPendingSetIntroPlaying(u16 playing, u16 window);
 u16 LesIsLessonMarkerPresent();
 u16 LesStartLessonMode();
 void LesEnableSpeech();
 // Lessons: 1 while a lesson runs (never, until lessons exist; tests set it).
 u16 LesIsLessonActive();
 void LesPendingSetLessonActive(u16 active);
+// The top window of the lesson intro screen, where lesson videos play (none yet; tests set it).
+u16 LesGetVideoWindow();
+void LesPendingSetVideoWindow(u16 window);
 // Steps typewriter channel 1 with the lesson's speech block and, when that is over (3),
 // channel 0 with the same block; the last state.
 i16 LesStepTextChannels();
 MEMHANDLE* LesPendingSpeechBlock();  // tests: the lesson's speech block
-// Tests: no screen shown, no lesson, no intro time, no speech block.
+// Tests: no screen shown, no lesson, no intro time or clip, no speech block, no windows.
 void MnuPendingReset();

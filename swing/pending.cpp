@@ -6,7 +6,6 @@
 
 #include "core/options.h"
 
-void PhyInitClubTable() {}
 void ClbLoadGroundEffects() {}
 void ClbStartup() {}
 void WndSetActive(u16 active) { (void)active; }

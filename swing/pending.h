@@ -3,7 +3,6 @@
 
 #include "core/types.h"
 
-void PhyInitClubTable();
 void ClbLoadGroundEffects();
 void ClbStartup();
 void WndSetActive(u16 active);

@@ -13,6 +13,9 @@ cp -R "$demo" "$work" || { echo "cannot copy the demo installation $demo"; exit 
 for bank in PHYSICAL AMBIENTS COMMENTS; do
   [ -s "$work/verdant/SFX/$bank.22C" ] || { echo "no sample bank SFX/$bank.22C"; exit 1; }
 done
+# The intro's sting, 240 x 170 (the width and height in bytes 6 to 9 of its header).
+[ "$(od -An -tu2 -j6 -N4 "$work/verdant/STING.QVF" 2>/dev/null | tr -s ' ')" = " 240 170" ] ||
+  { echo "no sting STING.QVF of 240 x 170"; exit 1; }
 if [ "${1:-}" = --disc-only ]; then
   shift
   rm -rf "$work/verdant/course01"

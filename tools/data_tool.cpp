@@ -8,7 +8,7 @@
 //   verdant-data font <font file> <pixels per em> <ADF file>
 //   verdant-data samples <folder>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
-// small picture of every kind the picture readers take.
+// small picture of every kind the picture readers take, and a small clip of each kind.
 // --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
 // it on standard error with status 2.
 #include <cstdio>
@@ -20,13 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/packfile.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/demo.h"
+#include "tools/demo_clip.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
+#include "tools/demo_swing.h"
 
 namespace {
 const char DEMO_USAGE[] =
@@ -42,8 +45,8 @@ const char DEMO_USAGE[] =
     "<output folder>/cd; --quick makes smaller data, for tests), or runs one writer: a\n"
     "scrambled file, a concatenated file (index and data; --numbered: one series of numbered\n"
     "names per extension, N digits, 4 by default, stored number by number with --by-number),\n"
-    "a packed folder, a bitmap font rendered from a scalable font, or a small picture of each\n"
-    "kind the game reads.\n";
+    "a packed folder, a bitmap font rendered from a scalable font, or a small picture and a\n"
+    "small clip of each kind the game reads.\n";
 
 // A command line taken apart: the options given and the other arguments in order.
 struct DEMO_ARGS {
@@ -146,7 +149,10 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
   u8 palette[PCX_PALETTE_SIZE];
   DemoMainPalette(palette);
   std::string strip, anm, pcx, small, photo;
+  DEMO_CLIP step_clip, index_clip;
   if (!DemoEncodeQgbStrip(frames, &strip) || !DemoEncodeAnm(frames, &anm) ||
+      !DemoEncodeClip(frames, {true, 2, true, false}, &step_clip, error) ||
+      !DemoEncodeClip(frames, {false, 1, false, true}, &index_clip, error) ||
       !DemoEncodePcx(picture.width, picture.height, indices, palette, &pcx) ||
       !DemoEncodeJpeg(DemoMakePhoto(40, 30, 5), 80, &small) ||
       !DemoEncodeJpeg(DemoMakePhoto(JPG_STRIP_WIDTH, JPG_STRIP_HEIGHT, 6), 60, &photo)) {
@@ -164,7 +170,9 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "STRIP.ANM",   anm,
               folder + "PICTURE.PCX", pcx,
               folder + "SMALL.JPG",   small,
-              folder + "PHOTO.JPG",   photo};
+              folder + "PHOTO.JPG",   photo,
+              folder + "STEPS.QVF",   step_clip.bytes,
+              folder + "INDICES.QVF", index_clip.bytes};
 }
 
 void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
@@ -182,7 +190,14 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
       DemoWriteSounds,
+      DemoWriteSwingSets,
+      DemoWriteClips,
   };
+  // A check that the program's own readers fail ends the tool through a fatal error.
+  ErrSetExitPath(nullptr, [] {
+    const char* file = DemoCheckedFile();
+    std::fprintf(stderr, "verdant-data: %s%s%s\n", file, *file ? ": " : "", ErrGetKeptText());
+  });
   for (auto writer : writers) {
     if (!writer(target)) {
       *error = "could not write the installation in " + output;

@@ -40,6 +40,13 @@ bool DemoWritePhotos(const DEMO_TARGET& target);
 bool DemoWriteToolkitArt(const DEMO_TARGET& target);
 // The typewriter texts with their spoken samples (English only when quick).
 bool DemoWriteTypewriterText(const DEMO_TARGET& target);
+// "golfers.ini" and the swing sets 1, 2 and 129 (set 1 alone when quick), marked installed in
+// the settings and checked through the program; without quick also a contact sheet of each
+// set, "swings_<folder>.png", beside the installation.
+bool DemoWriteSwingSets(const DEMO_TARGET& target);
+// The intro's sting "STING.QVF" and, in a full installation, "clips.png" beside it: a contact
+// sheet of its frames as the program decodes them.
+bool DemoWriteClips(const DEMO_TARGET& target);
 
 // Pictures for the picture writers: red, green, blue and alpha (0 transparent, 255 opaque)
 // of each pixel, top row first.

@@ -14,6 +14,7 @@
 #include "platform/layer.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "video/layer.h"
 
 void DemoResetProcess(const char* drive_c_folder) {
   // Every floor back to its state at process start, from the ground up, then the hooks the
@@ -25,6 +26,7 @@ void DemoResetProcess(const char* drive_c_folder) {
   GfxResetLayer();
   WinResetLayer();
   WldResetLayer();
+  VidResetLayer();
   GameResetLayer();
   SysResetModule();
   PrtResetModule();
