@@ -22,7 +22,6 @@ struct SOUND_LIBRARY {
   u32 voice_count;
   u32 started;
   u32 output_rate;
-  u32 last_chosen;
   u32 low_latency;
   VOICE voices[VOICE_COUNT];
   VOLUME_GROUP groups[GROUP_COUNT];
@@ -94,7 +93,6 @@ u32 sound_lib_init(const SOUND_START* start) {
   if (result != 1) return result;
   lib.started = 1;
   lib.output_rate = start->rate;
-  lib.last_chosen = 0;
   for (VOICE& v : lib.voices) v = voice_free;
   for (VOLUME_GROUP& g : lib.groups) g = {VOICE_FULL, 0, 1};
   for (SOUND_BANK& b : lib.banks) b = {0, nullptr};
@@ -139,7 +137,6 @@ u32 voice_play(i32 sfx, i32 pan, i32 volume, i32 handle, u32 frequency_set, u32 
   v.active = 1;
   v.priority = effect->priority;
   v.effect = sfx;
-  lib.last_chosen = static_cast<u32>(chosen);
   return 1;
 }
 

@@ -3,7 +3,6 @@
 // pan law and the sample banks, over the sound driver.
 #pragma once
 
-#include "audio/datafile.h"
 #include "audio/dsound.h"
 #include "core/types.h"
 
