@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "audio/pending.h"
+#include "audio/sound.h"
 #include "core/cdrom.h"
 #include "core/display.h"
 #include "core/error.h"

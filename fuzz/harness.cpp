@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/banks.h"
+#include "audio/datafile.h"
+#include "audio/dsound.h"
+#include "audio/sound.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
@@ -27,6 +32,7 @@
 #include "platform/process.h"
 #include "tools/demo.h"
 #include "tools/demo_process.h"
+#include "tools/demo_sound.h"
 
 namespace {
 // The host folder of drive C:, made and filled with the demo data at the first run.
@@ -194,4 +200,33 @@ void FuzzExpectSame(const std::string& first, const std::string& second, const c
   if (first == second) return;
   std::fprintf(stderr, "first:  %s\nsecond: %s\n", first.c_str(), second.c_str());
   FuzzFault(what);
+}
+
+int FuzzSoundInput(const char* file, const uint8_t* data, size_t size, FUZZ_BODY body) {
+  const std::string empty = DemoBuildBank({});
+  for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
+    FuzzPutFile(sound_data_file_path(static_cast<u32>(dsound_bank_file(bank, 22050, 1))),
+                empty.data(), empty.size());
+  static FUZZ_BODY sound_body = nullptr;
+  sound_body = body;
+  return FuzzInput(FUZZ_MEMORY, file, data, size, [](const u8* bytes, size_t length) {
+    if (SndInit(22050) != 1) FuzzFault("sound did not start");
+    for (u16 level = OPT_MASTER_VOLUME; level <= OPT_SPEECH_VOLUME; ++level)
+      OptSetOption(level, 127);
+    for (u16 flag = OPT_SOUND; flag <= OPT_COMMENTARY; ++flag) OptSetOption(flag, 1);
+    sound_body(bytes, length);
+    SndShutdown();
+  });
+}
+
+void FuzzPlayOut(u32 ms) {
+  auto playing = [] {
+    for (u32 v = 0; v < DS_VOICES; ++v)
+      if (dsound_is_playing(v)) return true;
+    return false;
+  };
+  for (u32 waited = 0; waited < ms && playing(); waited += 10) {
+    PltClockAdvance(10);
+    SndPoll();
+  }
 }

@@ -63,6 +63,14 @@ void FuzzPaint();
 // The same when two results that must match differ; both are printed.
 void FuzzExpectSame(const std::string& first, const std::string& second, const char* what);
 
+// FuzzInput at FUZZ_MEMORY with sound: the three sample banks at 22050 Hz without entries (an
+// input that is a bank replaces its own), and around the body sound started on the virtual
+// device with every sound switch on and every level full (a start that fails is a fault), and
+// shut down after it. In the body, FuzzPlayOut polls the sound, the clock moving on, until no
+// voice plays (at most `ms`).
+int FuzzSoundInput(const char* file, const uint8_t* data, size_t size, FUZZ_BODY body);
+void FuzzPlayOut(u32 ms);
+
 // A picture file of the data folder in a bitmap window (keyed), painted; a strip shown frame
 // by frame (the first frames and the last).
 void FuzzShowPicture(const char* name);

@@ -23,3 +23,9 @@ u16 PltStartProgram(const char* dos_name, const char* host_folder);
 // Tests record launches instead of running them.
 typedef void (*PLT_LAUNCH_RECORDER)(const char* host_program, const char* host_folder);
 void PltSetLaunchRecorder(PLT_LAUNCH_RECORDER recorder);
+
+// Runs a host program found on the PATH with an argument vector (argv[0] its name, ended by a
+// null; no shell), its standard input empty and its standard output to a host file (null: the
+// caller's), and waits for it: its exit status, or -1 when it could not be started or was
+// killed. For the data kit.
+i32 PltRunProgram(const char* const* argv, const char* output_path);

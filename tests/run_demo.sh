@@ -38,7 +38,18 @@ run() {
 
 printf '# ends the main loop\n300 quit\n' >"$work/quit.txt"
 VERDANT_INPUT_SCRIPT="$work/quit.txt" run "$@"
-echo "start-up, main loop and shutdown ran cleanly"
+[ ! -s "$work/stderr.txt" ] || { echo "unexpected messages on standard error"; exit 1; }
+# Sound starts on the virtual device with its three banks, in this order.
+banks=$(grep "^Loading file:" "$work/stdout.txt" | tr '\n' ' ')
+[ "$banks" = "Loading file: SFX/PHYSICAL.22C Loading file: SFX/COMMENTS.22C Loading file: SFX/AMBIENTS.22C " ] ||
+  { echo "the sample banks were not loaded in order: $banks"; exit 1; }
+echo "start-up with sound, main loop and shutdown ran cleanly"
+
+# SDL's audio with a driver that does not exist: the game runs on without sound.
+VERDANT_AUDIO=sdl SDL_AUDIODRIVER=no-such-driver VERDANT_INPUT_SCRIPT="$work/quit.txt" run "$@"
+! grep -q "^Loading file:" "$work/stdout.txt" || { echo "sound started without a device"; exit 1; }
+grep -q "no sound" "$work/stderr.txt" || { echo "the missing sound device was not named"; exit 1; }
+echo "without a sound device: ran cleanly"
 
 printf '# the pointer moves over the root window, a key goes to it, then the run ends\n' >"$work/input.txt"
 printf '1000 move 3 -2\n+100 key escape tap\n+100 button 1 tap\n+300 quit\n' >>"$work/input.txt"

@@ -9,9 +9,13 @@
 #include <sstream>
 
 #include "app/system.h"
+#include "audio/banks.h"
+#include "audio/sound.h"
 #include "core/error.h"
+#include "core/options.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
@@ -133,4 +137,20 @@ void StartupTest::WriteToolkitData() {
 void StartupTest::QuitByScript() {
   std::string error;
   ASSERT_TRUE(PltScriptLoadText("0 quit\n", PltClockMs(), &error)) << error;
+}
+
+void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries) {
+  std::vector<DEMO_BANK_ENTRY> banks[SOUND_BANKS];
+  for (const DEMO_BANK_ENTRY& e : entries) banks[e.number < 36 ? 0 : e.number < 38 ? 1 : 2].push_back(e);
+  for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
+    ASSERT_TRUE(DemoWriteBankFile(root_, bank, 22050, banks[bank]));
+}
+
+u16 StartupTest::StartSound(const std::vector<DEMO_BANK_ENTRY>& entries) {
+  WriteSoundBanks(entries);
+  PltAudioKeepCapture(true);
+  const u16 started = SndInit(22050);
+  for (u16 level = OPT_MASTER_VOLUME; level <= OPT_SPEECH_VOLUME; ++level) OptSetOption(level, 127);
+  for (u16 flag = OPT_SOUND; flag <= OPT_COMMENTARY; ++flag) OptSetOption(flag, 1);
+  return started;
 }

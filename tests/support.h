@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "tools/demo_sound.h"
 
 // Thrown by the exit hook in place of ending the process.
 struct ExitCalled {
@@ -21,7 +22,8 @@ struct Launch {
 
 // The fixture installs sound services that watch the lower layers' calls: the poll runs the
 // hook given here (none when null); the stream refills and volume refreshes are counted; sound
-// is never available.
+// is not available. A test that starts sound (StartSound) has the sound layer's own services
+// from then on.
 void SetPollHook(void (*hook)());
 u32 ServiceStreamCount();
 u32 VolumeRefreshCount();
@@ -48,6 +50,12 @@ class StartupTest : public ::testing::Test {
   void WriteToolkitData();
   // An input script that ends the main loop as soon as the toolkit can take its quit.
   void QuitByScript();
+  // The three sample banks at 22050 Hz in "SFX\", each entry in the bank of its sample number
+  // (0-35 PHYSICAL, 36-37 AMBIENTS, 38-57 COMMENTS).
+  void WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries = {});
+  // Writes them and starts sound on the virtual device, keeping its capture, with every sound
+  // switch on and every level at 127; SndInit's result.
+  u16 StartSound(const std::vector<DEMO_BANK_ENTRY>& entries = {});
 
   // Runs f, expecting it to end through the exit path; the exit status.
   template <class F>

@@ -113,3 +113,21 @@ bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error) {
 }
 
 u32 DemoCodePage850ToUnicode(u8 byte) { return byte < 0x80 ? byte : demo_cp850_upper[byte - 0x80]; }
+
+std::string DemoCodePage850ToUtf8(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const u32 code = DemoCodePage850ToUnicode(static_cast<u8>(c));
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}

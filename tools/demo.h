@@ -26,6 +26,8 @@ bool DemoMapDrives(const DEMO_TARGET& target);
 bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error);
 // The Unicode character of a byte of code page 850.
 u32 DemoCodePage850ToUnicode(u8 byte);
+// Text in code page 850 as UTF-8.
+std::string DemoCodePage850ToUtf8(const std::string& text);
 
 // Each writes one part of the installation; false on failure.
 bool DemoWriteStartupFiles(const DEMO_TARGET& target);
@@ -37,6 +39,7 @@ bool DemoWriteCursors(const DEMO_TARGET& target);
 bool DemoWriteFonts(const DEMO_TARGET& target);
 bool DemoWritePhotos(const DEMO_TARGET& target);
 bool DemoWriteToolkitArt(const DEMO_TARGET& target);
+// The typewriter texts with their spoken samples (English only when quick).
 bool DemoWriteTypewriterText(const DEMO_TARGET& target);
 // "golfers.ini" and the swing sets 1, 2 and 129 (set 1 alone when quick), marked installed in
 // the settings and checked through the program; without quick also a contact sheet of each
@@ -99,8 +102,17 @@ bool DemoEncodeGameText(const char* utf8, std::string* out, std::string* error);
 // The whole "GOLFTXT" file of a language: one CR LF line per text id.
 bool DemoBuildGameText(u32 language, std::string* bytes, std::string* error);
 
-// The typewriter text of a language: sections "[NAME] TYPEDEMO.RAW" of CR LF lines, code page 850.
-bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* error);
+// The typewriter text of a language: sections "[NAME] SAMPLE" of CR LF lines, code page 850, a
+// sentence a line, each after the first due ("#ms#") when it is spoken. The speech of each
+// section: the sample its header names and where its sentences start (ms); without it every
+// header names the silent "TYPEDEMO.RAW" and the starts are estimated.
+enum : u32 { DEMO_TYPE_SECTIONS = 2 };
+struct DEMO_TYPE_SPEECH {
+  std::string sample;
+  std::vector<u32> starts_ms;
+};
+bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* error,
+                             const DEMO_TYPE_SPEECH* spoken = nullptr);
 
 // Fonts: glyphs of 16 intensity levels (0 to 15), a row of width levels after another.
 struct DEMO_GLYPH {

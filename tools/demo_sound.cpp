@@ -12,19 +12,26 @@ const char demo_bank_tag[12] = {'V', 'E', 'R', 'D', 'A', 'N', 'T', ' ', 'S', 'F'
 const u32 demo_bank_rate = DEMO_EFFECT_RATE;  // the rate the sound system loads its banks for
 }  // namespace
 
+std::string DemoEncodeSegment(const DEMO_ADPCM& code) {
+  std::string out;
+  DemoPut16(&out, code.sample);
+  DemoPut16(&out, code.index);
+  for (u32 w : code.words) DemoPut32(&out, w);
+  return out;
+}
+
 std::string DemoBuildBank(const std::vector<DEMO_BANK_ENTRY>& entries) {
   std::string out(demo_bank_tag, sizeof demo_bank_tag);
   DemoPut32(&out, static_cast<u32>(entries.size()));
   DemoPut32(&out, 0);
   for (const DEMO_BANK_ENTRY& e : entries) {
+    const std::string data = DemoEncodeSegment(e.code);
     DemoPut32(&out, e.number);
-    DemoPut32(&out, 4 + 4 * static_cast<u32>(e.code.words.size()));
+    DemoPut32(&out, static_cast<u32>(data.size()));
     DemoPut32(&out, e.rate);
     DemoPut32(&out, 1);  // mono
     DemoPut32(&out, 1);  // ADPCM
-    DemoPut16(&out, e.code.sample);
-    DemoPut16(&out, e.code.index);
-    for (u32 w : e.code.words) DemoPut32(&out, w);
+    out += data;
   }
   return out;
 }

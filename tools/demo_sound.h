@@ -23,6 +23,10 @@ DEMO_ADPCM DemoAdpcmEncodeFrom(const i16* pcm, u32 count, u32 state);
 // (0..60) that codes the opening samples best (bank entries and speech segments).
 DEMO_ADPCM DemoAdpcmEncode(const i16* pcm, u32 count);
 
+// The starting state (u16 sample value, u16 step index) and the words: the data of a bank
+// entry, and a speech segment as the sound layer plays it.
+std::string DemoEncodeSegment(const DEMO_ADPCM& code);
+
 // A sample-bank file: a 20-byte head (our tag, the entry count at 12, 0 at 16) and one mono
 // ADPCM entry per sample: number, size 4 + 4 x words, the rate, channels 1, packed 1, the
 // starting state and the words.

@@ -1,8 +1,10 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs when run as
 # root, and otherwise names the ones that are missing.
-# xvfb and xauth: the private X server of the test that takes the display away.
+# xvfb and xauth: the private X server of the test that takes the display away; espeak-ng: the
+# speech the data tool makes for the demo installation.
 verdant_packages="g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev
-  libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+  libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  espeak-ng"
 
 verdant_missing=""
 for p in $verdant_packages; do

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/pending.h"
+#include "audio/sound.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/maths.h"

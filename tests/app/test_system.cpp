@@ -31,6 +31,7 @@ class GameMainTest : public StartupTest {
     WriteWarnings();
     WriteScreenData();
     WriteToolkitData();
+    WriteSoundBanks();
     // The screen layer's start measures the display's refresh: on a clock that never waits.
     PltClockSetVirtual(0, 1);
     ASSERT_EQ(ErrLoadWarnings(), 0);

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/pending.h"
 #include "core/port.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
@@ -29,6 +30,7 @@ class ProcessEntryTest : public StartupTest {
     WriteWarnings();
     WriteScreenData();
     WriteToolkitData();
+    WriteSoundBanks();
     PltClockSetVirtual(0, 1);  // the display's refresh is measured without waiting
     std::filesystem::create_directories(root_ + "/course01");
     QuitByScript();  // the main loop ends as soon as it can
@@ -133,7 +135,11 @@ TEST_F(ProcessEntryTest, CleanRunEndsWithStatusZero) {
   InstallForStart();
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunWinMain(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Initialising memory.\n");
+  // Sound starts on the virtual device, its banks loaded in this order.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Initialising memory.\nLoading file: SFX/PHYSICAL.22C\n"
+            "Loading file: SFX/COMMENTS.22C\nLoading file: SFX/AMBIENTS.22C\n");
+  EXPECT_FALSE(PltAudioIsOpen());  // and is shut down
   EXPECT_EQ(PrtFullScreen, 1u);
   EXPECT_EQ(PrtScreenWidth, 640);
   EXPECT_EQ(PrtScreenHeight, 480);

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 
-#include "audio/pending.h"
 #include "core/cdrom.h"
 #include "core/error.h"
 #include "core/files.h"

@@ -3,7 +3,7 @@
 // input layer, and the player-file id counter.
 #include <filesystem>
 
-#include "audio/pending.h"
+#include "audio/sound.h"
 #include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
@@ -220,6 +220,21 @@ TEST_F(OptionsTest, TogglingFlipsFlagsOnly) {
   EXPECT_EQ(OptGetOption(OPT_SOUND), 0);
   OptToggleOption(OPT_SOUND);
   EXPECT_EQ(OptGetOption(OPT_SOUND), 1);
+}
+
+TEST_F(OptionsTest, TheSoundSwitchIsStoredWhileSoundRunsAndNotAfter) {
+  OptLoadOptions();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(StartSound(), 1);
+  testing::internal::GetCapturedStdout();
+  for (u16 value : {0, 1}) {
+    OptSetOption(OPT_SOUND, value);
+    EXPECT_EQ(OptGetOption(OPT_SOUND), value);
+  }
+  SndShutdown();
+  OptSetOption(OPT_SOUND, 0);
+  OptSetOption(OPT_SOUND, 1);
+  EXPECT_EQ(OptGetOption(OPT_SOUND), 0);
 }
 
 TEST_F(OptionsTest, TheButtonOrderReachesTheInputLayer) {

@@ -1,5 +1,4 @@
 // The main window's procedure, the message pump and the surface locks.
-#include "audio/pending.h"
 #include "core/display.h"
 #include "core/port.h"
 #include "gfx/screen.h"

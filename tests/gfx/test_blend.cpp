@@ -3,7 +3,6 @@
 // between chunks and the refusal of pixels of no known kind.
 #include <vector>
 
-#include "audio/pending.h"
 #include "gfx/blend.h"
 #include "screen_fixture.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/pending.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"

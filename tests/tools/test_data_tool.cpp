@@ -15,14 +15,14 @@
 #include "gfx/screen_fixture.h"
 
 namespace {
-// Runs the data tool in the folder's "run" folder (made empty first): its exit status, with
-// what it wrote on standard output and standard error.
+// Runs the data tool in the folder's "run" folder (made empty first), with these settings in
+// its environment: its exit status, with what it wrote on standard output and standard error.
 int RunTool(const std::string& root, const std::string& arguments, std::string* out,
-            std::string* err) {
+            std::string* err, const std::string& environment = "") {
   std::filesystem::remove_all(root + "/run");
   std::filesystem::create_directories(root + "/run");
-  const std::string command = "cd '" + root + "/run' && '" VERDANT_DATA_TOOL "' " + arguments +
-                              " >../out.txt 2>../err.txt";
+  const std::string command = "cd '" + root + "/run' && " + environment + " '" VERDANT_DATA_TOOL
+                              "' " + arguments + " >../out.txt 2>../err.txt";
   const int status = std::system(command.c_str());
   std::ifstream o(root + "/out.txt"), e(root + "/err.txt");
   out->assign(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
@@ -32,7 +32,10 @@ int RunTool(const std::string& root, const std::string& arguments, std::string* 
 
 class DataToolTest : public StartupTest {
  protected:
-  int Tool(const std::string& arguments) { return RunTool(root_, arguments, &out_, &err_); }
+  // With these settings ("NAME=value ...") in its environment.
+  int Tool(const std::string& arguments, const std::string& environment = "") {
+    return RunTool(root_, arguments, &out_, &err_, environment);
+  }
   // The files the run left in its folder.
   size_t Written() {
     size_t n = 0;
@@ -95,6 +98,12 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
     EXPECT_EQ(out_, "");
     EXPECT_EQ(Written(), 0u);
   }
+}
+
+TEST_F(DataToolTest, WithoutEspeakTheInstallationStopsNamingThePackage) {
+  // No program on the PATH, and no cache to speak from.
+  EXPECT_EQ(Tool("--quick out", "PATH=/nonexistent VERDANT_SPEECH_CACHE="), 1);
+  EXPECT_NE(err_.find("install the Debian package espeak-ng"), std::string::npos) << err_;
 }
 
 TEST_P(DataToolSamplesTest, TheSamplesAreReadByThePictureReaders) {

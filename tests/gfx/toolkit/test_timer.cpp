@@ -1,7 +1,6 @@
 // Timed messages: one delivered a dispatch, the first due in the order they were set, possibly
 // a dispatch late; the toolkit clock across the wrap of the platform clock; kills; timers of
 // freed windows; one a pass in the main loop.
-#include "audio/pending.h"
 #include "toolkit_fixture.h"
 
 namespace toolkit_test {

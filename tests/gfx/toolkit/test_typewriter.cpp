@@ -5,8 +5,14 @@
 // the caller's speech block.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
-#include "audio/pending.h"
+#include "audio/banks.h"
+#include "audio/sound_fixture.h"
+#include "audio/dsound.h"
+#include "audio/effects.h"
+#include "audio/voices.h"
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/paths.h"
@@ -65,6 +71,12 @@ class TypewriterTest : public ToolkitTest {
     u16 w = 0, h = 0;
     EXPECT_EQ(FntMeasureText(text.c_str(), &w, &h), 0);
     return w;
+  }
+  // The voice playing a phrase; -1 for none.
+  static i32 SpeechVoice() {
+    for (u32 v = 0; v < VOICE_COUNT; ++v)
+      if (voice_get(v)->effect == SFX_SPEECH && dsound_is_playing(v)) return static_cast<i32>(v);
+    return -1;
   }
   // Steps the channel until it is finished (a step every `ms`); the number of steps.
   int RunToEnd(u8 channel, u32 ms, int limit = 10000) {
@@ -293,16 +305,24 @@ TEST_F(TypewriterTest, AWordWiderThanALineIsBrokenAndTheChannelFinishes) {
 }
 
 TEST_F(TypewriterTest, SpeechLastsItsSamplesAndTheStepWaitsForIt) {
+  ASSERT_EQ(StartSound(), 1);
   MEMHANDLE block = 0;
   void* p = nullptr;
   ASSERT_EQ(MemAllocateMemory(22050, &block, &p, MID_GAME, 0), 0);
   EXPECT_EQ(TypPlaySpeech(22050, &block), 2386093u);
-  EXPECT_EQ(SndPendingSpeechCount(), 1u);
-  EXPECT_EQ(SndPendingLastSpeech().count, -22050);
-  EXPECT_EQ(SndPendingLastSpeech().data, p);
-  EXPECT_EQ(SndPendingLastSpeechCaller(), 0);
+  // One segment, the whole block, on a voice of handle 0.
+  const i32 voice = SpeechVoice();
+  ASSERT_GE(voice, 0);
+  EXPECT_EQ(voice_get(static_cast<u32>(voice))->handle, 0);
+  EXPECT_EQ(sound_effect(SFX_SPEECH)->count, 1u);
+  EXPECT_EQ(sound_sample(SFX_SPEECH_FIRST_SAMPLE)->data,
+            reinterpret_cast<const u32*>(static_cast<u8*>(p) + 4));
+  EXPECT_EQ(sound_sample(SFX_SPEECH_FIRST_SAMPLE)->length, (22050u - 4) / 4);
+  // Length 0 starts nothing: the phrase playing keeps its end time.
+  const u32 end = dsound_voice(static_cast<u32>(voice))->end_time;
+  PltClockAdvance(10);
   EXPECT_EQ(TypPlaySpeech(0, &block), 0u);
-  EXPECT_EQ(SndPendingSpeechCount(), 1u);
+  EXPECT_EQ(dsound_voice(static_cast<u32>(voice))->end_time, end);
 
   // A channel done typing reports 1 while the speech plays, then 3 with the block freed.
   TypPlaySpeech(22050, &block);
@@ -364,11 +384,13 @@ TEST_F(TypewriterTest, ClearingEmptiesTheLinesAndStopsTheSpeech) {
   MEMHANDLE block = 0;
   void* p = nullptr;
   ASSERT_EQ(MemAllocateMemory(22050, &block, &p, MID_GAME, 0), 0);
+  ASSERT_EQ(StartSound(), 1);
   TypPlaySpeech(22050, &block);
-  const u32 stops = SndPendingStopSpeechCount();
+  const i32 voice = SpeechVoice();
+  ASSERT_GE(voice, 0);
   TypClearChannel(3);
   EXPECT_EQ(Lines(3), (LINES{"", "", "", ""}));
-  EXPECT_EQ(SndPendingStopSpeechCount(), stops + 1);
+  EXPECT_EQ(dsound_is_playing(static_cast<u32>(voice)), 0u);
   EXPECT_EQ(TypStepChannel(3, &block), TYP_ALL_DONE);
   TypPlaySpeech(22050, &block);
   EXPECT_EQ(TypStepChannel(3, &block), TYP_TEXT_DONE);  // cleared, but new speech plays
@@ -388,6 +410,66 @@ TEST_F(TypewriterTest, TheDemoTextTypesToTheEndInEveryLanguage) {
       EXPECT_GT(RunToEnd(0, 51), 10);
     }
   }
+}
+TEST_F(TypewriterTest, TheDemoSectionIsTypedInStepWithItsSpokenSample) {
+  std::ifstream text_in(VERDANT_DEMO_DATA "/verdant/DATA/TYPEDEMO.ENG", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(text_in)), std::istreambuf_iterator<char>());
+  std::ifstream sample_in(VERDANT_DEMO_DATA "/verdant/DATA/TDWELENG.RAW", std::ios::binary);
+  const std::string sample((std::istreambuf_iterator<char>(sample_in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(sample.size(), 4000u);
+  WriteFile("DATA/TYPEDEMO.ENG", text);
+  WriteFile("DATA/TDWELENG.RAW", sample);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(StartSound(), 1);
+  testing::internal::GetCapturedStdout();
+
+  TypLoadText(0, Path("TYPEDEMO.ENG").c_str(), "WELCOME");
+  ASSERT_STREQ(TypGetSectionSound(), "TDWELENG.RAW");
+  // The sentences after the first are due at their marks: "#ms#" and their first word.
+  struct MARK {
+    u32 ms;
+    std::string word;
+    i64 typed;  // when the word appeared
+  };
+  std::vector<MARK> marks;
+  const std::string section = TypGetChannel(0)->text;
+  for (size_t at = section.find('#'); at != std::string::npos; at = section.find('#', at + 1)) {
+    const size_t close = section.find('#', at + 1);
+    const size_t word_end = section.find(' ', close);
+    marks.push_back({static_cast<u32>(std::stoul(section.substr(at + 1, close - at - 1))),
+                     section.substr(close + 1, word_end - close - 1), -1});
+    at = close;
+  }
+  ASSERT_EQ(marks.size(), 2u);
+
+  MEMHANDLE block = 0;
+  const u32 size = TypLoadSpeech(Path("TDWELENG.RAW").c_str(), &block);
+  ASSERT_EQ(size, sample.size());
+  const u32 start = PltClockMs();
+  EXPECT_EQ(TypPlaySpeech(size, &block), static_cast<u32>(size * 2.0 / 22.05 * 1193.0465));
+  const u32 spoken_ms = (size - 4) * 2 * 1000 / 22050;
+  i64 done = -1;
+  for (u32 ms = 10; ms <= spoken_ms + 1000 && done < 0; ms += 10) {
+    PltClockAdvance(10);
+    if (TypStepChannel(0, &block) == TYP_ALL_DONE) done = ms;
+    for (MARK& m : marks)
+      for (const std::string& line : Lines(0))
+        if (m.typed < 0 && line.find(m.word) != std::string::npos) m.typed = ms;
+  }
+  // Each sentence is typed as it is spoken: speech starts at its mark, after the pause
+  // between sentences.
+  for (const MARK& m : marks) {
+    SCOPED_TRACE(m.word);
+    EXPECT_GE(m.typed, m.ms);
+    EXPECT_LE(m.typed, m.ms + 110);
+    const size_t frame = (m.ms - start) * 441 / 10;
+    EXPECT_GT(sound_test::Rms(sound_test::Channel(0, frame, 13230)), 1000);
+    EXPECT_LT(sound_test::Rms(sound_test::Channel(0, frame - 11025, 8820)), 100);
+  }
+  // The channel finishes when the speech does.
+  EXPECT_GE(done, spoken_ms);
+  EXPECT_LE(done, spoken_ms + 20);
+  EXPECT_EQ(block, 0);
 }
 }  // namespace
 }  // namespace toolkit_test
