@@ -2,7 +2,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "core/error.h"
+#include "core/files.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
@@ -21,6 +26,9 @@ u16 cdr_disc_state = 0;
 u32 cdr_course_number = 0;
 CDR_PROMPT cdr_prompt = nullptr;
 CDR_COURSE_TITLE cdr_course_title = nullptr;
+// A disc request raised for a later answer: nothing raises one, so it stays clear.
+u16 cdr_pending = 0;
+u32 cdr_pending_values[2] = {0, 0};
 
 int CdrDriveIndex(char letter) {
   char up = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -69,6 +77,35 @@ u32 CdrGetFreeBytes(char letter) {
   return PltGetDiskSpace(letter, &cluster, &free) ? free : 0;
 }
 
+u16 CdrIdentifyCourseDisc() {
+  char pattern[CFG_PATH_SIZE + 16];
+  std::snprintf(pattern, sizeof pattern, "%scourse*", PthGetPath(PTH_CD));
+  FIL_FIND_RECORD record;
+  u16 search;
+  if (!FilFindFirst(pattern, FIL_FIND_FOLDERS, &record, &search)) return EC_NO_VALID_CD;
+  const size_t length = std::strlen(record.name);
+  cdr_course_number =
+      length >= 2 ? static_cast<u32>(std::strtoul(record.name + length - 2, nullptr, 10)) : 0;
+  char hole[sizeof pattern + sizeof record.name + 8];
+  std::snprintf(hole, sizeof hole, "%s%s\\HOLE01", PthGetPath(PTH_CD), record.name);
+  cdr_disc_state = FilStatAnyDrive(hole) == 0 ? 1 : 2;
+  CdrClearPendingRequest();
+  return 0;
+}
+
+u16 CdrGetPendingRequest(u32* first, u32* second) {
+  (void)first, (void)second;
+  return 0;
+}
+
+void CdrClearPendingRequest() {
+  cdr_pending = 0;
+  cdr_pending_values[0] = cdr_pending_values[1] = 0;
+}
+
+u16 CdrGetDiscState() { return cdr_disc_state; }
+u32 CdrGetCourseNumber() { return cdr_course_number; }
+
 void CdrSetDiscState(u16 disc) { cdr_disc_state = disc; }
 void CdrSetCourseNumber(u32 course) { cdr_course_number = course; }
 
@@ -82,6 +119,7 @@ void CdrSetCourseTitleHook(CDR_COURSE_TITLE hook) { cdr_course_title = hook; }
 void CdrSetPrompt(CDR_PROMPT prompt) { cdr_prompt = prompt; }
 
 u16 CdrPromptForCourseDisc() {
+  CdrClearPendingRequest();
   if (cdr_prompt) return cdr_prompt();
   char text[256];
   CdrFormatRequest(text, sizeof text, "Please insert the course disc:", "Disc");
@@ -97,4 +135,5 @@ void CdrResetModule() {
   for (u8& c : cdr_classes) c = 0;
   cdr_disc_state = 0;
   cdr_course_number = 0;
+  CdrClearPendingRequest();
 }

@@ -29,6 +29,16 @@ u8 CdrGetFirstCdDrive();
 u32 CdrGetClusterSize(char letter);
 u32 CdrGetFreeBytes(char letter);
 
+// Finds the first "course*" folder under the CD path: its last two digits give the CD course,
+// and the disc is 1 when it holds HOLE01, else 2; clears any pending request. 0, or
+// EC_NO_VALID_CD when there is no such folder.
+u16 CdrIdentifyCourseDisc();
+// Nothing raises a pending disc request: the query answers 0 and leaves its outputs alone.
+u16 CdrGetPendingRequest(u32* first, u32* second);
+void CdrClearPendingRequest();
+u16 CdrGetDiscState();
+u32 CdrGetCourseNumber();
+
 // The course disc in use (1 front nine, 2 back nine) and the course found on it, shown by the
 // disc request.
 void CdrSetDiscState(u16 disc);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "course/pending.h"
+#include "course/course.h"
 
 // The ".LND" file: 4 bytes not read, the i16 region count, the regions, and anywhere after
 // them each region's (columns + 3) x (rows + 3) i32 control heights, row after row (a row

@@ -1,5 +1,6 @@
 #include "course/layer.h"
 
+#include "course/course.h"
 #include "course/ground.h"
 #include "course/pending.h"
 #include "course/views.h"
@@ -14,7 +15,7 @@ void WldResetLayer() {
   CamResetModule();
   TerResetModule();
   ZbfResetModule();
-  CrsPendingReset();
+  CrsResetModule();
   SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();

@@ -4,7 +4,6 @@
 #include "core/cdrom.h"
 #include "core/error.h"
 #include "core/paths.h"
-#include "core/pending.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "support.h"

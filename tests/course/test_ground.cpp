@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/ground.h"
+#include "course/course.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
@@ -162,7 +163,7 @@ TEST_F(GroundTest, RegionsEdgesAndTheOutside) {
 }
 
 TEST_F(GroundTest, LoadingHandsTheObjectListsOverAndReadsTheCourseFolder) {
-  CrsPendingSetCourse(7);
+  CrsSetCourseNumber(7);
   PthSetPath(PTH_CD, "DISC\\");
   PthSetPath(PTH_COURSE_DATA, "HD\\coursexx\\");
   CfgClearCourseInstalled(7);  // on the disc
