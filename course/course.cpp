@@ -36,21 +36,20 @@ CRS_HOOKS crs_hooks{};
 
 u16 CrsOption(u16 option) { return crs_hooks.game_option ? crs_hooks.game_option(option) : 0; }
 
-// Loads a whole file and unscrambles it: 0 and its text, or the load or unscrambling error
-// (the text then holds the file as it is, when it was loaded).
-u16 CrsLoadText(char* name, size_t name_size, u16 flags, std::string* text) {
+// Loads a whole file and unscrambles it: false when it could not be loaded; else the text
+// (the file as it is when it is not a valid scrambled file) and the unscrambling status.
+bool CrsLoadText(char* name, size_t name_size, u16 flags, std::string* text, u16* status) {
   MEMHANDLE block = 0;
   text->clear();
-  u16 rc = FilLoadWhole(name, name_size, &block, flags);
-  if (rc != 0) return rc;
+  if (!FilLoadWhole(name, name_size, &block, flags)) return false;
   u32 size = FilLastLoadSize();
-  rc = EncDecryptBlock(&block, &size);
+  *status = EncDecryptBlock(&block, &size);
   void* data = nullptr;
   MemGetPointerFromID(block, &data);
   const u32 held = MemGetSizeofMemoryBlock(block);
   if (data) text->assign(static_cast<const char*>(data), size < held ? size : held);
   MemFreeMemory(&block);
-  return rc;
+  return true;
 }
 
 // A cursor over the unscrambled text: every read stops at its end.
@@ -225,10 +224,9 @@ u16 CrsLoadCourseFile(u32 course) {
   char name[64];
   std::snprintf(name, sizeof name, "%sCOURSE%02u.INF", CRS_COURSES_FOLDER, course);
   std::string text;
-  if (FilAccess(name, 4) != 0) ErrFatalF("Bad course file: %s", name);
-  const u16 rc = CrsLoadText(name, sizeof name, 0, &text);
-  if (rc == EC_NOT_ENCRYPTED || rc == EC_CHECKSUM) ErrFatal(rc);
-  if (rc != 0) ErrFatalF("Bad course file: %s", name);
+  u16 rc = 0;
+  if (!CrsLoadText(name, sizeof name, 0, &text, &rc)) ErrFatalF("Bad course file: %s", name);
+  if (rc != 0) ErrFatal(rc);
   CRS_TEXT t{text, 0};
   const u32 number = crs_course.course;
   crs_course = COURSE_INFO{};
@@ -276,8 +274,9 @@ u16 CrsLoadHoleInfo() {
   char name[CFG_PATH_SIZE + 64];
   std::snprintf(name, sizeof name, "%sHOLE%02u.INF", folder, crs_hole_number);
   std::string text;
-  const u16 rc = CrsLoadText(name, sizeof name, FIL_FATAL, &text);
-  if ((rc == EC_NOT_ENCRYPTED || rc == EC_CHECKSUM) && SysCourseDataSwitch != 0)
+  u16 rc = 0;
+  CrsLoadText(name, sizeof name, FIL_FATAL, &text, &rc);
+  if (rc != 0 && SysCourseDataSwitch != 0)
     ErrFatalF("File (%s) isn't encrypted!\n", name);
   CRS_TEXT t{text, 0};
   if (!CrsReadLine(&t, crs_hole.title, 32)) ErrFatalF("Bad hole file: %s", name);

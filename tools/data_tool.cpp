@@ -198,6 +198,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
+      DemoWriteCourse,
       DemoWriteSounds,
       DemoWriteSwingSets,
       DemoWriteClips,
