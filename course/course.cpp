@@ -350,9 +350,9 @@ const COURSE_INFO* CrsCourseInfo() { return &crs_course; }
 
 u16 CrsGetInfo(u32 code, u16 hole, u16 tee) {
   if (tee >= TEE_COUNT) return 0;
-  if (code >= CRSINFO_DISC && code <= CRSINFO_HOLE_LENGTH && (hole < 1 || hole > CRS_HOLES))
-    return 0;
-  const HOLE_ENTRY* entry = code >= CRSINFO_DISC ? &crs_course.holes[hole - 1] : nullptr;
+  const bool hole_code = code >= CRSINFO_DISC && code <= CRSINFO_HOLE_LENGTH;
+  if (hole_code && (hole < 1 || hole > CRS_HOLES)) return 0;
+  const HOLE_ENTRY* entry = hole_code ? &crs_course.holes[hole - 1] : nullptr;
   switch (code) {
     case CRSINFO_LENGTH: return crs_course.length[tee];
     case CRSINFO_PAR: return crs_course.par[tee];
