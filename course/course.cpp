@@ -15,6 +15,8 @@
 #include "core/settings.h"
 #include "course/ground.h"
 #include "course/zbuffer.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
 #include "swing/pending.h"
 
 namespace {
@@ -409,6 +411,32 @@ u16 CrsCourseNumberAt(u16 index) {
   void* data = nullptr;
   if (index >= crs_list_count || MemGetPointerFromID(crs_list, &data) != 0 || !data) return 0;
   return static_cast<const u16*>(data)[index];
+}
+
+u16 CrsShowDescription(u32 course, MEMHANDLE* text, u16 kind) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%s%s%02u.%s", "", CRS_COURSES_FOLDER,
+                kind == 0 ? "CRSLDR" : "CRSDSC", course, CfgGetLanguageCode());
+  u32 size = 0;
+  if (FilStatAnyDrive(name) != 0 || FilSizeByName(name, &size) != 0)
+    ErrFatalF("Problems using Course description file\n");
+  i16 file = -1;
+  const u16 rc = FilOpen(&file, name, FIL_READ | FIL_BINARY);
+  if (rc != 0) return rc;
+  void* data = nullptr;
+  if (MemAllocateMemory(size + 1, text, &data, MID_COURSE, 0) != 0) {
+    FilClose(file);
+    ErrFatalF("Problems using Course description file\n");
+  }
+  const i32 got = FilRead(file, data, size);
+  FilClose(file);
+  // The text ends with a zero whatever the file holds.
+  static_cast<char*>(data)[got > 0 ? static_cast<u32>(got) : 0] = 0;
+  const u16 window = WinGetWinHandleFromWindowID(kind == 0 ? u16{CRS_LEADERBOARD_WINDOW}
+                                                           : u16{CRS_COURSE_SCREEN_WINDOW});
+  const u16 shown = WinSetTextString(window, static_cast<const char*>(data), 0x800);
+  if (shown != 0) MemFreeMemory(text);
+  return shown;
 }
 
 void CrsFreeHoleData() {

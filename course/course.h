@@ -106,6 +106,13 @@ u16 CrsScanCourses();
 u16 CrsCourseCount();
 u16 CrsCourseNumberAt(u16 index);
 
+// Shows a course's description ("COURSES\CRSLDRnn.<language>" in window 3010 for kind 0, else
+// "COURSES\CRSDSCnn.<language>" in window 1034), read into a new block ended by a zero that the
+// caller frees; a file that is missing or cannot be sized is fatal. 0, or the open or text
+// error (the block then freed).
+enum : u16 { CRS_LEADERBOARD_WINDOW = 3010, CRS_COURSE_SCREEN_WINDOW = 1034 };
+u16 CrsShowDescription(u32 course, MEMHANDLE* text, u16 kind);
+
 // Frees the hole's blocks, depth buffers and collision objects.
 void CrsFreeHoleData();
 void CrsResetCourse();

@@ -11,6 +11,10 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/views.h"
+#include "core/memory.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
+#include "gfx/toolkit/toolkit_fixture.h"
 #include "support.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
@@ -93,6 +97,7 @@ TEST_F(CourseTest, CourseFileGivesEveryValueWhateverItsLineEnds) {
     EXPECT_EQ(CrsGetInfo(CRSINFO_PAR, 1, 5), 0);
     EXPECT_EQ(CrsGetInfo(CRSINFO_PAR, 0, TEE_SPC), 0);
     EXPECT_EQ(CrsGetInfo(8, 1, TEE_WOM), 0);
+    EXPECT_EQ(CrsGetInfo(8, 0, TEE_WOM), 0);
   }
 }
 
@@ -313,5 +318,28 @@ TEST_F(CourseTest, DemoCourseOneLoadsThroughTheProgramsCalls) {
     EXPECT_NEAR(CrsHoleInfo()->positions[i][1], TerGroundHeight(CrsHoleInfo()->positions[i]), 16)
         << i;
   EXPECT_EQ(CrsGetInfo(CRSINFO_HOLE_PAR, 4, TEE_MEN), 5);
+}
+}  // namespace
+
+namespace {
+class CourseDescriptionTest : public toolkit_test::ToolkitTest {};
+
+TEST_F(CourseDescriptionTest, DescriptionWithoutLineEndShowsWhole) {
+  Make(CRS_LEADERBOARD_WINDOW, 0, 0, 288, 90, WIN_ROOT, WSTYLE_ENABLED, CLS_TEXT);
+  Make(CRS_COURSE_SCREEN_WINDOW, 0, 100, 288, 90, WIN_ROOT, WSTYLE_ENABLED, CLS_TEXT);
+  WriteFile("COURSES/CRSLDR01.ENG", "Seaside links");
+  WriteFile("COURSES/CRSDSC01.ENG", "A course by the sea\r\n");
+  MEMHANDLE leaderboard = 0, screen = 0;
+  ASSERT_EQ(CrsShowDescription(1, &leaderboard, 0), 0);
+  ASSERT_EQ(CrsShowDescription(1, &screen, 1), 0);
+  char shown[64];
+  WinGetText(WinGetWinHandleFromWindowID(CRS_LEADERBOARD_WINDOW), shown, sizeof shown);
+  EXPECT_STREQ(shown, "Seaside links");
+  WinGetText(WinGetWinHandleFromWindowID(CRS_COURSE_SCREEN_WINDOW), shown, sizeof shown);
+  EXPECT_STREQ(shown, "A course by the sea\r\n");
+  EXPECT_EQ(MemGetSizeofMemoryBlock(leaderboard), 14u);  // the file and its zero
+  EXPECT_NE(FatalText([&] { CrsShowDescription(2, &leaderboard, 0); })
+                .find("Problems using Course description file"),
+            std::string::npos);
 }
 }  // namespace
