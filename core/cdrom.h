@@ -56,6 +56,16 @@ void CdrFormatRequest(char* text, size_t size, const char* first, const char* wo
 typedef const char* (*CDR_COURSE_TITLE)(u16 which);
 void CdrSetCourseTitleHook(CDR_COURSE_TITLE hook);
 
+// Keep-alive reads that keep the disc spinning: the file opens straight on the platform's file
+// system (not counted, never retried; a path of 256 characters or more opens nothing) and is
+// read at once; then a read whenever more than a second has passed (always with first = 1).
+// Without an open file every call does nothing.
+void CdrSpinOpen(const char* path);
+void CdrKeepSpinning(u16 first);
+void CdrSpinClose();
+u32 CdrSpinOffset();                // tests: the next read's offset
+void CdrSetSpinOffset(u32 offset);  // tests
+
 // Called at start-up and in the last shutdown stage; nothing to do.
 void CdrStartHook();
 void CdrStopHook();
