@@ -3,7 +3,7 @@
 // from it cannot disturb a replay.
 #pragma once
 
-#include "core/types.h"
+#include "platform/types.h"
 
 u16 PltRand();
 void PltSrand(u32 seed);
