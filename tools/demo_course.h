@@ -121,3 +121,14 @@ DEMO_HOLE DemoTestHole();
 // hole file for every hole in "course01\GENERAL\": scrambled on the disc, plain under the
 // installation (for "-j").
 bool DemoWriteCourse(const DEMO_TARGET& target);
+
+// An area of an area list: its material, kind byte (code, bit 7 in play) and outline in 16.16
+// metres; its box is the outline's bounds unless one is given (min x, min z, max x, max z).
+struct DEMO_AREA {
+  u8 material, kind;
+  std::vector<std::pair<i32, i32>> outline;
+  std::vector<i32> box;
+};
+// The ".BRD" file: the head with the default material and kind, the records, the vertex lists.
+std::string DemoEncodeAreaList(u8 default_material, u8 default_kind,
+                               const std::vector<DEMO_AREA>& areas);

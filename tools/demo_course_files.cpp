@@ -1,4 +1,6 @@
 // The course and hole files of the data kit, and course 1 of the demo installation.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -94,4 +96,36 @@ bool DemoWriteCourse(const DEMO_TARGET& target) {
     }
   }
   return true;
+}
+
+std::string DemoEncodeAreaList(u8 default_material, u8 default_kind,
+                               const std::vector<DEMO_AREA>& areas) {
+  std::string head(4, '\0'), records, vertices;
+  DemoPut16(&head, static_cast<u32>(areas.size()));
+  head += static_cast<char>(default_material);
+  head += static_cast<char>(default_kind);
+  u32 offset = static_cast<u32>(head.size() + 24 * areas.size());
+  for (const DEMO_AREA& a : areas) {
+    std::vector<i32> box = a.box;
+    if (box.size() != 4) {
+      box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+      for (const auto& v : a.outline) {
+        box[0] = std::min(box[0], v.first);
+        box[1] = std::min(box[1], v.second);
+        box[2] = std::max(box[2], v.first);
+        box[3] = std::max(box[3], v.second);
+      }
+    }
+    DemoPut16(&records, static_cast<u32>(a.outline.size()));
+    for (i32 b : box) DemoPut32(&records, static_cast<u32>(b));
+    records += static_cast<char>(a.material);
+    records += static_cast<char>(a.kind);
+    DemoPut32(&records, offset);
+    for (const auto& v : a.outline) {
+      DemoPut32(&vertices, static_cast<u32>(v.first));
+      DemoPut32(&vertices, static_cast<u32>(v.second));
+    }
+    offset += static_cast<u32>(8 * a.outline.size());
+  }
+  return head + records + vertices;
 }
