@@ -132,3 +132,5 @@ struct DEMO_AREA {
 // The ".BRD" file: the head with the default material and kind, the records, the vertex lists.
 std::string DemoEncodeAreaList(u8 default_material, u8 default_kind,
                                const std::vector<DEMO_AREA>& areas);
+// A sample area list: overlapping regions and special areas around the origin.
+std::string DemoSampleAreaList();

@@ -129,3 +129,16 @@ std::string DemoEncodeAreaList(u8 default_material, u8 default_kind,
   }
   return head + records + vertices;
 }
+
+std::string DemoSampleAreaList() {
+  const i32 m = 65536;
+  auto square = [m](i32 x0, i32 z0, i32 x1, i32 z1) {
+    return std::vector<std::pair<i32, i32>>{
+        {x0 * m, z0 * m}, {x1 * m, z0 * m}, {x1 * m, z1 * m}, {x0 * m, z1 * m}};
+  };
+  return DemoEncodeAreaList(5, 12 | 0x80,
+                            {{0, 18, square(0, 0, 20, 20), {}},
+                             {4, 12 | 0x80, square(-100, -100, 100, 100), {}},
+                             {1, 12 | 0x80, square(-20, -20, -10, -10), {}},
+                             {0, 14, square(-150, -150, 150, 150), {}}});
+}
