@@ -2,6 +2,7 @@
 
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/materials.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
@@ -16,6 +17,7 @@ void WldResetLayer() {
   TerResetModule();
   ZbfResetModule();
   CrsResetModule();
+  MatResetModule();
   SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
