@@ -17,6 +17,7 @@ i32 crs_pin[3];
 u32 crs_course = 0;
 u16 crs_hole = 0;
 f64 ter_slope = 0;
+OCC_MASK_FAKE occ_fake = nullptr;
 }  // namespace
 
 void CrsGetPinPosition(i32 out[3]) { std::memcpy(out, crs_pin, sizeof crs_pin); }
@@ -42,6 +43,7 @@ void CrsPendingReset() {
   crs_course = 0;
   crs_hole = 0;
   ter_slope = 0;
+  occ_fake = nullptr;
 }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
@@ -63,6 +65,6 @@ u16 ShdLoadChecked(const char* name) { return ShdLoad(name); }
 void ShdFree() {}
 
 u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind) {
-  (void)mask, (void)rectangle, (void)depth, (void)view, (void)cache_kind;
-  return 0;
+  return occ_fake ? occ_fake(mask, rectangle, depth, view, cache_kind) : 0;
 }
+void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }

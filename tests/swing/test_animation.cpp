@@ -1,6 +1,7 @@
 // The golfer's swing animation: the build (copy, resample, 5-5-5 re-encoding, slope shear and
 // the size limits), the checks of the file, the reload test, the time search, the drawing
 // over the photo and the matte.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/port.h"
 #include "course/pending.h"
 #include "course/shear.h"
+#include "gfx/image.h"
 #include "gfx/screen.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -400,5 +402,86 @@ TEST_F(AnimationTest, ABuildThatOutgrowsItsEstimateIsFatal) {
   fake_span.scale = 150;
   const std::string text = FatalText([] { AnmLoadSwing(0); });
   EXPECT_NE(text.find("Insuff. mem for resizing anim 0 "), std::string::npos) << text;
+}
+
+// Scenery hides the sprite's left half (mask columns below half the rectangle's width).
+u16 HideLeftHalf(MEMHANDLE mask, const i16 rect[4], f64, i16, u16) {
+  void* p = nullptr;
+  MemGetPointerFromID(mask, &p);
+  const i32 w = rect[2] - rect[0] + 1, h = rect[3] - rect[1] + 1;
+  for (i32 r = 0; r < h; ++r)
+    for (i32 c = 0; c < w / 2; ++c) static_cast<u8*>(p)[r * w + c] = 0;
+  return 0;
+}
+
+TEST_F(AnimationTest, HiddenPixelsAreNeverWrittenAndEachFrameMarksOneRectangle) {
+  StartDisplay(16);
+  WriteFilm(20, 10, 5, 9, 2);
+  fake_left = 1;
+  OccPendingSetMask(HideLeftHalf);
+  ASSERT_EQ(AnmLoadSwing(0), 0);
+  SetBackground(0x1234);
+  u16* screen = PltSurfacePixels(DspGetBackSurface());
+  std::fill_n(screen, 640 * 480, 0x5555);
+  u16 x, y;
+  AnmGetScreenPos(&x, &y);
+  const std::vector<u16> film = Body(20, 10, 0);
+  for (u16 f = 0; f < 2; ++f) {
+    ScrFlushDirtyRects();
+    ASSERT_EQ(AnmDrawFrame(f), 0);
+    EXPECT_EQ(ScrGetDirtyRectCount(), 1);
+  }
+  const u8* matte = AnmGetMatte();
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c) {
+      EXPECT_EQ(screen[(y + r) * 640 + x + c], 0x5555);
+      EXPECT_EQ(matte[r * 20 + c], 0);
+    }
+  const std::vector<u16> last = Body(20, 10, 1);
+  for (int c = 10; c < 20; ++c)
+    EXPECT_EQ(screen[(y + 2) * 640 + x + c], last[2 * 20 + c] == KEY ? 0x1234 : last[2 * 20 + c]);
+}
+
+TEST_F(AnimationTest, APreviewReadsOneFrameAndTheNextLoadReadsAgain) {
+  StartDisplay(16);
+  WriteFilm(20, 10, 5, 9, 3);
+  BITMAP_INFO info{};
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(640 * 480 * 2, &info.pixels, &p, MID_SWING, 0), 0);
+  MEMHANDLE record = 0;
+  ASSERT_EQ(MemAllocateMemory(sizeof info, &record, &p, MID_SWING, 0), 0);
+  std::memcpy(p, &info, sizeof info);
+  ASSERT_EQ(AnmLoadSwingForWindow(0, record), 0);
+  EXPECT_EQ(AnmDrawFrame(0), 0);
+  EXPECT_EQ(AnmDrawFrame(1), EC_BAD_SPRITE_FRAME);  // one frame only
+  ASSERT_EQ(AnmLoadSwing(0), 0);
+  EXPECT_EQ(AnmDrawFrame(2), 0);  // read whole again
+  // An extra clip (number 1 = the catalogue's count: "PT000B1") is read at every load.
+  WriteFilm(20, 10, 5, 9, 1);
+  std::rename((root_ + "/SWINGS/MPLR0001/PT000.S16").c_str(),
+              (root_ + "/SWINGS/MPLR0001/PT000B1.S16").c_str());
+  ASSERT_EQ(AnmLoadSwing(1), 0);
+  EXPECT_EQ(AnmIsExtraClipLoaded(), 1);
+  std::filesystem::remove(root_ + "/SWINGS/MPLR0001/PT000B1.S16");
+  EXPECT_NE(FatalText([] { AnmLoadSwing(1); }).find("B1.S16"), std::string::npos);
+}
+
+TEST_F(AnimationTest, SwingNumbersAbove40UseTheLastRowOfRatios) {
+  StartDisplay(16);
+  WriteFilm(20, 10, 5, 9, 1);
+  AnmLoadSwing(0);
+  // Built straight from a read block, as for an extra clip of number 41.
+  const std::string file = ReadFile("SWINGS/MPLR0001/PT000.S16");
+  MEMHANDLE block = 0;
+  void* p = nullptr;
+  const u32 bytes = static_cast<u32>(file.size() - S16_HEADER_SIZE - S16_FRAME_ENTRY_SIZE);
+  ASSERT_EQ(MemAllocateMemory(bytes, &block, &p, MID_SWING, 0), 0);
+  std::memcpy(p, file.data() + S16_HEADER_SIZE, bytes);
+  fake_span.scale = 60;
+  ASSERT_EQ(AnmBuildAnimation(41, block, bytes), 0);
+  u16 w, h;
+  AnmGetFrameSize(&w, &h);
+  EXPECT_EQ(w, 12);
+  EXPECT_EQ(h, 6);
 }
 }  // namespace
