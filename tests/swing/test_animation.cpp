@@ -460,10 +460,14 @@ TEST_F(AnimationTest, APreviewReadsOneFrameAndTheNextLoadReadsAgain) {
   WriteFilm(20, 10, 5, 9, 1);
   std::rename((root_ + "/SWINGS/MPLR0001/PT000.S16").c_str(),
               (root_ + "/SWINGS/MPLR0001/PT000B1.S16").c_str());
+  WriteFilm(20, 10, 5, 9, 1);
   ASSERT_EQ(AnmLoadSwing(1), 0);
   EXPECT_EQ(AnmIsExtraClipLoaded(), 1);
+  ASSERT_EQ(AnmLoadSwing(0), 0);  // clips are named after a loaded catalogue swing
+  ASSERT_EQ(AnmLoadSwing(1), 0);
+  ASSERT_EQ(AnmLoadSwing(0), 0);
   std::filesystem::remove(root_ + "/SWINGS/MPLR0001/PT000B1.S16");
-  EXPECT_NE(FatalText([] { AnmLoadSwing(1); }).find("B1.S16"), std::string::npos);
+  EXPECT_NE(FatalText([] { AnmLoadSwing(1); }).find("PT000B1.S16"), std::string::npos);
 }
 
 TEST_F(AnimationTest, SwingNumbersAbove40UseTheLastRowOfRatios) {
