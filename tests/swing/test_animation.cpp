@@ -200,6 +200,25 @@ TEST_F(AnimationTest, TheSlopeShearsAndPlacesTheFrame) {
   EXPECT_EQ(built[0], film[0]);  // the top row stays
 }
 
+TEST_F(AnimationTest, ForARightHanderTheSlopeChangesSign) {
+  StartDisplay(16);
+  OptSetOption(OPT_SLOPE_TILT, 1);
+  WriteFilm(100, 200, 40, 180, 1);
+  TerPendingSetSlope(0.1);
+  ASSERT_EQ(AnmLoadSwing(0), 0);  // right-handed: slope -0.1, direction 1, k = ball x
+  u16 w, h, x, y;
+  AnmGetFrameSize(&w, &h);
+  AnmGetScreenPos(&x, &y);
+  EXPECT_EQ(h, 210);
+  EXPECT_EQ(x, 320 + 40 - 100);
+  EXPECT_EQ(y, 400 - (180 + ((40 * 9 * 256 / 100 + 128) >> 8)));
+  // Direction 1: the right column's foot moves down by 9, the left one's stays.
+  const std::vector<u16> film = Body(100, 200, 0), built = Built(0);
+  EXPECT_EQ(built[208 * 100 + 99], film[199 * 100 + 99]);
+  EXPECT_EQ(built[199 * 100 + 0], film[199 * 100 + 0]);
+  EXPECT_EQ(built[200 * 100 + 0], KEY);
+}
+
 // The shear of a frame: shear 0 is the identity; every column keeps its top and moves its
 // foot down by its offset.
 class ShearTest : public StartupTest {};
