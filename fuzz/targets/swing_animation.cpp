@@ -64,18 +64,7 @@ void Body(const u8*, size_t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A catalogue of the one swing "PT000" with a linkage the meter accepts.
-  SWING_INFO swing{};
-  swing.identity = {{'P', 'T'}, 0, 0, 0, 40, -12, 50, 0};
-  swing.club_mask = 0xFFFFFFFF;
-  swing.linkage.top_frame = 1600;
-  swing.linkage.impact_frame = 2176;
-  swing.linkage.last_frame = 3776;
-  for (int i = 0; i < 8; ++i)
-    swing.linkage.rows[i] = {static_cast<i16>(i * 3200 / 7), static_cast<i16>(i * 1600 / 7),
-                             static_cast<i16>(2176 - i * 576 / 7),
-                             static_cast<i16>(2176 + i * 1600 / 7)};
-  const std::string catalogue = DemoEncodeSwingCatalogue(SWG_VERSION, 255, {swing});
+  const std::string catalogue = DemoEncodeOneSwingCatalogue();
   FuzzPutFile("SWINGS/MPLR0001/SWING.BIN", catalogue.data(), catalogue.size());
   return FuzzInput(FUZZ_SCREEN, "SWINGS/MPLR0001/PT000.S16", data, size, Body);
 }

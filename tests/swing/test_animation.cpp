@@ -78,17 +78,7 @@ class AnimationTest : public StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
-    SWING_INFO swing{};
-    swing.identity = {{'P', 'T'}, 0, 0, 0, 40, -12, 50, 0};
-    swing.club_mask = 0xFFFFFFFF;
-    swing.linkage.top_frame = 1600;
-    swing.linkage.impact_frame = 2176;
-    swing.linkage.last_frame = 3776;
-    for (int i = 0; i < 8; ++i)
-      swing.linkage.rows[i] = {static_cast<i16>(i * 3200 / 7), static_cast<i16>(i * 1600 / 7),
-                               static_cast<i16>(2176 - i * 576 / 7),
-                               static_cast<i16>(2176 + i * 1600 / 7)};
-    WriteFile("SWINGS/MPLR0001/SWING.BIN", DemoEncodeSwingCatalogue(SWG_VERSION, 255, {swing}));
+    WriteFile("SWINGS/MPLR0001/SWING.BIN", DemoEncodeOneSwingCatalogue());
     ASSERT_EQ(SwgLoadSwingInfo(1), 0);
     ANM_PLAYER_HOOKS hooks{FakeSpan, FakeLeft, FakeBall, nullptr};
     AnmSetPlayerHooks(&hooks);
@@ -107,6 +97,15 @@ class AnimationTest : public StartupTest {
     for (int f = 0; f < frames; ++f) film.frames.push_back(Encode(Body(w, h, f), w, h));
     WriteFile("SWINGS/MPLR0001/PT000.S16", DemoEncodeS16(film));
     return film.frames;
+  }
+  struct PLACED {
+    u16 w, h, x, y;
+  };
+  PLACED Placed() {
+    PLACED p;
+    AnmGetFrameSize(&p.w, &p.h);
+    AnmGetScreenPos(&p.x, &p.y);
+    return p;
   }
   std::vector<u16> Built(u16 f) {
     u16 w, h;
@@ -176,48 +175,37 @@ TEST_F(AnimationTest, ScaledFramesAreTheNearestNeighbourResample) {
   }
 }
 
+
+// A slope of 0.1 with the tilt on, W 100, H 200, ball (40, 180), S 100: Su = Sh = 10, built
+// height 210. Left-handed: direction -1, t 9, offset 60 x 9 x 256 / 100 = 1382, by + 5, the
+// left column's foot moved down 9 rows. Right-handed the slope changes sign: direction 1, k =
+// ball x, offset 921, by + 4, the right column's foot moved.
 TEST_F(AnimationTest, TheSlopeShearsAndPlacesTheFrame) {
   StartDisplay(16);
   OptSetOption(OPT_SLOPE_TILT, 1);
   WriteFilm(100, 200, 40, 180, 1);
   TerPendingSetSlope(0.1);
-  fake_left = 1;
-  ASSERT_EQ(AnmLoadSwing(0), 0);
-  u16 w, h, x, y;
-  AnmGetFrameSize(&w, &h);
-  AnmGetScreenPos(&x, &y);
-  EXPECT_EQ(w, 100);
-  EXPECT_EQ(h, 210);
-  EXPECT_EQ(x, 320 - 40);
-  EXPECT_EQ(y, 400 - (180 + 5));
-  // Direction -1: the left column's foot moves down by the largest offset (9), the right
-  // column's stays.
-  const std::vector<u16> film = Body(100, 200, 0), built = Built(0);
-  EXPECT_EQ(built[208 * 100 + 0], film[199 * 100 + 0]);
-  EXPECT_EQ(built[209 * 100 + 0], KEY);
-  EXPECT_EQ(built[199 * 100 + 99], film[199 * 100 + 99]);
-  EXPECT_EQ(built[200 * 100 + 99], KEY);
-  EXPECT_EQ(built[0], film[0]);  // the top row stays
+  struct Case {
+    u16 left, x, y, moved, kept;
+  } cases[] = {{1, 320 - 40, 400 - (180 + 5), 0, 99}, {0, 320 + 40 - 100, 400 - (180 + 4), 99, 0}};
+  const std::vector<u16> film = Body(100, 200, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    fake_left = c.left;
+    ASSERT_EQ(AnmLoadSwing(0), 0);
+    const PLACED p = Placed();
+    EXPECT_EQ(p.w, 100);
+    EXPECT_EQ(p.h, 210);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+    const std::vector<u16> built = Built(0);
+    EXPECT_EQ(built[208 * 100 + c.moved], film[199 * 100 + c.moved]);
+    EXPECT_EQ(built[199 * 100 + c.kept], film[199 * 100 + c.kept]);
+    EXPECT_EQ(built[200 * 100 + c.kept], KEY);
+    EXPECT_EQ(built[c.kept], film[c.kept]);  // the top row stays
+  }
 }
 
-TEST_F(AnimationTest, ForARightHanderTheSlopeChangesSign) {
-  StartDisplay(16);
-  OptSetOption(OPT_SLOPE_TILT, 1);
-  WriteFilm(100, 200, 40, 180, 1);
-  TerPendingSetSlope(0.1);
-  ASSERT_EQ(AnmLoadSwing(0), 0);  // right-handed: slope -0.1, direction 1, k = ball x
-  u16 w, h, x, y;
-  AnmGetFrameSize(&w, &h);
-  AnmGetScreenPos(&x, &y);
-  EXPECT_EQ(h, 210);
-  EXPECT_EQ(x, 320 + 40 - 100);
-  EXPECT_EQ(y, 400 - (180 + ((40 * 9 * 256 / 100 + 128) >> 8)));
-  // Direction 1: the right column's foot moves down by 9, the left one's stays.
-  const std::vector<u16> film = Body(100, 200, 0), built = Built(0);
-  EXPECT_EQ(built[208 * 100 + 99], film[199 * 100 + 99]);
-  EXPECT_EQ(built[199 * 100 + 0], film[199 * 100 + 0]);
-  EXPECT_EQ(built[200 * 100 + 0], KEY);
-}
 
 // The shear of a frame: shear 0 is the identity; every column keeps its top and moves its
 // foot down by its offset.
@@ -395,13 +383,10 @@ TEST_F(AnimationTest, AFilmTooTallForItsScaleIsLoweredWithTheBallOnTheBall) {
   fake_span = {320, 470, 150};
   fake_left = 1;
   ASSERT_EQ(AnmLoadSwing(0), 0);
-  u16 w, h, x, y;
-  AnmGetFrameSize(&w, &h);
-  AnmGetScreenPos(&x, &y);
-  EXPECT_LE(h, 480);
-  EXPECT_EQ(h, 470 * 102 / 100);
-  EXPECT_EQ(x + 5 * 102 / 100, 320);
-  EXPECT_EQ(y + 460 * 102 / 100, 470);
+  const PLACED p = Placed();
+  EXPECT_EQ(p.h, 470 * 102 / 100);  // 102 %: the largest scale within 480 rows
+  EXPECT_EQ(p.x + 5 * 102 / 100, 320);
+  EXPECT_EQ(p.y + 460 * 102 / 100, 470);
 }
 
 TEST_F(AnimationTest, ABuildThatOutgrowsItsEstimateIsFatal) {
