@@ -646,7 +646,7 @@ u16 AnmLockMemory(u16 lock) {
     if (lock) {
       const u16 status = MemLockMemoryBlock(m);
       if (status) return status;
-    } else if (MemIsMemoryLocked(m)) {
+    } else if (m && MemIsMemoryLocked(m)) {
       MemUnLockMemoryBlock(m);
     }
   }

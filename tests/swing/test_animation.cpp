@@ -120,6 +120,14 @@ class AnimationTest : public StartupTest {
     std::fill_n(static_cast<u16*>(p), 640 * 480, colour);
     AnmSetBackgroundImage(background_);
   }
+  // Loads swing 0 over a background of 0x1234 and fills the screen with 0x5555; the screen.
+  u16* LoadOverBackground() {
+    EXPECT_EQ(AnmLoadSwing(0), 0);
+    SetBackground(0x1234);
+    u16* screen = PltSurfacePixels(DspGetBackSurface());
+    std::fill_n(screen, 640 * 480, 0x5555);
+    return screen;
+  }
   MEMHANDLE background_ = 0;
 };
 
@@ -262,12 +270,8 @@ TEST_F(AnimationTest, DrawingMirrorsPlacesRestoresAndClips) {
   for (u16 left : {0, 1}) {
     SCOPED_TRACE(left);
     fake_left = left;
-    ASSERT_EQ(AnmLoadSwing(0), 0);
-    SetBackground(0x1234);
-    u16* screen = PltSurfacePixels(DspGetBackSurface());
-    std::fill_n(screen, 640 * 480, 0x5555);
-    u16 x, y;
-    AnmGetScreenPos(&x, &y);
+    u16* screen = LoadOverBackground();
+    const u16 x = Placed().x, y = Placed().y;
     EXPECT_EQ(x, left ? 320 - 5 : 320 + 5 - W);
     EXPECT_EQ(y, 400 - 9);
     ASSERT_EQ(AnmDrawFrame(0), 0);
@@ -423,12 +427,8 @@ TEST_F(AnimationTest, HiddenPixelsAreNeverWrittenAndEachFrameMarksOneRectangle) 
   WriteFilm(20, 10, 5, 9, 2);
   fake_left = 1;
   OccPendingSetMask(HideLeftHalf);
-  ASSERT_EQ(AnmLoadSwing(0), 0);
-  SetBackground(0x1234);
-  u16* screen = PltSurfacePixels(DspGetBackSurface());
-  std::fill_n(screen, 640 * 480, 0x5555);
-  u16 x, y;
-  AnmGetScreenPos(&x, &y);
+  u16* screen = LoadOverBackground();
+  const u16 x = Placed().x, y = Placed().y;
   const std::vector<u16> film = Body(20, 10, 0);
   for (u16 f = 0; f < 2; ++f) {
     ScrFlushDirtyRects();
