@@ -381,6 +381,19 @@ TEST_F(AnimationTest, DamagedFilesAreRefusedWithTheirName) {
   }
 }
 
+TEST_F(AnimationTest, AFrameThatBreaksTheDecoderGivesItsStatus) {
+  StartDisplay(16);
+  std::string file = DemoEncodeS16({20, 10, 5, 9, {Encode(Body(20, 10, 0), 20, 10)}});
+  file[S16_HEADER_SIZE] = static_cast<char>(RLE_LONG_LITERAL);  // 63 + n pixels in a row of 20
+  WriteFile("SWINGS/MPLR0001/PT000.S16", file);
+  ASSERT_EQ(AnmLoadSwing(0), 0);  // copied as read at full size
+  SetBackground(0);
+  EXPECT_EQ(AnmDrawFrame(0), EC_BAD_SPRITE_FRAME);
+  EXPECT_EQ(AnmBuildStanceMask(), EC_BAD_SPRITE_FRAME);
+  fake_span.scale = 60;
+  EXPECT_EQ(AnmLoadSwing(0), EC_BAD_SPRITE_FRAME);  // re-encoding decodes it
+}
+
 TEST_F(AnimationTest, AFilmTooTallForItsScaleIsLoweredWithTheBallOnTheBall) {
   StartDisplay(16);
   WriteFilm(20, 470, 5, 460, 1);
