@@ -1,9 +1,13 @@
 // The golfer's swing animation: the build (copy, resample, 5-5-5 re-encoding, slope shear and
 // the size limits), the checks of the file, the reload test, the time search, the drawing
 // over the photo and the matte.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "course/shear.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
+#include "platform/png.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "support.h"
@@ -154,9 +159,9 @@ TEST_F(AnimationTest, A555DisplayReEncodesEveryPixelThroughTheTable) {
     const std::vector<u16> film = Body(30, 40, f), built = Built(f);
     for (size_t i = 0; i < film.size(); ++i) {
       const u16 v = film[i];
-      const u16 want = v == KEY ? 0x7C1F
-                                : static_cast<u16>((v & 0x1F) | ((v & 0x7C0) >> 1) |
-                                                   ((v & 0xF800) >> 1));
+      const u16 want =
+          v == KEY ? 0x7C1F
+                   : static_cast<u16>((v & 0x1F) | ((v & 0x7C0) >> 1) | ((v & 0xF800) >> 1));
       ASSERT_EQ(built[i], want) << f << " " << i;
     }
   }
@@ -182,7 +187,6 @@ TEST_F(AnimationTest, ScaledFramesAreTheNearestNeighbourResample) {
     }
   }
 }
-
 
 // A slope of 0.1 with the tilt on, W 100, H 200, ball (40, 180), S 100: Su = Sh = 10, built
 // height 210. Left-handed: direction -1, t 9, offset 60 x 9 x 256 / 100 = 1382, by + 5, the
@@ -214,7 +218,6 @@ TEST_F(AnimationTest, TheSlopeShearsAndPlacesTheFrame) {
   }
 }
 
-
 // The shear of a frame: shear 0 is the identity; every column keeps its top and moves its
 // foot down by its offset.
 class ShearTest : public StartupTest {};
@@ -230,8 +233,8 @@ TEST_F(ShearTest, ColumnsStretchByTheirOffsets) {
     TerSlopeShearFree();
     for (u16 c = 0; c < w; ++c) {
       const u16 foot = static_cast<u16>(h - 1 + c * shear / w);
-      EXPECT_EQ(p[c], c);                                  // top
-      EXPECT_EQ(p[foot * w + c], (h - 1) * 100 + c);       // foot
+      EXPECT_EQ(p[c], c);                             // top
+      EXPECT_EQ(p[foot * w + c], (h - 1) * 100 + c);  // foot
       for (u16 r = 1; r <= foot; ++r) EXPECT_GE(p[r * w + c], p[(r - 1) * w + c]);
       if (shear == 0) {
         for (u16 r = 0; r < h; ++r) EXPECT_EQ(p[r * w + c], r * 100 + c);
@@ -352,8 +355,8 @@ TEST_F(AnimationTest, TheSameSwingIsReadOnceAndAChangeReadsAgain) {
 
 TEST_F(AnimationTest, DamagedFilesAreRefusedWithTheirName) {
   StartDisplay(16);
-  const std::string good = DemoEncodeS16({20, 10, 5, 9, {Encode(Body(20, 10, 0), 20, 10),
-                                                         Encode(Body(20, 10, 1), 20, 10)}});
+  const std::string good = DemoEncodeS16(
+      {20, 10, 5, 9, {Encode(Body(20, 10, 0), 20, 10), Encode(Body(20, 10, 1), 20, 10)}});
   auto with = [&](size_t at, std::vector<u8> bytes) {
     std::string s = good;
     for (size_t i = 0; i < bytes.size(); ++i) s[at + i] = static_cast<char>(bytes[i]);
@@ -370,7 +373,8 @@ TEST_F(AnimationTest, DamagedFilesAreRefusedWithTheirName) {
       {"too wide", with(14, {0x81, 0x02})},
       {"too tall", with(16, {0xE1, 0x01})},
       {"index before the frames", with(26, {40, 0, 0, 0})},
-      {"index past the end", with(26, {static_cast<u8>(index + 1), static_cast<u8>((index + 1) >> 8), 0, 0})},
+      {"index past the end",
+       with(26, {static_cast<u8>(index + 1), static_cast<u8>((index + 1) >> 8), 0, 0})},
       {"frames out of order", with(index + 6, {48, 0, 0, 0})},
   };
   for (const Case& c : cases) {
@@ -506,3 +510,94 @@ TEST_F(AnimationTest, SwingNumbersAbove40UseTheLastRowOfRatios) {
   EXPECT_EQ(h, 6);
 }
 }  // namespace
+
+// The demo golfer over a test photo, as the play screen composites it: at 60, 100 and 150 %,
+// right- and left-handed, and on a slope of 0.1 with the tilt on. Each tile shows the top of
+// the backswing drawn after the address frame; drawing the last frame after it leaves the same
+// screen as drawing it over the bare photo, so the photo comes back wherever the golfer moved
+// away. The sheet goes to golfer_over_photo.png for review.
+TEST_F(AnimationTest, TheDemoGolferOverAPhoto) {
+  StartDisplay(16);
+  const std::string set = std::string(VERDANT_DEMO_DATA) + "/verdant/SWINGS/MPLR0001/";
+  for (const char* name : {"SWING.BIN", "IR000.S16", "PT000.S16"}) {
+    std::ifstream in(set + name, std::ios::binary);
+    ASSERT_TRUE(in) << set + name;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    WriteFile(std::string("SWINGS/MPLR0001/") + name, bytes.str());
+  }
+  SwgFreeSwingInfo();
+  // The installation's set in place of the fixture's.
+  ASSERT_EQ(SwgLoadSwingInfo(1), 0);
+  // Sky above row 200, grass below, a darker ground line at the ball's row 400, the ball.
+  std::vector<u16> photo(640 * 480);
+  for (i32 y = 0; y < 480; ++y)
+    for (i32 x = 0; x < 640; ++x)
+      photo[y * 640 + x] =
+          y < 200
+              ? static_cast<u16>(((8 + y / 20) << 11) | ((24 + y / 10) << 5) | 31)
+              : static_cast<u16>((2 << 11) |
+                                 ((y >= 398 && y <= 401 ? 20 : 36 + (x / 8 + y / 8) % 4) << 5) | 4);
+  for (i32 y = 397; y < 400; ++y)
+    for (i32 x = 319; x < 322; ++x) photo[y * 640 + x] = 0xFFFF;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(640 * 480 * 2, &background_, &p, MID_SWING, 0), 0);
+  std::memcpy(p, photo.data(), photo.size() * 2);
+  AnmSetBackgroundImage(background_);
+  u16* screen = PltSurfacePixels(DspGetBackSurface());
+
+  struct Case {
+    u16 scale, left;
+    f64 slope;
+  } cases[] = {{60, 0, 0}, {100, 0, 0}, {150, 0, 0}, {100, 1, 0}, {100, 0, 0.1}, {100, 1, 0.1}};
+  const i32 tile_w = 320, tile_h = 240, columns = 3;
+  std::vector<u8> sheet(size_t{3} * tile_w * columns * tile_h * 2, 0);
+  OptSetOption(OPT_SLOPE_TILT, 1);
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::to_string(c.scale) + "% left " + std::to_string(c.left) + " slope " +
+                 std::to_string(c.slope));
+    fake_span = {320, 400, c.scale};
+    fake_left = c.left;
+    fake_ball[0] = static_cast<i32>(100 + i);  // a new ball: built again
+    TerPendingSetSlope(c.slope);
+    ASSERT_EQ(AnmLoadSwing(0), 0);
+    const u16 frames = AnmGetSwingLength();
+    ASSERT_GT(frames, 2);
+    std::memcpy(screen, photo.data(), photo.size() * 2);
+    ASSERT_EQ(AnmDrawFrame(0), 0);
+    const std::vector<u16> address(screen, screen + photo.size());
+    ASSERT_EQ(AnmDrawFrame(static_cast<u16>(frames * 42 / 100)), 0);  // about the top
+    EXPECT_GT(std::inner_product(address.begin(), address.end(), screen, 0L, std::plus<long>(),
+                                 std::not_equal_to<u16>()),
+              8L * c.scale);  // the club and the arms are up
+    // Golfer pixels are on the screen, and the ball row under the golfer is the photo's or the
+    // golfer's, never the key colour.
+    u32 changed = 0;
+    for (size_t at = 0; at < photo.size(); ++at) {
+      if (screen[at] != photo[at]) ++changed;
+      ASSERT_NE(screen[at], DspColourKey) << at;
+    }
+    EXPECT_GT(changed, 500u);
+    const i32 col = static_cast<i32>(i % columns), row = static_cast<i32>(i / columns);
+    for (i32 y = 0; y < tile_h; ++y)
+      for (i32 x = 0; x < tile_w; ++x) {
+        // The tile shows the middle of the screen around the ball, at full size.
+        const u16 px = screen[(y + 180) * 640 + (x + 160)];
+        u8* out = &sheet[((size_t{static_cast<u32>(row * tile_h + y)} * tile_w * columns) +
+                          static_cast<u32>(col * tile_w + x)) *
+                         3];
+        out[0] = static_cast<u8>((px >> 11) << 3);
+        out[1] = static_cast<u8>(((px >> 5) & 63) << 2);
+        out[2] = static_cast<u8>((px & 31) << 3);
+      }
+    const u16 last = static_cast<u16>(frames - 1);
+    ASSERT_EQ(AnmDrawFrame(last), 0);
+    const std::vector<u16> after(screen, screen + photo.size());
+    std::memcpy(screen, photo.data(), photo.size() * 2);
+    ASSERT_EQ(AnmDrawFrame(last), 0);
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), screen)) << "the photo was not restored";
+  }
+  EXPECT_TRUE(PltWritePng("golfer_over_photo.png", tile_w * columns, tile_h * 2, sheet));
+  MemFreeMemory(&background_);
+}
