@@ -2,6 +2,7 @@
 
 #include "course/ground.h"
 #include "course/pending.h"
+#include "course/shear.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "swing/animation.h"
@@ -13,6 +14,7 @@
 void WldResetLayer() {
   CamResetModule();
   TerResetModule();
+  TerShearResetModule();
   ZbfResetModule();
   CrsPendingReset();
   SolPendingReset();

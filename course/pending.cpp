@@ -7,6 +7,7 @@
 
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/views.h"
 
 namespace {
 const char CRS_DISC_COURSE_FOLDER[] = "coursexx\\";
@@ -14,6 +15,9 @@ const char CRS_GENERAL_FOLDER[] = "GENERAL\\";
 
 i32 crs_pin[3];
 u32 crs_course = 0;
+u16 crs_hole = 0;
+f64 ter_slope = 0;
+OCC_MASK_FAKE occ_fake = nullptr;
 }  // namespace
 
 void CrsGetPinPosition(i32 out[3]) { std::memcpy(out, crs_pin, sizeof crs_pin); }
@@ -37,9 +41,30 @@ void CrsShutdown() {}
 void CrsPendingReset() {
   crs_pin[0] = crs_pin[1] = crs_pin[2] = 0;
   crs_course = 0;
+  crs_hole = 0;
+  ter_slope = 0;
+  occ_fake = nullptr;
 }
 
-u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind) {
-  (void)mask, (void)rectangle, (void)depth, (void)view, (void)cache_kind;
+f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
+                       u16 left_handed) {
+  (void)identity, (void)left_handed;
+  i32 camera[3];
+  CamWorldToCamera(camera, ball, 0);
+  *depth = camera[2];
+  return ter_slope;
+}
+void TerPendingSetSlope(f64 slope) { ter_slope = slope; }
+u16 CrsGetCurrentHole() { return crs_hole; }
+void CrsPendingSetHole(u16 hole) { crs_hole = hole; }
+u16 ShdLoad(const char* name) {
+  (void)name;
   return 0;
 }
+u16 ShdLoadChecked(const char* name) { return ShdLoad(name); }
+void ShdFree() {}
+
+u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind) {
+  return occ_fake ? occ_fake(mask, rectangle, depth, view, cache_kind) : 0;
+}
+void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }

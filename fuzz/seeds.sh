@@ -46,6 +46,7 @@ seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$progra
 seed swing_catalogue "$program/SWINGS/MPLR0001/SWING.BIN"
 seed golfers "$program/golfers.ini"
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
+seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
 seed clip "$work/samples/STEPS.QVF" "$work/samples/INDICES.QVF"
 # The video decoder's seeds: a clip's tree and frames, from its tree header on.
 mkdir -p "$out/huffman"
