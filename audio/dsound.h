@@ -59,6 +59,8 @@ void dsound_set_output(u32 rate, u32 stereo, u32 twice_updates);
 // A 16-bit mono buffer of `bytes` at the output rate; 0 when none can be made. A failure
 // with the frequency switch on turns it off and tries once more.
 u32 dsound_create_buffer(u32 bytes);
+// The same at a rate of its own (0: the output rate).
+u32 dsound_create_buffer_at(u32 bytes, u32 rate);
 
 // Queues the start of an effect on a voice and services the queue: pan clamped to
 // -127..127, |level| clamped to 127, the frequency ratio when frequency_set, else 1.
