@@ -1,4 +1,5 @@
-// The sound driver: the only code that talks to the platform's sound device. It owns one
+// The sound driver: the voices' way to the platform's sound device (the stream, audio/stream,
+// keeps a buffer of its own there). It owns one
 // buffer per playing voice, turns the voice manager's start, stop, level, pan and frequency
 // requests into buffer calls, decodes each segment into its buffer when it starts and chains
 // the segments of an effect (a spoken phrase) one after another.

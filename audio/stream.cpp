@@ -63,7 +63,7 @@ bool StreamOpenFile(const char* name, AM4_HEADER* header) {
     stream.file = -1;
     return false;
   }
-  // One block of either size, and room for a nested caller's clear past its end.
+  // One block of either part, whichever is larger, and 16 bytes to spare.
   stream.read_buffer.assign((std::max(header->size0, header->size1) + 16) / 4, 0);
   stream.count[0] = header->count0;
   stream.count[1] = header->count1;

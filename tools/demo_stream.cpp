@@ -307,7 +307,6 @@ WAVE Ambience(u32 seconds_samples, u32 seed, double wind, double birds_per_secon
   return w;
 }
 
-void Put32(std::string* out, u32 v) { DemoPut32(out, v); }
 }  // namespace
 
 bool DemoBuildStream(const std::vector<i16>& pcm, u32 samples0, u32 count0, u32 samples1,
@@ -320,18 +319,18 @@ bool DemoBuildStream(const std::vector<i16>& pcm, u32 samples0, u32 count0, u32 
   const u64 file_bytes = STREAM_HEADER_BYTES + u64{count0} * header.size0 + u64{count1} * header.size1;
   if (!SndStreamHeaderValid(header, file_bytes)) return false;
   out->clear();
-  Put32(out, header.magic);
+  DemoPut32(out, header.magic);
   DemoPut16(out, header.count0);
   DemoPut16(out, header.count1);
-  Put32(out, header.size0);
-  Put32(out, header.size1);
+  DemoPut32(out, header.size0);
+  DemoPut32(out, header.size1);
   size_t at = 0;
   for (u32 block = 0; block < count0 + count1; ++block) {
     const u32 samples = block < count0 ? samples0 : samples1;
     const DEMO_ADPCM code = DemoAdpcmEncodeFrom(pcm.data() + at, samples, 0);
     at += samples;
-    Put32(out, block);  // the lead word: the block's index in the file
-    for (u32 word : code.words) Put32(out, word);
+    DemoPut32(out, block);  // the lead word: the block's index in the file
+    for (u32 word : code.words) DemoPut32(out, word);
   }
   return true;
 }
