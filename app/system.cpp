@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "audio/pending.h"
+#include "audio/stream.h"
 #include "audio/sound.h"
 #include "core/cdrom.h"
 #include "core/display.h"

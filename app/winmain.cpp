@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "audio/pending.h"
+#include "audio/stream.h"
 #include "core/cdrom.h"
 #include "core/display.h"
 #include "core/error.h"

@@ -250,11 +250,14 @@ void dsound_set_output(u32 rate, u32 stereo, u32 twice_updates) {
   PltAudioPlayPrimary();
 }
 
-u32 dsound_create_buffer(u32 bytes) {
+u32 dsound_create_buffer(u32 bytes) { return dsound_create_buffer_at(bytes, 0); }
+
+u32 dsound_create_buffer_at(u32 bytes, u32 rate) {
   u32 buffer = 0;
-  if (PltAudioCreateBuffer(bytes, ds.output_rate, &buffer) != PLT_AUDIO_OK && ds.frequency_switch) {
+  if (rate == 0) rate = ds.output_rate;
+  if (PltAudioCreateBuffer(bytes, rate, &buffer) != PLT_AUDIO_OK && ds.frequency_switch) {
     ds.frequency_switch = false;
-    PltAudioCreateBuffer(bytes, ds.output_rate, &buffer);
+    PltAudioCreateBuffer(bytes, rate, &buffer);
   }
   return buffer;
 }

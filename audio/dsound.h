@@ -1,4 +1,5 @@
-// The sound driver: the only code that talks to the platform's sound device. It owns one
+// The sound driver: the voices' way to the platform's sound device (the stream, audio/stream,
+// keeps a buffer of its own there). It owns one
 // buffer per playing voice, turns the voice manager's start, stop, level, pan and frequency
 // requests into buffer calls, decodes each segment into its buffer when it starts and chains
 // the segments of an effect (a spoken phrase) one after another.
@@ -59,6 +60,8 @@ void dsound_set_output(u32 rate, u32 stereo, u32 twice_updates);
 // A 16-bit mono buffer of `bytes` at the output rate; 0 when none can be made. A failure
 // with the frequency switch on turns it off and tries once more.
 u32 dsound_create_buffer(u32 bytes);
+// The same at a rate of its own (0: the output rate).
+u32 dsound_create_buffer_at(u32 bytes, u32 rate);
 
 // Queues the start of an effect on a voice and services the queue: pan clamped to
 // -127..127, |level| clamped to 127, the frequency ratio when frequency_set, else 1.

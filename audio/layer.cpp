@@ -5,6 +5,7 @@
 #include "audio/dsound.h"
 #include "audio/effects.h"
 #include "audio/sound.h"
+#include "audio/stream.h"
 #include "audio/voices.h"
 
 void SndResetLayer() {
@@ -13,5 +14,6 @@ void SndResetLayer() {
   sound_effects_reset();
   sound_lib_reset();
   dsound_reset();
+  SndStreamResetModule();
   SndResetModule();
 }

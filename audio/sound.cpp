@@ -4,7 +4,7 @@
 #include "audio/banks.h"
 #include "audio/datafile.h"
 #include "audio/effects.h"
-#include "audio/pending.h"
+#include "audio/stream.h"
 #include "audio/voices.h"
 #include "core/options.h"
 
@@ -24,7 +24,7 @@ void SndLayerPoll() {
 
 u16 SndLayerIsAvailable() { return snd_unavailable ? 0 : 1; }
 
-const SND_SERVICES snd_services = {SndLayerPoll, SndStreamRefill, SndLayerIsAvailable,
+const SND_SERVICES snd_services = {SndLayerPoll, SndStreamService, SndLayerIsAvailable,
                                    SndStreamRefreshVolumes};
 
 u16 SndRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }

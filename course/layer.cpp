@@ -4,6 +4,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/shear.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "swing/animation.h"
@@ -15,9 +16,11 @@
 void WldResetLayer() {
   CamResetModule();
   TerResetModule();
+  TerShearResetModule();
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
+  CrsPendingReset();
   SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();

@@ -47,9 +47,11 @@ cp "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
 printf '\001' | dd of="$work/VERSION1.ZB" bs=1 count=1 conv=notrunc status=none
 seed zbuffer "$work/samples/PLAIN.ZB" "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
 seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$program/SFX/COMMENTS.22C"
+seed stream "$program/SFX/4B.AM4" "$program/SFX/TEST_AMB.AM2"
 seed swing_catalogue "$program/SWINGS/MPLR0001/SWING.BIN"
 seed golfers "$program/golfers.ini"
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
+seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
 seed clip "$work/samples/STEPS.QVF" "$work/samples/INDICES.QVF"
 # The video decoder's seeds: a clip's tree and frames, from its tree header on.
 mkdir -p "$out/huffman"

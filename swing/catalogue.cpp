@@ -388,6 +388,7 @@ u16 SwgGetSwingFolderPath(char* path, size_t size, u8 golfer) {
 }
 
 void SwgGetGolferFolder(char* path, size_t size) { SwgGetSwingFolderPath(path, size, swg_golfer); }
+u8 SwgGetLoadedGolfer() { return swg_golfer; }
 
 u16 SwgGetGolferName(char* name, size_t size, u16 sex, u16 number) {
   if (size) name[0] = 0;

@@ -86,6 +86,7 @@ void SwgAppendExtraClipName(char* path, size_t size, u8 swing);
 // under the CD path's "SWINGS\" (0); then "MPLRnnnn\" or "FPLRnnnn\".
 u16 SwgGetSwingFolderPath(char* path, size_t size, u8 golfer);
 void SwgGetGolferFolder(char* path, size_t size);  // of the loaded golfer
+u8 SwgGetLoadedGolfer();                           // SWG_NO_GOLFER when none
 
 // "golfers.ini" in the current folder: "[Male]", a line "name, number, n" per male golfer,
 // "[Female]", the female golfers. A golfer's name (sex 1 male, 0 female; at most SWG_NAME_MAX

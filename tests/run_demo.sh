@@ -45,6 +45,12 @@ banks=$(grep "^Loading file:" "$work/stdout.txt" | tr '\n' ' ')
   { echo "the sample banks were not loaded in order: $banks"; exit 1; }
 echo "start-up with sound, main loop and shutdown ran cleanly"
 
+# The start-up music plays from the game main's start until the shutdown stops it.
+VERDANT_AUDIO_CAPTURE="$work/capture.wav" VERDANT_INPUT_SCRIPT="$work/quit.txt" run "$@"
+[ -s "$work/capture.wav" ] && [ -n "$(tail -c +45 "$work/capture.wav" | tr -d '\000' | head -c 1)" ] ||
+  { echo "the start-up music was not heard"; exit 1; }
+echo "the start-up music played"
+
 # SDL's audio with a driver that does not exist: the game runs on without sound.
 VERDANT_AUDIO=sdl SDL_AUDIODRIVER=no-such-driver VERDANT_INPUT_SCRIPT="$work/quit.txt" run "$@"
 ! grep -q "^Loading file:" "$work/stdout.txt" || { echo "sound started without a device"; exit 1; }

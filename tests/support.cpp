@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/script.h"
 #include "tools/demo.h"
 #include "tools/demo_process.h"
+#include "tools/demo_stream.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
@@ -144,6 +146,13 @@ void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries) {
   for (const DEMO_BANK_ENTRY& e : entries) banks[e.number < 36 ? 0 : e.number < 38 ? 1 : 2].push_back(e);
   for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
     ASSERT_TRUE(DemoWriteBankFile(root_, bank, 22050, banks[bank]));
+  // The start-up music the game main plays: a quiet tone of two blocks.
+  std::vector<i16> tone(2 * 4096);
+  for (size_t k = 0; k < tone.size(); ++k)
+    tone[k] = static_cast<i16>(std::lround(3000 * std::sin(6.283185307 * 330 * k / 44100)));
+  std::string music;
+  ASSERT_TRUE(DemoBuildStream(tone, 4096, 2, 0, 0, &music));
+  WriteFile("SFX/4B.AM4", music);
 }
 
 u16 StartupTest::StartSound(const std::vector<DEMO_BANK_ENTRY>& entries) {

@@ -51,7 +51,7 @@ class StartupTest : public ::testing::Test {
   // An input script that ends the main loop as soon as the toolkit can take its quit.
   void QuitByScript();
   // The three sample banks at 22050 Hz in "SFX\", each entry in the bank of its sample number
-  // (0-35 PHYSICAL, 36-37 AMBIENTS, 38-57 COMMENTS).
+  // (0-35 PHYSICAL, 36-37 AMBIENTS, 38-57 COMMENTS), and the start-up music "SFX\4B.AM4".
   void WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries = {});
   // Writes them and starts sound on the virtual device, keeping its capture, with every sound
   // switch on and every level at 127; SndInit's result.

@@ -31,6 +31,7 @@
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
+#include "tools/demo_stream.h"
 #include "tools/demo_swing.h"
 
 namespace {
@@ -201,6 +202,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWritePracticeGround,
       DemoWriteCourse,
       DemoWriteSounds,
+      DemoWriteStreams,
       DemoWriteSwingSets,
       DemoWriteClips,
   };

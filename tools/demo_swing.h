@@ -20,6 +20,9 @@ std::string DemoEncodeS16(const DEMO_S16& animation);
 // word, no tempo bytes).
 std::string DemoEncodeSwingCatalogue(u16 version, u16 divisor,
                                      const std::vector<SWING_INFO>& swings);
+// A catalogue of one swing "PT000" for every club, with a linkage the meter accepts (tests
+// and fuzz targets of the animation).
+std::string DemoEncodeOneSwingCatalogue();
 // The golfer list, CR LF lines.
 struct DEMO_GOLFER {
   std::string name;

@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/settings.h"
+#include "course/views.h"
 #include "platform/png.h"
 #include "swing/clubs.h"
 #include "swing/meter.h"
@@ -30,16 +31,6 @@ const f64 DEMO_PHOTO_SCALE = 764;
 const char* const DEMO_GOLFER_NAMES[3] = {"Alastair Reid", "Duncan Moray", "Fiona Lennox"};
 
 std::string demo_checked_file;
-
-// The golfer scale in percent of a raw perspective scale, as the views module computes it
-// (CamGolferScale), and the camera depth in metres of a raw scale (the inverse of
-// CamDepthToScale, raw = -75000000 / depth in 16.16). To be replaced by the views module's
-// own once it is in the tree.
-f64 DemoGolferScale(f64 raw) {
-  const f64 t = raw * 0.7;
-  return (140 * (150 - t) + 300 * (t - 50)) / 200;
-}
-f64 DemoDepthOfScale(f64 raw) { return 75000000.0 / raw / 65536; }
 
 // The frame (x 32) where the film's progress reaches p, between the frames it lies between.
 i16 DemoFrameAt(const std::vector<DEMO_SWING_FRAME>& frames, f64 p) {
@@ -209,14 +200,14 @@ bool DemoWriteContactSheet(const std::string& path, const std::vector<DEMO_SWING
 }  // namespace
 
 f64 DemoGolferUnitsPerPixel() {
-  // The raw scale at which the golfer is drawn at 100 %: a film pixel there is the width of a
-  // photo pixel at that depth. A golfer unit is the ratio scale / raw of a hundredth of a metre
-  // (655.36 in 16.16).
-  f64 lo = 1, hi = 1000;
-  for (int i = 0; i < 60; ++i) ((DemoGolferScale((lo + hi) / 2) < 100) ? lo : hi) = (lo + hi) / 2;
-  const f64 raw = (lo + hi) / 2;
-  const f64 unit = DemoGolferScale(raw) / raw * 0.01;
-  return DemoDepthOfScale(raw) / DEMO_PHOTO_SCALE / unit;
+  // The raw scale at which the views module draws the golfer at 100 %: a film pixel there is
+  // the width of a photo pixel at that depth (raw = N / depth, N = CamDepthToScale (1)). A
+  // golfer unit is the ratio scale / raw of a hundredth of a metre (655.36 in 16.16).
+  u16 raw = 1;
+  while (CamGolferScale(raw) < 100) ++raw;
+  const f64 unit = CamGolferScale(raw) / static_cast<f64>(raw) * 0.01;
+  const f64 depth = -static_cast<f64>(CamDepthToScale(1)) / raw / 65536;
+  return depth / DEMO_PHOTO_SCALE / unit;
 }
 
 bool DemoComputeLinkage(const DEMO_SWING& swing, SWING_LINKAGE* linkage, std::string* error) {

@@ -1,0 +1,26 @@
+// Music and ambient streams: a stream file opened and played by the sound layer on the
+// virtual device, its ring refilled while the clock moves on for a few seconds, then stopped.
+#include "audio/sound.h"
+#include "audio/stream.h"
+#include "core/options.h"
+#include "fuzz/harness.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+
+namespace {
+void Body(const u8*, size_t) {
+  if (SndInit(22050) != 1) return;
+  for (u16 flag = OPT_SOUND; flag <= OPT_MUSIC; ++flag) OptSetOption(flag, 1);
+  SndSetOutputFormat(44100, 6);
+  SndPlayStream("sfx\\fuzz.am4", STREAM_MUSIC, 1, 0);
+  for (int step = 0; step < 40; ++step) {
+    PltClockAdvance(100);
+    SndServiceStreams();
+  }
+  SndShutdown();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzInput(FUZZ_MEMORY, "SFX/FUZZ.AM4", data, size, Body);
+}
