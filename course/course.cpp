@@ -189,6 +189,15 @@ bool CrsReadPosition(CRS_TEXT* t, i32 out[3]) {
   return true;
 }
 
+// A folder name whose last three characters ("xx\\") become the course's two digits, and the
+// backslash unless `slash` is false.
+std::string CrsNumberFolder(std::string folder, u32 course, bool slash) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, slash ? "%02u\\" : "%02u", course % 100);
+  folder.replace(folder.size() < 3 ? 0 : folder.size() - 3, 3, digits);
+  return folder;
+}
+
 void CrsFreeHoleBlocks() {
   MemFreeMemory(&crs_hole.photo_database);
   MemFreeMemory(&crs_hole.ground_surface);
@@ -200,25 +209,19 @@ void CrsSetHooks(const CRS_HOOKS* hooks) { crs_hooks = hooks ? *hooks : CRS_HOOK
 
 void CrsGeneralFolder(i32 course, char* out, size_t out_size) {
   const u32 number = course < 0 ? crs_course.course : static_cast<u32>(course);
-  std::string folder = CfgIsCourseInstalled(static_cast<u8>(number))
-                           ? std::string(PthGetPath(PTH_COURSE_DATA))
-                           : std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%02u\\", number);
-  folder.replace(folder.size() < 3 ? 0 : folder.size() - 3, 3, digits);
+  const std::string folder = CrsNumberFolder(
+      CfgIsCourseInstalled(static_cast<u8>(number))
+          ? std::string(PthGetPath(PTH_COURSE_DATA))
+          : std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER,
+      number, true);
   std::snprintf(out, out_size, "%s%s", folder.c_str(), CRS_GENERAL_FOLDER);
 }
 
 void CrsSetCurrentCourse(u32 course) {
   const u16 rc = CrsLoadCourseFile(course);
   if (rc != 0) ErrFatal(rc);
-  if (CfgIsCourseInstalled(static_cast<u8>(course))) {
-    std::string path = PthGetPath(PTH_COURSE_DATA);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02u\\", course);
-    path.replace(path.size() < 3 ? 0 : path.size() - 3, 3, digits);
-    PthSetPath(PTH_COURSE_DATA, path.c_str());
-  }
+  if (CfgIsCourseInstalled(static_cast<u8>(course)))
+    PthSetPath(PTH_COURSE_DATA, CrsNumberFolder(PthGetPath(PTH_COURSE_DATA), course, true).c_str());
   crs_course.course = course;
 }
 
@@ -464,11 +467,10 @@ void CrsShutdown() {
 }
 
 u16 CdrSelectCourse(u32 course, u16 hole) {
-  std::string folder = std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%02u", course % 100);
-  folder.replace(folder.size() - 3, 3, digits);
+  std::string folder =
+      CrsNumberFolder(std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER, course, false);
   if (hole != 0) {
+    char digits[16];
     std::snprintf(digits, sizeof digits, "\\HOLE%02u", hole % 100);
     folder += digits;
   }

@@ -80,6 +80,18 @@ bool MatReadLine(const char** cursor, const char* end, u16 index) {
   }
   return true;
 }
+
+// A section: its name, "{" and "}" (either missing is fatal); the cursor is left after the
+// "{", and the "}" is returned.
+const char* MatSection(const char** cursor, const char* end, const char* name) {
+  if (!MatFindToken(cursor, end, name, MAT_SECTION_WINDOW) ||
+      !MatFindToken(cursor, end, "{", MAT_BRACE_WINDOW))
+    ErrFatalF("Can't find start of %s section in MATTER.TXT!", name);
+  const char* close = *cursor;
+  if (!MatFindToken(&close, end, "}", MAT_SECTION_WINDOW))
+    ErrFatalF("Can't find end of %s section in MATTER.TXT!", name);
+  return close - 1;
+}
 }  // namespace
 
 u16 MatFindToken(const char** cursor, const char* end, const char* token, u32 window) {
@@ -117,13 +129,9 @@ void MatLoadMaterials() {
 
   std::memset(mat_responses, 0, sizeof mat_responses);
   std::memset(mat_bitmap_names, 0, sizeof mat_bitmap_names);
-  if (!MatFindToken(&cursor, end, "Bitmap_names", MAT_SECTION_WINDOW) ||
-      !MatFindToken(&cursor, end, "{", MAT_BRACE_WINDOW))
-    ErrFatalF("Can't find start of Bitmap_names section in MATTER.TXT!");
   const char* section = cursor;
-  if (!MatFindToken(&cursor, end, "}", MAT_SECTION_WINDOW))
-    ErrFatalF("Can't find end of Bitmap_names section in MATTER.TXT!");
-  const char* section_end = cursor - 1;
+  const char* section_end = MatSection(&section, end, "Bitmap_names");
+  cursor = section_end + 1;
   u16 names = 0;
   for (const char* p = section; p < section_end; ++p) {
     if (*p != '"') continue;
@@ -137,13 +145,7 @@ void MatLoadMaterials() {
     p = close;
   }
 
-  if (!MatFindToken(&cursor, end, "Materials", MAT_SECTION_WINDOW) ||
-      !MatFindToken(&cursor, end, "{", MAT_BRACE_WINDOW))
-    ErrFatalF("Can't find start of Materials section in MATTER.TXT!");
-  const char* materials = cursor;
-  if (!MatFindToken(&materials, end, "}", MAT_SECTION_WINDOW))
-    ErrFatalF("Can't find end of Materials section in MATTER.TXT!");
-  const char* materials_end = materials - 1;
+  const char* materials_end = MatSection(&cursor, end, "Materials");
   const char* check = cursor;
   if (!MatFindToken(&check, materials_end, "GREEN", MAT_NAME_WINDOW))
     ErrFatalF("Error in MATTER.TXT: First `Materials' line should be \"GREEN\"\n");
@@ -155,17 +157,17 @@ void MatLoadMaterials() {
     if (!MatReadLine(&cursor, materials_end, index))
       ErrFatalF("Error scanning Material %s in MATTER.TXT\n", mat_ground_names[index]);
   }
+  // Object materials: the seven named ones, then any further "(" before the section's end.
   const char* previous = "blank line";
-  for (const char* object : mat_object_names) {
-    if (!MatFindToken(&cursor, materials_end, object, MAT_NAME_WINDOW))
-      ErrFatalF("Error scanning Materials in MATTER.TXT\nNext Material after %s should be %s!\n",
-                previous, object);
-    if (!MatReadLine(&cursor, materials_end, index))
-      ErrFatalF("Error scanning non-ground materials %d in MATTER.TXT\n", index - 12);
-    previous = object;
-    if (++index == MAT_LIMIT) ErrFatalF("Too many materials defined in MATTER.TXT");
-  }
-  while (std::memchr(cursor, '(', static_cast<size_t>(materials_end - cursor))) {
+  for (u16 named = 0;; ++named) {
+    if (named < sizeof mat_object_names / sizeof mat_object_names[0]) {
+      if (!MatFindToken(&cursor, materials_end, mat_object_names[named], MAT_NAME_WINDOW))
+        ErrFatalF("Error scanning Materials in MATTER.TXT\nNext Material after %s should be %s!\n",
+                  previous, mat_object_names[named]);
+      previous = mat_object_names[named];
+    } else if (!std::memchr(cursor, '(', static_cast<size_t>(materials_end - cursor))) {
+      break;
+    }
     if (!MatReadLine(&cursor, materials_end, index))
       ErrFatalF("Error scanning non-ground materials %d in MATTER.TXT\n", index - 12);
     if (++index == MAT_LIMIT) ErrFatalF("Too many materials defined in MATTER.TXT");
