@@ -14,6 +14,7 @@
 #include "core/scramble.h"
 #include "core/settings.h"
 #include "course/ground.h"
+#include "course/materials.h"
 #include "course/zbuffer.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -223,6 +224,7 @@ void CrsSetCurrentCourse(u32 course) {
   if (CfgIsCourseInstalled(static_cast<u8>(course)))
     PthSetPath(PTH_COURSE_DATA, CrsNumberFolder(PthGetPath(PTH_COURSE_DATA), course, true).c_str());
   crs_course.course = course;
+  MatLoadMaterials();
 }
 
 u16 CrsLoadCourseFile(u32 course) {

@@ -134,3 +134,9 @@ std::string DemoEncodeAreaList(u8 default_material, u8 default_kind,
                                const std::vector<DEMO_AREA>& areas);
 // A sample area list: overlapping regions and special areas around the origin.
 std::string DemoSampleAreaList();
+// The plain text of "MATTER.TXT": the bitmap names, the ground materials in the order given
+// (normally "GREEN" to "EXTRA2"), the seven named object materials and `further` more, each
+// with its dry and wet response sets.
+std::string DemoMaterialsText(const std::vector<std::string>& bitmap_names,
+                              const std::vector<std::string>& ground, u32 further);
+std::vector<std::string> DemoGroundMaterialNames();

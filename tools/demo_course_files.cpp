@@ -81,6 +81,12 @@ bool DemoWriteCourse(const DEMO_TARGET& target) {
   const std::vector<DEMO_FILE> ground = DemoPracticeGroundFiles();
   if (ground.empty()) return false;
   const std::string plain = DemoHoleText(DemoTestHole());
+  const std::string materials = DemoMaterialsText({"TREE", "BUSH"}, DemoGroundMaterialNames(), 0);
+  std::string scrambled_materials;
+  if (!DemoScramble(materials, &scrambled_materials, &error) ||
+      !DemoWriteFile(target.program + "/course01/GENERAL/MATTER.TXT", scrambled_materials) ||
+      !DemoWriteFile(target.disc + "/VERDANT/course01/GENERAL/MATTER.TXT", scrambled_materials))
+    return false;
   for (u32 h = 1; h <= 18; ++h) {
     char number[8];
     std::snprintf(number, sizeof number, "%02u", h);
@@ -141,4 +147,21 @@ std::string DemoSampleAreaList() {
                              {4, 12 | 0x80, square(-100, -100, 100, 100), {}},
                              {1, 12 | 0x80, square(-20, -20, -10, -10), {}},
                              {0, 14, square(-150, -150, 150, 150), {}}});
+}
+
+std::vector<std::string> DemoGroundMaterialNames() {
+  return {"GREEN", "APRON",     "TEE",  "FAIRWAY", "LGT_ROUGH", "MED_ROUGH",
+          "HVY_ROUGH", "SAND", "PATH", "WASTE",   "EXTRA1",    "EXTRA2"};
+}
+
+std::string DemoMaterialsText(const std::vector<std::string>& bitmap_names,
+                              const std::vector<std::string>& ground, u32 further) {
+  std::string text = "Bitmap_names\r\n{\r\n";
+  for (const std::string& name : bitmap_names) text += "\"" + name + "\"\r\n";
+  text += "}\r\nMaterials\r\n{\r\n";
+  for (const std::string& g : ground) text += g + " (0.5 0.25 0.125) (0.4 0.2 0.1)\r\n";
+  for (const char* o : {"Foliage", "Wood", "Water", "Metal", "Stone", "Plastic", "Glass"})
+    text += std::string(o) + " (0.3 0.2 0.1) (0.3 0.2 0.1)\r\n";
+  for (u32 i = 0; i < further; ++i) text += "Extra (0.7 0.6 0.5) (0.7 0.6 0.5)\r\n";
+  return text + "}\r\n";
 }

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/materials.h"
 #include "course/views.h"
 #include "core/memory.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -39,6 +40,14 @@ class CourseTest : public StartupTest {
     TerBuildSplineTable();
     CamSetViewport(640, 480, 0, 0, 0);
     for (u16& v : option_values) v = 0;
+  }
+  // The materials file of the course folders the tests use, the CD path at "DISC\\".
+  void WriteMaterials() {
+    const std::string text =
+        Scrambled(DemoMaterialsText({"TREE"}, DemoGroundMaterialNames(), 0));
+    for (const char* folder : {"DISC/course01/", "DISC/course03/", "HD/course04/"})
+      WriteFile(std::string(folder) + "GENERAL/MATTER.TXT", text);
+    PthSetPath(PTH_CD, "DISC\\");
   }
   void WriteCourse(u32 number, const std::string& plain) {
     char name[32];
@@ -77,6 +86,7 @@ TEST_F(CourseTest, CourseFileGivesEveryValueWhateverItsLineEnds) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
     CrsResetModule();
     WriteCourse(1, DemoCourseText(course, end));
+    WriteMaterials();
     CrsSetCurrentCourse(1);
     EXPECT_EQ(CrsGetCurrentCourse(), 1u);
     EXPECT_STREQ(CrsGetCourseTitle(1), "Harrowmere Downs");
@@ -105,6 +115,7 @@ TEST_F(CourseTest, RatingAdjustmentFollowsWindSpeedAndVariability) {
   DEMO_COURSE course = DemoCourseOne();
   course.tees[0].rating = 71.3f;
   WriteCourse(1, DemoCourseText(course));
+  WriteMaterials();
   CrsSetCurrentCourse(1);
   static const CRS_HOOKS hooks = {Option, nullptr, nullptr, nullptr, nullptr, nullptr};
   CrsSetHooks(&hooks);
@@ -262,6 +273,7 @@ TEST_F(CourseTest, ScanListsTheReadableCourseFiles) {
 
 TEST_F(CourseTest, InstalledCourseMovesTheCourseDataPath) {
   WriteCourse(4, DemoCourseText(DemoCourseOne()));
+  WriteMaterials();
   PthSetPath(PTH_COURSE_DATA, "HD\\coursexx\\");
   CfgSetCourseInstalled(4);
   CrsSetCurrentCourse(4);
@@ -279,6 +291,7 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   ASSERT_EQ(CdrIdentifyCourseDisc(), 0);
   EXPECT_EQ(CdrGetCourseNumber(), 2u);
   EXPECT_EQ(CdrGetDiscState(), 1);
+  WriteMaterials();
 
   DEMO_COURSE course = DemoCourseOne();
   course.second_title = "Second";
@@ -318,6 +331,7 @@ TEST_F(CourseTest, DemoCourseOneLoadsThroughTheProgramsCalls) {
     EXPECT_NEAR(CrsHoleInfo()->positions[i][1], TerGroundHeight(CrsHoleInfo()->positions[i]), 16)
         << i;
   EXPECT_EQ(CrsGetInfo(CRSINFO_HOLE_PAR, 4, TEE_MEN), 5);
+  EXPECT_EQ(MatMaterialCount(), 19);  // the course's materials were read
 }
 }  // namespace
 

@@ -7,22 +7,15 @@
 #include "course/course.h"
 #include "course/materials.h"
 #include "support.h"
+#include "tools/demo_course.h"
 #include "tools/demo_scramble.h"
 
 namespace {
-const char* const kGround[] = {"GREEN", "APRON", "TEE", "FAIRWAY", "LGT_ROUGH", "MED_ROUGH",
-                               "HVY_ROUGH", "SAND", "PATH", "WASTE", "EXTRA1", "EXTRA2"};
-const char* const kObjects[] = {"Foliage", "Wood", "Water", "Metal", "Stone", "Plastic", "Glass"};
-
+std::vector<std::string> Ground() { return DemoGroundMaterialNames(); }
 std::string Materials(const std::string& names, const std::vector<std::string>& ground,
                       u32 further) {
-  std::string text = "Bitmap_names\r\n{\r\n" + names + "\r\n}\r\nMaterials\r\n{\r\n";
-  for (const std::string& g : ground) text += g + " (0.5 0.25 0.125) (0.4 0.2 0.1)\r\n";
-  for (const char* o : kObjects) text += std::string(o) + " (0.3 0.2 0.1) (0.3 0.2 0.1)\r\n";
-  for (u32 i = 0; i < further; ++i) text += "Extra (0.7 0.6 0.5) (0.7 0.6 0.5)\r\n";
-  return text + "}\r\n";
+  return DemoMaterialsText({names}, ground, further);
 }
-std::vector<std::string> Ground() { return {std::begin(kGround), std::end(kGround)}; }
 
 class MaterialTest : public StartupTest {
  protected:
@@ -45,11 +38,11 @@ TEST_F(MaterialTest, MessagesOfDamagedFiles) {
     std::string text, message;
   } cases[] = {
       {"Materials\r\n{\r\n}\r\n", "Can't find start of Bitmap_names section in MATTER.TXT!"},
-      {Materials("\"TREE\"", apron_first, 0),
+      {Materials("TREE", apron_first, 0),
        "Error in MATTER.TXT: First `Materials' line should be \"GREEN\""},
-      {Materials("\"TREE\"", no_tee, 0), "Next Material after APRON should be TEE!"},
-      {Materials("\"TREE\"", Ground(), 3), "Too many materials defined in MATTER.TXT"},
-      {Materials("\"..\\\\x\"", Ground(), 0), "Bad bitmap name \"..\\\\x\""},
+      {Materials("TREE", no_tee, 0), "Next Material after APRON should be TEE!"},
+      {Materials("TREE", Ground(), 3), "Too many materials defined in MATTER.TXT"},
+      {Materials("..\\\\x", Ground(), 0), "Bad bitmap name \"..\\\\x\""},
   };
   for (const auto& c : cases) {
     Write(c.text);
@@ -61,7 +54,7 @@ TEST_F(MaterialTest, MessagesOfDamagedFiles) {
 TEST_F(MaterialTest, CountsValuesAndNamesWhateverTheLocale) {
   const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   for (const auto& c : {std::pair<u32, u16>{0, 19}, {2, 21}}) {
-    Write(Materials("\"TREE\" \"Bush_2\"", Ground(), c.first));
+    Write(DemoMaterialsText({"TREE", "Bush_2"}, Ground(), c.first));
     MatLoadMaterials();
     EXPECT_EQ(MatMaterialCount(), c.second);
   }
