@@ -12,12 +12,12 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/paths.h"
-#include "core/pending.h"
 #include "core/port.h"
 #include "core/prefetch.h"
 #include "core/settings.h"
 #include "app/winmain.h"
 #include "course/ground.h"
+#include "course/course.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "game/pending.h"
@@ -119,6 +119,9 @@ void SysInstallHooks() {
   static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);
+  CdrSetCourseTitleHook(CrsGetCourseTitle);
+  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr, nullptr};
+  CrsSetHooks(&course);
 }
 
 u16 SysSkipIntro() { return 0; }

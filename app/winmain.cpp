@@ -11,7 +11,6 @@
 #include "core/files.h"
 #include "core/input.h"
 #include "core/paths.h"
-#include "core/pending.h"
 #include "core/port.h"
 #include "app/system.h"
 #include "platform/dosfs.h"

@@ -2,8 +2,15 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "core/error.h"
+#include "core/files.h"
+#include "core/paths.h"
 #include "core/settings.h"
+#include "core/maths.h"
+#include "platform/crandom.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 
@@ -21,6 +28,26 @@ u16 cdr_disc_state = 0;
 u32 cdr_course_number = 0;
 CDR_PROMPT cdr_prompt = nullptr;
 CDR_COURSE_TITLE cdr_course_title = nullptr;
+// A disc request raised for a later answer: nothing raises one, so it stays clear.
+u16 cdr_pending = 0;
+u32 cdr_pending_values[2] = {0, 0};
+
+// Keep-alive reads: every CDR_SPIN_PERIOD ticks 1000 bytes at an offset that moves on by 16 KB
+// and a random part up to 16 MB, then starts again.
+const u32 CDR_SPIN_PATH_SIZE = 256;
+const u32 CDR_SPIN_BYTES = 1000;
+const u32 CDR_SPIN_STEP = 16384;
+const u32 CDR_SPIN_WRAP = 16777216;
+const u32 CDR_SPIN_PERIOD = static_cast<u32>(1000 * 1193.0465);
+char cdr_spin_path[CDR_SPIN_PATH_SIZE];
+PLT_STREAM* cdr_spin = nullptr;
+u32 cdr_spin_offset = 0;
+u32 cdr_spin_last = 0;
+
+void CdrSpinRead(i64 offset) {
+  char buffer[CDR_SPIN_BYTES];
+  if (PltFSeek(cdr_spin, offset, 0) == 0) PltFRead(buffer, CDR_SPIN_BYTES, cdr_spin);
+}
 
 int CdrDriveIndex(char letter) {
   char up = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -69,6 +96,35 @@ u32 CdrGetFreeBytes(char letter) {
   return PltGetDiskSpace(letter, &cluster, &free) ? free : 0;
 }
 
+u16 CdrIdentifyCourseDisc() {
+  char pattern[CFG_PATH_SIZE + 16];
+  std::snprintf(pattern, sizeof pattern, "%scourse*", PthGetPath(PTH_CD));
+  FIL_FIND_RECORD record;
+  u16 search;
+  if (!FilFindFirst(pattern, FIL_FIND_FOLDERS, &record, &search)) return EC_NO_VALID_CD;
+  const size_t length = std::strlen(record.name);
+  cdr_course_number =
+      length >= 2 ? static_cast<u32>(std::strtoul(record.name + length - 2, nullptr, 10)) : 0;
+  char hole[sizeof pattern + sizeof record.name + 8];
+  std::snprintf(hole, sizeof hole, "%s%s\\HOLE01", PthGetPath(PTH_CD), record.name);
+  cdr_disc_state = FilStatAnyDrive(hole) == 0 ? 1 : 2;
+  CdrClearPendingRequest();
+  return 0;
+}
+
+u16 CdrGetPendingRequest(u32* first, u32* second) {
+  (void)first, (void)second;
+  return 0;
+}
+
+void CdrClearPendingRequest() {
+  cdr_pending = 0;
+  cdr_pending_values[0] = cdr_pending_values[1] = 0;
+}
+
+u16 CdrGetDiscState() { return cdr_disc_state; }
+u32 CdrGetCourseNumber() { return cdr_course_number; }
+
 void CdrSetDiscState(u16 disc) { cdr_disc_state = disc; }
 void CdrSetCourseNumber(u32 course) { cdr_course_number = course; }
 
@@ -82,6 +138,7 @@ void CdrSetCourseTitleHook(CDR_COURSE_TITLE hook) { cdr_course_title = hook; }
 void CdrSetPrompt(CDR_PROMPT prompt) { cdr_prompt = prompt; }
 
 u16 CdrPromptForCourseDisc() {
+  CdrClearPendingRequest();
   if (cdr_prompt) return cdr_prompt();
   char text[256];
   CdrFormatRequest(text, sizeof text, "Please insert the course disc:", "Disc");
@@ -90,6 +147,39 @@ u16 CdrPromptForCourseDisc() {
              : 0;
 }
 
+void CdrSpinOpen(const char* path) {
+  CdrSpinClose();
+  if (std::strlen(path) >= CDR_SPIN_PATH_SIZE) return;
+  std::snprintf(cdr_spin_path, sizeof cdr_spin_path, "%s", path);
+  cdr_spin = PltFOpen(cdr_spin_path, "rb");
+  CdrKeepSpinning(1);
+}
+
+void CdrKeepSpinning(u16 first) {
+  if (!cdr_spin) return;
+  const u32 now = TimGetTicks();
+  if (first != 1 && now - cdr_spin_last <= CDR_SPIN_PERIOD) return;
+  if (first == 1) {
+    PltAccess(cdr_spin_path, 0);
+    CdrSpinRead(2097152);
+    CdrSpinRead(4194304);
+  }
+  const u32 at = cdr_spin_offset;
+  cdr_spin_offset += CDR_SPIN_STEP + (PltRand() & 0x3FFFu);
+  if (cdr_spin_offset > CDR_SPIN_WRAP) cdr_spin_offset = 0;
+  CdrSpinRead(at);
+  cdr_spin_last = now;
+}
+
+void CdrSpinClose() {
+  if (cdr_spin) PltFClose(cdr_spin);
+  cdr_spin = nullptr;
+  cdr_spin_path[0] = 0;
+}
+
+u32 CdrSpinOffset() { return cdr_spin_offset; }
+void CdrSetSpinOffset(u32 offset) { cdr_spin_offset = offset; }
+
 void CdrStartHook() {}
 void CdrStopHook() {}
 
@@ -97,4 +187,7 @@ void CdrResetModule() {
   for (u8& c : cdr_classes) c = 0;
   cdr_disc_state = 0;
   cdr_course_number = 0;
+  CdrClearPendingRequest();
+  CdrSpinClose();
+  cdr_spin_offset = cdr_spin_last = 0;
 }

@@ -29,6 +29,16 @@ u8 CdrGetFirstCdDrive();
 u32 CdrGetClusterSize(char letter);
 u32 CdrGetFreeBytes(char letter);
 
+// Finds the first "course*" folder under the CD path: its last two digits give the CD course,
+// and the disc is 1 when it holds HOLE01, else 2; clears any pending request. 0, or
+// EC_NO_VALID_CD when there is no such folder.
+u16 CdrIdentifyCourseDisc();
+// Nothing raises a pending disc request: the query answers 0 and leaves its outputs alone.
+u16 CdrGetPendingRequest(u32* first, u32* second);
+void CdrClearPendingRequest();
+u16 CdrGetDiscState();
+u32 CdrGetCourseNumber();
+
 // The course disc in use (1 front nine, 2 back nine) and the course found on it, shown by the
 // disc request.
 void CdrSetDiscState(u16 disc);
@@ -45,6 +55,16 @@ void CdrFormatRequest(char* text, size_t size, const char* first, const char* wo
 // the request names the default course.
 typedef const char* (*CDR_COURSE_TITLE)(u16 which);
 void CdrSetCourseTitleHook(CDR_COURSE_TITLE hook);
+
+// Keep-alive reads that keep the disc spinning: the file opens straight on the platform's file
+// system (not counted, never retried; a path of 256 characters or more opens nothing) and is
+// read at once; then a read whenever more than a second has passed (always with first = 1).
+// Without an open file every call does nothing.
+void CdrSpinOpen(const char* path);
+void CdrKeepSpinning(u16 first);
+void CdrSpinClose();
+u32 CdrSpinOffset();                // tests: the next read's offset
+void CdrSetSpinOffset(u32 offset);  // tests
 
 // Called at start-up and in the last shutdown stage; nothing to do.
 void CdrStartHook();

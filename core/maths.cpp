@@ -7,7 +7,6 @@
 #include "core/error.h"
 #include "core/display.h"
 #include "core/input.h"
-#include "core/pending.h"
 #include "platform/clock.h"
 
 namespace {

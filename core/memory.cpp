@@ -13,7 +13,6 @@
 
 #include "core/error.h"
 #include "core/files.h"
-#include "core/pending.h"
 #include "core/soundhook.h"
 #include "platform/sysinfo.h"
 

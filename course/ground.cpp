@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/areas.h"
 #include "course/views.h"
 #include "swing/pending.h"
 
@@ -357,6 +358,14 @@ u16 TerLoadGroundData(u8 hole, HOLE_INFO* hole_info) {
     return 0;
   }
   TerLoadFile(folder, "HOLE", hole, "BRD", &hole_info->area_list);
+  void* areas = nullptr;
+  MemGetPointerFromID(hole_info->area_list, &areas);
+  if (!TerCheckAreaList(static_cast<const u8*>(areas), MemGetSizeofMemoryBlock(hole_info->area_list))) {
+    MemFreeMemory(&hole_info->area_list);
+    MemFreeMemory(&hole_info->ground_surface);
+    TerForgetSurface();
+    return 0;
+  }
   const char* const lists[SOL_LIST_BLOCKS][2] = {
       {"COLL", "LST"}, {"BMAP", "LST"}, {"COLL", "HDN"}, {"BMAP", "HDN"}};
   MEMHANDLE blocks[SOL_LIST_BLOCKS] = {};

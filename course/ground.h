@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "course/pending.h"
+#include "course/course.h"
 
 // The ".LND" file: 4 bytes not read, the i16 region count, the regions, and anywhere after
 // them each region's (columns + 3) x (rows + 3) i32 control heights, row after row (a row
@@ -28,7 +28,8 @@ const i32* TerGetSplineTable();  // TER_SPLINE_TABLE_SIZE entries
 // Loads the ground file and the area list of a hole into the record (from the PTH_DEFAULT
 // folder for hole 0, the practice ground; from the course's "GENERAL\" folder otherwise), and
 // hands its four object lists to the collision solids; a missing file is fatal. 1 when all
-// six were loaded; 0 when the ground file is damaged (TerCheckGroundData), which frees it.
+// six were loaded; 0 when the ground file or the area list is damaged (TerCheckGroundData,
+// TerCheckAreaList), which frees both.
 u16 TerLoadGroundData(u8 hole, HOLE_INFO* hole_info);
 // 1 when every region of a ground file lies inside it with a grid that look-ups can use:
 // at least one region; records and control heights inside the data; at least one column and

@@ -1,6 +1,8 @@
 #include "course/layer.h"
 
+#include "course/course.h"
 #include "course/ground.h"
+#include "course/materials.h"
 #include "course/pending.h"
 #include "course/shear.h"
 #include "course/views.h"
@@ -16,6 +18,8 @@ void WldResetLayer() {
   TerResetModule();
   TerShearResetModule();
   ZbfResetModule();
+  CrsResetModule();
+  MatResetModule();
   CrsPendingReset();
   SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);

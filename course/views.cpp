@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/maths.h"
 #include "core/soundhook.h"
+#include "course/course.h"
 #include "course/ground.h"
 #include "course/pending.h"
 

@@ -38,6 +38,11 @@ seed pcx "$work/samples/PICTURE.PCX" "$data/VERDANT.PCX"
 seed jpeg "$work/samples/SMALL.JPG" "$work/samples/PHOTO.JPG"
 seed jpeg_strip "$work/samples/PHOTO.JPG"
 seed ground "$data/HOLE00.LND" "$work/samples/GROUND.LND"
+seed area_list "$data/HOLE00.BRD" "$work/samples/AREAS.BRD"
+seed materials "$program/course01/GENERAL/MATTER.TXT"
+seed course_file "$program/COURSES/COURSE01.INF"
+seed hole_file "$program/course01/GENERAL/HOLE01.INF"
+cp "$demo/cd/VERDANT/course01/GENERAL/HOLE01.INF" "$out/hole_file/SCRAMBLED.INF"
 # Depth buffers: plain, compressed, and the compressed one read by the version 1 rules.
 cp "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
 printf '\001' | dd of="$work/VERSION1.ZB" bs=1 count=1 conv=notrunc status=none

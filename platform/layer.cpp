@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/crandom.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
@@ -21,4 +22,5 @@ void PltResetLayer() {
   PltClockReset();
   PltResetDrives();
   PltResetScript();
+  PltResetRand();
 }

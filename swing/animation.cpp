@@ -11,6 +11,7 @@
 #include "core/options.h"
 #include "core/port.h"
 #include "core/soundhook.h"
+#include "course/course.h"
 #include "course/pending.h"
 #include "course/shear.h"
 #include "course/views.h"

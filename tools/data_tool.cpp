@@ -181,7 +181,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "INDICES.QVF", index_clip.bytes,
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
-              folder + "PACKED.ZB",   packed_zb};
+              folder + "PACKED.ZB",   packed_zb,
+              folder + "AREAS.BRD",   DemoSampleAreaList()};
 }
 
 void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
@@ -199,6 +200,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteToolkitArt,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
+      DemoWriteCourse,
       DemoWriteSounds,
       DemoWriteStreams,
       DemoWriteSwingSets,

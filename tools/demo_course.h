@@ -82,3 +82,61 @@ bool DemoWritePracticeGround(const DEMO_TARGET& target);
 // depth buffer of ridges drawing nearer and rising, with spans appearing and vanishing.
 bool DemoSampleGround(std::string* out);
 DEMO_ZB DemoSampleDepthBuffer();
+
+// A course file's tee line (length in yards) and hole line (per tee: par, stroke index and
+// length in yards), in the order women's, men's, medal, championship.
+struct DEMO_COURSE_TEE {
+  u32 yards;
+  u16 par;
+  f32 rating;
+  u16 slope;
+};
+struct DEMO_COURSE_HOLE {
+  u16 par[4], stroke[4];
+  u32 yards[4];
+  i16 disc;
+};
+struct DEMO_COURSE {
+  std::string name, second_title;
+  DEMO_COURSE_TEE tees[4];
+  DEMO_COURSE_HOLE holes[18];
+};
+// The plain text of "COURSEnn.INF", each line ended by line_end.
+std::string DemoCourseText(const DEMO_COURSE& course, const char* line_end = "\r\n");
+// A hole file's values: positions x, z in metres, in the order WOM, MEN, MDL, CHM, SPC, PIN.
+struct DEMO_HOLE {
+  std::string title;
+  f32 bearing, wind;
+  u16 water_colour, fairway_colour;
+  f32 positions[6][2];
+  bool has_spc;
+  u16 last_ordinary_photo, second_number;
+};
+// The plain text of "HOLEnn.INF".
+std::string DemoHoleText(const DEMO_HOLE& hole);
+// Course 1 of the demo installation: 18 holes alike.
+DEMO_COURSE DemoCourseOne();
+DEMO_HOLE DemoTestHole();
+// Course 1's scrambled course file in "COURSES\", and the test hole's six ground files and its
+// hole file for every hole in "course01\GENERAL\": scrambled on the disc, plain under the
+// installation (for "-j").
+bool DemoWriteCourse(const DEMO_TARGET& target);
+
+// An area of an area list: its material, kind byte (code, bit 7 in play) and outline in 16.16
+// metres; its box is the outline's bounds unless one is given (min x, min z, max x, max z).
+struct DEMO_AREA {
+  u8 material, kind;
+  std::vector<std::pair<i32, i32>> outline;
+  std::vector<i32> box;
+};
+// The ".BRD" file: the head with the default material and kind, the records, the vertex lists.
+std::string DemoEncodeAreaList(u8 default_material, u8 default_kind,
+                               const std::vector<DEMO_AREA>& areas);
+// A sample area list: overlapping regions and special areas around the origin.
+std::string DemoSampleAreaList();
+// The plain text of "MATTER.TXT": the bitmap names, the ground materials in the order given
+// (normally "GREEN" to "EXTRA2"), the seven named object materials and `further` more, each
+// with its dry and wet response sets.
+std::string DemoMaterialsText(const std::vector<std::string>& bitmap_names,
+                              const std::vector<std::string>& ground, u32 further);
+std::vector<std::string> DemoGroundMaterialNames();

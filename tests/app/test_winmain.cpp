@@ -9,7 +9,6 @@
 #include "app/winmain.h"
 #include "core/error.h"
 #include "core/paths.h"
-#include "core/pending.h"
 #include "core/port.h"
 #include "platform/audio.h"
 #include "platform/clock.h"

@@ -4,7 +4,9 @@
 #include "core/cdrom.h"
 #include "core/error.h"
 #include "core/paths.h"
-#include "core/pending.h"
+#include "core/files.h"
+#include "platform/clock.h"
+#include "platform/crandom.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "support.h"
@@ -146,5 +148,55 @@ TEST_F(DriveTest, CourseDiscIsFoundThroughTheFileLayer) {
   EXPECT_EQ(CdrIdentifyCourseDisc(), 0);
   CdrPromptForCourseDisc();
   EXPECT_EQ(PltMsgBoxHistory().back().text, "Please insert the course disc:\n  Harrowmere Disc 1");
+}
+TEST_F(DriveTest, KeepAliveReadsOncePerSecondAndWrapsAtSixteenMegabytes) {
+  PltClockSetVirtual(0, 0);
+  WriteFile("SPIN.CMP", std::string(4096, 'x'));
+  PltSrand(7);
+  CdrSpinOpen("c:\\spin.cmp");  // case-insensitive, on a drive letter
+  const u32 first = CdrSpinOffset();
+  EXPECT_GE(first, 16384u);
+  EXPECT_LT(first, 32768u);
+  PltClockSetVirtual(500, 0);
+  CdrKeepSpinning(0);
+  EXPECT_EQ(CdrSpinOffset(), first);  // half a second: no read
+  PltClockSetVirtual(1100, 0);
+  CdrKeepSpinning(0);
+  const u32 second = CdrSpinOffset();
+  EXPECT_GE(second, first + 16384);
+  CdrKeepSpinning(0);
+  EXPECT_EQ(CdrSpinOffset(), second);
+  // Less than one step below 16 MB: the advance goes back to 0.
+  CdrSetSpinOffset(16777216 - 16000);
+  PltClockSetVirtual(2200, 0);
+  CdrKeepSpinning(0);
+  EXPECT_EQ(CdrSpinOffset(), 0u);
+  // The keep-alive file is not one of the file layer's.
+  i16 handles = 0, streams = 0;
+  FilGetOpenCounts(&handles, &streams);
+  EXPECT_EQ(streams, 0);
+  CdrSpinClose();
+  PltClockSetVirtual(9000, 0);
+  CdrKeepSpinning(1);
+  EXPECT_EQ(CdrSpinOffset(), 0u);
+  // A file that does not open, or a path too long to keep, makes every call do nothing.
+  CdrSpinOpen("c:\\missing.cmp");
+  PltClockSetVirtual(20000, 0);
+  CdrKeepSpinning(0);
+  EXPECT_EQ(CdrSpinOffset(), 0u);
+  CdrSpinOpen((std::string("c:\\") + std::string(300, 'a')).c_str());
+  CdrKeepSpinning(1);
+  EXPECT_EQ(CdrSpinOffset(), 0u);
+}
+
+TEST_F(DriveTest, RuntimeRandomNumbersRepeatFromTheirSeed) {
+  PltSrand(42);
+  u16 first[8];
+  for (u16& v : first) {
+    v = PltRand();
+    EXPECT_LE(v, 32767);
+  }
+  PltSrand(42);
+  for (u16 v : first) EXPECT_EQ(PltRand(), v);
 }
 }  // namespace

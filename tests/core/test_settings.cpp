@@ -10,7 +10,6 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/paths.h"
-#include "core/pending.h"
 #include "core/settings.h"
 #include "game/pending.h"
 #include "platform/dosfs.h"

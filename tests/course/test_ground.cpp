@@ -15,10 +15,12 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/ground.h"
+#include "course/course.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
 #include "swing/pending.h"
+#include "tools/demo.h"
 #include "tools/demo_course.h"
 
 namespace {
@@ -162,7 +164,7 @@ TEST_F(GroundTest, RegionsEdgesAndTheOutside) {
 }
 
 TEST_F(GroundTest, LoadingHandsTheObjectListsOverAndReadsTheCourseFolder) {
-  CrsPendingSetCourse(7);
+  CrsSetCourseNumber(7);
   PthSetPath(PTH_CD, "DISC\\");
   PthSetPath(PTH_COURSE_DATA, "HD\\coursexx\\");
   CfgClearCourseInstalled(7);  // on the disc
@@ -429,5 +431,50 @@ TEST_F(GroundTest, PracticeGroundOfTheDemoInstallation) {
       EXPECT_EQ(BytGetU16(bytes), 0xFFFF);
   }
   EXPECT_EQ(MemGetSizeofMemoryBlock(hole_.area_list), 8u);
+}
+}  // namespace
+
+namespace {
+// An area list: head of `count` areas, then the records and their vertex lists.
+std::string AreaList(i16 count, const std::vector<std::pair<u16, u32>>& areas, u32 extra) {
+  std::string bytes(4, '\0');
+  DemoPut16(&bytes, static_cast<u16>(count));
+  bytes += std::string("\x04\x8C", 2);
+  for (const auto& a : areas) {
+    std::string record;
+    DemoPut16(&record, a.first);
+    record += std::string(16, '\0');
+    record += std::string("\x04\x0C", 2);
+    DemoPut32(&record, a.second);
+    bytes += record;
+  }
+  return bytes + std::string(extra, '\0');
+}
+
+TEST_F(GroundTest, DamagedAreaListsMakeTheLoaderFail) {
+  const u32 lists = 8 + 2 * 24;  // where two areas' vertices may start
+  const struct {
+    std::string bytes;
+    u16 loaded;
+  } cases[] = {
+      {AreaList(2, {{3, lists}, {1, lists + 24}}, 32), 1},
+      {AreaList(2, {{3, lists}, {1, lists + 24}}, 31), 0},  // the last vertex cut
+      {AreaList(2, {{3, lists}, {0, lists}}, 32), 0},       // no vertex
+      {AreaList(2, {{3, lists}, {0x8000, lists}}, 32), 0},  // a negative count
+      {AreaList(2, {{3, lists}, {1, 0xFFFFFFF8u}}, 32), 0}, // far past the block
+      {AreaList(3, {{3, lists}, {1, lists + 24}}, 0), 0},   // records past the block
+      {AreaList(-1, {}, 0), 0},
+      {std::string(7, '\0'), 0},  // no head
+  };
+  for (const auto& c : cases) {
+    WriteHole("DATA/", 0, Ground({plane_regions[0]}, Plane));
+    WriteFile("DATA/HOLE00.BRD", c.bytes);
+    HOLE_INFO hole{};
+    EXPECT_EQ(TerLoadGroundData(0, &hole), c.loaded) << c.bytes.size();
+    EXPECT_EQ(hole.area_list != 0, c.loaded == 1);
+    MemFreeMemory(&hole.ground_surface);
+    MemFreeMemory(&hole.area_list);
+    SolFreeHole();
+  }
 }
 }  // namespace

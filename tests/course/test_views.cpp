@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "core/maths.h"
+#include "course/course.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
@@ -215,7 +216,7 @@ TEST_F(ViewsTest, PinColumnsAndBearings) {
   pin[0] = seen[0] + 4 * M;
   pin[1] = seen[1] - 3 * M;
   pin[2] = seen[2];
-  CrsPendingSetPin(pin);
+  CrsSetPinPosition(pin);
   i16 screen[2];
   ASSERT_EQ(CamProjectPoint(pin, screen, 0), 0);
   EXPECT_EQ(CamPinScreenX(0), screen[0]);

@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/maths.h"
 #include "core/memory.h"
+#include "course/course.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "gfx/draw.h"
@@ -349,7 +350,7 @@ TEST_P(ScreenTest, CrosshairKeepsToThePinsRow) {
   const CAMERA_VIEW camera = {0, 0, 0, 0, 16384, 0, 16384, 600, 600};
   CamSetView(&camera, 0);
   const i32 pin[3] = {0, -65536, -655360};
-  CrsPendingSetPin(pin);
+  CrsSetPinPosition(pin);
   ScrSetCursorPosition(50, 60);
   ScrSetCursor(CUR_CROSSHAIR);
   const CURSOR_SLOT* c = ScrGetCursorSlot(CUR_CROSSHAIR);

@@ -1,0 +1,29 @@
+// The area list of a hole (".BRD"): 4 bytes not read, the i16 area count, the default material
+// and kind, then 24-byte area records (u16 vertex count, i32 box min x, min z, max x, max z,
+// u8 material, u8 kind, u32 offset of the vertex list from the start of the file) and, anywhere
+// after them, the vertex lists of (i32 x, i32 z) pairs.
+#pragma once
+
+#include "core/types.h"
+
+enum : u32 { TER_AREAS_OFFSET = 8, TER_AREA_BYTES = 24, TER_VERTEX_BYTES = 8 };
+
+// 1 when the head and every record lie inside the data, and every area has at least one vertex
+// (its count read as signed) with its whole list inside the data.
+u16 TerCheckAreaList(const u8* data, u32 size);
+
+// The lie word: bits 0-7 the material, 8-14 the ground code, 15 the in-play bit.
+enum : u16 { GND_REGION = 12, GND_FLIGHT_END = 14, GND_NONE = 22, LIE_IN_PLAY = 0x8000 };
+
+// 1 in the area, 2 in its box but not in the area, 3 outside the box (kind 14: 1). The box
+// ends are included; inside it the side of the outline is decided at the nearest vertex.
+i16 TerPointInArea(i32 x, i32 z, const u8* list, i16 area);
+// The index of the area's vertex nearest to the point (the lower on ties).
+i16 TerNearestVertex(i32 x, i32 z, const u8* area, const u8* vertices);
+// The lie at the point's x and z in the current hole's area list: the first special area
+// (kind above 12) that holds it gives the ground code, the last ground region its material;
+// else the list's default word. The second argument has no effect.
+u16 TerLieAt(const i32 point[3], u32 unused);
+u8 TerMaterialAt(const i32 point[3], u32 unused);
+// The same for a moving ball, every box 1 m wider on each side; the current lie is kept.
+u16 TerLieAtTracked(const i32 point[3], u16* current, u32 unused);

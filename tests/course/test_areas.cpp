@@ -1,0 +1,159 @@
+// The area list's look-ups: the in-area wedge test against an exact polygon test, and the
+// lie and material look-ups over overlapping regions and special areas.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/memory.h"
+#include "course/areas.h"
+#include "course/ground.h"
+#include "support.h"
+#include "swing/pending.h"
+#include "tools/demo_course.h"
+
+namespace {
+const i32 M = 65536;
+typedef std::vector<std::pair<i32, i32>> OUTLINE;
+
+OUTLINE Square(i32 x0, i32 z0, i32 x1, i32 z1) {  // counter-clockwise
+  return {{x0 * M, z0 * M}, {x1 * M, z0 * M}, {x1 * M, z1 * M}, {x0 * M, z1 * M}};
+}
+
+// Corners in metres, each edge cut into pieces of at most `step` metres.
+OUTLINE Subdivide(const std::vector<std::pair<f64, f64>>& corners, f64 step) {
+  OUTLINE out;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const auto& a = corners[i];
+    const auto& b = corners[(i + 1) % corners.size()];
+    const int pieces = static_cast<int>(std::ceil(std::hypot(b.first - a.first, b.second - a.second) / step));
+    for (int k = 0; k < pieces; ++k) {
+      const f64 t = static_cast<f64>(k) / pieces;
+      out.push_back({static_cast<i32>((a.first + (b.first - a.first) * t) * M),
+                     static_cast<i32>((a.second + (b.second - a.second) * t) * M)});
+    }
+  }
+  return out;
+}
+
+bool ExactInside(const OUTLINE& o, f64 x, f64 z) {
+  bool in = false;
+  for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+    const f64 xi = o[i].first, zi = o[i].second, xj = o[j].first, zj = o[j].second;
+    if ((zi > z) != (zj > z) && x < (xj - xi) * (z - zi) / (zj - zi) + xi) in = !in;
+  }
+  return in;
+}
+
+f64 DistanceToOutline(const OUTLINE& o, f64 x, f64 z) {
+  f64 best = 1e300;
+  for (size_t i = 0; i < o.size(); ++i) {
+    const f64 ax = o[i].first, az = o[i].second;
+    const f64 bx = o[(i + 1) % o.size()].first, bz = o[(i + 1) % o.size()].second;
+    const f64 l = (bx - ax) * (bx - ax) + (bz - az) * (bz - az);
+    const f64 t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / l, 0.0, 1.0);
+    best = std::min(best, std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az))));
+  }
+  return best;
+}
+
+class AreaTest : public StartupTest {
+ protected:
+  void Load(const std::string& list) {
+    for (const DEMO_FILE& f : DemoPracticeGroundFiles())
+      WriteFile("DATA/" + f.name, f.name == "HOLE00.BRD" ? list : f.bytes);
+    ASSERT_EQ(TerLoadGroundData(0, &hole_), 1);
+  }
+  void TearDown() override {
+    MemFreeMemory(&hole_.ground_surface);
+    MemFreeMemory(&hole_.area_list);
+    SolFreeHole();
+    StartupTest::TearDown();
+  }
+  static const u8* List() {
+    void* p = nullptr;
+    MemGetPointerFromID(TerAreaList(), &p);
+    return static_cast<const u8*>(p);
+  }
+  HOLE_INFO hole_{};
+};
+
+TEST_F(AreaTest, WedgeTestAgreesWithTheExactTestAwayFromTheOutline) {
+  const std::vector<std::vector<std::pair<f64, f64>>> shapes = {
+      {{0, 0}, {30, 0}, {40, 15}, {25, 30}, {0, 25}},                      // convex
+      {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}},            // L-shaped
+      {{15, 0}, {20, 10}, {30, 12}, {22, 18}, {25, 30}, {15, 22}, {5, 30},  // star
+       {8, 18}, {0, 12}, {10, 10}},
+  };
+  for (f64 step : {1.0, 2.0, 3.0}) {
+    for (const auto& corners : shapes) {
+      OUTLINE outline = Subdivide(corners, step);
+      for (bool reversed : {false, true}) {
+        OUTLINE o = outline;
+        if (reversed) std::reverse(o.begin(), o.end());
+        Load(DemoEncodeAreaList(0, 12, {{4, 12, o, {}}}));
+        for (f64 x = -1; x <= 41; x += 0.7)
+          for (f64 z = -1; z <= 31; z += 0.7) {
+            const f64 px = x * M, pz = z * M;
+            if (DistanceToOutline(o, px, pz) <= step * M * 1.01) continue;
+            const i16 got = TerPointInArea(static_cast<i32>(px), static_cast<i32>(pz), List(), 0);
+            if (got == 3) continue;
+            const bool inside = ExactInside(o, px, pz) != reversed;
+            EXPECT_EQ(got, inside ? 1 : 2) << x << "," << z << " step " << step << " reversed "
+                                           << reversed;
+          }
+        MemFreeMemory(&hole_.ground_surface);
+        MemFreeMemory(&hole_.area_list);
+        SolFreeHole();
+      }
+    }
+  }
+}
+
+TEST_F(AreaTest, LieLookUpsOverOverlappingAreas) {
+  // 0, 1: overlapping special areas (water, out of play; a stop area in play); 2: a fairway
+  // region whose outline reaches 10 m beyond its box; 3: a green over the fairway.
+  Load(DemoEncodeAreaList(
+      5, 12 | 0x80,
+      {{0, 18, Square(0, 0, 20, 20), {}},
+       {0, 21 | 0x80, Square(10, 0, 30, 20), {}},
+       {4, 12 | 0x80, Square(-60, -60, 60, 60), {-50 * M, -50 * M, 50 * M, 50 * M}},
+       {1, 12 | 0x80, Square(-20, -20, -10, -10), {}}}));
+  const struct {
+    f64 x, z;
+    u16 lie, tracked;
+  } cases[] = {
+      {25, 10, 4 | 21 << 8 | 0x8000, 4 | 21 << 8 | 0x8000},  // stop area and fairway
+      {15, 10, 4 | 18 << 8, 4 | 18 << 8},                    // the earlier special area
+      {-15, -15, 1 | 1 << 8 | 0x8000, 1 | 1 << 8 | 0x8000},  // the later region
+      {-10, -10, 1 | 1 << 8 | 0x8000, 1 | 1 << 8 | 0x8000},  // the green's box corner
+      {50.5, 0, 5 | 2 << 8 | 0x8000, 4 | 1 << 8 | 0x8000},   // 0.5 m outside the box
+      {70, 70, 5 | 2 << 8 | 0x8000, 5 | 2 << 8 | 0x8000},    // outside every area
+  };
+  for (const auto& c : cases) {
+    const i32 p[3] = {static_cast<i32>(c.x * M), 12345, static_cast<i32>(c.z * M)};
+    u16 current = 0xABCD;
+    EXPECT_EQ(TerLieAt(p, 0), c.lie) << c.x << "," << c.z;
+    EXPECT_EQ(TerLieAtTracked(p, &current, 0), c.tracked) << c.x << "," << c.z;
+    EXPECT_EQ(current, 0xABCD);
+    EXPECT_EQ(TerMaterialAt(p, 0), c.lie == (4 | 18 << 8) || c.lie == (4 | 21 << 8 | 0x8000)
+                                       ? 4
+                                       : c.lie & 0xFF);
+  }
+  EXPECT_NE(TerPointInArea(50 * M, 0, List(), 2), 3);  // on the box edge
+  EXPECT_EQ(TerPointInArea(50 * M + 1, 0, List(), 2), 3);
+}
+
+TEST_F(AreaTest, DefaultsAndTheOutsideOfAFlightEndArea) {
+  Load(DemoEncodeAreaList(0, 12, {{0, 14, Square(0, 0, 10, 10), {}}}));
+  EXPECT_EQ(TerPointInArea(1000 * M, -1000 * M, List(), 0), 1);
+  const i32 far[3] = {1000 * M, 0, -1000 * M};
+  EXPECT_EQ(TerLieAt(far, 0), 14 << 8);
+  EXPECT_EQ(TerMaterialAt(far, 0), 0);
+  MemFreeMemory(&hole_.ground_surface);
+  MemFreeMemory(&hole_.area_list);
+  SolFreeHole();
+  Load(DemoEncodeAreaList(0, 12, {}));
+  EXPECT_EQ(TerLieAt(far, 0), 22 << 8);  // material 0: no ground
+}
+}  // namespace
