@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "audio/stream.h"
+#include "app/winmain.h"
 #include "audio/sound.h"
+#include "audio/stream.h"
 #include "core/cdrom.h"
 #include "core/display.h"
 #include "core/error.h"
@@ -15,9 +16,8 @@
 #include "core/port.h"
 #include "core/prefetch.h"
 #include "core/settings.h"
-#include "app/winmain.h"
-#include "course/ground.h"
 #include "course/course.h"
+#include "course/ground.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "game/pending.h"
@@ -92,13 +92,25 @@ void SysStageCdHookAndStreams() {
 }
 
 void (*const sys_shutdown_steps[SYS_SHUTDOWN_STAGES])() = {
-    SysStageGuardFatalErrors, SysStageNothing, SysStageCommentary,  SysStageMusic,       SysStageSound,
-    SysStageGame, SysStageCourse,       SysStagePrefetch,  SysStageScreen,       SysStageKeyboard,
-    SysStageMouse, SysStageNothing, SysStageMemory, SysStageOpenFiles, SysStageCdHookAndStreams,
+    SysStageGuardFatalErrors,
+    SysStageNothing,
+    SysStageCommentary,
+    SysStageMusic,
+    SysStageSound,
+    SysStageGame,
+    SysStageCourse,
+    SysStagePrefetch,
+    SysStageScreen,
+    SysStageKeyboard,
+    SysStageMouse,
+    SysStageNothing,
+    SysStageMemory,
+    SysStageOpenFiles,
+    SysStageCdHookAndStreams,
 };
 
 const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
-    "stage 0", "stage 1", "stage 2",  "stage 3",  "stage 4",  "stage 5",  "stage 6", "stage 7",
+    "stage 0", "stage 1", "stage 2",  "stage 3",  "stage 4",  "stage 5",  "stage 6",  "stage 7",
     "stage 8", "stage 9", "stage 10", "stage 11", "stage 12", "stage 13", "stage 14",
 };
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/system.h"
 #include "audio/stream.h"
 #include "core/cdrom.h"
 #include "core/display.h"
@@ -12,7 +13,6 @@
 #include "core/input.h"
 #include "core/paths.h"
 #include "core/port.h"
-#include "app/system.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"

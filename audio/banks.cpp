@@ -87,15 +87,12 @@ void dsound_register_bank(u32 bank, const SOUND_BLOCK* block) {
   std::vector<BANK_ENTRY> entries;
   u32 refused = 0;
   switch (BankReadEntries(bank, block, &entries, &refused)) {
-    case BANK_CORRUPT:
-      ErrFatalF("Corrupt sound bank %s", BankFileName(block));
-      return;
+    case BANK_CORRUPT: ErrFatalF("Corrupt sound bank %s", BankFileName(block)); return;
     case BANK_UNSUPPORTED:
       ErrFatalF("Unsupported sample %u in sound bank %s", static_cast<unsigned>(refused),
                 BankFileName(block));
       return;
-    case BANK_OK:
-      break;
+    case BANK_OK: break;
   }
   for (const BANK_ENTRY& e : entries) sound_samples[e.number] = e.info;
 }

@@ -170,7 +170,8 @@ void DsStartSegment(DS_VOICE* v) {
     v->state = DS_PLAYING;
     v->end_time = 0;
     if (last && !v->loop) {
-      v->end_time = PltClockMs() + static_cast<u32>(bytes * 1000 / (2 * u64{DsHertz(v->frequency)}));
+      v->end_time =
+          PltClockMs() + static_cast<u32>(bytes * 1000 / (2 * u64{DsHertz(v->frequency)}));
       if (v->end_time == 0) v->end_time = 1;  // 0 means none
     }
     return;
@@ -324,12 +325,8 @@ void dsound_service() {
         DsReleaseBuffer(&v);
         v.state = DS_IDLE;
         break;
-      case DS_PLAYING:
-        DsServicePlaying(&v);
-        break;
-      case DS_START:
-        DsStartSegment(&v);
-        break;
+      case DS_PLAYING: DsServicePlaying(&v); break;
+      case DS_START: DsStartSegment(&v); break;
     }
     ds.busy = ds.busy || v.state != DS_IDLE;
   }

@@ -27,7 +27,7 @@ enum : u32 { DS_NO_DEVICE = 11, DS_NO_COOPERATION = 12 };
 enum : u32 { DS_IDLE = 0, DS_START = 1, DS_PLAYING = 2, DS_STOP = 3 };
 
 struct DS_VOICE {
-  u32 state;  // DS_*
+  u32 state;       // DS_*
   i32 pan, level;  // pan -127..127, level 0..127
   i32 wanted_pan, wanted_level;
   const u32* segments;  // the effect's sample numbers

@@ -285,10 +285,9 @@ void SndSetStreamLowLatency(u16 on) {
 }
 
 SND_STREAM_STATE SndStreamState() {
-  return {stream.file >= 0 ? 1u : 0u, stream.buffer,         stream.section,
-          stream.counter,           stream.write_position, stream.end_position,
-          stream.stop_position,     stream.loop_count,     stream.end_pending,
-          stream.file};
+  return {stream.file >= 0 ? 1u : 0u, stream.buffer,       stream.section,       stream.counter,
+          stream.write_position,      stream.end_position, stream.stop_position, stream.loop_count,
+          stream.end_pending,         stream.file};
 }
 f32 SndStreamTarget() { return stream_target; }
 u32 SndStreamRefillCount() { return stream_refills; }

@@ -12,8 +12,8 @@ enum : u32 {
   STREAM_MAGIC = 0x0A3B1E27,
   STREAM_HEADER_BYTES = 16,
   STREAM_RING_BYTES = 1048576,
-  STREAM_BYTES_PER_SECOND = 88200,     // durations are measured at 44100 Hz, 16-bit mono
-  STREAM_MAX_BLOCK_DECODED = 524288,   // the largest decoded block a file may hold
+  STREAM_BYTES_PER_SECOND = 88200,    // durations are measured at 44100 Hz, 16-bit mono
+  STREAM_MAX_BLOCK_DECODED = 524288,  // the largest decoded block a file may hold
   STREAM_MIN_BLOCK_BYTES = 8,
 };
 enum : u16 { STREAM_MUSIC = 1, STREAM_AMBIENT = 2 };
@@ -58,8 +58,8 @@ void SndSetStreamLowLatency(u16 on);
 
 // The stream's state, for tests.
 struct SND_STREAM_STATE {
-  u32 open;     // a file is open
-  u32 buffer;   // the ring (0 none)
+  u32 open;    // a file is open
+  u32 buffer;  // the ring (0 none)
   u32 section, counter;
   i32 write_position, end_position, stop_position, loop_count;
   u32 end_pending;

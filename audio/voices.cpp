@@ -128,8 +128,7 @@ u32 voice_play(i32 sfx, i32 pan, i32 volume, i32 handle, u32 frequency_set, u32 
   v.loop = loop;
   // The group's rate against the output rate, times the voice's own ratio.
   u64 ratio = v.frequency;
-  if (lib.output_rate)
-    ratio = u64{group.rate} * 256 / lib.output_rate * v.frequency / 256;
+  if (lib.output_rate) ratio = u64{group.rate} * 256 / lib.output_rate * v.frequency / 256;
   const u32 driver_ratio = static_cast<u32>(std::min<u64>(ratio, 0xFFFFFFFFu));
   const i32 level = std::abs(voice_group_scaled(effect->group, volume));
   dsound_play(static_cast<u32>(chosen), sfx, loop, pan, level,

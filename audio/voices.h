@@ -17,9 +17,9 @@ enum : u32 {
 enum : i32 { VOICE_NO_HANDLE = -2, VOICE_ANY = -2, VOICE_CENTRE_ALIAS = -256 };
 
 struct VOICE {
-  u32 active;     // the driver still plays it (as of the last refresh)
-  i32 effect;     // the SFX_* id playing, -1 none
-  u32 priority;   // 0 when free
+  u32 active;    // the driver still plays it (as of the last refresh)
+  i32 effect;    // the SFX_* id playing, -1 none
+  u32 priority;  // 0 when free
   i32 pan, volume;
   u32 frequency_set;
   u32 frequency;  // 16.16

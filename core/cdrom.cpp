@@ -7,9 +7,9 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/maths.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/maths.h"
 #include "platform/crandom.h"
 #include "platform/dosfs.h"
 #include "platform/msgbox.h"
@@ -58,7 +58,7 @@ int CdrDriveIndex(char letter) {
 i32 CdrGetDriveType(char letter) {
   u32 kind = PltGetDriveKind(letter);
   return kind < sizeof cdr_kind_classes / sizeof cdr_kind_classes[0] ? cdr_kind_classes[kind]
-                                                                      : CDR_UNKNOWN;
+                                                                     : CDR_UNKNOWN;
 }
 
 void CdrScanDrives() {

@@ -27,8 +27,8 @@ u32 DspInit(u32 full_screen, u32 reserved) {
   u32 red, green, blue;
   if (PltSurfaceGetMasks(dsp_primary, &red, &green, &blue) != PLT_SURFACE_OK) return 0;
   // Any layout other than 5-6-5 is taken as 5-5-5.
-  bool layout_565 = red == DSP_MASK_RED_565 && green == DSP_MASK_GREEN_565 &&
-                    blue == DSP_MASK_BLUE_565;
+  bool layout_565 =
+      red == DSP_MASK_RED_565 && green == DSP_MASK_GREEN_565 && blue == DSP_MASK_BLUE_565;
   DspColourDepth = layout_565 ? 16 : 15;
   DspColourKey = layout_565 ? 0xF81F : 0x7C1F;
   dsp_ready = 1;

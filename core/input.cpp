@@ -43,9 +43,11 @@ INP_TABLES InpBuildTables() {
   both(43, '\\', '|');
   row(44, "zxcvbnm,./", "ZXCVBNM<>?");
   both(57, 32, 32);
-  for (u8 f = 0; f < 10; ++f) both(static_cast<u8>(59 + f), static_cast<u8>(187 + f), static_cast<u8>(187 + f));
+  for (u8 f = 0; f < 10; ++f)
+    both(static_cast<u8>(59 + f), static_cast<u8>(187 + f), static_cast<u8>(187 + f));
   // The keypad's Home, cursor keys, End and Delete.
-  const u8 keypad[][2] = {{71, 199}, {72, 200}, {75, 203}, {77, 205}, {79, 207}, {80, 208}, {83, 211}};
+  const u8 keypad[][2] = {{71, 199}, {72, 200}, {75, 203}, {77, 205},
+                          {79, 207}, {80, 208}, {83, 211}};
   for (const auto& k : keypad) both(k[0], k[1], k[1]);
   both(87, 5, 5);
   both(88, 6, 6);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/error.h"
 #include "core/display.h"
+#include "core/error.h"
 #include "core/input.h"
 #include "platform/clock.h"
 

@@ -4,8 +4,8 @@
 // singly linked lists, Huffman decoding, and helpers that have nothing to do here.
 #pragma once
 
-#include "core/types.h"
 #include "core/camera.h"
+#include "core/types.h"
 
 // Floating point to integer, truncated toward zero. Values out of range saturate to the
 // nearest limit; NaN gives 0.

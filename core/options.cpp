@@ -67,12 +67,9 @@ struct OPT_RECORD {
 u16 OptGet(const OPT_RECORD& r, u16 number) {
   const OPT_FIELD& f = opt_fields[number];
   switch (f.kind) {
-    case OPT_KIND_WORD:
-      return static_cast<u16>(r.bytes[f.offset] | r.bytes[f.offset + 1] << 8);
-    case OPT_KIND_FLAG:
-      return (r.bytes[f.offset] >> f.bit) & 1;
-    case OPT_KIND_LEVEL:
-      break;
+    case OPT_KIND_WORD: return static_cast<u16>(r.bytes[f.offset] | r.bytes[f.offset + 1] << 8);
+    case OPT_KIND_FLAG: return (r.bytes[f.offset] >> f.bit) & 1;
+    case OPT_KIND_LEVEL: break;
   }
   return r.bytes[f.offset];
 }
@@ -88,8 +85,7 @@ void OptPut(OPT_RECORD* r, u16 number, u16 value) {
       r->bytes[f.offset] =
           static_cast<u8>((r->bytes[f.offset] & ~(1u << f.bit)) | ((value & 1u) << f.bit));
       return;
-    case OPT_KIND_LEVEL:
-      break;
+    case OPT_KIND_LEVEL: break;
   }
   r->bytes[f.offset] = static_cast<u8>(value);
 }

@@ -12,7 +12,9 @@ namespace {
 const u8 ter_remap[13] = {22, 1, 1, 1, 1, 2, 3, 4, 5, 8, 9, 10, 11};
 const i32 TER_TRACK_MARGIN = 65536;
 
-u8 TerRemap(u8 material) { return material < sizeof ter_remap ? ter_remap[material] : static_cast<u8>(GND_NONE); }
+u8 TerRemap(u8 material) {
+  return material < sizeof ter_remap ? ter_remap[material] : static_cast<u8>(GND_NONE);
+}
 
 const u8* TerArea(const u8* list, i16 area) {
   return list + TER_AREAS_OFFSET + TER_AREA_BYTES * static_cast<u32>(area);
@@ -65,7 +67,8 @@ u16 TerLookUp(const i32 point[3], bool special) {
   if (special)
     for (i16 i = 0; i < count; ++i) {
       const u8* area = TerArea(list, i);
-      if ((area[19] & 0x7F) > GND_REGION && TerPointInAreaWith(point[0], point[2], list, i, 0) == 1) {
+      if ((area[19] & 0x7F) > GND_REGION &&
+          TerPointInAreaWith(point[0], point[2], list, i, 0) == 1) {
         code = area[19] & 0x7F;
         in_play = area[19] >> 7;
         material = list[6];
@@ -74,7 +77,8 @@ u16 TerLookUp(const i32 point[3], bool special) {
     }
   for (i16 i = static_cast<i16>(count - 1); i >= 0; --i) {
     const u8* area = TerArea(list, i);
-    if ((area[19] & 0x7F) == GND_REGION && TerPointInAreaWith(point[0], point[2], list, i, 0) == 1) {
+    if ((area[19] & 0x7F) == GND_REGION &&
+        TerPointInAreaWith(point[0], point[2], list, i, 0) == 1) {
       material = area[18];
       in_play &= area[19] >> 7;
       if (code == GND_REGION) code = TerRemap(area[18]);
@@ -112,7 +116,8 @@ i16 TerNearestVertex(i32 x, i32 z, const u8* area, const u8* vertices) {
     if (e >= bound) continue;
     const i64 widened = static_cast<i64>(static_cast<f64>(e) * 1.12);
     if (widened < bound) bound = widened;
-    const f64 d = static_cast<f64>(dx) * static_cast<f64>(dx) + static_cast<f64>(dz) * static_cast<f64>(dz);
+    const f64 d =
+        static_cast<f64>(dx) * static_cast<f64>(dx) + static_cast<f64>(dz) * static_cast<f64>(dz);
     if (!any || d < best) {
       best = d;
       nearest = i;

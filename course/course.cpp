@@ -130,9 +130,8 @@ u16 CrsYardsToMetres(i32 yards) { return static_cast<u16>(static_cast<i32>(yards
 bool CrsReadTeeLine(CRS_TEXT* t, u16 tee) {
   i32 length, par, slope;
   f64 rating;
-  if (!CrsReadInt(t, &length) || !CrsExpect(t, ',') || !CrsReadInt(t, &par) ||
-      !CrsExpect(t, ',') || !CrsReadNumber(t, &rating, false) || !CrsExpect(t, ',') ||
-      !CrsReadInt(t, &slope))
+  if (!CrsReadInt(t, &length) || !CrsExpect(t, ',') || !CrsReadInt(t, &par) || !CrsExpect(t, ',') ||
+      !CrsReadNumber(t, &rating, false) || !CrsExpect(t, ',') || !CrsReadInt(t, &slope))
     return false;
   crs_course.length[tee] = CrsYardsToMetres(length);
   crs_course.par[tee] = static_cast<u16>(par);
@@ -210,11 +209,11 @@ void CrsSetHooks(const CRS_HOOKS* hooks) { crs_hooks = hooks ? *hooks : CRS_HOOK
 
 void CrsGeneralFolder(i32 course, char* out, size_t out_size) {
   const u32 number = course < 0 ? crs_course.course : static_cast<u32>(course);
-  const std::string folder = CrsNumberFolder(
-      CfgIsCourseInstalled(static_cast<u8>(number))
-          ? std::string(PthGetPath(PTH_COURSE_DATA))
-          : std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER,
-      number, true);
+  const std::string folder =
+      CrsNumberFolder(CfgIsCourseInstalled(static_cast<u8>(number))
+                          ? std::string(PthGetPath(PTH_COURSE_DATA))
+                          : std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER,
+                      number, true);
   std::snprintf(out, out_size, "%s%s", folder.c_str(), CRS_GENERAL_FOLDER);
 }
 
@@ -283,8 +282,7 @@ u16 CrsLoadHoleInfo() {
   std::string text;
   u16 rc = 0;
   CrsLoadText(name, sizeof name, FIL_FATAL, &text, &rc);
-  if (rc != 0 && SysCourseDataSwitch != 0)
-    ErrFatalF("File (%s) isn't encrypted!\n", name);
+  if (rc != 0 && SysCourseDataSwitch != 0) ErrFatalF("File (%s) isn't encrypted!\n", name);
   CRS_TEXT t{text, 0};
   if (!CrsReadLine(&t, crs_hole.title, 32)) ErrFatalF("Bad hole file: %s", name);
   f64 bearing, wind, water, fairway;
@@ -330,8 +328,7 @@ void CrsGetTeePosition(i32 out[3], u16 tee) {
   const bool lesson = (crs_hooks.lesson_active && crs_hooks.lesson_active()) ||
                       (crs_hooks.practice_active && crs_hooks.practice_active());
   if (lesson && crs_hooks.lesson_ball) return crs_hooks.lesson_ball(out);
-  if (crs_hooks.saved_shot_replay && crs_hooks.saved_shot_replay() &&
-      crs_hooks.saved_shot_position)
+  if (crs_hooks.saved_shot_replay && crs_hooks.saved_shot_replay() && crs_hooks.saved_shot_position)
     return crs_hooks.saved_shot_position(out);
   std::memcpy(out, crs_hole.positions[tee < CRS_POSITIONS ? tee : u16{TEE_WOM}],
               sizeof crs_hole.positions[0]);

@@ -360,7 +360,8 @@ u16 TerLoadGroundData(u8 hole, HOLE_INFO* hole_info) {
   TerLoadFile(folder, "HOLE", hole, "BRD", &hole_info->area_list);
   void* areas = nullptr;
   MemGetPointerFromID(hole_info->area_list, &areas);
-  if (!TerCheckAreaList(static_cast<const u8*>(areas), MemGetSizeofMemoryBlock(hole_info->area_list))) {
+  if (!TerCheckAreaList(static_cast<const u8*>(areas),
+                        MemGetSizeofMemoryBlock(hole_info->area_list))) {
     MemFreeMemory(&hole_info->area_list);
     MemFreeMemory(&hole_info->ground_surface);
     TerForgetSurface();

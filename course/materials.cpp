@@ -15,8 +15,8 @@
 
 namespace {
 const char* const mat_ground_names[MAT_GROUND_LAST + 1] = {
-    "null", "GREEN", "APRON", "TEE", "FAIRWAY", "LGT_ROUGH", "MED_ROUGH",
-    "HVY_ROUGH", "SAND", "PATH", "WASTE", "EXTRA1", "EXTRA2"};
+    "null",      "GREEN", "APRON", "TEE",   "FAIRWAY", "LGT_ROUGH", "MED_ROUGH",
+    "HVY_ROUGH", "SAND",  "PATH",  "WASTE", "EXTRA1",  "EXTRA2"};
 const char* const mat_object_names[] = {"Foliage", "Wood",    "Water", "Metal",
                                         "Stone",   "Plastic", "Glass"};
 const u32 MAT_SECTION_WINDOW = 4000, MAT_BRACE_WINDOW = 80, MAT_NAME_WINDOW = 20;
@@ -74,8 +74,7 @@ bool MatReadLine(const char** cursor, const char* end, u16 index) {
     f64 v[3];
     for (f64& x : v)
       if (!MatReadNumber(cursor, end, &x)) return false;
-    mat_responses[index][set] = {MatThousandths(v[0]), MatThousandths(v[1]),
-                                 MatThousandths(v[2])};
+    mat_responses[index][set] = {MatThousandths(v[0]), MatThousandths(v[1]), MatThousandths(v[2])};
     MatFindToken(cursor, end, ")", static_cast<u32>(end - *cursor));
   }
   return true;

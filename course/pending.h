@@ -16,7 +16,7 @@ struct SWING_IDENTITY;
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed);
 void TerPendingSetSlope(f64 slope);  // tests
-void CrsPendingReset();  // tests: no slope, no mask fake
+void CrsPendingReset();              // tests: no slope, no mask fake
 // The golfer's shadow: none yet.
 u16 ShdLoad(const char* name);
 u16 ShdLoadChecked(const char* name);

@@ -14,7 +14,7 @@ u16 cmt_startup_result = 0;
 u8 plr_club = 0;
 u16 plr_attributes[32] = {};
 u16 gam_started = 0, gam_shut_down = 0;
-}
+}  // namespace
 
 u16 PlrClearAllSlots(u16 free_memory) {
   (void)free_memory;

@@ -30,8 +30,8 @@ void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);
 
-// The game's small label (class CLS_LABEL, 30): paints through the text window's procedure; everything
-// else (the panels' command handling does not exist yet) goes to the default procedure.
+// The game's small label (class CLS_LABEL, 30): paints through the text window's procedure;
+// everything else (the panels' command handling does not exist yet) goes to the default procedure.
 i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
 // Commentary: 1 when it started, 0 when it could not.

@@ -314,9 +314,8 @@ void ScrSetCursor(u16 slot) {
     o.flags &= static_cast<u8>(~CURSOR_CURRENT);
     n.flags |= CURSOR_CURRENT;
     n.x = static_cast<i16>(o.x + o.hotspot_x - n.hotspot_x);
-    n.y = slot == CUR_CROSSHAIR
-              ? static_cast<i16>(ScrCrosshairRow() - n.hotspot_y)
-              : static_cast<i16>(o.y + o.hotspot_y - n.hotspot_y);
+    n.y = slot == CUR_CROSSHAIR ? static_cast<i16>(ScrCrosshairRow() - n.hotspot_y)
+                                : static_cast<i16>(o.y + o.hotspot_y - n.hotspot_y);
     scr_cursor = slot;
   }
   // The whole picture stays on the screen, one pixel from its edges.
@@ -328,8 +327,7 @@ void ScrSetCursor(u16 slot) {
 u16 ScrGetCursor() { return scr_cursor; }
 
 void ScrSetCursorPosition(i16 x, i16 y) {
-  if (scr_cursor == CUR_CROSSHAIR)
-    y = ScrCrosshairRow();
+  if (scr_cursor == CUR_CROSSHAIR) y = ScrCrosshairRow();
   ScrSetCursorHotspot(x, y);
 }
 

@@ -21,8 +21,8 @@ const u32 PLT_AUDIO_MIN_BUFFER_RATE = 100;
 const u32 PLT_AUDIO_MAX_BUFFER_RATE = 100000;
 const u32 PLT_AUDIO_MAX_BUFFER_BYTES = 16u << 20;
 const i32 PLT_AUDIO_SILENT = -10000;
-const u32 PLT_AUDIO_CHUNK = 1024;       // frames mixed at a time
-const u32 PLT_AUDIO_GAIN_ONE = 65536;   // gains in 16.16 fixed point
+const u32 PLT_AUDIO_CHUNK = 1024;      // frames mixed at a time
+const u32 PLT_AUDIO_GAIN_ONE = 65536;  // gains in 16.16 fixed point
 
 struct PLT_AUDIO_BUFFER {
   std::vector<i16> samples;
@@ -76,10 +76,8 @@ u32 PltAudioChosenKind() {
   if (setting && std::string_view(setting) == "sdl") return PLT_AUDIO_DEVICE_SDL;
   if (setting && std::string_view(setting) == "virtual") return PLT_AUDIO_DEVICE_VIRTUAL;
   if (setting && *setting)
-    std::fprintf(stderr, "The Verdant: VERDANT_AUDIO=%s is not used (sdl or virtual).\n",
-                 setting);
-  return PltIsHeadless() || PltClockIsVirtual() ? PLT_AUDIO_DEVICE_VIRTUAL
-                                                : PLT_AUDIO_DEVICE_SDL;
+    std::fprintf(stderr, "The Verdant: VERDANT_AUDIO=%s is not used (sdl or virtual).\n", setting);
+  return PltIsHeadless() || PltClockIsVirtual() ? PLT_AUDIO_DEVICE_VIRTUAL : PLT_AUDIO_DEVICE_SDL;
 }
 
 bool PltAudioOpenSdl() {
@@ -175,8 +173,7 @@ void PltAudioMix(u32 frames, i16* out) {
       PltAudioMove(&b, step);
     }
   }
-  for (u32 i = 0; i < 2 * frames; ++i)
-    out[i] = static_cast<i16>(std::clamp(sum[i], -32768, 32767));
+  for (u32 i = 0; i < 2 * frames; ++i) out[i] = static_cast<i16>(std::clamp(sum[i], -32768, 32767));
 }
 
 // The mix moves on by `frames`: heard frames are mixed (when anything takes them) and
@@ -475,9 +472,9 @@ bool PltAudioWriteCapture(const char* path) {
   std::fwrite("RIFF", 1, 4, f);
   PltPutU32(f, 36 + data);
   std::fwrite("WAVEfmt ", 1, 8, f);
-  PltPutU32(f, 16);        // format block size
-  PltPutU16(f, 1);         // PCM
-  PltPutU16(f, 2);         // channels
+  PltPutU32(f, 16);  // format block size
+  PltPutU16(f, 1);   // PCM
+  PltPutU16(f, 2);   // channels
   PltPutU32(f, rate);
   PltPutU32(f, rate * 4);  // bytes a second
   PltPutU16(f, 4);         // bytes a frame

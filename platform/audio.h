@@ -23,12 +23,12 @@
 // the program was written for (its warning box names them).
 enum : u32 {
   PLT_AUDIO_OK = 0,
-  PLT_AUDIO_ERR_INVALID_CALL = 0x88780032,     // not in this state (no device, not locked)
-  PLT_AUDIO_ERR_BAD_FORMAT = 0x88780064,       // size, rate, channels or bits refused
-  PLT_AUDIO_ERR_NO_DRIVER = 0x88780078,        // no device could be opened
-  PLT_AUDIO_ERR_ALREADY_OPEN = 0x88780082,     // the device is open already
-  PLT_AUDIO_ERR_INVALID_PARAM = 0x80070057,    // no such buffer, or a range outside it
-  PLT_AUDIO_ERR_OUT_OF_MEMORY = 0x8007000E,    // a buffer could not be made
+  PLT_AUDIO_ERR_INVALID_CALL = 0x88780032,   // not in this state (no device, not locked)
+  PLT_AUDIO_ERR_BAD_FORMAT = 0x88780064,     // size, rate, channels or bits refused
+  PLT_AUDIO_ERR_NO_DRIVER = 0x88780078,      // no device could be opened
+  PLT_AUDIO_ERR_ALREADY_OPEN = 0x88780082,   // the device is open already
+  PLT_AUDIO_ERR_INVALID_PARAM = 0x80070057,  // no such buffer, or a range outside it
+  PLT_AUDIO_ERR_OUT_OF_MEMORY = 0x8007000E,  // a buffer could not be made
   PLT_AUDIO_ERR_UNDETERMINED = 0x80004005,
 };
 
@@ -138,11 +138,11 @@ struct PLT_AUDIO_FORMAT {
   u32 rate;  // 0: every rate
 };
 struct PLT_AUDIO_FAULTS {
-  bool open = false;          // the device does not open
-  bool cooperation = false;   // the cooperative level is refused
-  u32 failed_creations = 0;   // so many of the next buffer creations fail
-  u32 lock_error = 0;         // every lock fails with this value (0: none)
-  u32 play_error = 0;         // every play fails with this value (0: none)
+  bool open = false;         // the device does not open
+  bool cooperation = false;  // the cooperative level is refused
+  u32 failed_creations = 0;  // so many of the next buffer creations fail
+  u32 lock_error = 0;        // every lock fails with this value (0: none)
+  u32 play_error = 0;        // every play fails with this value (0: none)
   std::vector<PLT_AUDIO_FORMAT> refused_primaries;
 };
 void PltAudioSetFaults(const PLT_AUDIO_FAULTS& faults);

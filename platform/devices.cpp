@@ -355,8 +355,7 @@ void PltMouseFeedButton(u32 button, bool down, u32 now_ms) {
 }
 
 void PltMouseCloseReports(u32 now_ms) {
-  if (plt_report_open &&
-      static_cast<i32>(now_ms - (plt_report_time + PLT_MOUSE_REPORT_MS)) >= 0)
+  if (plt_report_open && static_cast<i32>(now_ms - (plt_report_time + PLT_MOUSE_REPORT_MS)) >= 0)
     PltEmitReport();
 }
 

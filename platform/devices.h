@@ -55,9 +55,9 @@ enum : u32 {
   PLT_MOUSE_REPORT_MS = 8,
 };
 struct PLT_MOUSE_RECORD {
-  u32 offset;    // PLT_MOUSE_*
-  u32 data;      // motion (signed) or button byte (0x80 down)
-  u32 time_ms;   // platform clock
+  u32 offset;   // PLT_MOUSE_*
+  u32 data;     // motion (signed) or button byte (0x80 down)
+  u32 time_ms;  // platform clock
   u32 sequence;
 };
 // Takes up to *count records (the number taken comes back in *count).

@@ -210,8 +210,7 @@ bool PltResolve(const char* dos_path, std::string* host_path, int* drive = nullp
 bool PltMatch(const char* p, const char* n) {
   for (;; ++p) {
     switch (*p) {
-      case 0:
-        return *n == 0;
+      case 0: return *n == 0;
       case '*':
         for (;; ++n) {
           if (PltMatch(p + 1, n)) return true;
@@ -235,14 +234,10 @@ bool PltMatch(const char* p, const char* n) {
 
 int PltWhence(int whence) {
   switch (whence) {
-    case 0:
-      return SEEK_SET;
-    case 1:
-      return SEEK_CUR;
-    case 2:
-      return SEEK_END;
-    default:
-      return -1;
+    case 0: return SEEK_SET;
+    case 1: return SEEK_CUR;
+    case 2: return SEEK_END;
+    default: return -1;
   }
 }
 

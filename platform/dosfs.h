@@ -91,7 +91,7 @@ char* PltFGets(char* buffer, i32 max, PLT_STREAM* stream);         // null at th
 // The same line read, giving the bytes stored before the added NUL (a NUL byte of the line is
 // stored and counted like any other); -1 at the end of the file.
 i32 PltFGetLine(char* buffer, i32 max, PLT_STREAM* stream);
-i32 PltFSeek(PLT_STREAM* stream, i64 offset, int whence);          // 0 on success
+i32 PltFSeek(PLT_STREAM* stream, i64 offset, int whence);  // 0 on success
 i64 PltFTell(PLT_STREAM* stream);
 bool PltFError(PLT_STREAM* stream);
 bool PltFClose(PLT_STREAM* stream);  // false when data could not be written out

@@ -67,7 +67,8 @@ bool PltReadPng(const char* path, i32* width, i32* height, std::vector<u8>* rgb)
     return false;
   }
   rgb->assign(static_cast<size_t>(w) * h * 3, 0);
-  for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rgb->data() + static_cast<size_t>(y) * w * 3, nullptr);
+  for (png_uint_32 y = 0; y < h; ++y)
+    png_read_row(png, rgb->data() + static_cast<size_t>(y) * w * 3, nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   *width = static_cast<i32>(w);

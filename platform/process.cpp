@@ -111,8 +111,8 @@ i32 PltRunProgram(const char* const* argv, const char* output_path) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path,
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv),
-                              environ);
+  const int rc =
+      posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;

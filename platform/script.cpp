@@ -49,10 +49,14 @@ bool PltParseInt(const std::string& text, i32 low, i32 high, i32* value) {
 
 // down, up or tap: 1, 0 or 2.
 bool PltParseAction(const std::string& word, i32* action) {
-  if (word == "down") *action = 1;
-  else if (word == "up") *action = 0;
-  else if (word == "tap") *action = 2;
-  else return false;
+  if (word == "down")
+    *action = 1;
+  else if (word == "up")
+    *action = 0;
+  else if (word == "tap")
+    *action = 2;
+  else
+    return false;
   return true;
 }
 
@@ -84,10 +88,12 @@ bool PltParseLine(const std::vector<std::string>& w, u32 at, std::vector<PLT_SCR
   } else if (command == "close" && args == 0) {
     out->push_back({at, PLT_CLOSE, 0, 0, {}});
   } else if (command == "device" && args == 1 && (w[2] == "arrived" || w[2] == "removed")) {
-    out->push_back({at, PLT_DEVICE,
-                    static_cast<i32>(w[2] == "arrived" ? PLT_DEVICE_ARRIVAL
-                                                       : PLT_DEVICE_REMOVE_COMPLETE),
-                    0, {}});
+    out->push_back(
+        {at,
+         PLT_DEVICE,
+         static_cast<i32>(w[2] == "arrived" ? PLT_DEVICE_ARRIVAL : PLT_DEVICE_REMOVE_COMPLETE),
+         0,
+         {}});
   } else if (command == "expose" && args == 0) {
     out->push_back({at, PLT_EXPOSE, 0, 0, {}});
   } else if (command == "dump" && args == 1) {
@@ -152,8 +158,9 @@ bool PltScriptLoadText(const std::string& text, u32 start_ms, std::string* error
       return false;
     }
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const PLT_SCRIPT_EVENT& x, const PLT_SCRIPT_EVENT& y) { return x.at < y.at; });
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const PLT_SCRIPT_EVENT& x, const PLT_SCRIPT_EVENT& y) { return x.at < y.at; });
   plt_events = std::move(events);
   plt_next = 0;
   plt_start = start_ms;

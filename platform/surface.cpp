@@ -145,8 +145,8 @@ u32 PltDisplaySetMode(i32 width, i32 height, i32 bits) {
   if (SDL_Window* window = PltGetSdlWindow()) {
     // No vertical sync: the program paces its frames itself.
     plt_renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!plt_renderer || SDL_RenderSetLogicalSize(plt_renderer, PLT_SCREEN_WIDTH,
-                                                  PLT_SCREEN_HEIGHT) != 0 ||
+    if (!plt_renderer ||
+        SDL_RenderSetLogicalSize(plt_renderer, PLT_SCREEN_WIDTH, PLT_SCREEN_HEIGHT) != 0 ||
         !PltMakeTexture()) {
       std::fprintf(stderr, "The Verdant: no renderer (%s).\n", SDL_GetError());
       PltDropRenderer();
@@ -207,8 +207,8 @@ u32 PltSurfaceLock(u32 surface, PLT_SURFACE_LOCK* lock) {
   if (s->lost) return PLT_SURFACE_LOST;
   if (s->locked) return PLT_SURFACE_BUSY;
   s->locked = true;
-  *lock = PLT_SURFACE_LOCK{plt_pixels[surface], PLT_SCREEN_PITCH, PLT_SCREEN_WIDTH,
-                           PLT_SCREEN_HEIGHT};
+  *lock =
+      PLT_SURFACE_LOCK{plt_pixels[surface], PLT_SCREEN_PITCH, PLT_SCREEN_WIDTH, PLT_SCREEN_HEIGHT};
   return PLT_SURFACE_OK;
 }
 

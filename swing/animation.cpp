@@ -80,9 +80,7 @@ void AnmBallPosition(i32 out[3]) {
     out[0] = out[1] = out[2] = 0;
 }
 
-u32 AnmRead32(const u8* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24;
-}
+u32 AnmRead32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
 u32 AnmEndOffset(const u8* index, u32 f) { return AnmRead32(index + f * S16_FRAME_ENTRY_SIZE); }
 u16 AnmTimeStamp(const u8* index, u32 f) {
   const u8* p = index + f * S16_FRAME_ENTRY_SIZE + 4;
@@ -168,9 +166,9 @@ MEMHANDLE AnmReadFile(char* name, u16 window, u32* byte_count) {
 
 // The geometry of a build.
 struct ANM_BUILD {
-  i32 w, h;            // filmed
-  i32 out_w, out_h;    // built, without the shear
-  i32 sh, su;          // built and filmed shear rows
+  i32 w, h;          // filmed
+  i32 out_w, out_h;  // built, without the shear
+  i32 sh, su;        // built and filmed shear rows
   i16 direction;
   bool resize, tilt;
   std::vector<i32> x_map, y_map;
@@ -259,8 +257,8 @@ void AnmAllocateBuffers(const ANM_BUILD& b, MEMHANDLE* work) {
 
 void AnmBuildMatte() {
   const u32 bytes = u32{anm.occlusion_width} * anm.occlusion_height;
-  u8* matte = AnmAllocate<u8>(&anm.matte, bytes,
-                              "Unable to allocate animation matte channel memory\n");
+  u8* matte =
+      AnmAllocate<u8>(&anm.matte, bytes, "Unable to allocate animation matte channel memory\n");
   std::memcpy(matte, AnmPointer<u8>(anm.occlusion), bytes);
 }
 
@@ -395,8 +393,8 @@ u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
 
   const u32 row = std::min<u32>(swing, ANM_RATIO_ROWS - 1) >= ANM_FIRST_SHORT_CLIP_ROW ? 1 : 0;
   const u32 size_class = (std::min<u32>(std::max<u32>(scale, 60), 150) - 51) / 10;
-  u32 estimate = static_cast<u32>(u64{byte_count} * ANM_RATIOS[row][size_class] /
-                                  (anm.window ? 80 : 100));
+  u32 estimate =
+      static_cast<u32>(u64{byte_count} * ANM_RATIOS[row][size_class] / (anm.window ? 80 : 100));
   estimate = static_cast<u32>(u64{estimate} * 145 / 100);
 
   b.out_w = b.resize ? std::max(1, b.w * static_cast<i32>(scale) / 100) : b.w;
@@ -420,7 +418,8 @@ u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
     b.su = std::min(b.su, ANM_MAX_HEIGHT - b.h);
     const i32 t = b.sh * h.ball_y / b.h;
     offset = k * t * 256 / b.w;
-    estimate = static_cast<u32>(u64{estimate} * static_cast<u32>(b.h + b.su) / static_cast<u32>(b.h));
+    estimate =
+        static_cast<u32>(u64{estimate} * static_cast<u32>(b.h + b.su) / static_cast<u32>(b.h));
   }
   anm.x = static_cast<i16>(left ? span.x - bx : span.x + bx - b.out_w);
   by += (offset + 128) >> 8;
@@ -450,7 +449,8 @@ u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
     b.y_map.resize(static_cast<size_t>(rows));
     for (i32 i = 0; i < b.out_w; ++i) b.x_map[i] = i * b.w / b.out_w;
     for (i32 r = 0; r < rows; ++r) b.y_map[r] = r * (b.h + b.su) / rows;
-    if (b.tilt) TerSlopeShearBuild(static_cast<u16>(b.w), static_cast<u16>(b.h), static_cast<u16>(b.su));
+    if (b.tilt)
+      TerSlopeShearBuild(static_cast<u16>(b.w), static_cast<u16>(b.h), static_cast<u16>(b.su));
     u8* index = AnmPointer<u8>(anm.index);
     u16* work_pixels = b.tilt ? AnmPointer<u16>(work) : nullptr;
     ANM_WRITER writer{data, estimate, 0};
@@ -633,8 +633,8 @@ u16 AnmReadClipDuration(u32 swing) {
 }
 
 void AnmFreeSwing() {
-  for (MEMHANDLE* m : {&anm.data, &anm.index, &anm.occlusion, &anm.matte, &anm.decode,
-                       &anm.table555})
+  for (MEMHANDLE* m :
+       {&anm.data, &anm.index, &anm.occlusion, &anm.matte, &anm.decode, &anm.table555})
     MemFreeMemory(m);
   SwgFreeSwingInfo();
   anm.loaded = ANM_NO_SWING;

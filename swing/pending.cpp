@@ -18,10 +18,11 @@ u16 MouCalibrationScreen(u16 intro) {
 
 namespace {
 const u16 CLB_NONE = 0xFFFF;
-const u16 clb_metric_notches[19] = {291, 315, 334, 348, 361, 374, 385, 396, 406, 415,
-                                    424, 433, 441, CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE,
-                                    CLB_NONE, CLB_NONE};
-const u16 clb_imperial_notches[19] = {284, 313, 335, 354, 371, 386, 400, 414, CLB_NONE, CLB_NONE,
+const u16 clb_metric_notches[19] = {291,      315,      334,      348,      361,     374, 385,
+                                    396,      406,      415,      424,      433,     441, CLB_NONE,
+                                    CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE};
+const u16 clb_imperial_notches[19] = {284,      313,      335,      354,      371,
+                                      386,      400,      414,      CLB_NONE, CLB_NONE,
                                       CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE,
                                       CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE};
 bool clb_scale_set = false;

@@ -143,7 +143,8 @@ void StartupTest::QuitByScript() {
 
 void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries) {
   std::vector<DEMO_BANK_ENTRY> banks[SOUND_BANKS];
-  for (const DEMO_BANK_ENTRY& e : entries) banks[e.number < 36 ? 0 : e.number < 38 ? 1 : 2].push_back(e);
+  for (const DEMO_BANK_ENTRY& e : entries)
+    banks[e.number < 36 ? 0 : e.number < 38 ? 1 : 2].push_back(e);
   for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
     ASSERT_TRUE(DemoWriteBankFile(root_, bank, 22050, banks[bank]));
   // The start-up music the game main plays: a quiet tone of two blocks.

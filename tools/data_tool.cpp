@@ -26,8 +26,8 @@
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/demo.h"
-#include "tools/demo_course.h"
 #include "tools/demo_clip.h"
+#include "tools/demo_course.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
@@ -120,7 +120,9 @@ void DemoRunPacked(const DEMO_ARGS& args, std::vector<std::string>* outputs, std
     *outputs = {args.operands[0], packed};
 }
 
-bool DemoCheckFont(DEMO_ARGS* args) { return DemoNumber(args->operands[1], 1, 1000, &args->pixels); }
+bool DemoCheckFont(DEMO_ARGS* args) {
+  return DemoNumber(args->operands[1], 1, 1000, &args->pixels);
+}
 
 void DemoRunFont(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   DEMO_FONT_STYLE style{"", args.operands[0].c_str(), args.pixels, 100, false, 0};
@@ -137,7 +139,8 @@ void DemoRunFont(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::
 DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   DEMO_PICTURE p = DemoMakePhoto(width, height, seed);
   for (i32 y = 0; y < height; ++y)
-    for (i32 x = 0; x < width; ++x) p.rgba[(y * width + x) * 4 + 3] = static_cast<u8>(x * 255 / width);
+    for (i32 x = 0; x < width; ++x)
+      p.rgba[(y * width + x) * 4 + 3] = static_cast<u8>(x * 255 / width);
   DemoSetPixel(&p, 0, 0, 0, 0, 0, 0);
   return p;
 }
@@ -189,22 +192,10 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles,
-      DemoWriteSettings,
-      DemoWriteGameText,
-      DemoWritePalettes,
-      DemoWriteLogo,
-      DemoWriteCursors,
-      DemoWriteFonts,
-      DemoWritePhotos,
-      DemoWriteToolkitArt,
-      DemoWriteTypewriterText,
-      DemoWritePracticeGround,
-      DemoWriteCourse,
-      DemoWriteSounds,
-      DemoWriteStreams,
-      DemoWriteSwingSets,
-      DemoWriteClips,
+      DemoWriteStartupFiles, DemoWriteSettings,       DemoWriteGameText,       DemoWritePalettes,
+      DemoWriteLogo,         DemoWriteCursors,        DemoWriteFonts,          DemoWritePhotos,
+      DemoWriteToolkitArt,   DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteCourse,
+      DemoWriteSounds,       DemoWriteStreams,        DemoWriteSwingSets,      DemoWriteClips,
   };
   // A check that the program's own readers fail ends the tool through a fatal error.
   ErrSetExitPath(nullptr, [] {

@@ -31,8 +31,10 @@ std::string DemoCourseText(const DEMO_COURSE& course, const char* line_end) {
 
 std::string DemoHoleText(const DEMO_HOLE& hole) {
   char text[512];
-  int at = std::snprintf(text, sizeof text, "%s\r\nBEARING: %.4f\r\nWIND: %.4f\r\nWATERCOL: %u\r\n"
-                         "FWAYCOL: %u\r\n", hole.title.c_str(), static_cast<f64>(hole.bearing),
+  int at = std::snprintf(text, sizeof text,
+                         "%s\r\nBEARING: %.4f\r\nWIND: %.4f\r\nWATERCOL: %u\r\n"
+                         "FWAYCOL: %u\r\n",
+                         hole.title.c_str(), static_cast<f64>(hole.bearing),
                          static_cast<f64>(hole.wind), hole.water_colour, hole.fairway_colour);
   const char* keys[] = {"WOM", "MEN", "MDL", "CHM", "SPC", "PIN"};
   for (int i : {5, 3, 2, 1, 0, 4}) {
@@ -51,7 +53,8 @@ DEMO_COURSE DemoCourseOne() {
   course.name = "Harrowmere Downs";
   course.second_title = "Harrowmere";
   const u32 tee_yards[4] = {5400, 6200, 6600, 6900};
-  for (u32 t = 0; t < 4; ++t) course.tees[t] = {tee_yards[t], 72, 69.5f + t, static_cast<u16>(113 + 6 * t)};
+  for (u32 t = 0; t < 4; ++t)
+    course.tees[t] = {tee_yards[t], 72, 69.5f + t, static_cast<u16>(113 + 6 * t)};
   for (u16 h = 0; h < 18; ++h) {
     DEMO_COURSE_HOLE& hole = course.holes[h];
     const u16 par = h % 4 == 1 ? 3 : h % 4 == 3 ? 5 : 4;
@@ -68,8 +71,8 @@ DEMO_COURSE DemoCourseOne() {
 // The test hole on the level practice ground: the tees in a row at z = 0 (the championship
 // tee farthest back), the pin 225 m ahead.
 DEMO_HOLE DemoTestHole() {
-  return {"Test hole", 0, 45, 3, 5,
-          {{4, 10}, {2, 15}, {0, 20}, {-2, 25}, {0, 30}, {0, -225}}, true, 0, 0};
+  return {"Test hole", 0, 45, 3, 5, {{4, 10}, {2, 15}, {0, 20}, {-2, 25}, {0, 30}, {0, -225}},
+          true,        0, 0};
 }
 
 bool DemoWriteCourse(const DEMO_TARGET& target) {
@@ -150,8 +153,8 @@ std::string DemoSampleAreaList() {
 }
 
 std::vector<std::string> DemoGroundMaterialNames() {
-  return {"GREEN", "APRON",     "TEE",  "FAIRWAY", "LGT_ROUGH", "MED_ROUGH",
-          "HVY_ROUGH", "SAND", "PATH", "WASTE",   "EXTRA1",    "EXTRA2"};
+  return {"GREEN",     "APRON", "TEE",  "FAIRWAY", "LGT_ROUGH", "MED_ROUGH",
+          "HVY_ROUGH", "SAND",  "PATH", "WASTE",   "EXTRA1",    "EXTRA2"};
 }
 
 std::string DemoMaterialsText(const std::vector<std::string>& bitmap_names,

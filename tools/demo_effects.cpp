@@ -39,15 +39,9 @@ void DemoTune(DEMO_BIQUAD* f, DEMO_FILTER_KIND kind, double hz, double q) {
   const double w = 2 * demo_pi * std::min(hz, 0.45 * demo_rate) / demo_rate;
   const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
   switch (kind) {
-    case DEMO_LOW_PASS:
-      f->b0 = f->b2 = (1 - c) / 2 / a0, f->b1 = (1 - c) / a0;
-      break;
-    case DEMO_HIGH_PASS:
-      f->b0 = f->b2 = (1 + c) / 2 / a0, f->b1 = -(1 + c) / a0;
-      break;
-    case DEMO_BAND_PASS:
-      f->b0 = alpha / a0, f->b1 = 0, f->b2 = -alpha / a0;
-      break;
+    case DEMO_LOW_PASS: f->b0 = f->b2 = (1 - c) / 2 / a0, f->b1 = (1 - c) / a0; break;
+    case DEMO_HIGH_PASS: f->b0 = f->b2 = (1 + c) / 2 / a0, f->b1 = -(1 + c) / a0; break;
+    case DEMO_BAND_PASS: f->b0 = alpha / a0, f->b1 = 0, f->b2 = -alpha / a0; break;
   }
   f->a1 = -2 * c / a0;
   f->a2 = (1 - alpha) / a0;

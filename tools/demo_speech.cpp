@@ -26,12 +26,14 @@ const f64 demo_peak = 32767.0 * 0.70794578438;  // -3 dBFS
 const u32 demo_fade_samples = DEMO_SPEECH_RATE * 5 / 1000;
 
 u32 DemoGet32(const std::string& b, size_t at) {
-  return static_cast<u32>(static_cast<u8>(b[at])) | static_cast<u32>(static_cast<u8>(b[at + 1])) << 8 |
+  return static_cast<u32>(static_cast<u8>(b[at])) |
+         static_cast<u32>(static_cast<u8>(b[at + 1])) << 8 |
          static_cast<u32>(static_cast<u8>(b[at + 2])) << 16 |
          static_cast<u32>(static_cast<u8>(b[at + 3])) << 24;
 }
 u32 DemoGet16(const std::string& b, size_t at) {
-  return static_cast<u32>(static_cast<u8>(b[at])) | static_cast<u32>(static_cast<u8>(b[at + 1])) << 8;
+  return static_cast<u32>(static_cast<u8>(b[at])) | static_cast<u32>(static_cast<u8>(b[at + 1]))
+                                                        << 8;
 }
 
 bool DemoReadHost(const std::string& path, std::string* bytes) {
@@ -66,8 +68,9 @@ bool DemoRunEspeak(const std::string& utf8, const char* voice, std::string* wav,
   const std::string wav_file = DemoUniqueName(folder, "verdant-speech-wav");
   bool done = DemoWriteFile(text_file, utf8);
   if (!done) *error = "cannot write " + text_file;
-  const char* const argv[] = {demo_espeak, "-v", voice,          "-b", "1",
-                              "-w",        wav_file.c_str(), "-f", text_file.c_str(), nullptr};
+  const char* const argv[] = {
+      demo_espeak,       "-v",   voice, "-b", "1", "-w", wav_file.c_str(), "-f",
+      text_file.c_str(), nullptr};
   if (done) {
     const i32 status = PltRunProgram(argv, nullptr);
     done = status == 0 && DemoReadHost(wav_file, wav);
@@ -182,7 +185,8 @@ void DemoFinishSpeech(std::vector<i16>* pcm) {
   for (size_t i = 0; i < n; ++i) {
     f64 fade = 1.0;
     if (i < demo_fade_samples) fade = static_cast<f64>(i) / demo_fade_samples;
-    if (n - 1 - i < demo_fade_samples) fade = std::min(fade, static_cast<f64>(n - 1 - i) / demo_fade_samples);
+    if (n - 1 - i < demo_fade_samples)
+      fade = std::min(fade, static_cast<f64>(n - 1 - i) / demo_fade_samples);
     kept[i] = static_cast<i16>(std::lround(kept[i] * gain * fade));
   }
   *pcm = std::move(kept);

@@ -45,7 +45,8 @@ template <typename F>
 void Add(WAVE* w, u32 rate, double start, double seconds, F sample) {
   const size_t first = static_cast<size_t>(start * rate);
   const size_t n = static_cast<size_t>(seconds * rate);
-  for (size_t k = 0; k < n && first + k < w->size(); ++k) (*w)[first + k] += sample(k / double(rate));
+  for (size_t k = 0; k < n && first + k < w->size(); ++k)
+    (*w)[first + k] += sample(k / double(rate));
 }
 
 // Two-operator FM: a 1:1 electric piano, or a bell at 1:3.5 with a longer ring.
@@ -99,7 +100,8 @@ void Pad(WAVE* w, u32 rate, double start, double seconds, double midi, double ve
 void Bass(WAVE* w, u32 rate, double start, double seconds, double midi, double velocity) {
   const double f = Hz(midi);
   Add(w, rate, start, seconds, [=](double t) {
-    const double env = std::min(1.0, t / 0.01) * std::exp(-t * 1.5) * std::min(1.0, (seconds - t) / 0.04);
+    const double env =
+        std::min(1.0, t / 0.01) * std::exp(-t * 1.5) * std::min(1.0, (seconds - t) / 0.04);
     return velocity * env * (std::sin(2 * PI * f * t) + 0.25 * std::sin(4 * PI * f * t));
   });
 }
@@ -153,13 +155,13 @@ void Reverb(WAVE* w, u32 rate, double mix) {
 // A score: chords (scale degrees of their roots) a bar each, played by the chosen parts.
 struct SCORE {
   int key;
-  u32 bar_samples;           // a multiple of 8: one block
-  int beats;                 // to the bar
-  std::vector<int> chords;   // a bar each
+  u32 bar_samples;               // a multiple of 8: one block
+  int beats;                     // to the bar
+  std::vector<int> chords;       // a bar each
   std::vector<double> dynamics;  // a bar each, 0..1 (empty: all 1)
   u32 melody_seed;
   bool arpeggio, melody, bell, percussion;
-  int held_last;             // the last bars hold their chord
+  int held_last;  // the last bars hold their chord
 };
 
 // The melody of a bar: chord tones on strong beats, pentatonic steps between.
@@ -202,9 +204,10 @@ WAVE Play(const SCORE& s, u32 bars, u32 rate) {
     // The pad and the bass start after the bar's breath and end before the next one.
     for (int i = 0; i < 3; ++i)
       Pad(&w, rate, start + 0.01, bar_seconds - 0.6, Degree(s.key, root + 2 * i), 0.16 * dyn);
-    Bass(&w, rate, start + 0.01, held ? bar_seconds - 0.05 : beat * 2 - 0.05, Degree(s.key - 12, root),
-         0.35 * dyn);
-    if (!held) Bass(&w, rate, start + 2 * beat, beat * 2 - 0.05, Degree(s.key - 12, root + 4), 0.3 * dyn);
+    Bass(&w, rate, start + 0.01, held ? bar_seconds - 0.05 : beat * 2 - 0.05,
+         Degree(s.key - 12, root), 0.35 * dyn);
+    if (!held)
+      Bass(&w, rate, start + 2 * beat, beat * 2 - 0.05, Degree(s.key - 12, root + 4), 0.3 * dyn);
     if (held) {
       for (int i = 0; i < 3; ++i)
         Fm(&w, rate, start + 0.01, bar_seconds * 0.8, Degree(s.key + 12, root + 2 * i), 0.2 * dyn,
@@ -217,7 +220,9 @@ WAVE Play(const SCORE& s, u32 bars, u32 rate) {
         Pluck(&w, rate, start + e * beat / 2 + 0.01, beat * 0.9, Degree(s.key + 12, tone),
               0.22 * dyn, &random);
       }
-    if (s.melody) Melody(&w, rate, s, static_cast<int>(bar % s.chords.size()), start, beat, dyn, &random, &last);
+    if (s.melody)
+      Melody(&w, rate, s, static_cast<int>(bar % s.chords.size()), start, beat, dyn, &random,
+             &last);
     if (s.percussion)
       for (int b = 0; b < s.beats; ++b) {
         if (b % 2 == 0) Hit(&w, rate, start + b * beat + 0.01, 0.25 * dyn, true, &random);
@@ -258,10 +263,12 @@ DEMO_STREAM Stream(const char* file, u32 rate, WAVE w, u32 samples0, u32 count0,
   Finish(&w, rms_db);
   std::vector<size_t> boundaries;
   for (u32 k = 0; k <= count0; ++k) boundaries.push_back(size_t{k} * samples0);
-  for (u32 k = 1; k <= count1; ++k) boundaries.push_back(size_t{count0} * samples0 + size_t{k} * samples1);
+  for (u32 k = 1; k <= count1; ++k)
+    boundaries.push_back(size_t{count0} * samples0 + size_t{k} * samples1);
   Breathe(&w, boundaries, rate);
   DEMO_STREAM s{file, rate, samples0, count0, samples1, count1, {}};
-  for (double v : w) s.pcm.push_back(static_cast<i16>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
+  for (double v : w)
+    s.pcm.push_back(static_cast<i16>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
   return s;
 }
 
@@ -275,14 +282,16 @@ WAVE Ambience(u32 seconds_samples, u32 seed, double wind, double birds_per_secon
   for (size_t k = 0; k < w.size(); ++k) {
     const double t = k / double(rate);
     // Swells whose periods divide the length, so a loop has no seam in the wind.
-    const double swell = 0.6 + 0.25 * std::sin(2 * PI * t / length) + 0.15 * std::sin(2 * PI * 3 * t / length + 1);
+    const double swell =
+        0.6 + 0.25 * std::sin(2 * PI * t / length) + 0.15 * std::sin(2 * PI * 3 * t / length + 1);
     const double cutoff = 1 - std::exp(-2 * PI * (250 + 350 * swell) / rate);
     low1 += cutoff * (random.Noise() - low1);
     low2 += cutoff * (low1 - low2);
     w[k] = wind * swell * low2 * 4;
   }
   // Birds: groups of two to four rising chirps.
-  for (double t = 0.5 + random.Unit(); t < length - 1.0; t += (0.5 + random.Unit()) / birds_per_second) {
+  for (double t = 0.5 + random.Unit(); t < length - 1.0;
+       t += (0.5 + random.Unit()) / birds_per_second) {
     const double base = 2600 + 1200 * random.Unit();
     const int chirps = 2 + static_cast<int>(random.Next() % 3);
     for (int c = 0; c < chirps; ++c) {
@@ -316,7 +325,8 @@ bool DemoBuildStream(const std::vector<i16>& pcm, u32 samples0, u32 count0, u32 
     return false;
   AM4_HEADER header{STREAM_MAGIC, static_cast<u16>(count0), static_cast<u16>(count1),
                     4 + samples0 / 2, count1 ? 4 + samples1 / 2 : 0};
-  const u64 file_bytes = STREAM_HEADER_BYTES + u64{count0} * header.size0 + u64{count1} * header.size1;
+  const u64 file_bytes =
+      STREAM_HEADER_BYTES + u64{count0} * header.size0 + u64{count1} * header.size1;
   if (!SndStreamHeaderValid(header, file_bytes)) return false;
   out->clear();
   DemoPut32(out, header.magic);
@@ -366,20 +376,30 @@ std::vector<DEMO_STREAM> DemoMakeStreams(bool quick) {
                        startup_bars, 0, 0, music_db));
   // The sting: a brighter bell theme in G rising to its peak in the fifth bar (about 11.5 s)
   // and closing on a held chord at 20 s, then its reverb's tail.
-  const SCORE sting{55, 110248, 4, {0, 4, 5, 3, 0, 4, 3, 4, 0},
-                    {0.45, 0.55, 0.7, 0.85, 1.0, 0.85, 0.75, 0.7, 0.65}, 23, false, true, true,
-                    true, 1};
+  const SCORE sting{55,
+                    110248,
+                    4,
+                    {0, 4, 5, 3, 0, 4, 3, 4, 0},
+                    {0.45, 0.55, 0.7, 0.85, 1.0, 0.85, 0.75, 0.7, 0.65},
+                    23,
+                    false,
+                    true,
+                    true,
+                    true,
+                    1};
   if (quick)
-    out.push_back(Stream("SFX/STING.AM4", MUSIC_RATE, Play(sting, 1, MUSIC_RATE), 110248, 1, 0, 0, music_db));
+    out.push_back(
+        Stream("SFX/STING.AM4", MUSIC_RATE, Play(sting, 1, MUSIC_RATE), 110248, 1, 0, 0, music_db));
   else
-    out.push_back(Stream("SFX/STING.AM4", MUSIC_RATE, Play(sting, 10, MUSIC_RATE), 110248, 9, 66152, 1,
-                         music_db));
+    out.push_back(Stream("SFX/STING.AM4", MUSIC_RATE, Play(sting, 10, MUSIC_RATE), 110248, 9, 66152,
+                         1, music_db));
   // The menus: a relaxed electric-piano tune in C, A A' B A over sixteen bars.
-  SCORE menu{60, 105840, 4, {0, 5, 3, 4, 0, 5, 3, 4, 3, 4, 2, 5, 0, 5, 3, 4}, {}, 31, true, true,
-             false, true, 0};
+  SCORE menu{60,    105840, 4, {0, 5, 3, 4, 0, 5, 3, 4, 3, 4, 2, 5, 0, 5, 3, 4}, {}, 31, true, true,
+             false, true,   0};
   const u32 menu_bars = quick ? 1 : 16;
   WAVE menu_wave = Play(menu, menu_bars, MUSIC_RATE);
-  out.push_back(Stream("SFX/GLFMUSIC.AM4", MUSIC_RATE, menu_wave, 105840, menu_bars, 0, 0, music_db));
+  out.push_back(
+      Stream("SFX/GLFMUSIC.AM4", MUSIC_RATE, menu_wave, 105840, menu_bars, 0, 0, music_db));
   // The music test: the first bar and a half of the menu tune.
   if (quick)
     out.push_back(Stream("SFX/TEST_MUS.AM4", MUSIC_RATE, menu_wave, 105840, 1, 0, 0, music_db));
@@ -388,28 +408,29 @@ std::vector<DEMO_STREAM> DemoMakeStreams(bool quick) {
   // The leaderboard: bright bells in D over a driving beat, ending on the held tonic.
   const SCORE leader{62, 88200, 4, {0, 3, 4, 0, 5, 3, 4, 0, 0}, {}, 47, true, true, true, true, 1};
   if (quick)
-    out.push_back(Stream("SFX/LEADER.AM4", MUSIC_RATE, Play(leader, 1, MUSIC_RATE), 88200, 1, 0, 0, music_db));
-  else
-    out.push_back(Stream("SFX/LEADER.AM4", MUSIC_RATE, Play(leader, 10, MUSIC_RATE), 88200, 9, 66152, 1,
+    out.push_back(Stream("SFX/LEADER.AM4", MUSIC_RATE, Play(leader, 1, MUSIC_RATE), 88200, 1, 0, 0,
                          music_db));
+  else
+    out.push_back(Stream("SFX/LEADER.AM4", MUSIC_RATE, Play(leader, 10, MUSIC_RATE), 88200, 9,
+                         66152, 1, music_db));
   // The ambience, in blocks of about 3 s.
   const u32 block = 66000, blocks = quick ? 1 : 8;
-  out.push_back(Stream("SFX/AMB01.AM2", AMBIENT_RATE, Ambience(block * blocks, 5, 0.5, 0.3, true), block,
-                       blocks, 0, 0, -27));
-  out.push_back(Stream("SFX/AMB02.AM2", AMBIENT_RATE, Ambience(block * blocks, 9, 0.8, 0.1, false), block,
-                       blocks, 0, 0, -26));
+  out.push_back(Stream("SFX/AMB01.AM2", AMBIENT_RATE, Ambience(block * blocks, 5, 0.5, 0.3, true),
+                       block, blocks, 0, 0, -27));
+  out.push_back(Stream("SFX/AMB02.AM2", AMBIENT_RATE, Ambience(block * blocks, 9, 0.8, 0.1, false),
+                       block, blocks, 0, 0, -26));
   if (quick)
-    out.push_back(Stream("SFX/TEST_AMB.AM2", AMBIENT_RATE, Ambience(block, 13, 0.5, 0.5, true), block, 1, 0,
-                         0, -27));
+    out.push_back(Stream("SFX/TEST_AMB.AM2", AMBIENT_RATE, Ambience(block, 13, 0.5, 0.5, true),
+                         block, 1, 0, 0, -27));
   else
-    out.push_back(Stream("SFX/TEST_AMB.AM2", AMBIENT_RATE, Ambience(block + 11000, 13, 0.5, 0.5, true), block,
-                         1, 11000, 1, -27));
+    out.push_back(Stream("SFX/TEST_AMB.AM2", AMBIENT_RATE,
+                         Ambience(block + 11000, 13, 0.5, 0.5, true), block, 1, 11000, 1, -27));
   return out;
 }
 
 bool DemoWriteStreams(const DEMO_TARGET& target) {
-  const std::string review = target.program.substr(0, target.program.find_last_of('/') + 1) +
-                             "stream_previews";
+  const std::string review =
+      target.program.substr(0, target.program.find_last_of('/') + 1) + "stream_previews";
   if (!target.quick && !DemoMakeFolder(review)) return false;
   for (const DEMO_STREAM& s : DemoMakeStreams(target.quick)) {
     std::string file;

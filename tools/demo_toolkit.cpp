@@ -425,13 +425,12 @@ std::vector<DEMO_ART> DemoToolkitArt() {
   for (u16 style = 0; style < WIN_ART_STYLES; ++style) {
     for (u16 direction = 0; direction < WIN_ARROW_DIRECTIONS; ++direction) {
       WinArrowStripName(style, direction, name);
-      art.push_back({std::string("DATA/") + name, DemoArrowFrames(style, direction),
-                     DEMO_ART::STRIP});
+      art.push_back(
+          {std::string("DATA/") + name, DemoArrowFrames(style, direction), DEMO_ART::STRIP});
     }
     for (u16 vertical = 0; vertical < 2; ++vertical) {
       WinTrackTileName(style, vertical, name);
-      art.push_back({std::string("DATA/") + name, {DemoTrackTile(style, vertical)},
-                     DEMO_ART::TGA});
+      art.push_back({std::string("DATA/") + name, {DemoTrackTile(style, vertical)}, DEMO_ART::TGA});
       WinThumbName(static_cast<u16>(style | (vertical ? SLD_VERTICAL : 0)), name);
       art.push_back({std::string("DATA/") + name, {DemoThumb(style, vertical)}, DEMO_ART::TGA});
     }

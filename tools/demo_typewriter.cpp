@@ -143,7 +143,8 @@ bool DemoWriteTypewriterText(const DEMO_TARGET& target) {
       speech[k] = s.speech;
     }
     std::string bytes, error;
-    if (!DemoBuildTypewriterText(language, &bytes, &error, language < languages ? speech : nullptr) ||
+    if (!DemoBuildTypewriterText(language, &bytes, &error,
+                                 language < languages ? speech : nullptr) ||
         !DemoWriteFile(data + "TYPEDEMO." + demo_language_codes[language], bytes))
       return false;
   }

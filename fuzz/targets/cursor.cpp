@@ -1,7 +1,7 @@
 // Cursors: the arrow's picture loaded by the screen's start-up, then the cursor shown and
 // moved to the corners and the middle of the screen, each position presented.
-#include "gfx/screen.h"
 #include "fuzz/harness.h"
+#include "gfx/screen.h"
 
 namespace {
 void Body(const u8*, size_t) {

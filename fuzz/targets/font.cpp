@@ -2,9 +2,9 @@
 // and drawn on its own, in capitals, and as one line of them all.
 #include <string>
 
+#include "fuzz/harness.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
-#include "fuzz/harness.h"
 
 namespace {
 void Body(const u8*, size_t) {

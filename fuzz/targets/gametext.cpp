@@ -1,11 +1,11 @@
 // The game text: loaded by the toolkit's start, then every text measured and drawn in each
 // font, and shown in a text window.
 #include "core/paths.h"
+#include "fuzz/harness.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "fuzz/harness.h"
 
 namespace {
 void Body(const u8*, size_t) {

@@ -2,10 +2,10 @@
 // holds it, decoded into a 640 x 480 picture block, then drawn.
 #include "core/files.h"
 #include "core/memory.h"
+#include "fuzz/harness.h"
 #include "gfx/draw.h"
 #include "gfx/jpeg.h"
 #include "gfx/screen.h"
-#include "fuzz/harness.h"
 
 namespace {
 void Body(const u8*, size_t) {

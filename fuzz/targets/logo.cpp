@@ -1,6 +1,6 @@
 // The publisher logo: loaded and drawn by the screen's start-up, which must then run on.
-#include "gfx/screen.h"
 #include "fuzz/harness.h"
+#include "gfx/screen.h"
 
 namespace {
 void Body(const u8*, size_t) {

@@ -1,9 +1,9 @@
 // Materials files: read as course 1's from its "GENERAL\" folder on the disc path, then every
 // response set and bitmap name.
+#include "course/materials.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/materials.h"
 #include "fuzz/harness.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/memory.h"
+#include "fuzz/harness.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
-#include "fuzz/harness.h"
 
 namespace {
 void Body(const u8*, size_t) {

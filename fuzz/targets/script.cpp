@@ -4,12 +4,12 @@
 // relative one lands in the current folder).
 #include <string>
 
+#include "fuzz/harness.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "platform/script.h"
-#include "fuzz/harness.h"
 
 namespace {
 bool DumpsOutside(const u8* data, size_t size) {

@@ -16,12 +16,26 @@ std::string SettingsValues() {
   CfgGetRGBOrderName(rgb);
   u16 right = CfgGetHandednessName(hand);
   CfgGetCommentaryLanguageCode(commentary);
-  for (long n : {long{CfgGetCdDriveLetter()}, long{g->vesa_mode}, long{g->flags},
-                 long{g->vsync_port}, long{g->vsync_mask}, long{g->vsync_value},
-                 long{CfgGetVesaMode()}, long{CfgGetBitDepth()}, long{CfgGetScreenFlip()},
-                 long{CfgGetUniVBE()}, long{m->min_x}, long{m->max_x}, long{m->min_y},
-                 long{m->max_y}, long{m->mouse_type}, long{CfgGetCDROMSpeed()}, long{right},
-                 long{CfgGetLanguage()}, long{CfgIsDataInstalled()}, long{CfgIsLessonsInstalled()}})
+  for (long n : {long{CfgGetCdDriveLetter()},
+                 long{g->vesa_mode},
+                 long{g->flags},
+                 long{g->vsync_port},
+                 long{g->vsync_mask},
+                 long{g->vsync_value},
+                 long{CfgGetVesaMode()},
+                 long{CfgGetBitDepth()},
+                 long{CfgGetScreenFlip()},
+                 long{CfgGetUniVBE()},
+                 long{m->min_x},
+                 long{m->max_x},
+                 long{m->min_y},
+                 long{m->max_y},
+                 long{m->mouse_type},
+                 long{CfgGetCDROMSpeed()},
+                 long{right},
+                 long{CfgGetLanguage()},
+                 long{CfgIsDataInstalled()},
+                 long{CfgIsLessonsInstalled()}})
     v += std::to_string(n) + ",";
   v += std::string(rgb) + hand + commentary + CfgGetLanguageCode() + CfgGetCourseLanguage() +
        CfgGetLessonLanguage();

@@ -1,7 +1,7 @@
 // Music and ambient streams: a stream file opened and played by the sound layer on the
 // virtual device, its ring refilled while the clock moves on for a few seconds, then stopped.
-#include "audio/sound.h"
 #include "audio/stream.h"
+#include "audio/sound.h"
 #include "core/options.h"
 #include "fuzz/harness.h"
 #include "platform/audio.h"

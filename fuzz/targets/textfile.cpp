@@ -1,8 +1,8 @@
 // Text files in windows: a whole file as a text window's text, sized to it and painted.
 #include "core/paths.h"
+#include "fuzz/harness.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "fuzz/harness.h"
 
 namespace {
 void Body(const u8*, size_t) {

@@ -2,8 +2,8 @@
 // blended by their alpha), and read by the picture and 24-bit loaders the cursors and the
 // screens use.
 #include "core/memory.h"
-#include "gfx/image.h"
 #include "fuzz/harness.h"
+#include "gfx/image.h"
 
 namespace {
 void Body(const u8*, size_t) {

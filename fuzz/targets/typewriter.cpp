@@ -1,15 +1,15 @@
 // Typewriter sections: two sections of the file typed into their panels to the end (with the
 // speech sample each header names), the panels painted as they go.
+#include "gfx/toolkit/typewriter.h"
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "fuzz/harness.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
-#include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
-#include "fuzz/harness.h"
 
 namespace {
 void Type(u8 channel, const char* section) {

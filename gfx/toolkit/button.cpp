@@ -1,7 +1,7 @@
 #include "gfx/toolkit/button.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -19,8 +19,8 @@
 
 namespace {
 const u16 WIN_MOST_TYPES = WIN_NAV_TYPES;
-const u8 WIN_SKIN_LEVEL = 255;  // the constant blend level of a keyed skin
-const u16 WIN_TOGGLE_FRAMES = 3;   // disabled, normal, pressed
+const u8 WIN_SKIN_LEVEL = 255;    // the constant blend level of a keyed skin
+const u16 WIN_TOGGLE_FRAMES = 3;  // disabled, normal, pressed
 const u16 WIN_NO_SET = WIN_SKIN_SETS;
 // Caption colours of the picture buttons and the labelled toggles.
 const u8 WIN_CAPTION_NORMAL = 32, WIN_CAPTION_HOVER = 20, WIN_CAPTION_DISABLED = 12;
@@ -73,8 +73,8 @@ u16 WinCheckLooks(std::initializer_list<u16> sets, bool alpha) {
                   win_skin_files[set].names[type]);
         return EC_NO_WINDOW_BITMAP;
       }
-      if (alpha && (!(b.flags & IMG_ALPHA) ||
-                    MemGetSizeofMemoryBlock(b.mask) < u32{b.width} * b.height)) {
+      if (alpha &&
+          (!(b.flags & IMG_ALPHA) || MemGetSizeofMemoryBlock(b.mask) < u32{b.width} * b.height)) {
         ErrFatalF("Button skin %s has no alpha map", win_skin_files[set].names[type]);
         return EC_NO_WINDOW_BITMAP;
       }
@@ -241,12 +241,12 @@ struct WIN_BUTTON_KIND {
   bool alpha_map;          // the looks blend through their alpha maps, else at level 255
   bool fatal_refresh;      // a failed rebuild is fatal
 };
-const WIN_BUTTON_KIND win_plain_kind = {0x18, WIN_SKIN_PLAIN_UP, WIN_SKIN_PLAIN_DOWN, WIN_NO_SET,
-                                        false, false};
-const WIN_BUTTON_KIND win_extra_kind = {0x38, WIN_SKIN_EXTRA_UP, WIN_SKIN_EXTRA_DOWN, WIN_NO_SET,
-                                        true, true};
-const WIN_BUTTON_KIND win_nav_kind = {0x78, WIN_SKIN_NAV_NORMAL, WIN_SKIN_NAV_PRESSED,
-                                      WIN_SKIN_NAV_DISABLED, true, true};
+const WIN_BUTTON_KIND win_plain_kind = {
+    0x18, WIN_SKIN_PLAIN_UP, WIN_SKIN_PLAIN_DOWN, WIN_NO_SET, false, false};
+const WIN_BUTTON_KIND win_extra_kind = {
+    0x38, WIN_SKIN_EXTRA_UP, WIN_SKIN_EXTRA_DOWN, WIN_NO_SET, true, true};
+const WIN_BUTTON_KIND win_nav_kind = {
+    0x78, WIN_SKIN_NAV_NORMAL, WIN_SKIN_NAV_PRESSED, WIN_SKIN_NAV_DISABLED, true, true};
 
 // The skin of a type (0-based) of a set, or null.
 const IMAGE_DESC* WinSkinOf(u16 set, u16 type) {
@@ -516,8 +516,8 @@ i16 WinLabelToggleProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CREATE: {
       const WINDOW_RECORD r = *WinGetWindowRecord(window);
       u16 box = 0, label = 0;
-      u16 status = WinCreateWindow(&box, WinAllocWindowID(), CLS_TOGGLEBOX, r.style, r.x, r.y, 0,
-                                   0, window, 0);
+      u16 status = WinCreateWindow(&box, WinAllocWindowID(), CLS_TOGGLEBOX, r.style, r.x, r.y, 0, 0,
+                                   window, 0);
       if (status) {
         ErrFatal(status);
         return 1;
@@ -562,8 +562,7 @@ i16 WinToggleLabelProc(u16 window, u16 message, u16 wparam, u32 lparam) {
           WinGetSkin(WIN_SKIN_TOGGLE_LABEL, WinToggleTypeOf(WinGetTextRecord(window)));
       WIN_POINT at;
       WinGetPosition(window, &at);
-      WinDrawPixels(background->pixels, 0, at.x, at.y, background->width, background->height,
-                    true);
+      WinDrawPixels(background->pixels, 0, at.x, at.y, background->width, background->height, true);
       // Out of reach, also when only its screen was disabled, the caption is drawn disabled.
       TEXT_INFO* info = WinGetTextRecord(window);
       const u8 colour = info ? info->text_colour : 0;

@@ -118,8 +118,7 @@ i16 WinCreateFeedbackBar(u16 parent) {
     if (u16 status = WinCreateWindow(&label, WID_FIRSTLABEL + i, CLS_LABEL, WSTYLE_HIDDEN, FBB_X,
                                      FBB_Y, 0, 0, bar, 0))
       return static_cast<i16>(status);
-    if (u16 status = WinSetTextString(label, "  ", FBB_TEXT_FLAGS))
-      return static_cast<i16>(status);
+    if (u16 status = WinSetTextString(label, "  ", FBB_TEXT_FLAGS)) return static_cast<i16>(status);
     WinSetFont(label, FBB_FONT);
     WinSetTextColours(label, FBB_LABEL_COLOUR, FBB_LABEL_BACKGROUND);
   }
@@ -176,8 +175,8 @@ void WinMaskFeedbackBar(MEMHANDLE mask, const i16 rect[4]) {
     const i32 width = info->width, height = info->height;
     MEMHANDLE temporary = 0;
     void* t = nullptr;
-    if (u16 status = MemAllocateMemory(static_cast<u32>(width * height), &temporary, &t,
-                                       MID_FEEDBACK, 0)) {
+    if (u16 status =
+            MemAllocateMemory(static_cast<u32>(width * height), &temporary, &t, MID_FEEDBACK, 0)) {
       ErrFatal(status);
     } else {
       u8* key = static_cast<u8*>(t);

@@ -18,7 +18,7 @@ enum : u16 {
 };
 enum : u16 {
   FBB_SCALE_ENTRIES = 19,
-  FBB_FONT = 15,       // the labels' font, also the one their widths are measured in
+  FBB_FONT = 15,  // the labels' font, also the one their widths are measured in
   FBB_TEXT_FLAGS = 0x800,
   FBB_SWATCHES = 24,
   FBB_SWATCH_SELECTED_FRAME = 255,

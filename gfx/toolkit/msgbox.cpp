@@ -76,16 +76,15 @@ u16 WinMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 se
   u16 box = 0;
   if (u16 status = WinCreateMessageBox(owner, &box, text)) return status;
   const u16 kind = type & 0x1F;
-  const WIN_BOX_TYPE& t = kind < sizeof win_box_types / sizeof *win_box_types
-                              ? win_box_types[kind]
-                              : win_box_types[0];
+  const WIN_BOX_TYPE& t =
+      kind < sizeof win_box_types / sizeof *win_box_types ? win_box_types[kind] : win_box_types[0];
   u16 buttons[2] = {0, 0};
   for (u16 n = 0; n < t.count; ++n) {
     const u16 wanted = n == 0 ? first_class : second_class;
     const u16 class_id = wanted ? wanted : u16{CLS_DLGBUTTON};
     const WIN_BOX_BUTTON& b = t.buttons[n];
-    if (u16 status = WinCreateWindow(&buttons[n], WinAllocWindowID(), class_id, WSTYLE_ENABLED,
-                                     b.x, b.y, 0, 0, box, 0))
+    if (u16 status = WinCreateWindow(&buttons[n], WinAllocWindowID(), class_id, WSTYLE_ENABLED, b.x,
+                                     b.y, 0, 0, box, 0))
       return status;
     if (u16 status = WinSetButtonText(buttons[n], b.text, WIN_BOX_BUTTON_FLAGS)) return status;
     WinSetTextColours(buttons[n], 32, 33);

@@ -199,7 +199,8 @@ u16 WinStoreText(u16 window, u16 text, u16 flags, bool button, TEXT_INFO** out, 
     FntSelectFont(info->font);
   } else {
     u16 status = 0;
-    if (!(info = WinTextFromBlock(WinMakeRecord(window, 0, MID_TEXTINFO, sizeof(TEXT_INFO), &status)))) {
+    if (!(info = WinTextFromBlock(
+              WinMakeRecord(window, 0, MID_TEXTINFO, sizeof(TEXT_INFO), &status)))) {
       if (given) MemFreeMemory(&given);
       return status;
     }
@@ -303,8 +304,8 @@ u16 WinGetTextSize(u16 window, u16* width, u16* height) {
   *width = *height = 0;
   const TEXT_INFO* info = WinGetTextRecord(window);
   if (!info) return 0;
-  return static_cast<u16>(WinMeasureInFont(info->font, WinRecordText(info),
-                                           info->flags & TXT_CAPITALS, width, height));
+  return static_cast<u16>(
+      WinMeasureInFont(info->font, WinRecordText(info), info->flags & TXT_CAPITALS, width, height));
 }
 
 void WinSetFont(u16 window, u16 font) {
@@ -312,8 +313,7 @@ void WinSetFont(u16 window, u16 font) {
   if (!info || info->font == font) return;
   info->font = font;
   u16 width, height;
-  if (WinMeasureInFont(font, WinRecordText(info), info->flags & TXT_CAPITALS, &width, &height) ==
-      0)
+  if (WinMeasureInFont(font, WinRecordText(info), info->flags & TXT_CAPITALS, &width, &height) == 0)
     WinGrowTo(window, width, height);
 }
 
@@ -612,8 +612,8 @@ u16 WinCopyBitmapRectSized(u16 window, i16 x, i16 y, i16 width, i16 height, u8* 
   const BITMAP_INFO* b = WinGetBitmapRecord(window);
   const u32 bpp = b ? WinBitmapBytesPerPixel(b->format) : 2;
   const u32 row_bytes = static_cast<u32>(width) * bpp;
-  std::memset(destination, 0, std::min<u64>(u64{row_bytes} * static_cast<u32>(height),
-                                            destination_bytes));
+  std::memset(destination, 0,
+              std::min<u64>(u64{row_bytes} * static_cast<u32>(height), destination_bytes));
   const u8* pixels = b ? WinBlockPointer(b->pixels, u32{b->width} * b->height * bpp) : nullptr;
   if (!pixels) return 0;
   WIN_POINT at;

@@ -20,10 +20,8 @@ struct TYP_SETTINGS {
   u32 ticks_per_step, pause_ticks;
 };
 const TYP_SETTINGS typ_settings[TYP_CHANNELS] = {
-    {WID_LESSONSMALLTEXT, 196, 59652, 596523},
-    {WID_LESSONUPPERTEXT, 143, 59652, 596523},
-    {WID_LESSONLOWERTEXT, 143, 10, 10},
-    {WID_QCBTEXT, 236, 10, 894784},
+    {WID_LESSONSMALLTEXT, 196, 59652, 596523}, {WID_LESSONUPPERTEXT, 143, 59652, 596523},
+    {WID_LESSONLOWERTEXT, 143, 10, 10},        {WID_QCBTEXT, 236, 10, 894784},
     {WID_LESSONINTROTEXT, 196, 10, 10},
 };
 
@@ -377,8 +375,7 @@ const TYP_BACKGROUND typ_lesson_intro = {WID_LESSONINTRO, 221, 414};
 const TYP_BACKGROUND& TypBackground(u8 channel) {
   if (TypLessonActive() && channel <= 2)
     return channel == 1 ? typ_lesson_upper : channel == 2 ? typ_lesson_lower : typ_small_panel;
-  if (typ_provider.presentation_running && typ_provider.presentation_running())
-    return typ_qcb;
+  if (typ_provider.presentation_running && typ_provider.presentation_running()) return typ_qcb;
   return channel == 4 ? typ_lesson_intro : typ_small_panel;
 }
 

@@ -44,8 +44,8 @@ struct TYPE_CHANNEL {
   char* cursor;                         // the next character of text to place
   char* current_line;                   // the line being typed: always the last one
   u8 line_count;
-  u32 start;  // tick count when the section was loaded
-  u32 due;    // ticks after start when the next item is placed
+  u32 start;       // tick count when the section was loaded
+  u32 due;         // ticks after start when the next item is placed
   u16 line_start;  // 1 while the current line holds no word yet (a space there is dropped)
   u16 waiting;     // 1 after a step placed its items, until the due time passes
   u16 finished;    // 1 when there is nothing more to type and the speech is over; idle
@@ -59,10 +59,10 @@ struct TYPE_CHANNEL {
 
 // Results of TypStepChannel.
 enum : i16 {
-  TYP_TYPING = 0,         // still typing, speech still playing
-  TYP_TEXT_DONE = 1,      // text finished, speech still playing
-  TYP_SPEECH_DONE = 2,    // still typing, speech over (or none)
-  TYP_ALL_DONE = 3,       // both over; the channel is finished, the speech block freed
+  TYP_TYPING = 0,       // still typing, speech still playing
+  TYP_TEXT_DONE = 1,    // text finished, speech still playing
+  TYP_SPEECH_DONE = 2,  // still typing, speech over (or none)
+  TYP_ALL_DONE = 3,     // both over; the channel is finished, the speech block freed
 };
 
 // Registers class 134 with TypPanelWinProc (4 bytes of class data: the first word holds the

@@ -619,8 +619,7 @@ const WINDOW_CLASS* WinGetClass(u16 class_id) {
 
 MEMHANDLE WinGetClassWord(u16 window, u16 n) {
   WINDOW_RECORD* r = WinGetWindowRecord(window);
-  if (!r || r->handle != window || 2u * n + 2 > WinClassBytes(*r) ||
-      2u * n + 2 > WinBlockSize(*r))
+  if (!r || r->handle != window || 2u * n + 2 > WinClassBytes(*r) || 2u * n + 2 > WinBlockSize(*r))
     return 0;
   return WinReadWord(WinBlock(r->data) + 2 * n);
 }

@@ -56,12 +56,35 @@ class GameMainTest : public StartupTest {
 };
 
 const std::vector<std::string> kShutdownCalls = {
-    "stage 0",  "ErrSetShutdownGuard()", "stage 1", "stage 2", "CmtShutdown()",
-    "stage 3",  "GamStopMusic(2)", "sound_hook_shutdown()", "stage 4", "SndShutdown()",
-    "stage 5",  "GamShutdown()",  "stage 6", "CrsShutdown()", "stage 7", "PreShutdown()",
-    "stage 8",  "ScrShutdown()",  "stage 9", "InpRemoveKeyboard()", "stage 10",
-    "InpRemoveMouse()", "stage 11", "stage 12", "MemRestore()", "stage 13",
-    "FilReportOpenFiles()", "stage 14", "CdrStopHook()",
+    "stage 0",
+    "ErrSetShutdownGuard()",
+    "stage 1",
+    "stage 2",
+    "CmtShutdown()",
+    "stage 3",
+    "GamStopMusic(2)",
+    "sound_hook_shutdown()",
+    "stage 4",
+    "SndShutdown()",
+    "stage 5",
+    "GamShutdown()",
+    "stage 6",
+    "CrsShutdown()",
+    "stage 7",
+    "PreShutdown()",
+    "stage 8",
+    "ScrShutdown()",
+    "stage 9",
+    "InpRemoveKeyboard()",
+    "stage 10",
+    "InpRemoveMouse()",
+    "stage 11",
+    "stage 12",
+    "MemRestore()",
+    "stage 13",
+    "FilReportOpenFiles()",
+    "stage 14",
+    "CdrStopHook()",
 };
 
 TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
@@ -191,9 +214,9 @@ const Decision kDecisions[] = {
 
 TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
   for (const Decision& d : kDecisions) {
-    SCOPED_TRACE(testing::Message() << "class " << d.memory_class << " sound " << d.sound
-                                    << " commentary " << d.commentary << " music " << d.music
-                                    << " starts " << d.commentary_starts);
+    SCOPED_TRACE(testing::Message()
+                 << "class " << d.memory_class << " sound " << d.sound << " commentary "
+                 << d.commentary << " music " << d.music << " starts " << d.commentary_starts);
     ResetForAnotherRun();
     // 16 MB of physical memory gives class 2, 32 MB class 4.
     PltSetPhysicalMemory(d.memory_class == 4 ? 32u << 20 : 16u << 20);
@@ -311,9 +334,8 @@ TEST_F(ShutdownTest, NestedShutdownContinuesWithTheStagesAfterIt) {
     }
   });
   RestoreMachineState();
-  std::vector<std::string> expected(kShutdownCalls.begin(),
-                                    std::find(kShutdownCalls.begin(), kShutdownCalls.end(),
-                                              "stage 6"));
+  std::vector<std::string> expected(
+      kShutdownCalls.begin(), std::find(kShutdownCalls.begin(), kShutdownCalls.end(), "stage 6"));
   expected.push_back("nested");
   expected.insert(expected.end(),
                   std::find(kShutdownCalls.begin(), kShutdownCalls.end(), "stage 6"),

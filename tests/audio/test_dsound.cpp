@@ -73,9 +73,8 @@ TEST_F(DriverTest, PanAndLevelGoThroughThePanLawAndTheAttenuationTable) {
     i32 pan, level;
     i32 volume, buffer_pan;
   } cases[] = {
-      {0, 127, -299, 0},   {-128, 127, -124, -492}, {128, 127, -124, 492},
-      {0, 64, -901, 0},    {0, 0, -10000, 0},       {-256, 127, -299, 0},
-      {300, 127, -124, 492},
+      {0, 127, -299, 0}, {-128, 127, -124, -492}, {128, 127, -124, 492}, {0, 64, -901, 0},
+      {0, 0, -10000, 0}, {-256, 127, -299, 0},    {300, 127, -124, 492},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pan << " " << c.level);

@@ -103,8 +103,8 @@ TEST_F(LayerTest, LevelsComeFromTheOptionsAtEveryCall) {
     u16 master, effects, volume;
     i32 level;
   } effects[] = {
-      {127, 127, 127, 127}, {0, 127, 127, 0}, {100, 100, 100, 62}, {127, 64, 127, 64},
-      {64, 127, 127, 64},   {127, 127, 0, 0},
+      {127, 127, 127, 127}, {0, 127, 127, 0},   {100, 100, 100, 62},
+      {127, 64, 127, 64},   {64, 127, 127, 64}, {127, 127, 0, 0},
   };
   for (const auto& c : effects) {
     SCOPED_TRACE(testing::Message() << c.master << " " << c.effects << " " << c.volume);
@@ -203,7 +203,9 @@ TEST_F(LayerTest, ASegmentShorterThanItsStateIsSkippedWithoutARead) {
   const std::string tone = Segment(Cosine(441 * 8, 441, 8000));
   std::vector<u8> two = {0x12, 0x34};
   const SPEECH_SEGMENT shorts[] = {
-      {-2, two.data()}, {5, two.data()}, {-static_cast<i32>(tone.size()), reinterpret_cast<const u8*>(tone.data())},
+      {-2, two.data()},
+      {5, two.data()},
+      {-static_cast<i32>(tone.size()), reinterpret_cast<const u8*>(tone.data())},
       {0, nullptr}};
   ASSERT_EQ(SndPlaySpeech(shorts, 0), 1);
   EXPECT_EQ(sound_effect(SFX_SPEECH)->count, 3u);
@@ -305,10 +307,12 @@ TEST_F(MixedOutputTest, ThroughSdlsDiskDriverTheEffectIsOneUnbrokenRun) {
     PltClockWaitUntil(PltClockMs() + 10);
   }
   SndShutdown();
-  for (const char* name : {"VERDANT_AUDIO", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "VERDANT_AUDIO_LEAD"})
+  for (const char* name :
+       {"VERDANT_AUDIO", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "VERDANT_AUDIO_LEAD"})
     unsetenv(name);
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   std::remove(path.c_str());
   std::vector<i16> out(bytes.size() / 2);
   std::copy(bytes.begin(), bytes.begin() + static_cast<long>(out.size() * 2),

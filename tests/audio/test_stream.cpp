@@ -328,8 +328,9 @@ TEST_F(StreamTest, DamagedFilesPlayNothingOrEndInTheReadError) {
   EXPECT_EQ(SndQueueStream("sfx\\bad.am4", 1, &out), 1);
   EXPECT_EQ(SndStreamState().open, 0u);
   WriteFile("SFX/SHORT.AM4", std::string(10, '\x27'));
-  EXPECT_NE(FatalText([] { SndPlayStream("sfx\\short.am4", STREAM_AMBIENT, 1, 0); })
-                .find("Error reading ambient sound file."),
+  EXPECT_NE(FatalText([] {
+              SndPlayStream("sfx\\short.am4", STREAM_AMBIENT, 1, 0);
+            }).find("Error reading ambient sound file."),
             std::string::npos);
 }
 
@@ -340,8 +341,8 @@ TEST(GeneratedStreams, EveryStreamIsPlayableQuietAtItsBlockStartsAndAtItsLevel) 
     ASSERT_TRUE(DemoBuildStream(s.pcm, s.samples0, s.count0, s.samples1, s.count1, &file));
     std::vector<std::vector<i16>> blocks;
     ASSERT_TRUE(DemoDecodeStream(file, &blocks));
-    const u32 size0 = static_cast<u8>(file[8]) | static_cast<u8>(file[9]) << 8 |
-                      static_cast<u8>(file[10]) << 16;
+    const u32 size0 =
+        static_cast<u8>(file[8]) | static_cast<u8>(file[9]) << 8 | static_cast<u8>(file[10]) << 16;
     EXPECT_EQ(blocks[0].size() * 2, 4 * size0 - 16);
     EXPECT_LE(blocks[0].size() * 2, 262144u);
     EXPECT_EQ(blocks[0].size() % 8, 0u);

@@ -22,8 +22,7 @@ class VoiceTest : public SoundTest {
   }
   // Plays an effect through the voice manager, a phrase through the layer.
   u32 Play(i32 sfx, i32 handle) {
-    if (sfx == SFX_SPEECH)
-      return static_cast<u32>(SndPlaySpeech(Phrase({speech_}), handle));
+    if (sfx == SFX_SPEECH) return static_cast<u32>(SndPlaySpeech(Phrase({speech_}), handle));
     return voice_play_effect(sfx, 0, 100, handle);
   }
   std::string speech_;
@@ -41,8 +40,13 @@ TEST_F(SoundTest, TheLibraryStartsOnItsDriverOnly) {
       {"no sound device", {SOUND_DRIVER_NONE, 16, 22050}, false, false, 1, false, 0},
       {"another driver", {5, 16, 22050}, false, false, SOUND_BAD_DRIVER, false, 0},
       {"no device to open", {SOUND_DRIVER_DSOUND, 16, 22050}, true, false, DS_NO_DEVICE, false, 0},
-      {"cooperation refused", {SOUND_DRIVER_DSOUND, 16, 22050}, false, true, DS_NO_COOPERATION,
-       false, 0},
+      {"cooperation refused",
+       {SOUND_DRIVER_DSOUND, 16, 22050},
+       false,
+       true,
+       DS_NO_COOPERATION,
+       false,
+       0},
       {"at a rate", {SOUND_DRIVER_DSOUND, 16, 22050}, false, false, 1, true, DS_VOICES},
       // Without a rate the buffers wait for the output format, so no creation fails and the
       // frequency switch stays on.
@@ -73,8 +77,16 @@ TEST_F(VoiceTest, EachPlayTakesTheVoiceItsRulesChoose) {
     std::vector<PLAY> plays;
   } cases[] = {
       {"eight effects fill the voices; a ninth is refused; a phrase takes voice 0",
-       {{1, -2, 1, 0}, {1, -2, 1, 1}, {1, -2, 1, 2}, {2, -2, 1, 3}, {1, -2, 1, 4}, {2, -2, 1, 5},
-        {1, -2, 1, 6}, {1, -2, 1, 7}, {1, -2, 0, kNone}, {SFX_SPEECH, 0, 1, 0}}},
+       {{1, -2, 1, 0},
+        {1, -2, 1, 1},
+        {1, -2, 1, 2},
+        {2, -2, 1, 3},
+        {1, -2, 1, 4},
+        {2, -2, 1, 5},
+        {1, -2, 1, 6},
+        {1, -2, 1, 7},
+        {1, -2, 0, kNone},
+        {SFX_SPEECH, 0, 1, 0}}},
       {"a second phrase of handle 0 plays on the first one's voice",
        {{1, -2, 1, 0}, {SFX_SPEECH, 0, 1, 1}, {SFX_SPEECH, 0, 1, 1}}},
       {"a second ambient effect is refused while the first plays",

@@ -3,8 +3,8 @@
 
 #include "core/cdrom.h"
 #include "core/error.h"
-#include "core/paths.h"
 #include "core/files.h"
+#include "core/paths.h"
 #include "platform/clock.h"
 #include "platform/crandom.h"
 #include "platform/dosfs.h"

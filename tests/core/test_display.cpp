@@ -38,9 +38,8 @@ TEST_F(DisplayTest, LayoutOfTheDisplayGivesDepthAndColourKey) {
 }
 
 TEST_F(DisplayTest, AnyFailingStepFailsTheSetUp) {
-  for (u32 fault : {PLT_DISPLAY_FAULT_CREATE, PLT_DISPLAY_FAULT_COOPERATION,
-                    PLT_DISPLAY_FAULT_MODE, PLT_DISPLAY_FAULT_PRIMARY, PLT_DISPLAY_FAULT_BACK,
-                    PLT_DISPLAY_FAULT_FORMAT}) {
+  for (u32 fault : {PLT_DISPLAY_FAULT_CREATE, PLT_DISPLAY_FAULT_COOPERATION, PLT_DISPLAY_FAULT_MODE,
+                    PLT_DISPLAY_FAULT_PRIMARY, PLT_DISPLAY_FAULT_BACK, PLT_DISPLAY_FAULT_FORMAT}) {
     SCOPED_TRACE(fault);
     DspResetModule();
     PltResetDisplay();

@@ -1,8 +1,8 @@
 // The fatal-error routine, its texts and the warnings file.
 #include <cstdio>
 
-#include "core/error.h"
 #include "app/system.h"
+#include "core/error.h"
 #include "platform/msgbox.h"
 #include "support.h"
 
@@ -107,8 +107,8 @@ TEST_F(ErrorTest, OnlyLineSixIsFormattedAndOnlyWithOneIntConversion) {
     SysResetModule();
     std::string text;
     for (int i = 1; i <= 13; ++i)
-      text += (i == 6 ? std::string(c.warnings_line6) : "Warning " + std::to_string(i) + ".") +
-              "\r\n";
+      text +=
+          (i == 6 ? std::string(c.warnings_line6) : "Warning " + std::to_string(i) + ".") + "\r\n";
     WriteFile("WARNINGS.TXT", text);
     ASSERT_EQ(ErrLoadWarnings(), 0);
     int code = 0;

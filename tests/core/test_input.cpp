@@ -52,14 +52,16 @@ const KeyCase kKeyCases[] = {
      {0, -1, 'A', '2', 0, 'a'}},
     {"Caps Lock and Shift give a small letter", {58, 0, -58, 42, 30, 0}, {0, 'a'}},
     {"cursor Up and keypad 8 both give 200", {200, 0, -200, 0, 72, 0}, {200, -1, 200}},
-    {"the other cursor keys of both blocks", {203, 0, -203, 205, 0, -205, 208, 0, -208, 75, 0},
+    {"the other cursor keys of both blocks",
+     {203, 0, -203, 205, 0, -205, 208, 0, -208, 75, 0},
      {203, 205, 208, 203}},
     {"function keys", {87, 0, -87, 88, 0, -88, 59, 0, -59, 68, 0}, {5, 6, 187, 196}},
     {"the separate block's Home, End, Insert and Delete give 0, the keypad's give codes",
      {199, 0, -199, 207, 0, -207, 210, 0, -210, 211, 0, -211, 71, 0, -71, 79, 0, -79, 83, 0},
      {0, 0, 0, 0, 199, 207, 211}},
     {"a lower second key while the first is held, then the first again",
-     {32, 0, 31, 0, -31, 0}, {'d', 's', 'd'}},
+     {32, 0, 31, 0, -31, 0},
+     {'d', 's', 'd'}},
     {"a higher second key while the first is held gives nothing", {31, 0, 32, 0}, {'s', -1}},
     {"control keys", {14, 0, -14, 28, 0, -28, 1, 0, -1, 57, 0, -57, 15, 0}, {8, 13, 27, 32, 0}},
 };
@@ -182,16 +184,15 @@ TEST_F(InputTest, MotionScalesByTheCalibratedExtremes) {
     i16 block[4];
     i16 x, y, scaled_x, scaled_y;
   } cases[] = {
-      {{-256, 256, -256, 256}, 300, -300, 256, -256},
-      {{-256, 256, -256, 256}, 128, -64, 128, -64},
-      {{-100, 50, -20, 40}, 25, -7, 128, -89},    // toward zero
-      {{-100, 50, -20, 40}, -30, 41, -76, 256},   // clamped to the extreme first
-      {{0, 0, 0, 0}, 300, -128, 256, -128},       // a zero limit counts as 256
+      {{-256, 256, -256, 256}, 300, -300, 256, -256}, {{-256, 256, -256, 256}, 128, -64, 128, -64},
+      {{-100, 50, -20, 40}, 25, -7, 128, -89},   // toward zero
+      {{-100, 50, -20, 40}, -30, 41, -76, 256},  // clamped to the extreme first
+      {{0, 0, 0, 0}, 300, -128, 256, -128},      // a zero limit counts as 256
       {{-100, 0, 0, 40}, 100, -300, 100, -256},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.block[0] << " " << c.block[1] << " " << c.block[2]
-                                    << " " << c.block[3] << ": " << c.x << ", " << c.y);
+    SCOPED_TRACE(testing::Message() << c.block[0] << " " << c.block[1] << " " << c.block[2] << " "
+                                    << c.block[3] << ": " << c.x << ", " << c.y);
     InpSetMouseCalibration(c.block);
     i16 x = c.x, y = c.y;
     InpScaleMouseMotion(&x, &y);

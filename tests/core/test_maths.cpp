@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/maths.h"
 #include "core/input.h"
+#include "core/maths.h"
 #include "platform/clock.h"
 
 namespace {
@@ -333,9 +333,8 @@ TEST_F(MathsTest, PeriodsElapsedGivesTheBacklogOnePeriodAtATime) {
   } cases[] = {
       {now - 250, 100, 2, now - 150}, {now - 150, 100, 1, now - 50},
       {now - 50, 100, 0, now - 50},   {now - 100, 100, 0, now - 100},
-      {now - 101, 100, 1, now - 1},
-      {now + 50, 100, 0, now + 50},  // a timer ahead of the clock
-      {now - 250, 0, 0, now - 250},  // no period
+      {now - 101, 100, 1, now - 1},   {now + 50, 100, 0, now + 50},  // a timer ahead of the clock
+      {now - 250, 0, 0, now - 250},                                  // no period
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << now - c.timer << " " << c.period);

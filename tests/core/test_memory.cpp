@@ -7,9 +7,9 @@
 #include <regex>
 #include <sstream>
 
+#include "app/system.h"
 #include "core/error.h"
 #include "core/memory.h"
-#include "app/system.h"
 #include "platform/sysinfo.h"
 #include "support.h"
 

@@ -123,9 +123,9 @@ const ReaderCase kReaderCases[] = {
     {{R"(DefaultPath=C:\GAME\\\)"}, {R"(DefaultPath=C:\GAME)"}},
     {{"DefaultPath=C:\\A ;x"}, {"DefaultPath=C:\\A "}},  // paths are taken as they stand
     {{"Swings=M01,F03,"}, {"Swings=M01,F03"}},
-    {{"Swings=M1,F2"}, {"Swings=M01,F02"}},  // an entry runs to its comma
+    {{"Swings=M1,F2"}, {"Swings=M01,F02"}},      // an entry runs to its comma
     {{"Swings=M106,F03"}, {"Swings=M106,F03"}},  // a number above 99 has three digits
-    {{"Swings=m05"}, {"Swings=F05"}},        // only 'M' is male
+    {{"Swings=m05"}, {"Swings=F05"}},            // only 'M' is male
     {{"Courses=01,02,05"}, {"Courses=01,02,05"}},
     {{"Courses=1,2"}, {"Courses=01"}},  // two characters each: "1," then "2" is skipped
 };

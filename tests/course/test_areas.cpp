@@ -26,7 +26,8 @@ OUTLINE Subdivide(const std::vector<std::pair<f64, f64>>& corners, f64 step) {
   for (size_t i = 0; i < corners.size(); ++i) {
     const auto& a = corners[i];
     const auto& b = corners[(i + 1) % corners.size()];
-    const int pieces = static_cast<int>(std::ceil(std::hypot(b.first - a.first, b.second - a.second) / step));
+    const int pieces =
+        static_cast<int>(std::ceil(std::hypot(b.first - a.first, b.second - a.second) / step));
     for (int k = 0; k < pieces; ++k) {
       const f64 t = static_cast<f64>(k) / pieces;
       out.push_back({static_cast<i32>((a.first + (b.first - a.first) * t) * M),
@@ -80,10 +81,18 @@ class AreaTest : public StartupTest {
 
 TEST_F(AreaTest, WedgeTestAgreesWithTheExactTestAwayFromTheOutline) {
   const std::vector<std::vector<std::pair<f64, f64>>> shapes = {
-      {{0, 0}, {30, 0}, {40, 15}, {25, 30}, {0, 25}},                      // convex
-      {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}},            // L-shaped
-      {{15, 0}, {20, 10}, {30, 12}, {22, 18}, {25, 30}, {15, 22}, {5, 30},  // star
-       {8, 18}, {0, 12}, {10, 10}},
+      {{0, 0}, {30, 0}, {40, 15}, {25, 30}, {0, 25}},            // convex
+      {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}},  // L-shaped
+      {{15, 0},
+       {20, 10},
+       {30, 12},
+       {22, 18},
+       {25, 30},
+       {15, 22},
+       {5, 30},  // star
+       {8, 18},
+       {0, 12},
+       {10, 10}},
   };
   for (f64 step : {1.0, 2.0, 3.0}) {
     for (const auto& corners : shapes) {
@@ -99,8 +108,8 @@ TEST_F(AreaTest, WedgeTestAgreesWithTheExactTestAwayFromTheOutline) {
             const i16 got = TerPointInArea(static_cast<i32>(px), static_cast<i32>(pz), List(), 0);
             if (got == 3) continue;
             const bool inside = ExactInside(o, px, pz) != reversed;
-            EXPECT_EQ(got, inside ? 1 : 2) << x << "," << z << " step " << step << " reversed "
-                                           << reversed;
+            EXPECT_EQ(got, inside ? 1 : 2)
+                << x << "," << z << " step " << step << " reversed " << reversed;
           }
         MemFreeMemory(&hole_.ground_surface);
         MemFreeMemory(&hole_.area_list);
@@ -136,9 +145,8 @@ TEST_F(AreaTest, LieLookUpsOverOverlappingAreas) {
     EXPECT_EQ(TerLieAt(p, 0), c.lie) << c.x << "," << c.z;
     EXPECT_EQ(TerLieAtTracked(p, &current, 0), c.tracked) << c.x << "," << c.z;
     EXPECT_EQ(current, 0xABCD);
-    EXPECT_EQ(TerMaterialAt(p, 0), c.lie == (4 | 18 << 8) || c.lie == (4 | 21 << 8 | 0x8000)
-                                       ? 4
-                                       : c.lie & 0xFF);
+    EXPECT_EQ(TerMaterialAt(p, 0),
+              c.lie == (4 | 18 << 8) || c.lie == (4 | 21 << 8 | 0x8000) ? 4 : c.lie & 0xFF);
   }
   EXPECT_NE(TerPointInArea(50 * M, 0, List(), 2), 3);  // on the box edge
   EXPECT_EQ(TerPointInArea(50 * M + 1, 0, List(), 2), 3);

@@ -6,16 +6,16 @@
 
 #include "core/cdrom.h"
 #include "core/error.h"
+#include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/views.h"
-#include "core/memory.h"
 #include "gfx/toolkit/textbitmap.h"
-#include "gfx/toolkit/window.h"
 #include "gfx/toolkit/toolkit_fixture.h"
+#include "gfx/toolkit/window.h"
 #include "support.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
@@ -43,8 +43,7 @@ class CourseTest : public StartupTest {
   }
   // The materials file of the course folders the tests use, the CD path at "DISC\\".
   void WriteMaterials() {
-    const std::string text =
-        Scrambled(DemoMaterialsText({"TREE"}, DemoGroundMaterialNames(), 0));
+    const std::string text = Scrambled(DemoMaterialsText({"TREE"}, DemoGroundMaterialNames(), 0));
     for (const char* folder : {"DISC/course01/", "DISC/course03/", "HD/course04/"})
       WriteFile(std::string(folder) + "GENERAL/MATTER.TXT", text);
     PthSetPath(PTH_CD, "DISC\\");
@@ -57,14 +56,13 @@ class CourseTest : public StartupTest {
   // Hole 1 of course 1 on the disc: a ground sloping 1 cm a metre along x and the hole file.
   void WriteHole(const std::string& hole_file) {
     std::string ground, error;
-    ASSERT_TRUE(DemoEncodeLnd({{-400 * M, -400 * M, 100, 100, 19, 19}},
-                              [](i32 x, i32 z) { return 2 * M + x / 100 + z / 1000; }, &ground,
-                              &error))
+    ASSERT_TRUE(DemoEncodeLnd(
+        {{-400 * M, -400 * M, 100, 100, 19, 19}},
+        [](i32 x, i32 z) { return 2 * M + x / 100 + z / 1000; }, &ground, &error))
         << error;
     for (DEMO_FILE f : DemoPracticeGroundFiles()) {
       f.name.replace(4, 2, "01");
-      WriteFile("DISC/course01/GENERAL/" + f.name,
-                f.name == "HOLE01.LND" ? ground : f.bytes);
+      WriteFile("DISC/course01/GENERAL/" + f.name, f.name == "HOLE01.LND" ? ground : f.bytes);
     }
     WriteFile("DISC/course01/GENERAL/HOLE01.INF", hole_file);
     PthSetPath(PTH_CD, "DISC\\");
@@ -352,8 +350,9 @@ TEST_F(CourseDescriptionTest, DescriptionWithoutLineEndShowsWhole) {
   WinGetText(WinGetWinHandleFromWindowID(CRS_COURSE_SCREEN_WINDOW), shown, sizeof shown);
   EXPECT_STREQ(shown, "A course by the sea\r\n");
   EXPECT_EQ(MemGetSizeofMemoryBlock(leaderboard), 14u);  // the file and its zero
-  EXPECT_NE(FatalText([&] { CrsShowDescription(2, &leaderboard, 0); })
-                .find("Problems using Course description file"),
+  EXPECT_NE(FatalText([&] {
+              CrsShowDescription(2, &leaderboard, 0);
+            }).find("Problems using Course description file"),
             std::string::npos);
 }
 }  // namespace

@@ -14,8 +14,8 @@
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "course/ground.h"
 #include "course/course.h"
+#include "course/ground.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
@@ -458,11 +458,11 @@ TEST_F(GroundTest, DamagedAreaListsMakeTheLoaderFail) {
     u16 loaded;
   } cases[] = {
       {AreaList(2, {{3, lists}, {1, lists + 24}}, 32), 1},
-      {AreaList(2, {{3, lists}, {1, lists + 24}}, 31), 0},  // the last vertex cut
-      {AreaList(2, {{3, lists}, {0, lists}}, 32), 0},       // no vertex
-      {AreaList(2, {{3, lists}, {0x8000, lists}}, 32), 0},  // a negative count
-      {AreaList(2, {{3, lists}, {1, 0xFFFFFFF8u}}, 32), 0}, // far past the block
-      {AreaList(3, {{3, lists}, {1, lists + 24}}, 0), 0},   // records past the block
+      {AreaList(2, {{3, lists}, {1, lists + 24}}, 31), 0},   // the last vertex cut
+      {AreaList(2, {{3, lists}, {0, lists}}, 32), 0},        // no vertex
+      {AreaList(2, {{3, lists}, {0x8000, lists}}, 32), 0},   // a negative count
+      {AreaList(2, {{3, lists}, {1, 0xFFFFFFF8u}}, 32), 0},  // far past the block
+      {AreaList(3, {{3, lists}, {1, lists + 24}}, 0), 0},    // records past the block
       {AreaList(-1, {}, 0), 0},
       {std::string(7, '\0'), 0},  // no head
   };

@@ -7,8 +7,8 @@
 
 #include "core/display.h"
 #include "core/memory.h"
-#include "core/settings.h"
 #include "core/port.h"
+#include "core/settings.h"
 #include "gfx/screen.h"
 #include "platform/surface.h"
 #include "support.h"

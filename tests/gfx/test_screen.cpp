@@ -415,10 +415,9 @@ TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
   WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
   std::string run = "cd '" + demo + "/verdant' && env -u VERDANT_DRIVES VERDANT_HEADLESS=1" +
-                    " VERDANT_CLOCK=virtual" +
-                    " VERDANT_LOCK_FILE='" + root_ + "/demo.lock' VERDANT_FRAME_DUMP='" + frame +
-                    "' VERDANT_INPUT_SCRIPT='" + root_ +
-                    "/quit.txt' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") +
+                    " VERDANT_CLOCK=virtual" + " VERDANT_LOCK_FILE='" + root_ +
+                    "/demo.lock' VERDANT_FRAME_DUMP='" + frame + "' VERDANT_INPUT_SCRIPT='" +
+                    root_ + "/quit.txt' VERDANT_PIXEL_LAYOUT=" + (Wide() ? "565" : "555") +
                     " '" VERDANT_PROGRAM "' -j >/dev/null 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0);
   i32 w = 0, h = 0;

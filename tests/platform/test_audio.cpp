@@ -17,9 +17,9 @@
 #include "platform/platform.h"
 
 namespace {
-const char* const kSettings[] = {"VERDANT_AUDIO",   "VERDANT_AUDIO_RATE", "VERDANT_AUDIO_LEAD",
-                                 "VERDANT_AUDIO_CAPTURE", "VERDANT_CLOCK",  "SDL_AUDIODRIVER",
-                                 "SDL_DISKAUDIOFILE"};
+const char* const kSettings[] = {
+    "VERDANT_AUDIO", "VERDANT_AUDIO_RATE", "VERDANT_AUDIO_LEAD", "VERDANT_AUDIO_CAPTURE",
+    "VERDANT_CLOCK", "SDL_AUDIODRIVER",    "SDL_DISKAUDIOFILE"};
 const double kPi = 3.14159265358979323846;
 
 std::vector<i16> Sine(u32 count, double hz, u32 rate, double amplitude, double phase = 0) {
@@ -30,8 +30,7 @@ std::vector<i16> Sine(u32 count, double hz, u32 rate, double amplitude, double p
 }
 
 // One channel (0 left, 1 right) of interleaved frames [first, first + count).
-std::vector<i16> Channel(const std::vector<i16>& frames, u32 channel, size_t first,
-                         size_t count) {
+std::vector<i16> Channel(const std::vector<i16>& frames, u32 channel, size_t first, size_t count) {
   std::vector<i16> out;
   for (size_t f = first; f < first + count && 2 * f + channel < frames.size(); ++f)
     out.push_back(frames[2 * f + channel]);
@@ -85,8 +84,7 @@ class AudioTest : public ::testing::Test {
     EXPECT_EQ(PltAudioCreateBuffer(static_cast<u32>(samples.size() * 2), rate, &buffer),
               PLT_AUDIO_OK);
     PLT_AUDIO_LOCK lock;
-    EXPECT_EQ(PltAudioLock(buffer, 0, static_cast<u32>(samples.size() * 2), &lock),
-              PLT_AUDIO_OK);
+    EXPECT_EQ(PltAudioLock(buffer, 0, static_cast<u32>(samples.size() * 2), &lock), PLT_AUDIO_OK);
     std::copy(samples.begin(), samples.end(), reinterpret_cast<i16*>(lock.first));
     EXPECT_EQ(PltAudioUnlock(buffer, &lock), PLT_AUDIO_OK);
     return buffer;
@@ -127,9 +125,9 @@ TEST_F(AudioTest, A441HzSinePlayedOnceAtEachVolumeAndFrequency) {
   const struct {
     i32 volume;
     u32 frequency;
-    u32 frames;         // device frames of output
-    u32 crossings;      // zero crossings a second
-    double level;       // RMS against the sine at full volume
+    u32 frames;     // device frames of output
+    u32 crossings;  // zero crossings a second
+    double level;   // RMS against the sine at full volume
   } cases[] = {
       {0, 22050, 44100, 882, 1.0},
       {-299, 22050, 44100, 882, 0.7088},
@@ -158,12 +156,13 @@ TEST_F(AudioTest, A441HzSinePlayedOnceAtEachVolumeAndFrequency) {
     ASSERT_EQ(out.size(), 2u * (c.frames + 8820));
     std::vector<i16> left = Channel(out, 0, 0, c.frames);
     EXPECT_EQ(left, Channel(out, 1, 0, c.frames));
-    EXPECT_TRUE(AllZero(Channel(out, 0, c.frames, 8820)) && AllZero(Channel(out, 1, c.frames, 8820)));
+    EXPECT_TRUE(AllZero(Channel(out, 0, c.frames, 8820)) &&
+                AllZero(Channel(out, 1, c.frames, 8820)));
     if (c.level == 0) {
       EXPECT_TRUE(AllZero(left));
       continue;
     }
-    EXPECT_NE(left[1], 0);  // it starts at the first frame ...
+    EXPECT_NE(left[1], 0);      // it starts at the first frame ...
     EXPECT_NE(left.back(), 0);  // ... and lasts to the last
     EXPECT_NEAR(Crossings(left), c.crossings * c.frames / 44100.0, 1.0);
     if (c.volume == 0 && c.frequency == 22050) full_rms = Rms(left);
@@ -253,11 +252,15 @@ TEST_F(AudioTest, CreationRefusesBadSizesAndRates) {
   const struct {
     u32 bytes, rate, result;
   } cases[] = {
-      {22050, 0, PLT_AUDIO_ERR_BAD_FORMAT},      {22050, 99, PLT_AUDIO_ERR_BAD_FORMAT},
-      {22050, 100001, PLT_AUDIO_ERR_BAD_FORMAT}, {0, 22050, PLT_AUDIO_ERR_BAD_FORMAT},
-      {22051, 22050, PLT_AUDIO_ERR_BAD_FORMAT},  {1, 22050, PLT_AUDIO_ERR_BAD_FORMAT},
+      {22050, 0, PLT_AUDIO_ERR_BAD_FORMAT},
+      {22050, 99, PLT_AUDIO_ERR_BAD_FORMAT},
+      {22050, 100001, PLT_AUDIO_ERR_BAD_FORMAT},
+      {0, 22050, PLT_AUDIO_ERR_BAD_FORMAT},
+      {22051, 22050, PLT_AUDIO_ERR_BAD_FORMAT},
+      {1, 22050, PLT_AUDIO_ERR_BAD_FORMAT},
       {(16u << 20) + 2, 22050, PLT_AUDIO_ERR_BAD_FORMAT},
-      {2, 100, PLT_AUDIO_OK},                    {22050, 100000, PLT_AUDIO_OK},
+      {2, 100, PLT_AUDIO_OK},
+      {22050, 100000, PLT_AUDIO_OK},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -351,8 +354,8 @@ TEST_F(AudioTest, PanIsHeardOnlyWithAStereoPrimary) {
     i32 pan, volume;
     double left_db, right_db;  // below the source; a silent side as -100
   } cases[] = {
-      {2, -2173, 0, 0, -21.73}, {2, 2173, 0, -21.73, 0},   {2, 300, -500, -8, -5},
-      {2, -10000, 0, 0, -100},  {2, 20000, 0, -100, 0},    {1, -2173, 0, 0, 0},
+      {2, -2173, 0, 0, -21.73}, {2, 2173, 0, -21.73, 0}, {2, 300, -500, -8, -5},
+      {2, -10000, 0, 0, -100},  {2, 20000, 0, -100, 0},  {1, -2173, 0, 0, 0},
       {1, 10000, -600, -6, -6},
   };
   for (const auto& c : cases) {

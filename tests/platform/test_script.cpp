@@ -88,11 +88,12 @@ TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
 }
 
 TEST_F(ScriptTest, EventsRunWhenTheirTimeHasCome) {
-  Load("# keys and buttons\n"
-       "100 key a tap      # down now, up 100 ms later\n"
-       "+50 button 1 down\n"
-       "+10 move 4 -2\n"
-       "400 button 1 up\n");
+  Load(
+      "# keys and buttons\n"
+      "100 key a tap      # down now, up 100 ms later\n"
+      "+50 button 1 down\n"
+      "+10 move 4 -2\n"
+      "400 button 1 up\n");
   EXPECT_EQ(PltScriptPending(), 5u);
   u8 keys[256];
   PltScriptRun(kStart + 99);

@@ -220,11 +220,11 @@ TEST_F(DisplayLossTest, TheProgramEndsWithStatusOneWhenItLosesTheDisplay) {
   // Once the frame of the script's dump is written, the program runs on the display.
   const std::string frame = root_ + "/running.png", lock = root_ + "/demo.lock";
   WriteFile("ready.txt", "500 dump " + frame + "\n");
-  program_ = Start({VERDANT_PROGRAM, "-j"},
-                   {"VERDANT_HEADLESS=0", "DISPLAY=" + display, "VERDANT_WINDOW=1",
-                    "VERDANT_LOCK_FILE=" + lock, "VERDANT_INPUT_SCRIPT=" + root_ + "/ready.txt",
-                    "VERDANT_DRIVES", "VERDANT_CLOCK"},
-                   verdant, root_ + "/first");
+  program_ = Start(
+      {VERDANT_PROGRAM, "-j"},
+      {"VERDANT_HEADLESS=0", "DISPLAY=" + display, "VERDANT_WINDOW=1", "VERDANT_LOCK_FILE=" + lock,
+       "VERDANT_INPUT_SCRIPT=" + root_ + "/ready.txt", "VERDANT_DRIVES", "VERDANT_CLOCK"},
+      verdant, root_ + "/first");
   ASSERT_GT(program_, 0);
   for (int tenths = 0; tenths < 600 && !std::filesystem::exists(frame); ++tenths) {
     ASSERT_EQ(waitpid(program_, nullptr, WNOHANG), 0) << ReadFile("first.err");

@@ -21,8 +21,8 @@ int RunTool(const std::string& root, const std::string& arguments, std::string* 
             std::string* err, const std::string& environment = "") {
   std::filesystem::remove_all(root + "/run");
   std::filesystem::create_directories(root + "/run");
-  const std::string command = "cd '" + root + "/run' && " + environment + " '" VERDANT_DATA_TOOL
-                              "' " + arguments + " >../out.txt 2>../err.txt";
+  const std::string command = "cd '" + root + "/run' && " + environment +
+                              " '" VERDANT_DATA_TOOL "' " + arguments + " >../out.txt 2>../err.txt";
   const int status = std::system(command.c_str());
   std::ifstream o(root + "/out.txt"), e(root + "/err.txt");
   out->assign(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
@@ -51,7 +51,8 @@ class DataToolTest : public StartupTest {
 class DataToolSamplesTest : public LayoutTest {};
 
 TEST_F(DataToolTest, HelpPrintsTheUsageAndWritesNothing) {
-  for (const char* arguments : {"--help", "-h", "--quick --help", "scramble --help", "out --help"}) {
+  for (const char* arguments :
+       {"--help", "-h", "--quick --help", "scramble --help", "out --help"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(Tool(arguments), 0);
     EXPECT_EQ(out_.rfind("usage: verdant-data", 0), 0u);
@@ -113,9 +114,9 @@ TEST_P(DataToolSamplesTest, TheSamplesAreReadByThePictureReaders) {
     const char* name;
     u16 width, height, frames;  // frames 0: a still
   } cases[] = {
-      {"PLAIN.TGA", 24, 16, 0}, {"ALPHA.TGA", 24, 16, 0},  {"PACKED.TGA", 24, 16, 0},
-      {"PLAIN.P24", 24, 16, 0}, {"STILL.QGB", 24, 16, 0},  {"ALPHA.QGB", 24, 16, 0},
-      {"LEVEL.QGB", 24, 16, 0}, {"SMALL.JPG", 40, 30, 0},  {"PHOTO.JPG", 640, 480, 0},
+      {"PLAIN.TGA", 24, 16, 0}, {"ALPHA.TGA", 24, 16, 0}, {"PACKED.TGA", 24, 16, 0},
+      {"PLAIN.P24", 24, 16, 0}, {"STILL.QGB", 24, 16, 0}, {"ALPHA.QGB", 24, 16, 0},
+      {"LEVEL.QGB", 24, 16, 0}, {"SMALL.JPG", 40, 30, 0}, {"PHOTO.JPG", 640, 480, 0},
       {"STRIP.QGB", 16, 12, 3}, {"STRIP.ANM", 16, 12, 3}, {"PICTURE.PCX", 24, 16, 0},
   };
   for (const Case& c : cases) {

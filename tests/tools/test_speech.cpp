@@ -24,8 +24,8 @@ std::vector<i16> Decode(const std::string& segment) {
   const u32 words = static_cast<u32>((segment.size() - 4) / 4);
   std::vector<i16> out(8 * words);
   const u32* source = reinterpret_cast<const u32*>(p + 4);
-  adpcm_decode(&source, out.data(), adpcm_state(static_cast<u16>(p[0] | p[1] << 8),
-                                                static_cast<u16>(p[2] | p[3] << 8)),
+  adpcm_decode(&source, out.data(),
+               adpcm_state(static_cast<u16>(p[0] | p[1] << 8), static_cast<u16>(p[2] | p[3] << 8)),
                words);
   return out;
 }
@@ -122,7 +122,7 @@ TEST(SpeechFinishTest, SilenceIsTrimmedThePeakIsMinus3DbAndTheEndsFade) {
   EXPECT_EQ(pcm.back(), 0);
   i32 peak = 0;
   for (i16 s : pcm) peak = std::max(peak, std::abs(static_cast<i32>(s)));
-  EXPECT_EQ(peak, 23197);  // 32767 at -3 dBFS
+  EXPECT_EQ(peak, 23197);                          // 32767 at -3 dBFS
   EXPECT_NEAR(std::abs(pcm[55]), 23197 / 2, 200);  // half-way through the 5 ms fade
   EXPECT_EQ(std::abs(pcm[110]), 23197);
   std::vector<i16> silent(500, 3);
@@ -164,7 +164,8 @@ TEST_F(SpeechTest, SentencesAreJoinedWithAPauseAndTheirStartsReported) {
   EXPECT_TRUE(std::all_of(speech.pcm.begin() + static_cast<long>(first.size()),
                           speech.pcm.begin() + static_cast<long>(first.size() + pause),
                           [](i16 s) { return s == 0; }));
-  EXPECT_TRUE(std::equal(second.begin(), second.end(), speech.pcm.end() - static_cast<long>(second.size())));
+  EXPECT_TRUE(std::equal(second.begin(), second.end(),
+                         speech.pcm.end() - static_cast<long>(second.size())));
   EXPECT_EQ(speech.starts_ms,
             (std::vector<u32>{0, static_cast<u32>((first.size() + pause) * 1000 / 22050)}));
 }
@@ -188,7 +189,8 @@ TEST_F(SpeechTest, TheCacheGivesTheSameBytesAndIsReadBeforeSynthesising) {
   const size_t key = entry.find('\0');
   ASSERT_NE(key, std::string::npos);
   const std::vector<i16> tone = Cosine(4410, 441, 20000);
-  ASSERT_TRUE(DemoWriteFile(entries[0].string(), entry.substr(0, key + 1) + Wav(1, 1, 22050, 16, tone)));
+  ASSERT_TRUE(
+      DemoWriteFile(entries[0].string(), entry.substr(0, key + 1) + Wav(1, 1, 22050, 16, tone)));
   std::vector<i16> pcm, finished = tone;
   ASSERT_TRUE(DemoSynthesise("Keep your head down.", 0, &pcm, &error)) << error;
   DemoFinishSpeech(&finished);
@@ -239,13 +241,15 @@ TEST_F(SpeechTest, ADemoSampleIsHeardWholeAndCutOffByTheNextPhrase) {
   ASSERT_EQ(SndPlaySpeech(Phrase({welcome}), 0), 1);
   const u32 half = ms / 2;
   Run(half);
-  const SPEECH_SEGMENT next[] = {{-static_cast<i32>(putting.size()), reinterpret_cast<const u8*>(putting.data())},
-                                 {0, nullptr}};
+  const SPEECH_SEGMENT next[] = {
+      {-static_cast<i32>(putting.size()), reinterpret_cast<const u8*>(putting.data())},
+      {0, nullptr}};
   ASSERT_EQ(SndPlaySpeech(next, 0), 1);
   EXPECT_EQ(static_cast<u32>(VoiceOf(SFX_SPEECH, 0)), voice);
   Run(1000);
   const size_t cut = half * 441 / 10;
-  EXPECT_EQ(Channel(0, 0, cut), std::vector<i16>(alone.begin(), alone.begin() + static_cast<long>(cut)));
+  EXPECT_EQ(Channel(0, 0, cut),
+            std::vector<i16>(alone.begin(), alone.begin() + static_cast<long>(cut)));
   EXPECT_EQ(Channel(0, cut, 44100), putting_alone);
 }
 

@@ -43,7 +43,8 @@ TEST_F(ArtSetTest, EveryLookOfATypeHasOneSizeAndTheAlphaItsClassBlendsThrough) {
   EXPECT_EQ(box1->frame_width, box2->frame_width);
   EXPECT_EQ(box1->height, box2->height);
   EXPECT_EQ(box1->height / box1->frame_height, 3);
-  EXPECT_EQ(WinGetSkin(WIN_SKIN_TOGGLE_LABEL, 0)->width, WinGetSkin(WIN_SKIN_TOGGLE_LABEL, 1)->width);
+  EXPECT_EQ(WinGetSkin(WIN_SKIN_TOGGLE_LABEL, 0)->width,
+            WinGetSkin(WIN_SKIN_TOGGLE_LABEL, 1)->width);
 }
 
 // Sets that break the rules, each refused at the start with the files named.
@@ -59,7 +60,8 @@ TEST_P(BrokenArtTest, IsRefusedWithTheFilesNamed) {
   const BrokenSet sets[] = {
       {"XBUTTDNM.TGA", DemoMakePicture(7, 5, 0, 90, 0), true,
        "Button skins XBUTTUPM.TGA and XBUTTDNM.TGA differ in size"},
-      {"NAV2C.TGA", DemoMakePicture(110, 26, 0, 90, 0), false, "Button skin NAV2C.TGA has no alpha map"},
+      {"NAV2C.TGA", DemoMakePicture(110, 26, 0, 90, 0), false,
+       "Button skin NAV2C.TGA has no alpha map"},
       {"STRKBAR2.TGA", DemoMakePicture(150, 24, 0, 90, 0), false,
        "Toggle pictures STRKBAR2.TGA and STRK0021.QGB differ in size"},
   };
@@ -81,9 +83,9 @@ TEST_F(ArtSetTest, ToggleStripsWithoutTheirThreeFramesAreRefused) {
   for (u16 type = 0; type < WIN_TOGGLE_TYPES; ++type)
     WriteFile(std::string("DATA/") + WinGetToggleStripName(type), bytes);
   WinFreeSharedBitmaps();
-  EXPECT_NE(FatalText([&] { WinStartup(); })
-                .find("Toggle strip STRK0011.QGB has fewer than 3 frames"),
-            std::string::npos);
+  EXPECT_NE(
+      FatalText([&] { WinStartup(); }).find("Toggle strip STRK0011.QGB has fewer than 3 frames"),
+      std::string::npos);
 }
 
 TEST_F(ArtSetTest, TheMessageBoxCaptionsFitItsButtonsInEveryLanguage) {
@@ -121,8 +123,10 @@ TEST_F(ArtSetTest, TheMessageBoxPictureHoldsItsTextLineAndButtons) {
   // The text line and both buttons lie on the picture, not on its keyed outside.
   struct Area {
     i32 x, y, w, h;
-  } areas[] = {{0, 30, 280, 20}, {53, 75, skin->width, skin->height},
-               {159, 75, skin->width, skin->height}, {103, 75, skin->width, skin->height}};
+  } areas[] = {{0, 30, 280, 20},
+               {53, 75, skin->width, skin->height},
+               {159, 75, skin->width, skin->height},
+               {103, 75, skin->width, skin->height}};
   for (const Area& a : areas) {
     ASSERT_LE(a.x + a.w, d.width);
     ASSERT_LE(a.y + a.h, d.height);
@@ -140,10 +144,10 @@ TEST_F(ArtSetTest, SliderThumbsFitTheirTracks) {
     for (u16 vertical : {0, 1}) {
       SCOPED_TRACE(testing::Message() << "style " << style << " vertical " << vertical);
       const u16 flags = static_cast<u16>(style | (vertical ? SLD_VERTICAL : 0));
-      u16 slider = vertical ? Make(WinAllocWindowID(), 300, 100, 0, 200, WIN_ROOT,
-                                   WSTYLE_ENABLED, CLS_SLIDERBAR, 4)
-                            : Make(WinAllocWindowID(), 100, 300, 200, 0, WIN_ROOT,
-                                   WSTYLE_ENABLED, CLS_SLIDERBAR, 4);
+      u16 slider = vertical ? Make(WinAllocWindowID(), 300, 100, 0, 200, WIN_ROOT, WSTYLE_ENABLED,
+                                   CLS_SLIDERBAR, 4)
+                            : Make(WinAllocWindowID(), 100, 300, 200, 0, WIN_ROOT, WSTYLE_ENABLED,
+                                   CLS_SLIDERBAR, 4);
       ASSERT_EQ(WinCreateSliderBar(slider, flags, 0, 0), 0);
       const u16 track = WinGetSliderPart(slider, SLD_PART_TRACK);
       const u16 thumb = WinGetSliderPart(slider, SLD_PART_THUMB);
@@ -177,16 +181,16 @@ TEST_F(ArtSetTest, AScreenWithEveryKindOfButton) {
   } kinds[] = {{CLS_BUTTON, WIN_PLAIN_TYPES, WinSetButtonText, 6},
                {CLS_XBUTTON, WIN_EXTRA_TYPES, WinSetXButtonText, 8},
                {CLS_NAVBUTTON, WIN_NAV_TYPES, WinSetNavButtonText, 8}};
-  const char* captions[] = {"Play", "Options", "Back", "Next", "Quit", "Go", "Hall of Fame",
-                            "Start", "", ""};
+  const char* captions[] = {"Play", "Options",      "Back",  "Next", "Quit",
+                            "Go",   "Hall of Fame", "Start", "",     ""};
   i16 y = 20;
   for (const Kind& k : kinds) {
     i16 x = 20;
     FntSelectFont(k.font);
     for (u16 type = 0; type < k.count; ++type) {
       const bool disabled = k.class_id == CLS_NAVBUTTON && type == 1;
-      u16 button = Make(WinAllocWindowID(), x, y, 0, 0, screen,
-                        disabled ? 0 : u32{WSTYLE_ENABLED}, k.class_id, 0);
+      u16 button = Make(WinAllocWindowID(), x, y, 0, 0, screen, disabled ? 0 : u32{WSTYLE_ENABLED},
+                        k.class_id, 0);
       const bool scroll = k.class_id == CLS_NAVBUTTON && type >= 6;
       MEMHANDLE text = 0;
       void* p = nullptr;

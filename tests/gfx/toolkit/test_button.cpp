@@ -134,8 +134,8 @@ TEST_F(ButtonTest, APressDraggedOffReleasesWithoutAClickAndAClickArrivesOnce) {
   LINES clicks;
   for (const std::string& line : TakeTrace())
     if (line.rfind("click", 0) == 0 || line.rfind("down", 0) == 0) clicks.push_back(line);
-  EXPECT_EQ(clicks, (LINES{"down 20 at 310,210", "down 20 at 310,210",
-                           "click 20 for 20 at 310,210"}));
+  EXPECT_EQ(clicks,
+            (LINES{"down 20 at 310,210", "down 20 at 310,210", "click 20 for 20 at 310,210"}));
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front(), SkinPixel(down, px, py));
   EXPECT_EQ(WinGetTextRecord(button)->pressed, 0);
@@ -252,8 +252,8 @@ TEST_F(ButtonTest, EveryButtonOutOfReachShowsADisabledLook) {
   };
   for (const auto& c : cases)
     for (const u16 out_of_reach : {panel, u16{0}}) {
-      SCOPED_TRACE(testing::Message() << c.kind << (out_of_reach ? ", screen" : ", button")
-                                      << " disabled");
+      SCOPED_TRACE(testing::Message()
+                   << c.kind << (out_of_reach ? ", screen" : ", button") << " disabled");
       const i16 x = 200, y = 300;
       u16 button = Make(kButton, x, y, 0, 0, panel, WSTYLE_ENABLED, c.class_id, 0);
       MakeButton(button, "", c.flags, c.set_text);
@@ -340,7 +340,8 @@ class CaptionButtonTest : public ButtonTest, public ::testing::WithParamInterfac
 TEST_P(CaptionButtonTest, ACaptionLargerThanItsSkinIsFatal) {
   const u16 button = Make(kButton, 0, 0, 0, 0, background_, WSTYLE_ENABLED, CLS_BUTTON, 0);
   MakeButton(button, "F", 0x818, WinSetButtonText);
-  const std::string text = FatalText([&] { MakeButton(button, GetParam(), 0x818, WinSetButtonText); });
+  const std::string text =
+      FatalText([&] { MakeButton(button, GetParam(), 0x818, WinSetButtonText); });
   EXPECT_NE(text.find(std::string("Button text too big for button ") + GetParam()),
             std::string::npos);
 }
@@ -348,8 +349,8 @@ INSTANTIATE_TEST_SUITE_P(Sides, CaptionButtonTest, ::testing::Values("W", "H"));
 
 TEST_F(ButtonTest, TheTypeOfTheFlagsSizesAButton) {
   // The type the flags give sizes the button; the blocks are grown, not replaced.
-  const u16 button = Make(WinAllocWindowID(), 0, 0, 0, 0, background_, WSTYLE_ENABLED,
-                          CLS_BUTTON, 0);
+  const u16 button =
+      Make(WinAllocWindowID(), 0, 0, 0, 0, background_, WSTYLE_ENABLED, CLS_BUTTON, 0);
   MakeButton(button, "OK", 0x818, WinSetButtonText);
   const BITMAP_INFO* b = WinBitmapFromBlock(WinGetClassWord(button, 1));
   const MEMHANDLE pixels = b->pixels, copy = b->copy;
@@ -369,9 +370,9 @@ TEST_F(ButtonTest, TheTypeOfTheFlagsSizesAButton) {
 
 TEST_F(ButtonTest, ALabelledToggleLaysOutItsBoxAndLabelAndTheLabelActsAsTheBox) {
   u16 toggle = 0;
-  ASSERT_EQ(WinCreateWindow(&toggle, 30, kScreenToggle, WSTYLE_ENABLED, 100, 50, 0, 0,
-                            background_, 2),
-            0);
+  ASSERT_EQ(
+      WinCreateWindow(&toggle, 30, kScreenToggle, WSTYLE_ENABLED, 100, 50, 0, 0, background_, 2),
+      0);
   ASSERT_EQ(WinSetSecondChildText(toggle, 0, 0x1810), 0);  // type 2
   const BITMAP_INFO* strip = WinGetToggleStrip(0);
   const IMAGE_DESC* label_skin = WinGetSkin(WIN_SKIN_TOGGLE_LABEL, 0);
@@ -390,7 +391,8 @@ TEST_F(ButtonTest, ALabelledToggleLaysOutItsBoxAndLabelAndTheLabelActsAsTheBox) 
   Trace().clear();
   RunMainLoop("100 move " + std::to_string(box_x) + " -185\n" +  // onto the box at y 55
               "200 button 1 tap\n"
-              "400 move " + std::to_string(label_x) + " 0\n" +  // onto the label
+              "400 move " +
+              std::to_string(label_x) + " 0\n" +  // onto the label
               "500 button 1 tap\n"
               "700 quit\n");
   LINES commands;

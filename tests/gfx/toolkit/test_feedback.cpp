@@ -44,10 +44,13 @@ class FeedbackTest : public ToolkitTest {
     DEMO_PICTURE bar = DemoMakePicture(kBarWidth, kBarHeight, 40, 70, 40);
     for (i32 y = 0; y < kBarHeight; ++y)
       for (i32 x = 0; x < kBarWidth; ++x)
-        if (Transparent(x, y)) DemoSetPixel(&bar, x, y, 0, 0, 0, 0);
-        else if (y == 0 || y == kBarHeight - 1) DemoSetPixel(&bar, x, y, 200, 200, 160);
+        if (Transparent(x, y))
+          DemoSetPixel(&bar, x, y, 0, 0, 0, 0);
+        else if (y == 0 || y == kBarHeight - 1)
+          DemoSetPixel(&bar, x, y, 200, 200, 160);
     WriteFile("DATA/FBBAR.P24", DemoEncodeTga(bar, {false, false, false}));
-    WriteFile("DATA/NOTCH.TGA", DemoEncodeTga(DemoMakePicture(3, 8, 250, 250, 250), {false, false, false}));
+    WriteFile("DATA/NOTCH.TGA",
+              DemoEncodeTga(DemoMakePicture(3, 8, 250, 250, 250), {false, false, false}));
     WinRegisterClass(CLS_LABEL, 2, GamLabelWindowProc);
     WinRegisterClass(CLS_SWATCH, 2, WinSwatchProc);
     WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
@@ -167,11 +170,11 @@ TEST_F(FeedbackTest, OnlyAPutterInModeTenShowsTheScale) {
   } cases[] = {
       {18, 1, 0, 20, 10},
       {18, 1, 1, 20, 10},
-      {18, 0, 0, 20, 5},                         // feedback off, whatever the player
-      {18, 1, 2, 20, 6},                         // a skilled player with a handicap
-      {18, 1, 2, 0, 5},                          // scratch
-      {18, 1, 2, static_cast<u16>(-3), 5},       // better than scratch
-      {17, 1, 0, 20, 10},                        // the sand wedge
+      {18, 0, 0, 20, 5},                    // feedback off, whatever the player
+      {18, 1, 2, 20, 6},                    // a skilled player with a handicap
+      {18, 1, 2, 0, 5},                     // scratch
+      {18, 1, 2, static_cast<u16>(-3), 5},  // better than scratch
+      {17, 1, 0, 20, 10},                   // the sand wedge
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.club) + " " + std::to_string(k.option) + " " +
@@ -231,8 +234,8 @@ TEST_F(FeedbackTest, TheMaskIsClearedUnderTheBarsOpaquePixelsOnly) {
     for (i32 y = r[1]; y <= r[3]; ++y)
       for (i32 x = r[0]; x <= r[2]; ++x) {
         const i32 bx = x - 138, by = y - 460;
-        const bool opaque = bx >= 0 && bx < kBarWidth && by >= 0 && by < kBarHeight &&
-                            !Transparent(bx, by);
+        const bool opaque =
+            bx >= 0 && bx < kBarWidth && by >= 0 && by < kBarHeight && !Transparent(bx, by);
         wrong += bytes[(y - r[1]) * w + (x - r[0])] != (opaque ? 0 : 255);
       }
     EXPECT_EQ(wrong, 0);
@@ -297,7 +300,8 @@ TEST_F(FeedbackTest, FrameOfATypingPanelAndTheBar) {
     for (i32 x = 0; x < 260; ++x)
       if (x < 3 || y < 3 || x >= 257 || y >= 87) DemoSetPixel(&panel, x, y, 180, 150, 90);
   WriteFile("DATA/PANEL.TGA", DemoEncodeTga(panel, {false, false, false}));
-  u16 background = Make(WID_LESSONSMALLPANEL, 31, 24, 0, 0, WIN_ROOT, WSTYLE_ENABLED, CLS_BITMAP, 4);
+  u16 background =
+      Make(WID_LESSONSMALLPANEL, 31, 24, 0, 0, WIN_ROOT, WSTYLE_ENABLED, CLS_BITMAP, 4);
   ASSERT_EQ(WinSetBitmapFromFile(background, PTH_DEFAULT, "PANEL.TGA", 0), 0);
   TypRegisterPanelClass();
   TypInitLessonChannels();
@@ -331,8 +335,8 @@ TEST_F(FeedbackTest, FrameOfATypingPanelAndTheBar) {
   ScrFillRect(0, 9, 0, 0, 640, 480);
   WinRedrawAll();
   ScrUpdate();
-  const std::string path = std::string("typewriter_feedback_") +
-                           (DspColourDepth == 16 ? "565" : "555") + ".png";
+  const std::string path =
+      std::string("typewriter_feedback_") + (DspColourDepth == 16 ? "565" : "555") + ".png";
   ASSERT_TRUE(PltDumpFrame(path.c_str()));
 }
 }  // namespace

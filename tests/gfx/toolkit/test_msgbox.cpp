@@ -81,8 +81,8 @@ TEST_F(MessageBoxTest, TheBoxDisablesExactlyTheOwnersChildren) {
   const struct {
     u16 window;
     u16 enabled;
-  } styles[] = {{screen_, 1}, {enabled_, 0}, {disabled_, 0}, {inner, 1}, {other, 1},
-                {box, 1},     {WinGetChild(box, 1), 1},      {WinGetChild(box, 2), 1}};
+  } styles[] = {{screen_, 1}, {enabled_, 0}, {disabled_, 0},           {inner, 1},
+                {other, 1},   {box, 1},      {WinGetChild(box, 1), 1}, {WinGetChild(box, 2), 1}};
   for (const auto& s : styles)
     EXPECT_EQ(WinTestStyle(s.window, WSTYLE_ENABLED), s.enabled) << s.window;
   u16 hit = 0;
@@ -121,8 +121,9 @@ TEST_F(MessageBoxTest, ASecondBoxReplacesTheFirst) {
 
 TEST_F(MessageBoxTest, RestoringAnotherWindowsChildrenIsFatal) {
   ASSERT_EQ(WinMessageBox(screen_, 3, "Notice", 0, 0), 0);
-  EXPECT_NE(FatalText([&] { WinRestoreChildren(enabled_); })
-                .find("Invalid restoration of disabled window state!"),
+  EXPECT_NE(FatalText([&] {
+              WinRestoreChildren(enabled_);
+            }).find("Invalid restoration of disabled window state!"),
             std::string::npos);
 }
 

@@ -464,14 +464,24 @@ TEST_F(SliderTest, AScriptedDragConfinesThePointerToTheTravelAndSetsTheValueAtTh
     u32 value;
   } cases[] = {
       // The track runs from 316 to 515 on rows 232..247.
-      {300, 232, 232, 0, 0, "400 move 90 0\n",
+      {300,
+       232,
+       232,
+       0,
+       0,
+       "400 move 90 0\n",
        {"down at 320,240 thumb 316,232", "held at 320,240 thumb 316,232",
         "held at 500,247 thumb 496,232", "held at 320,232 thumb 316,232",
         "held at 410,232 thumb 406,232", "command 18 answer 0", "drop at 410,232 thumb 404,232"},
        49},  // half way: position 32767
       // The track runs from 56 to 255 in columns 312..327; the thumb starts at its bottom and
       // the top is the far end, 70 % of the travel 54 pixels below it.
-      {312, 40, 0, 232, SLD_VERTICAL, "400 move 0 54\n",
+      {312,
+       40,
+       0,
+       232,
+       SLD_VERTICAL,
+       "400 move 0 54\n",
        {"down at 320,240 thumb 312,236", "held at 320,240 thumb 312,236",
         "held at 327,240 thumb 312,236", "held at 312,60 thumb 312,56",
         "held at 312,114 thumb 312,110", "command 18 answer 0", "drop at 312,114 thumb 312,112"},

@@ -69,15 +69,15 @@ TEST_F(TextBitmapTest, ATextGrowsItsWindowByTheMarginsOfItsFlagsAndKeepsThem) {
     u16 flags, w, h;  // the window's size before
     u16 want_w, want_h;
   } cases[] = {
-      {0x800, 10, 10, 32, 14},   // tight: 12 and 2
-      {0x801, 0, 0, 32, 14},     // the background style does not count
-      {0x900, 10, 10, 22, 14},   // tight and aligned: 2 and 2
-      {0xA00, 10, 10, 22, 14},   // centred
-      {0xC00, 10, 10, 22, 14},   // right-aligned
-      {0x000, 10, 10, 40, 32},   // loose: 20 and 20
-      {0x200, 10, 10, 40, 32},   // alignment alone changes nothing
-      {0x800, 50, 40, 50, 40},   // a larger window never shrinks
-      {0x800, 50, 5, 50, 14},    // each side on its own
+      {0x800, 10, 10, 32, 14},  // tight: 12 and 2
+      {0x801, 0, 0, 32, 14},    // the background style does not count
+      {0x900, 10, 10, 22, 14},  // tight and aligned: 2 and 2
+      {0xA00, 10, 10, 22, 14},  // centred
+      {0xC00, 10, 10, 22, 14},  // right-aligned
+      {0x000, 10, 10, 40, 32},  // loose: 20 and 20
+      {0x200, 10, 10, 40, 32},  // alignment alone changes nothing
+      {0x800, 50, 40, 50, 40},  // a larger window never shrinks
+      {0x800, 50, 5, 50, 14},   // each side on its own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -127,14 +127,16 @@ TEST_F(TextBitmapTest, DefaultColoursFollowTheBackgroundStyle) {
 TEST_F(TextBitmapTest, IdAndRawTextsDoNotMixInOneWindow) {
   const u16 raw = Window(CLS_TEXT, 0, 0, 0, 0);
   ASSERT_EQ(WinSetTextString(raw, "OK", 0x800), 0);
-  EXPECT_NE(FatalText([&] { WinSetText(raw, 3, 0x1800); })
-                .find("Text box should be ID based, not raw text"),
+  EXPECT_NE(FatalText([&] {
+              WinSetText(raw, 3, 0x1800);
+            }).find("Text box should be ID based, not raw text"),
             std::string::npos);
   const u16 by_id = Window(CLS_TEXT, 0, 0, 0, 0);
   ASSERT_EQ(WinSetText(by_id, 3, 0x1800), 0);
   EXPECT_EQ(Text(by_id), WinGetTextByID(3));
-  EXPECT_NE(FatalText([&] { WinSetTextString(by_id, "OK", 0x800); })
-                .find("Text box should be raw text, not ID"),
+  EXPECT_NE(FatalText([&] {
+              WinSetTextString(by_id, "OK", 0x800);
+            }).find("Text box should be raw text, not ID"),
             std::string::npos);
 }
 
@@ -176,8 +178,9 @@ TEST_F(TextBitmapTest, CapitalTextsDrawUpTo119Characters) {
   EXPECT_EQ(w, 119 * 4);
   WinRedrawWindow(window);
   ASSERT_EQ(WinSetTextString(window, std::string(120, 'i').c_str(), 0), 0);
-  EXPECT_NE(FatalText([&] { WinRedrawWindow(window); })
-                .find("Capitalisation of longer text not handled yet!"),
+  EXPECT_NE(FatalText([&] {
+              WinRedrawWindow(window);
+            }).find("Capitalisation of longer text not handled yet!"),
             std::string::npos);
 }
 
@@ -186,8 +189,8 @@ TEST_F(TextBitmapTest, TextPaintingFillsItsWindowAndPlacesTheTextByItsFlags) {
     u16 flags;
     i32 x, y;  // where the text's first column and row land, from the window's corner
   } cases[] = {
-      {0x801, 6, 1},   {0x901, 1, 1},   {0x101, 1, 10},  {0x001, 10, 10},
-      {0xA01, 39, 1},  {0xC01, 78, 1},  // 100 wide: (100 - 20) / 2 - 1, 100 - 20 - 2
+      {0x801, 6, 1},  {0x901, 1, 1},  {0x101, 1, 10}, {0x001, 10, 10},
+      {0xA01, 39, 1}, {0xC01, 78, 1},  // 100 wide: (100 - 20) / 2 - 1, 100 - 20 - 2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -233,8 +236,9 @@ TEST_F(TextBitmapTest, ATextFileBecomesTheWindowsTextWithItsLineEnds) {
   WriteFile("DATA/NUL.TXT", std::string("fi\0rst\r\n\0\r\nsecond\0", 18));
   ASSERT_EQ(WinLoadTextFile(window, PTH_DEFAULT, "NUL.TXT"), 0);
   EXPECT_EQ(Text(window), "first\n\nsecond");  // NUL bytes hide no line
-  EXPECT_NE(FatalText([&] { WinLoadTextFile(window, PTH_DEFAULT, "NONE.TXT"); })
-                .find("Problem with using"),
+  EXPECT_NE(FatalText([&] {
+              WinLoadTextFile(window, PTH_DEFAULT, "NONE.TXT");
+            }).find("Problem with using"),
             std::string::npos);
 }
 
@@ -289,7 +293,8 @@ TEST_F(TextBitmapTest, AStillPictureGivenAFrameCommandHasOneFrame) {
 TEST_F(TextBitmapTest, APictureReloadedWithoutAlphaDropsTheOldCopyAndMap) {
   DEMO_PICTURE soft = DemoMakePicture(8, 6, 10, 200, 10, 128);
   WritePicture("SOFT.TGA", soft, true);
-  WriteFile("DATA/LEVEL.QGB", DemoEncodeQgb(DemoMakePicture(8, 6, 10, 200, 10), QGB_CONSTALPHA, 77));
+  WriteFile("DATA/LEVEL.QGB",
+            DemoEncodeQgb(DemoMakePicture(8, 6, 10, 200, 10), QGB_CONSTALPHA, 77));
   WritePicture("HARD.TGA", DemoMakePicture(4, 4, 10, 200, 10), false);
   const u16 window = Window(CLS_BITMAP, 0, 0, 0, 0);
   static i32 live = 0;  // blocks of the runtime heap
@@ -369,8 +374,8 @@ TEST_F(TextBitmapTest, ACopiedRectangleIsClippedToThePicture) {
   } cases[] = {
       {11, 21, 2, 2, {18, 19, 34, 35}},
       {12, 21, 3, 3, {19, 20, 0, 35, 36, 0, 0, 0, 0}},  // past the right and bottom edges
-      {9, 19, 2, 2, {0, 0, 0, 1}},                       // left of and above the picture
-      {30, 30, 2, 1, {0, 0}},                            // outside
+      {9, 19, 2, 2, {0, 0, 0, 1}},                      // left of and above the picture
+      {30, 30, 2, 1, {0, 0}},                           // outside
   };
   for (const Case& c : cases) {
     std::vector<u16> out(c.want.size(), 0xFFFF);
@@ -409,21 +414,21 @@ TEST_F(TextBitmapTest, TheHitTestTakesTransparencyFromThePixelLayout) {
     std::vector<u8> pixel;
     u16 hit;
   } cases[] = {
-      {1, {0}, 0},                  // palette index 0
+      {1, {0}, 0},  // palette index 0
       {1, {7}, 1},
       {0x85, {key_lo, key_hi}, 0},  // the colour key, in either 16-bit code
       {6, {key_lo, key_hi}, 0},
       {6, {static_cast<u8>(key_lo ^ 1), key_hi}, 1},
-      {7, {255, 0, 255}, 0},        // near magenta in 24 bits
+      {7, {255, 0, 255}, 0},  // near magenta in 24 bits
       {7, {252, 3, 252}, 0},
       {7, {251, 0, 255}, 1},
       {7, {255, 4, 255}, 1},
       {7, {255, 0, 251}, 1},
-      {2, {0, 0}, 0},               // no layout the test knows
+      {2, {0, 0}, 0},  // no layout the test knows
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "format " << int{c.format} << " first byte "
-                                    << int{c.pixel[0]});
+    SCOPED_TRACE(testing::Message()
+                 << "format " << int{c.format} << " first byte " << int{c.pixel[0]});
     const u16 window = Window(CLS_BITMAP, 0, 0, 0, 0);
     BITMAP_INFO record{};
     record.format = c.format;
@@ -451,13 +456,14 @@ TEST_F(TextBitmapTest, MasksFromPixelsAndClipRectangles) {
     EXPECT_EQ(mask[1], c.want[1]) << c.options;
   }
   // A 4 x 2 mask at (10, 10)..(13, 11), a clip rectangle over its columns 11 and 12.
-  const i16 mask_rect[4] = {10, 10, 13, 11}, clip[4] = {11, 0, 13, 100}, apart[4] = {50, 50, 60, 60};
+  const i16 mask_rect[4] = {10, 10, 13, 11}, clip[4] = {11, 0, 13, 100},
+            apart[4] = {50, 50, 60, 60};
   struct ClipCase {
     const i16* clip;
     u32 options;
     const char* want;  // s set, c cleared, . untouched
   } clip_cases[] = {
-      {clip, 0, "s..ss..s"}, {clip, 1, ".ss..ss."}, {clip, 2, "c..cc..c"},
+      {clip, 0, "s..ss..s"}, {clip, 1, ".ss..ss."},  {clip, 2, "c..cc..c"},
       {clip, 3, ".cc..cc."}, {apart, 1, "........"}, {apart, 2, "cccccccc"},
   };
   for (const ClipCase& c : clip_cases) {

@@ -9,9 +9,9 @@
 #include <iterator>
 
 #include "audio/banks.h"
-#include "audio/sound_fixture.h"
 #include "audio/dsound.h"
 #include "audio/effects.h"
+#include "audio/sound_fixture.h"
 #include "audio/voices.h"
 #include "core/files.h"
 #include "core/maths.h"
@@ -59,7 +59,8 @@ class TypewriterTest : public ToolkitTest {
     return Path(name);
   }
   void Load(u8 channel, const std::string& body, const char* section = "S") {
-    TypLoadText(channel, Text("T.TXT", std::string("[") + section + "] s.raw\n" + body + "\n").c_str(),
+    TypLoadText(channel,
+                Text("T.TXT", std::string("[") + section + "] s.raw\n" + body + "\n").c_str(),
                 section);
   }
   LINES Lines(u8 channel) {
@@ -413,9 +414,11 @@ TEST_F(TypewriterTest, TheDemoTextTypesToTheEndInEveryLanguage) {
 }
 TEST_F(TypewriterTest, TheDemoSectionIsTypedInStepWithItsSpokenSample) {
   std::ifstream text_in(VERDANT_DEMO_DATA "/verdant/DATA/TYPEDEMO.ENG", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(text_in)), std::istreambuf_iterator<char>());
+  const std::string text((std::istreambuf_iterator<char>(text_in)),
+                         std::istreambuf_iterator<char>());
   std::ifstream sample_in(VERDANT_DEMO_DATA "/verdant/DATA/TDWELENG.RAW", std::ios::binary);
-  const std::string sample((std::istreambuf_iterator<char>(sample_in)), std::istreambuf_iterator<char>());
+  const std::string sample((std::istreambuf_iterator<char>(sample_in)),
+                           std::istreambuf_iterator<char>());
   ASSERT_GT(sample.size(), 4000u);
   WriteFile("DATA/TYPEDEMO.ENG", text);
   WriteFile("DATA/TDWELENG.RAW", sample);
@@ -527,7 +530,7 @@ TEST_F(TypePanelTest, EachPanelRestoresTheBackgroundOfItsSituation) {
       {1, 0, 1, WID_LESSONPANEL, 14, 6},
       {1, 1, 2, WID_LESSONPANEL, 14, 50},
       {1, 0, 0, WID_LESSONSMALLPANEL, 9, 16},
-      {1, 1, 3, WID_QCB, 12, 214},              // channels 3 and 4 read as outside a lesson
+      {1, 1, 3, WID_QCB, 12, 214},  // channels 3 and 4 read as outside a lesson
       {1, 0, 4, WID_LESSONINTRO, 221, 414},
       {0, 1, 0, WID_QCB, 12, 214},
       {0, 1, 4, WID_QCB, 12, 214},
@@ -618,9 +621,12 @@ TEST_F(TypePanelTest, EachPanelTypesInItsColourWithEdgesBlendedTowardColourTwelv
         const u16 pixel = Screen(x, y);
         if (pixel == Code(k.background, k.x + x - 100, k.y + y - top)) continue;
         const auto at = std::find(ramp.begin(), ramp.end(), pixel);
-        if (at == ramp.end()) ++other;
-        else if (at + 1 == ramp.end()) ++full;
-        else ++blended;
+        if (at == ramp.end())
+          ++other;
+        else if (at + 1 == ramp.end())
+          ++full;
+        else
+          ++blended;
       }
     EXPECT_GT(full, 10);
     EXPECT_GT(blended, 10);
