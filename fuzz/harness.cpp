@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "tools/demo.h"
+#include "tools/demo_course.h"
 #include "tools/demo_process.h"
 #include "tools/demo_sound.h"
 
@@ -228,4 +229,10 @@ void FuzzPlayOut(u32 ms) {
     PltClockAdvance(10);
     SndPoll();
   }
+}
+
+int FuzzPracticeGroundInput(const char* name, const uint8_t* data, size_t size, FUZZ_BODY body) {
+  for (const DEMO_FILE& f : DemoPracticeGroundFiles())
+    if (f.name != name) FuzzPutFile(("DATA/" + f.name).c_str(), f.bytes.data(), f.bytes.size());
+  return FuzzInput(FUZZ_MEMORY, (std::string("DATA/") + name).c_str(), data, size, body);
 }

@@ -32,6 +32,9 @@ const char* FuzzLastRefusal();
 // Writes another file below drive C:'s folder for the next run only, called before FuzzInput
 // (removed or put back after the run).
 void FuzzPutFile(const char* file, const void* bytes, size_t size);
+// FuzzInput with the buffer as one file of the practice ground in "DATA/" (its name given) and
+// the demo's other practice-ground files beside it.
+int FuzzPracticeGroundInput(const char* name, const uint8_t* data, size_t size, FUZZ_BODY body);
 
 // Thrown by the exit hook in place of ending the process.
 struct FUZZ_EXIT {

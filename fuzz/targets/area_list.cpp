@@ -5,7 +5,6 @@
 #include "course/ground.h"
 #include "fuzz/harness.h"
 #include "swing/pending.h"
-#include "tools/demo_course.h"
 
 namespace {
 void Body(const u8* data, size_t size) {
@@ -30,8 +29,5 @@ void Body(const u8* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  for (const DEMO_FILE& f : DemoPracticeGroundFiles())
-    if (f.name != "HOLE00.BRD")
-      FuzzPutFile(("DATA/" + f.name).c_str(), f.bytes.data(), f.bytes.size());
-  return FuzzInput(FUZZ_MEMORY, "DATA/HOLE00.BRD", data, size, Body);
+  return FuzzPracticeGroundInput("HOLE00.BRD", data, size, Body);
 }

@@ -9,7 +9,6 @@
 #include "course/views.h"
 #include "fuzz/harness.h"
 #include "swing/pending.h"
-#include "tools/demo_course.h"
 
 namespace {
 const i32 FUZZ_SAMPLES = 17;  // points along each side of the map
@@ -66,8 +65,5 @@ void Body(const u8* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  for (const DEMO_FILE& f : DemoPracticeGroundFiles())
-    if (f.name != "HOLE00.LND")
-      FuzzPutFile(("DATA/" + f.name).c_str(), f.bytes.data(), f.bytes.size());
-  return FuzzInput(FUZZ_MEMORY, "DATA/HOLE00.LND", data, size, Body);
+  return FuzzPracticeGroundInput("HOLE00.LND", data, size, Body);
 }
