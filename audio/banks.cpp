@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/adpcm.h"
+#include "core/bytes.h"
 #include "core/error.h"
 
 namespace {
@@ -15,12 +16,6 @@ const BANK_FILE bank_files[] = {
     {2, 44100, 1, 4}, {2, 22050, 1, 5}, {2, 11025, 1, 6},  {2, 5512, 1, 7},
     {1, 44100, 1, 8}, {1, 22050, 1, 9}, {1, 11025, 1, 10}, {1, 5512, 1, 11},
 };
-
-u32 BankRead32(const u8* p) {
-  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-         static_cast<u32>(p[3]) << 24;
-}
-u16 BankRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 
 const char* BankFileName(const SOUND_BLOCK* block) {
   const char* name = sound_data_file_path(block->key);
@@ -47,24 +42,24 @@ BANK_CHECK BankReadEntries(u32 bank, const SOUND_BLOCK* block, std::vector<BANK_
   const u8* data = block->data;
   const u32 size = block->size;
   if (!data || size < SOUND_BANK_HEAD) return BANK_CORRUPT;
-  const u32 count = BankRead32(data + 12);
+  const u32 count = BytGetU32(data + 12);
   // Every entry needs at least its head: a larger count cannot fit.
   if (count > (size - SOUND_BANK_HEAD) / SOUND_ENTRY_HEAD) return BANK_CORRUPT;
   for (u32 i = 0, at = SOUND_BANK_HEAD; i < count; ++i) {
     if (size - at < SOUND_ENTRY_HEAD) return BANK_CORRUPT;
     const u8* entry = data + at;
-    const u32 number = BankRead32(entry), bytes = BankRead32(entry + 4);
+    const u32 number = BytGetU32(entry), bytes = BytGetU32(entry + 4);
     if (number >= SOUND_SAMPLES || bytes > size - at - SOUND_ENTRY_HEAD) return BANK_CORRUPT;
     // The driver plays mono ADPCM only: a starting state, then the words.
-    if (BankRead32(entry + 12) != 1 || BankRead32(entry + 16) == 0 || bytes < 4) {
+    if (BytGetU32(entry + 12) != 1 || BytGetU32(entry + 16) == 0 || bytes < 4) {
       *refused = number;
       return BANK_UNSUPPORTED;
     }
-    const u16 index = BankRead16(entry + 22);
+    const u16 index = BytGetU16(entry + 22);
     if (index > ADPCM_MAX_INDEX) return BANK_CORRUPT;
     entries->push_back(
         {number, SAMPLE_INFO{bank, reinterpret_cast<const u32*>(entry + 24), (bytes - 4) / 4,
-                             BankRead16(entry + 20), static_cast<i16>(index)}});
+                             BytGetU16(entry + 20), static_cast<i16>(index)}});
     at += SOUND_ENTRY_HEAD + bytes;
   }
   return BANK_OK;

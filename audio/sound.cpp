@@ -6,6 +6,7 @@
 #include "audio/effects.h"
 #include "audio/stream.h"
 #include "audio/voices.h"
+#include "core/bytes.h"
 #include "core/options.h"
 
 namespace {
@@ -27,8 +28,6 @@ u16 SndLayerIsAvailable() { return snd_unavailable ? 0 : 1; }
 const SND_SERVICES snd_services = {SndLayerPoll, SndStreamService, SndLayerIsAvailable,
                                    SndStreamRefreshVolumes};
 
-u16 SndRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
-
 // Fills the speech effect's sample slot from a phrase entry. A segment too short for its
 // starting state (or with a length that is not negative) has no words.
 void SndLoadSegment(u32 slot, const SPEECH_SEGMENT& segment) {
@@ -39,8 +38,8 @@ void SndLoadSegment(u32 slot, const SPEECH_SEGMENT& segment) {
     sample->length = 0;
     return;
   }
-  const u16 index = SndRead16(segment.data + 2);
-  sample->sample = SndRead16(segment.data);
+  const u16 index = BytGetU16(segment.data + 2);
+  sample->sample = BytGetU16(segment.data);
   sample->step_index = static_cast<i16>(index > ADPCM_MAX_INDEX ? u16{ADPCM_MAX_INDEX} : index);
   sample->data = reinterpret_cast<const u32*>(segment.data + 4);
   sample->length = (bytes - 4) / 4;

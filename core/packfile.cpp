@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/bytes.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"
@@ -14,12 +15,6 @@ namespace {
 const u32 PAK_MAX_OFFSET = 0x7FFFFFFF;  // offsets are handed out as i32 and seeked to
 const u32 PAK_PATH_SIZE = 260;
 const u32 PAK_SHORT_NAME_LIMIT = 12;  // 8.3 with its dot
-
-u16 PakRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
-u32 PakRead32(const u8* p) {
-  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-         static_cast<u32>(p[3]) << 24;
-}
 
 char PakUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -40,15 +35,15 @@ const char* PakEntryExtension(const u8* entry) {
 // Checks what the lookups rely on; false for an index that would lead them astray.
 bool PakTablesValid(const CONCAT_HEADER& h, const u8* types, const u8* offsets) {
   for (u32 i = 0, previous = 0; i < h.count; ++i) {
-    u32 end = PakRead32(offsets + 4 * i);
+    u32 end = BytGetU32(offsets + 4 * i);
     if (end > PAK_MAX_OFFSET || end < previous) return false;
     previous = end;
   }
   if (h.layout != PAK_LAYOUT_NUMBERED) return true;
-  u32 digits = PakRead16(types + PAK_DIGITS_OFFSET);
+  u32 digits = BytGetU16(types + PAK_DIGITS_OFFSET);
   if (digits == 0 || digits > std::strlen(PakEntryName(types))) return false;
   for (u32 k = 0; k < h.types; ++k)
-    if (static_cast<u64>(PakRead32(PakTypeEntry(types, k) + PAK_COUNT_OFFSET)) * h.types > h.count)
+    if (static_cast<u64>(BytGetU32(PakTypeEntry(types, k) + PAK_COUNT_OFFSET)) * h.types > h.count)
       return false;
   return true;
 }
@@ -80,13 +75,13 @@ i32 PakMemberIndex(char* name, const CONCAT_HEADER* h, MEMHANDLE types) {
   if (k == h->types) return -1;
 
   const char* first_name = PakEntryName(table);
-  u32 digits = PakRead16(table + PAK_DIGITS_OFFSET);
+  u32 digits = BytGetU16(table + PAK_DIGITS_OFFSET);
   u32 base_length = static_cast<u32>(first_dot - name);
   u32 first_length = static_cast<u32>(std::strlen(first_name));
   if (digits > base_length || digits > first_length) return -1;
   u32 number = PakNumberValue(first_dot - digits, digits);
   u32 first = PakNumberValue(first_name + first_length - digits, digits);
-  u32 count = PakRead32(PakTypeEntry(table, k) + PAK_COUNT_OFFSET);
+  u32 count = BytGetU32(PakTypeEntry(table, k) + PAK_COUNT_OFFSET);
   if (number < first || number - first >= count) return -1;
   u64 n = number - first, index;
   if (h->order == PAK_ORDER_BY_TYPE)
@@ -105,8 +100,8 @@ bool PakLocate(char* name, const CONCAT_HEADER* h, MEMHANDLE types, MEMHANDLE of
   void* pointer = nullptr;
   if (index < 0 || MemGetPointerFromID(offsets, &pointer) != 0) return false;
   const u8* table = static_cast<const u8*>(pointer);
-  *start = index == 0 ? 0 : PakRead32(table + 4 * (index - 1));
-  *size = PakRead32(table + 4 * index) - *start;
+  *start = index == 0 ? 0 : BytGetU32(table + 4 * (index - 1));
+  *size = BytGetU32(table + 4 * index) - *start;
   return true;
 }
 }  // namespace
@@ -124,8 +119,8 @@ u16 PakOpenConcatFile(char* name, size_t name_size, CONCAT_HEADER* header, MEMHA
   u8 raw[PAK_HEADER_SIZE];
   bool valid = FilRead(file, raw, sizeof raw) == static_cast<i32>(sizeof raw);
   if (valid) {
-    h = {PakRead16(raw), PakRead32(raw + 2), PakRead16(raw + 6), PakRead16(raw + 8),
-         PakRead16(raw + 10)};
+    h = {BytGetU16(raw), BytGetU32(raw + 2), BytGetU16(raw + 6), BytGetU16(raw + 8),
+         BytGetU16(raw + 10)};
     valid = h.magic == PAK_MAGIC &&
             (h.layout == PAK_LAYOUT_PLAIN || h.layout == PAK_LAYOUT_NUMBERED) && h.count > 0 &&
             (h.layout == PAK_LAYOUT_PLAIN || h.types > 0);
@@ -208,7 +203,7 @@ u32 PakFindPackedMember(MEMHANDLE block, const char* name, u32* size) {
   const u8* data = static_cast<const u8*>(pointer);
   u32 block_size = MemGetSizeofMemoryBlock(block);
   if (block_size < PAK_PACKED_DIRECTORY) return 0;
-  u32 count = PakRead32(data + PAK_PACKED_COUNT_OFFSET);
+  u32 count = BytGetU32(data + PAK_PACKED_COUNT_OFFSET);
   if (PAK_PACKED_DIRECTORY + (static_cast<u64>(count) + 1) * PAK_PACKED_ENTRY_SIZE > block_size)
     return 0;
   for (u32 i = count; i-- > 0;) {
@@ -216,8 +211,8 @@ u32 PakFindPackedMember(MEMHANDLE block, const char* name, u32* size) {
     u32 c = 0;
     while (c < 11 && PakUpper(static_cast<char>(entry[c])) == packed[c]) ++c;
     if (c < 11) continue;
-    u32 start = PakRead32(entry + 12);
-    u32 end = PakRead32(entry + PAK_PACKED_ENTRY_SIZE + 12);
+    u32 start = BytGetU32(entry + 12);
+    u32 end = BytGetU32(entry + PAK_PACKED_ENTRY_SIZE + 12);
     if (start > end || end > block_size) return 0;
     *size = end - start;
     return start;

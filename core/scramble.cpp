@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/error.h"
 #include "core/maths.h"
 #include "core/memory.h"
@@ -10,10 +11,6 @@ namespace {
 const u8 ENC_TAG[4] = {'E', 'n', 'C', 'r'};
 const u32 ENC_DISCARD_MASK = 15;
 
-u32 EncRead32(const u8* p) {
-  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-         static_cast<u32>(p[3]) << 24;
-}
 void EncWrite32(u8* p, u32 value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(value >> (8 * i));
 }
@@ -23,10 +20,10 @@ u32 EncRotate(u32 value) { return value << 1 | value >> 31; }
 // generator as it stands after the last word was seeded.
 u32 EncCheckWord(const u8* block, u32 words, u32 tail) {
   const u8* word = block + 8;
-  u32 seed = EncRead32(block + 4);
+  u32 seed = BytGetU32(block + 4);
   u32 mix = seed, last = seed;
   for (u32 i = 0; i < words; ++i, word += 4) {
-    last = EncRead32(word);
+    last = BytGetU32(word);
     mix = EncRotate(mix) ^ last;
   }
   // The count of tail bytes in the top byte, which the bytes never reach: a block that gained
@@ -72,13 +69,13 @@ u16 EncDecryptBlock(MEMHANDLE* block, u32* size) {
   MEMHANDLE plain = 0;
   status = EncNewBlock(*block, length, &in, &plain, &out);
   if (status) return status;
-  MthRandSeed(EncRead32(in + 4));
+  MthRandSeed(BytGetU32(in + 4));
   for (u32 i = 0; i < words; ++i) {
-    u32 scrambled = EncRead32(in + 8 + 4 * i);
+    u32 scrambled = BytGetU32(in + 8 + 4 * i);
     EncWrite32(out + 4 * i, MthRandNext() ^ scrambled);
     MthRandSeed(scrambled);
   }
-  if (EncCheckWord(in, words, tail) != EncRead32(in + 8 + 4 * words)) {
+  if (EncCheckWord(in, words, tail) != BytGetU32(in + 8 + 4 * words)) {
     MemFreeMemory(&plain);
     return EC_CHECKSUM;
   }
@@ -103,7 +100,7 @@ u16 EncEncryptBlock(MEMHANDLE* block, u32* size) {
   std::memcpy(out, ENC_TAG, sizeof ENC_TAG);
   EncWrite32(out + 4, seed);
   for (u32 i = 0; i < words; ++i) {
-    u32 word = MthRandNext() ^ EncRead32(in + 4 * i);
+    u32 word = MthRandNext() ^ BytGetU32(in + 4 * i);
     EncWrite32(out + 8 + 4 * i, word);
     MthRandSeed(word);
   }

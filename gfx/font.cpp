@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -150,11 +151,6 @@ u16 FntPack(u32 red, u32 green, u32 blue) {
   return static_cast<u16>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
 }
 
-u16 FntReadU16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
-u32 FntReadU32(const u8* p) {
-  return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24;
-}
-
 // Reads count bytes of the open file into a new block; EC_FONT_LOAD when the file holds fewer.
 u16 FntReadBlock(i16 file, u32 count, MEMHANDLE* block) {
   void* data;
@@ -182,7 +178,7 @@ bool FntCheckGlyphs(const u8* glyphs, u16 count, u8* intensity, u32 intensity_si
 }  // namespace
 
 void FntParseGlyph(const u8* b, FNT_GLYPH* g) {
-  g->offset = FntReadU32(b);
+  g->offset = BytGetU32(b);
   g->lead = b[4];
   g->top = b[5];
   g->width = b[6];
@@ -221,8 +217,8 @@ i16 FntLoadFont(u16 index, const char* file) {
   if (FilRead(handle, header, FNT_HEADER_SIZE) != static_cast<i32>(FNT_HEADER_SIZE)) {
     status = EC_FONT_LOAD;
   } else {
-    count = FntReadU16(header + 6);
-    const u32 table = FntReadU32(header + 8);
+    count = BytGetU16(header + 6);
+    const u32 table = BytGetU32(header + 8);
     if (length < 0 || count > FNT_MAX_GLYPHS || table < FNT_HEADER_SIZE ||
         u64{table} + u64{count} * FNT_GLYPH_SIZE > static_cast<u64>(length))
       status = EC_FONT_LOAD;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -24,10 +25,6 @@ const u8 PCX_RUN = 0xC0, PCX_RUN_COUNT = 0x3F;
 const u32 PCX_LONGEST_RUN = 63;
 const u32 TGA_LONGEST_PACKET = 128;
 
-u16 ImgRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
-u32 ImgRead32(const u8* p) {
-  return static_cast<u32>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<u32>(p[3]) << 24;
-}
 void ImgWrite16(u8* p, u16 v) {
   p[0] = static_cast<u8>(v);
   p[1] = static_cast<u8>(v >> 8);
@@ -176,14 +173,14 @@ u16 ImgConvertPixel(u8 blue, u8 green, u8 red) {
 void ImgParseQgbHeader(const u8* b, QGB_HEADER* h) {
   std::memcpy(h->tag, b, 3);
   h->stored_size = b[3];
-  h->reserved1 = ImgRead16(b + 4);
-  h->flags = ImgRead16(b + 6);
-  h->width = ImgRead16(b + 8);
-  h->height = ImgRead16(b + 10);
-  h->frames = ImgRead16(b + 12);
-  h->reserved2 = ImgRead16(b + 14);
-  h->data_offset = ImgRead32(b + 16);
-  h->data_end = ImgRead32(b + 20);
+  h->reserved1 = BytGetU16(b + 4);
+  h->flags = BytGetU16(b + 6);
+  h->width = BytGetU16(b + 8);
+  h->height = BytGetU16(b + 10);
+  h->frames = BytGetU16(b + 12);
+  h->reserved2 = BytGetU16(b + 14);
+  h->data_offset = BytGetU32(b + 16);
+  h->data_end = BytGetU32(b + 20);
 }
 
 void ImgStoreQgbHeader(const QGB_HEADER& h, u8* b) {
@@ -218,7 +215,7 @@ i16 ImgReadTga(const char* name, IMAGE_DESC* desc) {
   if (file.size < TGA_HEADER_SIZE) return EC_READ_FILE_NAMED;
   const u8* h = file.data;
   const u8 type = h[2], bits = h[16];
-  const u16 width = ImgRead16(h + 12), height = ImgRead16(h + 14);
+  const u16 width = BytGetU16(h + 12), height = BytGetU16(h + 14);
   const bool top_down = h[17] & TGA_TOP_DOWN;
   desc->width = width;
   desc->height = height;
@@ -331,7 +328,7 @@ i16 ImgLoadPictureEx(const char* name, MEMHANDLE* pixels, u16* header, u8* palet
   IMG_FILE file;
   if (u16 status = ImgReadWhole(name, &file)) return static_cast<i16>(status);
   if (file.size < PCX_HEADER_SIZE) return EC_READ_FILE_NAMED;
-  for (u32 i = 0; i < 8; ++i) header[i] = ImgRead16(file.data + 2 * i);
+  for (u32 i = 0; i < 8; ++i) header[i] = BytGetU16(file.data + 2 * i);
   // The picture starts at (0, 0); an odd width is made even.
   const u32 width = (header[4] + 2u) & ~1u, height = header[5] + 1u;
   if (width > 0xFFFF || height > 0xFFFF) return EC_READ_FILE_NAMED;
@@ -374,7 +371,7 @@ i16 ImgLoadTga24(const char* name, MEMHANDLE* pixels, u16* header) {
   IMG_FILE file;
   if (u16 status = ImgReadWhole(name, &file)) return static_cast<i16>(status);
   if (file.size < TGA_HEADER_SIZE) return EC_READ_FILE_NAMED;
-  const u16 width = ImgRead16(file.data + 12), height = ImgRead16(file.data + 14);
+  const u16 width = BytGetU16(file.data + 12), height = BytGetU16(file.data + 14);
   header[4] = width;
   header[5] = height;
   const u32 count = static_cast<u32>(width) * height;
@@ -404,7 +401,7 @@ i16 ImgLoadAnim(const char* name, MEMHANDLE* pixels, ANIM_HEADER* header) {
   IMG_FILE file;
   if (u16 status = ImgReadWhole(name, &file)) return static_cast<i16>(status);
   if (file.size < ANM_HEADER_SIZE) return EC_READ_FILE_NAMED;
-  *header = ANIM_HEADER{ImgRead16(file.data), ImgRead16(file.data + 2), ImgRead16(file.data + 4),
+  *header = ANIM_HEADER{BytGetU16(file.data), BytGetU16(file.data + 2), BytGetU16(file.data + 4),
                         file.data[6]};
   const u64 count = u64{header->width} * header->height * header->frames;
   const bool wide = header->format == ANM_FORMAT_24BIT;

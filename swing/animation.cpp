@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -80,11 +81,9 @@ void AnmBallPosition(i32 out[3]) {
     out[0] = out[1] = out[2] = 0;
 }
 
-u32 AnmRead32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
-u32 AnmEndOffset(const u8* index, u32 f) { return AnmRead32(index + f * S16_FRAME_ENTRY_SIZE); }
+u32 AnmEndOffset(const u8* index, u32 f) { return BytGetU32(index + f * S16_FRAME_ENTRY_SIZE); }
 u16 AnmTimeStamp(const u8* index, u32 f) {
-  const u8* p = index + f * S16_FRAME_ENTRY_SIZE + 4;
-  return static_cast<u16>(p[0] | p[1] << 8);
+  return BytGetU16(index + f * S16_FRAME_ENTRY_SIZE + 4);
 }
 void AnmSetEndOffset(u8* index, u32 f, u32 end) {
   u8* p = index + f * S16_FRAME_ENTRY_SIZE;

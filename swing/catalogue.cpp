@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"
@@ -35,8 +36,6 @@ u8 swg_golfer = SWG_NO_GOLFER;
 u16 swg_colour = SWG_UNKNOWN;
 u16 swg_male_count = SWG_UNKNOWN, swg_female_count = SWG_UNKNOWN;
 u16 (*swg_attribute)(u16 attribute, u16 edit_buffer) = nullptr;
-
-u16 SwgRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 
 SWING_INFO SwgRecord(u16 swing) {
   SWING_INFO info{};
@@ -75,7 +74,7 @@ void SwgReadCatalogue(u8 golfer) {
     ErrFatalF("%s", SWG_MISMATCH);
     return;
   }
-  const u16 version = SwgRead16(header), count = SwgRead16(header + 2);
+  const u16 version = BytGetU16(header), count = BytGetU16(header + 2);
   if (version != SWG_VERSION && version != SWG_OLD_VERSION) {
     FilClose(file);
     ErrFatalF("Old SWING.BIN file. Cannot continue!");
@@ -114,7 +113,7 @@ void SwgReadCatalogue(u8 golfer) {
     SwgStoreSwingInfo(&info, SWG_VERSION,
                       static_cast<u8*>(block) + static_cast<size_t>(i) * SWG_RECORD_SIZE);
   }
-  if (version == SWG_VERSION) RleSetTintDivisor(SwgRead16(header + 4));
+  if (version == SWG_VERSION) RleSetTintDivisor(BytGetU16(header + 4));
   swg_count = count;
   swg_golfer = golfer;
 }
@@ -206,7 +205,7 @@ void SwgParseSwingInfo(const u8* bytes, u16 version, SWING_INFO* out) {
   SWING_IDENTITY& id = out->identity;
   id.code[0] = static_cast<char>(bytes[0]);
   id.code[1] = static_cast<char>(bytes[1]);
-  id.stance_angle = static_cast<i16>(SwgRead16(bytes + 2));
+  id.stance_angle = static_cast<i16>(BytGetU16(bytes + 2));
   id.slope_across = static_cast<i8>(bytes[4]);
   id.slope_along = static_cast<i8>(bytes[5]);
   id.foot_across = bytes[6];
@@ -222,18 +221,18 @@ void SwgParseSwingInfo(const u8* bytes, u16 version, SWING_INFO* out) {
   } else {
     link.animation_tempo = link.backswing_tempo = SWG_OLD_TEMPO;
   }
-  link.top_frame = static_cast<i16>(SwgRead16(p));
-  link.impact_frame = static_cast<i16>(SwgRead16(p + 2));
-  link.last_frame = static_cast<i16>(SwgRead16(p + 4));
+  link.top_frame = static_cast<i16>(BytGetU16(p));
+  link.impact_frame = static_cast<i16>(BytGetU16(p + 2));
+  link.last_frame = static_cast<i16>(BytGetU16(p + 4));
   p += 6;
   for (SWING_LINKAGE_ROW& row : link.rows) {
-    row.meter = static_cast<i16>(SwgRead16(p));
-    row.backswing = static_cast<i16>(SwgRead16(p + 2));
-    row.downswing = static_cast<i16>(SwgRead16(p + 4));
-    row.finish = static_cast<i16>(SwgRead16(p + 6));
+    row.meter = static_cast<i16>(BytGetU16(p));
+    row.backswing = static_cast<i16>(BytGetU16(p + 2));
+    row.downswing = static_cast<i16>(BytGetU16(p + 4));
+    row.finish = static_cast<i16>(BytGetU16(p + 6));
     p += 8;
   }
-  out->club_mask = SwgRead16(p) | static_cast<u32>(SwgRead16(p + 2)) << 16;
+  out->club_mask = BytGetU16(p) | static_cast<u32>(BytGetU16(p + 2)) << 16;
 }
 
 void SwgStoreSwingInfo(const SWING_INFO* info, u16 version, u8* out) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/bytes.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -11,8 +12,6 @@
 namespace {
 u16 rle_tint[256];
 u16 rle_divisor = 255;
-
-u16 RleRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 
 enum RleKind : u8 {
   RLE_KIND_ROW_END,
@@ -58,7 +57,7 @@ void RlePutRun(const RLE_CODE& code, u16* row, u32 x) {
   if (!row) return;
   u16* out = row + x;
   if (code.kind == RLE_KIND_LITERAL) {
-    for (u32 i = 0; i < code.count; ++i) out[i] = RleRead16(code.data + 2 * i);
+    for (u32 i = 0; i < code.count; ++i) out[i] = BytGetU16(code.data + 2 * i);
   } else if (code.kind == RLE_KIND_TINTED) {
     for (u32 i = 0; i < code.count; ++i) out[i] = rle_tint[code.data[i]];
   }
@@ -184,14 +183,14 @@ void RleSetTintDivisor(u16 divisor) { rle_divisor = divisor; }
 const u16* RleGetTintTable() { return rle_tint; }
 
 void RleParseHeader(const u8 bytes[S16_HEADER_SIZE], S16_HEADER* header) {
-  header->version = RleRead16(bytes + 2);
-  header->frame_count = RleRead16(bytes + 12);
-  header->width = static_cast<i16>(RleRead16(bytes + 14));
-  header->height = static_cast<i16>(RleRead16(bytes + 16));
-  header->ball_x = static_cast<i16>(RleRead16(bytes + 18));
-  header->ball_y = static_cast<i16>(RleRead16(bytes + 20));
-  header->duration = RleRead16(bytes + 22);
-  header->index_offset = RleRead16(bytes + 26) | static_cast<u32>(RleRead16(bytes + 28)) << 16;
+  header->version = BytGetU16(bytes + 2);
+  header->frame_count = BytGetU16(bytes + 12);
+  header->width = static_cast<i16>(BytGetU16(bytes + 14));
+  header->height = static_cast<i16>(BytGetU16(bytes + 16));
+  header->ball_x = static_cast<i16>(BytGetU16(bytes + 18));
+  header->ball_y = static_cast<i16>(BytGetU16(bytes + 20));
+  header->duration = BytGetU16(bytes + 22);
+  header->index_offset = BytGetU16(bytes + 26) | static_cast<u32>(BytGetU16(bytes + 28)) << 16;
 }
 
 u16 RleReadHeader(i16 file, S16_HEADER* header) {
