@@ -25,6 +25,10 @@ typedef std::function<i32(i32 x, i32 z)> DEMO_HEIGHT;
 // x cell depth). False with the reason for a layout the program's loader refuses.
 bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGHT& height,
                    std::string* out, std::string* error);
+// The same with each region's heights of its own (the region's index in the list first).
+typedef std::function<i32(size_t region, i32 x, i32 z)> DEMO_REGION_HEIGHT;
+bool DemoEncodeLndRegions(const std::vector<DEMO_LND_REGION>& regions,
+                          const DEMO_REGION_HEIGHT& height, std::string* out, std::string* error);
 
 // A depth buffer: the header's fields and the spans of each column, nearest first.
 struct DEMO_ZB {
@@ -69,8 +73,9 @@ std::string DemoEncodeHiddenList(const std::vector<DEMO_HIDDEN_RUN>& runs);
 // The practice ground's height: level at 0 over the driving range (x -150 to 150 m, z -400
 // to 60 m) and a margin that the spline reaches, gentle banks beyond.
 i32 DemoPracticeHeight(i32 x, i32 z);
-// The practice ground's files (hole 0), name and bytes: "HOLE00.LND", "HOLE00.BRD" without
-// areas, "COLL00.LST" with the flagstick, "BMAP00.LST" empty, and both ".HDN" lists empty.
+// The practice ground's files (hole 0), name and bytes: "HOLE00.LND", "HOLE00.BRD" (the
+// course builder's practice areas), "COLL00.LST" with the flagstick, "BMAP00.LST" empty, and both
+// ".HDN" lists empty.
 struct DEMO_FILE {
   std::string name, bytes;
 };
