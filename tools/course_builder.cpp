@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 
+#include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -217,6 +217,16 @@ std::string CbHoleText(const CB_HOLE& hole) {
     for (u32 k = 0; k < 2; ++k) h.positions[i][k] = static_cast<f32>(hole.positions[i][k]);
   h.has_spc = true;
   return DemoHoleText(h);
+}
+
+// The scrambled form of a file, the same for the same name and text: the scrambler's seed
+// comes from the shared random generator, seeded here by the name.
+bool CbScramble(const std::string& name, const std::string& plain, std::string* out,
+                std::string* error) {
+  u32 seed = 2166136261u;
+  for (char c : name) seed = (seed ^ static_cast<u8>(c)) * 16777619u;
+  MthRandSeed(seed);
+  return DemoScramble(plain, out, error);
 }
 
 // Writes bytes under both folders: a hard link in the second where the file system allows.
@@ -432,27 +442,33 @@ bool CbCheckCourse(const CB_COURSE& course, const std::vector<const CB_HOLE*>& h
   return true;
 }
 
-bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_BUILD& build,
+bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, CB_BUILT* built,
                    std::string* error) {
   TerBuildSplineTable();
-  const std::string played = !build.only.empty() ? build.only : target.quick ? course.quick : "";
-  std::map<std::string, CB_HOLE> built;
-  std::vector<const CB_HOLE*> holes;
+  const std::string played = !build.only.empty() ? build.only : quick ? course.quick : "";
+  built->holes.clear();
   for (const CB_HOLE_LINE& line : course.holes) {
     const std::string name = played.empty() ? line.design : played;
     const CB_DESIGN* design = CbFindDesign(course, name);
     if (!design) return CbFail(error, "no design " + name);
-    if (!built.count(name) && !CbBuildHole(*design, build.options, &built[name], error))
+    if (!built->designs.count(name) &&
+        !CbBuildHole(*design, build.options, &built->designs[name], error))
       return false;
-    holes.push_back(&built[name]);
+    built->holes.push_back(&built->designs[name]);
   }
+  return true;
+}
+
+bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
+                  const std::vector<const CB_HOLE*>& holes, std::string* error) {
   std::string scrambled;
   const std::string general = "/course01/GENERAL/";
   const std::string disc = target.disc + "/VERDANT" + general;
   const std::string program = target.program + general;
-  if (!DemoScramble(DemoCourseText(CbCourseValues(course, holes)), &scrambled, error) ||
+  if (!CbScramble("COURSE01.INF", DemoCourseText(CbCourseValues(course, holes)), &scrambled,
+                  error) ||
       !DemoWriteFile(target.program + "/COURSES/COURSE01.INF", scrambled) ||
-      !DemoScramble(CbMaterialsText(), &scrambled, error) ||
+      !CbScramble("MATTER.TXT", CbMaterialsText(), &scrambled, error) ||
       !CbWriteTwice(disc + "MATTER.TXT", program + "MATTER.TXT", scrambled))
     return CbFail(error, "cannot write the course file or the materials");
   for (u32 h = 1; h <= CRS_HOLES; ++h) {
@@ -460,12 +476,22 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
     if (!CbHoleFiles(*holes[h - 1], h, &files, error)) return false;
     for (DEMO_FILE& f : files) {
       if (f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".INF") == 0 &&
-          !DemoScramble(f.bytes, &f.bytes, error))
+          !CbScramble(f.name, f.bytes, &f.bytes, error))
         return false;
       if (!CbWriteTwice(disc + f.name, program + f.name, f.bytes))
         return CbFail(error, "cannot write " + f.name);
     }
   }
+  return true;
+}
+
+bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_BUILD& build,
+                   std::string* error) {
+  CB_BUILT built;
+  if (!CbBuildCourse(course, build, target.quick, &built, error) ||
+      !CbWriteHoles(target, course, built.holes, error))
+    return false;
+  const std::vector<const CB_HOLE*>& holes = built.holes;
   if (!DemoMapDrives(target)) return CbFail(error, "cannot map the installation's drives");
   CfgLoadSettings();
   if (!CbCheckCourse(course, holes, error)) return false;

@@ -5,6 +5,7 @@
 // and checks the result through the program's own readers.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ struct CB_SPOT {
 struct CB_DESIGN {
   std::string name, title;
   u16 par;
-  f64 green_distance;     // the green's middle along the line
   f64 dogleg_at, dogleg;  // where the line turns (m) and by how much (degrees, + right)
   f64 tees[CB_TEE_SETS];  // WOM, MEN, MDL, CHM: distance of each box's middle (CHM 0)
   f64 fairway_from, fairway_to, fairway_width, fairway_wave;  // metres; width varies by wave
@@ -154,6 +154,15 @@ struct CB_BUILD {
 };
 bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_BUILD& build,
                    std::string* error);
+// Its steps: the designs built (each once) and the hole each hole line plays; then the files.
+struct CB_BUILT {
+  std::map<std::string, CB_HOLE> designs;
+  std::vector<const CB_HOLE*> holes;  // 18
+};
+bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, CB_BUILT* built,
+                   std::string* error);
+bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
+                  const std::vector<const CB_HOLE*>& holes, std::string* error);
 
 // The self-checks of a written course, through the program's readers: every hole loads; the
 // areas agree with exact polygon tests; tees, pin and the line of play lie as meant; no step

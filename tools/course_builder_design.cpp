@@ -719,7 +719,6 @@ bool CbParseCourse(const std::string& text, CB_COURSE* course, std::string* erro
         design->title = rest;
       } else if (key == "green" && want(4)) {
         design->green = {v[0], v[1], v[2], v[3]};
-        design->green_distance = v[0];
       } else if (key == "green_shape" && want(5)) {
         design->apron = v[0];
         design->plateau = v[1];
