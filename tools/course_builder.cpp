@@ -274,20 +274,26 @@ bool CbPointInPolygon(const CB_OUTLINE& o, f64 x, f64 z) {
 }
 
 f64 CbDistanceToOutline(const CB_OUTLINE& o, f64 x, f64 z, f64* edge_length) {
-  f64 best = 1e30;
+  f64 best = 1e60;
+  size_t nearest = 0;
   for (size_t i = 0; i < o.size(); ++i) {
     const auto& a = o[i];
     const auto& b = o[(i + 1) % o.size()];
     const f64 ex = b.first - a.first, ez = b.second - a.second, len2 = ex * ex + ez * ez;
-    f64 t = len2 > 0 ? ((x - a.first) * ex + (z - a.second) * ez) / len2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    const f64 d = std::hypot(x - a.first - t * ex, z - a.second - t * ez);
-    if (d < best) {
-      best = d;
-      if (edge_length) *edge_length = std::sqrt(len2);
+    const f64 px = x - a.first, pz = z - a.second;
+    const f64 t = len2 > 0 ? std::clamp((px * ex + pz * ez) / len2, 0.0, 1.0) : 0.0;
+    const f64 dx = px - t * ex, dz = pz - t * ez, d2 = dx * dx + dz * dz;
+    if (d2 < best) {
+      best = d2;
+      nearest = i;
     }
   }
-  return best;
+  if (edge_length) {
+    const auto& a = o[nearest];
+    const auto& b = o[(nearest + 1) % o.size()];
+    *edge_length = std::hypot(b.first - a.first, b.second - a.second);
+  }
+  return std::sqrt(best);
 }
 
 f64 CbNearestVertexDistance(const CB_OUTLINE& o, f64 x, f64 z) {
