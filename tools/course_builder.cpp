@@ -86,10 +86,6 @@ const u8* CbLoadedAreas() {
   return static_cast<const u8*>(p);
 }
 
-i32 CbHeightAt(f64 x, f64 z) {
-  const i32 point[3] = {CbFixed(x), 0, CbFixed(z)};
-  return TerGroundHeight(point);
-}
 f64 CbSlopeAt(f64 x, f64 z) {
   const i32 point[3] = {CbFixed(x), 0, CbFixed(z)};
   i32 dx = 0, dz = 0;
@@ -205,6 +201,18 @@ bool CbCheckGround(const CB_HOLE& hole, std::string* error) {
   return true;
 }
 
+// Loads hole n of the current course as a hole load does its ground step; false when refused.
+bool CbLoadHole(u8 number, HOLE_INFO* info) {
+  CrsSetCurrentHole(number);
+  *info = HOLE_INFO{};
+  return TerLoadGroundData(number, info) != 0;
+}
+void CbFreeHole(HOLE_INFO* info) {
+  MemFreeMemory(&info->ground_surface);
+  MemFreeMemory(&info->area_list);
+  SolFreeHole();
+}
+
 // The files a hole number and its design share.
 std::string CbHoleText(const CB_HOLE& hole) {
   DEMO_HOLE h{};
@@ -312,20 +320,10 @@ bool CbHoleFiles(const CB_HOLE& hole, u32 number, std::vector<DEMO_FILE>* files,
   std::string ground;
   if (!CbEncodeGround(hole.regions, &ground, error)) return false;
   const std::string n = CbNumber(number);
-  // The flagstick stands on the ground the loader will read.
-  MEMHANDLE block = 0;
-  void* p = nullptr;
-  if (MemAllocateMemory(static_cast<u32>(ground.size()), &block, &p, MID_DATA, 0) != 0)
-    return CbFail(error, "no memory for the ground");
-  std::copy(ground.begin(), ground.end(), static_cast<char*>(p));
-  const bool used = TerUseGroundSurface(block);
-  const i32 pin_y = used ? CbHeightAt(hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]) : 0;
-  MemFreeMemory(&block);
-  if (!used) return CbFail(error, "the program refuses the ground");
   DEMO_SHAPE flag{0, 2, {}, {0.0f, 0.0f, 0.0f}, CB_METAL, {}};
   std::copy(CB_FLAG_SCALE, CB_FLAG_SCALE + 3, flag.scale);
   flag.position[0] = CbFixed(hole.positions[CB_PIN][0]);
-  flag.position[1] = pin_y + CB_FLAG_MIDDLE;
+  flag.position[1] = hole.pin_height + CB_FLAG_MIDDLE;
   flag.position[2] = CbFixed(hole.positions[CB_PIN][1]);
   const std::string none_hidden = DemoEncodeHiddenList({});
   *files = {{"HOLE" + n + ".LND", ground},
@@ -409,10 +407,8 @@ bool CbCheckCourse(const CB_COURSE& course, const std::vector<const CB_HOLE*>& h
   bool ok = true;
   for (u8 h = 1; ok && h <= CRS_HOLES; ++h) {
     const CB_HOLE& hole = *holes[h - 1];
-    CrsSetCurrentHole(h);
-    HOLE_INFO info{};
-    if (!TerLoadGroundData(h, &info))
-      return CbFail(error, "hole " + std::to_string(h) + " does not load");
+    HOLE_INFO info;
+    if (!CbLoadHole(h, &info)) return CbFail(error, "hole " + std::to_string(h) + " does not load");
     CrsLoadHoleInfo();
     for (u32 i = 0; ok && i < CB_POSITIONS; ++i)
       for (u32 k = 0; k < 2; ++k)
@@ -423,9 +419,7 @@ bool CbCheckCourse(const CB_COURSE& course, const std::vector<const CB_HOLE*>& h
       checked.push_back(hole.design);
       ok = CbCheckHole(hole, h, error);
     }
-    MemFreeMemory(&info.ground_surface);
-    MemFreeMemory(&info.area_list);
-    SolFreeHole();
+    CbFreeHole(&info);
   }
   if (!ok) return false;
   const DEMO_COURSE values = CbCourseValues(course, holes);
@@ -507,14 +501,11 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
     const CB_HOLE& hole = *holes[h - 1];
     if (std::find(holes.begin(), holes.begin() + (h - 1), &hole) != holes.begin() + (h - 1))
       continue;
-    CrsSetCurrentHole(h);
-    HOLE_INFO info{};
-    TerLoadGroundData(h, &info);
+    HOLE_INFO info;
     const bool ok =
+        CbLoadHole(h, &info) &&
         CbWriteReviewPicture(hole, build.review + "/course01_" + hole.design->name + ".png");
-    MemFreeMemory(&info.ground_surface);
-    MemFreeMemory(&info.area_list);
-    SolFreeHole();
+    CbFreeHole(&info);
     if (!ok) return CbFail(error, "cannot write the review picture of " + hole.design->name);
   }
   return true;

@@ -120,6 +120,7 @@ struct CB_HOLE {
   f64 oob_box[4];                         // min x, min z, max x, max z (metres)
   f64 positions[CB_POSITIONS][2];         // WOM, MEN, MDL, CHM, SPC, PIN (x, z metres)
   f64 tee_s[CB_TEE_SETS], pin_s;          // along the line of play
+  i32 pin_height;                         // the ground at the pin (16.16)
   u32 yards[CB_TEE_SETS];                 // each tee's distance to the pin along the line
   std::vector<std::pair<f64, f64>> line;  // the line of play, 1 m apart, tee to pin
   std::vector<CB_TREE_SITE> trees;
@@ -127,8 +128,10 @@ struct CB_HOLE {
   u16 water_colour, fairway_colour;
 };
 
-// The ".LND" file of built regions.
+// The ".LND" file of built regions; and the same in a new block made the current surface (the
+// caller frees it), false when the program refuses it.
 bool CbEncodeGround(const std::vector<CB_REGION>& regions, std::string* out, std::string* error);
+bool CbUseGround(const std::vector<CB_REGION>& regions, MEMHANDLE* block, std::string* error);
 // Builds one design: its ground (each inner region's border taken from the surface around it,
 // read back through the program's ground look-ups), its areas, tees, pin and tree sites.
 bool CbBuildHole(const CB_DESIGN& design, const CB_OPTIONS& options, CB_HOLE* hole,

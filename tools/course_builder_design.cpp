@@ -401,6 +401,14 @@ CB_AREA CbRegionArea(u8 material, const CB_OUTLINE& outline) {
 }
 
 bool CbBuildWorld(const CB_DESIGN& d, CB_WORLD* w, std::string* error) {
+  // The green's size and shape within the ranges a design allows.
+  const f64 green_area = CB_PI * d.green.across * d.green.along;
+  if (green_area < 450 || green_area > 700 || d.apron < 1.5 || d.apron > 3 || d.plateau < 0.5 ||
+      d.plateau > 1.5 || d.tilt < 1 || d.tilt > 3 || d.ponds.size() > 8) {
+    *error = d.name + ": a green of 450-700 square metres, an apron of 1.5-3 m, a plateau of " +
+             "0.5-1.5 m, a tilt of 1-3 % and at most 8 ponds";
+    return false;
+  }
   w->d = &d;
   for (u32 i = 0; i < 6; ++i) w->phase[i] = 2 * CB_PI * CbHash(d.seed, 100 + i);
   w->end_s = d.green.s + d.green.along + d.apron + 6;
@@ -412,10 +420,6 @@ bool CbBuildWorld(const CB_DESIGN& d, CB_WORLD* w, std::string* error) {
   w->green = CbFrame(w->line, d.green);
   w->green_level = CbBaseHeight(*w, w->green.x, w->green.z) + d.plateau;
   for (const CB_SPOT& b : d.bunkers) w->bunkers.push_back(CbFrame(w->line, b));
-  if (d.ponds.size() > 8) {
-    *error = d.name + ": at most 8 ponds";
-    return false;
-  }
   for (size_t i = 0; i < d.ponds.size(); ++i) {
     w->ponds.push_back(CbFrame(w->line, d.ponds[i]));
     w->pond_level[i] = CbBaseHeight(*w, w->ponds[i].x, w->ponds[i].z);
@@ -476,21 +480,7 @@ bool CbSampleGround(const CB_WORLD& w, const std::vector<DEMO_LND_REGION>& grids
   for (size_t r = 0; r < grids.size(); ++r) {
     const DEMO_LND_REGION& g = grids[r];
     MEMHANDLE block = 0;
-    if (r > 0 && options.blend_borders) {
-      std::string bytes;
-      if (!CbEncodeGround(*regions, &bytes, error)) return false;
-      void* p = nullptr;
-      if (MemAllocateMemory(static_cast<u32>(bytes.size()), &block, &p, MID_DATA, 0) != 0) {
-        *error = "no memory for the ground";
-        return false;
-      }
-      std::memcpy(p, bytes.data(), bytes.size());
-      if (!TerUseGroundSurface(block)) {
-        MemFreeMemory(&block);
-        *error = "the program refuses the ground built so far";
-        return false;
-      }
-    }
+    if (r > 0 && options.blend_borders && !CbUseGround(*regions, &block, error)) return false;
     CB_REGION region{g, {}};
     const i32 cell = i32{1} << g.x_shift;
     const i64 max_x = g.min_x + static_cast<i64>(g.columns) * cell;
@@ -542,6 +532,21 @@ bool CbPlacePin(const CB_WORLD& w, const CB_OUTLINE& green, f64* x, f64* z) {
   return best < 1e30;
 }
 }  // namespace
+
+bool CbUseGround(const std::vector<CB_REGION>& regions, MEMHANDLE* block, std::string* error) {
+  std::string bytes;
+  void* p = nullptr;
+  if (!CbEncodeGround(regions, &bytes, error)) return false;
+  if (MemAllocateMemory(static_cast<u32>(bytes.size()), block, &p, MID_DATA, 0) != 0) {
+    *error = "no memory for the ground";
+    return false;
+  }
+  std::memcpy(p, bytes.data(), bytes.size());
+  if (TerUseGroundSurface(*block)) return true;
+  MemFreeMemory(block);
+  *error = "the program refuses the ground";
+  return false;
+}
 
 bool CbEncodeGround(const std::vector<CB_REGION>& regions, std::string* out, std::string* error) {
   std::vector<DEMO_LND_REGION> grids;
@@ -657,18 +662,13 @@ bool CbBuildHole(const CB_DESIGN& d, const CB_OPTIONS& options, CB_HOLE* hole, s
 
   if (!CbSampleGround(w, CbRegionGrids(*hole, w), options, &hole->regions, error)) return false;
 
-  // The pin on the finished surface.
-  std::string bytes;
-  if (!CbEncodeGround(hole->regions, &bytes, error)) return false;
+  // The pin on the finished surface, and the flagstick's foot.
   MEMHANDLE block = 0;
-  void* p = nullptr;
-  if (MemAllocateMemory(static_cast<u32>(bytes.size()), &block, &p, MID_DATA, 0) != 0) {
-    *error = "no memory for the ground";
-    return false;
-  }
-  std::memcpy(p, bytes.data(), bytes.size());
-  bool placed = TerUseGroundSurface(block) &&
-                CbPlacePin(w, green, &hole->positions[CB_PIN][0], &hole->positions[CB_PIN][1]);
+  if (!CbUseGround(hole->regions, &block, error)) return false;
+  f64* pin = hole->positions[CB_PIN];
+  const bool placed = CbPlacePin(w, green, &pin[0], &pin[1]);
+  const i32 foot[3] = {CbFixed(pin[0]), 0, CbFixed(pin[1])};
+  hole->pin_height = TerGroundHeight(foot);
   MemFreeMemory(&block);
   if (!placed) {
     *error = d.name + ": no place for the pin on the green";
