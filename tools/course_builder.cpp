@@ -401,8 +401,8 @@ bool CbCheckHole(const CB_HOLE& hole, u8 number, std::string* error) {
 bool CbCheckCourse(const CB_COURSE& course, const std::vector<const CB_HOLE*>& holes,
                    std::string* error) {
   PthSetPath(PTH_CD, "D:\\VERDANT\\");
-  CfgClearCourseInstalled(1);
-  CrsSetCurrentCourse(1);
+  CfgClearCourseInstalled(course.number);
+  CrsSetCurrentCourse(course.number);
   std::vector<const CB_DESIGN*> checked;
   bool ok = true;
   for (u8 h = 1; ok && h <= CRS_HOLES; ++h) {
@@ -462,12 +462,13 @@ bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, C
 bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
                   const std::vector<const CB_HOLE*>& holes, std::string* error) {
   std::string scrambled;
-  const std::string general = "/course01/GENERAL/";
+  const std::string n = CbNumber(course.number);
+  const std::string general = "/course" + n + "/GENERAL/";
   const std::string disc = target.disc + "/VERDANT" + general;
   const std::string program = target.program + general;
-  if (!CbScramble("COURSE01.INF", DemoCourseText(CbCourseValues(course, holes)), &scrambled,
+  if (!CbScramble("COURSE" + n + ".INF", DemoCourseText(CbCourseValues(course, holes)), &scrambled,
                   error) ||
-      !DemoWriteFile(target.program + "/COURSES/COURSE01.INF", scrambled) ||
+      !DemoWriteFile(target.program + "/COURSES/COURSE" + n + ".INF", scrambled) ||
       !CbScramble("MATTER.TXT", CbMaterialsText(), &scrambled, error) ||
       !CbWriteTwice(disc + "MATTER.TXT", program + "MATTER.TXT", scrambled))
     return CbFail(error, "cannot write the course file or the materials");
@@ -502,9 +503,9 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
     if (std::find(holes.begin(), holes.begin() + (h - 1), &hole) != holes.begin() + (h - 1))
       continue;
     HOLE_INFO info;
-    const bool ok =
-        CbLoadHole(h, &info) &&
-        CbWriteReviewPicture(hole, build.review + "/course01_" + hole.design->name + ".png");
+    const bool ok = CbLoadHole(h, &info) &&
+                    CbWriteReviewPicture(hole, build.review + "/course" + CbNumber(course.number) +
+                                                   "_" + hole.design->name + ".png");
     CbFreeHole(&info);
     if (!ok) return CbFail(error, "cannot write the review picture of " + hole.design->name);
   }

@@ -47,6 +47,7 @@ struct CB_HOLE_LINE {
 };
 
 struct CB_COURSE {
+  u32 number;  // 1 to 99
   std::string name, second_title;
   f32 rating[CB_TEE_SETS];
   u16 slope[CB_TEE_SETS];

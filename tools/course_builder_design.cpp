@@ -689,6 +689,7 @@ bool CbBuildHole(const CB_DESIGN& d, const CB_OPTIONS& options, CB_HOLE* hole, s
 // The description: one statement a line, designs between "design" and "end".
 bool CbParseCourse(const std::string& text, CB_COURSE* course, std::string* error) {
   *course = CB_COURSE{};
+  course->number = 1;
   std::istringstream in(text);
   std::string line;
   u32 number = 0;
@@ -760,7 +761,9 @@ bool CbParseCourse(const std::string& text, CB_COURSE* course, std::string* erro
       }
       continue;
     }
-    if (key == "course" && !rest.empty() && rest.size() <= 39) {
+    if (key == "number" && want(1) && v[0] >= 1 && v[0] <= 99 && v[0] == std::floor(v[0])) {
+      course->number = static_cast<u32>(v[0]);
+    } else if (key == "course" && !rest.empty() && rest.size() <= 39) {
       course->name = rest;
     } else if (key == "title" && !rest.empty() && rest.size() <= 19) {
       course->second_title = rest;

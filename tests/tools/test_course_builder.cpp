@@ -201,6 +201,7 @@ TEST_F(CourseBuilderTest, DescriptionFaultsAreRefused) {
   } cases[] = {
       {"a name of 40 characters",
        replaced("course Harrowmere Downs", "course " + std::string(40, 'x'))},
+      {"a course number of 100", replaced("number 1\n", "number 100\n")},
       {"a stroke index twice", replaced("hole 3 heath 15 15 15 15", "hole 3 heath 7 15 15 15")},
       {"a hole out of order", replaced("hole 3 heath", "hole 4 heath")},
       {"an unknown design", replaced("hole 3 heath", "hole 3 moor")},
