@@ -104,29 +104,55 @@ std::string CbPlace(f64 x, f64 z) {
 }
 
 // Every area's in-area test against the exact polygon on a 1 m grid over its box (and 3 m
-// past it), away from its outline by half the nearest edge.
+// past it), except within half an edge's length of that edge. The exact test goes row by row:
+// a point is inside when an odd number of the outline's crossings of its row lie beyond it.
 bool CbCheckAreas(const CB_HOLE& hole, std::string* error) {
   const u8* list = CbLoadedAreas();
   for (size_t i = 0; i < hole.areas.size(); ++i) {
     const CB_AREA& a = hole.areas[i];
+    const CB_OUTLINE& o = a.outline;
     i32 box[4];
     CbAreaBox(hole, a, box);
     const bool oob = (a.kind & 0x7F) == CB_OUT_OF_BOUNDS;
-    for (f64 x = std::floor(box[0] / CB_UNIT) - 3; x <= box[2] / CB_UNIT + 3; x += 1.0)
-      for (f64 z = std::floor(box[1] / CB_UNIT) - 3; z <= box[3] / CB_UNIT + 3; z += 1.0) {
+    const f64 x0 = std::floor(box[0] / CB_UNIT) - 3, z0 = std::floor(box[1] / CB_UNIT) - 3;
+    const i32 nx = static_cast<i32>(box[2] / CB_UNIT + 3 - x0) + 1;
+    const i32 nz = static_cast<i32>(box[3] / CB_UNIT + 3 - z0) + 1;
+    std::vector<u8> near(static_cast<size_t>(nx) * nz, 0);
+    for (size_t e = 0; e < o.size(); ++e) {
+      const auto& p = o[e];
+      const auto& q = o[(e + 1) % o.size()];
+      const f64 reach = std::hypot(q.first - p.first, q.second - p.second) / 2 + 0.01;
+      const CB_OUTLINE edge = {p, q};
+      for (i32 gz = std::max<i32>(0, static_cast<i32>(std::min(p.second, q.second) - reach - z0));
+           gz < nz && z0 + gz <= std::max(p.second, q.second) + reach; ++gz)
+        for (i32 gx = std::max<i32>(0, static_cast<i32>(std::min(p.first, q.first) - reach - x0));
+             gx < nx && x0 + gx <= std::max(p.first, q.first) + reach; ++gx)
+          if (CbDistanceToOutline(edge, x0 + gx, z0 + gz) < reach)
+            near[static_cast<size_t>(gz) * nx + gx] = 1;
+    }
+    for (i32 gz = 0; gz < nz; ++gz) {
+      const f64 z = z0 + gz;
+      std::vector<f64> crossings;
+      for (size_t e = 0, f = o.size() - 1; e < o.size(); f = e++)
+        if ((o[e].second > z) != (o[f].second > z))
+          crossings.push_back((o[f].first - o[e].first) * (z - o[e].second) /
+                                  (o[f].second - o[e].second) +
+                              o[e].first);
+      std::sort(crossings.begin(), crossings.end());
+      size_t passed = 0;  // crossings at or before x
+      for (i32 gx = 0; gx < nx; ++gx) {
+        const f64 x = x0 + gx;
+        while (passed < crossings.size() && crossings[passed] <= x) ++passed;
         const i32 fx = CbFixed(x), fz = CbFixed(z);
         const bool in_box = fx >= box[0] && fx <= box[2] && fz >= box[1] && fz <= box[3];
-        i16 want = oob ? 1 : 3;
-        if (in_box) {
-          f64 edge = 0;
-          if (CbDistanceToOutline(a.outline, x, z, &edge) < edge / 2 + 0.01) continue;
-          want = CbPointInPolygon(a.outline, x, z) ? 1 : 2;
-        }
+        if (in_box && near[static_cast<size_t>(gz) * nx + gx]) continue;
+        const i16 want = !in_box ? (oob ? 1 : 3) : (crossings.size() - passed) % 2 ? 1 : 2;
         const i16 got = TerPointInArea(fx, fz, list, static_cast<i16>(i));
         if (got != want)
           return CbFail(error, "area " + std::to_string(i) + " gives " + std::to_string(got) +
                                    " at " + CbPlace(x, z) + " for " + std::to_string(want));
       }
+    }
   }
   return true;
 }

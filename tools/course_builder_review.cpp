@@ -1,6 +1,7 @@
 // The overhead review picture of a built hole, drawn from the program's own look-ups: the
 // whole map at 2 m a pixel (contours every 5 m) beside the in-play region at 0.5 m a pixel
-// (contours every 0.5 m), -z up, with the tees, the pin, the line of play and the tree sites.
+// (contours every 0.5 m, lies every 1 m), -z up, with the tees, the pin, the line of play and
+// the tree sites.
 #include <algorithm>
 #include <cmath>
 
@@ -37,11 +38,13 @@ u32 CbLieColour(u16 lie) {
   return (c >> 2 & 0x3F3F3F) * 3;  // three quarters
 }
 
-// A panel: the world from (x0, z0) (its top left) at metres a pixel, contours every step.
+// A panel: the world from (x0, z0) (its top left) at metres a pixel, contours every step, the
+// lie looked up every lie_step pixels across and down.
 void CbDrawPanel(CB_CANVAS* c, i32 left, i32 width, i32 height, f64 x0, f64 z0, f64 metres,
-                 f64 step, const CB_HOLE& hole) {
+                 f64 step, i32 lie_step, const CB_HOLE& hole) {
   std::vector<i32> level(static_cast<size_t>(width + 1));
   std::vector<i32> above(static_cast<size_t>(width + 1));
+  std::vector<u16> lies(static_cast<size_t>(width));
   const f64* box = hole.oob_box;
   for (i32 py = 0; py < height; ++py) {
     for (i32 px = 0; px <= width; ++px) {
@@ -51,7 +54,10 @@ void CbDrawPanel(CB_CANVAS* c, i32 left, i32 width, i32 height, f64 x0, f64 z0, 
       level[static_cast<size_t>(px)] =
           static_cast<i32>(std::floor(TerGroundHeight(point) / CB_UNIT / step));
       if (px == width) break;
-      u32 colour = CbLieColour(TerLieAt(point, 0));
+      u16& lie = lies[static_cast<size_t>(px)];
+      if (py % lie_step == 0 && px % lie_step == 0) lie = TerLieAt(point, 0);
+      if (px % lie_step) lie = lies[static_cast<size_t>(px - px % lie_step)];
+      u32 colour = CbLieColour(lie);
       // Beyond the box by at most 1 m: a moving ball still counts as in there.
       const bool out_box = x < box[0] || x > box[2] || z < box[1] || z > box[3];
       if (out_box && x >= box[0] - 1 && x <= box[2] + 1 && z >= box[1] - 1 && z <= box[3] + 1)
@@ -92,14 +98,14 @@ bool CbWriteReviewPicture(const CB_HOLE& hole, const std::string& path) {
   const DEMO_LND_REGION& map = hole.regions[0].grid;
   const f64 map_x = map.min_x / CB_UNIT, map_z = map.min_z / CB_UNIT;
   const f64 map_size = map.columns * std::ldexp(1.0, map.x_shift) / CB_UNIT;
-  const f64 overview = 2.0, detail = 0.5, margin = 30.0;
+  const f64 overview = 2.0, detail = 0.5, margin = 15.0;
   const i32 side = static_cast<i32>(map_size / overview);
   const f64* box = hole.oob_box;
   const i32 dw = static_cast<i32>((box[2] - box[0] + 2 * margin) / detail);
   const i32 dh = static_cast<i32>((box[3] - box[1] + 2 * margin) / detail);
   CB_CANVAS c{side + 8 + dw, std::max(side, dh), {}};
   c.rgb.assign(static_cast<size_t>(c.width) * c.height * 3, 255);
-  CbDrawPanel(&c, 0, side, side, map_x, map_z, overview, 5.0, hole);
-  CbDrawPanel(&c, side + 8, dw, dh, box[0] - margin, box[1] - margin, detail, 0.5, hole);
+  CbDrawPanel(&c, 0, side, side, map_x, map_z, overview, 5.0, 1, hole);
+  CbDrawPanel(&c, side + 8, dw, dh, box[0] - margin, box[1] - margin, detail, 0.5, 2, hole);
   return PltWritePng(path.c_str(), c.width, c.height, c.rgb);
 }
