@@ -421,7 +421,7 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(CrsGetCurrentCourse(), 0u);
   EXPECT_EQ(CdrGetCourseNumber(), 2u);
   char text[128];
-  CdrFormatRequest(text, sizeof text, "Insert", "Disc");
+  CdrFormatRequest(text, sizeof text, "Insert", "Disc", CdrGetDiscState());
   EXPECT_STREQ(text, "Insert\n  Harrowmere Disc 1");
 
   WriteFile("DISC/course03/HOLE12/x", "");
@@ -429,7 +429,7 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(CrsGetCurrentCourse(), 3u);
   EXPECT_EQ(CdrGetCourseNumber(), 3u);
   EXPECT_EQ(CdrGetDiscState(), 2);
-  CdrFormatRequest(text, sizeof text, "Insert", "Disc");
+  CdrFormatRequest(text, sizeof text, "Insert", "Disc", CdrGetDiscState());
   EXPECT_STREQ(text, "Insert\n  Second Disc 2");
   u32 a = 5, b = 6;
   EXPECT_EQ(CdrGetPendingRequest(&a, &b), 0);
