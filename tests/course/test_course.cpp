@@ -195,7 +195,7 @@ TEST_F(CourseTest, HoleFileGivesPositionsOnTheGround) {
       const i32* p = info->positions[i];
       EXPECT_NEAR(p[0], hole.positions[source[i]][0] * M, 1) << i;
       EXPECT_NEAR(p[2], hole.positions[source[i]][1] * M, 1) << i;
-      EXPECT_NEAR(p[1], TerGroundHeight(p), 16) << i;
+      EXPECT_EQ(p[1], TerGroundHeight(p)) << i;
       EXPECT_NE(p[1], 0) << i;
     }
     i32 pin[3], tee[3];
