@@ -356,6 +356,25 @@ TEST_F(CourseTest, TeeAndPinMeasures) {
   }
 }
 
+// The parser stops at the end of the unscrambled text: every hole file cut short of its
+// closing numbers is refused, and one cut just after them loads.
+TEST_F(CourseTest, HoleFilesCutShortAreRefusedWithoutReadingPastTheirEnd) {
+  const std::string good = DemoHoleText(DemoTestHole());
+  const size_t whole = good.rfind("0,0") + 3;
+  for (size_t n = 1; n <= whole; ++n) {
+    WriteHole(Scrambled(good.substr(0, n)));
+    if (n < whole) {
+      const std::string text = FatalText([] { LoadHole(); });
+      EXPECT_TRUE(text.find("Bad hole file") != std::string::npos ||
+                  text.find("floats from") != std::string::npos)
+          << n << ": " << text;
+    } else {
+      EXPECT_EQ(LoadHole(), 0);
+      EXPECT_STREQ(CrsHoleInfo()->title, "Test hole");
+    }
+  }
+}
+
 TEST_F(CourseTest, PracticeHolePutsThePinWithoutAHoleFile) {
   for (const DEMO_FILE& f : DemoPracticeGroundFiles()) WriteFile("DATA/" + f.name, f.bytes);
   CrsSetCurrentHole(0);
