@@ -263,6 +263,14 @@ bool CbScramble(const std::string& name, const std::string& plain, std::string* 
   return DemoScramble(plain, out, error);
 }
 
+// The course's descriptions in "COURSES\".
+bool CbWriteDescriptions(const DEMO_TARGET& target, const DEMO_COURSE& values) {
+  const std::vector<DEMO_FILE> files = DemoCourseDescriptions(values);
+  for (const DEMO_FILE& f : files)
+    if (!DemoWriteFile(target.program + "/COURSES/" + f.name, f.bytes)) return false;
+  return !files.empty();
+}
+
 // Writes bytes under both folders: a hard link in the second where the file system allows.
 bool CbWriteTwice(const std::string& first, const std::string& second, const std::string& bytes) {
   if (!DemoWriteFile(first, bytes) || !DemoMakeFolder(std::filesystem::path(second).parent_path()))
@@ -495,6 +503,7 @@ bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
   if (!CbScramble("COURSE" + n + ".INF", DemoCourseText(CbCourseValues(course, holes)), &scrambled,
                   error) ||
       !DemoWriteFile(target.program + "/COURSES/COURSE" + n + ".INF", scrambled) ||
+      !CbWriteDescriptions(target, CbCourseValues(course, holes)) ||
       !CbScramble("MATTER.TXT", CbMaterialsText(), &scrambled, error) ||
       !CbWriteTwice(disc + "MATTER.TXT", program + "MATTER.TXT", scrambled))
     return CbFail(error, "cannot write the course file or the materials");

@@ -148,10 +148,11 @@ DEMO_COURSE CbCourseValues(const CB_COURSE& course, const std::vector<const CB_H
 // "MATTER.TXT": the bitmap names of the trees and the response sets of every material.
 std::string CbMaterialsText();
 
-// Writes a course: "COURSES\COURSEnn.INF" in the installation and "coursenn\GENERAL\" under
-// the disc's "VERDANT\" and under the installation, the same bytes in both. With only set, only
-// that design is built, and every hole plays it (the quick build plays the course's quick
-// design); review: a folder for the overhead pictures ("" none). Then checks the course.
+// Writes a course: "COURSES\COURSEnn.INF" and its descriptions in the installation, and
+// "coursenn\GENERAL\" under the disc's "VERDANT\" and under the installation, the same bytes
+// in both. With only set, only that design is built, and every hole plays it (the quick build plays
+// the course's quick design); review: a folder for the overhead pictures ("" none). Then checks the
+// course.
 struct CB_BUILD {
   std::string only, review;
   CB_OPTIONS options;

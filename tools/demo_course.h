@@ -125,10 +125,10 @@ DEMO_HOLE DemoTestHole();
 // The test hole's area list: light rough all round, the tees' box, a fairway between them and
 // the green, and a round green about the pin, all in play.
 std::string DemoTestHoleAreaList();
-// Course 1's descriptions in the five languages, plain code page 850 text without a final
-// line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
+// Course 1's descriptions (of these values) in the five languages, plain code page 850 text without
+// a final line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
 // "CRSDSC01.<language>" for the course screen (window 1034, font 12), each 288 x 90 at most.
-std::vector<DEMO_FILE> DemoCourseDescriptions();
+std::vector<DEMO_FILE> DemoCourseDescriptions(const DEMO_COURSE& course);
 // Course 1's scrambled course file and its descriptions in "COURSES\", and the test hole's six
 // ground files and its hole file for every hole in "course01\GENERAL\": scrambled on the
 // disc, plain under the installation (for "-j").
