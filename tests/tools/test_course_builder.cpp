@@ -172,13 +172,14 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
   ASSERT_EQ(changed.size(), first.size());
   for (const auto& f : first) {
     const std::string& name = f.first;
-    const bool course_file = name.find("COURSE01.INF") != std::string::npos;
+    const bool course_file = name.find("COURSE01.INF") != std::string::npos ||
+                             name.find("CRSLDR01") != std::string::npos;
     const size_t at = name.find_last_of("0123456789");
     const bool even_hole = at != std::string::npos && !course_file &&
                            name.find("MATTER") == std::string::npos &&
                            std::stoi(name.substr(at - 1, 2)) % 2 == 0;
     // The green and a bunker moved: every file of the second design's holes but the empty
-    // object lists; the lengths change the course file.
+    // object lists; the lengths change the course file and the leaderboard's description.
     const bool differs = changed.at(name) != f.second;
     if (name.find(".HDN") != std::string::npos || name.find("BMAP") != std::string::npos ||
         name.find("MATTER") != std::string::npos)
