@@ -453,21 +453,22 @@ std::vector<DEMO_LND_REGION> CbRegionGrids(const CB_HOLE& hole, const CB_WORLD& 
       {CbFixed(mx - half), CbFixed(mz - half), CB_MAP_CELLS, CB_MAP_CELLS, CB_MAP_SHIFT,
        CB_MAP_SHIFT},
       grid(box[0] - 20, box[1] - 20, box[2] + 20, box[3] + 20, CB_CORRIDOR_SHIFT)};
-  // Fine regions reach past their feature's banks by the border and the blend.
-  const f64 fine = (CB_BORDER_CELLS + CB_BLEND_CELLS) * 0.5 + 1.0;
+  // Fine regions reach a metre past their feature's banks, then over the border and the blend.
+  auto fine = [&](const CB_OUTLINE& o, f64 bank, i16 shift) {
+    const f64 cell = std::ldexp(1.0, shift) / CB_UNIT;
+    return around(o, bank + 1.0 + (CB_BORDER_CELLS + CB_BLEND_CELLS) * cell, shift);
+  };
   CB_OUTLINE tees;
   for (u32 t = 0; t < CB_TEE_SETS; ++t) {
     const CB_OUTLINE b = CbBox(w.tees[t], CB_SPACING);
     tees.insert(tees.end(), b.begin(), b.end());
   }
-  regions.push_back(around(tees, CB_TEE_BANK + fine, CB_FINE_SHIFT));
-  regions.push_back(
-      around(CbEllipse(w.green, w.d->apron, CB_SPACING), CB_GREEN_BANK + fine, CB_FINE_SHIFT));
+  regions.push_back(fine(tees, CB_TEE_BANK, CB_FINE_SHIFT));
+  regions.push_back(fine(CbEllipse(w.green, w.d->apron, CB_SPACING), CB_GREEN_BANK, CB_FINE_SHIFT));
   for (const CB_FRAME& b : w.bunkers)
-    regions.push_back(around(CbEllipse(b, 0, CB_SPACING), CB_LIP_OUT + 2.5 + fine, CB_FINE_SHIFT));
+    regions.push_back(fine(CbEllipse(b, 0, CB_SPACING), CB_LIP_OUT + 2.5, CB_FINE_SHIFT));
   for (const CB_FRAME& p : w.ponds)
-    regions.push_back(around(CbEllipse(p, 0, CB_SPACING), 2.0 + (CB_BORDER_CELLS + CB_BLEND_CELLS),
-                             CB_POND_SHIFT));
+    regions.push_back(fine(CbEllipse(p, 0, CB_SPACING), 1.0, CB_POND_SHIFT));
   return regions;
 }
 
