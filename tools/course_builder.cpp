@@ -48,9 +48,9 @@ std::string CbNumber(u32 n) {
   return text;
 }
 
-// The box an area's record carries.
-void CbAreaBox(const CB_HOLE& hole, const CB_AREA& a, i32 out[4]) {
-  if (a.shared_box) {
+// An area's box: the hole's shared one, or the bounds of its outline.
+void CbAreaBox(const CB_HOLE& hole, const CB_AREA& a, bool shared, i32 out[4]) {
+  if (shared) {
     for (int i = 0; i < 4; ++i) out[i] = CbFixed(hole.oob_box[i]);
     return;
   }
@@ -72,7 +72,7 @@ std::string CbAreaList(const CB_HOLE& hole) {
     for (const auto& v : a.outline) d.outline.push_back({CbFixed(v.first), CbFixed(v.second)});
     if (a.shared_box) {
       i32 box[4];
-      CbAreaBox(hole, a, box);
+      CbAreaBox(hole, a, true, box);
       d.box.assign(box, box + 4);
     }
     areas.push_back(d);
@@ -111,9 +111,10 @@ bool CbCheckAreas(const CB_HOLE& hole, std::string* error) {
   for (size_t i = 0; i < hole.areas.size(); ++i) {
     const CB_AREA& a = hole.areas[i];
     const CB_OUTLINE& o = a.outline;
-    i32 box[4];
-    CbAreaBox(hole, a, box);
+    // The box meant: out of bounds shares the hole's box, every other area its bounds.
     const bool oob = (a.kind & 0x7F) == CB_OUT_OF_BOUNDS;
+    i32 box[4];
+    CbAreaBox(hole, a, oob, box);
     const f64 x0 = std::floor(box[0] / CB_UNIT) - 3, z0 = std::floor(box[1] / CB_UNIT) - 3;
     const i32 nx = static_cast<i32>(box[2] / CB_UNIT + 3 - x0) + 1;
     const i32 nz = static_cast<i32>(box[3] / CB_UNIT + 3 - z0) + 1;

@@ -74,6 +74,19 @@ TEST_F(CourseBuilderTest, SelfChecksCatchBrokenDesigns) {
       if (h->areas[i].material == material && (h->areas[i].kind & 0x7F) == GND_REGION) return i;
     return h->areas.size();
   };
+  // A round bump of the control heights of one region (its edges untouched).
+  auto bump = [](CB_HOLE* h, size_t region, f64 x, f64 z, f64 radius, f64 height) {
+    CB_REGION& r = h->regions[region];
+    const f64 cell = (1 << r.grid.x_shift) / static_cast<f64>(M);
+    for (i32 j = 0; j < r.grid.rows + 3; ++j)
+      for (i32 i = 0; i < r.grid.columns + 3; ++i) {
+        const f64 d = std::hypot(r.grid.min_x / static_cast<f64>(M) + (i - 1) * cell - x,
+                                 r.grid.min_z / static_cast<f64>(M) + (j - 1) * cell - z);
+        const f64 c = std::cos(d / radius * 1.5707963);
+        if (d < radius)
+          r.heights[j * (r.grid.columns + 3) + i] += static_cast<i32>(height * c * c * M);
+      }
+  };
   const struct {
     const char* what;
     std::function<void(CB_HOLE*)> change;
@@ -87,11 +100,18 @@ TEST_F(CourseBuilderTest, SelfChecksCatchBrokenDesigns) {
          std::reverse(o.begin(), o.end());
        },
        true, "area "},
+      {"a fairway with the out-of-bounds box",
+       [&](CB_HOLE* h) { h->areas[area_of(h, CB_FAIRWAY)].shared_box = true; }, true, "area "},
       {"a green without area",
        [&](CB_HOLE* h) { h->areas.erase(h->areas.begin() + area_of(h, CB_GREEN)); }, true,
        "the pin is not on the green"},
       {"a tee off its box", [](CB_HOLE* h) { h->positions[TEE_MEN][0] += 9; }, true, "the MEN tee"},
       {"inner regions from the design alone", [](CB_HOLE*) {}, false, "a step at the edge"},
+      // Region 1 is the corridor, 3 the green's; the fixture plays straight toward -z.
+      {"a mound on the line of play", [&](CB_HOLE* h) { bump(h, 1, 0, -45, 4, 3); }, true,
+       "too steep"},
+      {"a hump on the green", [&](CB_HOLE* h) { bump(h, 3, 2, -130, 7, 0.6); }, true,
+       "the green slopes too much"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
