@@ -435,8 +435,9 @@ bool CbCheckHole(const CB_HOLE& hole, u8 number, std::string* error) {
 
 bool CbCheckCourse(const CB_COURSE& course, const std::vector<const CB_HOLE*>& holes,
                    std::string* error) {
+  // The disc's copy, or the installation's when the settings mark the course installed (the
+  // same bytes); the settings are left as they are.
   PthSetPath(PTH_CD, "D:\\VERDANT\\");
-  CfgClearCourseInstalled(course.number);
   CrsSetCurrentCourse(course.number);
   std::vector<const CB_DESIGN*> checked;
   bool ok = true;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/memory.h"
+#include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
@@ -207,6 +208,19 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
     else
       EXPECT_EQ(differs, even_hole || course_file) << name;
   }
+}
+
+TEST_F(CourseBuilderTest, WritingTheCourseLeavesTheSettingsAsTheyWere) {
+  // Course 1 marked installed: the checks read the installation's copy.
+  const DEMO_TARGET target = Target("install");
+  ASSERT_TRUE(DemoMapDrives(target));
+  CfgSetDefaults();
+  CfgSetCourseInstalled(1);  // saves the settings
+  const std::string before = Slurp(target.program + "/verdant.ini");
+  ASSERT_NE(before.find("Courses=01"), std::string::npos) << before;
+  std::string error;
+  ASSERT_TRUE(CbWriteCourse(target, course_, {}, &error)) << error;
+  EXPECT_EQ(Slurp(target.program + "/verdant.ini"), before);
 }
 
 TEST_F(CourseBuilderTest, DescriptionFaultsAreRefused) {
