@@ -25,11 +25,6 @@ const f64 CB_UNIT = 65536.0;
 const char CB_COURSE_ONE[] =
 #include "course01.inc"
     ;
-// The flagstick: the unit cylinder (radius 1, height 5) at 1 cm by 2.3 m, metal, its middle
-// 1.15 m above the pin.
-const i32 CB_FLAG_SCALE[3] = {655, 30146, 655};
-const i32 CB_FLAG_MIDDLE = 75365;
-const u8 CB_METAL = 16;
 // Check limits: the step across a region's edge, the green's and the in-play ground's slope,
 // the pin's distance inside the green's edge, the trees' from the line of play.
 const f64 CB_MAX_STEP = 0.01, CB_GREEN_SLOPE = 0.04, CB_PLAY_SLOPE = 0.5, CB_PIN_INSIDE = 4.0;
@@ -240,7 +235,7 @@ void CbFreeHole(HOLE_INFO* info) {
   SolFreeHole();
 }
 
-// The files a hole number and its design share.
+// The hole file's text.
 std::string CbHoleText(const CB_HOLE& hole) {
   DEMO_HOLE h{};
   h.title = hole.design->title;
@@ -355,11 +350,8 @@ bool CbHoleFiles(const CB_HOLE& hole, u32 number, std::vector<DEMO_FILE>* files,
   std::string ground;
   if (!CbEncodeGround(hole.regions, &ground, error)) return false;
   const std::string n = CbNumber(number);
-  DEMO_SHAPE flag{0, 2, {}, {0.0f, 0.0f, 0.0f}, CB_METAL, {}};
-  std::copy(CB_FLAG_SCALE, CB_FLAG_SCALE + 3, flag.scale);
-  flag.position[0] = CbFixed(hole.positions[CB_PIN][0]);
-  flag.position[1] = hole.pin_height + CB_FLAG_MIDDLE;
-  flag.position[2] = CbFixed(hole.positions[CB_PIN][1]);
+  const DEMO_SHAPE flag = DemoFlagstick(CbFixed(hole.positions[CB_PIN][0]), hole.pin_height,
+                                        CbFixed(hole.positions[CB_PIN][1]));
   const std::string none_hidden = DemoEncodeHiddenList({});
   *files = {{"HOLE" + n + ".LND", ground},
             {"HOLE" + n + ".BRD", CbAreaList(hole)},

@@ -69,6 +69,9 @@ struct DEMO_HIDDEN_RUN {
   std::vector<u16> records;
 };
 std::string DemoEncodeHiddenList(const std::vector<DEMO_HIDDEN_RUN>& runs);
+// The flagstick, the first solid of every hole, standing on the ground (16.16 height) at a
+// pin.
+DEMO_SHAPE DemoFlagstick(i32 x, i32 ground, i32 z);
 
 // The practice ground's height: level at 0 over the driving range (x -150 to 150 m, z -400
 // to 60 m) and a margin that the spline reaches, gentle banks beyond.
