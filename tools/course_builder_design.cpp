@@ -306,11 +306,11 @@ std::vector<CB_OUTLINE> CbBandPieces(const CB_WORLD& w, f64 s0, f64 s1, CB_HALF 
   CB_OUTLINE right, left, end_cap, start_cap;
   const int n = std::max(2, static_cast<int>((b - a) / 0.25));
   for (int i = 0; i <= n; ++i) {
-    const f64 s = a + (b - a) * i / n;
+    const f64 ahead = a + (b - a) * i / n, back = b - (b - a) * i / n;
     f64 x, z;
-    CbPlace(w.line, s, half(w, s, 1), &x, &z);
+    CbPlace(w.line, ahead, half(w, ahead, 1), &x, &z);
     right.push_back({x, z});
-    CbPlace(w.line, s1 - cap - (b - a) * i / n, -half(w, s1 - cap - (b - a) * i / n, -1), &x, &z);
+    CbPlace(w.line, back, -half(w, back, -1), &x, &z);
     left.push_back({x, z});
   }
   // Caps: from right to left at the end, left to right at the start, through the middle.
