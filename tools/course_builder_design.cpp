@@ -29,7 +29,7 @@ const f64 CB_PIN_EDGE = 4.5, CB_PIN_SLOPE = 0.018;
 const f64 CB_SPACING_SMALL = 1.0, CB_SPACING = 1.5, CB_SPACING_WIDE = 3.0;
 // The out-of-bounds box lies this far around the in-play region, the heavy rough this far
 // around the box; the green is the sixth area.
-const f64 CB_BOX_MARGIN = 2.0, CB_HEAVY_BEYOND = 40.0;
+const f64 CB_BOX_MARGIN = 3.0, CB_HEAVY_BEYOND = 40.0;
 const size_t CB_GREEN_AREA = 5;
 // Cell shifts: the map's 16 m, the corridor's 2 m, the ponds' 1 m and the fine 0.5 m.
 const i16 CB_MAP_SHIFT = 20, CB_CORRIDOR_SHIFT = 17, CB_POND_SHIFT = 16, CB_FINE_SHIFT = 15;

@@ -111,7 +111,7 @@ TEST_F(CourseBuilderTest, SelfChecksCatchBrokenDesigns) {
       // Region 1 is the corridor, 3 the green's; the fixture plays straight toward -z.
       {"a mound on the line of play", [&](CB_HOLE* h) { bump(h, 1, 0, -45, 4, 3); }, true,
        "too steep"},
-      {"a hump on the green", [&](CB_HOLE* h) { bump(h, 3, 2, -130, 7, 0.6); }, true,
+      {"a hump on the green", [&](CB_HOLE* h) { bump(h, 3, 2, -128, 7, 0.6); }, true,
        "the green slopes too much"},
   };
   for (const auto& c : cases) {
@@ -139,7 +139,7 @@ TEST_F(CourseBuilderTest, FixtureFilesGiveTheLiesTheDesignMeant) {
     u16 material, code;
     bool in_play;
   } cases[] = {
-      {"the bunker's middle", -9, -107, CB_SAND, 5, true},
+      {"the bunker's middle", -9, -106, CB_SAND, 5, true},
       {"the pond", 13, -70, CB_HEAVY_ROUGH, CB_WATER, false},
       {"past the out-of-bounds line", 30, -60, CB_HEAVY_ROUGH, CB_OUT_OF_BOUNDS, false},
       {"the rough before the fairway", 2, -50, CB_MEDIUM_ROUGH, 3, true},
