@@ -92,7 +92,7 @@ struct MOU_SWING {
   i16 raw_speed;  // of the last sample, before the momentum rules
   i16 previous_speed;
   i16 largest_step, largest_speed;
-  u16 fast, fast_count, slow_count;
+  u16 fast, slow_count;
   u16 idle_count;
   i16 stall;
   u16 swished;
@@ -101,7 +101,8 @@ struct MOU_SWING {
   u16 after_strike;  // samples counted after the strike before a release
   f64 overswing_sum;
   i8 wobble;
-  u16 fault;  // handling fault code left for the end of the pass
+  u16 fault;        // handling fault code left for the end of the pass
+  i16 shown_frame;  // the whole frame MouSwingStep last reported
   // The sample history shared with the swing record.
   i16 history[MOU_HISTORY_SIZE];
   u16 history_count;
