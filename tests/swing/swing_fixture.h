@@ -20,6 +20,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/meter.h"
 #include "swing/model.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
