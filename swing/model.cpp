@@ -78,8 +78,7 @@ void MouStartPoint(MOU_SWING* s, SWING_SAMPLE* sample) {
     s->history_count = 0;
     s->fast = 0;
     const f32 angle = static_cast<f32>(s->angle), position = static_cast<f32>(s->position);
-    s->angle = angle;
-    s->position = position;
+    MouTakeStartPoint(angle, position);
     MouHeaderSetF32(MOU_HDR_ANGLE, angle);
     MouHeaderSetU32(MOU_HDR_INTERVAL, s->interval_ticks);
     MouHeaderSetF32(MOU_HDR_POSITION, position);
@@ -392,6 +391,16 @@ i16 MouClubKinematics(i16 speed, u16 downswing) {
   MouPowerFromSpeed(s);
   MouSetFact(25, MouBackswingClass(s->backswing_power));
   return s->frame;
+}
+
+void MouTakeStartPoint(f64 angle, f64 position) {
+  MOU_SWING* s = MouGetSwing();
+  s->angle = angle;
+  s->position = position;
+  const f64 m2 = MouMeterPercent(-position / 2000, 0);
+  s->top = MouTrunc16(position);
+  s->backswing_power = m2 / 100;
+  s->capped_power = std::min(m2 / 100, 1.0);
 }
 
 u16 MouSwingStep() {

@@ -355,8 +355,7 @@ void MouSetUpSwing(const i32 ball[3], i16 mode) {
   WndUpdateIndicator();
   TimStartTimer(&mou_replay_timer);
   if (mode == MOU_MODE_REPLAY) {
-    s->angle = MouHeaderGetF32(MOU_HDR_ANGLE);
-    s->position = MouHeaderGetF32(MOU_HDR_POSITION);
+    MouTakeStartPoint(MouHeaderGetF32(MOU_HDR_ANGLE), MouHeaderGetF32(MOU_HDR_POSITION));
     MouSetInterval(MouHeaderGetU32(MOU_HDR_INTERVAL));
     WndRestoreState(MouHeaderBytes() + MOU_HDR_WIND);
     WndUpdateIndicator();
