@@ -372,6 +372,9 @@ DEMO_PICTURE DemoFeedbackBar() {
       if (y == 0 || x == 0) c = {90, 140, 100};
       if (y == 19 || x == 501) c = demo_rim;
       if (y >= 6 && y <= 13 && x >= 4 && x <= 497) c = {10, 22, 16};  // the groove
+      if (y >= 6 && y <= 8 && x >= 20 && x <= 355)  // the meter's track, palette entry 1
+        c = {static_cast<f64>(demo_meter_track[0]), static_cast<f64>(demo_meter_track[1]),
+             static_cast<f64>(demo_meter_track[2])};
       if (x % 50 == 1 && (y < 5 || y > 14)) c = {170, 205, 170};
       DemoPut(&p, x, y, c, 1);
     }
