@@ -91,9 +91,6 @@ bool DemoEncodePcx(u16 width, u16 height, const std::vector<u8>& indices, const 
 
 // The two palettes of the screen layer (768 bytes, red, green, blue).
 void DemoMainPalette(u8* rgb);
-// The main palette's entry 1, the power meter's track on the feedback bar: the bar's picture
-// shows it wherever the meter can draw, so an erased meter vanishes on it.
-extern const u8 demo_meter_track[3];
 void DemoShirtPalette(u8* rgb);
 
 // Game text: the five languages in file order, and the number of lines every file has at least.

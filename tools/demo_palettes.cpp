@@ -13,22 +13,22 @@ struct DEMO_NAMED_COLOUR {
 
 // The colours the toolkit and the screens name, chosen so that texts read on the boxes and
 // backgrounds they are drawn on: light texts (32 normal, 20 under the pointer, 35 selected,
-// 44 pressed) on the dark greens 9, 12 and 45, the start-up line (18) on the near white of
-// the meter's track (1), and the meter's backswing fill (21 to 23) and overswing (24 to 26)
-// on that track.
+// 44 pressed) on the dark greens 9, 12 and 45, and the start-up line (18) on white (1), which
+// is also the track of the power meter on the feedback bar (its fill 21 to 23, its overswing
+// 24 to 26).
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
-    {0, 0, 0, 0},        {2, 200, 200, 200},  {3, 128, 128, 128},  {4, 64, 64, 64},
-    {5, 200, 30, 30},    {6, 30, 160, 50},    {7, 230, 60, 40},    {8, 40, 80, 200},
-    {9, 20, 60, 30},     {10, 240, 220, 40},  {11, 40, 200, 220},  {12, 16, 72, 40},
-    {13, 20, 30, 90},    {14, 120, 180, 255}, {15, 150, 60, 170},  {16, 120, 80, 40},
-    {17, 255, 150, 30},  {18, 10, 20, 60},    {20, 255, 230, 80},  {21, 60, 200, 60},
-    {22, 40, 160, 40},   {23, 20, 110, 20},   {24, 230, 70, 60},   {25, 190, 40, 40},
-    {26, 130, 20, 20},   {28, 250, 245, 225}, {31, 180, 220, 180}, {32, 245, 240, 220},
-    {33, 150, 220, 230}, {35, 255, 200, 60},  {44, 255, 140, 40},  {45, 25, 70, 40},
-    {46, 160, 230, 160}, {47, 220, 255, 120}, {48, 190, 200, 215}, {52, 60, 120, 70},
-    {58, 220, 230, 200}, {61, 255, 190, 120}, {67, 40, 50, 70},    {70, 240, 240, 255},
-    {78, 30, 30, 30},    {81, 20, 25, 50},    {85, 140, 190, 255}, {86, 150, 230, 150},
-    {87, 255, 200, 140},
+    {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 200, 200, 200},  {3, 128, 128, 128},
+    {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 30, 160, 50},    {7, 230, 60, 40},
+    {8, 40, 80, 200},    {9, 20, 60, 30},     {10, 240, 220, 40},  {11, 40, 200, 220},
+    {12, 16, 72, 40},    {13, 20, 30, 90},    {14, 120, 180, 255}, {15, 150, 60, 170},
+    {16, 120, 80, 40},   {17, 255, 150, 30},  {18, 10, 20, 60},    {20, 255, 230, 80},
+    {21, 60, 200, 60},   {22, 40, 160, 40},   {23, 20, 110, 20},   {24, 230, 70, 60},
+    {25, 190, 40, 40},   {26, 130, 20, 20},   {28, 250, 245, 225}, {31, 180, 220, 180},
+    {32, 245, 240, 220}, {33, 150, 220, 230}, {35, 255, 200, 60},  {44, 255, 140, 40},
+    {45, 25, 70, 40},    {46, 160, 230, 160}, {47, 220, 255, 120}, {48, 190, 200, 215},
+    {52, 60, 120, 70},   {58, 220, 230, 200}, {61, 255, 190, 120}, {67, 40, 50, 70},
+    {70, 240, 240, 255}, {78, 30, 30, 30},    {81, 20, 25, 50},    {85, 140, 190, 255},
+    {86, 150, 230, 150}, {87, 255, 200, 140},
 };
 
 // A colour of the hue circle (0..359) at a lightness of 0..1.
@@ -52,8 +52,6 @@ bool DemoWritePalette(const DEMO_TARGET& target, const char* name, const u8* pal
 }
 }  // namespace
 
-const u8 demo_meter_track[3] = {214, 226, 214};
-
 void DemoMainPalette(u8* rgb) {
   // Unnamed entries: hues at three lightnesses below 96, then 16 hues in 10 lightnesses.
   for (u32 i = 0; i < 256; ++i) {
@@ -67,7 +65,6 @@ void DemoMainPalette(u8* rgb) {
     rgb[c.index * 3 + 1] = c.g;
     rgb[c.index * 3 + 2] = c.b;
   }
-  for (int i = 0; i < 3; ++i) rgb[3 + i] = demo_meter_track[i];
 }
 
 void DemoShirtPalette(u8* rgb) {
