@@ -205,6 +205,57 @@ TEST_F(MouseSwingTest, AFullHistoryResetsTheSwing) {
   EXPECT_EQ(*std::max_element(w.history_count.begin(), w.history_count.end()), 1999);
 }
 
+u32& Polls() {
+  static u32 polls = 0;
+  return polls;
+}
+
+TEST_F(MouseSwingTest, TheWaitsAndTheSmallServicesKeepTheirClocks) {
+  // The wait polls the sound while ms x 1193 ticks pass.
+  Polls() = 0;
+  SetPollHook([] { ++Polls(); });
+  u32 before = TimGetTicks();
+  MouWaitMilliseconds(30);
+  EXPECT_GE(TimGetTicks() - before, 30u * 1193);
+  EXPECT_LT(TimGetTicks() - before, 40u * 1193);  // the clock moves 1 ms a read
+  EXPECT_GE(Polls(), 5u);
+  SetPollHook(nullptr);
+  // A reset keeps the disc spinning for 120 ms.
+  before = PltClockMs();
+  MouResetSwing();
+  EXPECT_GE(PltClockMs() - before, 120u);
+  EXPECT_LT(PltClockMs() - before, 200u);
+  // The frame is the position over 32, shifted arithmetically; the time-out compares signed.
+  MOU_SWING* s = MouGetSwing();
+  const struct { i16 position, frame; } frames[] = {{1600, 50}, {31, 0}, {-1, -1}, {-33, -2}};
+  for (const auto& f : frames) {
+    s->frame = f.position;
+    EXPECT_EQ(MouGetSwingFrame(), f.frame) << f.position;
+  }
+  s->deadline = TimGetTicks() + 100000;
+  EXPECT_EQ(MouImpactTimeoutPassed(), 0);
+  s->deadline = TimGetTicks() - 10;
+  EXPECT_EQ(MouImpactTimeoutPassed(), 1);
+  s->deadline = TimGetTicks() + 0x90000000u;  // far ahead on the wrapping clock: past
+  EXPECT_EQ(MouImpactTimeoutPassed(), 1);
+}
+
+TEST_F(MouseSwingTest, AMeasuredReportIntervalBecomesTheSwingsInterval) {
+  EXPECT_EQ(MouGetSampleInterval(), u32{MOU_DEFAULT_INTERVAL});
+  Script(FullSwing());
+  Swing();  // its reports measure the mouse's interval
+  ASSERT_GT(InpGetReportIntervalCount(), 10u);
+  const u32 mean = static_cast<u32>(InpGetReportIntervalSum()) / InpGetReportIntervalCount();
+  EXPECT_NE(mean, u32{MOU_DEFAULT_INTERVAL});
+  std::vector<STEP> cancel;
+  Add(&cancel, 1, {0, 0, false, true});
+  Feed() = FEED{};
+  Script(cancel);
+  EXPECT_EQ(Swing(), MOU_SWING_NONE);
+  EXPECT_EQ(MouGetSampleInterval(), mean);
+  EXPECT_DOUBLE_EQ(MouGetSwing()->interval_seconds, mean / 1193046.47);
+}
+
 class ShortFilmTest : public MouseSwingTest {
  protected:
   int FilmFrames() const override { return 118; }
