@@ -44,15 +44,9 @@ struct STEP {
 
 // The demo catalogue's linkage with tempos of 50 %: top at frame 50, impact 68, last 118.
 inline SWING_LINKAGE TestLinkage() {
-  SWING_LINKAGE k{};
+  SWING_LINKAGE k = DemoOneSwingLinkage();
   k.animation_tempo = 50;
   k.backswing_tempo = 50;
-  k.top_frame = 1600;
-  k.impact_frame = 2176;
-  k.last_frame = 3776;
-  for (u32 i = 0; i < SWG_LINKAGE_ROWS; ++i)
-    k.rows[i] = {static_cast<i16>(i * 3200 / 7), static_cast<i16>(i * 1600 / 7),
-                 static_cast<i16>(2176 - i * 576 / 7), static_cast<i16>(2176 + i * 1600 / 7)};
   return k;
 }
 

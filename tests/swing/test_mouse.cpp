@@ -256,6 +256,35 @@ TEST_F(MouseSwingTest, AMeasuredReportIntervalBecomesTheSwingsInterval) {
   EXPECT_DOUBLE_EQ(MouGetSwing()->interval_seconds, mean / 1193046.47);
 }
 
+u32& Plots() {
+  static u32 plots = 0;
+  return plots;
+}
+
+TEST_F(MouseSwingTest, ALessonAtItsDemonstrationStepEndsTheSwingAtTheFinish) {
+  // Opcode 0: the lesson holds the button up and plots the gauge; the entries left null
+  // answer as no lesson does.
+  MOU_LESSON_HOOKS lesson{};
+  lesson.is_active = [] { return u16{1}; };
+  lesson.opcode = [] { return u16{0}; };
+  lesson.plot_gauge = [](u16 downswing, f32) {
+    EXPECT_EQ(downswing, 0);
+    ++Plots();
+  };
+  MouSetLessonHooks(&lesson);
+  Plots() = 0;
+  Script(FullSwing());
+  EXPECT_EQ(Swing(), MOU_SWING_ENDED);
+  const MOU_SWING* s = MouGetSwing();
+  EXPECT_EQ(s->finish_reached, 1);
+  EXPECT_EQ(s->phase, MOU_PHASE_DOWNSWING);  // never valid: the button was held up
+  EXPECT_EQ(MouPendingLaunch()->launches, 0u);
+  EXPECT_GT(Plots(), 40u);
+  MouSetLessonHooks(nullptr);
+  EXPECT_EQ(MouLessonRuns(), 0);
+  EXPECT_EQ(MouLessonOpcode(), 0xFFFF);
+}
+
 class ShortFilmTest : public MouseSwingTest {
  protected:
   int FilmFrames() const override { return 118; }
