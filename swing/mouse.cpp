@@ -100,7 +100,7 @@ void MouResetModule() {
   mou_swing = MOU_SWING{};
   mou_swing.interval_ticks = MOU_DEFAULT_INTERVAL;
   mou_swing.interval_seconds = MOU_DEFAULT_INTERVAL / MOU_TICKS_PER_SECOND;
-  mou_swing.angle = -1.57079635;
+  mou_swing.angle = MOU_ADDRESS_ANGLE;
   mou_swing.side_count = 1;
   mou_scene_timer = mou_replay_timer = 0;
   mou_wind_countdown = mou_flag_countdown = 0;
@@ -142,7 +142,7 @@ void MouClearModel(MOU_SWING* s) {
   fresh.side_ratio = s->side_ratio;
   fresh.fault = s->fault;
   std::copy(s->history, s->history + MOU_HISTORY_SIZE, fresh.history);
-  fresh.angle = -1.57079635;
+  fresh.angle = MOU_ADDRESS_ANGLE;
   fresh.side_count = 1;
   *s = fresh;
 }
