@@ -27,6 +27,7 @@ void WldResetLayer() {
   SwgResetModule();
   AnmResetModule();
   PhyResetModule();
+  ClbResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
 }

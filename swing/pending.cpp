@@ -7,8 +7,6 @@
 #include "core/memory.h"
 #include "core/options.h"
 
-void ClbLoadGroundEffects() {}
-void ClbStartup() {}
 void WndSetActive(u16 active) { (void)active; }
 u16 MouLoadCalibration() { return 0; }
 u16 MouCalibrationScreen(u16 intro) {

@@ -3,8 +3,6 @@
 
 #include "core/types.h"
 
-void ClbLoadGroundEffects();
-void ClbStartup();
 void WndSetActive(u16 active);
 // 0 when a valid mouse calibration is stored, 1 when the calibration screen is needed.
 u16 MouLoadCalibration();
