@@ -10,6 +10,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/impact.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
 #include "swing/record.h"
@@ -30,11 +31,13 @@ void WldResetLayer() {
   AnmResetModule();
   PhyResetModule();
   ClbResetModule();
+  PhyImpactResetModule();
   MouResetModule();
   MouRecordResetModule();
   MouPendingReset();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  PhySetImpactHooks(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
 }

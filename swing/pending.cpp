@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "swing/clubs.h"
+#include "swing/impact.h"
 
 void WndSetActive(u16 active) { (void)active; }
 u16 MouLoadCalibration() { return 0; }
@@ -118,7 +119,7 @@ void MouFollowThroughEffects() {}
 const MOU_PENDING_LAUNCH* MouPendingLaunch() { return &mou_launch; }
 
 void PhySetBallStart(const i32 position[3]) {
-  for (int i = 0; i < 3; ++i) phy_ball.start[i] = position[i];
+  for (int i = 0; i < 3; ++i) phy_ball.start[i] = PhyGetBallState()->start[i] = position[i];
 }
 
 void PhyResetBallToStart() {
