@@ -11,6 +11,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
+#include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
 #include "swing/record.h"
@@ -32,12 +33,14 @@ void WldResetLayer() {
   PhyResetModule();
   ClbResetModule();
   PhyImpactResetModule();
+  MouLieResetModule();
   MouResetModule();
   MouRecordResetModule();
   MouPendingReset();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   PhySetImpactHooks(nullptr);
+  MouSetShotHooks(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
 }

@@ -74,29 +74,9 @@ void SolPendingReset() {
 }
 
 namespace {
-MOU_LIE mou_lie;
 MOU_PENDING_LAUNCH mou_launch;
 PHY_PENDING_BALL phy_ball;
 }  // namespace
-
-void MouLieAndSlope(f64 aim_bearing) {
-  (void)aim_bearing;
-  const u8 club = MouPlayerClub();
-  const f64 reach = PhyGetClub(club).reach, wood = PhyGetClub(CLB_1W).reach,
-            putter = PhyGetClub(CLB_PUTT).reach;
-  mou_lie = MOU_LIE{};
-  mou_lie.club = club;
-  mou_lie.ground = MOU_GROUND_FAIRWAY;
-  mou_lie.slope_power = 1.0;
-  mou_lie.stance_power = 1.0;
-  mou_lie.cw = (reach - putter) / (wood - putter);
-  mou_lie.cw2 = (reach - wood) / (putter - wood);
-  mou_lie.club_weight = 1 - 0.67 * (wood - reach) / (wood - putter);
-  mou_lie.tc = MOU_PENDING_TC;
-  mou_lie.spin_step = 1.0;
-}
-
-MOU_LIE* MouGetLie() { return &mou_lie; }
 
 void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) {
   ++mou_launch.launches;
@@ -168,7 +148,6 @@ u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
 
 void MouPendingReset() {
-  mou_lie = MOU_LIE{};
   mou_launch = MOU_PENDING_LAUNCH{};
   phy_ball = PHY_PENDING_BALL{};
 }
