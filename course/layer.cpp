@@ -11,6 +11,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
+#include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
@@ -34,6 +35,7 @@ void WldResetLayer() {
   ClbResetModule();
   PhyImpactResetModule();
   MouLieResetModule();
+  MouLaunchResetModule();
   MouResetModule();
   MouRecordResetModule();
   MouPendingReset();
@@ -41,6 +43,7 @@ void WldResetLayer() {
   SwgSetAttributeHook(nullptr);
   PhySetImpactHooks(nullptr);
   MouSetShotHooks(nullptr);
+  MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
 }

@@ -74,29 +74,8 @@ void SolPendingReset() {
 }
 
 namespace {
-MOU_PENDING_LAUNCH mou_launch;
 PHY_PENDING_BALL phy_ball;
 }  // namespace
-
-void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) {
-  ++mou_launch.launches;
-  mou_launch.power = power;
-  mou_launch.slice = slice;
-  mou_launch.fade = fade;
-  mou_launch.direction = direction;
-  mou_launch.timing = timing;
-  phy_ball.moving = 1;
-}
-
-void MouImpactEffects(f64 power, f64 timing) {
-  (void)power;
-  (void)timing;
-  ++mou_launch.effects;
-}
-
-void MouFollowThroughEffects() {}
-
-const MOU_PENDING_LAUNCH* MouPendingLaunch() { return &mou_launch; }
 
 void PhySetBallStart(const i32 position[3]) {
   for (int i = 0; i < 3; ++i) phy_ball.start[i] = PhyGetBallState()->start[i] = position[i];
@@ -147,7 +126,4 @@ u16 MouGiveFeedback(u16 code) {
 u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
 
-void MouPendingReset() {
-  mou_launch = MOU_PENDING_LAUNCH{};
-  phy_ball = PHY_PENDING_BALL{};
-}
+void MouPendingReset() { phy_ball = PHY_PENDING_BALL{}; }

@@ -25,18 +25,6 @@ void SolFreeHole();
 const MEMHANDLE* SolPendingLists();  // tests: the four blocks kept
 void SolPendingReset();              // tests: none kept (the blocks are the memory's)
 
-// The launch and its effects. Until they exist the launch is only recorded, and the struck
-// ball then counts as moving.
-void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing);
-void MouImpactEffects(f64 power, f64 timing);
-// The ground's effects on the launch through the follow-through: none yet.
-void MouFollowThroughEffects();
-struct MOU_PENDING_LAUNCH {
-  u32 launches, effects;
-  f64 power, slice, fade, direction, timing;
-};
-const MOU_PENDING_LAUNCH* MouPendingLaunch();  // tests
-
 // The ball of the shot. Until the shot driver exists: a start position, an in-play switch,
 // and a ball that moves once launched (or its stored flight restarted) until reset.
 void PhySetBallStart(const i32 position[3]);
@@ -67,4 +55,4 @@ u16 MouGiveFeedback(u16 code);
 u16 FlgWaveSpeed();
 void FlgScaleFrame();
 
-void MouPendingReset();  // tests: nothing launched, no ball
+void MouPendingReset();  // tests: no ball
