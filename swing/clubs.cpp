@@ -75,6 +75,9 @@ const char* const clb_single_keys[CLB_SINGLE_VALUES] = {
     "LightRoughClosedness =", "HeavyRoughClosedness =", "DuffShotPower =", "DuffShotLoft =",
     "DuffShotDirection ="};
 
+static_assert(CLB_ROWS == TOTAL_CLUBS + 1,
+              " definition mismatch between TOTAL_CLUBS (player) and _ALL_CLUBS (clubs)");
+
 CLB_GROUND_TABLES clb_tables;
 // Where the file is being read, for the fatal texts.
 const char* clb_section = "MISCELLANEOUS";
@@ -137,7 +140,7 @@ i16 ClbReadCell(char* cell, char* after_bar, i16 row) {
   return ClbToI16(*next == '.' ? v * 100 : v);
 }
 
-// The skill-free single value: read x 100 truncated, back as a number.
+// A value read x 100 truncated, as a number again.
 f64 ClbReadHundredths(char** cursor, const char* name) {
   return ClbReadValue(cursor, name) / 100.0;
 }
@@ -208,9 +211,8 @@ void ClbParseText(char* text) {
     clb_section = clb_section_names[s];
     clb_location = "";
     ClbFindText(&from, clb_section_names[s]);
-    char* end = from;
-    ClbFindText(&end, clb_section_names[s + 1]);
-    end -= std::strlen(clb_section_names[s + 1]);
+    char* end = std::strstr(from, clb_section_names[s + 1]);
+    if (!end) return ClbFindText(&from, clb_section_names[s + 1]);  // fatal
     const char kept = *end;
     *end = 0;
     if (s == 0)
