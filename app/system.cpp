@@ -34,6 +34,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/pending.h"
+#include "video/clip.h"
 #include "video/named.h"
 
 namespace {
@@ -133,7 +134,8 @@ void SysInstallHooks() {
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr, nullptr};
+  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr,           nullptr, VidClose};
   CrsSetHooks(&course);
 }
 
