@@ -18,7 +18,6 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "tools/demo_groundfx.h"
-#include "tools/demo_scramble.h"
 
 namespace {
 const f64 PI = 3.1415927;
@@ -40,7 +39,8 @@ class LaunchTest : public StartupTest {
     effects_.grounds[GND_FAIRWAY].spin.cells[CLB_ALL][1] = "120";
     effects_.grounds[GND_HEAVY_ROUGH].spin.cells[CLB_ALL][1] = "50";
     effects_.grounds[GND_HEAVY_ROUGH].spin.cells[CLB_ALL][3] = "20";
-    LoadEffects();
+    WriteGroundEffects(&effects_);
+    ClbLoadGroundEffects();
     shot_ = &InstallShotFakes();
     played.clear();
     MouSetEffectPlayer([](u32 sfx, i32, i32 volume, i32) {
@@ -51,13 +51,7 @@ class LaunchTest : public StartupTest {
     s->power_ratio = 1;
     s->overswing_gain = std::log(2.0);
   }
-  void LoadEffects() {
-    std::string plain, scrambled, error;
-    ASSERT_TRUE(DemoGroundEffectsText(effects_, &plain, &error)) << error;
-    ASSERT_TRUE(DemoScramble(plain, &scrambled, &error)) << error;
-    WriteFile("GROUNDFX.TXT", scrambled);
-    ClbLoadGroundEffects();
-  }
+
   // The lie of the player's club and ball, then the launch.
   static void Launch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) {
     MouLieAndSlope(0);
