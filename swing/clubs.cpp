@@ -1,5 +1,6 @@
 #include "swing/clubs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -326,8 +327,10 @@ void ClbBlendGrounds(u16 target, f32 weight, u16 a, u16 b) {
   clb_tables.tc[target] = w * clb_tables.tc[a] + v * clb_tables.tc[b];
   for (u16 s = 0; s < CLB_SKILLS; ++s)
     clb_tables.gl[target][s] = w * clb_tables.gl[a][s] + v * clb_tables.gl[b][s];
+  // Rounded to the nearest, a negative cell as a positive one.
   auto blend = [w, v](i16 x, i16 y) {
-    return ClbToI16(w * (x == CLB_NO_VALUE ? 100 : x) + v * (y == CLB_NO_VALUE ? 100 : y) + 0.5);
+    return ClbToI16(
+        std::floor(w * (x == CLB_NO_VALUE ? 100 : x) + v * (y == CLB_NO_VALUE ? 100 : y) + 0.5));
   };
   for (u16 r = 0; r < TOTAL_CLUBS; ++r) {
     for (u16 c = 0; c < CLB_POWER_COLUMNS; ++c)
