@@ -23,6 +23,7 @@
 #include "swing/clubs.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
+#include "swing/meter.h"
 #include "swing/model.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
