@@ -14,18 +14,22 @@
 #include "core/input.h"
 #include "core/maths.h"
 #include "core/memory.h"
+#include "course/areas.h"
 #include "gfx/toolkit/feedback.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/launch.h"
+#include "swing/lie.h"
 #include "swing/meter.h"
 #include "swing/model.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "tools/demo_groundfx.h"
 #include "tools/demo_swing.h"
 
 namespace swing_test {
@@ -110,6 +114,11 @@ class SwingTest : public ToolkitTest {
     ToolkitTest::SetUp();
     Feed() = FEED{};
     PhyInitClubTable();
+    // The fairway's timing point early, so that a beginner's release comes within a script.
+    DEMO_GROUND_EFFECTS effects = DemoGroundEffects();
+    effects.grounds[GND_FAIRWAY].tc = "0.05";
+    WriteGroundEffects(&effects);
+    ClbLoadGroundEffects();
     LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
     SWING_INFO info{};
     info.identity = {{'P', 'T'}, 0, 0, 0, 40, -12, 50, 0};

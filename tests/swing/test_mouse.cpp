@@ -5,6 +5,7 @@
 
 #include "platform/crandom.h"
 
+#include "audio/effects.h"
 #include "core/error.h"
 #include "swing_fixture.h"
 
@@ -45,6 +46,8 @@ WATCH AfterStartPoint(const WATCH& w) {
   return after;
 }
 
+u32 launches = 0, strikes = 0;
+
 class MouseSwingTest : public SwingTest {
  protected:
   void SetUp() override {
@@ -53,6 +56,14 @@ class MouseSwingTest : public SwingTest {
     MOU_PLAYER_HOOKS hooks{};
     hooks.set_fact = WatchFact;
     MouSetPlayerHooks(&hooks);
+    launches = strikes = 0;
+    MOU_SHOT_HOOKS shot{};
+    shot.add_to_counter = [](u16) { ++launches; };  // once a launch
+    MouSetShotHooks(&shot);
+    MouSetEffectPlayer([](u32 sfx, i32, i32, i32) {
+      if (sfx == SFX_STRIKE_FAIRWAY_WOOD) ++strikes;
+      return i32{1};
+    });
   }
 };
 
@@ -60,19 +71,20 @@ TEST_F(MouseSwingTest, AFullSwingLaunchesOnceAtFullPowerAndEndsAtTheRelease) {
   Script(FullSwing());
   ASSERT_EQ(Swing(), MOU_SWING_DONE);
   const MOU_SWING* s = MouGetSwing();
-  const MOU_PENDING_LAUNCH* launch = MouPendingLaunch();
   EXPECT_EQ(s->phase, MOU_PHASE_DOWNSWING | MOU_PHASE_VALID);
   EXPECT_EQ(s->top, -2000);
   EXPECT_EQ(s->backswing_power, 1.0);
   EXPECT_EQ(s->downswing_speed, 1.0);  // 250 forward: every weighted speed at 256
-  EXPECT_EQ(launch->launches, 1u);
-  EXPECT_EQ(launch->effects, 1u);
-  EXPECT_EQ(launch->power, 1.0);  // p + c with c = 0
-  EXPECT_EQ(launch->timing, MOU_PENDING_TC);
+  EXPECT_EQ(launches, 1u);
+  EXPECT_EQ(strikes, 1u);
+  EXPECT_EQ(MouHeaderGetF32(MOU_HDR_POWER), 1.0f);  // p + c with c = 0
+  EXPECT_EQ(MouGetLaunch()->timing_error, 0);
+  EXPECT_FLOAT_EQ(MouHeaderGetF32(MOU_HDR_IMPACT_POWER), 71.0f / 72);  // the 1 Wood, fairway
   EXPECT_EQ(s->armed, 1);
   EXPECT_EQ(s->struck, 1);
   EXPECT_EQ(s->decided, 1);
-  EXPECT_EQ(s->timing, MOU_PENDING_TC);  // a beginner releases at the ground's timing point
+  EXPECT_EQ(s->timing, MouGetLie()->tc);  // a beginner releases at the ground's timing point
+  EXPECT_EQ(MouGetLie()->tc, 0.05);
   EXPECT_EQ(PhyPendingBall()->in_play, 1);
   const i32 left = static_cast<i32>(s->deadline - TimGetTicks());
   EXPECT_GT(left, 0);
