@@ -4,7 +4,9 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "course/shear.h"
+#include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "swing/animation.h"
@@ -26,6 +28,8 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  PhoResetModule();
+  CldResetModule();
   SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
@@ -41,6 +45,7 @@ void WldResetLayer() {
   MouPendingReset();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  CldSetHooks(nullptr);
   PhySetImpactHooks(nullptr);
   MouSetShotHooks(nullptr);
   MouSetEffectPlayer(nullptr);

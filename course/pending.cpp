@@ -1,13 +1,15 @@
 // Pending course services (see pending.h).
 #include "course/pending.h"
 
+#include "core/memory.h"
+#include "course/course.h"
+#include "course/photo.h"
 #include "course/views.h"
 #include "gfx/image.h"
 
 namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
-PHOTO_KEY pho_current = 0;
 
 DIV_PENDING_CALLS div_calls;
 
@@ -19,7 +21,6 @@ void DivKeepPosition(const i32 position[3]) {
 void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
-  pho_current = 0;
   div_calls = DIV_PENDING_CALLS{};
 }
 
@@ -44,27 +45,22 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
 }
 void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }
 
-u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count) {
-  (void)hole;
-  *database = 0;
-  *count = 0;
-  return 0;
+u16 PhoChoosePhoto(const i32 point[3]) {
+  MEMHANDLE database = CrsGetPhotoDatabase(0);
+  void* pointer = nullptr;
+  if (!database || MemGetPointerFromID(database, &pointer) != 0) return 54;
+  const PHOTO_RECORD* records = static_cast<const PHOTO_RECORD*>(pointer);
+  const CAMERA_VIEW kept = *CamGetView(6);
+  u16 chosen = 54;
+  for (u16 i = 0; i < PhoDatabaseCount() && chosen == 54; ++i) {
+    CamSetView(&records[i].camera, 6);
+    if (CamPointOnScreen(point, 6) && CamLastDepth() > 4 * 65536) chosen = records[i].photo;
+  }
+  CamSetView(&kept, 6);
+  return chosen;
 }
-u16 PhoLoadHolePhotoImage(u8 hole, u16 photo, BITMAP_INFO* out) {
-  (void)hole, (void)photo;
-  *out = BITMAP_INFO{};
-  return 0;
-}
-u16 PhoLoadHolePhotoNoGrid(u8 hole, u16 photo, BITMAP_INFO* out) {
-  return PhoLoadHolePhotoImage(hole, photo, out);
-}
-u16 PhoPrefetchHandle() { return 0; }
-void PhoDecideGrid(PHOTO_KEY* key) { *key &= ~PHO_GRID_FLAG; }
-u16 PhoSetCurrent(PHOTO_KEY key) {
-  pho_current = key;
-  return 0;
-}
-void PhoGetCurrentKey(PHOTO_KEY* out) { *out = pho_current; }
+
+void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }
 
 u16 DivInit() { return 0; }
 void DivStopAll() {}
