@@ -46,15 +46,13 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
 void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }
 
 u16 PhoChoosePhoto(const i32 point[3]) {
-  MEMHANDLE database = CrsGetPhotoDatabase(0);
-  void* pointer = nullptr;
-  if (!database || MemGetPointerFromID(database, &pointer) != 0) return 54;
-  const PHOTO_RECORD* records = static_cast<const PHOTO_RECORD*>(pointer);
   const CAMERA_VIEW kept = *CamGetView(6);
   u16 chosen = 54;
   for (u16 i = 0; i < PhoDatabaseCount() && chosen == 54; ++i) {
-    CamSetView(&records[i].camera, 6);
-    if (CamPointOnScreen(point, 6) && CamLastDepth() > 4 * 65536) chosen = records[i].photo;
+    PHOTO_RECORD record;
+    PhoGetRecord(i, &record);
+    CamSetView(&record.camera, 6);
+    if (CamPointOnScreen(point, 6) && CamLastDepth() > 4 * 65536) chosen = record.photo;
   }
   CamSetView(&kept, 6);
   return chosen;

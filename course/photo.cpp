@@ -108,24 +108,18 @@ PHOTO_SLOT* PhoPickSlot() {
   return oldest;
 }
 
-const PHOTO_RECORD* PhoRecords() {
+// The stored record at an index of the database block.
+const u8* PhoRecordBytes(u16 index) {
   void* pointer = nullptr;
   if (!pho_database || MemGetPointerFromID(pho_database, &pointer) != 0 || !pointer)
     ErrFatalF("Photo database not loaded, or memory corrupted!");
-  return static_cast<const PHOTO_RECORD*>(pointer);
+  return static_cast<const u8*>(pointer) + u32{index} * PHO_RECORD_SIZE;
 }
 
 void PhoFreePackIndex() {
   MemFreeMemory(&pho_pack_types);
   MemFreeMemory(&pho_pack_offsets);
   pho_pack = CONCAT_HEADER{};
-}
-
-void* PhoPointer(MEMHANDLE block) {
-  void* pointer = nullptr;
-  const u16 rc = MemGetPointerFromID(block, &pointer);
-  if (rc != 0) ErrFatal(rc);
-  return pointer;
 }
 
 u16 PhoAllocate(u32 size, MEMHANDLE* block, u8 id) {
@@ -369,21 +363,12 @@ u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count) {
   const u16 records = BytGetU16(head + PHO_COUNT_OFFSET);
   if (static_cast<u32>(length) < PHO_HEADER_SIZE + u32{records} * PHO_RECORD_SIZE)
     ErrFatalF("Bad photo data base: %s", name);
-  *database = 0;
   void* pointer = nullptr;
-  if (records == 0 ||
-      MemAllocateMemory(u32{records} * sizeof(PHOTO_RECORD), database, &pointer, MID_PHOTO, 0) != 0)
+  const u32 bytes = u32{records} * PHO_RECORD_SIZE;
+  if (records == 0 || MemAllocateMemory(bytes, database, &pointer, MID_PHOTO, 0) != 0)
     ErrFatalF("Unable to allocate photo data base memory\n");
-  PHOTO_RECORD* out = static_cast<PHOTO_RECORD*>(pointer);
-  for (u16 i = 0; i < records; ++i) {
-    u8 bytes[PHO_RECORD_SIZE];
-    if (FilRead(file, bytes, PHO_RECORD_SIZE) != static_cast<i32>(PHO_RECORD_SIZE))
-      ErrFatalF("Bad photo data base: %s", name);
-    out[i].photo = BytGetU16(bytes);
-    out[i].unused = BytGetU16(bytes + 2);
-    out[i].aim_x = BytGetU16(bytes + 4);
-    CamReadRecord(bytes + 6, &out[i].camera);
-  }
+  if (FilRead(file, pointer, bytes) != static_cast<i32>(bytes))
+    ErrFatalF("Bad photo data base: %s", name);
   FilClose(file);
   *count = records;
   pho_database = *database;
@@ -399,10 +384,18 @@ u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count) {
   return PakOpenConcatFile(index, &pho_pack, &pho_pack_types, &pho_pack_offsets);
 }
 
+void PhoGetRecord(u16 index, PHOTO_RECORD* out) {
+  const u8* bytes = PhoRecordBytes(index);
+  out->photo = BytGetU16(bytes);
+  out->unused = BytGetU16(bytes + 2);
+  out->aim_x = BytGetU16(bytes + 4);
+  CamReadRecord(bytes + 6, &out->camera);
+}
+
 u16 PhoRecordIndex(u16 photo) {
-  const PHOTO_RECORD* records = PhoRecords();
+  PhoRecordBytes(0);
   for (u16 i = 0; i < pho_count; ++i)
-    if (records[i].photo == photo) return i;
+    if (BytGetU16(PhoRecordBytes(i)) == photo) return i;
   ErrFatalF("Unable to find photo offset from photo number!");
   return 0;
 }
@@ -411,13 +404,15 @@ u16 PhoGetCamera(u16 photo, MEMHANDLE database, CAMERA_VIEW* out) {
   void* pointer = nullptr;
   const u16 rc = MemGetPointerFromID(database, &pointer);
   if (rc != 0) return rc;
-  *out = static_cast<const PHOTO_RECORD*>(pointer)[PhoRecordIndex(photo)].camera;
+  CamReadRecord(static_cast<const u8*>(pointer) + u32{PhoRecordIndex(photo)} * PHO_RECORD_SIZE + 6,
+                out);
   return 0;
 }
 
 const CAMERA_VIEW* PhoCameraBlock(u16 photo) {
-  const u16 i = PhoRecordIndex(photo);
-  return &PhoRecords()[i].camera;
+  static PHOTO_RECORD record;
+  PhoGetRecord(PhoRecordIndex(photo), &record);
+  return &record.camera;
 }
 
 i32 PhoCameraEye(u16 photo, i32 eye[3]) {
@@ -431,8 +426,9 @@ i32 PhoCameraEye(u16 photo, i32 eye[3]) {
 u16 PhoDatabaseCount() { return pho_count; }
 
 u16 PhoDefaultAimX() {
-  const u16 i = PhoRecordIndex(PhoKeyPhoto(pho_current));
-  return PhoRecords()[i].aim_x;
+  PHOTO_RECORD record;
+  PhoGetRecord(PhoRecordIndex(PhoKeyPhoto(pho_current)), &record);
+  return record.aim_x;
 }
 
 void PhoGetPackIndex(CONCAT_HEADER* header, MEMHANDLE* types, MEMHANDLE* offsets) {
@@ -630,7 +626,10 @@ u16 PhoPrefetchCallback(u16 op, u32 arg, u16 slot_id) {
     if (!PreReadStartBlock(arg, &start)) return 0;
     PhoBeginLoad(start.name, start.slot_id ? *start.slot_id : slot_id);
   } else if (op == PRE_OP_STEP) {
-    if (pho_load.phase != PHASE_IDLE) PhoFatalUnlessZero(PhoRunPhase(arg));
+    if (pho_load.phase != PHASE_IDLE)
+      PhoFatalUnlessZero(PhoRunPhase(arg));
+    else
+      PreSetItemState(slot_id, PRE_FINISHED);  // a start that found no start block
   } else if (op == PRE_OP_CANCEL) {
     PhoCancelLoad();
   }

@@ -27,8 +27,8 @@ enum : u8 { PHO_PREFETCH_TYPE = 0x44 };
 // The game screen's window, which shows the current photo.
 enum : u16 { PHO_GAMESCREEN_WINDOW = 200 };
 
-// One record of the database as it is held in memory (read field by field from its 34 bytes:
-// photo, a word not read, the aim column, the camera).
+// One record of the database, read field by field from its 34 stored bytes: photo, a word not
+// read, the aim column, the camera.
 struct PHOTO_RECORD {
   u16 photo;
   u16 unused;
@@ -48,11 +48,13 @@ struct PHOTO_SLOT {
 void PhoInitCache();
 void PhoFreeCache();  // every slot and the packed index
 
-// Reads "HOLEhh.DBF" in the course's general folder (missing: fatal) into a MID_PHOTO block of
-// count PHOTO_RECORDs; without "-j" loads the hole's packed photo index, whose result it
-// returns.
+// Reads "HOLEhh.DBF" in the course's general folder into a MID_PHOTO block of its stored
+// records; without "-j" loads the hole's packed photo index, whose result it returns. A hole
+// without a database has none (block 0, count 0): its photos load as nothing.
 u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count);
 u16 PhoRecordIndex(u16 photo);  // fatal without a database or for a photo it lacks
+void PhoGetRecord(u16 index, PHOTO_RECORD* out);
+// The photo's camera, valid until the next call.
 u16 PhoGetCamera(u16 photo, MEMHANDLE database, CAMERA_VIEW* out);
 const CAMERA_VIEW* PhoCameraBlock(u16 photo);
 i32 PhoCameraEye(u16 photo, i32 eye[3]);  // the heading; the eye copied out

@@ -213,6 +213,7 @@ void CldSelectVisible(i32 heading, i32 pitch) {
   CldFreeVisible();
   cld_heading = heading;
   cld_pitch = pitch;
+  if (!cld_field) return;
   const CLOUD* field = CldPointer<CLOUD>(cld_field);
   const u16 used = std::min(cld_field_used, cld_field_count);
   std::vector<CLD_VISIBLE> seen;
@@ -292,6 +293,7 @@ u16 CldRender(u16 photo, MEMHANDLE picture, MEMHANDLE sky, u32 deadline) {
   MEM_ALLOCATION_OFF off;
   u16* pixels = CldPointer<u16>(picture);
   const u8* mask = CldPointer<u8>(cld_mask);
+  if (!mask || !pixels) cld_sky_rows = 0;
   const u32 stop = deadline - CLD_RESERVE_TICKS;
   auto time_left = [&] { return static_cast<i32>(stop - TimGetTicks()) > 0; };
   if (!cld_gradient_done) {
@@ -335,6 +337,7 @@ const CLOUD* CldGetVisible(u16* count) {
   return copy.data();
 }
 const u8* CldGetMask() { return CldPointer<u8>(cld_mask); }
+const u8* CldGetPalette() { return cld_palette; }
 i32 CldGetSkyRows() { return cld_sky_rows; }
 MEMHANDLE CldGetPicture(u16 index) { return index < CLD_PICTURES ? cld_pictures[index] : 0; }
 

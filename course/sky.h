@@ -51,6 +51,7 @@ void CldAbandon(MEMHANDLE sky);
 const CLOUD* CldGetField(u16* count);
 const CLOUD* CldGetVisible(u16* count);
 const u8* CldGetMask();
+const u8* CldGetPalette();  // 768 bytes: opacity, brightness, unused
 i32 CldGetSkyRows();
 MEMHANDLE CldGetPicture(u16 index);
 // Selects the clouds a camera heading and pitch (angle units) sees, as CldPrepare does.

@@ -33,6 +33,7 @@
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
 #include "tools/demo_groundfx.h"
+#include "tools/demo_hole_photos.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
@@ -213,7 +214,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteFonts,          DemoWritePhotos,         DemoWriteToolkitArt,
       DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteBuiltCourse,
       DemoWriteSounds,         DemoWriteStreams,        DemoWriteSwingSets,
-      DemoWriteClips,          DemoWriteGroundEffects,
+      DemoWriteClips,          DemoWriteGroundEffects,  DemoWriteClouds,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {
