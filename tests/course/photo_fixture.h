@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
+#include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/prefetch.h"
