@@ -154,6 +154,24 @@ DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   return p;
 }
 
+// Three photos looking along the line of play, out of order of their eyes.
+std::string DemoSamplePhotoDatabase() {
+  std::vector<DEMO_PHOTO_RECORD> records;
+  for (u16 photo = 1; photo <= 3; ++photo) {
+    CAMERA_VIEW camera{0, 2 << 16, (4 - photo) * (40 << 16), 0, 16384, -1000, 16353, 764, 764};
+    records.push_back(DEMO_PHOTO_RECORD{photo, static_cast<u16>(300 + photo), camera});
+  }
+  return DemoEncodePhotoDatabase(records);
+}
+
+// Sky over rows 0 to 2, then ground: the head's last row plus 1, runs of each kind.
+std::string DemoSampleSkyMask() {
+  std::string head(16, '\0');
+  head[2] = 3;
+  return head + "\x20" + "\x5F\xA1\x61\x00\x20" + "\x4A\xC1\x00\x80" + "\x80" +
+         std::string(1, '\0');
+}
+
 void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   const std::string folder = args.operands[0] + "/";
   const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
@@ -194,7 +212,9 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
-              folder + "AREAS.BRD",   DemoSampleAreaList()};
+              folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "PHOTOS.DBF",  DemoSamplePhotoDatabase(),
+              folder + "SKY.SKY",     DemoSampleSkyMask()};
 }
 
 // A check of the program's own readers that fails ends the tool through a fatal error.
