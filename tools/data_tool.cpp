@@ -29,6 +29,7 @@
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/course_builder.h"
+#include "tools/course_photo.h"
 #include "tools/demo.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
@@ -207,10 +208,12 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles, DemoWriteSettings,       DemoWriteGameText,       DemoWritePalettes,
-      DemoWriteLogo,         DemoWriteCursors,        DemoWriteFonts,          DemoWritePhotos,
-      DemoWriteToolkitArt,   DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteBuiltCourse,
-      DemoWriteSounds,       DemoWriteStreams,        DemoWriteSwingSets,      DemoWriteClips,
+      DemoWriteStartupFiles,   DemoWriteSettings,       DemoWriteGameText,
+      DemoWritePalettes,       DemoWriteLogo,           DemoWriteCursors,
+      DemoWriteFonts,          DemoWriteToolkitArt,     DemoWriteTypewriterText,
+      DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
+      DemoWriteSounds,         DemoWriteStreams,        DemoWriteSwingSets,
+      DemoWriteClips,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {
