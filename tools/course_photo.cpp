@@ -9,7 +9,6 @@
 #include <cstring>
 #include <random>
 
-#include <cstdlib>
 #include "core/bytes.h"
 #include "core/memory.h"
 #include "core/settings.h"
@@ -17,7 +16,6 @@
 #include "course/ground.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
-#include "platform/png.h"
 #include "swing/pending.h"
 
 namespace {
@@ -35,7 +33,9 @@ const f64 CP_HIDDEN_ABOVE = 0.05;   // and the point this far above it
 const f64 CP_GROUND_DEPTH = 800.0;  // how deep the program's ground ray looks
 const f64 CP_GROUND_ERROR = 0.01;   // of the distance
 const i32 CP_CREST_REACH = 2;       // pixels around a crest line that excuse a failure
-const f64 CP_GRID_STEP = 2.0;       // metres between the samples the rays march
+const f64 CP_CREST_JUMP = 1.1;      // how much farther a neighbour's ground lies behind a crest
+const i32 cp_near[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;  // metres between the samples the rays march
 const u32 CP_SEED = 20;
 // The swing-test scene's camera.
 const CAMERA_VIEW cp_swing_test_camera = {1886493, 125211, -719021, -3211, 16066,
@@ -54,39 +54,28 @@ void CpPutRun(std::string* out, bool sky, u32 n, bool to_end) {
   }
 }
 
-// The crest lines of a depth buffer drawn into the picture and widened by the reach: where a
-// failed sample is excused.
-std::vector<u8> CpCrestLines(const CAMERA_VIEW& camera, const u8* buffer) {
+// The crest lines of a rendered photo, widened by the reach: where a failed sample is excused.
+// A pixel lies on one where a neighbour shows sky, or ground well behind its own.
+std::vector<u8> CpCrestLines(const CP_RENDER& r) {
   std::vector<u8> lines(CP_PIXELS, 0);
-  const u16 n = BytGetU16(buffer + ZBF_COLUMNS);
-  const f64 angle = BytGetF32(buffer + ZBF_ANGLE);
-  const f64 heading = static_cast<f32>(CamBlockHeading(&camera) * 9.587380065917968e-5);
-  const f64 sh = camera.sin_heading / 16384.0, ch = camera.cos_heading / 16384.0;
-  const f64 sp = camera.sin_pitch / 16384.0, cp = camera.cos_pitch / 16384.0;
-  for (u32 c = 0; c < n; ++c) {
-    const f64 bearing = heading + (c + 0.5 - n / 2.0) * angle;
-    const u32 from = BytGetU16(buffer + ZBF_CUMULATIVE + 2 * c);
-    const u32 to = BytGetU16(buffer + ZBF_CUMULATIVE + 2 * (c + 1));
-    for (u32 k = from; k < to; ++k) {
-      const f64 e = BytGetF32(buffer + ZBF_HEAD_BYTES + 2 * n + ZBF_SPAN_BYTES * k + 4);
-      const f64 d[3] = {std::sin(bearing) * std::cos(e), std::sin(e),
-                        -std::cos(bearing) * std::cos(e)};
-      // Camera space as the projection turns it: across, up, and ahead (positive).
-      const f64 z1 = ch * d[2] - sh * d[0], x1 = sh * d[2] + ch * d[0];
-      const f64 z2 = cp * z1 - sp * d[1], y2 = sp * z1 + cp * d[1];
-      if (z2 >= 0) continue;
-      const f64 x = CP_CENTRE_X - x1 * camera.scale_x / z2;
-      const f64 y = CP_CENTRE_Y + y2 * camera.scale_y / z2;
+  const i32 w = CP_WIDTH, h = CP_HEIGHT;
+  for (i32 y = 0; y < h; ++y)
+    for (i32 x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y * w + x);
+      if (r.sky[i]) continue;
+      bool crest = false;
+      for (const i32* n : {cp_near[0], cp_near[1], cp_near[2], cp_near[3]}) {
+        const i32 nx = x + n[0], ny = y + n[1];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const size_t j = static_cast<size_t>(ny * w + nx);
+        if (r.sky[j] || r.distance[j] > r.distance[i] * CP_CREST_JUMP + 1.0) crest = true;
+      }
+      if (!crest) continue;
       for (i32 dy = -CP_CREST_REACH; dy <= CP_CREST_REACH; ++dy)
-        for (i32 dx = -CP_CREST_REACH; dx <= CP_CREST_REACH; ++dx) {
-          const i32 px = static_cast<i32>(std::floor(x)) + dx,
-                    py = static_cast<i32>(std::floor(y)) + dy;
-          if (px >= 0 && py >= 0 && px < static_cast<i32>(CP_WIDTH) &&
-              py < static_cast<i32>(CP_HEIGHT))
-            lines[static_cast<size_t>(py) * CP_WIDTH + static_cast<size_t>(px)] = 1;
-        }
+        for (i32 dx = -CP_CREST_REACH; dx <= CP_CREST_REACH; ++dx)
+          if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h)
+            lines[static_cast<size_t>((y + dy) * w + x + dx)] = 1;
     }
-  }
   return lines;
 }
 
@@ -204,7 +193,7 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
   const u8* buffer = static_cast<const u8*>(q);
   checks->expands_ok = MemGetSizeofMemoryBlock(expanded) >= zb_plain.size() &&
                        std::memcmp(buffer, zb_plain.data(), zb_plain.size()) == 0;
-  const std::vector<u8> crests = CpCrestLines(camera, buffer);
+  const std::vector<u8> crests = CpCrestLines(render);
   std::mt19937 random(CP_SEED);
 
   // (1) Hits project back to their pixel and are seen.
@@ -317,14 +306,10 @@ bool CpChecksPass(const CP_CHECKS& c, std::string* error) {
     *error = text;
     return false;
   }
-  if (c.ground < CP_GROUND_SHARE) {
-    std::snprintf(text, sizeof text, "%.1f %% of the program's ground rays meet the hit",
-                  c.ground * 100);
-    *error = text;
-    return false;
-  }
   return true;
 }
+
+bool CpGroundRaysAgree(const CP_CHECKS& c) { return c.ground >= CP_GROUND_SHARE; }
 
 void CpReportChecks(const char* name, const CP_CHECKS& c) {
   std::printf(
@@ -345,7 +330,7 @@ bool DemoWriteSwingTestScene(const DEMO_TARGET& target) {
   CP_PHOTO photo;
   CP_CHECKS checks;
   std::string error = "the practice ground does not load";
-  if (ok) ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, &grid);
+  if (ok) ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, CP_FINE_STEP, &grid);
   if (ok) ok = CpMakePhoto(cp_swing_test_camera, grid, CP_LOOK{0.0}, &photo, &error);
   if (ok) {
     CpCheckPhoto(cp_swing_test_camera, grid, photo.render, photo.sky, photo.zb_packed,
@@ -356,16 +341,13 @@ bool DemoWriteSwingTestScene(const DEMO_TARGET& target) {
   MemFreeMemory(&info.ground_surface);
   MemFreeMemory(&info.area_list);
   SolFreeHole();
-  if (getenv("CP_DEBUG_PNG")) {
-    std::vector<u8> rgb;
-    for (size_t i = 0; i < photo.render.picture.rgba.size(); i += 4)
-      rgb.insert(rgb.end(), photo.render.picture.rgba.begin() + i,
-                 photo.render.picture.rgba.begin() + i + 3);
-    PltWritePng(getenv("CP_DEBUG_PNG"), 640, 480, rgb);
-  }
   if (ok)
     ok = DemoWriteFile(target.program + "/DATA/MTVL_BD.JPG", photo.jpeg) &&
-         DemoWriteFile(target.program + "/DATA/0.ZB", photo.zb_packed);
+         DemoWriteFile(target.program + "/DATA/0.ZB", photo.zb_packed) &&
+         (target.quick ||
+          CpWriteContactSheet(
+              target.program.substr(0, target.program.find_last_of('/')) + "/practice_photos.png",
+              {&photo.render.picture}));
   else
     std::fprintf(stderr, "verdant-data: the swing-test scene: %s\n", error.c_str());
   return ok;

@@ -11,6 +11,7 @@
 
 #include "core/camera.h"
 #include "core/types.h"
+#include "tools/course_builder.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 
@@ -21,17 +22,22 @@ enum : int { CP_JPEG_QUALITY = 88 };
 
 // The lies of the loaded ground looked up so far, by cell.
 typedef std::unordered_map<u64, u16> CP_LIES;
-// Dense heights sampled from the loaded ground over region 0 (metres, row after row along x),
-// which the rays march before each hit is refined on the ground itself; and the lies met.
-struct CP_GRID {
+// Dense heights sampled from the loaded ground (metres, row after row along x): a layer over
+// region 0 and a finer one over the first inner region, which the rays march before each hit
+// is refined on the ground itself; and the lies met.
+struct CP_LAYER {
   f64 min_x, min_z, max_x, max_z, step;
   u32 columns, rows;  // samples
   std::vector<f32> heights;
-  f64 highest, steepest;  // the highest sample, the steepest rise between neighbours
+};
+struct CP_GRID {
+  CP_LAYER map, fine;              // fine: empty without an inner region
+  f64 min_x, min_z, max_x, max_z;  // the map's edge
+  f64 highest, steepest;           // the highest sample, the steepest rise between neighbours
   mutable CP_LIES lies;
 };
-// Region 0's box is read from the loaded surface block; false without one.
-bool CpSampleGround(MEMHANDLE surface, f64 step, CP_GRID* grid);
+// The regions' boxes are read from the loaded surface block; false without one.
+bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid);
 
 // How a hole's ground is painted: the direction of the line of play (a heading in radians,
 // from -z toward +x), along which fairways, tees and greens are mown in stripes.
@@ -94,8 +100,11 @@ struct CP_CHECKS {
 void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDER& render,
                   const std::string& sky, const std::string& zb_packed, const std::string& zb_plain,
                   CP_CHECKS* checks);
-// True when every check passes; else false with the first that fails.
+// True when checks 1, 2, 4 and 5 pass; else false with the first that fails. Check 3 alone:
+// the program's ground ray misses ground the renderer finds from some cameras (the builder
+// reports it).
 bool CpChecksPass(const CP_CHECKS& checks, std::string* error);
+bool CpGroundRaysAgree(const CP_CHECKS& checks);
 // One line of the checks' figures on the standard output.
 void CpReportChecks(const char* name, const CP_CHECKS& checks);
 
@@ -104,3 +113,19 @@ CAMERA_VIEW CpSwingTestCamera();
 // "MTVL_BD.JPG" and "0.ZB" of the swing-test scene in the installation's data folder, rendered
 // over the practice ground and checked.
 bool DemoWriteSwingTestScene(const DEMO_TARGET& target);
+
+// The provisional cameras of a built hole: behind each tee box looking along the line of play
+// (the championship tee's first), every 40 m along the line looking toward the pin, and four
+// round the green; eyes 1.7 m above the ground, pitched down 3.5 to 7.5 degrees. Quick: two
+// tees, two along the line and the green's four.
+std::vector<CAMERA_VIEW> CpProvisionalCameras(const CB_HOLE& hole, bool quick);
+// A contact sheet (PNG) of photos in order, each a quarter-size thumbnail with its number.
+bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_PICTURE*>& photos);
+// Every design's photos rendered over the ground of the first hole that plays it, checked, and
+// written as "coursenn\HOLEhh\hhpppp" ".JPG", ".SKY" and ".ZB" (numbers from 1) for every hole
+// that plays it, under the disc's "VERDANT\" and under the installation (hard links where the
+// file system allows); then the hole files again with their photo numbers. review: a folder for
+// each design's contact sheet ("" none). The course's files must be written and its drives
+// mapped.
+bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
+                         const std::string& review, std::string* error);

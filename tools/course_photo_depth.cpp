@@ -18,6 +18,9 @@ const f64 CP_FIRST_DISTANCE = 0.5;  // metres from the eye
 const f64 CP_NEAR_STEP = 0.2;       // metres, and at least this share of a column far out
 const f64 CP_FAR_STEP_SHARE = 0.75;
 const u32 CP_COLUMN_SPANS = 255, CP_ALL_SPANS = 65535;
+// A packed span's elevation stays within this share of a column's angle of the crest's, so that
+// ground just behind a crest stays hidden.
+const f64 CP_DELTA_LOWEST = 0.1;
 
 // Keeps at most `most` spans of a column, dropping those that rise least above the span before.
 void CpThinColumn(std::vector<ZBF_SPAN>* column, u32 most) {
@@ -39,6 +42,7 @@ DEMO_ZB CpDepthBuffer(const CAMERA_VIEW& camera, const CP_GRID& grid) {
   b.kept_word = 0;
   b.kept_half = 0;
   b.no_occluder_row = CP_NO_OCCLUDER_ROW;
+  b.delta_lowest = CP_DELTA_LOWEST;
   b.angle = static_cast<f32>(std::atan(1.0 / camera.scale_x) * CP_COLUMN_SHARE);
   // The widest bearing any corner of the picture shows.
   f64 widest = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/ground.h"
@@ -17,9 +18,13 @@ const f64 CP_ONE = 16384.0;        // 1.0 in 2.14
 const f64 CP_NEAREST = 0.3;        // metres: rays start this far from the eye
 const f64 CP_STEP_ANGLE = 0.0015;  // a march step is at least this fraction of the distance
 const f64 CP_REFINED = 0.01;       // a hit is refined to 1 cm
+const f64 CP_GRID_MARGIN = 0.03;   // metres above the grid within which the ground is asked
+const f64 CP_LEAST_STEP = 0.02;
+const f64 CP_MARGIN_REACH = 60.0;  // metres from the eye where the margin applies
 const u32 CP_REFINE_STEPS = 40;
 const u16 CP_WATER_CODE = 18;
 const u16 CP_SKY_CLASS = 0xFFFF;
+const i32 CP_CORNERS = -8;  // the level of the lie cache that holds the metre's corners
 // The sun: from the south-west, 40 degrees up (x, y, z, unit).
 const f64 cp_sun[3] = {-0.5417, 0.6428, 0.5417};
 const f64 CP_HAZE_DISTANCE = 1400.0;  // metres at which 1 - 1/e of the colour is haze
@@ -57,12 +62,13 @@ const CP_COLOUR cp_water_sky = {196, 212, 226};
 // The lie at a point: looked up once per cell of a size fitting the distance. Under a metre,
 // a metre's cell whose four corners share one lie takes it without a look-up of its own.
 u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
-  const u64 key = static_cast<u64>(level + 8) << 56 ^ (static_cast<u64>(ix) & 0xFFFFFFF) << 28 ^
-                  (static_cast<u64>(iz) & 0xFFFFFFF);
+  const u64 key = static_cast<u64>(level - CP_CORNERS) << 56 ^
+                  (static_cast<u64>(ix) & 0xFFFFFFF) << 28 ^ (static_cast<u64>(iz) & 0xFFFFFFF);
   auto found = lies->find(key);
   if (found != lies->end()) return found->second;
-  // Level -8 cells are looked up at their corner, the others at their middle.
-  const f64 size = std::ldexp(1.0, level), middle = level == -8 ? 0.0 : 0.5;
+  // Level -8 holds the corners of the metre's cells; the others are looked up at their middle.
+  const bool corner = level == CP_CORNERS;
+  const f64 size = corner ? 1.0 : std::ldexp(1.0, level), middle = corner ? 0.0 : 0.5;
   const i32 point[3] = {static_cast<i32>(std::lround((ix + middle) * size * CP_UNIT)), 0,
                         static_cast<i32>(std::lround((iz + middle) * size * CP_UNIT))};
   const u16 lie = TerLieAt(point, 0);
@@ -73,12 +79,11 @@ u16 CpLieAt(CP_LIES* lies, f64 x, f64 z, f64 footprint) {
   i32 level = -6;  // cells of 2^level metres
   while (level < 4 && std::ldexp(1.0, level) < footprint) ++level;
   if (level < 0) {
-    // The corners of the metre's cell, kept at level -8.
     const i64 ix = static_cast<i64>(std::floor(x)), iz = static_cast<i64>(std::floor(z));
-    const u16 corner = CpLieOfCell(lies, -8, ix, iz);
-    if (CpLieOfCell(lies, -8, ix + 1, iz) == corner &&
-        CpLieOfCell(lies, -8, ix, iz + 1) == corner &&
-        CpLieOfCell(lies, -8, ix + 1, iz + 1) == corner)
+    const u16 corner = CpLieOfCell(lies, CP_CORNERS, ix, iz);
+    if (CpLieOfCell(lies, CP_CORNERS, ix + 1, iz) == corner &&
+        CpLieOfCell(lies, CP_CORNERS, ix, iz + 1) == corner &&
+        CpLieOfCell(lies, CP_CORNERS, ix + 1, iz + 1) == corner)
       return corner;
   }
   const f64 size = std::ldexp(1.0, level);
@@ -92,9 +97,9 @@ f64 CpGround(f64 x, f64 z) {
   return TerGroundHeight(point) / CP_UNIT;
 }
 
-// The grid's height at a point (bilinear); false off the map.
-bool CpGridHeight(const CP_GRID& g, f64 x, f64 z, f64* height) {
-  if (x < g.min_x || x > g.max_x || z < g.min_z || z > g.max_z) return false;
+// A layer's height at a point (bilinear); false outside it.
+bool CpLayerHeight(const CP_LAYER& g, f64 x, f64 z, f64* height) {
+  if (g.heights.empty() || x < g.min_x || x > g.max_x || z < g.min_z || z > g.max_z) return false;
   const f64 fx = (x - g.min_x) / g.step, fz = (z - g.min_z) / g.step;
   u32 i = static_cast<u32>(fx), j = static_cast<u32>(fz);
   if (i >= g.columns - 1) i = g.columns - 2;
@@ -106,76 +111,92 @@ bool CpGridHeight(const CP_GRID& g, f64 x, f64 z, f64* height) {
   *height = a + (b - a) * v;
   return true;
 }
+// The grid's height: the fine layer where it lies, else the map's; false off the map.
+bool CpGridHeight(const CP_GRID& g, f64 x, f64 z, f64* height) {
+  return CpLayerHeight(g.fine, x, z, height) || CpLayerHeight(g.map, x, z, height);
+}
+
+// Samples a box of the ground into a layer; the steepest rise between neighbours.
+f64 CpSampleLayer(const i32 box[4], f64 step, CP_LAYER* layer, f64* highest) {
+  layer->min_x = box[0] / CP_UNIT;
+  layer->max_x = box[1] / CP_UNIT;
+  layer->min_z = box[2] / CP_UNIT;
+  layer->max_z = box[3] / CP_UNIT;
+  layer->step = step;
+  layer->columns = static_cast<u32>(std::ceil((layer->max_x - layer->min_x) / step)) + 1;
+  layer->rows = static_cast<u32>(std::ceil((layer->max_z - layer->min_z) / step)) + 1;
+  layer->heights.assign(static_cast<size_t>(layer->columns) * layer->rows, 0.0f);
+  for (u32 j = 0; j < layer->rows; ++j)
+    for (u32 i = 0; i < layer->columns; ++i) {
+      const f64 h = CpGround(std::min(layer->max_x, layer->min_x + i * step),
+                             std::min(layer->max_z, layer->min_z + j * step));
+      layer->heights[static_cast<size_t>(j) * layer->columns + i] = static_cast<f32>(h);
+      *highest = std::max(*highest, h);
+    }
+  f64 steepest = 0;
+  for (u32 j = 0; j + 1 < layer->rows; ++j)
+    for (u32 i = 0; i + 1 < layer->columns; ++i) {
+      const f32* q = &layer->heights[static_cast<size_t>(j) * layer->columns + i];
+      steepest = std::max(
+          {steepest, std::fabs(q[1] - q[0]) / step, std::fabs(q[layer->columns] - q[0]) / step});
+    }
+  return steepest;
+}
 
 // Where a ray from the eye first meets the ground, marching from `from` metres; false for sky.
+// The grid decides where the ray may be near the ground; there the ground itself is asked.
 bool CpMarch(const CP_GRID& g, const f64 eye[3], const f64 d[3], f64 from, f64* hit) {
-  f64 t = from, previous = from;
-  f64 h = 0;
-  bool first = true;
   const f64 level = std::sqrt(d[0] * d[0] + d[2] * d[2]);
+  const f64 descent = std::max(0.0, -d[1]) / std::max(level, 1e-6);
+  auto above = [&](f64 t) {
+    return eye[1] + d[1] * t - CpGround(eye[0] + d[0] * t, eye[2] + d[2] * t);
+  };
+  f64 t = from;
+  // A start under the ground goes back toward the eye.
+  while (t > CP_NEAREST && above(t) <= 0) t = std::max(CP_NEAREST, t * 0.5);
+  f64 previous = t, previous_above = above(t);
+  if (previous_above <= 0) return false;
   while (true) {
     const f64 x = eye[0] + d[0] * t, y = eye[1] + d[1] * t, z = eye[2] + d[2] * t;
+    f64 h = 0;
     if (!CpGridHeight(g, x, z, &h)) return false;
-    const f64 above = y - h;
-    if (above <= 0) {
-      if (first) {
-        // Started under the grid: go back until above it.
-        t = t * 0.5;
-        if (t < CP_NEAREST * 0.5) return false;
-        previous = t;
-        continue;
-      }
-      // Refine on the ground itself between the last point above and this one.
-      f64 t0 = previous, t1 = t;
-      f64 a0 = eye[1] + d[1] * t0 - CpGround(eye[0] + d[0] * t0, eye[2] + d[2] * t0);
-      f64 a1 = y - CpGround(x, z);
-      if (a1 > 0) {
-        // The grid lied: the ground lies lower; go on from here.
-        previous = t;
-        t += std::max(CP_STEP_ANGLE * t, 0.05);
-        continue;
-      }
-      if (a0 <= 0) {
-        // The ground stands higher than the grid before t0: search back.
-        f64 back = t0;
-        while (back > CP_NEAREST && a0 <= 0) {
-          t1 = back;
-          a1 = a0;
-          back = std::max(CP_NEAREST, back - std::max(CP_STEP_ANGLE * back, 0.05));
-          a0 = eye[1] + d[1] * back - CpGround(eye[0] + d[0] * back, eye[2] + d[2] * back);
-          if (back <= CP_NEAREST) break;
+    const f64 over = y - h;
+    // Near the eye the grid's smoothing of banks and lips shows; far out it is under a pixel.
+    const f64 margin = t < CP_MARGIN_REACH ? CP_GRID_MARGIN : 0.0;
+    if (over < margin || over <= 0) {
+      const f64 a1 = above(t);
+      if (a1 <= 0) {
+        // Regula falsi (Illinois) on the ground between the last point above and this one.
+        f64 t0 = previous, a0 = previous_above, t1 = t, b1 = a1;
+        int side = 0;
+        for (u32 k = 0; k < CP_REFINE_STEPS && t1 - t0 > CP_REFINED; ++k) {
+          f64 tm = t0 + (t1 - t0) * a0 / (a0 - b1);
+          if (!(tm > t0 && tm < t1)) tm = 0.5 * (t0 + t1);
+          const f64 am = above(tm);
+          if (am > 0) {
+            t0 = tm;
+            a0 = am;
+            if (side == 1) b1 *= 0.5;
+            side = 1;
+          } else {
+            t1 = tm;
+            b1 = am;
+            if (side == -1) a0 *= 0.5;
+            side = -1;
+          }
         }
-        t0 = back;
-        if (a0 <= 0) return false;
+        *hit = t1;
+        return true;
       }
-      // Regula falsi (Illinois) to 1 cm.
-      int side = 0;
-      for (u32 k = 0; k < CP_REFINE_STEPS && t1 - t0 > CP_REFINED; ++k) {
-        f64 tm = t0 + (t1 - t0) * a0 / (a0 - a1);
-        if (!(tm > t0 && tm < t1)) tm = 0.5 * (t0 + t1);
-        const f64 am = eye[1] + d[1] * tm - CpGround(eye[0] + d[0] * tm, eye[2] + d[2] * tm);
-        if (am > 0) {
-          t0 = tm;
-          a0 = am;
-          if (side == 1) a1 *= 0.5;
-          side = 1;
-        } else {
-          t1 = tm;
-          a1 = am;
-          if (side == -1) a0 *= 0.5;
-          side = -1;
-        }
-      }
-      *hit = t1;
-      return true;
+      previous_above = a1;
+    } else {
+      previous_above = over;
     }
-    first = false;
     if (d[1] >= 0 && y > g.highest) return false;
     previous = t;
-    // No ground can rise to the ray within above / (steepest + descent) of level distance.
-    const f64 descent = std::max(0.0, -d[1]) / std::max(level, 1e-6);
-    const f64 safe = above / (g.steepest + descent) * level;
-    t += std::max({CP_STEP_ANGLE * t, safe * 0.9, 0.02});
+    // No ground can rise to the ray within over / (steepest + descent) of level distance.
+    const f64 safe = std::max(0.0, over - margin) / (g.steepest + descent) * level;
+    t += std::max({CP_STEP_ANGLE * t, safe, CP_LEAST_STEP});
   }
 }
 
@@ -305,38 +326,31 @@ f64 CpOffset(f64 pixel, f64 centre) {
 }
 }  // namespace
 
-bool CpSampleGround(MEMHANDLE surface, f64 step, CP_GRID* grid) {
+bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
   void* p = nullptr;
   if (!surface || MemGetPointerFromID(surface, &p) != 0 || !p) return false;
-  const u8* region = static_cast<const u8*>(p) + TER_REGIONS_OFFSET;
-  auto field = [&](int k) {
-    return static_cast<i32>(static_cast<u32>(region[4 * k]) | region[4 * k + 1] << 8 |
-                            region[4 * k + 2] << 16 | static_cast<u32>(region[4 * k + 3]) << 24);
+  const u8* data = static_cast<const u8*>(p);
+  const i16 regions = BytGetI16(data + TER_REGION_COUNT_OFFSET);
+  auto box = [&](i16 r, i32 out[4]) {
+    for (int k = 0; k < 4; ++k)
+      out[k] =
+          BytGetI32(data + TER_REGIONS_OFFSET + TER_REGION_BYTES * static_cast<u32>(r) + 4 * k);
   };
-  grid->min_x = field(0) / CP_UNIT;
-  grid->max_x = field(1) / CP_UNIT;
-  grid->min_z = field(2) / CP_UNIT;
-  grid->max_z = field(3) / CP_UNIT;
-  grid->step = step;
-  grid->columns = static_cast<u32>(std::ceil((grid->max_x - grid->min_x) / step)) + 1;
-  grid->rows = static_cast<u32>(std::ceil((grid->max_z - grid->min_z) / step)) + 1;
-  grid->heights.assign(static_cast<size_t>(grid->columns) * grid->rows, 0.0f);
+  i32 edges[4];
+  box(0, edges);
   grid->highest = -1e9;
   grid->lies.clear();
-  grid->steepest = 0;
-  for (u32 j = 0; j < grid->rows; ++j)
-    for (u32 i = 0; i < grid->columns; ++i) {
-      const f64 h = CpGround(std::min(grid->max_x, grid->min_x + i * step),
-                             std::min(grid->max_z, grid->min_z + j * step));
-      grid->heights[static_cast<size_t>(j) * grid->columns + i] = static_cast<f32>(h);
-      grid->highest = std::max(grid->highest, h);
-    }
-  for (u32 j = 0; j + 1 < grid->rows; ++j)
-    for (u32 i = 0; i + 1 < grid->columns; ++i) {
-      const f32* q = &grid->heights[static_cast<size_t>(j) * grid->columns + i];
-      grid->steepest = std::max({grid->steepest, std::fabs(q[1] - q[0]) / step,
-                                 std::fabs(q[grid->columns] - q[0]) / step});
-    }
+  grid->steepest = CpSampleLayer(edges, step, &grid->map, &grid->highest);
+  grid->min_x = grid->map.min_x;
+  grid->max_x = grid->map.max_x;
+  grid->min_z = grid->map.min_z;
+  grid->max_z = grid->map.max_z;
+  grid->fine = CP_LAYER{};
+  if (regions > 1) {
+    box(1, edges);
+    grid->steepest =
+        std::max(grid->steepest, CpSampleLayer(edges, fine_step, &grid->fine, &grid->highest));
+  }
   // The spline overshoots the samples a little between them.
   grid->steepest = grid->steepest * 1.25 + 0.02;
   grid->highest += 1.0;
