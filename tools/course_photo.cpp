@@ -206,6 +206,11 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
     i16 screen[2];
     CpHitPoint(render, pixel, 0.0, point);
     const i32 code = CamProjectPoint(point, screen, 0);
+    // Ground nearer than a metre of depth counts as behind the camera in the projection.
+    if (code == CAM_BEHIND && CamLastDepth() == CAM_BEHIND_DEPTH) {
+      --samples;
+      continue;
+    }
     const bool back = code == 0 && std::abs(screen[0] - static_cast<i32>(pixel % CP_WIDTH)) <= 1 &&
                       std::abs(screen[1] - static_cast<i32>(pixel / CP_WIDTH)) <= 1;
     CpHitPoint(render, pixel, CP_ABOVE, point);
@@ -213,8 +218,8 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
     projected += back;
     if (back && seen)
       ++agree;
-    else if (!crests[pixel])
-      ++checks->visible_unexcused;
+    else if (!crests[pixel] && checks->visible_unexcused++ == 0)
+      checks->first_failure = pixel;
   }
   checks->projected = samples ? static_cast<f64>(projected) / samples : 0.0;
   checks->visible = samples ? static_cast<f64>(agree) / samples : 0.0;
@@ -244,8 +249,8 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
     ++samples;
     if (ZbfPointVisible(point, 0) == 0)
       ++agree;
-    else if (!crests[seen_at])
-      ++checks->hidden_unexcused;
+    else if (!crests[seen_at] && checks->hidden_unexcused++ == 0)
+      checks->first_failure = seen_at;
   }
   checks->hidden = samples ? static_cast<f64>(agree) / samples : 1.0;
   checks->hidden_samples = samples;
@@ -294,22 +299,29 @@ bool CpChecksPass(const CP_CHECKS& c, std::string* error) {
   if (c.visible < CP_SEEN_SHARE || c.visible_unexcused > 0) {
     std::snprintf(text, sizeof text,
                   "%.1f %% of the hits project back and are seen (%.1f %% project back), %u "
-                  "failures away from a crest line",
-                  c.visible * 100, c.projected * 100, c.visible_unexcused);
+                  "failures away from a crest line (the first at %u, %u)",
+                  c.visible * 100, c.projected * 100, c.visible_unexcused,
+                  c.first_failure % CP_WIDTH, c.first_failure / CP_WIDTH);
     *error = text;
     return false;
   }
   if (c.hidden < CP_SEEN_SHARE || c.hidden_unexcused > 0) {
     std::snprintf(text, sizeof text,
-                  "%.1f %% of the hidden points are hidden, %u failures away from a crest line",
-                  c.hidden * 100, c.hidden_unexcused);
+                  "%.1f %% of the hidden points are hidden, %u failures away from a crest line "
+                  "(the first at %u, %u)",
+                  c.hidden * 100, c.hidden_unexcused, c.first_failure % CP_WIDTH,
+                  c.first_failure / CP_WIDTH);
+    *error = text;
+    return false;
+  }
+  if (c.ground < CP_GROUND_SHARE) {
+    std::snprintf(text, sizeof text, "%.1f %% of the program's ground rays meet the hit",
+                  c.ground * 100);
     *error = text;
     return false;
   }
   return true;
 }
-
-bool CpGroundRaysAgree(const CP_CHECKS& c) { return c.ground >= CP_GROUND_SHARE; }
 
 void CpReportChecks(const char* name, const CP_CHECKS& c) {
   std::printf(

@@ -96,15 +96,13 @@ struct CP_CHECKS {
   u32 visible_unexcused, hidden_unexcused, hidden_samples;
   bool sky_ok, expands_ok;
   u32 sky_on_last_row;  // sky pixels on row 479 (harmless; reported)
+  u32 first_failure;    // the pixel of the first unexcused failure of check 1 or 2
 };
 void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDER& render,
                   const std::string& sky, const std::string& zb_packed, const std::string& zb_plain,
                   CP_CHECKS* checks);
-// True when checks 1, 2, 4 and 5 pass; else false with the first that fails. Check 3 alone:
-// the program's ground ray misses ground the renderer finds from some cameras (the builder
-// reports it).
+// True when every check passes; else false with the first that fails.
 bool CpChecksPass(const CP_CHECKS& checks, std::string* error);
-bool CpGroundRaysAgree(const CP_CHECKS& checks);
 // One line of the checks' figures on the standard output.
 void CpReportChecks(const char* name, const CP_CHECKS& checks);
 

@@ -204,9 +204,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
         CpCheckPhoto(cameras[k], grid, photos[k].render, photos[k].sky, photos[k].zb_packed,
                      photos[k].zb_plain, &checks);
         ok = CpChecksPass(checks, error);
-        const std::string name = hole.design->name + " photo " + std::to_string(k + 1);
-        if (!ok) *error = name + ": " + *error;
-        if (!CpGroundRaysAgree(checks)) CpReportChecks(name.c_str(), checks);
+        if (!ok) *error = hole.design->name + " photo " + std::to_string(k + 1) + ": " + *error;
       }
       render_time += std::chrono::duration<f64>(t1 - t0).count();
       check_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();

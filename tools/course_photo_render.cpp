@@ -14,11 +14,12 @@
 
 namespace {
 const f64 CP_UNIT = 65536.0;
-const f64 CP_ONE = 16384.0;        // 1.0 in 2.14
-const f64 CP_NEAREST = 0.3;        // metres: rays start this far from the eye
-const f64 CP_STEP_ANGLE = 0.0015;  // a march step is at least this fraction of the distance
-const f64 CP_REFINED = 0.01;       // a hit is refined to 1 cm
-const f64 CP_GRID_MARGIN = 0.03;   // metres above the grid within which the ground is asked
+const f64 CP_ONE = 16384.0;           // 1.0 in 2.14
+const f64 CP_NEAREST = 0.3;           // metres: rays start this far from the eye
+const f64 CP_STEP_ANGLE = 0.0015;     // a march step is at least this fraction of the distance
+const f64 CP_REFINED = 0.01;          // a hit is refined to 1 cm along the ray
+const f64 CP_REFINED_HEIGHT = 0.001;  // or to 1 mm under the ground
+const f64 CP_GRID_MARGIN = 0.03;      // metres above the grid within which the ground is asked
 const f64 CP_LEAST_STEP = 0.02;
 const f64 CP_MARGIN_REACH = 60.0;  // metres from the eye where the margin applies
 const u32 CP_REFINE_STEPS = 40;
@@ -169,7 +170,8 @@ bool CpMarch(const CP_GRID& g, const f64 eye[3], const f64 d[3], f64 from, f64* 
         // Regula falsi (Illinois) on the ground between the last point above and this one.
         f64 t0 = previous, a0 = previous_above, t1 = t, b1 = a1;
         int side = 0;
-        for (u32 k = 0; k < CP_REFINE_STEPS && t1 - t0 > CP_REFINED; ++k) {
+        for (u32 k = 0; k < CP_REFINE_STEPS && t1 - t0 > CP_REFINED && -b1 > CP_REFINED_HEIGHT;
+             ++k) {
           f64 tm = t0 + (t1 - t0) * a0 / (a0 - b1);
           if (!(tm > t0 && tm < t1)) tm = 0.5 * (t0 + t1);
           const f64 am = above(tm);
@@ -185,7 +187,8 @@ bool CpMarch(const CP_GRID& g, const f64 eye[3], const f64 d[3], f64 from, f64* 
             side = -1;
           }
         }
-        *hit = t1;
+        // The root of the last chord, nearer than either end.
+        *hit = a0 - b1 > 0 ? t0 + (t1 - t0) * a0 / (a0 - b1) : t1;
         return true;
       }
       previous_above = a1;

@@ -133,7 +133,7 @@ TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {
   ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
   const CP_CHECKS checks = Check(camera, photo);
   EXPECT_TRUE(CpChecksPass(checks, &error)) << error;
-  EXPECT_TRUE(CpGroundRaysAgree(checks)) << checks.ground;
+  EXPECT_GE(checks.ground, 0.99);
   EXPECT_EQ(checks.projected, 1.0);
   // The ground is level under the ball's place and the range runs to the horizon.
   const i32 ball[3] = {1769472, 0, -1245184};
