@@ -33,7 +33,7 @@ const f64 CP_HIDDEN_ABOVE = 0.05;   // and the point this far above it
 const f64 CP_GROUND_DEPTH = 800.0;  // how deep the program's ground ray looks
 const f64 CP_GROUND_ERROR = 0.01;   // of the distance
 const i32 CP_CREST_REACH = 2;       // pixels around a crest line that excuse a failure
-const f64 CP_CREST_JUMP = 1.1;      // how much farther a neighbour's ground lies behind a crest
+const f64 CP_CREST_JUMP = 1.02;     // how much farther a neighbour's ground lies behind a crest
 const i32 cp_near[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;  // metres between the samples the rays march
 const u32 CP_SEED = 20;

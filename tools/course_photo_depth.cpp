@@ -13,14 +13,14 @@ const f64 CP_UNIT = 65536.0;
 const f64 CP_HEADING_RADIANS = 9.587380065917968e-5;  // binary units as the program reads them
 const f64 CP_COLUMN_SHARE = 0.98;                     // a column is a little under a pixel wide
 const i32 CP_MARGIN_COLUMNS = 4;                      // beyond the picture's corners on each side
-const f64 CP_HIDDEN_BELOW = 2e-5;   // radians under the greatest elevation that hide ground
+const f64 CP_HIDDEN_BELOW = 5e-6;   // radians under the greatest elevation that hide ground
 const f64 CP_FIRST_DISTANCE = 0.5;  // metres from the eye
 const f64 CP_NEAR_STEP = 0.2;       // metres, and at least this share of a column far out
 const f64 CP_FAR_STEP_SHARE = 0.75;
 const u32 CP_COLUMN_SPANS = 255, CP_ALL_SPANS = 65535;
 // A packed span's elevation stays within this share of a column's angle of the crest's, so that
 // ground just behind a crest stays hidden.
-const f64 CP_DELTA_LOWEST = 0.1;
+const f64 CP_DELTA_LOWEST = 0.01;
 
 // Keeps at most `most` spans of a column, dropping those that rise least above the span before.
 void CpThinColumn(std::vector<ZBF_SPAN>* column, u32 most) {

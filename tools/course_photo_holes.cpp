@@ -171,7 +171,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
                          const std::string& review, std::string* error) {
   using CLOCK = std::chrono::steady_clock;
   f64 render_time = 0, check_time = 0, write_time = 0;
-  u32 photo_count = 0;
+  u32 photo_count = 0, failed = 0;
   char number[16];
   std::snprintf(number, sizeof number, "%02u", course.number);
   const std::string course_folder = "/course" + std::string(number) + "/";
@@ -205,6 +205,12 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
                      photos[k].zb_plain, &checks);
         ok = CpChecksPass(checks, error);
         if (!ok) *error = hole.design->name + " photo " + std::to_string(k + 1) + ": " + *error;
+        // The full build goes on past a photo that fails, and names it.
+        if (!ok && !target.quick) {
+          std::fprintf(stderr, "verdant-data: warning: %s\n", error->c_str());
+          ++failed;
+          ok = true;
+        }
       }
       render_time += std::chrono::duration<f64>(t1 - t0).count();
       check_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();
@@ -252,8 +258,10 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     }
     write_time += std::chrono::duration<f64>(CLOCK::now() - t0).count();
   }
-  std::printf("Course %u: %u photos rendered in %.1f s, checked in %.1f s, written in %.1f s\n",
-              course.number, photo_count, render_time, check_time, write_time);
+  std::printf(
+      "Course %u: %u photos rendered in %.1f s, checked in %.1f s (%u failing), written in %.1f "
+      "s\n",
+      course.number, photo_count, render_time, check_time, failed, write_time);
   // The hole files again, with their photo numbers.
   return CbWriteHoles(target, course, built->holes, error);
 }

@@ -67,7 +67,8 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
                   (static_cast<u64>(ix) & 0xFFFFFFF) << 28 ^ (static_cast<u64>(iz) & 0xFFFFFFF);
   auto found = lies->find(key);
   if (found != lies->end()) return found->second;
-  // Level -8 holds the corners of the metre's cells; the others are looked up at their middle.
+  // The corners level holds the corners of the metre's cells; the others are looked up at their
+  // middle.
   const bool corner = level == CP_CORNERS;
   const f64 size = corner ? 1.0 : std::ldexp(1.0, level), middle = corner ? 0.0 : 0.5;
   const i32 point[3] = {static_cast<i32>(std::lround((ix + middle) * size * CP_UNIT)), 0,
