@@ -253,6 +253,7 @@ struct GOLFER {
   PLANE hands_plane, club_plane;
   f64 reach;  // hub to the hands at address
   f64 club_length;
+  V3 slope_fix;  // how far a slope's posture moves the pelvis to keep the shoulders in place
 };
 
 struct SKELETON {
@@ -260,10 +261,14 @@ struct SKELETON {
 };
 
 // The posture on a slope: weight toward the low foot, the spine upright against the hill.
+// The shoulders, and so the hands and the club, stay where the level stance has them: the
+// feet stand as on the level, and the hill moves the pelvis.
 POSE DemoOnSlope(const GOLFER& g, POSE p) {
-  p.shift_along -= 0.004 * g.stance.along;
+  p.shift_along -= 0.0025 * g.stance.along;
   p.spine_bend -= 0.6 * g.stance.across;
   p.drop += 0.002 * std::fabs(g.stance.along) + 0.003 * std::max<f64>(0, -g.stance.across);
+  p.shift_in += g.slope_fix.x;
+  p.drop -= g.slope_fix.y;
   return p;
 }
 
@@ -302,8 +307,10 @@ GOLFER DemoPlaceGolfer(const DEMO_GOLFER_MODEL& model, const CLUB_KIND& club,
   g.trail_dir = GolUnit({1, 0, -0.08});
   // The arms hang slightly bent from the shoulders, a little toward the ball; the golfer
   // stands so that the club reaches from the hands to the ball.
-  const SKELETON at_feet = DemoTrunk(g, DemoOnSlope(g, club.keys[0]));
+  const SKELETON at_feet = DemoTrunk(g, club.keys[0]);
   const V3 hub = (at_feet.lead_shoulder + at_feet.trail_shoulder) * 0.5;
+  const SKELETON on_slope = DemoTrunk(g, DemoOnSlope(g, club.keys[0]));
+  g.slope_fix = hub - (on_slope.lead_shoulder + on_slope.trail_shoulder) * 0.5;
   const f64 arm = 0.9 * (b.upper_arm + b.forearm + b.grip);
   g.reach = std::sqrt(arm * arm - b.shoulder_half * b.shoulder_half) - 0.03;
   const f64 hang = DEMO_ARM_HANG * DEMO_PI / 180;

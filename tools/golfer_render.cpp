@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/display.h"
 #include "tools/demo_swing.h"
 
 namespace {
@@ -11,7 +10,9 @@ const f64 GOL_PI = 3.14159265358979;
 const i32 GOL_SAMPLES = 3;  // a side of a pixel's samples
 const f64 GOL_AMBIENT = 0.42, GOL_DIRECT = 0.68;
 const f64 GOL_FAR = 1e30;
-const f64 GOL_SHIRT_LIT = 250;  // the intensity of the shirt in full sun
+const f64 GOL_SHIRT_LIT = 250;
+const u16 GOL_FILM_KEY =
+    0xF81F;  // films are stored in 5-6-5  // the intensity of the shirt in full sun
 // The rays of the picture start this far in front of its corner, so every shape lies ahead.
 const f64 GOL_RAY_START = 50;
 
@@ -224,9 +225,10 @@ struct GOL_SAMPLES_BUFFER {
 GOL_SAMPLES_BUFFER gol_samples;
 }  // namespace
 
+// 52 degrees high, 45 degrees right of the camera's line ahead.
 const GOL_VEC gol_sun =
-    GolUnit({std::sin(30 * GOL_PI / 180) * std::cos(50 * GOL_PI / 180), std::sin(50 * GOL_PI / 180),
-             -std::cos(30 * GOL_PI / 180) * std::cos(50 * GOL_PI / 180)});
+    GolUnit({std::sin(45 * GOL_PI / 180) * std::cos(52 * GOL_PI / 180), std::sin(52 * GOL_PI / 180),
+             -std::cos(45 * GOL_PI / 180) * std::cos(52 * GOL_PI / 180)});
 
 f64 GolLength(GOL_VEC a) { return std::sqrt(GolDot(a, a)); }
 
@@ -331,7 +333,7 @@ void GolRender(const GOL_VIEW& view, const std::vector<GOL_SHAPE>& shapes, GOL_P
     }
   }
   const size_t pixels = static_cast<size_t>(view.width) * view.height;
-  out->pixels.assign(pixels, DspColourKey);
+  out->pixels.assign(pixels, GOL_FILM_KEY);
   out->shirt.assign(pixels, 0);
   out->box[0] = view.width;
   out->box[1] = view.height;

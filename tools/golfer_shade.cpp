@@ -10,23 +10,10 @@ namespace {
 // ball's map point moving it by (point - 64) / 128 of 3.6 m.
 const f64 GOL_STEP_ACROSS = 230.0 / 1024, GOL_STEP_ALONG = 230.0 / 512;
 const f64 GOL_BALL_SPAN = 3.5999755859375;
-// A shape's bounding ball spreads its shadow over at most this many radii.
-const f64 GOL_SHADOW_SPREAD = 1.4;
+const f64 GOL_FOOT_HEIGHT = 0.15;
 
 f64 GolBallShift(u16 point) { return (point - 64.0) / 128 * GOL_BALL_SPAN; }
 
-// A shape's bounding ball.
-void GolBound(const GOL_SHAPE& s, GOL_VEC* centre, f64* radius) {
-  if (s.kind == GOL_CAPSULE) {
-    *centre = (s.a + s.b) * 0.5;
-    *radius = GolLength(s.b - s.a) / 2 + s.radius;
-    return;
-  }
-  *centre = s.a;
-  f64 r2 = 0;
-  for (const GOL_VEC& axis : s.axis) r2 += GolDot(axis, axis);
-  *radius = std::sqrt(r2);
-}
 }  // namespace
 
 void GolShadeCellPoint(u16 bx, u16 by, f64 mx, f64 my, f64* x, f64* z) {
@@ -47,37 +34,44 @@ void GolShadeBallPoint(f64 x0, f64 x1, f64 z0, f64 z1, u16* bx, u16* by) {
 void GolShadeFilm(const std::vector<std::vector<GOL_SHAPE>>& frames, GOL_VEC ground_normal,
                   GOL_SHADE* out) {
   const GOL_VEC n = GolUnit(ground_normal);
-  // The extent of the figures and their shadows on the ground, over the whole film.
+  auto height = [&](f64 x, f64 z) { return -(n.x * x + n.z * z) / n.y; };
+  // The extent of the golfer's feet and his shadows on the ground over the whole film, the
+  // shadows cast on a grid of twice the map's span.
   f64 x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-  for (const std::vector<GOL_SHAPE>& shapes : frames)
-    for (const GOL_SHAPE& s : shapes) {
-      GOL_VEC c;
-      f64 r;
-      GolBound(s, &c, &r);
-      const GOL_VEC cast = c - gol_sun * (GolDot(n, c) / GolDot(n, gol_sun));
-      const struct {
-        GOL_VEC p;
-        f64 spread;
-      } reach[2] = {{c, r}, {cast, r * GOL_SHADOW_SPREAD}};
-      for (const auto& e : reach) {
-        x0 = std::min(x0, e.p.x - e.spread);
-        x1 = std::max(x1, e.p.x + e.spread);
-        z0 = std::min(z0, e.p.z - e.spread);
-        z1 = std::max(z1, e.p.z + e.spread);
-      }
+  auto extend = [&](f64 x, f64 z, f64 reach) {
+    x0 = std::min(x0, x - reach);
+    x1 = std::max(x1, x + reach);
+    z0 = std::min(z0, z - reach);
+    z1 = std::max(z1, z + reach);
+  };
+  const i32 side = GOL_SHADE_SIDE;
+  const f64 wide = 2 * GOL_BALL_SPAN / side;
+  std::vector<u8> cells;
+  for (size_t f = 0; f < frames.size(); ++f) {
+    // The golfer stands on the map: the shapes near the ground (his feet).
+    for (const GOL_SHAPE& s : frames[f]) {
+      f64 reach = s.radius;
+      for (const GOL_VEC& axis : s.axis) reach += GolLength(axis);
+      for (const GOL_VEC& p : {s.a, s.b})
+        if (p.y - height(p.x, p.z) < GOL_FOOT_HEIGHT) extend(p.x, p.z, reach);
     }
+    if (f > 0 && GolSameShapes(frames[f], frames[f - 1])) continue;
+    const f64 c = -GOL_BALL_SPAN;
+    GolCastShadow(frames[f], {c, height(c, c), c}, {wide, height(wide, 0), 0},
+                  {0, height(0, wide), wide}, side, side, &cells);
+    for (i32 v = 0; v < side; ++v)
+      for (i32 u = 0; u < side; ++u)
+        if (cells[v * side + u]) extend(c + (u + 0.5) * wide, c + (v + 0.5) * wide, wide);
+  }
   GolShadeBallPoint(x0, x1, z0, z1, &out->ball_x, &out->ball_y);
   // Cell (mx, my) on the ground plane: heights from the plane, rows toward the camera.
   f64 cx, cz, ex, ez;
   GolShadeCellPoint(out->ball_x, out->ball_y, 0, 0, &cx, &cz);
   GolShadeCellPoint(out->ball_x, out->ball_y, 1, 1, &ex, &ez);
   const f64 step_x = ex - cx, step_z = ez - cz;
-  auto height = [&](f64 x, f64 z) { return -(n.x * x + n.z * z) / n.y; };
   const GOL_VEC corner{cx, height(cx, cz), cz};
   const GOL_VEC du{step_x, height(step_x, 0), 0}, dv{0, height(0, step_z), step_z};
   out->maps.clear();
-  std::vector<u8> cells;
-  const i32 side = GOL_SHADE_SIDE;
   for (size_t f = 0; f < frames.size(); ++f) {
     if (f > 0 && GolSameShapes(frames[f], frames[f - 1])) {
       out->maps.push_back(out->maps.back());
