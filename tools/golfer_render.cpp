@@ -147,27 +147,40 @@ bool GolSpan(const GOL_SHAPE& s, GOL_VEC o, GOL_VEC d, f64* t0, f64* t1) {
   return near <= far;
 }
 
-// The nearest point of the ray where it enters a capsule, or GOL_FAR.
-f64 GolCapsuleHit(const GOL_SHAPE& s, GOL_VEC o, GOL_VEC d) {
-  const GOL_VEC ba = s.b - s.a, oa = o - s.a;
-  const f64 baba = GolDot(ba, ba), bard = GolDot(ba, d), baoa = GolDot(ba, oa);
-  const f64 rdoa = GolDot(d, oa), oaoa = GolDot(oa, oa), rr = s.radius * s.radius;
-  const f64 a = baba - bard * bard;
-  if (a > 1e-12 * baba && baba > 0) {
-    const f64 b = baba * rdoa - baoa * bard, c = baba * oaoa - baoa * baoa - rr * baba;
-    const f64 h = b * b - a * c;
+// A capsule with what rays of one direction share.
+struct GOL_CAPSULE_RAYS {
+  GOL_VEC a, b, ba, d;
+  f64 baba, bard, k, rr;
+  bool side;  // false when the rays run along the axis (or the capsule is a ball)
+};
+GOL_CAPSULE_RAYS GolCapsuleRays(const GOL_SHAPE& s, GOL_VEC d) {
+  GOL_CAPSULE_RAYS c{s.a, s.b, s.b - s.a, d, 0, 0, 0, s.radius * s.radius, false};
+  c.baba = GolDot(c.ba, c.ba);
+  c.bard = GolDot(c.ba, d);
+  c.k = c.baba - c.bard * c.bard;
+  c.side = c.baba > 0 && c.k > 1e-12 * c.baba;
+  return c;
+}
+
+// The nearest point of the ray from o where it enters a capsule, or GOL_FAR.
+f64 GolCapsuleHit(const GOL_CAPSULE_RAYS& c, GOL_VEC o) {
+  const GOL_VEC oa = o - c.a;
+  const f64 baoa = GolDot(c.ba, oa), rdoa = GolDot(c.d, oa), oaoa = GolDot(oa, oa);
+  if (c.side) {
+    const f64 b = c.baba * rdoa - baoa * c.bard, cc = c.baba * (oaoa - c.rr) - baoa * baoa;
+    const f64 h = b * b - c.k * cc;
     if (h < 0) return GOL_FAR;
-    const f64 t = (-b - std::sqrt(h)) / a, y = baoa + t * bard;
-    if (y > 0 && y < baba) return t;
-    const GOL_VEC oc = y <= 0 ? oa : o - s.b;
-    const f64 bb = GolDot(d, oc), cc = GolDot(oc, oc) - rr, hh = bb * bb - cc;
+    const f64 t = (-b - std::sqrt(h)) / c.k, y = baoa + t * c.bard;
+    if (y > 0 && y < c.baba) return t;
+    const GOL_VEC oc = y <= 0 ? oa : o - c.b;
+    const f64 bb = GolDot(c.d, oc), hh = bb * bb - (GolDot(oc, oc) - c.rr);
     return hh > 0 ? -bb - std::sqrt(hh) : GOL_FAR;
   }
   // Along the axis (or a ball): the nearer end cap.
   f64 best = GOL_FAR;
-  for (const GOL_VEC& end : {s.a, s.b}) {
+  for (const GOL_VEC& end : {c.a, c.b}) {
     const GOL_VEC oc = o - end;
-    const f64 bb = GolDot(d, oc), hh = bb * bb - (GolDot(oc, oc) - rr);
+    const f64 bb = GolDot(c.d, oc), hh = bb * bb - (GolDot(oc, oc) - c.rr);
     if (hh > 0) best = std::min(best, -bb - std::sqrt(hh));
   }
   return best;
@@ -307,6 +320,7 @@ void GolRender(const GOL_VIEW& view, const std::vector<GOL_SHAPE>& shapes, GOL_P
     const GOL_SHAPE s = shapes[k];
     GOL_SPAN_ROWS r;
     if (!GolShapeCells(grid, s, true, &r)) continue;
+    const GOL_CAPSULE_RAYS capsule = GolCapsuleRays(s, view.forward);
     for (i32 v = r.range[2]; v <= r.range[3]; ++v) {
       const GOL_VEC row = corner + dv * v;
       i32 u0, u1, first = su, last = -1;
@@ -315,7 +329,7 @@ void GolRender(const GOL_VIEW& view, const std::vector<GOL_SHAPE>& shapes, GOL_P
         const GOL_VEC o = row + du * u;
         f64 t = GOL_FAR, t1 = 0;
         if (s.kind == GOL_CAPSULE)
-          t = GolCapsuleHit(s, o, view.forward);
+          t = GolCapsuleHit(capsule, o);
         else if (!GolSpan(s, o, view.forward, &t, &t1))
           continue;
         const size_t at = static_cast<size_t>(v) * su + u;
