@@ -305,16 +305,16 @@ bool DemoWriteContactSheet(const std::string& path, const DEMO_SWING_SET& set) {
                      gap + (static_cast<i32>(k) * 3 + c) * (cell_w * 8 / 9),
                      gap + swing_rows * cell_h, true);
   }
-  // The still of angle a was seen from the heading -a: drawn at that bearing round the ring's
-  // middle (up the sheet the film's view), mirrored as a right-handed player's.
+  // Each still at the place its camera stood, on a map with the target up the sheet: for the
+  // right-handed (mirrored) golfer the still of angle a looks along the heading +a, so its
+  // camera stands at the heading a + 180 from him (angle 0 below the ring's middle).
   const i32 cx = ring / 2 + gap, cy = gap + (swing_rows + 1) * cell_h + ring / 2;
   for (u32 kind = 0; kind < 2; ++kind) {
     DemoShirtTint(colours[kind]);
     for (u32 a = 0; a < set.stills[kind].size(); ++a) {
       const DEMO_SWING& still = set.stills[kind][a];
       const f64 r = kind == 0 ? 300 : 170, t = a * 30 * 3.14159265358979 / 180;
-      // Seen from heading -a by a left-hander, so from heading +a by the mirrored golfer.
-      const i32 x = cx + static_cast<i32>(r * std::sin(t)) - still.width / 2;
+      const i32 x = cx - static_cast<i32>(r * std::sin(t)) - still.width / 2;
       const i32 y = cy + static_cast<i32>(r * std::cos(t)) - still.height / 2;
       DemoSheetFrame(&sheet, still, DemoEncodeFrame(still, still.frames[0]), x, y, true);
     }

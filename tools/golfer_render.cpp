@@ -10,9 +10,8 @@ const f64 GOL_PI = 3.14159265358979;
 const i32 GOL_SAMPLES = 3;  // a side of a pixel's samples
 const f64 GOL_AMBIENT = 0.42, GOL_DIRECT = 0.68;
 const f64 GOL_FAR = 1e30;
-const f64 GOL_SHIRT_LIT = 250;
-const u16 GOL_FILM_KEY =
-    0xF81F;  // films are stored in 5-6-5  // the intensity of the shirt in full sun
+const f64 GOL_SHIRT_LIT = 250;    // the intensity of the shirt in full sun
+const u16 GOL_FILM_KEY = 0xF81F;  // films are stored in 5-6-5
 // The rays of the picture start this far in front of its corner, so every shape lies ahead.
 const f64 GOL_RAY_START = 50;
 
@@ -33,7 +32,8 @@ GOL_GRID GolMakeGrid(GOL_VEC corner, GOL_VEC du, GOL_VEC dv, GOL_VEC dir, i32 nu
   return g;
 }
 
-// The grid cells a shape may cover: [u0, u1] x [v0, v1], from its bounding sphere.
+// The grid cells a shape may cover: [u0, u1] x [v0, v1], from its core and its reach along
+// each grid axis.
 struct GOL_SPAN_ROWS {
   i32 range[4];
   // On a grid of square cells seen straight on: the rectangle about the shape's projected
