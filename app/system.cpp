@@ -33,6 +33,7 @@
 #include "screens/pending.h"
 #include "swing/catalogue.h"
 #include "swing/pending.h"
+#include "video/clip.h"
 #include "video/named.h"
 
 namespace {
@@ -132,7 +133,8 @@ void SysInstallHooks() {
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr, nullptr};
+  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr,           nullptr, VidClose};
   CrsSetHooks(&course);
 }
 

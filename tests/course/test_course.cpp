@@ -2,6 +2,7 @@
 // the installed-course list, the course disc, and course 1 of the demo installation.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/cdrom.h"
@@ -9,10 +10,13 @@
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/pending.h"
 #include "course/views.h"
+#include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "gfx/toolkit/window.h"
@@ -28,6 +32,11 @@ std::string Scrambled(const std::string& plain) {
   std::string out, error;
   EXPECT_TRUE(DemoScramble(plain, &out, &error)) << error;
   return out;
+}
+
+u16 LoadHole() {
+  BITMAP_INFO photo{};
+  return CrsLoadCurrentHole(&photo);
 }
 
 u16 option_values[16];
@@ -171,7 +180,7 @@ TEST_F(CourseTest, HoleFileGivesPositionsOnTheGround) {
     SCOPED_TRACE(spc);
     hole.has_spc = spc;
     WriteHole(Scrambled(DemoHoleText(hole)));
-    ASSERT_EQ(CrsLoadCurrentHole(), 0);
+    ASSERT_EQ(LoadHole(), 0);
     const HOLE_INFO* info = CrsHoleInfo();
     EXPECT_STREQ(info->title, "Test hole");
     EXPECT_NEAR(info->bearing, 1.5707964f, 1e-6);
@@ -187,7 +196,7 @@ TEST_F(CourseTest, HoleFileGivesPositionsOnTheGround) {
       const i32* p = info->positions[i];
       EXPECT_NEAR(p[0], hole.positions[source[i]][0] * M, 1) << i;
       EXPECT_NEAR(p[2], hole.positions[source[i]][1] * M, 1) << i;
-      EXPECT_NEAR(p[1], TerGroundHeight(p), 16) << i;
+      EXPECT_EQ(p[1], TerGroundHeight(p)) << i;
       EXPECT_NE(p[1], 0) << i;
     }
     i32 pin[3], tee[3];
@@ -218,19 +227,152 @@ TEST_F(CourseTest, DamagedOrPlainHoleFilesAreFatal) {
   };
   for (const auto& c : cases) {
     WriteHole(Scrambled(c.text));
-    EXPECT_NE(FatalText([] { CrsLoadCurrentHole(); }).find(c.message), std::string::npos)
-        << c.message;
+    EXPECT_NE(FatalText([] { LoadHole(); }).find(c.message), std::string::npos) << c.message;
   }
   // A plain file is refused unless the course data is loose ("-j").
   WriteHole(good);
-  EXPECT_NE(FatalText([] { CrsLoadCurrentHole(); }).find("File (" + name + ") isn't encrypted!"),
+  EXPECT_NE(FatalText([] { LoadHole(); }).find("File (" + name + ") isn't encrypted!"),
             std::string::npos);
   SysCourseDataSwitch = 0;
   WriteHole(good);
   PthSetPath(PTH_COURSE_DATA, "DISC\\coursexx\\");
-  CrsLoadCurrentHole();
+  LoadHole();
   EXPECT_STREQ(CrsHoleInfo()->title, "Test hole");
   SysCourseDataSwitch = 1;
+}
+
+// The players' and video services the hole load calls, as a log.
+std::string hook_log;
+u16 setup_status = 0, photo_status = 0;
+u16 SetupForHole(u16 hole) {
+  hook_log += "setup " + std::to_string(hole) + ";";
+  return setup_status;
+}
+u16 CopyPhotoNumber(u16* out) {
+  hook_log += "photo;";
+  *out = 37;
+  return photo_status;
+}
+void CloseVideo() { hook_log += "video;"; }
+
+TEST_F(CourseTest, HoleLoadSetsUpThePlayersAndMakesTheirPhotoCurrent) {
+  static const CRS_HOOKS hooks = {nullptr, nullptr,      nullptr,         nullptr,   nullptr,
+                                  nullptr, SetupForHole, CopyPhotoNumber, CloseVideo};
+  CrsSetHooks(&hooks);
+  hook_log.clear();
+  setup_status = photo_status = 0;
+  WriteHole(Scrambled(DemoHoleText(DemoTestHole())));
+  CrsSetCurrentHole(12);
+  WriteFile("DISC/course01/GENERAL/HOLE12.INF", ReadFile("DISC/course01/GENERAL/HOLE01.INF"));
+  for (DEMO_FILE f : DemoPracticeGroundFiles()) {
+    f.name.replace(4, 2, "12");
+    WriteFile("DISC/course01/GENERAL/" + f.name, f.bytes);
+  }
+  ASSERT_EQ(LoadHole(), 0);
+  EXPECT_EQ(hook_log, "setup 12;photo;");
+  const PHOTO_KEY key = 37 | 12 << 16 | 1 << 21;
+  PHOTO_KEY current = 0;
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, key);
+
+  // The start photo again: the record cleared first, the photo number's error returned.
+  BITMAP_INFO photo;
+  std::memset(&photo, 0xAB, sizeof photo);
+  photo_status = 5;
+  PhoSetCurrent(0);
+  EXPECT_EQ(CrsReloadStartPhoto(&photo), 5);
+  EXPECT_EQ(photo.pixels, 0u);
+  EXPECT_EQ(photo.width, 0);
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, 0u);
+  photo_status = 0;
+  EXPECT_EQ(CrsReloadStartPhoto(&photo), 0);
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, key);
+  EXPECT_EQ(CrsLoadPhotoWithoutGrid(&photo, 1234), 0);
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, 1234u | 12 << 16 | 1 << 21);
+
+  hook_log.clear();
+  CrsFreeHoleData();
+  EXPECT_EQ(hook_log, "video;");
+  setup_status = 54;
+  const std::string refused = FatalText([] { LoadHole(); });
+  EXPECT_EQ(refused, FatalText([] { ErrFatal(54); }));
+}
+
+TEST_F(CourseTest, TeeAndPinMeasures) {
+  const i32 pin[3] = {3 * M, 10 * M, 4 * M};
+  CrsSetPinPosition(pin);
+  const struct {
+    i32 point[3];
+    i32 distance, above;
+  } cases[] = {
+      {{3 * M, 10 * M, 4 * M}, 0, 0},
+      {{0, 10 * M, 0}, 5 * M, 0},
+      {{3 * M, 10 * M + 0x1FFF, 4 * M}, 0x1FFF, 0x1000},
+      {{3 * M, 10 * M - 1, 4 * M}, 1, -0x1000},  // rounded down
+      {{3 * M, 10 * M - 0x1000, 4 * M}, 0x1000, -0x1000},
+      {{3 * M, -10 * M, 4 * M}, 20 * M, -20 * M},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CrsDistanceToPin(c.point), c.distance) << c.point[1];
+    EXPECT_EQ(CrsHeightAbovePin(c.point), c.above) << c.point[1];
+  }
+  const i32 far_pin[3] = {INT32_MIN, INT32_MIN, INT32_MIN}, origin[3] = {0, 0, 0};
+  CrsSetPinPosition(far_pin);
+  EXPECT_EQ(CrsDistanceToPin(origin), INT32_MAX);
+
+  // The pin seen straight ahead from view 0 lies at the centre of the screen.
+  CrsSetPinPosition(pin);
+  const i32 eye[3] = {3 * M, 12 * M, -60 * M}, elsewhere[3] = {100 * M, 0, 100 * M};
+  CamLookAt(eye, pin, 1.0f, 0);
+  CamLookAt(eye, elsewhere, 1.0f, 1);
+  i16 screen[2];
+  CrsPinScreenPoint(screen);
+  EXPECT_NEAR(screen[0], 320, 1);
+  EXPECT_NEAR(screen[1], 240, 1);
+
+  // The tee during a lesson, a saved-shot replay and play.
+  static i32 lesson_ball[3] = {1, 2, 3}, saved[3] = {4, 5, 6};
+  static u16 lesson = 0, practice = 0, replay = 0;
+  static const CRS_HOOKS hooks = {
+      nullptr,
+      [] { return lesson; },
+      [] { return practice; },
+      [](i32 out[3]) { std::memcpy(out, lesson_ball, sizeof lesson_ball); },
+      [] { return replay; },
+      [](i32 out[3]) { std::memcpy(out, saved, sizeof saved); }};
+  CrsSetHooks(&hooks);
+  const struct {
+    u16 lesson, practice, replay;
+    i32 x;
+  } tees[] = {{1, 0, 1, 1}, {0, 1, 0, 1}, {0, 0, 1, 4}, {0, 0, 0, 3 * M}};
+  for (const auto& t : tees) {
+    lesson = t.lesson, practice = t.practice, replay = t.replay;
+    i32 out[3];
+    CrsGetTeePosition(out, CRS_PIN);
+    EXPECT_EQ(out[0], t.x) << t.lesson << t.practice << t.replay;
+  }
+}
+
+// The parser stops at the end of the unscrambled text: every hole file cut short of its
+// closing numbers is refused, and one cut just after them loads.
+TEST_F(CourseTest, HoleFilesCutShortAreRefusedWithoutReadingPastTheirEnd) {
+  const std::string good = DemoHoleText(DemoTestHole());
+  const size_t whole = good.rfind("0,0") + 3;
+  for (size_t n = 1; n <= whole; ++n) {
+    WriteHole(Scrambled(good.substr(0, n)));
+    if (n < whole) {
+      const std::string text = FatalText([] { LoadHole(); });
+      EXPECT_TRUE(text.find("Bad hole file") != std::string::npos ||
+                  text.find("floats from") != std::string::npos)
+          << n << ": " << text;
+    } else {
+      EXPECT_EQ(LoadHole(), 0);
+      EXPECT_STREQ(CrsHoleInfo()->title, "Test hole");
+    }
+  }
 }
 
 TEST_F(CourseTest, PracticeHolePutsThePinWithoutAHoleFile) {
@@ -299,7 +441,7 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(CrsGetCurrentCourse(), 0u);
   EXPECT_EQ(CdrGetCourseNumber(), 2u);
   char text[128];
-  CdrFormatRequest(text, sizeof text, "Insert", "Disc");
+  CdrFormatRequest(text, sizeof text, "Insert", "Disc", CdrGetDiscState());
   EXPECT_STREQ(text, "Insert\n  Harrowmere Disc 1");
 
   WriteFile("DISC/course03/HOLE12/x", "");
@@ -307,7 +449,7 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(CrsGetCurrentCourse(), 3u);
   EXPECT_EQ(CdrGetCourseNumber(), 3u);
   EXPECT_EQ(CdrGetDiscState(), 2);
-  CdrFormatRequest(text, sizeof text, "Insert", "Disc");
+  CdrFormatRequest(text, sizeof text, "Insert", "Disc", CdrGetDiscState());
   EXPECT_STREQ(text, "Insert\n  Second Disc 2");
   u32 a = 5, b = 6;
   EXPECT_EQ(CdrGetPendingRequest(&a, &b), 0);
@@ -315,6 +457,8 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(b, 6u);
 }
 
+// Whatever course the data kit writes: its first course and hole load through the program's
+// calls, every tee and the pin stand on the ground, and the pin is on a green in play.
 TEST_F(CourseTest, DemoCourseOneLoadsThroughTheProgramsCalls) {
   DEMO_TARGET target{root_ + "/install", root_ + "/install", true};
   ASSERT_TRUE(DemoWriteCourse(target));
@@ -324,12 +468,25 @@ TEST_F(CourseTest, DemoCourseOneLoadsThroughTheProgramsCalls) {
   ASSERT_EQ(CrsCourseNumberAt(0), 1);
   CrsSetCurrentCourse(CrsCourseNumberAt(0));
   CrsSetCurrentHole(1);
-  ASSERT_EQ(CrsLoadCurrentHole(), 0);
-  for (u16 i = 0; i < CRS_POSITIONS; ++i)
-    EXPECT_NEAR(CrsHoleInfo()->positions[i][1], TerGroundHeight(CrsHoleInfo()->positions[i]), 16)
-        << i;
-  EXPECT_EQ(CrsGetInfo(CRSINFO_HOLE_PAR, 4, TEE_MEN), 5);
-  EXPECT_EQ(MatMaterialCount(), 19);  // the course's materials were read
+  ASSERT_EQ(LoadHole(), 0);
+  for (u16 i = 0; i < CRS_POSITIONS; ++i) {
+    i32 p[3];
+    if (i == CRS_PIN)
+      CrsGetPinPosition(p);
+    else
+      CrsGetTeePosition(p, i);
+    EXPECT_EQ(p[1], TerGroundHeight(p)) << i;
+  }
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  const u16 lie = TerLieAt(pin, 0);
+  EXPECT_EQ(lie & 0xFF, MAT_GREEN);
+  EXPECT_EQ(lie & LIE_IN_PLAY, LIE_IN_PLAY);
+  for (u16 hole = 1; hole <= CRS_HOLES; ++hole) {
+    EXPECT_GE(CrsGetInfo(CRSINFO_HOLE_PAR, hole, TEE_MEN), 3) << hole;
+    EXPECT_LE(CrsGetInfo(CRSINFO_HOLE_PAR, hole, TEE_MEN), 6) << hole;
+  }
+  EXPECT_GE(MatMaterialCount(), 19);  // the course's materials were read
 }
 }  // namespace
 
