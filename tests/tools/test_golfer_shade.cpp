@@ -67,6 +67,8 @@ bool ReadShade(const std::string& b, SHADE_FILE* f) {
     std::vector<u8> map;
     size_t end = 0;
     if (!DecodeRuns(b.substr(0, f->index), at, 16384, &map, &end)) return false;
+    // Each frame's code ends where the next one's begins, the last one's at the index.
+    if (end != (i + 1 < f->frames ? Get32(b, f->index + 6 * (i + 1)) : f->index)) return false;
     for (u8& v : map) {
       if (v & 3) return false;  // each byte is a shade x 4
       v = static_cast<u8>(v >> 2);
