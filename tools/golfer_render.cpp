@@ -105,30 +105,37 @@ void GolRowCells(const GOL_SPAN_ROWS& r, i32 v, i32* u0, i32* u1) {
   *u0 = std::max(*u0, r.range[0]);
 }
 
-// The ray in a shape's own frame, where an ellipsoid is the unit ball and a box the cube of
-// side 2.
-void GolLocal(const GOL_SHAPE& s, GOL_VEC o, GOL_VEC d, f64 lo[3], f64 ld[3]) {
-  const GOL_VEC rel = o - s.a;
+// A shape's own frame, where an ellipsoid is the unit ball and a box the cube of side 2, with
+// the direction of the rays in it.
+struct GOL_LOCAL_RAYS {
+  f64 k[3];  // 1 / |axis|^2
+  f64 d[3];
+};
+GOL_LOCAL_RAYS GolLocalRays(const GOL_SHAPE& s, GOL_VEC d) {
+  GOL_LOCAL_RAYS r{};
+  if (s.kind == GOL_CAPSULE) return r;
   for (i32 i = 0; i < 3; ++i) {
-    const f64 k = 1 / GolDot(s.axis[i], s.axis[i]);
-    lo[i] = GolDot(rel, s.axis[i]) * k;
-    ld[i] = GolDot(d, s.axis[i]) * k;
+    r.k[i] = 1 / GolDot(s.axis[i], s.axis[i]);
+    r.d[i] = GolDot(d, s.axis[i]) * r.k[i];
   }
+  return r;
 }
 
-// Where the ray enters and leaves the shape: false when it misses.
-bool GolSpan(const GOL_SHAPE& s, GOL_VEC o, GOL_VEC d, f64* t0, f64* t1) {
-  f64 lo[3], ld[3];
-  GolLocal(s, o, d, lo, ld);
+// Where the ray from o enters and leaves an ellipsoid or a box: false when it misses.
+bool GolSpan(const GOL_SHAPE& s, const GOL_LOCAL_RAYS& r, GOL_VEC o, f64* t0, f64* t1) {
+  const GOL_VEC rel = o - s.a;
+  f64 lo[3];
+  for (i32 i = 0; i < 3; ++i) lo[i] = GolDot(rel, s.axis[i]) * r.k[i];
+  const f64* ld = r.d;
   if (s.kind == GOL_ELLIPSOID) {
     const f64 a = ld[0] * ld[0] + ld[1] * ld[1] + ld[2] * ld[2];
     const f64 b = lo[0] * ld[0] + lo[1] * ld[1] + lo[2] * ld[2];
     const f64 c = lo[0] * lo[0] + lo[1] * lo[1] + lo[2] * lo[2] - 1;
     const f64 h = b * b - a * c;
     if (h < 0 || a <= 0) return false;
-    const f64 r = std::sqrt(h);
-    *t0 = (-b - r) / a;
-    *t1 = (-b + r) / a;
+    const f64 root = std::sqrt(h);
+    *t0 = (-b - root) / a;
+    *t1 = (-b + root) / a;
     return true;
   }
   f64 near = -GOL_FAR, far = GOL_FAR;
@@ -321,6 +328,7 @@ void GolRender(const GOL_VIEW& view, const std::vector<GOL_SHAPE>& shapes, GOL_P
     GOL_SPAN_ROWS r;
     if (!GolShapeCells(grid, s, true, &r)) continue;
     const GOL_CAPSULE_RAYS capsule = GolCapsuleRays(s, view.forward);
+    const GOL_LOCAL_RAYS local = GolLocalRays(s, view.forward);
     for (i32 v = r.range[2]; v <= r.range[3]; ++v) {
       const GOL_VEC row = corner + dv * v;
       i32 u0, u1, first = su, last = -1;
@@ -330,7 +338,7 @@ void GolRender(const GOL_VIEW& view, const std::vector<GOL_SHAPE>& shapes, GOL_P
         f64 t = GOL_FAR, t1 = 0;
         if (s.kind == GOL_CAPSULE)
           t = GolCapsuleHit(capsule, o);
-        else if (!GolSpan(s, o, view.forward, &t, &t1))
+        else if (!GolSpan(s, local, o, &t, &t1))
           continue;
         const size_t at = static_cast<size_t>(v) * su + u;
         if (t >= depth[at]) continue;
@@ -402,6 +410,7 @@ void GolCastShadow(const std::vector<GOL_SHAPE>& shapes, GOL_VEC corner, GOL_VEC
   for (const GOL_SHAPE& s : shapes) {
     GOL_SPAN_ROWS r;
     if (!GolShapeCells(grid, s, false, &r)) continue;
+    const GOL_LOCAL_RAYS local = GolLocalRays(s, gol_sun);
     for (i32 v = r.range[2]; v <= r.range[3]; ++v)
       for (i32 u = r.range[0]; u <= r.range[1]; ++u) {
         u8& cell = (*cells)[static_cast<size_t>(v) * count_u + u];
@@ -409,7 +418,7 @@ void GolCastShadow(const std::vector<GOL_SHAPE>& shapes, GOL_VEC corner, GOL_VEC
         const GOL_VEC o = start + du * u + dv * v;
         f64 t0 = 0, t1 = 0;
         cell = s.kind == GOL_CAPSULE ? GolCapsuleShades(s, o, gol_sun)
-                                     : GolSpan(s, o, gol_sun, &t0, &t1) && t1 > 0;
+                                     : GolSpan(s, local, o, &t0, &t1) && t1 > 0;
       }
   }
 }
