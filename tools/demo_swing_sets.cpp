@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "core/display.h"
 #include "core/files.h"
@@ -584,9 +585,16 @@ bool DemoWriteSwingSets(const DEMO_TARGET& target) {
   std::string error;
   std::vector<DEMO_GOLFER> golfers;
   const size_t sets = target.quick ? 1 : 3;
+  // The films of the golfers are rendered side by side; the program reads them back in turn.
+  std::vector<DEMO_SWING_SET> filmed(sets);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < sets; ++i)
+    threads.emplace_back(
+        [&filmed, &target, i] { filmed[i] = DemoFilmSet(demo_golfer_models[i], target.quick); });
+  for (std::thread& t : threads) t.join();
   for (size_t i = 0; i < sets; ++i) {
     const DEMO_GOLFER_MODEL& model = demo_golfer_models[i];
-    const DEMO_SWING_SET set = DemoFilmSet(model, target.quick);
+    const DEMO_SWING_SET& set = filmed[i];
     char folder[16];
     std::snprintf(folder, sizeof folder, "%cPLR%04u", model.golfer & SWG_FEMALE ? 'F' : 'M',
                   model.golfer & 0x7Fu);

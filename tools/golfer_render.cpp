@@ -237,12 +237,13 @@ f64 GolLight(GOL_VEC normal) {
   return std::min(1.0, GOL_AMBIENT + GOL_DIRECT * std::max(0.0, GolDot(normal, gol_sun)));
 }
 
-// The buffers of the samples, kept from one picture to the next.
+// The buffers of the samples, kept from one picture to the next (one per thread: the sets of
+// several golfers are rendered side by side).
 struct GOL_SAMPLES_BUFFER {
   std::vector<f32> depth;
   std::vector<u16> shape;  // 0xFFFF: uncovered; left so once a picture is resolved
 };
-GOL_SAMPLES_BUFFER gol_samples;
+thread_local GOL_SAMPLES_BUFFER gol_samples;
 }  // namespace
 
 // 52 degrees high, 45 degrees right of the camera's line ahead.
