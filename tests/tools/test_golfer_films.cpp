@@ -172,7 +172,10 @@ TEST_F(GolferFilmLoadTest, EveryQuickFilmIsBuiltAtEachSizeInBothLayouts) {
       // The three swings, then the putter's clips (numbers 3 to 5) after it.
       for (u32 swing : {0u, 1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(swing);
-        if (swing > 2) ASSERT_EQ(AnmLoadSwing(2), 0);  // a clip is named after its swing
+        // A clip is named after the catalogue swing loaded before it.
+        if (swing > 2) {
+          ASSERT_EQ(AnmLoadSwing(2), 0);
+        }
         ASSERT_EQ(AnmLoadSwing(swing), 0);
         u16 w, h, bx, by;
         AnmGetFrameSize(&w, &h);
@@ -193,8 +196,7 @@ TEST_F(GolferFilmLoadTest, EveryQuickFilmIsBuiltAtEachSizeInBothLayouts) {
         const f64 frames = AnmGetSwingLength();
         EXPECT_GT(opaque / frames, 1500.0 * scale * scale / 10000) << swing;
         EXPECT_LT(opaque / frames, 6000.0 * scale * scale / 10000) << swing;
-        if (swing == 2) ASSERT_EQ(AnmIsExtraClipLoaded(), 0);
-        if (swing > 2) EXPECT_EQ(AnmIsExtraClipLoaded(), 1);
+        EXPECT_EQ(AnmIsExtraClipLoaded(), swing > 2 ? 1 : 0);
       }
     }
   }

@@ -346,7 +346,9 @@ TEST_F(SwingKitTest, TheQuickDemoSetReadsBackThroughTheProgram) {
       if (found && MemGetPointerFromID(list, &p) == 0) std::memcpy(&first, p, sizeof first);
       MemFreeMemory(&list);
       EXPECT_EQ(found, 1) << club;
-      if (swings[s].mask >> club & 1) EXPECT_EQ(first.swing_id, s) << club;
+      if (swings[s].mask >> club & 1) {
+        EXPECT_EQ(first.swing_id, s) << club;
+      }
     }
   }
   std::string error;
