@@ -519,7 +519,7 @@ TEST_F(AnimationTest, SwingNumbersAbove40UseTheLastRowOfRatios) {
 TEST_F(AnimationTest, TheDemoGolferOverAPhoto) {
   StartDisplay(16);
   const std::string set = std::string(VERDANT_DEMO_DATA) + "/verdant/SWINGS/MPLR0001/";
-  for (const char* name : {"SWING.BIN", "IR000.S16", "PT000.S16"}) {
+  for (const char* name : {"SWING.BIN", "DR000.S16", "IR000.S16", "PT000.S16"}) {
     std::ifstream in(set + name, std::ios::binary);
     ASSERT_TRUE(in) << set + name;
     std::stringstream bytes;
