@@ -20,7 +20,9 @@
 #include "course/ground.h"
 #include "course/pending.h"
 #include "course/views.h"
+#include "game/install.h"
 #include "game/pending.h"
+#include "game/player.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/mainloop.h"
@@ -117,23 +119,19 @@ const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
 
 void SysInstallHooks() {
   ErrSetExitPath(RestoreMachineState, PrtExitProgram);
-  ErrSetBallPositionHook(PlrGetBallPositionOrZero);
   PrtSetRepaintHook(ScrAddDirtyRect);
   static const SCR_HOOKS screen = {CamSetViewport, CamPinScreenY, IntMarkStartTime};
   ScrSetHooks(&screen);
-  static const FBB_PROVIDER feedback = {PlrGetClub, PlrGetAttribute, PlrIsScratchOrBetter,
-                                        ClbPuttScale};
-  WinSetFeedbackProvider(&feedback);
   WinSetScreenQuery(MnuGetCurrentScreen);
   static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
   TypSetProvider(&typewriter);
-  SwgSetAttributeHook(PlrGetAttribute);
   static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
   static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr, nullptr};
   CrsSetHooks(&course);
+  GamInstallHooks();
 }
 
 u16 SysSkipIntro() { return 0; }

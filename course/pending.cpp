@@ -1,17 +1,34 @@
 // Pending course services (see pending.h).
 #include "course/pending.h"
 
+#include "core/maths.h"
+#include "course/course.h"
 #include "course/views.h"
 
 namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
+PHO_CHOOSE_FAKE pho_fake = nullptr;
+const u16 PHO_SCREEN_MIDDLE = 320;
 }  // namespace
 
 void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
+  pho_fake = nullptr;
 }
+
+i32 CrsDistanceToPin(const i32 point[3]) {
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  return MthDistance3D(point, pin);
+}
+
+u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material) {
+  return pho_fake ? pho_fake(point, photo, mode, material) : 0;
+}
+void PhoPendingSetChooser(PHO_CHOOSE_FAKE fake) { pho_fake = fake; }
+u16 PhoDefaultAimX() { return PHO_SCREEN_MIDDLE; }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed) {

@@ -6,6 +6,7 @@
 
 #include "core/memory.h"
 #include "core/options.h"
+#include "swing/clubs.h"
 
 void ClbLoadGroundEffects() {}
 void ClbStartup() {}
@@ -71,4 +72,11 @@ const MEMHANDLE* SolPendingLists() { return sol_lists; }
 
 void SolPendingReset() {
   for (MEMHANDLE& block : sol_lists) block = 0;
+}
+
+void MouDefaultStance(u16* stance, u8 club, u8 ground) {
+  const u8 GROUND_TEE = 0;
+  const u16 CHIP_MODE = 0x8000, TEE_HEIGHT_3 = 3 << 12;
+  *stance &= CHIP_MODE;
+  if (club != CLB_PUTT && ground == GROUND_TEE) *stance |= TEE_HEIGHT_3;
 }

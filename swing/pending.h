@@ -25,3 +25,7 @@ void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE col
 void SolFreeHole();
 const MEMHANDLE* SolPendingLists();  // tests: the four blocks kept
 void SolPendingReset();              // tests: none kept (the blocks are the memory's)
+
+// The stance a club starts with on a ground code, written into the stance word (bit 15, chip
+// mode, kept). Until the club weights exist: every field 0, but a tee height of 3 on the tee.
+void MouDefaultStance(u16* stance, u8 club, u8 ground);
