@@ -10,7 +10,9 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/mouse.h"
 #include "swing/pending.h"
+#include "swing/record.h"
 #include "swing/rle.h"
 
 void WldResetLayer() {
@@ -27,6 +29,11 @@ void WldResetLayer() {
   SwgResetModule();
   AnmResetModule();
   PhyResetModule();
+  MouResetModule();
+  MouRecordResetModule();
+  MouPendingReset();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  MouSetPlayerHooks(nullptr);
+  MouSetLessonHooks(nullptr);
 }

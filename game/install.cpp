@@ -2,11 +2,13 @@
 #include "game/install.h"
 
 #include "core/error.h"
+#include "game/pending.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/mouse.h"
 #include "swing/pending.h"
 
 namespace {
@@ -17,6 +19,9 @@ u16 GamAnimationSpan(ANM_GOLFER_SPAN* out, u16 mode) {
   return 0;
 }
 void GamAnimationBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
+u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
+i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
+void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
 }  // namespace
 
 void GamInstallHooks() {
@@ -28,6 +33,10 @@ void GamInstallHooks() {
   static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan, PlrIsLeftHanded, GamAnimationBall,
                                              PlrGetStanceSwing};
   AnmSetPlayerHooks(&animation);
+  static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded, PlrIsLeftHanded,
+                                         PlrGetClub,        nullptr,       GamSwingAimMarkerX,
+                                         GamSwingFact};
+  MouSetPlayerHooks(&swing);
   static const PLR_LESSON_HOOKS lesson = {LesIsLessonActive, nullptr};
   PlrSetLessonHooks(&lesson);
 }
