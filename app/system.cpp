@@ -35,6 +35,7 @@
 #include "screens/pending.h"
 #include "swing/catalogue.h"
 #include "swing/pending.h"
+#include "video/clip.h"
 #include "video/named.h"
 
 namespace {
@@ -129,7 +130,9 @@ void SysInstallHooks() {
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr, nullptr};
+  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr,         nullptr,
+                                   nullptr, nullptr,           PlrSetupForHole, PlrCopyPhotoNumber,
+                                   VidClose};
   CrsSetHooks(&course);
   GamInstallHooks();
 }

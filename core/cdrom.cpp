@@ -27,6 +27,7 @@ u8 cdr_classes[CDR_DRIVES];
 u16 cdr_disc_state = 0;
 u32 cdr_course_number = 0;
 CDR_PROMPT cdr_prompt = nullptr;
+CDR_DISC_PROMPT cdr_disc_prompt = nullptr;
 CDR_COURSE_TITLE cdr_course_title = nullptr;
 // A disc request raised for a later answer: nothing raises one, so it stays clear.
 u16 cdr_pending = 0;
@@ -128,20 +129,25 @@ u32 CdrGetCourseNumber() { return cdr_course_number; }
 void CdrSetDiscState(u16 disc) { cdr_disc_state = disc; }
 void CdrSetCourseNumber(u32 course) { cdr_course_number = course; }
 
-void CdrFormatRequest(char* text, size_t size, const char* first, const char* word) {
+void CdrFormatRequest(char* text, size_t size, const char* first, const char* word, u16 disc) {
   const char* title = cdr_course_title ? cdr_course_title(0) : nullptr;
   std::snprintf(text, size, "%s\n  %s %s %1u", first, title ? title : CDR_DEFAULT_TITLE, word,
-                cdr_disc_state);
+                disc);
 }
 
 void CdrSetCourseTitleHook(CDR_COURSE_TITLE hook) { cdr_course_title = hook; }
 void CdrSetPrompt(CDR_PROMPT prompt) { cdr_prompt = prompt; }
+void CdrSetDiscPrompt(CDR_DISC_PROMPT prompt) { cdr_disc_prompt = prompt; }
+
+u16 CdrPromptForDisc(u16 disc, u16 parent, u16 first_text) {
+  return cdr_disc_prompt ? cdr_disc_prompt(disc, parent, first_text) : 0;
+}
 
 u16 CdrPromptForCourseDisc() {
   CdrClearPendingRequest();
   if (cdr_prompt) return cdr_prompt();
   char text[256];
-  CdrFormatRequest(text, sizeof text, "Please insert the course disc:", "Disc");
+  CdrFormatRequest(text, sizeof text, "Please insert the course disc:", "Disc", cdr_disc_state);
   return PltMessageBox(text, "The Verdant", MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) == MBX_IDRETRY
              ? 1
              : 0;

@@ -50,7 +50,14 @@ u16 CdrPromptForCourseDisc();
 typedef u16 (*CDR_PROMPT)();
 void CdrSetPrompt(CDR_PROMPT prompt);  // null: the platform box
 // The request's text: the first line, then the course's title, the word and the disc.
-void CdrFormatRequest(char* text, size_t size, const char* first, const char* word);
+void CdrFormatRequest(char* text, size_t size, const char* first, const char* word, u16 disc);
+// Opens the request for a disc over a parent window, the first button captioned by a game
+// text, and returns at once with the box's status; the screen handles the answer. The prompt
+// installed opens it (the window toolkit installs its box while it runs); without one nothing
+// opens (0).
+u16 CdrPromptForDisc(u16 disc, u16 parent, u16 first_text);
+typedef u16 (*CDR_DISC_PROMPT)(u16 disc, u16 parent, u16 first_text);
+void CdrSetDiscPrompt(CDR_DISC_PROMPT prompt);  // null: none
 // The current course's title lines (installed by the course files); unset, or giving null,
 // the request names the default course.
 typedef const char* (*CDR_COURSE_TITLE)(u16 which);

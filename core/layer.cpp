@@ -32,6 +32,7 @@ void CoreResetLayer() {
   ErrSetBallPositionHook(nullptr);
   PrtSetRepaintHook(nullptr);
   CdrSetPrompt(nullptr);
+  CdrSetDiscPrompt(nullptr);
   CdrSetCourseTitleHook(nullptr);
   SndInstallServices(nullptr);
 }

@@ -1,11 +1,13 @@
 #include "course/areas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/bytes.h"
 #include "core/maths.h"
 #include "core/memory.h"
 #include "course/ground.h"
+#include "course/materials.h"
 
 namespace {
 // Material to ground code, materials 0..12.
@@ -22,6 +24,15 @@ const u8* TerArea(const u8* list, i16 area) {
 
 f64 TerBearing(f64 x, f64 z) { return std::atan2(x, z); }
 
+f64 TerVertexX(const u8* vertices, i16 i) { return BytGetI32(vertices + 8 * i); }
+f64 TerVertexZ(const u8* vertices, i16 i) { return BytGetI32(vertices + 8 * i + 4); }
+
+// The octagonal estimate of a whole-unit offset, each part held within the i32 range.
+f64 TerOctDistance(f64 dx, f64 dz) {
+  auto held = [](f64 v) { return static_cast<i32>(std::clamp(v, -2147483647.0, 2147483647.0)); };
+  return MthOctDistance(held(dx), held(dz));
+}
+
 // The in-area test with the box widened by margin on each side.
 i16 TerPointInAreaWith(i32 x, i32 z, const u8* list, i16 index, i32 margin) {
   const u8* area = TerArea(list, index);
@@ -35,11 +46,10 @@ i16 TerPointInAreaWith(i32 x, i32 z, const u8* list, i16 index, i32 margin) {
   const i16 v = TerNearestVertex(x, z, area, vertices);
   const i16 a = v == 0 ? static_cast<i16>(count - 1) : static_cast<i16>(v - 1);
   const i16 b = v == count - 1 ? i16{0} : static_cast<i16>(v + 1);
-  auto vx = [&](i16 i) { return static_cast<f64>(BytGetI32(vertices + 8 * i)); };
-  auto vz = [&](i16 i) { return static_cast<f64>(BytGetI32(vertices + 8 * i + 4)); };
-  const f64 theta0 = TerBearing(vx(v) - vx(a), vz(v) - vz(a));
-  f64 theta_b = TerBearing(vx(v) - vx(b), vz(v) - vz(b)) - theta0;
-  f64 theta_p = TerBearing(vx(v) - x, vz(v) - z) - theta0;
+  const f64 vx = TerVertexX(vertices, v), vz = TerVertexZ(vertices, v);
+  const f64 theta0 = TerBearing(vx - TerVertexX(vertices, a), vz - TerVertexZ(vertices, a));
+  f64 theta_b = TerBearing(vx - TerVertexX(vertices, b), vz - TerVertexZ(vertices, b)) - theta0;
+  f64 theta_p = TerBearing(vx - x, vz - z) - theta0;
   if (theta_b < 0.0) theta_b += 6.2831854;
   if (theta_p < 0.0) theta_p += 6.2831854;
   return theta_b < theta_p ? 2 : 1;
@@ -165,4 +175,71 @@ u16 TerLieAtTracked(const i32 point[3], u16* current, u32 unused) {
   }
   if (material == 0 && code == GND_REGION) return TerDefaultWord(list);
   return static_cast<u16>(material | code << 8 | in_play << 15);
+}
+
+f64 TerDistanceToGreenEdge(const i32 point[3]) {
+  const u8* list = TerList();
+  const i16 count = BytGetI16(list + 4);
+  for (i16 i = 0; i < count; ++i) {
+    const u8* area = TerArea(list, i);
+    if (area[18] != MAT_GREEN) continue;
+    const u8* vertices = list + BytGetU32(area + 20);
+    const i16 v = TerNearestVertex(point[0], point[2], area, vertices);
+    return std::hypot(point[0] - TerVertexX(vertices, v), point[2] - TerVertexZ(vertices, v)) /
+           65536.0;
+  }
+  return -1.0;
+}
+
+u16 TerFairwayCrossing(const i32 ball[3], const i32 start[3], f64* fraction) {
+  const f64 dx = static_cast<f64>(ball[0]) - start[0], dz = static_cast<f64>(ball[2]) - start[2];
+  const f64 theta0 = std::atan2(dx, dz);
+  const f64 cx = std::trunc(start[0] - 13107200.0 * std::sin(theta0));
+  const f64 cz = std::trunc(start[2] - 13107200.0 * std::cos(theta0));
+  const f64 radius = std::trunc(std::sqrt(dx * dx + dz * dz)) + 13107200.0;
+  const f64 quick = std::trunc(radius * 1.12);
+  const u8* list = TerList();
+  struct CROSSING {
+    i16 inside, outside;
+  } crossing[2];
+  int found = 0;
+  const u8* vertices = nullptr;
+  auto distance = [&](i16 i) {
+    return std::hypot(TerVertexX(vertices, i) - cx, TerVertexZ(vertices, i) - cz);
+  };
+  for (i16 i = static_cast<i16>(BytGetI16(list + 4) - 1); i >= 0 && found == 0; --i) {
+    const u8* area = TerArea(list, i);
+    if (area[18] != MAT_FAIRWAY) continue;
+    vertices = list + BytGetU32(area + 20);
+    const i16 count = static_cast<i16>(BytGetU16(area));
+    i16 last = static_cast<i16>(count - 1);
+    bool inside = distance(last) < radius;
+    for (i16 v = 0; v < count && found < 2; last = v, ++v) {
+      const f64 e = TerOctDistance(TerVertexX(vertices, v) - cx, TerVertexZ(vertices, v) - cz);
+      if (inside && !(e <= radius || distance(v) < radius)) {
+        crossing[found++] = {last, v};
+        inside = false;
+      } else if (!inside && e < quick && distance(v) < radius) {
+        crossing[found++] = {v, last};
+        inside = true;
+      }
+    }
+  }
+  if (found < 2) return 0;
+  f64 alpha[2];
+  for (int k = 0; k < 2; ++k) {
+    const f64 d1 = distance(crossing[k].inside), d2 = distance(crossing[k].outside);
+    const f64 t = d2 != d1 ? (radius - d1) / (d2 - d1) : 0.0;
+    auto along = [&](f64 a, f64 b) { return std::trunc(a * (1.0 - t) + b * t); };
+    const f64 x =
+        along(TerVertexX(vertices, crossing[k].inside), TerVertexX(vertices, crossing[k].outside));
+    const f64 z =
+        along(TerVertexZ(vertices, crossing[k].inside), TerVertexZ(vertices, crossing[k].outside));
+    alpha[k] = std::atan2(x - cx, z - cz) - theta0;
+    if (alpha[k] < -3.1415927) alpha[k] += 6.2831854;
+  }
+  const f64 lo = std::min(alpha[0], alpha[1]), hi = std::max(alpha[0], alpha[1]);
+  if (hi == lo) return 0;
+  *fraction = hi / (hi - lo);
+  return 1;
 }

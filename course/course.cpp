@@ -11,11 +11,15 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/prefetch.h"
 #include "core/scramble.h"
 #include "core/settings.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/pending.h"
+#include "course/views.h"
 #include "course/zbuffer.h"
+#include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "swing/pending.h"
@@ -38,6 +42,10 @@ u16 crs_rating_adjustment = 0;
 CRS_HOOKS crs_hooks{};
 
 u16 CrsOption(u16 option) { return crs_hooks.game_option ? crs_hooks.game_option(option) : 0; }
+
+void CrsFatalUnlessZero(u16 rc) {
+  if (rc != 0) ErrFatal(rc);
+}
 
 // Loads a whole file and unscrambles it: false when it could not be loaded; else the text
 // (the file as it is when it is not a valid scrambled file) and the unscrambling status.
@@ -198,6 +206,29 @@ std::string CrsNumberFolder(std::string folder, u32 course, bool slash) {
   return folder;
 }
 
+u16 CrsCopyPhotoNumber(u16* photo) {
+  *photo = 0;
+  return crs_hooks.copy_photo_number ? crs_hooks.copy_photo_number(photo) : 0;
+}
+
+PHOTO_KEY CrsPhotoKey(u16 photo) {
+  return photo | static_cast<u32>(crs_hole_number & 31) << 16 | (crs_course.course & 0xFF) << 21;
+}
+
+// Loads a photo of the current hole into the record (failure fatal), waits for a background
+// photo load to end, and makes the photo current with its grid decided: the status of that.
+u16 CrsShowPhoto(BITMAP_INFO* out, u16 photo) {
+  CrsFatalUnlessZero(PhoLoadHolePhotoImage(crs_hole_number, photo, out));
+  const u16 loading = PhoPrefetchHandle();
+  if (loading != 0) {
+    PreWaitForItem(loading);
+    PreRemoveItem(loading);
+  }
+  PHOTO_KEY key = CrsPhotoKey(photo);
+  PhoDecideGrid(&key);
+  return PhoSetCurrent(key);
+}
+
 void CrsFreeHoleBlocks() {
   MemFreeMemory(&crs_hole.photo_database);
   MemFreeMemory(&crs_hole.ground_surface);
@@ -218,12 +249,13 @@ void CrsGeneralFolder(i32 course, char* out, size_t out_size) {
 }
 
 void CrsSetCurrentCourse(u32 course) {
-  const u16 rc = CrsLoadCourseFile(course);
-  if (rc != 0) ErrFatal(rc);
+  CrsFatalUnlessZero(CrsLoadCourseFile(course));
   if (CfgIsCourseInstalled(static_cast<u8>(course)))
     PthSetPath(PTH_COURSE_DATA, CrsNumberFolder(PthGetPath(PTH_COURSE_DATA), course, true).c_str());
   crs_course.course = course;
   MatLoadMaterials();
+  DivStopAll();
+  DivInit();
 }
 
 u16 CrsLoadCourseFile(u32 course) {
@@ -232,7 +264,7 @@ u16 CrsLoadCourseFile(u32 course) {
   std::string text;
   u16 rc = 0;
   if (!CrsLoadText(name, sizeof name, 0, &text, &rc)) ErrFatalF("Bad course file: %s", name);
-  if (rc != 0) ErrFatal(rc);
+  CrsFatalUnlessZero(rc);
   CRS_TEXT t{text, 0};
   const u32 number = crs_course.course;
   crs_course = COURSE_INFO{};
@@ -259,10 +291,16 @@ void CrsSetCurrentHole(u8 hole) {
 
 u8 CrsGetCurrentHole() { return crs_hole_number; }
 
-u16 CrsLoadCurrentHole() {
+u16 CrsLoadCurrentHole(BITMAP_INFO* out) {
   CrsFreeHoleBlocks();
   if (!TerLoadGroundData(crs_hole_number, &crs_hole)) ErrFatalF("Problem loading ground data");
   CrsLoadHoleInfo();
+  CrsFatalUnlessZero(
+      PhoLoadDatabase(crs_hole_number, &crs_hole.photo_database, &crs_hole.photo_count));
+  if (crs_hooks.setup_for_hole) CrsFatalUnlessZero(crs_hooks.setup_for_hole(crs_hole_number));
+  u16 photo = 0;
+  CrsFatalUnlessZero(CrsCopyPhotoNumber(&photo));
+  CrsFatalUnlessZero(CrsShowPhoto(out, photo));
   return 0;
 }
 
@@ -340,6 +378,35 @@ void CrsGetPinPosition(i32 out[3]) {
 
 void CrsSetPinPosition(const i32 pin[3]) {
   std::memcpy(crs_hole.positions[CRS_PIN], pin, sizeof crs_hole.positions[CRS_PIN]);
+}
+
+i32 CrsDistanceToPin(const i32 point[3]) {
+  return MthDistance3D(point, crs_hole.positions[CRS_PIN]);
+}
+
+i32 CrsHeightAbovePin(const i32 point[3]) {
+  const u32 above = static_cast<u32>(point[1]) - static_cast<u32>(crs_hole.positions[CRS_PIN][1]);
+  return static_cast<i32>(above & ~0xFFFu);
+}
+
+void CrsPinScreenPoint(i16 out[2]) { CamProjectPoint(crs_hole.positions[CRS_PIN], out, 0); }
+
+MEMHANDLE CrsGetPhotoDatabase(u16 selector) {
+  (void)selector;
+  return crs_hole.photo_database;
+}
+
+u16 CrsReloadStartPhoto(BITMAP_INFO* out) {
+  *out = BITMAP_INFO{};
+  u16 photo = 0;
+  const u16 rc = CrsCopyPhotoNumber(&photo);
+  if (rc != 0) return rc;
+  return CrsShowPhoto(out, photo);
+}
+
+u16 CrsLoadPhotoWithoutGrid(BITMAP_INFO* out, u16 photo) {
+  CrsFatalUnlessZero(PhoLoadHolePhotoNoGrid(crs_hole_number, photo, out));
+  return PhoSetCurrent(CrsPhotoKey(photo));
 }
 
 f32 CrsGetWind() { return crs_hole.wind; }
@@ -445,11 +512,13 @@ void CrsFreeHoleData() {
   CrsFreeHoleBlocks();
   ZbfFreeAll();
   SolFreeHole();
+  if (crs_hooks.close_video) crs_hooks.close_video();
 }
 
 void CrsResetCourse() {
   CrsFreeHoleData();
   crs_hole_number = 0;
+  DivStopAll();
   crs_course = COURSE_INFO{};
   crs_hole = HOLE_INFO{};
 }

@@ -54,8 +54,9 @@ enum : u32 {
   CRSINFO_HOLE_LENGTH = 7,
 };
 
-// What the course needs of the game above it; an unset entry answers 0 (no lesson, no
-// practice, no saved-shot replay, every option 0).
+// What the course needs of the floors above it; an unset entry answers 0 (no lesson, no
+// practice, no saved-shot replay, every option 0, no players: nobody is set up for a hole and
+// the current photo is 0) or does nothing (no video to close).
 struct CRS_HOOKS {
   u16 (*game_option)(u16 option);
   u16 (*lesson_active)();
@@ -63,6 +64,9 @@ struct CRS_HOOKS {
   void (*lesson_ball)(i32 out[3]);
   u16 (*saved_shot_replay)();
   void (*saved_shot_position)(i32 out[3]);
+  u16 (*setup_for_hole)(u16 hole);     // every player on the tee with a start photo: a status
+  u16 (*copy_photo_number)(u16* out);  // the current player's photo: a status
+  void (*close_video)();
 };
 void CrsSetHooks(const CRS_HOOKS* hooks);  // null: none
 
@@ -79,16 +83,32 @@ u32 CrsGetCurrentCourse();
 // A hole above 18 is fatal; sets the disc state (1 for holes 0..9, 2 above) and the hole.
 void CrsSetCurrentHole(u8 hole);
 u8 CrsGetCurrentHole();
-// Frees the hole's blocks, loads its ground and its hole file (failures fatal): 0.
-u16 CrsLoadCurrentHole();
+struct BITMAP_INFO;
+// Frees the hole's blocks; loads its ground, its hole file and its photo database; sets the
+// players up on the tee and loads the current player's photo into `out`, made current
+// (failures fatal): 0.
+u16 CrsLoadCurrentHole(BITMAP_INFO* out);
 // Hole 0: the practice ground, the pin at (0, 0, -225 m); no hole file.
 void CrsLoadPracticeHole();
 // Parses the hole file of the current course and hole (failures fatal): 0.
 u16 CrsLoadHoleInfo();
 
+// The lesson's ball during a lesson or practice, the saved shot's position during its
+// replay, else the hole's position of that index.
 void CrsGetTeePosition(i32 out[3], u16 tee);
 void CrsGetPinPosition(i32 out[3]);
 void CrsSetPinPosition(const i32 pin[3]);  // tests
+i32 CrsDistanceToPin(const i32 point[3]);  // 3D, never below 0 (held at the i32 limit)
+// The point's height above the pin rounded down to a sixteenth of a metre.
+i32 CrsHeightAbovePin(const i32 point[3]);
+void CrsPinScreenPoint(i16 out[2]);           // the pin projected in view 0
+MEMHANDLE CrsGetPhotoDatabase(u16 selector);  // the selector has no effect
+// The current player's photo loaded again into the cleared record and made current: the
+// status of making it current, or the photo number's error.
+u16 CrsReloadStartPhoto(BITMAP_INFO* out);
+// A photo loaded without the green grid and made current (failures fatal): the status of
+// making it current.
+u16 CrsLoadPhotoWithoutGrid(BITMAP_INFO* out, u16 photo);
 f32 CrsGetWind();
 void CrsGetHoleNumbers(u16* last_ordinary_photo, u16* second_number);
 const HOLE_INFO* CrsHoleInfo();
@@ -113,7 +133,7 @@ u16 CrsCourseNumberAt(u16 index);
 enum : u16 { CRS_LEADERBOARD_WINDOW = 3010, CRS_COURSE_SCREEN_WINDOW = 1034 };
 u16 CrsShowDescription(u32 course, MEMHANDLE* text, u16 kind);
 
-// Frees the hole's blocks, depth buffers and collision objects.
+// Frees the hole's blocks, depth buffers, collision objects and video.
 void CrsFreeHoleData();
 void CrsResetCourse();
 void CrsClearCourseData();

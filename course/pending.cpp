@@ -1,13 +1,13 @@
 // Pending course services (see pending.h).
 #include "course/pending.h"
 
-#include "core/maths.h"
-#include "course/course.h"
 #include "course/views.h"
+#include "gfx/image.h"
 
 namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
+PHOTO_KEY pho_current = 0;
 PHO_CHOOSE_FAKE pho_fake = nullptr;
 const u16 PHO_SCREEN_MIDDLE = 320;
 }  // namespace
@@ -15,13 +15,8 @@ const u16 PHO_SCREEN_MIDDLE = 320;
 void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
+  pho_current = 0;
   pho_fake = nullptr;
-}
-
-i32 CrsDistanceToPin(const i32 point[3]) {
-  i32 pin[3];
-  CrsGetPinPosition(pin);
-  return MthDistance3D(point, pin);
 }
 
 u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material) {
@@ -50,3 +45,28 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
   return occ_fake ? occ_fake(mask, rectangle, depth, view, cache_kind) : 0;
 }
 void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }
+
+u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count) {
+  (void)hole;
+  *database = 0;
+  *count = 0;
+  return 0;
+}
+u16 PhoLoadHolePhotoImage(u8 hole, u16 photo, BITMAP_INFO* out) {
+  (void)hole, (void)photo;
+  *out = BITMAP_INFO{};
+  return 0;
+}
+u16 PhoLoadHolePhotoNoGrid(u8 hole, u16 photo, BITMAP_INFO* out) {
+  return PhoLoadHolePhotoImage(hole, photo, out);
+}
+u16 PhoPrefetchHandle() { return 0; }
+void PhoDecideGrid(PHOTO_KEY* key) { *key &= ~PHO_GRID_FLAG; }
+u16 PhoSetCurrent(PHOTO_KEY key) {
+  pho_current = key;
+  return 0;
+}
+void PhoGetCurrentKey(PHOTO_KEY* out) { *out = pho_current; }
+
+u16 DivInit() { return 0; }
+void DivStopAll() {}

@@ -117,9 +117,13 @@ std::string DemoHoleText(const DEMO_HOLE& hole);
 // Course 1 of the demo installation: 18 holes alike.
 DEMO_COURSE DemoCourseOne();
 DEMO_HOLE DemoTestHole();
-// Course 1's scrambled course file in "COURSES\", and the test hole's six ground files and its
-// hole file for every hole in "course01\GENERAL\": scrambled on the disc, plain under the
-// installation (for "-j").
+// Course 1's descriptions in the five languages, plain code page 850 text without a final
+// line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
+// "CRSDSC01.<language>" for the course screen (window 1034, font 12), each 288 x 90 at most.
+std::vector<DEMO_FILE> DemoCourseDescriptions();
+// Course 1's scrambled course file and its descriptions in "COURSES\", and the test hole's six
+// ground files and its hole file for every hole in "course01\GENERAL\": scrambled on the
+// disc, plain under the installation (for "-j").
 bool DemoWriteCourse(const DEMO_TARGET& target);
 
 // An area of an area list: its material, kind byte (code, bit 7 in play) and outline in 16.16

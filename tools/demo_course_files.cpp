@@ -75,12 +75,58 @@ DEMO_HOLE DemoTestHole() {
           true,        0, 0};
 }
 
+std::vector<DEMO_FILE> DemoCourseDescriptions() {
+  const DEMO_COURSE course = DemoCourseOne();
+  // Each text follows the course's name; the leaderboard's ends with the par and the
+  // championship length.
+  const struct {
+    const char* language;
+    const char* setting;
+    const char* yards;
+    const char* description;
+  } texts[] = {
+      {"ENG", "Chalk downland, 18 holes", "yards",
+       " rolls over open\r\nchalk downs above the river.\r\nWide fairways, deep bunkers\r\n"
+       "and quick greens reward\r\na patient game."},
+      {"GER", "Kreidehügel, 18 Löcher", "Yards",
+       " liegt auf offenen\r\nKreidehügeln über dem Fluss.\r\nBreite Fairways, tiefe\r\n"
+       "Bunker und schnelle Grüns\r\nbelohnen Geduld."},
+      {"FRE", "Collines de craie, 18 trous", "yards",
+       " s'étend sur\r\nles collines de craie\r\nau-dessus de la rivière.\r\n"
+       "Fairways larges, bunkers\r\nprofonds, greens rapides."},
+      {"SPA", "Colinas de creta, 18 hoyos", "yardas",
+       " recorre colinas\r\nde creta sobre el río.\r\nCalles anchas, búnkeres\r\n"
+       "hondos y greens rápidos\r\npremian la paciencia."},
+      {"ITA", "Colline di gesso, 18 buche", "iarde",
+       " si stende sulle\r\ncolline di gesso sopra\r\nil fiume. Fairway ampi,\r\n"
+       "bunker profondi e green\r\nveloci premiano la pazienza."},
+  };
+  std::vector<DEMO_FILE> files;
+  for (const auto& t : texts) {
+    const std::string facts = course.name + "\r\n" + t.setting + "\r\nPar " +
+                              std::to_string(course.tees[3].par) + ", " +
+                              std::to_string(course.tees[3].yards) + " " + t.yards;
+    const std::string description = course.name + t.description;
+    std::string ldr, dsc, error;
+    if (!DemoToCodePage850(facts.c_str(), &ldr, &error) ||
+        !DemoToCodePage850(description.c_str(), &dsc, &error))
+      return {};
+    files.push_back({std::string("CRSLDR01.") + t.language, ldr});
+    files.push_back({std::string("CRSDSC01.") + t.language, dsc});
+  }
+  return files;
+}
+
 bool DemoWriteCourse(const DEMO_TARGET& target) {
   std::string course, hole, error;
   if (!DemoScramble(DemoCourseText(DemoCourseOne()), &course, &error) ||
       !DemoScramble(DemoHoleText(DemoTestHole()), &hole, &error) ||
       !DemoWriteFile(target.program + "/COURSES/COURSE01.INF", course))
     return false;
+  const std::vector<DEMO_FILE> descriptions = DemoCourseDescriptions();
+  if (descriptions.empty()) return false;
+  for (const DEMO_FILE& f : descriptions)
+    if (!DemoWriteFile(target.program + "/COURSES/" + f.name, f.bytes)) return false;
   const std::vector<DEMO_FILE> ground = DemoPracticeGroundFiles();
   if (ground.empty()) return false;
   const std::string plain = DemoHoleText(DemoTestHole());

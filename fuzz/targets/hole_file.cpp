@@ -5,6 +5,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "fuzz/harness.h"
+#include "gfx/image.h"
 #include "tools/demo_course.h"
 
 namespace {
@@ -16,7 +17,8 @@ void Body(const u8* data, size_t size) {
   CfgClearCourseInstalled(1);
   CrsSetCourseNumber(1);
   CrsSetCurrentHole(1);
-  CrsLoadCurrentHole();
+  BITMAP_INFO photo{};
+  CrsLoadCurrentHole(&photo);
   i32 point[3];
   for (u16 tee = 0; tee < CRS_POSITIONS; ++tee) CrsGetTeePosition(point, tee);
   CrsFreeHoleData();

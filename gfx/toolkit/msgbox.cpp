@@ -62,7 +62,10 @@ void WinCloseBox() {
 }
 }  // namespace
 
-u16 WinMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 second_class) {
+namespace {
+// The box of a type, its first button captioned by the game text given (0xFFFF: the type's).
+u16 WinOpenMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 second_class,
+                      u16 first_text) {
   if (win_saved_styles) {
     WinRestoreChildren(win_saved_owner);
     WinRedrawAll();
@@ -86,7 +89,8 @@ u16 WinMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 se
     if (u16 status = WinCreateWindow(&buttons[n], WinAllocWindowID(), class_id, WSTYLE_ENABLED, b.x,
                                      b.y, 0, 0, box, 0))
       return status;
-    if (u16 status = WinSetButtonText(buttons[n], b.text, WIN_BOX_BUTTON_FLAGS)) return status;
+    const u16 caption = n == 0 && first_text != 0xFFFF ? first_text : b.text;
+    if (u16 status = WinSetButtonText(buttons[n], caption, WIN_BOX_BUTTON_FLAGS)) return status;
     WinSetTextColours(buttons[n], 32, 33);
     WinSendMessage(buttons[n], MSG_COMMAND, CMD_REFRESH, 0);
   }
@@ -97,6 +101,11 @@ u16 WinMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 se
     WinRedrawAll();
   }
   return 0;
+}
+}  // namespace
+
+u16 WinMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 second_class) {
+  return WinOpenMessageBox(owner, type, text, first_class, second_class, 0xFFFF);
 }
 
 u16 WinCreateMessageBox(u16 owner, u16* box, const char* text) {
@@ -192,7 +201,7 @@ u16 WinPromptForCourseDisc() {
   u16 parent = WIN_ROOT;
   if (screen && WinIsWindowIDInUse(screen)) parent = WinGetWinHandleFromWindowID(screen);
   CdrFormatRequest(text, sizeof text, WinGetTextByID(WIN_TEXT_DISC_REQUEST),
-                   WinGetTextByID(WIN_TEXT_DISC));
+                   WinGetTextByID(WIN_TEXT_DISC), CdrGetDiscState());
   if (WinMessageBox(parent, 5, text, 0, 0) != 0) return 0;
   const u16 answer = WinRunModalLoop() == 1 ? 1 : 0;
   if (shown) {
@@ -200,6 +209,13 @@ u16 WinPromptForCourseDisc() {
     ScrUpdate();
   }
   return answer;
+}
+
+u16 WinPromptForDisc(u16 disc, u16 parent, u16 first_text) {
+  char text[256];
+  CdrFormatRequest(text, sizeof text, WinGetTextByID(WIN_TEXT_DISC_REQUEST),
+                   WinGetTextByID(WIN_TEXT_DISC), disc);
+  return WinOpenMessageBox(parent, 3, text, 0, 0, first_text);
 }
 
 void WinSetScreenQuery(u16 (*query)()) { win_screen_query = query; }

@@ -39,8 +39,12 @@ i16 WinDlgButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
 // The course-disc request while the toolkit runs: a message box over the screen shown (the
 // root without one) waits in the modal loop; 1 for Retry, 0 for Cancel. The root window's
-// creation installs it in place of the platform box, its destruction takes it away.
+// creation installs it and the request below in place of the platform box, its destruction
+// takes them away.
 u16 WinPromptForCourseDisc();
+// The request for a given disc: a one-button box (type 3) over the parent, the button
+// captioned by the game text given; it does not wait. The status of opening it.
+u16 WinPromptForDisc(u16 disc, u16 parent, u16 first_text);
 // Who tells the screen shown (its top window's id, 0 for none); installed by the screens.
 void WinSetScreenQuery(u16 (*query)());
 

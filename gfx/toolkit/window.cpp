@@ -155,6 +155,7 @@ void WinDestroy(u16 window) {
   if (window == WIN_ROOT) {
     WinFreeSharedBitmaps();
     CdrSetPrompt(nullptr);
+    CdrSetDiscPrompt(nullptr);
   }
 }
 
@@ -196,6 +197,7 @@ void WinCreateRootWindow(u16 child_slots) {
   if (u16* map = WinWidMap()) map[WID_ROOT] = WIN_ROOT;
   PltScriptSetQuitHandler(WinQuitFromScript);
   CdrSetPrompt(WinPromptForCourseDisc);
+  CdrSetDiscPrompt(WinPromptForDisc);
 }
 
 void WinRegisterBuiltInClasses() {
@@ -653,4 +655,5 @@ void WinResetModule() {
   WinResetMessageBoxModule();
   PltScriptSetQuitHandler(nullptr);
   CdrSetPrompt(nullptr);
+  CdrSetDiscPrompt(nullptr);
 }

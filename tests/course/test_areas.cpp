@@ -165,3 +165,107 @@ TEST_F(AreaTest, DefaultsAndTheOutsideOfAFlightEndArea) {
   EXPECT_EQ(TerLieAt(far, 0), 22 << 8);  // material 0: no ground
 }
 }  // namespace
+
+namespace {
+typedef std::vector<std::pair<f64, f64>> CORNERS;
+
+// The circle's first two crossings of a corner outline in the order the walk meets them (the
+// closing edge first), as bearings from the centre measured from the ball's bearing.
+std::vector<f64> CrossingBearings(const CORNERS& c, f64 cx, f64 cz, f64 r, f64 bx, f64 bz) {
+  std::vector<f64> out;
+  for (size_t k = 0; k < c.size() && out.size() < 2; ++k) {
+    const auto& a = c[(k + c.size() - 1) % c.size()];
+    const auto& b = c[k];
+    const f64 ex = b.first - a.first, ez = b.second - a.second;
+    const f64 fx = a.first - cx, fz = a.second - cz;
+    const f64 qa = ex * ex + ez * ez, qb = 2 * (fx * ex + fz * ez), qc = fx * fx + fz * fz - r * r;
+    const f64 disc = qb * qb - 4 * qa * qc;
+    if (disc < 0) continue;
+    std::vector<f64> ts = {(-qb - std::sqrt(disc)) / (2 * qa), (-qb + std::sqrt(disc)) / (2 * qa)};
+    for (f64 t : ts) {
+      if (t < 0 || t >= 1 || out.size() == 2) continue;
+      const f64 px = fx + t * ex, pz = fz + t * ez, ux = bx - cx, uz = bz - cz;
+      out.push_back(std::atan2(ux * pz - uz * px, ux * px + uz * pz) * -1);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(AreaTest, DistanceToTheFirstGreenOutline) {
+  const OUTLINE green = Subdivide({{-10, 40}, {12, 40}, {12, 60}, {-10, 60}}, 2.5);
+  Load(DemoEncodeAreaList(5, 12,
+                          {{4, 12, Square(-30, -30, 30, 100), {}},
+                           {1, 12, green, {}},
+                           {1, 12, Square(-2, -2, 2, 2), {}}}));  // a later green: not used
+  for (const auto& p : std::vector<std::pair<f64, f64>>{{0, 0}, {1, 50}, {20, 70}, {12, 40}}) {
+    f64 nearest = 1e300;
+    for (const auto& v : green)
+      nearest = std::min(nearest, std::hypot(p.first * M - v.first, p.second * M - v.second));
+    const i32 at[3] = {static_cast<i32>(p.first * M), -77 * M, static_cast<i32>(p.second * M)};
+    EXPECT_NEAR(TerDistanceToGreenEdge(at), nearest / M, 1e-9) << p.first << "," << p.second;
+  }
+  MemFreeMemory(&hole_.ground_surface);
+  MemFreeMemory(&hole_.area_list);
+  SolFreeHole();
+  Load(DemoEncodeAreaList(5, 12, {{4, 12, Square(-30, -30, 30, 100), {}}}));
+  const i32 origin[3] = {0, 0, 0};
+  EXPECT_EQ(TerDistanceToGreenEdge(origin), -1.0);
+}
+
+TEST_F(AreaTest, PlaceAcrossTheFairway) {
+  const CORNERS straight = {{-20, 0}, {30, 0}, {30, 200}, {-20, 200}};
+  // A U whose walk starts outside the circle on the left prong: cut four times.
+  const CORNERS u = {{-40, 200}, {-40, 0}, {80, 0},   {80, 200},
+                     {50, 200},  {50, 20}, {-10, 20}, {-10, 200}};
+  const CORNERS beyond = {{-50, 150}, {50, 150}, {50, 170}, {-50, 170}};  // wholly outside
+  const CORNERS behind = {{-20, 0}, {30, 0}, {30, -200}, {-20, -200}};
+  const CORNERS tilted = {{0, -20}, {200, -20}, {200, 45}, {0, 45}};
+  const struct {
+    const char* name;
+    std::vector<std::pair<u8, CORNERS>> areas;  // material, outline
+    f64 start_x, start_z, ball_x, ball_z;
+    u16 result;
+  } cases[] = {
+      {"straight", {{4, straight}}, 0, 0, 0, 100, 1},
+      {"four cuts", {{4, u}}, 0, 0, 0, 100, 1},
+      {"uncut fairway then a green", {{4, straight}, {4, beyond}, {1, u}}, 0, 0, 0, 100, 1},
+      {"two cut fairways: the later", {{4, u}, {4, straight}}, 0, 0, 0, 100, 1},
+      {"toward -z, across the wrap", {{4, behind}}, 0, 0, 0, -100, 1},
+      {"toward +x from a start off the origin", {{4, tilted}}, 10, 5, 110, 5, 1},
+      {"ball beyond both edges", {{4, straight}}, 0, 0, 60, 100, 1},
+      {"no fairway cut", {{4, beyond}, {1, straight}}, 0, 0, 0, 50, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<DEMO_AREA> areas;
+    for (const auto& a : c.areas) areas.push_back({a.first, 12, Subdivide(a.second, 2.0), {}});
+    Load(DemoEncodeAreaList(5, 12, areas));
+    const i32 start[3] = {static_cast<i32>(c.start_x * M), 0, static_cast<i32>(c.start_z * M)};
+    const i32 ball[3] = {static_cast<i32>(c.ball_x * M), 3 * M, static_cast<i32>(c.ball_z * M)};
+    f64 fraction = -7.0;
+    EXPECT_EQ(TerFairwayCrossing(ball, start, &fraction), c.result) << c.name;
+    if (c.result == 0) {
+      EXPECT_EQ(fraction, -7.0) << c.name;
+    } else {
+      // The same crossings found exactly on the corner outline that the walk uses.
+      const f64 dx = c.ball_x - c.start_x, dz = c.ball_z - c.start_z, len = std::hypot(dx, dz);
+      const f64 cx = c.start_x - 200 * dx / len, cz = c.start_z - 200 * dz / len;
+      const CORNERS* used = nullptr;
+      for (auto it = c.areas.rbegin(); it != c.areas.rend() && !used; ++it)
+        if (it->first == 4 &&
+            CrossingBearings(it->second, cx, cz, len + 200, c.ball_x, c.ball_z).size() == 2)
+          used = &it->second;
+      ASSERT_NE(used, nullptr) << c.name;
+      const std::vector<f64> a = CrossingBearings(*used, cx, cz, len + 200, c.ball_x, c.ball_z);
+      const f64 lo = std::min(a[0], a[1]), hi = std::max(a[0], a[1]);
+      EXPECT_NEAR(fraction, hi / (hi - lo), 0.01) << c.name;
+      if (lo < 0 && hi > 0) {
+        EXPECT_GT(fraction, 0.0) << c.name;
+        EXPECT_LT(fraction, 1.0) << c.name;
+      }
+    }
+    MemFreeMemory(&hole_.ground_surface);
+    MemFreeMemory(&hole_.area_list);
+    SolFreeHole();
+  }
+}

@@ -2,6 +2,7 @@
 // the installed-course list, the course disc, and course 1 of the demo installation.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/cdrom.h"
@@ -12,7 +13,9 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/pending.h"
 #include "course/views.h"
+#include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "gfx/toolkit/window.h"
@@ -28,6 +31,11 @@ std::string Scrambled(const std::string& plain) {
   std::string out, error;
   EXPECT_TRUE(DemoScramble(plain, &out, &error)) << error;
   return out;
+}
+
+u16 LoadHole() {
+  BITMAP_INFO photo{};
+  return CrsLoadCurrentHole(&photo);
 }
 
 u16 option_values[16];
@@ -171,7 +179,7 @@ TEST_F(CourseTest, HoleFileGivesPositionsOnTheGround) {
     SCOPED_TRACE(spc);
     hole.has_spc = spc;
     WriteHole(Scrambled(DemoHoleText(hole)));
-    ASSERT_EQ(CrsLoadCurrentHole(), 0);
+    ASSERT_EQ(LoadHole(), 0);
     const HOLE_INFO* info = CrsHoleInfo();
     EXPECT_STREQ(info->title, "Test hole");
     EXPECT_NEAR(info->bearing, 1.5707964f, 1e-6);
@@ -218,19 +226,133 @@ TEST_F(CourseTest, DamagedOrPlainHoleFilesAreFatal) {
   };
   for (const auto& c : cases) {
     WriteHole(Scrambled(c.text));
-    EXPECT_NE(FatalText([] { CrsLoadCurrentHole(); }).find(c.message), std::string::npos)
-        << c.message;
+    EXPECT_NE(FatalText([] { LoadHole(); }).find(c.message), std::string::npos) << c.message;
   }
   // A plain file is refused unless the course data is loose ("-j").
   WriteHole(good);
-  EXPECT_NE(FatalText([] { CrsLoadCurrentHole(); }).find("File (" + name + ") isn't encrypted!"),
+  EXPECT_NE(FatalText([] { LoadHole(); }).find("File (" + name + ") isn't encrypted!"),
             std::string::npos);
   SysCourseDataSwitch = 0;
   WriteHole(good);
   PthSetPath(PTH_COURSE_DATA, "DISC\\coursexx\\");
-  CrsLoadCurrentHole();
+  LoadHole();
   EXPECT_STREQ(CrsHoleInfo()->title, "Test hole");
   SysCourseDataSwitch = 1;
+}
+
+// The players' and video services the hole load calls, as a log.
+std::string hook_log;
+u16 setup_status = 0, photo_status = 0;
+u16 SetupForHole(u16 hole) {
+  hook_log += "setup " + std::to_string(hole) + ";";
+  return setup_status;
+}
+u16 CopyPhotoNumber(u16* out) {
+  hook_log += "photo;";
+  *out = 37;
+  return photo_status;
+}
+void CloseVideo() { hook_log += "video;"; }
+
+TEST_F(CourseTest, HoleLoadSetsUpThePlayersAndMakesTheirPhotoCurrent) {
+  static const CRS_HOOKS hooks = {nullptr, nullptr,      nullptr,         nullptr,   nullptr,
+                                  nullptr, SetupForHole, CopyPhotoNumber, CloseVideo};
+  CrsSetHooks(&hooks);
+  hook_log.clear();
+  setup_status = photo_status = 0;
+  WriteHole(Scrambled(DemoHoleText(DemoTestHole())));
+  CrsSetCurrentHole(12);
+  WriteFile("DISC/course01/GENERAL/HOLE12.INF", ReadFile("DISC/course01/GENERAL/HOLE01.INF"));
+  for (DEMO_FILE f : DemoPracticeGroundFiles()) {
+    f.name.replace(4, 2, "12");
+    WriteFile("DISC/course01/GENERAL/" + f.name, f.bytes);
+  }
+  ASSERT_EQ(LoadHole(), 0);
+  EXPECT_EQ(hook_log, "setup 12;photo;");
+  const PHOTO_KEY key = 37 | 12 << 16 | 1 << 21;
+  PHOTO_KEY current = 0;
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, key);
+
+  // The start photo again: the record cleared first, the photo number's error returned.
+  BITMAP_INFO photo;
+  std::memset(&photo, 0xAB, sizeof photo);
+  photo_status = 5;
+  PhoSetCurrent(0);
+  EXPECT_EQ(CrsReloadStartPhoto(&photo), 5);
+  EXPECT_EQ(photo.pixels, 0u);
+  EXPECT_EQ(photo.width, 0);
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, 0u);
+  photo_status = 0;
+  EXPECT_EQ(CrsReloadStartPhoto(&photo), 0);
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, key);
+  EXPECT_EQ(CrsLoadPhotoWithoutGrid(&photo, 1234), 0);
+  PhoGetCurrentKey(&current);
+  EXPECT_EQ(current, 1234u | 12 << 16 | 1 << 21);
+
+  hook_log.clear();
+  CrsFreeHoleData();
+  EXPECT_EQ(hook_log, "video;");
+  setup_status = 54;
+  const std::string refused = FatalText([] { LoadHole(); });
+  EXPECT_EQ(refused, FatalText([] { ErrFatal(54); }));
+}
+
+TEST_F(CourseTest, TeeAndPinMeasures) {
+  const i32 pin[3] = {3 * M, 10 * M, 4 * M};
+  CrsSetPinPosition(pin);
+  const struct {
+    i32 point[3];
+    i32 distance, above;
+  } cases[] = {
+      {{3 * M, 10 * M, 4 * M}, 0, 0},
+      {{0, 10 * M, 0}, 5 * M, 0},
+      {{3 * M, 10 * M + 0x1FFF, 4 * M}, 0x1FFF, 0x1000},
+      {{3 * M, 10 * M - 1, 4 * M}, 1, -0x1000},  // rounded down
+      {{3 * M, 10 * M - 0x1000, 4 * M}, 0x1000, -0x1000},
+      {{3 * M, -10 * M, 4 * M}, 20 * M, -20 * M},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CrsDistanceToPin(c.point), c.distance) << c.point[1];
+    EXPECT_EQ(CrsHeightAbovePin(c.point), c.above) << c.point[1];
+  }
+  const i32 far_pin[3] = {INT32_MIN, INT32_MIN, INT32_MIN}, origin[3] = {0, 0, 0};
+  CrsSetPinPosition(far_pin);
+  EXPECT_EQ(CrsDistanceToPin(origin), INT32_MAX);
+
+  // The pin seen straight ahead from view 0 lies at the centre of the screen.
+  CrsSetPinPosition(pin);
+  const i32 eye[3] = {3 * M, 12 * M, -60 * M}, elsewhere[3] = {100 * M, 0, 100 * M};
+  CamLookAt(eye, pin, 1.0f, 0);
+  CamLookAt(eye, elsewhere, 1.0f, 1);
+  i16 screen[2];
+  CrsPinScreenPoint(screen);
+  EXPECT_NEAR(screen[0], 320, 1);
+  EXPECT_NEAR(screen[1], 240, 1);
+
+  // The tee during a lesson, a saved-shot replay and play.
+  static i32 lesson_ball[3] = {1, 2, 3}, saved[3] = {4, 5, 6};
+  static u16 lesson = 0, practice = 0, replay = 0;
+  static const CRS_HOOKS hooks = {
+      nullptr,
+      [] { return lesson; },
+      [] { return practice; },
+      [](i32 out[3]) { std::memcpy(out, lesson_ball, sizeof lesson_ball); },
+      [] { return replay; },
+      [](i32 out[3]) { std::memcpy(out, saved, sizeof saved); }};
+  CrsSetHooks(&hooks);
+  const struct {
+    u16 lesson, practice, replay;
+    i32 x;
+  } tees[] = {{1, 0, 1, 1}, {0, 1, 0, 1}, {0, 0, 1, 4}, {0, 0, 0, 3 * M}};
+  for (const auto& t : tees) {
+    lesson = t.lesson, practice = t.practice, replay = t.replay;
+    i32 out[3];
+    CrsGetTeePosition(out, CRS_PIN);
+    EXPECT_EQ(out[0], t.x) << t.lesson << t.practice << t.replay;
+  }
 }
 
 TEST_F(CourseTest, PracticeHolePutsThePinWithoutAHoleFile) {
@@ -299,7 +421,7 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(CrsGetCurrentCourse(), 0u);
   EXPECT_EQ(CdrGetCourseNumber(), 2u);
   char text[128];
-  CdrFormatRequest(text, sizeof text, "Insert", "Disc");
+  CdrFormatRequest(text, sizeof text, "Insert", "Disc", CdrGetDiscState());
   EXPECT_STREQ(text, "Insert\n  Harrowmere Disc 1");
 
   WriteFile("DISC/course03/HOLE12/x", "");
@@ -307,7 +429,7 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(CrsGetCurrentCourse(), 3u);
   EXPECT_EQ(CdrGetCourseNumber(), 3u);
   EXPECT_EQ(CdrGetDiscState(), 2);
-  CdrFormatRequest(text, sizeof text, "Insert", "Disc");
+  CdrFormatRequest(text, sizeof text, "Insert", "Disc", CdrGetDiscState());
   EXPECT_STREQ(text, "Insert\n  Second Disc 2");
   u32 a = 5, b = 6;
   EXPECT_EQ(CdrGetPendingRequest(&a, &b), 0);
@@ -324,7 +446,7 @@ TEST_F(CourseTest, DemoCourseOneLoadsThroughTheProgramsCalls) {
   ASSERT_EQ(CrsCourseNumberAt(0), 1);
   CrsSetCurrentCourse(CrsCourseNumberAt(0));
   CrsSetCurrentHole(1);
-  ASSERT_EQ(CrsLoadCurrentHole(), 0);
+  ASSERT_EQ(LoadHole(), 0);
   for (u16 i = 0; i < CRS_POSITIONS; ++i)
     EXPECT_NEAR(CrsHoleInfo()->positions[i][1], TerGroundHeight(CrsHoleInfo()->positions[i]), 16)
         << i;

@@ -1,6 +1,7 @@
 // The data kit's course files: ground files laid out as the loader reads them, and depth
 // buffers whose compressed form the program expands byte for byte to the plain form written
-// for it, with every decoded span close to the span meant and never in front of it.
+// for it, with every decoded span close to the span meant and never in front of it; course 1's
+// descriptions fit their windows in every language.
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -11,6 +12,8 @@
 #include "core/memory.h"
 #include "course/ground.h"
 #include "course/zbuffer.h"
+#include "gfx/font.h"
+#include "gfx/screen_fixture.h"
 #include "support.h"
 #include "tools/demo_course.h"
 
@@ -186,4 +189,31 @@ TEST_F(CourseFilesTest, DepthBuffersRefuseTooManySpans) {
       BytGetU16(reinterpret_cast<const u8*>(Expanded(bytes).data()) + ZBF_CUMULATIVE + 2 * 257),
       65535);
 }
+}  // namespace
+
+namespace {
+class CourseTextKitTest : public LayoutTest {};
+
+TEST_P(CourseTextKitTest, DescriptionsFitTheirWindowsInEveryLanguage) {
+  ASSERT_EQ(FntLoadFonts(), 0);
+  const DEMO_TARGET target{root_ + "/install", root_ + "/install", true};
+  ASSERT_TRUE(DemoWriteCourse(target));
+  const struct {
+    const char* prefix;
+    u16 font;
+  } kinds[] = {{"CRSLDR01.", 6}, {"CRSDSC01.", 12}};  // the leaderboard, the course screen
+  for (const char* language : {"ENG", "GER", "FRE", "SPA", "ITA"})
+    for (const auto& k : kinds) {
+      const std::string name = std::string(k.prefix) + language;
+      const std::string text = ReadFile("install/COURSES/" + name);
+      ASSERT_FALSE(text.empty()) << name;
+      FntSelectFont(k.font);
+      u16 w = 0, h = 0;
+      ASSERT_EQ(FntMeasureText(text.c_str(), &w, &h), 0) << name;
+      EXPECT_LE(w, 288) << name;
+      EXPECT_LE(h, 90) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CourseTextKitTest, ::testing::Values(16u), LayoutName);
 }  // namespace

@@ -1,6 +1,6 @@
 // The message box over a screen: its buttons and where the pointer stands, an answer given by
 // a click in the modal loop, Escape inside and outside the modal loop, a second box in place
-// of the first, the styles given back, a wrong restoration, and the course-disc request.
+// of the first, the styles given back, a wrong restoration, and the course-disc requests.
 #include <string>
 
 #include "core/cdrom.h"
@@ -161,6 +161,27 @@ TEST_F(MessageBoxTest, TheCourseDiscRequestAsksInABoxOverTheScreenShown) {
   EXPECT_EQ(CdrPromptForCourseDisc(), 1);
   EXPECT_EQ(asked, std::string("1:") + WinGetTextByID(348) + "\n  Harrowmere " +
                        WinGetTextByID(349) + " 2");
+}
+
+TEST_F(MessageBoxTest, TheRequestForAGivenDiscOpensOneButtonAndDoesNotWait) {
+  CdrSetDiscState(1);
+  ASSERT_EQ(CdrPromptForDisc(2, screen_, 7), 0);
+  const u16 box = Box();
+  ASSERT_NE(box, 0);
+  EXPECT_EQ(WinGetParent(box), screen_);
+  EXPECT_EQ(WinTestStyle(enabled_, WSTYLE_ENABLED), 0);
+  EXPECT_EQ(Text(WinGetChild(box, 0)),
+            std::string(WinGetTextByID(348)) + "\n  Harrowmere " + WinGetTextByID(349) + " 2");
+  EXPECT_EQ(Text(WinGetChild(box, 1)), WinGetTextByID(7));
+  EXPECT_EQ(WinGetPointerWindow(), WinGetChild(box, 1));
+  LoadScript("100 button 1 tap\n");
+  EXPECT_EQ(WinRunModalLoop(), 1);
+  ExpectChildrenBack();
+  // With the root gone no box opens, not even the platform's.
+  u16 root = WIN_ROOT;
+  WinDestroyWindow(&root);
+  EXPECT_EQ(CdrPromptForDisc(2, 0, 7), 0);
+  EXPECT_TRUE(PltMsgBoxHistory().empty());
 }
 
 TEST_F(MessageBoxTest, TheRequestGoesBackToThePlatformBoxWithTheRoot) {
