@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -101,8 +102,8 @@ void CmtAddToCounter(u16 n) {
 void CmtInitPlayerRecord(MEMHANDLE record) {
   void* p = nullptr;
   if (MemGetPointerFromID(record, &p) != 0) return;
-  i32* slots = static_cast<i32*>(p);
-  std::fill(slots, slots + CMT_PLAYER_SLOTS, CMT_NOT_SET);
+  u8* slots = static_cast<u8*>(p);
+  for (u32 i = 0; i < CMT_PLAYER_SLOTS; ++i) BytPutU32(slots + 4 * i, CMT_NOT_SET);
 }
 void CmtHoleStart() { ++cmt_log.hole_starts; }
 void CmtOnStroke(MEMHANDLE record) {
