@@ -514,6 +514,17 @@ class HoleSetupTest : public PlayerTest {
   i32 tee3_[3], tee4_[3];
 };
 
+TEST_F(HoleSetupTest, TheEditedPlayerJoinsAtTheFirstFreeSlotWithItsSwings) {
+  Add("A");
+  PlrResetEditBuffer();
+  PlrSetEditName("Cy Young");
+  ASSERT_EQ(PlrAddEditedPlayer(), 0);
+  EXPECT_EQ(PlrGetCurrentIndex(), 1);
+  EXPECT_EQ(PlrGetPlayerCount(), 2);
+  EXPECT_EQ(SwgGetLoadedGolfer(), 2);  // the new player's golfer model
+  EXPECT_EQ(Name(2), "Young");
+}
+
 u16 chooser_calls = 0;
 u16 chooser_fail_on = 0;
 // Moves the current player's ball while it chooses, as the real choice does, and answers a
