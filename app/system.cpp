@@ -34,6 +34,7 @@
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
 #include "swing/catalogue.h"
+#include "swing/clubs.h"
 #include "swing/pending.h"
 #include "video/clip.h"
 #include "video/named.h"

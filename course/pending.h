@@ -50,3 +50,18 @@ void PhoGetCurrentKey(PHOTO_KEY* out);
 // nothing is stopped.
 u16 DivInit();
 void DivStopAll();
+
+// Divots and splashes: none are drawn yet; the last of each is kept for tests. The divot's
+// size follows the club and the depth of the strike.
+struct DIV_PENDING_CALLS {
+  u32 divots, splashes;
+  f32 depth, power, direction;  // the last divot's
+  u16 full, club;
+  i32 kind, strength;  // the last splash's
+  i32 position[3];     // of the last of either
+};
+void DivLaunchDivot(f32 depth, u16 full, u16 unused, u16 club, f32 power, f32 direction,
+                    const i32 position[3]);
+void DivLaunchSplash(i32 kind, i32 strength, const i32 position[3]);
+i32 DivSizeForClub(u16 club, f32 depth, u16 full);
+const DIV_PENDING_CALLS* DivPendingCalls();

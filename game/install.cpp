@@ -8,6 +8,7 @@
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
 
@@ -22,6 +23,11 @@ void GamAnimationBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
 i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
 void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
+u16 GamShotStanceWord() {
+  u16 stance;
+  PlrGetStanceWord(&stance);
+  return stance;
+}
 }  // namespace
 
 void GamInstallHooks() {
@@ -37,6 +43,9 @@ void GamInstallHooks() {
                                          PlrGetClub,        nullptr,       GamSwingAimMarkerX,
                                          GamSwingFact};
   MouSetPlayerHooks(&swing);
+  static const MOU_SHOT_HOOKS shot = {PlrGetBallLie, GamShotStanceWord, GopGetOption,
+                                      CmtAddToCounter};
+  MouSetShotHooks(&shot);
   static const PLR_LESSON_HOOKS lesson = {LesIsLessonActive, nullptr};
   PlrSetLessonHooks(&lesson);
 }

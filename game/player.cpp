@@ -15,6 +15,7 @@
 #include "game/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/lie.h"
 #include "swing/pending.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "swing/clubs.h"
+#include "swing/lie.h"
 #include "swing/pending.h"
 
 namespace {

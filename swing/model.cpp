@@ -10,6 +10,8 @@
 #include "gfx/toolkit/window.h"
 #include "platform/crandom.h"
 #include "swing/clubs.h"
+#include "swing/launch.h"
+#include "swing/lie.h"
 #include "swing/meter.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"

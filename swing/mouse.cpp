@@ -14,6 +14,7 @@
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/window.h"
 #include "swing/animation.h"
+#include "swing/lie.h"
 #include "swing/meter.h"
 #include "swing/model.h"
 #include "swing/pending.h"

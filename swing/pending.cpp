@@ -7,9 +7,8 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "swing/clubs.h"
+#include "swing/impact.h"
 
-void ClbLoadGroundEffects() {}
-void ClbStartup() {}
 void WndSetActive(u16 active) { (void)active; }
 u16 MouLoadCalibration() { return 0; }
 u16 MouCalibrationScreen(u16 intro) {
@@ -74,60 +73,12 @@ void SolPendingReset() {
   for (MEMHANDLE& block : sol_lists) block = 0;
 }
 
-void MouDefaultStance(u16* stance, u8 club, u8 ground) {
-  const u8 GROUND_TEE = 0;
-  const u16 CHIP_MODE = 0x8000, TEE_HEIGHT_3 = 3 << 12;
-  *stance &= CHIP_MODE;
-  if (club != CLB_PUTT && ground == GROUND_TEE) *stance |= TEE_HEIGHT_3;
-}
-
 namespace {
-MOU_LIE mou_lie;
-MOU_PENDING_LAUNCH mou_launch;
 PHY_PENDING_BALL phy_ball;
 }  // namespace
 
-void MouLieAndSlope(f64 aim_bearing) {
-  (void)aim_bearing;
-  const u8 club = MouPlayerClub();
-  const f64 reach = PhyGetClub(club).reach, wood = PhyGetClub(CLB_1W).reach,
-            putter = PhyGetClub(CLB_PUTT).reach;
-  mou_lie = MOU_LIE{};
-  mou_lie.club = club;
-  mou_lie.ground = MOU_GROUND_FAIRWAY;
-  mou_lie.slope_power = 1.0;
-  mou_lie.stance_power = 1.0;
-  mou_lie.cw = (reach - putter) / (wood - putter);
-  mou_lie.cw2 = (reach - wood) / (putter - wood);
-  mou_lie.club_weight = 1 - 0.67 * (wood - reach) / (wood - putter);
-  mou_lie.tc = MOU_PENDING_TC;
-  mou_lie.spin_step = 1.0;
-}
-
-MOU_LIE* MouGetLie() { return &mou_lie; }
-
-void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) {
-  ++mou_launch.launches;
-  mou_launch.power = power;
-  mou_launch.slice = slice;
-  mou_launch.fade = fade;
-  mou_launch.direction = direction;
-  mou_launch.timing = timing;
-  phy_ball.moving = 1;
-}
-
-void MouImpactEffects(f64 power, f64 timing) {
-  (void)power;
-  (void)timing;
-  ++mou_launch.effects;
-}
-
-void MouFollowThroughEffects() {}
-
-const MOU_PENDING_LAUNCH* MouPendingLaunch() { return &mou_launch; }
-
 void PhySetBallStart(const i32 position[3]) {
-  for (int i = 0; i < 3; ++i) phy_ball.start[i] = position[i];
+  for (int i = 0; i < 3; ++i) phy_ball.start[i] = PhyGetBallState()->start[i] = position[i];
 }
 
 void PhyResetBallToStart() {
@@ -175,8 +126,4 @@ u16 MouGiveFeedback(u16 code) {
 u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
 
-void MouPendingReset() {
-  mou_lie = MOU_LIE{};
-  mou_launch = MOU_PENDING_LAUNCH{};
-  phy_ball = PHY_PENDING_BALL{};
-}
+void MouPendingReset() { phy_ball = PHY_PENDING_BALL{}; }

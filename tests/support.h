@@ -48,6 +48,8 @@ class StartupTest : public ::testing::Test {
   // What the window toolkit loads at its start (the English game text, skins and control
   // art), in "DATA\".
   void WriteToolkitData();
+  // The installation's ground-effect file, "GROUNDFX.TXT" in C:\ (scrambled).
+  void WriteGroundEffects();
   // An input script that ends the main loop as soon as the toolkit can take its quit.
   void QuitByScript();
   // The three sample banks at 22050 Hz in "SFX\", each entry in the bank of its sample number
