@@ -23,6 +23,7 @@
 
 #include "core/error.h"
 #include "core/packfile.h"
+#include "game/player.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/demo.h"
@@ -146,6 +147,17 @@ DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   return p;
 }
 
+// A new player's slot as the program stores it, named as a player would be.
+std::string DemoSamplePlayerSlot() {
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  std::strcpy(slot.profile.name, "Ann Lee");
+  slot.in_use = 1;
+  u8 bytes[PLR_SLOT_BYTES];
+  PlrEncodeSlot(&slot, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   const std::string folder = args.operands[0] + "/";
   const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
@@ -186,7 +198,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
-              folder + "AREAS.BRD",   DemoSampleAreaList()};
+              folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "PLAYER.SLT",  DemoSamplePlayerSlot()};
 }
 
 void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
