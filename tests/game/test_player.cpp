@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
@@ -20,9 +21,11 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/image.h"
+#include "gfx/toolkit/feedback.h"
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/catalogue.h"
+#include "swing/lie.h"
 #include "swing/mouse.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
@@ -638,6 +641,13 @@ TEST_F(PlayerTest, LowerFloorsReachTheCurrentPlayerThroughTheirHooks) {
   EXPECT_EQ(MouPlayerIsLeftHanded(), 1);
   EXPECT_EQ(MouPlayerClub(), 18);
   EXPECT_EQ(MouPlayerAttribute(8), 280);
+  EXPECT_EQ(MouShotBallLie(), PlrGetBallLie());
+  OptSetOption(OPT_SWING_FEEDBACK, 1);
+  EXPECT_EQ(WinGetFeedbackMode(), 10);  // skill level 0
+  PlrSetAttribute(5, 2);
+  EXPECT_EQ(WinGetFeedbackMode(), 6);
+  PlrSetAttribute(8, 0);
+  EXPECT_EQ(WinGetFeedbackMode(), 5);  // scratch
   // The fatal-error report gives the ball's position.
   auto report = [this] {
     testing::internal::CaptureStdout();
