@@ -7,7 +7,6 @@
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/memory.h"
-#include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/pending.h"
@@ -22,6 +21,7 @@ namespace {
 const u16 PLR_LAST_HOLE = 18, PLR_LAST_TEE_SET = 4, PLR_LAST_CLUB = 18;
 const u16 PLR_SPECIAL_TEE = 4, PLR_SPECIAL_TEE_SETS = 3, PLR_SPECIAL_TEE_HANDICAP = 80;
 const u16 PLR_PLACED = 52;
+const u8 PLR_SLOT_GOLFER_MODEL = 1, PLR_SLOT_SHIRT = 0;
 const u8 PLR_CLUB_LAST_LONG = 9, PLR_CLUB_PUTTER = 18;
 const u32 PLR_MODE_TEE_PHOTO = 2;
 const u16 PLR_SPAN_BODY = 2, PLR_SPAN_FRAME = 3, PLR_SPAN_FEET = 4;
@@ -238,15 +238,7 @@ u16 PlrResetAll() {
 
 void PlrInitNewSlot(PLAYER_SLOT* slot) {
   PLAYER_PROFILE& p = slot->profile;
-  p.options = PLR_OPT_MALE | PLR_OPT_SWING_BUTTON | PLR_OPT_HUMAN;
-  if (CfgGetPlayerHandednessDefault() == 0) p.options |= PLR_OPT_LEFT_HANDED | PLR_OPT_SWING_HAND;
-  p.byte_41 = 1;
-  p.golfer = 1;
-  p.shirt = 0;
-  p.bag = PLR_NEW_BAG;
-  p.handicap = PLR_NEW_HANDICAP;
-  p.chip_distance = PLR_NEW_CHIP_DISTANCE;
-  p.swing_speed = PLR_NEW_SWING_SPEED;
+  PlrFillNewProfile(&p, PLR_SLOT_GOLFER_MODEL, PLR_SLOT_SHIRT);
   std::fill(p.history, p.history + PLR_HISTORY_ENTRIES, i16{0});
   slot->mulligans_left = slot->gimmie_distance = slot->club = 0;
   slot->commentary = 0;

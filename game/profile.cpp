@@ -146,6 +146,18 @@ u16 PlrDecodeProfile(const u8* in, PLAYER_PROFILE* out) {
   return 0;
 }
 
+void PlrFillNewProfile(PLAYER_PROFILE* p, u8 golfer, u8 shirt) {
+  p->options = PLR_OPT_MALE | PLR_OPT_SWING_BUTTON | PLR_OPT_HUMAN;
+  if (CfgGetPlayerHandednessDefault() == 0) p->options |= PLR_OPT_LEFT_HANDED | PLR_OPT_SWING_HAND;
+  p->byte_41 = 1;
+  p->swing_speed = PLR_NEW_SWING_SPEED;
+  p->golfer = golfer;
+  p->shirt = shirt;
+  p->bag = PLR_NEW_BAG;
+  p->handicap = PLR_NEW_HANDICAP;
+  p->chip_distance = PLR_NEW_CHIP_DISTANCE;
+}
+
 void PlrResetEditBuffer() {
   PLAYER_PROFILE& p = plr_edit;
   p = PLAYER_PROFILE{};
@@ -153,15 +165,7 @@ void PlrResetEditBuffer() {
   std::snprintf(p.name, sizeof p.name, "%s %-u", WinGetTextByID(PLR_NAME_TEXT),
                 static_cast<unsigned>(p.file_number));
   p.version = PLR_PROFILE_VERSION;
-  p.options = PLR_OPT_MALE | PLR_OPT_SWING_BUTTON | PLR_OPT_HUMAN;
-  if (CfgGetPlayerHandednessDefault() == 0) p.options |= PLR_OPT_LEFT_HANDED | PLR_OPT_SWING_HAND;
-  p.byte_41 = 1;
-  p.swing_speed = PLR_NEW_SWING_SPEED;
-  p.golfer = PLR_NEW_GOLFER_MODEL;
-  p.shirt = PLR_NEW_SHIRT;
-  p.bag = PLR_NEW_BAG;
-  p.handicap = PLR_NEW_HANDICAP;
-  p.chip_distance = PLR_NEW_CHIP_DISTANCE;
+  PlrFillNewProfile(&p, PLR_NEW_GOLFER_MODEL, PLR_NEW_SHIRT);
   p.best_round[0] = p.best_round[1] = PLR_NO_SCORE;
   for (auto& course : p.best_hole)
     for (i16& score : course) score = PLR_NO_SCORE;

@@ -56,6 +56,11 @@ void PlrEncodeProfile(const PLAYER_PROFILE* profile, u8* out);
 // EC_BAD_PLAYER_FILE, and out untouched, when the name has no zero byte.
 u16 PlrDecodeProfile(const u8* bytes, PLAYER_PROFILE* out);
 
+// What every new player starts with: male, swing button, human, right- or left-handed (both
+// hand bits) as the settings' default says; byte 41 = 1, the swing speed, bag, handicap and
+// chip distance of a new player; the golfer model and shirt given.
+void PlrFillNewProfile(PLAYER_PROFILE* profile, u8 golfer, u8 shirt);
+
 // The edit buffer: a new player (file number PlrNextFreeFileNumber, named by game text 450 and
 // that number, right- or left-handed as the settings' default says).
 void PlrResetEditBuffer();
