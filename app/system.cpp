@@ -129,9 +129,9 @@ void SysInstallHooks() {
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr,         nullptr,
-                                   nullptr, nullptr,           PlrSetupForHole, PlrCopyPhotoNumber,
-                                   VidClose};
+  static const CRS_HOOKS course = {GopGetOption,    LesIsLessonActive,    nullptr,
+                                   nullptr,         GamIsSavedShotReplay, nullptr,
+                                   PlrSetupForHole, PlrCopyPhotoNumber,   VidClose};
   CrsSetHooks(&course);
   GamInstallHooks();
 }
