@@ -50,9 +50,9 @@ u16 TerLieAtTracked(const i32 point[3], u16* current, u32 unused);
 // Metres from the point's x and z to the nearest vertex of the first area of material GREEN;
 // -1 when the hole has none.
 f64 TerDistanceToGreenEdge(const i32 point[3]);
-// Where the ball lies across the fairway on a circle about a centre 200 m behind the start:
-// of the fairway outlines, tried from the end of the list, the first the circle cuts gives its
-// first two crossings in vertex order, and the fraction
-// runs from 0 at the crossing of larger bearing to 1 at the other. 1 with the fraction set;
-// 0 when no outline gives two crossings (fraction unchanged).
+// Where the ball lies across the fairway on a circle through it about a centre 200 m behind
+// the start: of the fairway outlines, tried from the end of the list, the first the circle
+// cuts gives its first two crossings in vertex order, and the fraction runs from 0 at the
+// crossing of larger bearing to 1 at the other. 1 with the fraction set; 0 when no outline
+// gives two crossings (fraction unchanged).
 u16 TerFairwayCrossing(const i32 ball[3], const i32 start[3], f64* fraction);

@@ -162,8 +162,10 @@ void TerCellAt(TER_CELL* c, i32 region, i32 x, i32 z) {
   TerPlaceRow(c, TerIndexOf(z, g.min_z, g.z_shift, g.rows));
 }
 
-// The cell of a point for the look-ups: within the region of the last one, only a coordinate
-// that left that cell is placed again. False off the map.
+// The cell of a point for the look-ups: within the region of the last one, only a column or
+// row that changed is placed again. A point on the edge between two cells always takes the
+// later one, whichever cell the last look-up used, so its height never depends on that.
+// False off the map.
 bool TerLocate(i32 x, i32 z) {
   MEM_ALLOCATION_OFF off;
   const i32 r = TerFindRegion(x, z, true);
@@ -173,10 +175,10 @@ bool TerLocate(i32 x, i32 z) {
     return true;
   }
   const TER_REGION& g = ter_regions[static_cast<size_t>(r)];
-  if (x < ter_cell.x0 || x > ter_cell.x1)
-    TerPlaceColumn(&ter_cell, TerIndexOf(x, g.min_x, g.x_shift, g.columns));
-  if (z < ter_cell.z0 || z > ter_cell.z1)
-    TerPlaceRow(&ter_cell, TerIndexOf(z, g.min_z, g.z_shift, g.rows));
+  const i32 column = TerIndexOf(x, g.min_x, g.x_shift, g.columns);
+  const i32 row = TerIndexOf(z, g.min_z, g.z_shift, g.rows);
+  if (column != ter_cell.column) TerPlaceColumn(&ter_cell, column);
+  if (row != ter_cell.row) TerPlaceRow(&ter_cell, row);
   return true;
 }
 

@@ -117,6 +117,9 @@ std::string DemoHoleText(const DEMO_HOLE& hole);
 // Course 1 of the demo installation: 18 holes alike.
 DEMO_COURSE DemoCourseOne();
 DEMO_HOLE DemoTestHole();
+// The test hole's area list: light rough all round, the tees' box, a fairway between them and
+// the green, and a round green about the pin, all in play.
+std::string DemoTestHoleAreaList();
 // Course 1's descriptions in the five languages, plain code page 850 text without a final
 // line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
 // "CRSDSC01.<language>" for the course screen (window 1034, font 12), each 288 x 90 at most.

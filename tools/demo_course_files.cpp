@@ -1,6 +1,7 @@
 // The course and hole files of the data kit, and course 1 of the demo installation.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -75,6 +76,38 @@ DEMO_HOLE DemoTestHole() {
           true,        0, 0};
 }
 
+std::string DemoTestHoleAreaList() {
+  const f64 m = 65536;
+  typedef std::vector<std::pair<i32, i32>> OUTLINE;
+  // A rectangle (metres) counter-clockwise with a vertex every 2 m.
+  auto rectangle = [m](f64 x0, f64 z0, f64 x1, f64 z1) {
+    const f64 corners[5][2] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}, {x0, z0}};
+    OUTLINE out;
+    for (int c = 0; c < 4; ++c) {
+      const f64 dx = corners[c + 1][0] - corners[c][0], dz = corners[c + 1][1] - corners[c][1];
+      const int steps = static_cast<int>(std::ceil(std::hypot(dx, dz) / 2));
+      for (int k = 0; k < steps; ++k)
+        out.push_back({static_cast<i32>((corners[c][0] + dx * k / steps) * m),
+                       static_cast<i32>((corners[c][1] + dz * k / steps) * m)});
+    }
+    return out;
+  };
+  const DEMO_HOLE hole = DemoTestHole();
+  const f64 pin_x = hole.positions[5][0], pin_z = hole.positions[5][1], radius = 14;
+  OUTLINE green;
+  const int steps = 44;  // about 2 m apart
+  for (int k = 0; k < steps; ++k) {
+    const f64 t = 2 * 3.14159265358979 * k / steps;
+    green.push_back({static_cast<i32>((pin_x + radius * std::cos(t)) * m),
+                     static_cast<i32>((pin_z + radius * std::sin(t)) * m)});
+  }
+  const u8 region = 12 | 0x80;
+  return DemoEncodeAreaList(5, region,
+                            {{3, region, rectangle(-8, 5, 10, 35), {}},
+                             {4, region, rectangle(-20, pin_z + 10, 20, 0), {}},
+                             {1, region, green, {}}});
+}
+
 std::vector<DEMO_FILE> DemoCourseDescriptions() {
   const DEMO_COURSE course = DemoCourseOne();
   // Each text follows the course's name; the leaderboard's ends with the par and the
@@ -127,8 +160,10 @@ bool DemoWriteCourse(const DEMO_TARGET& target) {
   if (descriptions.empty()) return false;
   for (const DEMO_FILE& f : descriptions)
     if (!DemoWriteFile(target.program + "/COURSES/" + f.name, f.bytes)) return false;
-  const std::vector<DEMO_FILE> ground = DemoPracticeGroundFiles();
+  std::vector<DEMO_FILE> ground = DemoPracticeGroundFiles();
   if (ground.empty()) return false;
+  for (DEMO_FILE& f : ground)
+    if (f.name == "HOLE00.BRD") f.bytes = DemoTestHoleAreaList();
   const std::string plain = DemoHoleText(DemoTestHole());
   const std::string materials = DemoMaterialsText({"TREE", "BUSH"}, DemoGroundMaterialNames(), 0);
   std::string scrambled_materials;

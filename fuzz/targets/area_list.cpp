@@ -15,12 +15,16 @@ void Body(const u8* data, size_t size) {
     FuzzFault("the area list loader and its check disagree");
   if (!loaded) return;
   u16 current = 0;
+  const i32 start[3] = {0, 0, 0};
   for (i32 x = -4; x <= 4; ++x)
     for (i32 z = -4; z <= 4; ++z) {
       const i32 point[3] = {x * 50 * 65536, 0, z * 50 * 65536};
       TerLieAt(point, 0);
       TerMaterialAt(point, 0);
       TerLieAtTracked(point, &current, 0);
+      TerDistanceToGreenEdge(point);
+      f64 fraction = 0;
+      TerFairwayCrossing(point, start, &fraction);
     }
   MemFreeMemory(&hole.ground_surface);
   MemFreeMemory(&hole.area_list);

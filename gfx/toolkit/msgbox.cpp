@@ -60,9 +60,7 @@ void WinCloseBox() {
   WinResetPreviousPointerWindow();
   WinRedrawAll();
 }
-}  // namespace
 
-namespace {
 // The box of a type, its first button captioned by the game text given (0xFFFF: the type's).
 u16 WinOpenMessageBox(u16 owner, u16 type, const char* text, u16 first_class, u16 second_class,
                       u16 first_text) {

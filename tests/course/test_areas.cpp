@@ -119,6 +119,38 @@ TEST_F(AreaTest, WedgeTestAgreesWithTheExactTestAwayFromTheOutline) {
   }
 }
 
+// Near the outline the answer is the wedge's at the nearest vertex: beside the long edge of a
+// flat triangle the apex is nearest, and its wedge holds points on both sides of that edge.
+TEST_F(AreaTest, PointsNearTheOutlineTakeTheNearestVertexsWedge) {
+  const OUTLINE triangle = {{0, 0}, {100 * M, 0}, {50 * M, 10 * M}};  // counter-clockwise
+  const struct {
+    f64 x, z;
+    i16 counter_clockwise, clockwise;
+  } cases[] = {
+      {50, 5, 1, 2},     // inside
+      {50, -0.1, 1, 2},  // outside, below the long edge: the apex's wedge
+      {50, 10, 1, 2},    // the apex itself
+      {50, 10.5, 2, 1},  // beyond the apex
+      {60, 9, 2, 1},     // just outside the short edge
+      {60, 7.5, 1, 2},   // just inside it
+      {1, 0.1, 1, 2},    // by the first vertex
+      {1, -0.1, 2, 1},   // below it
+      {200, 5, 3, 3},    // outside the box
+  };
+  for (bool reversed : {false, true}) {
+    OUTLINE o = triangle;
+    if (reversed) std::reverse(o.begin(), o.end());
+    Load(DemoEncodeAreaList(0, 12, {{4, 12, o, {-10 * M, -10 * M, 110 * M, 20 * M}}}));
+    for (const auto& c : cases)
+      EXPECT_EQ(TerPointInArea(static_cast<i32>(c.x * M), static_cast<i32>(c.z * M), List(), 0),
+                reversed ? c.clockwise : c.counter_clockwise)
+          << c.x << "," << c.z << " reversed " << reversed;
+    MemFreeMemory(&hole_.ground_surface);
+    MemFreeMemory(&hole_.area_list);
+    SolFreeHole();
+  }
+}
+
 TEST_F(AreaTest, LieLookUpsOverOverlappingAreas) {
   // 0, 1: overlapping special areas (water, out of play; a stop area in play); 2: a fairway
   // region whose outline reaches 10 m beyond its box; 3: a green over the fairway.

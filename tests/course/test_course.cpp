@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
@@ -195,7 +196,7 @@ TEST_F(CourseTest, HoleFileGivesPositionsOnTheGround) {
       const i32* p = info->positions[i];
       EXPECT_NEAR(p[0], hole.positions[source[i]][0] * M, 1) << i;
       EXPECT_NEAR(p[2], hole.positions[source[i]][1] * M, 1) << i;
-      EXPECT_NEAR(p[1], TerGroundHeight(p), 16) << i;
+      EXPECT_EQ(p[1], TerGroundHeight(p)) << i;
       EXPECT_NE(p[1], 0) << i;
     }
     i32 pin[3], tee[3];
@@ -355,6 +356,25 @@ TEST_F(CourseTest, TeeAndPinMeasures) {
   }
 }
 
+// The parser stops at the end of the unscrambled text: every hole file cut short of its
+// closing numbers is refused, and one cut just after them loads.
+TEST_F(CourseTest, HoleFilesCutShortAreRefusedWithoutReadingPastTheirEnd) {
+  const std::string good = DemoHoleText(DemoTestHole());
+  const size_t whole = good.rfind("0,0") + 3;
+  for (size_t n = 1; n <= whole; ++n) {
+    WriteHole(Scrambled(good.substr(0, n)));
+    if (n < whole) {
+      const std::string text = FatalText([] { LoadHole(); });
+      EXPECT_TRUE(text.find("Bad hole file") != std::string::npos ||
+                  text.find("floats from") != std::string::npos)
+          << n << ": " << text;
+    } else {
+      EXPECT_EQ(LoadHole(), 0);
+      EXPECT_STREQ(CrsHoleInfo()->title, "Test hole");
+    }
+  }
+}
+
 TEST_F(CourseTest, PracticeHolePutsThePinWithoutAHoleFile) {
   for (const DEMO_FILE& f : DemoPracticeGroundFiles()) WriteFile("DATA/" + f.name, f.bytes);
   CrsSetCurrentHole(0);
@@ -437,6 +457,8 @@ TEST_F(CourseTest, CourseDiscNamesTheCourseAndTheDisc) {
   EXPECT_EQ(b, 6u);
 }
 
+// Whatever course the data kit writes: its first course and hole load through the program's
+// calls, every tee and the pin stand on the ground, and the pin is on a green in play.
 TEST_F(CourseTest, DemoCourseOneLoadsThroughTheProgramsCalls) {
   DEMO_TARGET target{root_ + "/install", root_ + "/install", true};
   ASSERT_TRUE(DemoWriteCourse(target));
@@ -447,11 +469,24 @@ TEST_F(CourseTest, DemoCourseOneLoadsThroughTheProgramsCalls) {
   CrsSetCurrentCourse(CrsCourseNumberAt(0));
   CrsSetCurrentHole(1);
   ASSERT_EQ(LoadHole(), 0);
-  for (u16 i = 0; i < CRS_POSITIONS; ++i)
-    EXPECT_NEAR(CrsHoleInfo()->positions[i][1], TerGroundHeight(CrsHoleInfo()->positions[i]), 16)
-        << i;
-  EXPECT_EQ(CrsGetInfo(CRSINFO_HOLE_PAR, 4, TEE_MEN), 5);
-  EXPECT_EQ(MatMaterialCount(), 19);  // the course's materials were read
+  for (u16 i = 0; i < CRS_POSITIONS; ++i) {
+    i32 p[3];
+    if (i == CRS_PIN)
+      CrsGetPinPosition(p);
+    else
+      CrsGetTeePosition(p, i);
+    EXPECT_EQ(p[1], TerGroundHeight(p)) << i;
+  }
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  const u16 lie = TerLieAt(pin, 0);
+  EXPECT_EQ(lie & 0xFF, MAT_GREEN);
+  EXPECT_EQ(lie & LIE_IN_PLAY, LIE_IN_PLAY);
+  for (u16 hole = 1; hole <= CRS_HOLES; ++hole) {
+    EXPECT_GE(CrsGetInfo(CRSINFO_HOLE_PAR, hole, TEE_MEN), 3) << hole;
+    EXPECT_LE(CrsGetInfo(CRSINFO_HOLE_PAR, hole, TEE_MEN), 6) << hole;
+  }
+  EXPECT_GE(MatMaterialCount(), 19);  // the course's materials were read
 }
 }  // namespace
 

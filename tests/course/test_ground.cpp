@@ -110,6 +110,33 @@ TEST_F(GroundTest, ControlHeightsComeBackAtTheCellCorners) {
     }
 }
 
+TEST_F(GroundTest, APointHasOneHeightWhicheverCellWasUsedLast) {
+  std::mt19937 random(9);
+  std::vector<i32> heights(13 * 11);
+  for (i32& h : heights) h = static_cast<i32>(random() % (20u * M)) - 10 * M;
+  const DEMO_LND_REGION region = {-20 * M, 30 * M, 10, 8, 18, 18};
+  Load({region}, [&](i32 x, i32 z) {
+    return heights[static_cast<size_t>(((z - region.min_z) / (4 * M) + 1) * 13 +
+                                       (x - region.min_x) / (4 * M) + 1)];
+  });
+  // Corners, edges and the inside of cells, each reached from the four cells around it.
+  const i32 max_x = region.min_x + 40 * M, max_z = region.min_z + 32 * M;
+  const struct {
+    i32 x, z;
+  } points[] = {{-12 * M, 38 * M}, {-12 * M, 39 * M}, {-11 * M, 38 * M},
+                {-11 * M, 39 * M}, {0, 50 * M},       {max_x, 42 * M},
+                {-8 * M, max_z},   {max_x, max_z},    {region.min_x, 46 * M}};
+  for (const auto& p : points) {
+    const i32 first = Height(p.x, p.z);
+    for (i32 dx : {-2 * M, 2 * M})
+      for (i32 dz : {-2 * M, 2 * M}) {
+        Height(p.x + dx, p.z + dz);
+        EXPECT_EQ(Height(p.x, p.z), first)
+            << p.x / M << "," << p.z / M << " after " << dx / M << "," << dz / M;
+      }
+  }
+}
+
 TEST_F(GroundTest, TiltedPlanesComeBackAsThePlane) {
   for (const DEMO_LND_REGION& region : plane_regions) {
     SCOPED_TRACE(region.x_shift);
