@@ -47,12 +47,10 @@ u16 PhoSetCurrent(PHOTO_KEY key);
 void PhoGetCurrentKey(PHOTO_KEY* out);
 
 // Divots and splashes: none yet, so nothing is loaded for a course (0: effects off) and
-// nothing is stopped.
+// nothing is stopped or drawn; the last divot and splash launched are kept for tests. The
+// divot's size follows the club and the depth of the strike.
 u16 DivInit();
 void DivStopAll();
-
-// Divots and splashes: none are drawn yet; the last of each is kept for tests. The divot's
-// size follows the club and the depth of the strike.
 struct DIV_PENDING_CALLS {
   u32 divots, splashes;
   f32 depth, power, direction;  // the last divot's

@@ -1,5 +1,6 @@
 #include "swing/clubs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,9 @@ const char* const clb_single_keys[CLB_SINGLE_VALUES] = {
     "LightRoughClosedness =", "HeavyRoughClosedness =", "DuffShotPower =", "DuffShotLoft =",
     "DuffShotDirection ="};
 
+static_assert(CLB_ROWS == TOTAL_CLUBS + 1,
+              " definition mismatch between TOTAL_CLUBS (player) and _ALL_CLUBS (clubs)");
+
 CLB_GROUND_TABLES clb_tables;
 // Where the file is being read, for the fatal texts.
 const char* clb_section = "MISCELLANEOUS";
@@ -137,7 +141,7 @@ i16 ClbReadCell(char* cell, char* after_bar, i16 row) {
   return ClbToI16(*next == '.' ? v * 100 : v);
 }
 
-// The skill-free single value: read x 100 truncated, back as a number.
+// A value read x 100 truncated, as a number again.
 f64 ClbReadHundredths(char** cursor, const char* name) {
   return ClbReadValue(cursor, name) / 100.0;
 }
@@ -208,9 +212,8 @@ void ClbParseText(char* text) {
     clb_section = clb_section_names[s];
     clb_location = "";
     ClbFindText(&from, clb_section_names[s]);
-    char* end = from;
-    ClbFindText(&end, clb_section_names[s + 1]);
-    end -= std::strlen(clb_section_names[s + 1]);
+    char* end = std::strstr(from, clb_section_names[s + 1]);
+    if (!end) return ClbFindText(&from, clb_section_names[s + 1]);  // fatal
     const char kept = *end;
     *end = 0;
     if (s == 0)
@@ -324,8 +327,10 @@ void ClbBlendGrounds(u16 target, f32 weight, u16 a, u16 b) {
   clb_tables.tc[target] = w * clb_tables.tc[a] + v * clb_tables.tc[b];
   for (u16 s = 0; s < CLB_SKILLS; ++s)
     clb_tables.gl[target][s] = w * clb_tables.gl[a][s] + v * clb_tables.gl[b][s];
+  // Rounded to the nearest, a negative cell as a positive one.
   auto blend = [w, v](i16 x, i16 y) {
-    return ClbToI16(w * (x == CLB_NO_VALUE ? 100 : x) + v * (y == CLB_NO_VALUE ? 100 : y) + 0.5);
+    return ClbToI16(
+        std::floor(w * (x == CLB_NO_VALUE ? 100 : x) + v * (y == CLB_NO_VALUE ? 100 : y) + 0.5));
   };
   for (u16 r = 0; r < TOTAL_CLUBS; ++r) {
     for (u16 c = 0; c < CLB_POWER_COLUMNS; ++c)

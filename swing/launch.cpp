@@ -37,9 +37,9 @@ i32 (*mou_play)(u32, i32, i32, i32) = nullptr;
 
 bool MouIsWood(u16 club) { return club <= CLB_7W; }
 
-// A column's effect of a curve (or tilt) on a factor: 100 the column's neutral value.
-f64 MouCurveEffect(f64 factor, f64 curve, f64 column) {
-  return factor * (curve / MOU_CURVE_UNIT * column + 100) / 100;
+// A factor changed by a curve (or tilt): by `effect` percent at a full curve of 30 degrees.
+f64 MouCurveEffect(f64 factor, f64 curve, f64 effect) {
+  return factor * (curve / MOU_CURVE_UNIT * effect + 100) / 100;
 }
 
 i32 MouCurveClass(f64 curve) {

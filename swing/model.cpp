@@ -352,17 +352,20 @@ i16 MouClubKinematics(i16 speed, u16 downswing) {
     x = back_limit - s->position;
     s->back_excess = static_cast<i16>(s->back_excess + MthTruncToI32(cut));
   }
-  f64 f = s->position < 0 ? s->rate_before : s->rate_after;
-  if (s->backswing_power > 1.0) f *= s->backswing_power;
-  const f64 down_limit = -MthSin(std::min(s->angle + base * f, MOU_FINISH_ANGLE)) * s->top_distance;
-  if (s->position + x > down_limit) {
-    const f64 cut = s->position + x - down_limit;
-    x = down_limit - s->position;
-    s->down_excess = static_cast<i16>(s->down_excess + MthTruncToI32(cut));
-  }
-  if (!s->struck && s->position >= 0 && s->position + x < 0) {
-    MouResetSwing();
-    return 0;
+  if (downswing) {
+    f64 f = s->position < 0 ? s->rate_before : s->rate_after;
+    if (s->backswing_power > 1.0) f *= s->backswing_power;
+    const f64 down_limit =
+        -MthSin(std::min(s->angle + base * f, MOU_FINISH_ANGLE)) * s->top_distance;
+    if (s->position + x > down_limit) {
+      const f64 cut = s->position + x - down_limit;
+      x = down_limit - s->position;
+      s->down_excess = static_cast<i16>(s->down_excess + MthTruncToI32(cut));
+    }
+    if (!s->struck && s->position >= 0 && s->position + x < 0) {
+      MouResetSwing();
+      return 0;
+    }
   }
   s->position += x;
   const f64 m1 = MouMeterPercent(-2 * s->timing, 1);

@@ -138,9 +138,10 @@ void StartupTest::WriteToolkitData() {
   ASSERT_TRUE(DemoWriteToolkitArt(target));
 }
 
-void StartupTest::WriteGroundEffects() {
+void StartupTest::WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects) {
   std::string plain, scrambled, error;
-  ASSERT_TRUE(DemoGroundEffectsText(DemoGroundEffects(), &plain, &error)) << error;
+  ASSERT_TRUE(DemoGroundEffectsText(effects ? *effects : DemoGroundEffects(), &plain, &error))
+      << error;
   ASSERT_TRUE(DemoScramble(plain, &scrambled, &error)) << error;
   WriteFile("GROUNDFX.TXT", scrambled);
 }

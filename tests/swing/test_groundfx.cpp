@@ -127,6 +127,9 @@ TEST_F(GroundEffectsTest, BlendedGroundsMixTheirSourcesAndHoldNoMissingValue) {
   EXPECT_EQ(t->power[GND_MEDIUM_ROUGH][CLB_1W][0], 73);
   EXPECT_EQ(t->power[GND_MEDIUM_SAND][CLB_SW][0], 79);  // (92 + 65) / 2 rounded
   EXPECT_EQ(t->spin[GND_LIGHT_ROUGH][CLB_7I][1], 84);   // 0.67 x 100 ("N") + 0.33 x 50
+  // The putter's launch angle of -7 everywhere stays -7, rounded as a positive value would be.
+  EXPECT_EQ(t->spin[GND_LIGHT_ROUGH][CLB_PUTT][2], -7);
+  EXPECT_EQ(t->spin[GND_MEDIUM_SAND][CLB_PUTT][2], -7);
   EXPECT_NEAR(t->tc[GND_LIGHT_ROUGH], 0.67 * 0.25 + 0.33 * 0.20, 1e-7);
   EXPECT_NEAR(t->gl[GND_MEDIUM_SAND][1], -0.4, 1e-7);
   for (u16 g : {GND_LIGHT_ROUGH, GND_MEDIUM_ROUGH, GND_MEDIUM_SAND}) {

@@ -8,6 +8,7 @@
 #include "core/maths.h"
 #include "course/areas.h"
 #include "course/pending.h"
+#include "shot_fakes.h"
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
@@ -17,16 +18,10 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "tools/demo_groundfx.h"
-#include "tools/demo_scramble.h"
 
 namespace {
 const f64 PI = 3.1415927;
 
-u8 player_club = CLB_7I;
-u16 ball_lie = 0;
-u16 stance_word = 0;
-std::vector<std::pair<u16, i32>> facts;
-u32 counted = 0;
 struct Played {
   u32 sfx;
   i32 volume;
@@ -44,22 +39,10 @@ class LaunchTest : public StartupTest {
     effects_.grounds[GND_FAIRWAY].spin.cells[CLB_ALL][1] = "120";
     effects_.grounds[GND_HEAVY_ROUGH].spin.cells[CLB_ALL][1] = "50";
     effects_.grounds[GND_HEAVY_ROUGH].spin.cells[CLB_ALL][3] = "20";
-    LoadEffects();
-    player_club = CLB_7I;
-    ball_lie = LIE_IN_PLAY | GND_FAIRWAY << 8 | 4;
-    stance_word = 0;
-    facts.clear();
-    counted = 0;
+    WriteGroundEffects(&effects_);
+    ClbLoadGroundEffects();
+    shot_ = &InstallShotFakes();
     played.clear();
-    MOU_PLAYER_HOOKS player{};
-    player.club = [] { return player_club; };
-    player.set_fact = [](u16 id, i32 value) { facts.push_back({id, value}); };
-    MouSetPlayerHooks(&player);
-    MOU_SHOT_HOOKS shot{};
-    shot.ball_lie = [] { return ball_lie; };
-    shot.stance_word = [] { return stance_word; };
-    shot.add_to_counter = [](u16 steps) { counted += steps; };
-    MouSetShotHooks(&shot);
     MouSetEffectPlayer([](u32 sfx, i32, i32 volume, i32) {
       played.push_back({sfx, volume});
       return i32{1};
@@ -68,29 +51,14 @@ class LaunchTest : public StartupTest {
     s->power_ratio = 1;
     s->overswing_gain = std::log(2.0);
   }
-  void LoadEffects() {
-    std::string plain, scrambled, error;
-    ASSERT_TRUE(DemoGroundEffectsText(effects_, &plain, &error)) << error;
-    ASSERT_TRUE(DemoScramble(plain, &scrambled, &error)) << error;
-    WriteFile("GROUNDFX.TXT", scrambled);
-    ClbLoadGroundEffects();
-  }
+
   // The lie of the player's club and ball, then the launch.
   static void Launch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) {
-    u16 standard = stance_word;
-    MouDefaultStance(&standard, player_club, static_cast<u8>(MouEffectGround(ball_lie)));
-    stance_word = standard;
     MouLieAndSlope(0);
     MouImpactLaunch(power, slice, fade, direction, timing);
   }
   static const MOU_LAUNCH& L() { return *MouGetLaunch(); }
   static const BALL_STATE& Ball() { return *PhyGetBallState(); }
-  static i32 Fact(u16 id) {
-    for (auto it = facts.rbegin(); it != facts.rend(); ++it)
-      if (it->first == id) return it->second;
-    ADD_FAILURE() << "no fact " << id;
-    return 0;
-  }
   static f64 Elevation() {
     const f64* v = Ball().velocity;
     return std::atan2(v[1], std::hypot(v[0], v[2]));
@@ -102,6 +70,7 @@ class LaunchTest : public StartupTest {
   }
 
   DEMO_GROUND_EFFECTS effects_;
+  SHOT_FAKES* shot_ = nullptr;
 };
 
 TEST_F(LaunchTest, TheTimingRulesActOnlyOutsideTheEdges) {
@@ -139,19 +108,19 @@ TEST_F(LaunchTest, AChipReleasedBeforeTheBallIsAPitch) {
       {MOU_STANCE_CHIP, 0.1, 0, -15, 98},
       {0, -0.2, 0, 0, 104},
   };
-  player_club = CLB_9I;
+  shot_->club = CLB_9I;
   for (const Case& c : cases) {
-    stance_word = c.stance;
+    shot_->stance = c.stance;
     Launch(1.0, 0, 0, 0, c.timing);
     EXPECT_EQ(L().pitch, c.pitch) << c.timing;
     EXPECT_NEAR(L().launch_angle, c.angle * PI / 180, 1e-9) << c.timing;
     EXPECT_NEAR(L().spin, c.spin, 1e-9) << c.timing;
-    EXPECT_EQ(Fact(54), c.stance ? 1 : 0);
+    EXPECT_EQ(ShotFact(54), c.stance ? 1 : 0);
   }
 }
 
 TEST_F(LaunchTest, AWeakWoodIsADuffInADirectionOfTheSharedGenerator) {
-  player_club = CLB_3W;
+  shot_->club = CLB_3W;
   auto duff = [](u32 seed) {
     MthRandSeed(seed);
     Launch(0.1, 0, 0, 0, 0.25);
@@ -160,7 +129,7 @@ TEST_F(LaunchTest, AWeakWoodIsADuffInADirectionOfTheSharedGenerator) {
   const f64 first = duff(1234);
   EXPECT_DOUBLE_EQ(L().power, 0.2);
   EXPECT_NEAR(L().launch_angle, 12 * PI / 180, 1e-9);
-  const i32 degrees = Fact(20);
+  const i32 degrees = ShotFact(20);
   EXPECT_GE(degrees, 0);
   EXPECT_LT(degrees, 10);
   MthRandSeed(1234);
@@ -168,7 +137,7 @@ TEST_F(LaunchTest, AWeakWoodIsADuffInADirectionOfTheSharedGenerator) {
   EXPECT_DOUBLE_EQ(duff(1234), first);
   EXPECT_NE(duff(99), first);
   // An iron of the same power is no duff, and keeps at least 0.05.
-  player_club = CLB_5I;
+  shot_->club = CLB_5I;
   MthRandSeed(1234);
   Launch(0.1, 0, 0, 0, 0.25);
   EXPECT_NEAR(L().power, 0.1 * 71 / 72, 1e-12);
@@ -204,7 +173,7 @@ TEST_F(LaunchTest, OverswingFollowsTheCurveOfTheSkill) {
   };
   for (const Launched& c : launches) {
     MouGetSwing()->skill = c.skill;
-    player_club = c.club;
+    shot_->club = c.club;
     Launch(1.25, 0, 0, 0, 0.25);
     EXPECT_NEAR(L().power, c.power, 1e-9) << c.skill << " " << int(c.club);
   }
@@ -225,16 +194,16 @@ TEST_F(LaunchTest, CurvesAreClampedAndTheirLossesApply) {
   const i32 classes[] = {-4, -3, -2, -1, 0, 0, 1, 2, 3, 4};
   for (int i = 0; i < 10; ++i) {
     Launch(1.0, 0, curves[i], 0.1, 0.21);
-    EXPECT_EQ(Fact(22), classes[i]) << curves[i];
-    EXPECT_EQ(Fact(23), 1);  // 0.21 x 5
-    EXPECT_EQ(Fact(20), 5);  // 0.1 rad
-    EXPECT_EQ(Fact(24), MthTruncToI32(L().power * 100));
+    EXPECT_EQ(ShotFact(22), classes[i]) << curves[i];
+    EXPECT_EQ(ShotFact(23), 1);  // 0.21 x 5
+    EXPECT_EQ(ShotFact(20), 5);  // 0.1 rad
+    EXPECT_EQ(ShotFact(24), MthTruncToI32(L().power * 100));
   }
-  EXPECT_EQ(counted, 10u + 3);
+  EXPECT_EQ(shot_->counted, 10u + 3);
 }
 
 TEST_F(LaunchTest, HoldingOnInLateLossGroundSlowsTheBallStepByStep) {
-  ball_lie = LIE_IN_PLAY | GND_HEAVY_ROUGH << 8 | 7;
+  shot_->lie = LIE_IN_PLAY | GND_HEAVY_ROUGH << 8 | 7;
   MOU_SWING* s = MouGetSwing();
   s->delay[1] = 0;
   Launch(1.0, 0, 0, 0, 0.2);  // at the timing point: no late loss yet
@@ -266,7 +235,7 @@ TEST_F(LaunchTest, HoldingOnInLateLossGroundSlowsTheBallStepByStep) {
 
   // The putter, an unstruck ball and a ball not launched are left alone.
   for (int k = 0; k < 3; ++k) {
-    player_club = k == 0 ? CLB_PUTT : CLB_7I;
+    shot_->club = k == 0 ? CLB_PUTT : CLB_7I;
     PhyGetBallState()->landing_count = 0;
     s->delay[1] = 0;
     Launch(1.0, 0, 0, 0, 0.2);
@@ -290,18 +259,18 @@ TEST_F(LaunchTest, LiesOffTheTablesLaunchWithTheRowsOfTheirGround) {
       {13 << 8 | 16, GND_FAIRWAY << 8 | 4},
   };
   for (const Case& c : cases) {
-    ball_lie = static_cast<u16>(LIE_IN_PLAY | c.same_as);
+    shot_->lie = static_cast<u16>(LIE_IN_PLAY | c.same_as);
     Launch(1.0, 0.1, 0, 0, 0.3);
     const BALL_STATE expected = Ball();
     const f64 power = L().power;
-    ball_lie = static_cast<u16>(LIE_IN_PLAY | c.lie);
+    shot_->lie = static_cast<u16>(LIE_IN_PLAY | c.lie);
     Launch(1.0, 0.1, 0, 0, 0.3);
     EXPECT_EQ(L().power, power) << std::hex << c.lie;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Ball().velocity[i], expected.velocity[i]) << c.lie;
   }
   // Heavy rough's own power for the 7 iron, 75 %, its face closed by 8 degrees (a curve of
   // 8 / 30 of the full effect of the column of 90).
-  ball_lie = LIE_IN_PLAY | 17 << 8 | 7;
+  shot_->lie = LIE_IN_PLAY | 17 << 8 | 7;
   Launch(1.0, 0, 0, 0, 0.2);
   EXPECT_NEAR(L().curve, -8 * PI / 180, 1e-9);
   EXPECT_NEAR(L().power, 0.75 * (1 - 8.0 / 30 * 0.1) * 71 / 72, 1e-6);
@@ -345,8 +314,8 @@ TEST_F(LaunchTest, TheStrikeSoundsDivotsAndSplashesByGround) {
   for (const Case& c : cases) {
     CrsPendingReset();
     played.clear();
-    player_club = c.club;
-    ball_lie = static_cast<u16>(LIE_IN_PLAY | c.ground << 8 | 7);
+    shot_->club = c.club;
+    shot_->lie = static_cast<u16>(LIE_IN_PLAY | c.ground << 8 | 7);
     Launch(c.power, 0, 0, 0.2, c.timing);
     MouImpactEffects(c.power, c.timing);
     ASSERT_EQ(played.size(), 1u) << c.ground;

@@ -1,11 +1,11 @@
 // The lie of a shot: the slopes along and across the aim on test planes, the stance and its
 // effects, the default stances, and the ground whose effects a lie takes.
 #include <cmath>
-#include <vector>
 
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "shot_fakes.h"
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/lie.h"
@@ -16,12 +16,6 @@ namespace {
 const i32 M = 65536;
 const f64 PI = 3.1415927;
 
-u8 player_club = CLB_1W;
-u16 ball_lie = 0;
-bool stance_given = false;
-u16 stance_word = 0;
-std::vector<std::pair<u16, i32>> facts;
-
 class LieTest : public StartupTest {
  protected:
   void SetUp() override {
@@ -30,23 +24,8 @@ class LieTest : public StartupTest {
     TerBuildSplineTable();
     WriteGroundEffects();
     ClbLoadGroundEffects();
-    player_club = CLB_1W;
-    ball_lie = LIE_IN_PLAY | GND_FAIRWAY << 8 | 4;
-    stance_given = false;
-    facts.clear();
-    MOU_PLAYER_HOOKS player{};
-    player.club = [] { return player_club; };
-    player.set_fact = [](u16 id, i32 value) { facts.push_back({id, value}); };
-    MouSetPlayerHooks(&player);
-    MOU_SHOT_HOOKS shot{};
-    shot.ball_lie = [] { return ball_lie; };
-    shot.stance_word = [] {
-      if (stance_given) return stance_word;
-      u16 standard = 0;
-      MouDefaultStance(&standard, player_club, static_cast<u8>(MouEffectGround(ball_lie)));
-      return standard;
-    };
-    MouSetShotHooks(&shot);
+    shot_ = &InstallShotFakes();
+    shot_->club = CLB_1W;
   }
   // The practice hole's ground as a plane of that height.
   void LoadPlane(const DEMO_HEIGHT& height) {
@@ -61,13 +40,8 @@ class LieTest : public StartupTest {
     MouLieAndSlope(aim);
     return *MouGetLie();
   }
-  static i32 Fact(u16 id) {
-    for (auto it = facts.rbegin(); it != facts.rend(); ++it)
-      if (it->first == id) return it->second;
-    ADD_FAILURE() << "no fact " << id;
-    return 0;
-  }
   HOLE_INFO hole_{};
+  SHOT_FAKES* shot_ = nullptr;
 };
 
 TEST_F(LieTest, FlatGroundHasNoSlopeAndKeepsThePower) {
@@ -77,8 +51,8 @@ TEST_F(LieTest, FlatGroundHasNoSlopeAndKeepsThePower) {
     EXPECT_EQ(l.slope_along, 0);
     EXPECT_EQ(l.slope_across, 0);
     EXPECT_EQ(l.slope_power, 1);
-    EXPECT_EQ(Fact(18), 0);
-    EXPECT_EQ(Fact(19), 0);
+    EXPECT_EQ(ShotFact(18), 0);
+    EXPECT_EQ(ShotFact(19), 0);
   }
 }
 
@@ -94,21 +68,21 @@ TEST_F(LieTest, ACrossSlopeOfFortyFiveDegreesTakesPowerByClub) {
       {CLB_7I, -PI / 2, -45, 0, 1.0},
   };
   for (const Case& c : cases) {
-    player_club = c.club;
+    shot_->club = c.club;
     const MOU_LIE& l = Lie(c.aim);
     EXPECT_NEAR(l.slope_along * 180 / PI, c.along, 0.01) << int(c.club) << " " << c.aim;
     EXPECT_NEAR(l.slope_across * 180 / PI, c.across, 0.01) << int(c.club) << " " << c.aim;
     EXPECT_NEAR(l.slope_power, c.power, 1e-3) << int(c.club) << " " << c.aim;
-    EXPECT_EQ(Fact(8), c.club);
-    EXPECT_EQ(Fact(18), c.along > 0 ? 3 : c.along < 0 ? -3 : 0);
+    EXPECT_EQ(ShotFact(8), c.club);
+    EXPECT_EQ(ShotFact(18), c.along > 0 ? 3 : c.along < 0 ? -3 : 0);
   }
   // The left/right class for the commentary turns with the player's hand.
-  player_club = CLB_5I;
+  shot_->club = CLB_5I;
   Lie(0);
-  EXPECT_EQ(Fact(19), -3);
+  EXPECT_EQ(ShotFact(19), -3);
   MouGetSwing()->left_handed = 1;
   Lie(0);
-  EXPECT_EQ(Fact(19), 3);
+  EXPECT_EQ(ShotFact(19), 3);
 }
 
 TEST_F(LieTest, DefaultStancesByClubAndGround) {
@@ -144,14 +118,14 @@ TEST_F(LieTest, TheStanceActsOnTiltPowerSliceDirectionAndTee) {
   // Ball at the default: no stance direction, whatever the club and ground.
   for (u16 ground : {GND_TEE, GND_FAIRWAY, GND_GOOD_SAND})
     for (u8 club = 0; club < TOTAL_CLUBS; ++club) {
-      player_club = club;
-      ball_lie = static_cast<u16>(LIE_IN_PLAY | ground << 8);
+      shot_->club = club;
+      shot_->lie = static_cast<u16>(LIE_IN_PLAY | ground << 8);
       EXPECT_EQ(Lie().stance_direction, 0) << int(club) << " on " << ground;
     }
   // The 1 Wood on the tee, from its default (ball 12, tee 3).
-  player_club = CLB_1W;
-  ball_lie = LIE_IN_PLAY | GND_TEE << 8;
-  stance_given = true;
+  shot_->club = CLB_1W;
+  shot_->lie = LIE_IN_PLAY | GND_TEE << 8;
+  shot_->stance_given = true;
   struct Case {
     i32 open, ball, tee;
     f64 tilt, power, slice, direction, tee_term;
@@ -161,7 +135,7 @@ TEST_F(LieTest, TheStanceActsOnTiltPowerSliceDirectionAndTee) {
       {-17, 0, 5, -5, 1 - 0.04, -3, 12 * 2.0 / 17, 2},
   };
   for (const Case& c : cases) {
-    stance_word = static_cast<u16>((c.open & 0x3F) | (c.ball & 0x3F) << 6 | c.tee << 12);
+    shot_->stance = static_cast<u16>((c.open & 0x3F) | (c.ball & 0x3F) << 6 | c.tee << 12);
     const MOU_LIE& l = Lie();
     EXPECT_NEAR(l.stance_tilt, c.tilt * degree, 1e-9) << c.open;
     EXPECT_NEAR(l.stance_power, c.power, 1e-9) << c.open;
@@ -170,7 +144,7 @@ TEST_F(LieTest, TheStanceActsOnTiltPowerSliceDirectionAndTee) {
     EXPECT_NEAR(l.stance_tee, c.tee_term * degree, 1e-9) << c.open;
     EXPECT_EQ(l.chip_mode, 0);
   }
-  stance_word = MOU_STANCE_CHIP;
+  shot_->stance = MOU_STANCE_CHIP;
   EXPECT_EQ(Lie().chip_mode, 1);
 }
 
@@ -189,10 +163,10 @@ TEST_F(LieTest, EveryLieTakesTheEffectsOfAGroundOfTheTables) {
       {18, 9, GND_PATH},
       {21, 12, GND_EXTRA2},
   };
-  player_club = CLB_1W;
+  shot_->club = CLB_1W;
   const CLB_GROUND_TABLES* t = ClbGroundTables();
   for (const Case& c : cases) {
-    ball_lie = static_cast<u16>(LIE_IN_PLAY | c.code << 8 | c.material);
+    shot_->lie = static_cast<u16>(LIE_IN_PLAY | c.code << 8 | c.material);
     const MOU_LIE& l = Lie();
     EXPECT_EQ(l.ground, c.ground) << c.code;
     EXPECT_EQ(l.lie_ground, c.code);
@@ -203,7 +177,7 @@ TEST_F(LieTest, EveryLieTakesTheEffectsOfAGroundOfTheTables) {
   }
   // Heavy rough's own rows for the amateur.
   MouGetSwing()->skill = 1;
-  ball_lie = LIE_IN_PLAY | 17 << 8 | 7;
+  shot_->lie = LIE_IN_PLAY | 17 << 8 | 7;
   EXPECT_EQ(Lie().power_row[0], 60);
   EXPECT_DOUBLE_EQ(MouGetLie()->gl, -0.4);
   EXPECT_DOUBLE_EQ(MouGetLie()->tc, 0.2);
