@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/layer.h"
@@ -526,6 +527,43 @@ TEST_F(HoleSetupTest, TheEditedPlayerJoinsAtTheFirstFreeSlotWithItsSwings) {
   EXPECT_EQ(PlrGetPlayerCount(), 2);
   EXPECT_EQ(SwgGetLoadedGolfer(), 2);  // the new player's golfer model
   EXPECT_EQ(Name(2), "Young");
+}
+
+TEST_F(PlayerTest, AMovedBallTakesTheLieThereItsClubAndTheAimOfThePhoto) {
+  // Hole 1 of the demo's course 1, whose pin lies on a green.
+  TerBuildSplineTable();
+  DEMO_TARGET target{root_ + "/install", root_ + "/install", true};
+  ASSERT_TRUE(DemoWriteCourse(target));
+  WriteFile("COURSES/COURSE01.INF", ReadFile("install/COURSES/COURSE01.INF"));
+  PthSetPath(PTH_CD, "install\\VERDANT\\");
+  ASSERT_EQ(CrsScanCourses(), 0);
+  CrsSetCurrentCourse(CrsCourseNumberAt(0));
+  CrsSetCurrentHole(1);
+  BITMAP_INFO photo{};
+  ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
+  i32 pin[3], tee[3];
+  CrsGetPinPosition(pin);
+  CrsGetTeePosition(tee, 1);
+  ASSERT_EQ(PlrLieMaterial(TerLieAt(pin, 0)), PLR_MAT_GREEN);
+
+  Add();
+  PlrSelect(0, 0);
+  struct Case {
+    const i32* at;
+    u8 club_after;
+  } cases[] = {
+      {pin, 18},  // on the green: the putter
+      {tee, 5},   // off the green the club stays
+  };
+  for (const Case& c : cases) {
+    PlrSetClub(5);
+    PlrSetBallPosition(c.at);
+    GamSetAimMarkerX(0);
+    PlrRefreshLieClubAndAim();
+    EXPECT_EQ(PlrGetBallLie(), TerLieAt(c.at, 0));
+    EXPECT_EQ(PlrGetClub(), c.club_after);
+    EXPECT_EQ(GamGetAimMarkerX(), PhoDefaultAimX());
+  }
 }
 
 u16 chooser_calls = 0;
