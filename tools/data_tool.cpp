@@ -26,6 +26,7 @@
 
 #include "core/error.h"
 #include "core/packfile.h"
+#include "game/player.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/course_builder.h"
@@ -153,6 +154,17 @@ DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   return p;
 }
 
+// A new player's slot as the program stores it, named as a player would be.
+std::string DemoSamplePlayerSlot() {
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  std::strcpy(slot.profile.name, "Ann Lee");
+  slot.in_use = 1;
+  u8 bytes[PLR_SLOT_BYTES];
+  PlrEncodeSlot(&slot, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   const std::string folder = args.operands[0] + "/";
   const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
@@ -193,7 +205,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
-              folder + "AREAS.BRD",   DemoSampleAreaList()};
+              folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "PLAYER.SLT",  DemoSamplePlayerSlot()};
 }
 
 // A check of the program's own readers that fails ends the tool through a fatal error.
