@@ -371,7 +371,7 @@ void PlrGetNameText(char out[PLR_NAME_BYTES], u16 mode) {
   }
   const char* name = s->profile.name;
   const char* end = static_cast<const char*>(std::memchr(name, 0, PLR_NAME_BYTES));
-  const size_t length = end ? static_cast<size_t>(end - name) : PLR_NAME_BYTES;
+  const size_t length = end ? static_cast<size_t>(end - name) : size_t{PLR_NAME_BYTES};
   const char* blank = static_cast<const char*>(std::memchr(name, ' ', length));
   if (mode == 1) {
     if (blank) std::memcpy(out, name, static_cast<size_t>(blank - name));
