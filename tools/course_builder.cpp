@@ -26,11 +26,6 @@ const f64 CB_UNIT = 65536.0;
 const char CB_COURSE_ONE[] =
 #include "course01.inc"
     ;
-// The flagstick: the unit cylinder (radius 1, height 5) at 1 cm by 2.3 m, metal, its middle
-// 1.15 m above the pin.
-const i32 CB_FLAG_SCALE[3] = {655, 30146, 655};
-const i32 CB_FLAG_MIDDLE = 75365;
-const u8 CB_METAL = 16;
 // Check limits: the step across a region's edge, the green's and the in-play ground's slope,
 // the pin's distance inside the green's edge, the trees' from the line of play.
 const f64 CB_MAX_STEP = 0.01, CB_GREEN_SLOPE = 0.04, CB_PLAY_SLOPE = 0.5, CB_PIN_INSIDE = 4.0;
@@ -49,9 +44,9 @@ std::string CbNumber(u32 n) {
   return text;
 }
 
-// The box an area's record carries.
-void CbAreaBox(const CB_HOLE& hole, const CB_AREA& a, i32 out[4]) {
-  if (a.shared_box) {
+// An area's box: the hole's shared one, or the bounds of its outline.
+void CbAreaBox(const CB_HOLE& hole, const CB_AREA& a, bool shared, i32 out[4]) {
+  if (shared) {
     for (int i = 0; i < 4; ++i) out[i] = CbFixed(hole.oob_box[i]);
     return;
   }
@@ -73,7 +68,7 @@ std::string CbAreaList(const CB_HOLE& hole) {
     for (const auto& v : a.outline) d.outline.push_back({CbFixed(v.first), CbFixed(v.second)});
     if (a.shared_box) {
       i32 box[4];
-      CbAreaBox(hole, a, box);
+      CbAreaBox(hole, a, true, box);
       d.box.assign(box, box + 4);
     }
     areas.push_back(d);
@@ -112,9 +107,10 @@ bool CbCheckAreas(const CB_HOLE& hole, std::string* error) {
   for (size_t i = 0; i < hole.areas.size(); ++i) {
     const CB_AREA& a = hole.areas[i];
     const CB_OUTLINE& o = a.outline;
-    i32 box[4];
-    CbAreaBox(hole, a, box);
+    // The box meant: out of bounds shares the hole's box, every other area its bounds.
     const bool oob = (a.kind & 0x7F) == CB_OUT_OF_BOUNDS;
+    i32 box[4];
+    CbAreaBox(hole, a, oob, box);
     const f64 x0 = std::floor(box[0] / CB_UNIT) - 3, z0 = std::floor(box[1] / CB_UNIT) - 3;
     const i32 nx = static_cast<i32>(box[2] / CB_UNIT + 3 - x0) + 1;
     const i32 nz = static_cast<i32>(box[3] / CB_UNIT + 3 - z0) + 1;
@@ -228,7 +224,7 @@ bool CbCheckGround(const CB_HOLE& hole, std::string* error) {
   return true;
 }
 
-// The files a hole number and its design share.
+// The hole file's text.
 std::string CbHoleText(const CB_HOLE& hole) {
   DEMO_HOLE h{};
   h.title = hole.design->title;
@@ -253,6 +249,13 @@ bool CbScramble(const std::string& name, const std::string& plain, std::string* 
   return DemoScramble(plain, out, error);
 }
 
+// The course's descriptions in "COURSES\".
+bool CbWriteDescriptions(const DEMO_TARGET& target, const DEMO_COURSE& values) {
+  const std::vector<DEMO_FILE> files = DemoCourseDescriptions(values);
+  for (const DEMO_FILE& f : files)
+    if (!DemoWriteFile(target.program + "/COURSES/" + f.name, f.bytes)) return false;
+  return !files.empty();
+}
 }  // namespace
 
 f64 CbSignedArea(const CB_OUTLINE& o) {
@@ -346,11 +349,8 @@ bool CbHoleFiles(const CB_HOLE& hole, u32 number, std::vector<DEMO_FILE>* files,
   std::string ground;
   if (!CbEncodeGround(hole.regions, &ground, error)) return false;
   const std::string n = CbNumber(number);
-  DEMO_SHAPE flag{0, 2, {}, {0.0f, 0.0f, 0.0f}, CB_METAL, {}};
-  std::copy(CB_FLAG_SCALE, CB_FLAG_SCALE + 3, flag.scale);
-  flag.position[0] = CbFixed(hole.positions[CB_PIN][0]);
-  flag.position[1] = hole.pin_height + CB_FLAG_MIDDLE;
-  flag.position[2] = CbFixed(hole.positions[CB_PIN][1]);
+  const DEMO_SHAPE flag = DemoFlagstick(CbFixed(hole.positions[CB_PIN][0]), hole.pin_height,
+                                        CbFixed(hole.positions[CB_PIN][1]));
   const std::string none_hidden = DemoEncodeHiddenList({});
   *files = {{"HOLE" + n + ".LND", ground},
             {"HOLE" + n + ".BRD", CbAreaList(hole)},
@@ -426,8 +426,9 @@ bool CbCheckHole(const CB_HOLE& hole, u8 number, std::string* error) {
 
 bool CbCheckCourse(const CB_COURSE& course, const std::vector<const CB_HOLE*>& holes,
                    std::string* error) {
+  // The disc's copy, or the installation's when the settings mark the course installed (the
+  // same bytes); the settings are left as they are.
   PthSetPath(PTH_CD, "D:\\VERDANT\\");
-  CfgClearCourseInstalled(course.number);
   CrsSetCurrentCourse(course.number);
   std::vector<const CB_DESIGN*> checked;
   bool ok = true;
@@ -495,6 +496,7 @@ bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
   if (!CbScramble("COURSE" + n + ".INF", DemoCourseText(CbCourseValues(course, holes)), &scrambled,
                   error) ||
       !DemoWriteFile(target.program + "/COURSES/COURSE" + n + ".INF", scrambled) ||
+      !CbWriteDescriptions(target, CbCourseValues(course, holes)) ||
       !CbScramble("MATTER.TXT", CbMaterialsText(), &scrambled, error) ||
       !CbWriteTwice(disc + "MATTER.TXT", program + "MATTER.TXT", scrambled))
     return CbFail(error, "cannot write the course file or the materials");

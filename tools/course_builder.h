@@ -35,7 +35,7 @@ struct CB_DESIGN {
   f64 strip;      // > 0: the in-play region is this half width along the line
   CB_SPOT green;  // half sizes: the green's radii
   f64 apron, plateau, tilt, tilt_toward, break_across;  // m, m, %, degrees, % change
-  f64 pin_across, pin_along;                            // wanted pin offset from the green's middle
+  f64 pin_across, pin_along;                            // the pin wanted, from the green's middle
   std::vector<CB_SPOT> bunkers, ponds;
   f64 hills_from, hills_height;
   u32 seed;
@@ -87,9 +87,9 @@ enum : u8 { CB_OUT_OF_BOUNDS = 14, CB_WATER = 18 };
 
 // A closed outline in metres (x, z), the last vertex joining the first.
 typedef std::vector<std::pair<f64, f64>> CB_OUTLINE;
-// The signed area (positive counter-clockwise: the sum of x_i z_(i+1) -
-// x_(i+1) z_i, halved), the bounds (min x, min z, max x, max z), the even-odd point test, the
-// distance to the nearest edge and to the nearest vertex.
+// The signed area (half the sum of x_i z_(i+1) - x_(i+1) z_i: positive counter-clockwise),
+// the bounds (min x, min z, max x, max z), the even-odd point test, the distance to the
+// nearest edge (and that edge's length) and to the nearest vertex.
 f64 CbSignedArea(const CB_OUTLINE& o);
 void CbBounds(const CB_OUTLINE& o, f64 out[4]);
 bool CbPointInPolygon(const CB_OUTLINE& o, f64 x, f64 z);
@@ -150,10 +150,11 @@ DEMO_COURSE CbCourseValues(const CB_COURSE& course, const std::vector<const CB_H
 // "MATTER.TXT": the bitmap names of the trees and the response sets of every material.
 std::string CbMaterialsText();
 
-// Writes a course: "COURSES\COURSEnn.INF" in the installation and "coursenn\GENERAL\" under
-// the disc's "VERDANT\" and under the installation, the same bytes in both. With only set, only
-// that design is built, and every hole plays it (the quick build plays the course's quick
-// design); review: a folder for the overhead pictures ("" none). Then checks the course.
+// Writes a course: "COURSES\COURSEnn.INF" and its descriptions in the installation, and
+// "coursenn\GENERAL\" under the disc's "VERDANT\" and under the installation, the same bytes
+// in both; then checks the course. With only set, only that design is built and every hole
+// plays it (a quick build plays the course's quick design); review: the folder of the
+// overhead pictures ("" none).
 struct CB_BUILD {
   std::string only, review;
   CB_OPTIONS options;

@@ -26,7 +26,11 @@ const f64 CB_BUNKER_DEPTH = 0.55, CB_LIP_HEIGHT = 0.25, CB_LIP_OUT = 1.0, CB_LIP
 const f64 CB_POND_DEPTH = 0.75, CB_POND_BANK = 2.5, CB_POND_FLAT = 12.0;
 const f64 CB_PIN_EDGE = 4.5, CB_PIN_SLOPE = 0.018;
 // Vertex spacing of the outlines: features of a few metres, and the rest.
-const f64 CB_SPACING_SMALL = 1.0, CB_SPACING = 1.5;
+const f64 CB_SPACING_SMALL = 1.0, CB_SPACING = 1.5, CB_SPACING_WIDE = 3.0;
+// The out-of-bounds box lies this far around the in-play region, the heavy rough this far
+// around the box; the green is the sixth area.
+const f64 CB_BOX_MARGIN = 3.0, CB_HEAVY_BEYOND = 40.0;
+const size_t CB_GREEN_AREA = 5;
 // Cell shifts: the map's 16 m, the corridor's 2 m, the ponds' 1 m and the fine 0.5 m.
 const i16 CB_MAP_SHIFT = 20, CB_CORRIDOR_SHIFT = 17, CB_POND_SHIFT = 16, CB_FINE_SHIFT = 15;
 const i32 CB_MAP_CELLS = 128;
@@ -306,11 +310,11 @@ std::vector<CB_OUTLINE> CbBandPieces(const CB_WORLD& w, f64 s0, f64 s1, CB_HALF 
   CB_OUTLINE right, left, end_cap, start_cap;
   const int n = std::max(2, static_cast<int>((b - a) / 0.25));
   for (int i = 0; i <= n; ++i) {
-    const f64 s = a + (b - a) * i / n;
+    const f64 ahead = a + (b - a) * i / n, back = b - (b - a) * i / n;
     f64 x, z;
-    CbPlace(w.line, s, half(w, s, 1), &x, &z);
+    CbPlace(w.line, ahead, half(w, ahead, 1), &x, &z);
     right.push_back({x, z});
-    CbPlace(w.line, s1 - cap - (b - a) * i / n, -half(w, s1 - cap - (b - a) * i / n, -1), &x, &z);
+    CbPlace(w.line, back, -half(w, back, -1), &x, &z);
     left.push_back({x, z});
   }
   // Caps: from right to left at the end, left to right at the start, through the middle.
@@ -453,21 +457,22 @@ std::vector<DEMO_LND_REGION> CbRegionGrids(const CB_HOLE& hole, const CB_WORLD& 
       {CbFixed(mx - half), CbFixed(mz - half), CB_MAP_CELLS, CB_MAP_CELLS, CB_MAP_SHIFT,
        CB_MAP_SHIFT},
       grid(box[0] - 20, box[1] - 20, box[2] + 20, box[3] + 20, CB_CORRIDOR_SHIFT)};
-  // Fine regions reach past their feature's banks by the border and the blend.
-  const f64 fine = (CB_BORDER_CELLS + CB_BLEND_CELLS) * 0.5 + 1.0;
+  // Fine regions reach a metre past their feature's banks, then over the border and the blend.
+  auto fine = [&](const CB_OUTLINE& o, f64 bank, i16 shift) {
+    const f64 cell = std::ldexp(1.0, shift) / CB_UNIT;
+    return around(o, bank + 1.0 + (CB_BORDER_CELLS + CB_BLEND_CELLS) * cell, shift);
+  };
   CB_OUTLINE tees;
   for (u32 t = 0; t < CB_TEE_SETS; ++t) {
     const CB_OUTLINE b = CbBox(w.tees[t], CB_SPACING);
     tees.insert(tees.end(), b.begin(), b.end());
   }
-  regions.push_back(around(tees, CB_TEE_BANK + fine, CB_FINE_SHIFT));
-  regions.push_back(
-      around(CbEllipse(w.green, w.d->apron, CB_SPACING), CB_GREEN_BANK + fine, CB_FINE_SHIFT));
+  regions.push_back(fine(tees, CB_TEE_BANK, CB_FINE_SHIFT));
+  regions.push_back(fine(CbEllipse(w.green, w.d->apron, CB_SPACING), CB_GREEN_BANK, CB_FINE_SHIFT));
   for (const CB_FRAME& b : w.bunkers)
-    regions.push_back(around(CbEllipse(b, 0, CB_SPACING), CB_LIP_OUT + 2.5 + fine, CB_FINE_SHIFT));
+    regions.push_back(fine(CbEllipse(b, 0, CB_SPACING), CB_LIP_OUT + 2.5, CB_FINE_SHIFT));
   for (const CB_FRAME& p : w.ponds)
-    regions.push_back(around(CbEllipse(p, 0, CB_SPACING), 2.0 + (CB_BORDER_CELLS + CB_BLEND_CELLS),
-                             CB_POND_SHIFT));
+    regions.push_back(fine(CbEllipse(p, 0, CB_SPACING), 1.0, CB_POND_SHIFT));
   return regions;
 }
 
@@ -531,6 +536,72 @@ bool CbPlacePin(const CB_WORLD& w, const CB_OUTLINE& green, f64* x, f64* z) {
     }
   return best < 1e30;
 }
+// The areas of a hole, in the order the last ground region that holds a point wins, then the
+// special areas; keep_off gathers what tree sites must stay off.
+void CbDrawAreas(const CB_WORLD& w, const std::vector<CB_OUTLINE>& band, CB_HOLE* hole,
+                 std::vector<CB_OUTLINE>* keep_off) {
+  const CB_DESIGN& d = *w.d;
+  const f64* box = hole->oob_box;
+  auto& areas = hole->areas;
+  const f64 m = CB_HEAVY_BEYOND;
+  areas.push_back(
+      CbRegionArea(CB_HEAVY_ROUGH, CbJoin({{{box[0] - m, box[1] - m}, {box[2] + m, box[1] - m}},
+                                           {{box[2] + m, box[1] - m}, {box[2] + m, box[3] + m}},
+                                           {{box[2] + m, box[3] + m}, {box[0] - m, box[3] + m}},
+                                           {{box[0] - m, box[3] + m}, {box[0] - m, box[1] - m}}},
+                                          CB_SPACING_WIDE)));
+  const f64 medium_from = d.tees[TEE_WOM] + CB_TEE_ALONG + 4;
+  areas.push_back(
+      CbRegionArea(CB_MEDIUM_ROUGH,
+                   CbJoin(CbBandPieces(w, medium_from, d.green.s, CbMediumBand, 10), CB_SPACING)));
+  // Rounded ends of the fairway and of the light rough around it.
+  auto rounded = [&](f64 from, f64 to, CB_HALF half) {
+    const f64 cap = std::min({half(w, from, 1), half(w, to, 1), (to - from) / 2});
+    return CbJoin(CbBandPieces(w, from, to, half, cap), CB_SPACING);
+  };
+  areas.push_back(CbRegionArea(CB_LIGHT_ROUGH, rounded(d.fairway_from - d.light_rough,
+                                                       d.fairway_to + d.light_rough, CbLightBand)));
+  areas.push_back(CbRegionArea(CB_FAIRWAY, rounded(d.fairway_from, d.fairway_to, CbFairwayBand)));
+  keep_off->push_back(areas.back().outline);
+  areas.push_back(CbRegionArea(CB_APRON, CbEllipse(w.green, d.apron, CB_SPACING)));
+  keep_off->push_back(areas.back().outline);
+  areas.push_back(CbRegionArea(CB_GREEN, CbEllipse(w.green, 0, CB_SPACING)));
+  for (u32 t = 0; t < CB_TEE_SETS; ++t) {
+    areas.push_back(CbRegionArea(CB_TEE, CbBox(w.tees[t], CB_SPACING_SMALL)));
+    keep_off->push_back(areas.back().outline);
+  }
+  for (const CB_FRAME& b : w.bunkers) {
+    areas.push_back(CbRegionArea(CB_SAND, CbEllipse(b, 0, CB_SPACING_SMALL)));
+    keep_off->push_back(areas.back().outline);
+  }
+  for (const CB_FRAME& p : w.ponds) {
+    areas.push_back({0, CB_WATER, CbEllipse(p, 0, CB_SPACING), false});
+    keep_off->push_back(areas.back().outline);
+  }
+  // Out of bounds: the box's two sides of the in-play region, split along the line beyond
+  // both ends.
+  const f64 s0 = w.line.s_min, s1 = w.end_s;
+  f64 ex, ez, bx, bz;
+  CbLinePoint(w.line, s1, &ex, &ez);
+  const f64 h1 = CbHeading(w.line, s1);
+  const f64 reach = (box[1] - ez) / -std::cos(h1);  // to the box's far edge
+  const std::pair<f64, f64> end_hit = {ex + reach * std::sin(h1), box[1]};
+  CbLinePoint(w.line, s0, &bx, &bz);
+  const std::pair<f64, f64> start_hit = {bx, box[3]};
+  CB_OUTLINE left = band[2];
+  std::reverse(left.begin(), left.end());  // from the tee end to the green end
+  for (f64 side : {1.0, -1.0}) {
+    const CB_OUTLINE& edge = side > 0 ? band[0] : left;
+    // The box's corners from the far edge back to the near one on this side.
+    const f64 cx = side > 0 ? box[2] : box[0];
+    const CB_OUTLINE rim = {end_hit, {cx, box[1]}, {cx, box[3]}, start_hit};
+    std::vector<CB_OUTLINE> pieces = {edge, {edge.back(), {ex, ez}}, {{ex, ez}, end_hit}};
+    for (size_t i = 0; i + 1 < rim.size(); ++i) pieces.push_back({rim[i], rim[i + 1]});
+    pieces.push_back({start_hit, {bx, bz}});
+    pieces.push_back({{bx, bz}, edge.front()});
+    areas.push_back({0, CB_OUT_OF_BOUNDS, CbJoin(pieces, CB_SPACING), true});
+  }
+}
 }  // namespace
 
 bool CbUseGround(const std::vector<CB_REGION>& regions, MEMHANDLE* block, std::string* error) {
@@ -569,87 +640,15 @@ bool CbBuildHole(const CB_DESIGN& d, const CB_OPTIONS& options, CB_HOLE* hole, s
   hole->design = &d;
   hole->water_colour = 3;
   hole->fairway_colour = 5;
-
-  // The in-play region and the shared out-of-bounds box around it.
-  const f64 s0 = w.line.s_min, s1 = w.end_s;
-  const std::vector<CB_OUTLINE> band = CbBandPieces(w, s0, s1, CbInPlayBand, 0);
+  // The in-play region and the shared out-of-bounds box around it, then the areas.
+  const std::vector<CB_OUTLINE> band = CbBandPieces(w, w.line.s_min, w.end_s, CbInPlayBand, 0);
   const CB_OUTLINE in_play = CbJoin(band, CB_SPACING);
   hole->in_play_area = CbSignedArea(in_play);
   f64* box = hole->oob_box;
   CbBounds(in_play, box);
-  box[0] -= 2;
-  box[1] -= 2;
-  box[2] += 2;
-  box[3] += 2;
-
-  // Ground regions, in the order the last match wins; then the special areas.
-  auto& areas = hole->areas;
-  {
-    const f64 m = 40.0;
-    const CB_OUTLINE rough = CbJoin({{{box[0] - m, box[1] - m}, {box[2] + m, box[1] - m}},
-                                     {{box[2] + m, box[1] - m}, {box[2] + m, box[3] + m}},
-                                     {{box[2] + m, box[3] + m}, {box[0] - m, box[3] + m}},
-                                     {{box[0] - m, box[3] + m}, {box[0] - m, box[1] - m}}},
-                                    CB_SPACING * 2);
-    areas.push_back(CbRegionArea(CB_HEAVY_ROUGH, rough));
-  }
-  const f64 medium_from = d.tees[TEE_WOM] + CB_TEE_ALONG + 4;
-  areas.push_back(
-      CbRegionArea(CB_MEDIUM_ROUGH,
-                   CbJoin(CbBandPieces(w, medium_from, d.green.s, CbMediumBand, 10), CB_SPACING)));
-  auto fairway_cap = [&](f64 from, f64 to, CB_HALF half) {
-    return std::min({half(w, from, 1), half(w, to, 1), (to - from) / 2});
-  };
-  const f64 lf = d.fairway_from - d.light_rough, lt = d.fairway_to + d.light_rough;
-  areas.push_back(CbRegionArea(
-      CB_LIGHT_ROUGH,
-      CbJoin(CbBandPieces(w, lf, lt, CbLightBand, fairway_cap(lf, lt, CbLightBand)), CB_SPACING)));
-  areas.push_back(CbRegionArea(
-      CB_FAIRWAY, CbJoin(CbBandPieces(w, d.fairway_from, d.fairway_to, CbFairwayBand,
-                                      fairway_cap(d.fairway_from, d.fairway_to, CbFairwayBand)),
-                         CB_SPACING)));
-  const CB_OUTLINE apron = CbEllipse(w.green, d.apron, CB_SPACING);
-  const CB_OUTLINE green = CbEllipse(w.green, 0, CB_SPACING);
-  areas.push_back(CbRegionArea(CB_APRON, apron));
-  areas.push_back(CbRegionArea(CB_GREEN, green));
-  std::vector<CB_OUTLINE> keep_off = {areas[3].outline, apron};
-  for (u32 t = 0; t < CB_TEE_SETS; ++t) {
-    areas.push_back(CbRegionArea(CB_TEE, CbBox(w.tees[t], CB_SPACING_SMALL)));
-    keep_off.push_back(areas.back().outline);
-  }
-  for (const CB_FRAME& b : w.bunkers) {
-    areas.push_back(CbRegionArea(CB_SAND, CbEllipse(b, 0, CB_SPACING_SMALL)));
-    keep_off.push_back(areas.back().outline);
-  }
-  for (const CB_FRAME& p : w.ponds) {
-    areas.push_back({0, CB_WATER, CbEllipse(p, 0, CB_SPACING), false});
-    keep_off.push_back(areas.back().outline);
-  }
-  {
-    // Out of bounds: the box's two sides of the in-play region, split along the line
-    // beyond both ends.
-    f64 ex, ez, bx, bz;
-    CbLinePoint(w.line, s1, &ex, &ez);
-    const f64 h1 = CbHeading(w.line, s1);
-    const f64 reach = (box[1] - ez) / -std::cos(h1);  // to the box's far edge
-    const std::pair<f64, f64> end_hit = {ex + reach * std::sin(h1), box[1]};
-    CbLinePoint(w.line, s0, &bx, &bz);
-    const std::pair<f64, f64> start_hit = {bx, box[3]};
-    const CB_OUTLINE& right = band[0];
-    CB_OUTLINE left = band[2];
-    std::reverse(left.begin(), left.end());  // from the tee end to the green end
-    for (f64 side : {1.0, -1.0}) {
-      const CB_OUTLINE& edge = side > 0 ? right : left;
-      // The box's corners from the far edge back to the near one on this side.
-      const f64 cx = side > 0 ? box[2] : box[0];
-      const CB_OUTLINE rim = {end_hit, {cx, box[1]}, {cx, box[3]}, start_hit};
-      std::vector<CB_OUTLINE> pieces = {edge, {edge.back(), {ex, ez}}, {{ex, ez}, end_hit}};
-      for (size_t i = 0; i + 1 < rim.size(); ++i) pieces.push_back({rim[i], rim[i + 1]});
-      pieces.push_back({start_hit, {bx, bz}});
-      pieces.push_back({{bx, bz}, edge.front()});
-      areas.push_back({0, CB_OUT_OF_BOUNDS, CbJoin(pieces, CB_SPACING), true});
-    }
-  }
+  for (int i = 0; i < 4; ++i) box[i] += i < 2 ? -CB_BOX_MARGIN : CB_BOX_MARGIN;
+  std::vector<CB_OUTLINE> keep_off;
+  CbDrawAreas(w, band, hole, &keep_off);
 
   // Tees, SPC on the championship tee.
   for (u32 t = 0; t < CB_TEE_SETS; ++t) {
@@ -666,6 +665,7 @@ bool CbBuildHole(const CB_DESIGN& d, const CB_OPTIONS& options, CB_HOLE* hole, s
   MEMHANDLE block = 0;
   if (!CbUseGround(hole->regions, &block, error)) return false;
   f64* pin = hole->positions[CB_PIN];
+  const CB_OUTLINE& green = hole->areas[CB_GREEN_AREA].outline;
   const bool placed = CbPlacePin(w, green, &pin[0], &pin[1]);
   const i32 foot[3] = {CbFixed(pin[0]), 0, CbFixed(pin[1])};
   hole->pin_height = TerGroundHeight(foot);

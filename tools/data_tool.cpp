@@ -26,6 +26,7 @@
 
 #include "core/error.h"
 #include "core/packfile.h"
+#include "game/player.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/course_builder.h"
@@ -33,6 +34,7 @@
 #include "tools/demo.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
+#include "tools/demo_groundfx.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
@@ -153,6 +155,17 @@ DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   return p;
 }
 
+// A new player's slot as the program stores it, named as a player would be.
+std::string DemoSamplePlayerSlot() {
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  std::strcpy(slot.profile.name, "Ann Lee");
+  slot.in_use = 1;
+  u8 bytes[PLR_SLOT_BYTES];
+  PlrEncodeSlot(&slot, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   const std::string folder = args.operands[0] + "/";
   const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
@@ -193,7 +206,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
-              folder + "AREAS.BRD",   DemoSampleAreaList()};
+              folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "PLAYER.SLT",  DemoSamplePlayerSlot()};
 }
 
 // A check of the program's own readers that fails ends the tool through a fatal error.
@@ -213,7 +227,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteFonts,          DemoWriteToolkitArt,     DemoWriteTypewriterText,
       DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
       DemoWriteSounds,         DemoWriteStreams,        DemoWriteSwingSets,
-      DemoWriteClips,
+      DemoWriteClips,          DemoWriteGroundEffects,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

@@ -71,6 +71,9 @@ struct DEMO_HIDDEN_RUN {
   std::vector<u16> records;
 };
 std::string DemoEncodeHiddenList(const std::vector<DEMO_HIDDEN_RUN>& runs);
+// The flagstick, the first solid of every hole, standing on the ground (16.16 height) at a
+// pin.
+DEMO_SHAPE DemoFlagstick(i32 x, i32 ground, i32 z);
 
 // The practice ground's height: level at 0 over the driving range (x -150 to 150 m, z -400
 // to 60 m) and a margin that the spline reaches, gentle banks beyond.
@@ -127,10 +130,10 @@ DEMO_HOLE DemoTestHole();
 // The test hole's area list: light rough all round, the tees' box, a fairway between them and
 // the green, and a round green about the pin, all in play.
 std::string DemoTestHoleAreaList();
-// Course 1's descriptions in the five languages, plain code page 850 text without a final
-// line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
+// Course 1's descriptions (of these values) in the five languages, plain code page 850 text without
+// a final line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
 // "CRSDSC01.<language>" for the course screen (window 1034, font 12), each 288 x 90 at most.
-std::vector<DEMO_FILE> DemoCourseDescriptions();
+std::vector<DEMO_FILE> DemoCourseDescriptions(const DEMO_COURSE& course);
 // Course 1's scrambled course file and its descriptions in "COURSES\", and the test hole's six
 // ground files and its hole file for every hole in "course01\GENERAL\": scrambled on the
 // disc, plain under the installation (for "-j").

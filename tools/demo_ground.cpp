@@ -15,10 +15,9 @@ const DEMO_LND_REGION demo_practice_region = {-256 * DEMO_METRE, -512 * DEMO_MET
 // control heights); then banks rising as 0.001 d^2 for 40 m, then 8 in 100.
 const f64 demo_level[4] = {-174.0, 174.0, -424.0, 84.0};  // x from, to; z from, to
 const f64 DEMO_BANK_CURVE = 40.0, DEMO_BANK_SLOPE = 0.08;
-// The flagstick: the unit cylinder (radius 1, height 5) at 1 cm by 2.3 m, metal, standing on
-// the practice pin (0, 0, -225 m).
-const DEMO_SHAPE demo_flagstick = {
-    0, 2, {655, 30146, 655}, {0.0f, 0.0f, 0.0f}, 16, {0, 75365, -225 * DEMO_METRE}};
+// The flagstick: the unit cylinder (radius 1, height 5) at 1 cm by 2.3 m, metal, its middle
+// 1.15 m above the ground.
+const DEMO_SHAPE demo_flagstick = {0, 2, {655, 30146, 655}, {0.0f, 0.0f, 0.0f}, 16, {0, 75365, 0}};
 
 i32 DemoCellSize(i16 shift) { return i32{1} << shift; }
 
@@ -91,6 +90,14 @@ bool DemoEncodeLndRegions(const std::vector<DEMO_LND_REGION>& regions,
   return true;
 }
 
+DEMO_SHAPE DemoFlagstick(i32 x, i32 ground, i32 z) {
+  DEMO_SHAPE flag = demo_flagstick;
+  flag.position[0] = x;
+  flag.position[1] += ground;
+  flag.position[2] = z;
+  return flag;
+}
+
 i32 DemoPracticeHeight(i32 x, i32 z) {
   const f64 dx = DemoOutside(x / 65536.0, demo_level[0], demo_level[1]);
   const f64 dz = DemoOutside(z / 65536.0, demo_level[2], demo_level[3]);
@@ -107,7 +114,8 @@ std::vector<DEMO_FILE> DemoPracticeGroundFiles() {
   const std::string none_hidden = DemoEncodeHiddenList({});
   return {{"HOLE00.LND", ground},
           {"HOLE00.BRD", CbPracticeAreaList()},
-          {"COLL00.LST", DemoEncodeObjectList({DemoEncodeShapeRecord(demo_flagstick)})},
+          {"COLL00.LST", DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(
+                             0, DemoPracticeHeight(0, -225 * DEMO_METRE), -225 * DEMO_METRE))})},
           {"BMAP00.LST", DemoEncodeObjectList({})},
           {"COLL00.HDN", none_hidden},
           {"BMAP00.HDN", none_hidden}};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/memory.h"
+#include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
@@ -74,6 +75,19 @@ TEST_F(CourseBuilderTest, SelfChecksCatchBrokenDesigns) {
       if (h->areas[i].material == material && (h->areas[i].kind & 0x7F) == GND_REGION) return i;
     return h->areas.size();
   };
+  // A round bump of the control heights of one region (its edges untouched).
+  auto bump = [](CB_HOLE* h, size_t region, f64 x, f64 z, f64 radius, f64 height) {
+    CB_REGION& r = h->regions[region];
+    const f64 cell = (1 << r.grid.x_shift) / static_cast<f64>(M);
+    for (i32 j = 0; j < r.grid.rows + 3; ++j)
+      for (i32 i = 0; i < r.grid.columns + 3; ++i) {
+        const f64 d = std::hypot(r.grid.min_x / static_cast<f64>(M) + (i - 1) * cell - x,
+                                 r.grid.min_z / static_cast<f64>(M) + (j - 1) * cell - z);
+        const f64 c = std::cos(d / radius * 1.5707963);
+        if (d < radius)
+          r.heights[j * (r.grid.columns + 3) + i] += static_cast<i32>(height * c * c * M);
+      }
+  };
   const struct {
     const char* what;
     std::function<void(CB_HOLE*)> change;
@@ -87,11 +101,18 @@ TEST_F(CourseBuilderTest, SelfChecksCatchBrokenDesigns) {
          std::reverse(o.begin(), o.end());
        },
        true, "area "},
+      {"a fairway with the out-of-bounds box",
+       [&](CB_HOLE* h) { h->areas[area_of(h, CB_FAIRWAY)].shared_box = true; }, true, "area "},
       {"a green without area",
        [&](CB_HOLE* h) { h->areas.erase(h->areas.begin() + area_of(h, CB_GREEN)); }, true,
        "the pin is not on the green"},
       {"a tee off its box", [](CB_HOLE* h) { h->positions[TEE_MEN][0] += 9; }, true, "the MEN tee"},
       {"inner regions from the design alone", [](CB_HOLE*) {}, false, "a step at the edge"},
+      // Region 1 is the corridor, 3 the green's; the fixture plays straight toward -z.
+      {"a mound on the line of play", [&](CB_HOLE* h) { bump(h, 1, 0, -45, 4, 3); }, true,
+       "too steep"},
+      {"a hump on the green", [&](CB_HOLE* h) { bump(h, 3, 2, -128, 7, 0.6); }, true,
+       "the green slopes too much"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,7 +139,7 @@ TEST_F(CourseBuilderTest, FixtureFilesGiveTheLiesTheDesignMeant) {
     u16 material, code;
     bool in_play;
   } cases[] = {
-      {"the bunker's middle", -9, -107, CB_SAND, 5, true},
+      {"the bunker's middle", -9, -106, CB_SAND, 5, true},
       {"the pond", 13, -70, CB_HEAVY_ROUGH, CB_WATER, false},
       {"past the out-of-bounds line", 30, -60, CB_HEAVY_ROUGH, CB_OUT_OF_BOUNDS, false},
       {"the rough before the fairway", 2, -50, CB_MEDIUM_ROUGH, 3, true},
@@ -172,13 +193,14 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
   ASSERT_EQ(changed.size(), first.size());
   for (const auto& f : first) {
     const std::string& name = f.first;
-    const bool course_file = name.find("COURSE01.INF") != std::string::npos;
+    const bool course_file = name.find("COURSE01.INF") != std::string::npos ||
+                             name.find("CRSLDR01") != std::string::npos;
     const size_t at = name.find_last_of("0123456789");
     const bool even_hole = at != std::string::npos && !course_file &&
                            name.find("MATTER") == std::string::npos &&
                            std::stoi(name.substr(at - 1, 2)) % 2 == 0;
     // The green and a bunker moved: every file of the second design's holes but the empty
-    // object lists; the lengths change the course file.
+    // object lists; the lengths change the course file and the leaderboard's description.
     const bool differs = changed.at(name) != f.second;
     if (name.find(".HDN") != std::string::npos || name.find("BMAP") != std::string::npos ||
         name.find("MATTER") != std::string::npos)
@@ -186,6 +208,19 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
     else
       EXPECT_EQ(differs, even_hole || course_file) << name;
   }
+}
+
+TEST_F(CourseBuilderTest, WritingTheCourseLeavesTheSettingsAsTheyWere) {
+  // Course 1 marked installed: the checks read the installation's copy.
+  const DEMO_TARGET target = Target("install");
+  ASSERT_TRUE(DemoMapDrives(target));
+  CfgSetDefaults();
+  CfgSetCourseInstalled(1);  // saves the settings
+  const std::string before = Slurp(target.program + "/verdant.ini");
+  ASSERT_NE(before.find("Courses=01"), std::string::npos) << before;
+  std::string error;
+  ASSERT_TRUE(CbWriteCourse(target, course_, {}, &error)) << error;
+  EXPECT_EQ(Slurp(target.program + "/verdant.ini"), before);
 }
 
 TEST_F(CourseBuilderTest, DescriptionFaultsAreRefused) {
