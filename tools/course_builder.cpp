@@ -339,6 +339,7 @@ bool CbWriteTwice(const std::string& first, const std::string& second, const std
   std::filesystem::create_hard_link(first, second, e);
   return !e || DemoWriteFile(second, bytes);
 }
+
 const std::string& CbCourseOneText() {
   static const std::string text = CB_COURSE_ONE;
   return text;
