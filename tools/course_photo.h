@@ -124,6 +124,8 @@ bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_P
 // that plays it, under the disc's "VERDANT\" and under the installation (hard links where the
 // file system allows); then the hole files again with their photo numbers. review: a folder for
 // each design's contact sheet ("" none). The course's files must be written and its drives
-// mapped.
+// mapped. With VERDANT_PHOTO_CACHE naming a folder, a design's photos are kept there under a key
+// of the builder's version, its ground and area files and its cameras, and taken from there when
+// the key is found.
 bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
                          const std::string& review, std::string* error);

@@ -4,12 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/views.h"
 #include "platform/png.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
@@ -27,6 +31,8 @@ const f64 cp_green_sides[4] = {-40, 40, -100, 180};  // degrees off the way the 
 const f64 CP_TEE_PITCH = -3.5, CP_ALONG_PITCH = -5.0, CP_GREEN_PITCH = -7.5;  // degrees
 const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
+// Changes whenever the renderer, the depth buffers or the checks change what they write.
+const char CP_BUILDER_VERSION[] = "course photos 1";
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
 i16 CpTwoFourteen(f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); }
@@ -90,6 +96,64 @@ void CpDrawNumber(DEMO_PICTURE* sheet, i32 x, i32 y, u32 number) {
             for (i32 px = 0; px < cell; ++px)
               DemoSetPixel(sheet, x + (static_cast<i32>(k) * 4 + c) * cell + px, y + r * cell + py,
                            255, 255, 255);
+}
+// The photo cache: VERDANT_PHOTO_CACHE names its folder (none: no cache). A design's photos are
+// kept under a key of the builder's version, the loaded ground and area files and the cameras.
+std::string CpCacheFolder(const HOLE_INFO& info, const std::vector<CAMERA_VIEW>& cameras) {
+  const char* root = std::getenv("VERDANT_PHOTO_CACHE");
+  if (!root || !*root) return "";
+  u64 key = 14695981039346656037ull;
+  auto mix = [&key](const u8* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) key = (key ^ p[i]) * 1099511628211ull;
+  };
+  mix(reinterpret_cast<const u8*>(CP_BUILDER_VERSION), sizeof CP_BUILDER_VERSION);
+  for (MEMHANDLE block : {info.ground_surface, info.area_list}) {
+    void* p = nullptr;
+    if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
+    mix(static_cast<const u8*>(p), MemGetSizeofMemoryBlock(block));
+  }
+  for (const CAMERA_VIEW& c : cameras) {
+    u8 bytes[CAM_RECORD_BYTES];
+    CamWriteRecord(bytes, &c);
+    mix(bytes, sizeof bytes);
+  }
+  char name[24];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(key));
+  return std::string(root) + "/" + name;
+}
+
+const char* const cp_cache_files[3] = {".JPG", ".SKY", ".ZB"};
+std::string* CpCachedBytes(CP_PHOTO* photo, int file) {
+  return file == 0 ? &photo->jpeg : file == 1 ? &photo->sky : &photo->zb_packed;
+}
+
+// The photos of a cache folder, their pictures decoded from the JPEG; false when any is missing.
+bool CpReadCache(const std::string& folder, std::vector<CP_PHOTO>* photos) {
+  for (size_t k = 0; k < photos->size(); ++k) {
+    CP_PHOTO& photo = (*photos)[k];
+    for (int f = 0; f < 3; ++f) {
+      std::ifstream in(folder + "/" + std::to_string(k + 1) + cp_cache_files[f], std::ios::binary);
+      if (!in) return false;
+      CpCachedBytes(&photo, f)->assign(std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>());
+    }
+    u32 width = 0, height = 0;
+    std::vector<u8> bgr;
+    if (!DemoDecodeJpeg(photo.jpeg, &width, &height, &bgr) || width != CP_WIDTH ||
+        height != CP_HEIGHT)
+      return false;
+    photo.render.picture = DemoMakePicture(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+    for (u32 i = 0; i < CP_PIXELS; ++i)
+      for (int c = 0; c < 3; ++c) photo.render.picture.rgba[i * 4 + c] = bgr[i * 3 + 2 - c];
+  }
+  return true;
+}
+
+void CpWriteCache(const std::string& folder, std::vector<CP_PHOTO>& photos) {
+  for (size_t k = 0; k < photos.size(); ++k)
+    for (int f = 0; f < 3; ++f)
+      DemoWriteFile(folder + "/" + std::to_string(k + 1) + cp_cache_files[f],
+                    *CpCachedBytes(&photos[k], f));
 }
 }  // namespace
 
@@ -171,7 +235,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
                          const std::string& review, std::string* error) {
   using CLOCK = std::chrono::steady_clock;
   f64 render_time = 0, check_time = 0, write_time = 0;
-  u32 photo_count = 0, failed = 0;
+  u32 photo_count = 0, failed = 0, from_cache = 0;
   char number[16];
   std::snprintf(number, sizeof number, "%02u", course.number);
   const std::string course_folder = "/course" + std::string(number) + "/";
@@ -195,7 +259,10 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     const auto& last = CpLineAt(hole, hole.pin_s);
     const CP_LOOK look{CpHeadingTo(first.first, first.second, last.first, last.second)};
     std::vector<CP_PHOTO> photos(cameras.size());
-    for (size_t k = 0; ok && k < cameras.size(); ++k) {
+    const std::string cached = CpCacheFolder(info, cameras);
+    const bool hit = ok && !cached.empty() && CpReadCache(cached, &photos);
+    if (hit) from_cache += static_cast<u32>(photos.size());
+    for (size_t k = 0; ok && !hit && k < cameras.size(); ++k) {
       const CLOCK::time_point t0 = CLOCK::now();
       ok = CpMakePhoto(cameras[k], grid, look, &photos[k], error);
       const CLOCK::time_point t1 = CLOCK::now();
@@ -215,6 +282,8 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
       render_time += std::chrono::duration<f64>(t1 - t0).count();
       check_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();
     }
+    // Kept for the next build.
+    if (ok && !hit && !cached.empty()) CpWriteCache(cached, photos);
     CbFreeHole(&info);
     if (!ok) return false;
     const CLOCK::time_point t0 = CLOCK::now();
@@ -259,9 +328,9 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     write_time += std::chrono::duration<f64>(CLOCK::now() - t0).count();
   }
   std::printf(
-      "Course %u: %u photos rendered in %.1f s, checked in %.1f s (%u failing), written in %.1f "
-      "s\n",
-      course.number, photo_count, render_time, check_time, failed, write_time);
+      "Course %u: %u photos (%u from the cache) rendered in %.1f s, checked in %.1f s (%u "
+      "failing), written in %.1f s\n",
+      course.number, photo_count, from_cache, render_time, check_time, failed, write_time);
   // The hole files again, with their photo numbers.
   return CbWriteHoles(target, course, built->holes, error);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -225,6 +226,51 @@ TEST_F(CoursePhotoTest, ProvisionalCamerasStandAboveTheGroundLookingDown) {
     EXPECT_GT(cameras[0].eye_z, 0);
     EXPECT_GT(cameras[0].cos_heading, 15000);
   }
+}
+
+TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
+  std::string error;
+  ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course_, &error)) << error;
+  const std::string cache = root_ + "/photo-cache";
+  ASSERT_EQ(setenv("VERDANT_PHOTO_CACHE", cache.c_str(), 1), 0);
+  // Writes the quick course into a folder; the photo files of hole 1 on the disc and how many
+  // cache entries there are.
+  auto build = [&](const std::string& folder, f64 green_shift) {
+    CB_BUILT built;
+    EXPECT_TRUE(CbBuildCourse(course_, CB_BUILD{}, true, &built, &error)) << error;
+    if (green_shift != 0) {
+      // A design with another green: other ground and areas under the same cameras' names.
+      CB_DESIGN changed = *built.designs.begin()->second.design;
+      changed.green.s += green_shift;
+      CB_HOLE rebuilt;
+      EXPECT_TRUE(CbBuildHole(changed, CB_OPTIONS{}, &rebuilt, &error)) << error;
+      static CB_DESIGN kept;
+      kept = changed;
+      rebuilt.design = &kept;
+      built.designs.begin()->second = rebuilt;
+    }
+    const DEMO_TARGET target{root_ + "/" + folder + "/verdant", root_ + "/" + folder + "/cd", true};
+    EXPECT_TRUE(CbWriteHoles(target, course_, built.holes, &error)) << error;
+    EXPECT_TRUE(DemoMapDrives(target));
+    CfgLoadSettings();
+    CrsSetCurrentCourse(course_.number);
+    EXPECT_TRUE(CpWriteCoursePhotos(target, course_, &built, "", &error)) << error;
+    std::vector<std::string> files;
+    for (const char* name : {"010001.JPG", "010001.SKY", "010001.ZB"})
+      files.push_back(Slurp(target.disc + "/VERDANT/course01/HOLE01/" + name));
+    const auto entries = std::distance(std::filesystem::directory_iterator(cache),
+                                       std::filesystem::directory_iterator());
+    return std::make_pair(files, entries);
+  };
+  const auto first = build("first", 0);
+  const auto again = build("again", 0);
+  const auto moved = build("moved", -6);
+  unsetenv("VERDANT_PHOTO_CACHE");
+  EXPECT_EQ(first.second, 1);
+  EXPECT_EQ(again.first, first.first);
+  EXPECT_EQ(again.second, 1);
+  EXPECT_NE(moved.first[0], first.first[0]);
+  EXPECT_EQ(moved.second, 2);
 }
 
 TEST(CourseInstallation, EveryHoleHasItsPhotosAndTheSwingTestScene) {
