@@ -12,6 +12,7 @@
 #include "swing/clubs.h"
 #include "swing/pending.h"
 #include "swing/rle.h"
+#include "swing/solids.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -21,7 +22,8 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
-  SolPendingReset();
+  SolResetModule();
+  FlgPendingSetShown(1);
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
   SwgResetModule();
@@ -29,4 +31,5 @@ void WldResetLayer() {
   PhyResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  SolSetHooks(nullptr);
 }

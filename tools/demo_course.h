@@ -55,6 +55,9 @@ struct DEMO_SHAPE {
   i32 position[3];
 };
 enum : u32 { DEMO_OBJECT_RECORD_BYTES = 46 };
+// The flagstick every "COLL" list starts with: number 0, the unit cylinder at 1 cm by 2.3 m,
+// metal, standing on the pin (the program moves it to the hole's pin).
+DEMO_SHAPE DemoFlagstick(const i32 pin[3]);
 std::string DemoEncodeShapeRecord(const DEMO_SHAPE& shape);
 // An object list ("COLL" or "BMAP" ".LST") of 46-byte records; with no vertices or faces their
 // offsets point past the records.

@@ -16,10 +16,8 @@ const f64 demo_level[4] = {-174.0, 174.0, -424.0, 84.0};  // x from, to; z from,
 const f64 DEMO_BANK_CURVE = 40.0, DEMO_BANK_SLOPE = 0.08;
 // The area list's default lie: fairway, a ground region in play.
 const u8 DEMO_PRACTICE_MATERIAL = 4, DEMO_PRACTICE_KIND = 0x8C;
-// The flagstick: the unit cylinder (radius 1, height 5) at 1 cm by 2.3 m, metal, standing on
-// the practice pin (0, 0, -225 m).
-const DEMO_SHAPE demo_flagstick = {
-    0, 2, {655, 30146, 655}, {0.0f, 0.0f, 0.0f}, 16, {0, 75365, -225 * DEMO_METRE}};
+// The flagstick's foot: the practice pin (0, 0, -225 m).
+const i32 demo_practice_pin[3] = {0, 0, -225 * DEMO_METRE};
 
 i32 DemoCellSize(i16 shift) { return i32{1} << shift; }
 
@@ -105,7 +103,8 @@ std::vector<DEMO_FILE> DemoPracticeGroundFiles() {
   const std::string none_hidden = DemoEncodeHiddenList({});
   return {{"HOLE00.LND", ground},
           {"HOLE00.BRD", areas},
-          {"COLL00.LST", DemoEncodeObjectList({DemoEncodeShapeRecord(demo_flagstick)})},
+          {"COLL00.LST",
+           DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(demo_practice_pin))})},
           {"BMAP00.LST", DemoEncodeObjectList({})},
           {"COLL00.HDN", none_hidden},
           {"BMAP00.HDN", none_hidden}};

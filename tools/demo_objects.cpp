@@ -8,6 +8,13 @@ const u16 DEMO_TYPE_SHIFT = 10, DEMO_NUMBER_MASK = 0x3FF;
 const u16 DEMO_RUN_MARK = 0x8000, DEMO_HIDDEN_END = 0xFFFF;
 }  // namespace
 
+DEMO_SHAPE DemoFlagstick(const i32 pin[3]) {
+  // Radius 0.01 m and 0.46 x 5 = 2.3 m tall; its middle 1.15 m above the pin.
+  DEMO_SHAPE flag = {0, 2, {655, 30146, 655}, {0.0f, 0.0f, 0.0f}, 16, {pin[0], 0, pin[2]}};
+  flag.position[1] = pin[1] + static_cast<i32>(flag.scale[1] * 2.5);
+  return flag;
+}
+
 std::string DemoEncodeShapeRecord(const DEMO_SHAPE& shape) {
   std::string record;
   DemoPut16(&record,

@@ -5,6 +5,7 @@
 #include "course/ground.h"
 #include "fuzz/harness.h"
 #include "swing/pending.h"
+#include "swing/solids.h"
 
 namespace {
 void Body(const u8* data, size_t size) {

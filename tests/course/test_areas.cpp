@@ -10,6 +10,7 @@
 #include "course/ground.h"
 #include "support.h"
 #include "swing/pending.h"
+#include "swing/solids.h"
 #include "tools/demo_course.h"
 
 namespace {
