@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/bytes.h"
 #include "core/camera.h"
@@ -139,22 +140,24 @@ void SolBuildViewObjectTable(i16 view) {
   VwtFatalUnlessZero(
       MemReallocMemory(&table.rows, static_cast<i32>((count + 1) * sizeof(VIEW_OBJECT))));
   MemSetMemoryID(table.rows, MID_KTZ2DATA);
+  std::vector<VIEW_OBJECT> rows;
+  rows.reserve(static_cast<size_t>(count));
   {
     MEM_ALLOCATION_OFF off;
-    void* p = nullptr;
-    MemGetPointerFromID(table.rows, &p);
-    VIEW_OBJECT* rows = static_cast<VIEW_OBJECT*>(p);
-    i16 n = 0;
     for (i32 i = 0; i < count; ++i) {
       if (SolId(&bmap[i]) & SOL_HIDDEN) continue;
       VIEW_OBJECT row{};
       row.object = static_cast<i16>(i);
-      if (VwtRow(&bmap[i], camera, heading, range, &row)) std::memcpy(&rows[n++], &row, sizeof row);
+      if (VwtRow(&bmap[i], camera, heading, range, &row)) rows.push_back(row);
     }
-    table.count = n;
-    std::sort(rows, rows + n, [](const VIEW_OBJECT& a, const VIEW_OBJECT& b) {
+    std::sort(rows.begin(), rows.end(), [](const VIEW_OBJECT& a, const VIEW_OBJECT& b) {
       return SolCompareLeftBearing(&a, &b) < 0;
     });
+    // The block holds the rows packed (it need not be aligned for them).
+    void* p = nullptr;
+    MemGetPointerFromID(table.rows, &p);
+    if (!rows.empty()) std::memcpy(p, rows.data(), rows.size() * sizeof(VIEW_OBJECT));
+    table.count = static_cast<i16>(rows.size());
   }
   VwtFatalUnlessZero(
       MemReallocMemory(&table.rows, static_cast<i32>(table.count * sizeof(VIEW_OBJECT) + 1)));
@@ -187,13 +190,17 @@ void SolFreeViewTables() {
   for (CELL_TABLE& cells : vwt_cells) VwtFreeCells(&cells);
 }
 
-const VIEW_OBJECT* SolViewObjects(i16 view, i16* count) {
+i16 SolViewObjectCount(i16 view) {
   const VWT_TABLE& table = vwt_tables[view == 0 ? 0 : 1];
-  *count = table.rows ? table.count : 0;
-  if (!table.rows) return nullptr;
+  return table.rows ? table.count : 0;
+}
+
+void SolViewObjectAt(i16 view, i16 index, VIEW_OBJECT* out) {
+  const VWT_TABLE& table = vwt_tables[view == 0 ? 0 : 1];
   void* p = nullptr;
   MemGetPointerFromID(table.rows, &p);
-  return static_cast<const VIEW_OBJECT*>(p);
+  std::memcpy(out, static_cast<const u8*>(p) + sizeof(VIEW_OBJECT) * static_cast<size_t>(index),
+              sizeof *out);
 }
 
 CELL_TABLE* SolCellTable(u16 kind) {

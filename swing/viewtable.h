@@ -34,8 +34,10 @@ i32 SolCompareLeftBearing(const VIEW_OBJECT* a, const VIEW_OBJECT* b);
 // memory status with the fields as they were.
 u16 SolAllocCellTable(i16 columns, i16 rows, CELL_TABLE* table);
 void SolFreeViewTables();
-// The rows of a view's table (view 0, or 1 for any other) and their count; null when none.
-const VIEW_OBJECT* SolViewObjects(i16 view, i16* count);
+// The rows of a view's table (view 0, or 1 for any other): their count and a row (index
+// below the count).
+i16 SolViewObjectCount(i16 view);
+void SolViewObjectAt(i16 view, i16 index, VIEW_OBJECT* out);
 CELL_TABLE* SolCellTable(u16 kind);  // kinds 1 to 3
 
 // Forgets the tables without freeing (the blocks are the memory's).

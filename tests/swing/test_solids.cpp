@@ -1,17 +1,21 @@
 // The solid objects of a hole: the shape tests, polygon models, bitmap objects and trees,
-// the rebound and the facts told, photo selection, silhouettes and damaged object lists.
+// the rebound and the facts told, photo selection, silhouettes and damaged object lists; and
+// the objects seen from a view, with the flagstick placed at the pin.
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/camera.h"
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/materials.h"
+#include "course/views.h"
 #include "support.h"
+#include "swing/pending.h"
 #include "swing/solids.h"
 #include "swing/viewtable.h"
 #include "tools/demo_course.h"
@@ -514,5 +518,138 @@ TEST_F(SolidsTest, CodeStreamsEndingMidByteReadNothingPastTheBlock) {
   SolMaskRowReader(&r, static_cast<const u8*>(p), 0);
   const u8 expected[] = {1, 2, 1, 0, 0, 0, 0, 0};
   for (u8 e : expected) EXPECT_EQ(SolMaskNextCode(&r), e);
+}
+
+// A bitmap object 8 m wide and 6 m tall with its foot at (x, 0, z).
+DEMO_BITMAP Standing(u16 number, f64 x, f64 z, u16 facing_camera, f32 facing) {
+  const i32 foot[3] = {static_cast<i32>(x * M), 0, static_cast<i32>(z * M)};
+  DEMO_BITMAP b = DemoTreeRecord(number, 6, 8.0, 6.0, foot);
+  b.facing_camera = facing_camera;
+  b.facing = facing;
+  return b;
+}
+
+class ViewTableTest : public SolidsTest {
+ protected:
+  void SetUp() override {
+    SolidsTest::SetUp();
+    CamSetViewport(640, 480, 0, 0, 0);
+    CamSetViewport(640, 480, 0, 0, 1);
+    for (u16 n = 1; n <= 9; ++n) WriteMask("TREE" + std::to_string(n) + ".WTF", TreeMask());
+  }
+  // The camera 2 m above the origin looking along -z (heading 0) or +z.
+  static void Look(i16 view, f64 toward_z) {
+    const i32 eye[3] = {0, 2 * M, 0}, target[3] = {0, 2 * M, static_cast<i32>(toward_z * M)};
+    CamLookAt(eye, target, 1.0f, view);
+  }
+  static std::vector<VIEW_OBJECT> Rows(i16 view) {
+    std::vector<VIEW_OBJECT> rows(static_cast<size_t>(SolViewObjectCount(view)));
+    for (size_t i = 0; i < rows.size(); ++i) SolViewObjectAt(view, static_cast<i16>(i), &rows[i]);
+    return rows;
+  }
+};
+
+TEST_F(ViewTableTest, RowsOfTheObjectsStandingInTheView) {
+  Install({}, {Standing(1, 0, -30, 0, 0.0f),          // ahead
+               Standing(2, 0, 30, 1, 0.0f),           // behind, facing the camera
+               Standing(3, 0, -2.5, 0, 0.0f),         // less than 3 m in front
+               Standing(4, 10, -40, 1, 0.0f),         // ahead to the right, facing
+               Standing(5, -12, -50, 0, 3.1415927f),  // ahead to the left, turned round
+               Standing(6, 0, 28, 0, 0.0f)});         // behind, fixed facing
+  Look(0, -100);
+  SolBuildViewObjectTable(0);
+  const std::vector<VIEW_OBJECT> rows = Rows(0);
+  ASSERT_EQ(rows.size(), 3u);
+  // Sorted by left bearing: 5 (left), 1 (ahead), 4 (right).
+  EXPECT_EQ(rows[0].object, 4);
+  EXPECT_EQ(rows[1].object, 0);
+  EXPECT_EQ(rows[2].object, 3);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_LT(rows[i].left_bearing, rows[i].right_bearing) << i;
+    if (i) EXPECT_LE(rows[i - 1].left_bearing, rows[i].left_bearing);
+  }
+  const VIEW_OBJECT& ahead = rows[1];
+  EXPECT_NEAR(ahead.left_bearing, std::atan2(-4.0, 30.0), 1e-6);
+  EXPECT_NEAR(ahead.right_bearing, std::atan2(4.0, 30.0), 1e-6);
+  EXPECT_NEAR(ahead.distance, 30.0 * M, 1);
+  EXPECT_NEAR(ahead.near_depth, -30 * M, 64);
+  EXPECT_NEAR(ahead.far_depth, -30 * M, 64);
+  EXPECT_NEAR(ahead.base_elevation, std::atan2(-2.0, std::sqrt(30.0 * 30 + 16)), 1e-6);
+  EXPECT_NEAR(ahead.top_elevation, std::atan2(4.0, std::sqrt(30.0 * 30 + 16)), 1e-6);
+  EXPECT_NEAR(ahead.facing_sin, 0, 1e-12);
+  EXPECT_NEAR(ahead.facing_cos, 1, 1e-12);
+  // The object turned round had its ends swapped and its facing negated.
+  EXPECT_NEAR(rows[0].facing_cos, 1, 1e-6);
+  // The facing-camera object's facing is the bearing from the eye, written into its record.
+  i32 count = 0;
+  const SOLID_OBJECT* bmap = SolList(1, &count);
+  EXPECT_NEAR(SolGetF32(&bmap[3], SOL_AT_FACING), std::atan2(10.0, 40.0), 1e-6);
+  EXPECT_NEAR(rows[2].facing_sin, std::sin(std::atan2(10.0, 40.0)), 1e-6);
+  // Hidden in the photo: no row.
+  Install({}, {Standing(1, 0, -30, 0, 0.0f)}, {}, {{4, {0}}});
+  SolSelectForPhoto(4);
+  SolBuildViewObjectTable(0);
+  EXPECT_TRUE(Rows(0).empty());
+}
+
+TEST_F(ViewTableTest, BearingsWrapAndViewsKeepTheirOwnTables) {
+  // Looking along +z (heading pi): an object ahead whose left end lies past -pi.
+  Install({}, {Standing(1, -3, 30, 0, 0.0f)});
+  Look(1, 100);
+  SolBuildViewObjectTable(1);
+  const std::vector<VIEW_OBJECT> rows = Rows(1);
+  ASSERT_EQ(rows.size(), 1u);
+  // Its ends (-7, 30) and (1, 30), bearings from the heading: swapped as it faces away.
+  EXPECT_NEAR(rows[0].left_bearing, std::atan2(1.0, -30.0) - 3.1415927, 2e-4);
+  EXPECT_NEAR(rows[0].right_bearing, std::atan2(-7.0, -30.0) - 3.1415927 + 6.2831854, 2e-4);
+  EXPECT_NEAR(rows[0].facing_cos, -1, 1e-12);
+  EXPECT_TRUE(Rows(0).empty());  // view 0 not built
+  SolBuildViewObjectTable(7);    // any view but 0 is view 1
+  EXPECT_EQ(Rows(1).size(), 1u);
+}
+
+TEST_F(ViewTableTest, FlagstickAtThePinAndHiddenWithoutTheFlag) {
+  Install({}, {});
+  const i32 pin[3] = {5 * M, M, -20 * M};
+  CrsSetPinPosition(pin);
+  Look(0, -100);
+  const i32 a[3] = {4 * M, 2 * M, -20 * M}, b[3] = {6 * M, 2 * M, -20 * M};
+  const f64 v[3] = {40, 0, 0};
+  FlgPendingSetShown(0);
+  SolBuildViewObjectTable(0);
+  i32 count = 0;
+  const SOLID_OBJECT* coll = SolList(0, &count);
+  EXPECT_TRUE(SolId(coll) & SOL_HIDDEN);
+  EXPECT_EQ(Fly(a, b, v).result, 0);
+  FlgPendingSetShown(1);
+  SolBuildViewObjectTable(0);
+  EXPECT_FALSE(SolId(coll) & SOL_HIDDEN);
+  i32 at[3];
+  SolGetPosition(coll, at);
+  EXPECT_EQ(std::vector<i32>(at, at + 3), (std::vector<i32>{5 * M, M + 75365, -20 * M}));
+  const SHOT s = Fly(a, b, v);
+  EXPECT_EQ(s.result, SOL_METAL);
+  EXPECT_LT(s.velocity[0], 0);
+  // No bitmap objects: an empty table, and the two cell tables allocated and empty.
+  EXPECT_TRUE(Rows(0).empty());
+  const struct {
+    u16 kind;
+    i16 columns, rows;
+  } cells[] = {{SOL_CELL_BALL, 6, 6}, {SOL_CELL_PIXEL, 1, 2}};
+  for (const auto& c : cells) {
+    const CELL_TABLE* t = SolCellTable(c.kind);
+    EXPECT_EQ(t->columns, c.columns);
+    EXPECT_EQ(t->rows, c.rows);
+    EXPECT_EQ(t->first_column, SOL_CELLS_NONE);
+    EXPECT_EQ(t->last_column, SOL_CELLS_NONE);
+    EXPECT_EQ(MemGetSizeofMemoryBlock(t->column_records), c.columns * 8u + 1);
+    EXPECT_EQ(MemGetSizeofMemoryBlock(t->cells), c.columns * c.rows * 8u + 1);
+  }
+  // Freeing the hole frees the tables.
+  const u16 blocks = MemCountBlocks(MID_KTZ4DATA);
+  EXPECT_EQ(blocks, 4);
+  SolFreeHole();
+  EXPECT_EQ(MemCountBlocks(MID_KTZ4DATA), 0);
+  EXPECT_EQ(MemCountBlocks(MID_KTZ2DATA), 0);
 }
 }  // namespace
