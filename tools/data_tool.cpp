@@ -28,6 +28,7 @@
 #include "tools/demo.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
+#include "tools/demo_objects.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
@@ -192,10 +193,11 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles, DemoWriteSettings,       DemoWriteGameText,       DemoWritePalettes,
-      DemoWriteLogo,         DemoWriteCursors,        DemoWriteFonts,          DemoWritePhotos,
-      DemoWriteToolkitArt,   DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteCourse,
-      DemoWriteSounds,       DemoWriteStreams,        DemoWriteSwingSets,      DemoWriteClips,
+      DemoWriteStartupFiles,  DemoWriteSettings,       DemoWriteGameText,       DemoWritePalettes,
+      DemoWriteLogo,          DemoWriteCursors,        DemoWriteFonts,          DemoWritePhotos,
+      DemoWriteToolkitArt,    DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteCourse,
+      DemoCheckCourseObjects, DemoWriteSounds,         DemoWriteStreams,        DemoWriteSwingSets,
+      DemoWriteClips,
   };
   // A check that the program's own readers fail ends the tool through a fatal error.
   ErrSetExitPath(nullptr, [] {

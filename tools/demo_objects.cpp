@@ -232,3 +232,42 @@ bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OB
                 {DemoNumbered("BMAP", hole, "HDN"), DemoEncodeHiddenList(hidden[1])}};
   return true;
 }
+
+std::string DemoTestHoleObjects(u32 hole) {
+  // Trees along both sides of the test hole's fairway (the pin at z = -225 m), bushes near
+  // the tees and a backdrop behind the green; each hole's own seeds.
+  static const struct {
+    const char* kind;
+    f64 x, z, width, height;
+    const char* name;
+  } plants[] = {
+      {"tree", -32, -60, 9, 12, "TREE"},   {"tree", 34, -90, 8, 11, "TREE"},
+      {"tree", -36, -140, 10, 13, "TREE"}, {"pine", 30, -180, 5, 14, "TREE"},
+      {"bush", -22, -30, 4, 2, "BUSH"},    {"bush", 24, -120, 4, 2.5, "BUSH"},
+      {"tree", -12, -262, 9, 12, "TREE"},  {"pine", 14, -268, 5, 13, "TREE"},
+  };
+  std::string text = "names TREE BUSH\npin 0 0 -225\n";
+  u32 k = 0;
+  for (const auto& p : plants) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %g 0 %g %g %g %u 0 0 0 0 %s\n", p.kind, p.x, p.z, p.width,
+                  p.height, hole * 16 + k++, p.name);
+    text += line;
+  }
+  return text;
+}
+
+bool DemoWriteHoleObjects(const DEMO_TARGET& target, u32 hole,
+                          const std::vector<std::string>& list_folders) {
+  DEMO_HOLE_OBJECTS objects;
+  std::string error;
+  if (!DemoBuildHoleObjects(DemoTestHoleObjects(hole), hole, &objects, &error)) return false;
+  for (const std::string& folder : list_folders)
+    for (const DEMO_FILE& f : objects.lists)
+      if (!DemoWriteFile(folder + f.name, f.bytes)) return false;
+  char folder[32];
+  std::snprintf(folder, sizeof folder, "/VERDANT/course01/HOLE%02u/", hole);
+  for (const DEMO_FILE& f : objects.silhouettes)
+    if (!DemoWriteFile(target.disc + folder + f.name, f.bytes)) return false;
+  return true;
+}

@@ -78,3 +78,15 @@ struct DEMO_HOLE_OBJECTS {
 };
 bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OBJECTS* out,
                           std::string* error);
+
+// The demo's test hole objects for a hole number: trees and bushes beside the fairway.
+std::string DemoTestHoleObjects(u32 hole);
+// Writes them: the four lists in each folder given, the silhouettes in the course disc's
+// "course01\HOLEhh\".
+bool DemoWriteHoleObjects(const DEMO_TARGET& target, u32 hole,
+                          const std::vector<std::string>& list_folders);
+// Loads every hole of the demo's course 1 through the program's ground loader, which installs
+// its objects and loads their silhouettes (every fault fatal); false (the reason on standard
+// error) when a hole has no bitmap objects or a hidden list names a record its list lacks.
+// Maps the installation's drives.
+bool DemoCheckCourseObjects(const DEMO_TARGET& target);
