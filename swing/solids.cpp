@@ -566,8 +566,10 @@ i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 veloc
     e += SOL_PI;
   }
   SolIntoFrame(w, h, e);
+  // Bounded by the materials read; without any (no course's materials yet) as it stands.
   u8 material = best.material;
-  if (material > MatMaterialCount()) material = static_cast<u8>(MatMaterialCount());
+  if (MatMaterialCount() && material > MatMaterialCount())
+    material = static_cast<u8>(MatMaterialCount());
   PhyBounceOffObject(v, w, material);
   SolOutOfFrame(v, h, e);
   SolOutOfFrame(w, h, e);

@@ -211,7 +211,9 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
-              folder + "AREAS.BRD",   DemoSampleAreaList()};
+              folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "OBJECTS.LST", DemoSampleCollisionList(),
+              folder + "HIDDEN.HDN",  DemoSampleHiddenList()};
 }
 
 void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {

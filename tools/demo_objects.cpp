@@ -271,3 +271,25 @@ bool DemoWriteHoleObjects(const DEMO_TARGET& target, u32 hole,
     if (!DemoWriteFile(target.disc + folder + f.name, f.bytes)) return false;
   return true;
 }
+
+std::string DemoSampleCollisionList() {
+  DEMO_MODEL wall{1, 3 * 65536, 17, {0, 65536, -10 * 65536}, {}, {}};
+  for (i32 i = 0; i < 8; ++i)
+    wall.vertices.push_back({i & 1 ? 2.0 : -2.0, i & 2 ? 1.0 : -1.0, i & 4 ? 0.2 : -0.2});
+  wall.faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  DEMO_MODEL sign{
+      2, 2 * 65536, 18, {5 * 65536, 0, -5 * 65536}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}}};
+  const i32 pin[3] = {0, 0, 0};
+  const DEMO_SHAPE shapes[] = {
+      {1, 0, {13107, 13107, 13107}, {10.0f, 20.0f, 30.0f}, 17, {3 * 65536, 65536, 0}},
+      {2, 1, {6554, 6554, 6554}, {0.0f, 0.0f, 0.0f}, 0, {-3 * 65536, 65536, 0}},
+      {3, 4, {65536, 65536, 6554}, {90.0f, 0.0f, 0.0f}, 15, {0, 0, 8 * 65536}},
+      {4, 3, {65536, 65536, 65536}, {0.0f, 0.0f, 0.0f}, 1, {0, 0, 0}}};
+  std::vector<std::string> records = {DemoEncodeShapeRecord(DemoFlagstick(pin))};
+  for (const DEMO_SHAPE& s : shapes) records.push_back(DemoEncodeShapeRecord(s));
+  return DemoEncodeCollisionList(records, {wall, sign});
+}
+
+std::string DemoSampleHiddenList() {
+  return DemoEncodeHiddenList({{0, {1}}, {2, {0, 3}}, {9, {}}});
+}

@@ -90,3 +90,8 @@ bool DemoWriteHoleObjects(const DEMO_TARGET& target, u32 hole,
 // error) when a hole has no bitmap objects or a hidden list names a record its list lacks.
 // Maps the installation's drives.
 bool DemoCheckCourseObjects(const DEMO_TARGET& target);
+
+// Samples for the fuzz targets: a "COLL" list of every shape, a closed model and a lone face;
+// a hidden list of three runs.
+std::string DemoSampleCollisionList();
+std::string DemoSampleHiddenList();
