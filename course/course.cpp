@@ -22,7 +22,6 @@
 #include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "swing/pending.h"
 #include "swing/solids.h"
 
 namespace {

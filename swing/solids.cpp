@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "core/bytes.h"
@@ -253,6 +252,23 @@ void SolSub(f64 out[3], const f64 a[3], const f64 b[3]) {
   for (u32 i = 0; i < 3; ++i) out[i] = a[i] - b[i];
 }
 
+// A solid becomes the best hit: the point relative to its reference point (metres), the
+// normal (a shape's in its frame), material 0 counting as 1.
+void SolTakeSolidHit(const SOLID_OBJECT* o, f64 measure, u8 material, const f64 point[3],
+                     const f64 normal[3], const SOLID_OBJECT* shape, SOL_HIT* best) {
+  i32 ref[3];
+  SolGetPosition(o, ref);
+  best->measure = measure;
+  best->kind = SOL_HIT_SOLID;
+  best->tree = best->foliage = false;
+  best->material = material ? material : 1;
+  for (u32 i = 0; i < 3; ++i) {
+    best->point[i] = ref[i] / SOL_FIXED + point[i];
+    best->normal[i] = normal[i];
+  }
+  best->shape = shape;
+}
+
 void SolTestModel(const SOLID_OBJECT* o, const i32 start[3], const i32 end[3], SOL_HIT* best) {
   f64 a[3], b[3];
   if (!SolRelative(o, SolGetI32(o, SOL_AT_HANDLE), start, end, a, b)) return;
@@ -309,18 +325,7 @@ void SolTestModel(const SOLID_OBJECT* o, const i32 start[3], const i32 end[3], S
         for (f64& c : n) c = -c;
       for (u32 i = 0; i < 3; ++i) x[i] -= path[i] / 10;
     }
-    i32 ref[3];
-    SolGetPosition(o, ref);
-    best->measure = da1 * da1;
-    best->kind = SOL_HIT_SOLID;
-    best->tree = best->foliage = false;
-    const u8 material = o->bytes[SOL_AT_MODEL_MATERIAL];
-    best->material = material ? material : 1;
-    for (u32 i = 0; i < 3; ++i) {
-      best->point[i] = ref[i] / SOL_FIXED + x[i];
-      best->normal[i] = n[i];
-    }
-    best->shape = nullptr;
+    SolTakeSolidHit(o, da1 * da1, o->bytes[SOL_AT_MODEL_MATERIAL], x, n, nullptr, best);
   }
 }
 
@@ -354,18 +359,7 @@ void SolTestShape(const SOLID_OBJECT* o, const i32 start[3], const i32 end[3], S
   const f64 measure = (hit[0] - a[0]) * (hit[0] - a[0]) + (hit[1] - a[1]) * (hit[1] - a[1]) +
                       (hit[2] - a[2]) * (hit[2] - a[2]);
   if (measure > best->measure) return;
-  i32 ref[3];
-  SolGetPosition(o, ref);
-  best->measure = measure;
-  best->kind = SOL_HIT_SOLID;
-  best->tree = best->foliage = false;
-  const u8 material = o->bytes[SOL_AT_SHAPE_MATERIAL];
-  best->material = material ? material : 1;
-  for (u32 i = 0; i < 3; ++i) {
-    best->point[i] = ref[i] / SOL_FIXED + hit[i];
-    best->normal[i] = normal[i];
-  }
-  best->shape = o;
+  SolTakeSolidHit(o, measure, o->bytes[SOL_AT_SHAPE_MATERIAL], hit, normal, o, best);
 }
 
 // Turns the frame (x, y) by h and then (y, z) by e.
@@ -822,9 +816,6 @@ u16 SolHitSquare(const f64 a[3], const f64 b[3], f64 hit[3], f64 normal[3]) {
 }
 
 void SolResetModule() {
-  SOL_STATE fresh{};
-  sol.masks.clear();
-  std::swap(sol.masks, fresh.masks);
-  sol = std::move(fresh);
+  sol = SOL_STATE{};
   SolViewResetModule();
 }

@@ -4,7 +4,6 @@
 #include "course/areas.h"
 #include "course/ground.h"
 #include "fuzz/harness.h"
-#include "swing/pending.h"
 #include "swing/solids.h"
 
 namespace {

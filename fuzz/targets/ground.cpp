@@ -8,7 +8,6 @@
 #include "course/ground.h"
 #include "course/views.h"
 #include "fuzz/harness.h"
-#include "swing/pending.h"
 #include "swing/solids.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
-#include "swing/pending.h"
 #include "swing/solids.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
