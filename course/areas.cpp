@@ -14,10 +14,6 @@ namespace {
 const u8 ter_remap[13] = {22, 1, 1, 1, 1, 2, 3, 4, 5, 8, 9, 10, 11};
 const i32 TER_TRACK_MARGIN = 65536;
 
-u8 TerRemap(u8 material) {
-  return material < sizeof ter_remap ? ter_remap[material] : static_cast<u8>(GND_NONE);
-}
-
 const u8* TerArea(const u8* list, i16 area) {
   return list + TER_AREAS_OFFSET + TER_AREA_BYTES * static_cast<u32>(area);
 }
@@ -64,7 +60,7 @@ const u8* TerList() {
 // The default word: the default material and kind; a region kind takes the remapped material.
 u16 TerDefaultWord(const u8* list) {
   const u8 material = list[6], kind = list[7];
-  const u16 code = (kind & 0x7F) == GND_REGION ? TerRemap(material) : (kind & 0x7F);
+  const u16 code = (kind & 0x7F) == GND_REGION ? TerGroundOfMaterial(material) : (kind & 0x7F);
   return static_cast<u16>(material | code << 8 | (kind & 0x80) << 8);
 }
 
@@ -91,7 +87,7 @@ u16 TerLookUp(const i32 point[3], bool special) {
         TerPointInAreaWith(point[0], point[2], list, i, 0) == 1) {
       material = area[18];
       in_play &= area[19] >> 7;
-      if (code == GND_REGION) code = TerRemap(area[18]);
+      if (code == GND_REGION) code = TerGroundOfMaterial(area[18]);
       break;
     }
   }
@@ -99,6 +95,10 @@ u16 TerLookUp(const i32 point[3], bool special) {
   return static_cast<u16>(material | code << 8 | in_play << 15);
 }
 }  // namespace
+
+u8 TerGroundOfMaterial(u8 material) {
+  return material < sizeof ter_remap ? ter_remap[material] : static_cast<u8>(GND_NONE);
+}
 
 u16 TerCheckAreaList(const u8* data, u32 size) {
   if (!data || size < TER_AREAS_OFFSET) return 0;
@@ -169,7 +169,7 @@ u16 TerLieAtTracked(const i32 point[3], u16* current, u32 unused) {
     } else if (!region) {
       region = true;
       material = area[18];
-      if (code == GND_REGION) code = TerRemap(area[18]);
+      if (code == GND_REGION) code = TerGroundOfMaterial(area[18]);
       in_play &= area[19] >> 7;
     }
   }

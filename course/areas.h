@@ -12,8 +12,28 @@ enum : u32 { TER_AREAS_OFFSET = 8, TER_AREA_BYTES = 24, TER_VERTEX_BYTES = 8 };
 // (its count read as signed) with its whole list inside the data.
 u16 TerCheckAreaList(const u8* data, u32 size);
 
-// The lie word: bits 0-7 the material, 8-14 the ground code, 15 the in-play bit.
-enum : u16 { GND_REGION = 12, GND_FLIGHT_END = 14, GND_NONE = 22, LIE_IN_PLAY = 0x8000 };
+// The lie word: bits 0-7 the material, 8-14 the ground code, 15 the in-play bit. Ground codes
+// 0..11 are the grounds a ball lies on (those of the ground-effect tables).
+enum : u16 {
+  GND_TEE = 0,
+  GND_FAIRWAY,
+  GND_LIGHT_ROUGH,
+  GND_MEDIUM_ROUGH,
+  GND_HEAVY_ROUGH,
+  GND_GOOD_SAND,
+  GND_MEDIUM_SAND,
+  GND_PLUGGED_SAND,
+  GND_PATH,
+  GND_WASTE,
+  GND_EXTRA1,
+  GND_EXTRA2,
+  GND_REGION = 12,
+  GND_FLIGHT_END = 14,
+  GND_NONE = 22,
+  LIE_IN_PLAY = 0x8000
+};
+// The ground code of a ground material (0..12); GND_NONE for material 0 and any other.
+u8 TerGroundOfMaterial(u8 material);
 
 // 1 in the area, 2 in its box but not in the area, 3 outside the box (kind 14: 1). The box
 // ends are included; inside it the side of the outline is decided at the nearest vertex.

@@ -10,7 +10,12 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/impact.h"
+#include "swing/launch.h"
+#include "swing/lie.h"
+#include "swing/mouse.h"
 #include "swing/pending.h"
+#include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/solids.h"
 
@@ -29,7 +34,19 @@ void WldResetLayer() {
   SwgResetModule();
   AnmResetModule();
   PhyResetModule();
+  ClbResetModule();
+  PhyImpactResetModule();
+  MouLieResetModule();
+  MouLaunchResetModule();
+  MouResetModule();
+  MouRecordResetModule();
+  MouPendingReset();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  PhySetImpactHooks(nullptr);
+  MouSetShotHooks(nullptr);
+  MouSetEffectPlayer(nullptr);
+  MouSetPlayerHooks(nullptr);
+  MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
 }

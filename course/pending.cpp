@@ -8,13 +8,28 @@ namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
 PHOTO_KEY pho_current = 0;
+PHO_CHOOSE_FAKE pho_fake = nullptr;
+const u16 PHO_SCREEN_MIDDLE = 320;
+DIV_PENDING_CALLS div_calls;
+
+void DivKeepPosition(const i32 position[3]) {
+  for (int i = 0; i < 3; ++i) div_calls.position[i] = position[i];
+}
 }  // namespace
 
 void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
   pho_current = 0;
+  pho_fake = nullptr;
+  div_calls = DIV_PENDING_CALLS{};
 }
+
+u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material) {
+  return pho_fake ? pho_fake(point, photo, mode, material) : 0;
+}
+void PhoPendingSetChooser(PHO_CHOOSE_FAKE fake) { pho_fake = fake; }
+u16 PhoDefaultAimX() { return PHO_SCREEN_MIDDLE; }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed) {
@@ -61,3 +76,33 @@ void PhoGetCurrentKey(PHOTO_KEY* out) { *out = pho_current; }
 
 u16 DivInit() { return 0; }
 void DivStopAll() {}
+
+void DivLaunchDivot(f32 depth, u16 full, u16 unused, u16 club, f32 power, f32 direction,
+                    const i32 position[3]) {
+  (void)unused;
+  ++div_calls.divots;
+  div_calls.depth = depth;
+  div_calls.full = full;
+  div_calls.club = club;
+  div_calls.power = power;
+  div_calls.direction = direction;
+  DivKeepPosition(position);
+}
+
+void DivLaunchSplash(i32 kind, i32 strength, const i32 position[3]) {
+  ++div_calls.splashes;
+  div_calls.kind = kind;
+  div_calls.strength = strength;
+  DivKeepPosition(position);
+}
+
+i32 DivSizeForClub(u16 club, f32 depth, u16 full) {
+  if (club >= 18) return 0;
+  f64 g = -depth < 0 ? 0 : -depth > 1 ? 1 : -depth;
+  const i32 c = club;
+  const i32 base = c <= 6 ? 60 - 30 * c / 6 : c <= 14 ? 30 + 40 * (c - 7) / 7 : 80 + 10 * (c - 15);
+  if (!full) g /= 4;
+  return static_cast<i32>(base * g);
+}
+
+const DIV_PENDING_CALLS* DivPendingCalls() { return &div_calls; }

@@ -82,9 +82,7 @@ void AnmBallPosition(i32 out[3]) {
 }
 
 u32 AnmEndOffset(const u8* index, u32 f) { return BytGetU32(index + f * S16_FRAME_ENTRY_SIZE); }
-u16 AnmTimeStamp(const u8* index, u32 f) {
-  return BytGetU16(index + f * S16_FRAME_ENTRY_SIZE + 4);
-}
+u16 AnmTimeStamp(const u8* index, u32 f) { return BytGetU16(index + f * S16_FRAME_ENTRY_SIZE + 4); }
 void AnmSetEndOffset(u8* index, u32 f, u32 end) {
   u8* p = index + f * S16_FRAME_ENTRY_SIZE;
   for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(end >> (8 * i));

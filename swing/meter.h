@@ -16,3 +16,15 @@ f64 MouMeterCurveForClub(u8 club, f64 u);
 // the ratio of the eased to the raw depth then kept in *ease_ratio, and read on the club's
 // curve. The club table must be filled.
 f64 MouMeterBackswingPercent(u8 club, f64 u, f64* ease_ratio);
+
+// The meter on the feedback bar (row 0 at y 466, row 1 at 449): the value and the timing
+// marker as meter percent / 125.
+enum : i16 { MOU_METER_ZERO = 101, MOU_METER_FULL = 301, MOU_METER_BAR_X = 138 };
+void MouDrawPowerMeter(u16 row, u16 downswing, f64 value, f64 marker);
+// From and to are meter pixels; style 0 backswing fill, 1 overswing, 2 and 3 erase.
+void MouDrawMeterRange(i16 y, i16 from, i16 to, u16 style);
+void MouDrawMeterSpan(i16 y, i16 x0, i16 x1, u16 style);
+// The meter pixel of a value.
+i16 MouMeterPixel(f64 value);
+// Both rows empty: drawn extent 101, largest extent -32767.
+void MouResetMeterRows();

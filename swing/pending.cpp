@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/options.h"
+#include "swing/clubs.h"
+#include "swing/impact.h"
 
-void ClbLoadGroundEffects() {}
-void ClbStartup() {}
 void WndSetActive(u16 active) { (void)active; }
 u16 MouLoadCalibration() { return 0; }
 u16 MouCalibrationScreen(u16 intro) {
@@ -61,3 +61,58 @@ u16 flg_shown = 1;
 
 u16 FlgIsShown() { return flg_shown; }
 void FlgPendingSetShown(u16 shown) { flg_shown = shown; }
+
+namespace {
+PHY_PENDING_BALL phy_ball;
+}  // namespace
+
+void PhySetBallStart(const i32 position[3]) {
+  for (int i = 0; i < 3; ++i) phy_ball.start[i] = PhyGetBallState()->start[i] = position[i];
+}
+
+void PhyResetBallToStart() {
+  ++phy_ball.resets;
+  phy_ball.moving = 0;
+}
+
+void PhySetInPlay(u16 flag) { phy_ball.in_play = flag; }
+
+u16 PhySimulateShot(u32 deadline) {
+  (void)deadline;
+  ++phy_ball.steps;
+  return 0;
+}
+
+u16 PhyIsBallMoving() { return phy_ball.moving; }
+
+void PhyRestartPlayback() {
+  ++phy_ball.playbacks;
+  phy_ball.moving = 1;
+}
+
+PHY_PENDING_BALL* PhyPendingBall() { return &phy_ball; }
+
+void WndStepGusts(u16 mode) { (void)mode; }
+void WndUpdateIndicator() {}
+void WndSaveState(u8 out[28]) { std::memset(out, 0, 28); }
+void WndRestoreState(const u8 in[28]) { (void)in; }
+
+u16 MouCheckSampleFaults(const SWING_SAMPLE* sample) {
+  (void)sample;
+  return 0;
+}
+
+u16 MouChooseSwingTip(u16 force) {
+  (void)force;
+  return 0;
+}
+
+u16 MouGiveFeedback(u16 code) {
+  if (MouLessonRuns()) MouLessons()->give_swing_feedback(code);
+  return code;
+}
+
+u16 FlgWaveSpeed() { return 5; }
+void FlgScaleFrame() {}
+
+void MouPendingReset() { phy_ball = PHY_PENDING_BALL{}; }

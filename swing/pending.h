@@ -2,9 +2,8 @@
 #pragma once
 
 #include "core/types.h"
+#include "swing/mouse.h"
 
-void ClbLoadGroundEffects();
-void ClbStartup();
 void WndSetActive(u16 active);
 // 0 when a valid mouse calibration is stored, 1 when the calibration screen is needed.
 u16 MouLoadCalibration();
@@ -23,3 +22,35 @@ void PhyBounceOffObject(f64 velocity[3], f64 spin[3], u8 material);
 // Whether the flag stands in the hole: until the flag exists, it does (tests may say not).
 u16 FlgIsShown();
 void FlgPendingSetShown(u16 shown);  // tests
+
+// The ball of the shot. Until the shot driver exists: a start position, an in-play switch,
+// and a ball that moves once launched (or its stored flight restarted) until reset.
+void PhySetBallStart(const i32 position[3]);
+void PhyResetBallToStart();
+void PhySetInPlay(u16 flag);
+u16 PhySimulateShot(u32 deadline);
+u16 PhyIsBallMoving();
+void PhyRestartPlayback();
+struct PHY_PENDING_BALL {
+  i32 start[3];
+  u16 in_play, moving;
+  u32 resets, steps, playbacks;
+};
+PHY_PENDING_BALL* PhyPendingBall();  // tests
+
+// Wind: no wind yet; the state saved into the swing record is all zero.
+void WndStepGusts(u16 mode);
+void WndUpdateIndicator();
+void WndSaveState(u8 out[28]);
+void WndRestoreState(const u8 in[28]);
+
+// Handling checks and tips: no fault, no tip.
+u16 MouCheckSampleFaults(const SWING_SAMPLE* sample);
+u16 MouChooseSwingTip(u16 force);
+u16 MouGiveFeedback(u16 code);
+
+// The flag: a fixed waving period of 5 steps, nothing to scale.
+u16 FlgWaveSpeed();
+void FlgScaleFrame();
+
+void MouPendingReset();  // tests: no ball

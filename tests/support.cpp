@@ -23,7 +23,9 @@
 #include "platform/process.h"
 #include "platform/script.h"
 #include "tools/demo.h"
+#include "tools/demo_groundfx.h"
 #include "tools/demo_process.h"
+#include "tools/demo_scramble.h"
 #include "tools/demo_stream.h"
 
 std::vector<std::string> StartupTest::calls_;
@@ -134,6 +136,14 @@ void StartupTest::WriteToolkitData() {
   ASSERT_TRUE(DemoBuildGameText(0, &text, &error)) << error;
   WriteFile("DATA/GOLFTXT.ENG", text);
   ASSERT_TRUE(DemoWriteToolkitArt(target));
+}
+
+void StartupTest::WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects) {
+  std::string plain, scrambled, error;
+  ASSERT_TRUE(DemoGroundEffectsText(effects ? *effects : DemoGroundEffects(), &plain, &error))
+      << error;
+  ASSERT_TRUE(DemoScramble(plain, &scrambled, &error)) << error;
+  WriteFile("GROUNDFX.TXT", scrambled);
 }
 
 void StartupTest::QuitByScript() {

@@ -10,6 +10,8 @@
 #include "core/types.h"
 #include "tools/demo_sound.h"
 
+struct DEMO_GROUND_EFFECTS;
+
 // Thrown by the exit hook in place of ending the process.
 struct ExitCalled {
   int code;
@@ -48,6 +50,8 @@ class StartupTest : public ::testing::Test {
   // What the window toolkit loads at its start (the English game text, skins and control
   // art), in "DATA\".
   void WriteToolkitData();
+  // A ground-effect file, "GROUNDFX.TXT" in C:\ (scrambled): the installation's when null.
+  void WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects = nullptr);
   // An input script that ends the main loop as soon as the toolkit can take its quit.
   void QuitByScript();
   // The three sample banks at 22050 Hz in "SFX\", each entry in the bank of its sample number

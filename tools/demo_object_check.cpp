@@ -15,14 +15,13 @@
 #include "tools/demo_objects.h"
 
 namespace {
-// A sheet of hole 1's tree pictures on a plain background, each beside its silhouette as the
-// program decodes it from the loaded file (foliage green, wood brown), to look at.
+// A sheet of the test hole's tree pictures on a plain background, each beside its silhouette
+// as the program's decoder reads it from the file's bytes (foliage green, wood brown).
 bool DemoWriteTreeSheet(const std::string& path) {
   DEMO_HOLE_OBJECTS objects;
   std::string error;
   if (!DemoBuildHoleObjects(DemoTestHoleObjects(1), 1, &objects, &error)) return false;
-  i32 count = 0;
-  const SOLID_OBJECT* bmap = SolList(1, &count);
+  const i32 count = static_cast<i32>(objects.trees.size());
   const i32 s = DEMO_TREE_PICTURE_SCALE, gap = 12, per_row = 4;
   i32 cell_w = 0, cell_h = 0;
   for (const DEMO_TREE& t : objects.trees) {
@@ -41,7 +40,7 @@ bool DemoWriteTreeSheet(const std::string& path) {
     std::copy(colour, colour + 3, &rgb[(static_cast<size_t>(y) * width + x) * 3]);
   };
   const u8 leaves[3] = {60, 130, 50}, bark[3] = {110, 75, 45};
-  for (i32 k = 0; k < count && k < static_cast<i32>(objects.trees.size()); ++k) {
+  for (i32 k = 0; k < count; ++k) {
     const DEMO_TREE& t = objects.trees[static_cast<size_t>(k)];
     const i32 x0 = gap + (k % per_row) * (cell_w + gap), y0 = gap + (k / per_row) * (cell_h + gap);
     for (i32 y = 0; y < t.picture_height; ++y)
@@ -49,9 +48,8 @@ bool DemoWriteTreeSheet(const std::string& path) {
         const u8* p = &t.rgba[(static_cast<size_t>(y) * t.picture_width + x) * 4];
         if (p[3]) put(x0 + x, y0 + y, p);
       }
-    void* block = nullptr;
-    MemGetPointerFromID(BytGetU16(bmap[k].bytes + SOL_AT_HANDLE), &block);
-    const u8* mask = static_cast<const u8*>(block);
+    const u8* mask =
+        reinterpret_cast<const u8*>(objects.silhouettes[static_cast<size_t>(k)].bytes.data());
     for (i16 c = 0; c < SolMaskColumns(mask); ++c)
       for (i16 r = 0; r < SolMaskRows(mask); ++r) {
         const u8 code = SolMaskCell(mask, c, r);
@@ -97,7 +95,7 @@ bool DemoCheckCourseObjects(const DEMO_TARGET& target) {
     SolList(0, &coll);
     const SOLID_OBJECT* bitmaps = SolList(1, &bmap);
     for (i32 i = 0; i < bmap && ok; ++i) ok = BytGetU16(bitmaps[i].bytes + SOL_AT_HANDLE) != 0;
-    ok = ok && bmap > 0 && DemoHiddenIndexesFit(SolListBlock(2), coll) &&
+    ok = ok && DemoHiddenIndexesFit(SolListBlock(2), coll) &&
          DemoHiddenIndexesFit(SolListBlock(3), bmap);
     if (ok && h == 1 && !target.quick) {
       const std::string sheet =

@@ -13,13 +13,6 @@ const u16 DEMO_TYPE_SHIFT = 10, DEMO_NUMBER_MASK = 0x3FF;
 const u16 DEMO_RUN_MARK = 0x8000, DEMO_HIDDEN_END = 0xFFFF;
 }  // namespace
 
-DEMO_SHAPE DemoFlagstick(const i32 pin[3]) {
-  // Radius 0.01 m and 0.46 x 5 = 2.3 m tall; its middle 1.15 m above the pin.
-  DEMO_SHAPE flag = {0, 2, {655, 30146, 655}, {0.0f, 0.0f, 0.0f}, 16, {pin[0], 0, pin[2]}};
-  flag.position[1] = pin[1] + static_cast<i32>(flag.scale[1] * 2.5);
-  return flag;
-}
-
 std::string DemoEncodeShapeRecord(const DEMO_SHAPE& shape) {
   std::string record;
   DemoPut16(&record,
@@ -225,7 +218,7 @@ bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OB
     }
     shapes.push_back(DemoEncodeShapeRecord(shape));
   }
-  shapes.insert(shapes.begin(), DemoEncodeShapeRecord(DemoFlagstick(pin)));
+  shapes.insert(shapes.begin(), DemoEncodeShapeRecord(DemoFlagstick(pin[0], pin[1], pin[2])));
   out->lists = {{DemoNumbered("COLL", hole, "LST"), DemoEncodeCollisionList(shapes, {})},
                 {DemoNumbered("BMAP", hole, "LST"), DemoEncodeObjectList(bitmaps)},
                 {DemoNumbered("COLL", hole, "HDN"), DemoEncodeHiddenList(hidden[0])},
@@ -285,11 +278,19 @@ std::string DemoSampleCollisionList() {
       {2, 1, {6554, 6554, 6554}, {0.0f, 0.0f, 0.0f}, 0, {-3 * 65536, 65536, 0}},
       {3, 4, {65536, 65536, 6554}, {90.0f, 0.0f, 0.0f}, 15, {0, 0, 8 * 65536}},
       {4, 3, {65536, 65536, 65536}, {0.0f, 0.0f, 0.0f}, 1, {0, 0, 0}}};
-  std::vector<std::string> records = {DemoEncodeShapeRecord(DemoFlagstick(pin))};
+  std::vector<std::string> records = {DemoEncodeShapeRecord(DemoFlagstick(pin[0], pin[1], pin[2]))};
   for (const DEMO_SHAPE& s : shapes) records.push_back(DemoEncodeShapeRecord(s));
   return DemoEncodeCollisionList(records, {wall, sign});
 }
 
 std::string DemoSampleHiddenList() {
   return DemoEncodeHiddenList({{0, {1}}, {2, {0, 3}}, {9, {}}});
+}
+
+std::string DemoSampleSilhouette(const std::string& kind, u32 seed) {
+  DEMO_TREE tree;
+  std::string bytes, error;
+  if (!DemoMakeTree(kind, seed, &tree, &error) || !DemoEncodeSilhouette(tree.mask, &bytes, &error))
+    return "";
+  return bytes;
 }

@@ -87,11 +87,13 @@ bool DemoWriteHoleObjects(const DEMO_TARGET& target, u32 hole,
                           const std::vector<std::string>& list_folders);
 // Loads every hole of the demo's course 1 through the program's ground loader, which installs
 // its objects and loads their silhouettes (every fault fatal); false (the reason on standard
-// error) when a hole has no bitmap objects or a hidden list names a record its list lacks.
-// Maps the installation's drives.
+// error) when a silhouette is not loaded or a hidden list names a record its list lacks.
+// Maps the installation's drives. Without quick, writes "trees.png" beside the installation:
+// the test hole's tree pictures beside their silhouettes as the program decodes them.
 bool DemoCheckCourseObjects(const DEMO_TARGET& target);
 
 // Samples for the fuzz targets: a "COLL" list of every shape, a closed model and a lone face;
-// a hidden list of three runs.
+// a hidden list of three runs; a tree's silhouette.
 std::string DemoSampleCollisionList();
 std::string DemoSampleHiddenList();
+std::string DemoSampleSilhouette(const std::string& kind, u32 seed);

@@ -34,7 +34,8 @@ void Body(const u8* data, size_t size) {
   const i32 pin[3] = {0, 0, 0}, foot[3] = {0, 0, -10 * FUZZ_METRE};
   DEMO_BITMAP tree = DemoTreeRecord(1, 6, 8.0, 10.0, foot);
   tree.facing_camera = 0;
-  SolLoadObjectModels(FuzzBlock(DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(pin))})),
+  SolLoadObjectModels(FuzzBlock(DemoEncodeObjectList(
+                          {DemoEncodeShapeRecord(DemoFlagstick(pin[0], pin[1], pin[2]))})),
                       FuzzBlock(DemoEncodeObjectList({DemoEncodeBitmapRecord(tree)})),
                       FuzzBlock(DemoEncodeHiddenList({})), FuzzBlock(DemoEncodeHiddenList({})));
   i32 count = 0;

@@ -19,6 +19,7 @@
 #include "platform/sysinfo.h"
 #include "platform/window.h"
 #include "support.h"
+#include "swing/clubs.h"
 
 namespace {
 std::string disc_folder;
@@ -31,6 +32,8 @@ class GameMainTest : public StartupTest {
     WriteWarnings();
     WriteScreenData();
     WriteToolkitData();
+    WriteGroundEffects();
+    PhyInitClubTable();  // as the process start does
     WriteSoundBanks();
     // The screen layer's start measures the display's refresh: on a clock that never waits.
     PltClockSetVirtual(0, 1);

@@ -29,6 +29,7 @@ class ProcessEntryTest : public StartupTest {
     WriteWarnings();
     WriteScreenData();
     WriteToolkitData();
+    WriteGroundEffects();
     WriteSoundBanks();
     PltClockSetVirtual(0, 1);  // the display's refresh is measured without waiting
     std::filesystem::create_directories(root_ + "/course01");

@@ -93,7 +93,8 @@ class SolidsTest : public StartupTest {
                const std::vector<DEMO_HIDDEN_RUN>& bmap_hidden = {},
                const std::vector<DEMO_MODEL>& models = {}) {
     const i32 far_pin[3] = {1000 * M, 0, 1000 * M};
-    std::vector<std::string> coll = {DemoEncodeShapeRecord(DemoFlagstick(far_pin))};
+    std::vector<std::string> coll = {
+        DemoEncodeShapeRecord(DemoFlagstick(far_pin[0], far_pin[1], far_pin[2]))};
     coll.insert(coll.end(), solids.begin(), solids.end());
     std::vector<std::string> bmap;
     for (const DEMO_BITMAP& b : bitmaps) bmap.push_back(DemoEncodeBitmapRecord(b));
@@ -420,7 +421,7 @@ TEST_F(SolidsTest, SilhouettesLoadOncePerIdAndAreFreed) {
 TEST_F(SolidsTest, DamagedListsAreRefusedNamingTheFile) {
   WriteMask("TREE1.WTF", TreeMask());
   const i32 pin[3] = {0, 0, 0};
-  const std::string flag = DemoEncodeShapeRecord(DemoFlagstick(pin));
+  const std::string flag = DemoEncodeShapeRecord(DemoFlagstick(pin[0], pin[1], pin[2]));
   const std::string good_coll = DemoEncodeObjectList({flag});
   const std::string good_bmap = DemoEncodeObjectList({DemoEncodeBitmapRecord(Tree(1, 0, 0))});
   DEMO_MODEL model = BoxModel();

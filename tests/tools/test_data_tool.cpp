@@ -94,6 +94,11 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
       "objects d.txt 3 lists",                      // no silhouettes folder
       "objects d.txt 100 lists masks",              // hole out of range
       "objects d.txt x lists masks",                // hole not a number
+      "course",                                     // no folder
+      "course a b",                                 // two folders
+      "course out --design",                        // a design missing at the end
+      "course --numbered out",                      // another command's option
+      "--design fixture out",                       // the installation builds every design
   };
   for (const std::string& arguments : commands) {
     SCOPED_TRACE(arguments);
@@ -117,6 +122,12 @@ TEST_F(DataToolTest, ObjectsCommandWritesAHolesFiles) {
   EXPECT_EQ(Tool("objects ../in/bad.txt 7 lists masks"), 1);
   EXPECT_NE(err_.find("line 1: \"oak\" is not among the bitmap names"), std::string::npos) << err_;
   EXPECT_EQ(Written(), 0u);
+}
+
+TEST_F(DataToolTest, AnUnknownDesignIsNamed) {
+  EXPECT_EQ(Tool("course --quick --design moor out"), 1);
+  EXPECT_NE(err_.find("no design moor"), std::string::npos) << err_;
+  EXPECT_EQ(out_, "");
 }
 
 TEST_F(DataToolTest, WithoutEspeakTheInstallationStopsNamingThePackage) {
