@@ -17,6 +17,7 @@
 #include "course/course.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "swing/impact.h"
 #include "swing/pending.h"
 #include "swing/viewtable.h"
 
@@ -52,7 +53,6 @@ u8* SolBlockBytes(MEMHANDLE block) {
 void SolTellFact(u16 fact, i32 value) {
   if (sol_hooks.set_fact) sol_hooks.set_fact(fact, value);
 }
-u16 SolLandings() { return sol_hooks.landing_count ? sol_hooks.landing_count() : 0; }
 
 f64 SolGetF64(const u8* p) {
   u64 bits = 0;
@@ -535,7 +535,7 @@ i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 veloc
     SolDivideByScale(n, best.shape->bytes + 2);
     SolRotateFromObjectFrame(n, best.shape->bytes + 2);
   }
-  const bool first_flight = SolLandings() == 0;
+  const bool first_flight = PhyGetBallState()->landing_count == 0;
   if (best.tree && first_flight) {
     SolTellFact(SOL_FACT_LIE, -1);
     SolTellFact(SOL_FACT_LIE_CLASS, -100);

@@ -59,13 +59,12 @@ i32 SolGetI32(const SOLID_OBJECT* o, u32 at);
 f32 SolGetF32(const SOLID_OBJECT* o, u32 at);
 void SolPutF32(SOLID_OBJECT* o, u32 at, f32 value);
 
-// The services of the flight and the commentary the path test reports to. Unset: no landing
-// has happened yet and no fact is told.
+// The commentary's facts the path test sets before the ball's first landing (the landing
+// count of the ball state is 0). Unset: no fact is told.
 struct SOL_HOOKS {
-  u16 (*landing_count)();
   void (*set_fact)(u16 fact, i32 value);
 };
-void SolSetHooks(const SOL_HOOKS* hooks);  // null: both unset
+void SolSetHooks(const SOL_HOOKS* hooks);  // null: unset
 
 // Installs the objects of the current hole from the four blocks the ground loader read
 // (COLL and BMAP ".LST", COLL and BMAP ".HDN"), taking them over, and loads the silhouettes.

@@ -13,8 +13,10 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/materials.h"
+#include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
+#include "swing/impact.h"
 #include "swing/pending.h"
 #include "swing/solids.h"
 #include "swing/viewtable.h"
@@ -27,11 +29,7 @@ const i32 M = 65536;
 const f64 EPS = 1e-9;
 
 std::vector<std::pair<u16, i32>> told;
-u16 landings = 0;
-const SOL_HOOKS facts_hooks = {[] { return landings; },
-                               [](u16 fact, i32 value) {
-                                 told.push_back({fact, value});
-                               }};
+const SOL_HOOKS facts_hooks = {[](u16 fact, i32 value) { told.push_back({fact, value}); }};
 
 DEMO_SHAPE Shape(u16 number, u16 type, f64 sx, f64 sy, f64 sz, f32 tx, f32 ty, f32 tz, u8 material,
                  f64 x, f64 y, f64 z) {
@@ -72,7 +70,7 @@ class SolidsTest : public StartupTest {
     CrsSetCurrentHole(1);
     MatLoadMaterials();
     told.clear();
-    landings = 0;
+    PhyGetBallState()->landing_count = 0;
     SolSetHooks(&facts_hooks);
   }
   static MEMHANDLE Block(const std::string& bytes) {
@@ -232,7 +230,7 @@ TEST_F(SolidsTest, PlacedShapesRebound) {
 
   // After the first landing no fact is told.
   told.clear();
-  landings = 1;
+  PhyGetBallState()->landing_count = 1;
   s = Fly(start, end, v);
   EXPECT_EQ(s.result, 17);
   EXPECT_TRUE(told.empty());
@@ -388,6 +386,11 @@ TEST_F(SolidsTest, PhotoSelectionHidesRecords) {
     EXPECT_EQ(hidden(1, 0), c.bmap0) << c.photo;
     EXPECT_EQ(hidden(1, 1), c.bmap1) << c.photo;
   }
+  // The current photo is the low 16 bits of the current photo key.
+  PhoSetCurrent(7 | 3u << 16);
+  SolSelectForCurrentPhoto();
+  EXPECT_TRUE(hidden(1, 1));
+  EXPECT_FALSE(hidden(1, 0));
   // A hidden tree is passed by the path test.
   const i32 a[3] = {M / 2, M, M}, b[3] = {M / 2, M, -M};
   SolSelectForPhoto(3);
