@@ -656,4 +656,30 @@ TEST_F(ViewTableTest, FlagstickAtThePinAndHiddenWithoutTheFlag) {
   EXPECT_EQ(MemCountBlocks(MID_KTZ4DATA), 0);
   EXPECT_EQ(MemCountBlocks(MID_KTZ2DATA), 0);
 }
+
+TEST_F(ViewTableTest, CellTableKeepsItsFieldsWhenMemoryFails) {
+  CELL_TABLE table{};
+  ASSERT_EQ(SolAllocCellTable(3, 4, &table), 0);
+  EXPECT_EQ(MemGetSizeofMemoryBlock(table.cells), 3u * 4 * 8 + 1);
+  table.head = 2;
+  table.first_column = 10;
+  // A heap that refuses everything: the status, and the fields as they were.
+  const MEM_HEAP refusing = {[](size_t) -> void* { return nullptr; },
+                             [](void*, size_t) -> void* { return nullptr; }, [](void*) {}};
+  MemSetHeap(&refusing);
+  const u16 rc = SolAllocCellTable(6, 6, &table);
+  MemSetHeap(nullptr);
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(table.columns, 3);
+  EXPECT_EQ(table.rows, 4);
+  EXPECT_EQ(table.head, 2);
+  EXPECT_EQ(table.first_column, 10);
+  // Resized again, it is empty.
+  ASSERT_EQ(SolAllocCellTable(6, 6, &table), 0);
+  EXPECT_EQ(table.head, 0);
+  EXPECT_EQ(table.first_column, SOL_CELLS_NONE);
+  EXPECT_EQ(MemGetSizeofMemoryBlock(table.column_records), 6u * 8 + 1);
+  MemFreeMemory(&table.column_records);
+  MemFreeMemory(&table.cells);
+}
 }  // namespace
