@@ -570,7 +570,9 @@ TEST_F(ViewTableTest, RowsOfTheObjectsStandingInTheView) {
   EXPECT_EQ(rows[2].object, 3);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_LT(rows[i].left_bearing, rows[i].right_bearing) << i;
-    if (i) EXPECT_LE(rows[i - 1].left_bearing, rows[i].left_bearing);
+    if (i) {
+      EXPECT_LE(rows[i - 1].left_bearing, rows[i].left_bearing);
+    }
   }
   const VIEW_OBJECT& ahead = rows[1];
   EXPECT_NEAR(ahead.left_bearing, std::atan2(-4.0, 30.0), 1e-6);

@@ -119,8 +119,11 @@ TEST(ProceduralTrees, OutlinesMatchAndVaryBySeed) {
           // The picture shows the same outline: a filled cell is not all transparent, an
           // empty one not all opaque.
           const f64 opaque = Opaque(t, c, r);
-          if (code) EXPECT_GT(opaque, 0) << kind << seed << " " << c << "," << r;
-          if (!code) EXPECT_LT(opaque, 1) << kind << seed << " " << c << "," << r;
+          if (code) {
+            EXPECT_GT(opaque, 0) << kind << seed << " " << c << "," << r;
+          } else {
+            EXPECT_LT(opaque, 1) << kind << seed << " " << c << "," << r;
+          }
         }
       EXPECT_GT(leaves, static_cast<u32>(m.columns * m.rows) / 5) << kind;
       // The trunk's foot: at least 4 wood cells side by side in the bottom row, so a hit
@@ -143,7 +146,9 @@ TEST(ProceduralTrees, OutlinesMatchAndVaryBySeed) {
         brown += t.rgba[p] > t.rgba[p + 1] && t.rgba[p + 1] > t.rgba[p + 2];
       }
       EXPECT_GT(green, leaves * 8) << kind;
-      if (wood) EXPECT_GT(brown, wood * 4) << kind;
+      if (wood) {
+        EXPECT_GT(brown, wood * 4) << kind;
+      }
       for (const std::vector<u8>& other : masks) EXPECT_NE(other, m.cells) << kind << seed;
       masks.push_back(m.cells);
     }
