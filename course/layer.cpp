@@ -17,6 +17,7 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "swing/solids.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -26,7 +27,8 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
-  SolPendingReset();
+  SolResetModule();
+  FlgPendingSetShown(1);
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
   SwgResetModule();
@@ -46,4 +48,5 @@ void WldResetLayer() {
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
+  SolSetHooks(nullptr);
 }

@@ -16,7 +16,7 @@
 #include "course/ground.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 
 namespace {
 const f64 CP_UNIT = 65536.0;

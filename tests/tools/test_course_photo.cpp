@@ -16,7 +16,6 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "support.h"
-#include "swing/pending.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
 
