@@ -19,6 +19,7 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "swing/solids.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -30,7 +31,8 @@ void WldResetLayer() {
   CrsPendingReset();
   PhoResetModule();
   CldResetModule();
-  SolPendingReset();
+  SolResetModule();
+  FlgPendingSetShown(1);
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
   SwgResetModule();
@@ -51,4 +53,5 @@ void WldResetLayer() {
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
+  SolSetHooks(nullptr);
 }

@@ -10,6 +10,8 @@
 namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
+PHO_CHOOSE_FAKE pho_fake = nullptr;
+const u16 PHO_NO_PHOTO_SEES = 54;
 
 DIV_PENDING_CALLS div_calls;
 
@@ -21,8 +23,28 @@ void DivKeepPosition(const i32 position[3]) {
 void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
+  pho_fake = nullptr;
   div_calls = DIV_PENDING_CALLS{};
 }
+
+u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material) {
+  if (pho_fake) return pho_fake(point, photo, mode, material);
+  if (!PhoDatabaseCount()) return 0;
+  const CAMERA_VIEW kept = *CamGetView(6);
+  u16 status = PHO_NO_PHOTO_SEES;
+  for (u16 i = 0; i < PhoDatabaseCount() && status != 0; ++i) {
+    PHOTO_RECORD record;
+    PhoGetRecord(i, &record);
+    CamSetView(&record.camera, 6);
+    if (CamPointOnScreen(point, 6) && CamLastDepth() > 4 * 65536) {
+      *photo = record.photo;
+      status = 0;
+    }
+  }
+  CamSetView(&kept, 6);
+  return status;
+}
+void PhoPendingSetChooser(PHO_CHOOSE_FAKE fake) { pho_fake = fake; }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed) {
@@ -44,19 +66,6 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
   return occ_fake ? occ_fake(mask, rectangle, depth, view, cache_kind) : 0;
 }
 void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }
-
-u16 PhoChoosePhoto(const i32 point[3]) {
-  const CAMERA_VIEW kept = *CamGetView(6);
-  u16 chosen = 54;
-  for (u16 i = 0; i < PhoDatabaseCount() && chosen == 54; ++i) {
-    PHOTO_RECORD record;
-    PhoGetRecord(i, &record);
-    CamSetView(&record.camera, 6);
-    if (CamPointOnScreen(point, 6) && CamLastDepth() > 4 * 65536) chosen = record.photo;
-  }
-  CamSetView(&kept, 6);
-  return chosen;
-}
 
 void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }
 

@@ -426,6 +426,7 @@ i32 PhoCameraEye(u16 photo, i32 eye[3]) {
 u16 PhoDatabaseCount() { return pho_count; }
 
 u16 PhoDefaultAimX() {
+  if (!pho_database) return PHO_WIDTH / 2;
   PHOTO_RECORD record;
   PhoGetRecord(PhoRecordIndex(PhoKeyPhoto(pho_current)), &record);
   return record.aim_x;

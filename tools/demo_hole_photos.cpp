@@ -5,12 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/bytes.h"
 #include "core/packfile.h"
+#include "course/ground.h"
 #include "course/photo.h"
 #include "course/sky.h"
 #include "course/views.h"
+#include "course/zbuffer.h"
+#include "tools/course_builder.h"
 #include "tools/demo_packfile.h"
 
 namespace {
@@ -28,6 +33,13 @@ std::string DemoTwoDigits(u32 n) {
 bool DemoFail(std::string* error, const std::string& why) {
   *error = why;
   return false;
+}
+
+bool DemoReadFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
 }
 
 // The screen x of a point in view 6 when it projects inside the viewport and ahead of the eye.
@@ -137,6 +149,45 @@ bool DemoWriteHolePhotos(const DEMO_TARGET& target, u16 course, u16 hole,
     std::snprintf(base, sizeof base, "%02u%04u", hole % 100u, p.photo);
     for (const char* type : {".JPG", ".SKY", ".ZB"})
       std::filesystem::remove(folder + base + type, ignored);
+  }
+  return true;
+}
+
+bool DemoPackCoursePhotos(const DEMO_TARGET& target, u16 course,
+                          const std::vector<const CB_HOLE*>& holes, std::string* error) {
+  const std::string folder = target.disc + "/VERDANT/course" + DemoTwoDigits(course) + "/";
+  for (u16 h = 1; h <= holes.size(); ++h) {
+    const CB_HOLE& hole = *holes[h - 1];
+    std::vector<DEMO_HOLE_PHOTO> photos;
+    for (u16 p = 1; p <= hole.photo_count; ++p) {
+      char base[32];
+      std::snprintf(base, sizeof base, "HOLE%02u/%02u%04u", h, h, p);
+      DEMO_HOLE_PHOTO photo{p, {}, "", "", ""};
+      if (!DemoReadFile(folder + base + ".JPG", &photo.jpeg) ||
+          !DemoReadFile(folder + base + ".SKY", &photo.sky) ||
+          !DemoReadFile(folder + base + ".ZB", &photo.zb) || photo.zb.size() < ZBF_PACKED_STREAM)
+        return DemoFail(error, std::string("cannot read the photo ") + base);
+      const u8* zb = reinterpret_cast<const u8*>(photo.zb.data());
+      const bool packed = (BytGetU32(zb) & 0xFFFFFF00u) == ZBF_MAGIC;
+      CamReadRecord(zb + (packed ? ZBF_PACKED_CAMERA : 0), &photo.camera);
+      photos.push_back(photo);
+    }
+    if (photos.empty()) continue;
+    HOLE_INFO info;
+    if (!CbLoadHole(static_cast<u8>(h), &info)) {
+      CbFreeHole(&info);
+      return DemoFail(error, "cannot load hole " + std::to_string(h));
+    }
+    auto point = [](f64 x, f64 z) {
+      std::vector<i32> p = {static_cast<i32>(x * 65536), 0, static_cast<i32>(z * 65536)};
+      p[1] = TerGroundHeight(p.data());
+      return p;
+    };
+    const std::vector<i32> pin = point(hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]);
+    std::vector<std::vector<i32>> line;
+    for (const auto& at : hole.line) line.push_back(point(at.first, at.second));
+    CbFreeHole(&info);
+    if (!DemoWriteHolePhotos(target, course, h, photos, pin.data(), line, error)) return false;
   }
   return true;
 }

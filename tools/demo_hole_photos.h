@@ -43,6 +43,12 @@ bool DemoWriteHolePhotos(const DEMO_TARGET& target, u16 course, u16 hole,
                          const std::vector<DEMO_HOLE_PHOTO>& photos, const i32 pin[3],
                          const std::vector<std::vector<i32>>& line, std::string* error);
 
+// Every hole's database and packed files of a built course from the loose photos on the disc
+// (the camera of each read from its depth buffer's head), after its photos are written.
+struct CB_HOLE;
+bool DemoPackCoursePhotos(const DEMO_TARGET& target, u16 course,
+                          const std::vector<const CB_HOLE*>& holes, std::string* error);
+
 // The cloud pictures: 128 columns, 32 to 96 rows, soft cumulus and flat stratus; one palette in
 // which entry p holds 4 x opacity and 4 x brightness in its first two bytes.
 enum : u16 { DEMO_CLOUD_PICTURES = 10 };

@@ -20,7 +20,7 @@
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 
@@ -40,7 +40,8 @@ class GroundTest : public StartupTest {
     std::snprintf(number, sizeof number, "%02u", hole);
     WriteFile(folder + "HOLE" + number + ".LND", ground);
     WriteFile(folder + "HOLE" + number + ".BRD", std::string("\0\0\0\0\0\0\4\x8C", 8));
-    WriteFile(folder + "COLL" + number + ".LST", DemoEncodeObjectList({}));
+    WriteFile(folder + "COLL" + number + ".LST",
+              DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(0, 0, 0))}));
     WriteFile(folder + "BMAP" + number + ".LST", DemoEncodeObjectList({}) + "B");
     WriteFile(folder + "COLL" + number + ".HDN", DemoEncodeHiddenList({{3, {0}}}));
     WriteFile(folder + "BMAP" + number + ".HDN", DemoEncodeHiddenList({}));
@@ -207,11 +208,11 @@ TEST_F(GroundTest, LoadingHandsTheObjectListsOverAndReadsTheCourseFolder) {
   EXPECT_EQ(bytes(hole_.ground_surface), ground);
   EXPECT_EQ(TerAreaList(), hole_.area_list);
   EXPECT_EQ(bytes(hole_.area_list), std::string("\0\0\0\0\0\0\4\x8C", 8));
-  const MEMHANDLE* lists = SolPendingLists();
-  EXPECT_EQ(bytes(lists[0]), DemoEncodeObjectList({}));
-  EXPECT_EQ(bytes(lists[1]), DemoEncodeObjectList({}) + "B");
-  EXPECT_EQ(bytes(lists[2]), DemoEncodeHiddenList({{3, {0}}}));
-  EXPECT_EQ(bytes(lists[3]), DemoEncodeHiddenList({}));
+  EXPECT_EQ(bytes(SolListBlock(0)),
+            DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(0, 0, 0))}));
+  EXPECT_EQ(bytes(SolListBlock(1)), DemoEncodeObjectList({}) + "B");
+  EXPECT_EQ(bytes(SolListBlock(2)), DemoEncodeHiddenList({{3, {0}}}));
+  EXPECT_EQ(bytes(SolListBlock(3)), DemoEncodeHiddenList({}));
   EXPECT_EQ(Height(0, 0), Plane(0, 0));
 
   // An installed course reads the course data path.
@@ -386,6 +387,26 @@ TEST_F(GroundTest, SegmentsMeetAnInnerRegionThatStandsHigher) {
   EXPECT_EQ(back[1], 5 * M);
 }
 
+TEST_F(GroundTest, SegmentsFromTheEdgeOfAnInnerRegionGoOnInEveryDirection) {
+  // Level at 0; an inner region of 1 m cells from x 0 (z -16 to 16 m) inside 4 m cells.
+  const DEMO_LND_REGION outer = {-64 * M, -64 * M, 32, 32, 18, 18};
+  const DEMO_LND_REGION inner = {0, -16 * M, 16, 32, 16, 16};
+  Load({outer, inner}, [](i32, i32) { return 0; });
+  // The eye on the inner region's edge at a corner of cells of both, 2 m up, toward ground 10 m
+  // off in each quadrant and along each axis: a walk that steps back into the cell behind an
+  // edge it stands on never gets away.
+  const i32 targets[][2] = {{-10, -10}, {-10, 10}, {10, -10}, {10, 10},
+                            {-10, 0},   {10, 0},   {0, -10},  {0, 10}};
+  for (const auto& t : targets) {
+    SCOPED_TRACE(testing::Message() << t[0] << "," << t[1]);
+    EyeAt(0, 2 * M, 0);
+    i32 point[3] = {t[0] * M, -2 * M, t[1] * M};
+    ASSERT_EQ(TerRayHitsGround(0, point), 1);
+    EXPECT_NEAR(point[0] / 65536.0, t[0] / 2.0, 0.02);
+    EXPECT_NEAR(point[2] / 65536.0, t[1] / 2.0, 0.02);
+  }
+}
+
 TEST_F(GroundTest, PixelsFindTheirGroundWithin800Metres) {
   // Level ground of 4 km; the eye 2 m up: at 600 pixels a unit a pixel row below the centre
   // meets the ground 1200 m away, two rows 600 m.
@@ -439,7 +460,7 @@ TEST_F(GroundTest, PracticeGroundOfTheDemoInstallation) {
   const i32 eye[3] = {1886493, 125211, -719021};     // the swing test's camera
   EXPECT_EQ(eye[1] - TerGroundHeight(eye), 125211);  // 1.91 m above the ground
   // The flagstick is the one solid: type 2, number 0; 1 cm by 2.3 m, metal.
-  const MEMHANDLE* lists = SolPendingLists();
+  const MEMHANDLE lists[4] = {SolListBlock(0), SolListBlock(1), SolListBlock(2), SolListBlock(3)};
   void* p = nullptr;
   MemGetPointerFromID(lists[0], &p);
   const u8* coll = static_cast<const u8*>(p);
