@@ -17,6 +17,7 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "swing/shot.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -38,10 +39,11 @@ void WldResetLayer() {
   MouLaunchResetModule();
   MouResetModule();
   MouRecordResetModule();
-  MouPendingReset();
+  PhyShotResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   PhySetImpactHooks(nullptr);
+  PhySetShotHooks(nullptr);
   MouSetShotHooks(nullptr);
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);

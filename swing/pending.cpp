@@ -73,36 +73,6 @@ void SolPendingReset() {
   for (MEMHANDLE& block : sol_lists) block = 0;
 }
 
-namespace {
-PHY_PENDING_BALL phy_ball;
-}  // namespace
-
-void PhySetBallStart(const i32 position[3]) {
-  for (int i = 0; i < 3; ++i) phy_ball.start[i] = PhyGetBallState()->start[i] = position[i];
-}
-
-void PhyResetBallToStart() {
-  ++phy_ball.resets;
-  phy_ball.moving = 0;
-}
-
-void PhySetInPlay(u16 flag) { phy_ball.in_play = flag; }
-
-u16 PhySimulateShot(u32 deadline) {
-  (void)deadline;
-  ++phy_ball.steps;
-  return 0;
-}
-
-u16 PhyIsBallMoving() { return phy_ball.moving; }
-
-void PhyRestartPlayback() {
-  ++phy_ball.playbacks;
-  phy_ball.moving = 1;
-}
-
-PHY_PENDING_BALL* PhyPendingBall() { return &phy_ball; }
-
 void WndStepGusts(u16 mode) { (void)mode; }
 void WndUpdateIndicator() {}
 void WndSaveState(u8 out[28]) { std::memset(out, 0, 28); }
@@ -126,4 +96,19 @@ u16 MouGiveFeedback(u16 code) {
 u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
 
-void MouPendingReset() { phy_ball = PHY_PENDING_BALL{}; }
+// Pending services of the ball's flight.
+u32 WndStepGusts(i32 out[3], u32 mode) {
+  (void)mode;
+  out[0] = out[2] = 0;
+  return 0;
+}
+
+i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3],
+                          u32 unused) {
+  (void)start;
+  (void)end;
+  (void)spin;
+  (void)velocity;
+  (void)unused;
+  return 0;
+}

@@ -25,21 +25,6 @@ void SolFreeHole();
 const MEMHANDLE* SolPendingLists();  // tests: the four blocks kept
 void SolPendingReset();              // tests: none kept (the blocks are the memory's)
 
-// The ball of the shot. Until the shot driver exists: a start position, an in-play switch,
-// and a ball that moves once launched (or its stored flight restarted) until reset.
-void PhySetBallStart(const i32 position[3]);
-void PhyResetBallToStart();
-void PhySetInPlay(u16 flag);
-u16 PhySimulateShot(u32 deadline);
-u16 PhyIsBallMoving();
-void PhyRestartPlayback();
-struct PHY_PENDING_BALL {
-  i32 start[3];
-  u16 in_play, moving;
-  u32 resets, steps, playbacks;
-};
-PHY_PENDING_BALL* PhyPendingBall();  // tests
-
 // Wind: no wind yet; the state saved into the swing record is all zero.
 void WndStepGusts(u16 mode);
 void WndUpdateIndicator();
@@ -55,4 +40,8 @@ u16 MouGiveFeedback(u16 code);
 u16 FlgWaveSpeed();
 void FlgScaleFrame();
 
-void MouPendingReset();  // tests: no ball
+// Pending services of the ball's flight, until their modules exist.
+// The wind's gusts: no wind (out x and z 0); the generator state 0.
+u32 WndStepGusts(i32 out[3], u32 mode);
+// The hole's solid objects on the ball's path: nothing is hit (0, everything unchanged).
+i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3], u32 unused);

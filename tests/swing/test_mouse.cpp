@@ -65,7 +65,7 @@ TEST_F(MouseSwingTest, AFullSwingLaunchesOnceAtFullPowerAndEndsAtTheRelease) {
   EXPECT_EQ(s->decided, 1);
   EXPECT_EQ(s->timing, MouGetLie()->tc);  // a beginner releases at the ground's timing point
   EXPECT_EQ(MouGetLie()->tc, 0.05);
-  EXPECT_EQ(PhyPendingBall()->in_play, 1);
+  EXPECT_EQ(PhyGetBallState()->in_play, 1);
   const i32 left = static_cast<i32>(s->deadline - TimGetTicks());
   EXPECT_GT(left, 0);
   EXPECT_LT(left, static_cast<i32>(MOU_IMPACT_TIMEOUT));
