@@ -9,8 +9,9 @@
 // The ball's state: the launch the impact writes, the flight the integrator steps, the
 // recording and playback cursors of the shot driver and the results of its evaluation.
 struct BALL_STATE {
-  u16 motion;   // BALL_MOTION: flags below 16 in motion, end states above
-  u16 in_play;  // 1 from the impact until the swing is reset or cancelled
+  u16 motion;     // BALL_MOTION: flags below 16 in motion, end states above
+  u16 end_state;  // the end state the last evaluation found
+  u16 in_play;    // 1 from the impact until the swing is reset or cancelled
   f64 velocity[3];
   f64 spin[3];
   f64 speed, spin_rate;

@@ -220,6 +220,7 @@ u16 PhySimulateShot(u32 deadline) {
   }
   if (b.motion < BALL_AT_REST) return 0;
   if (deadline && Passed(deadline)) return 0;
+  b.end_state = b.motion;
   Evaluate(b, deadline);
   b.motion = BALL_SHOT_DONE;
   return 1;
