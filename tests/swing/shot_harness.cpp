@@ -143,8 +143,10 @@ SHOT_RESULT ShotHarnessTest::Play(u8 club, u16 lie, const i32 start[3], const SC
   std::vector<STEP> steps;
   Add(&steps, 8, {0, 0, true});
   const i32 depth = static_cast<i32>(std::lround(swing.target * 20));  // 2000 at 100 %
-  for (i32 i = 0; i < 40; ++i)
-    steps.push_back({static_cast<i16>(-(depth * (i + 1) / 40 - depth * i / 40)), 0, true});
+  const i32 samples = std::max(1, (depth + 49) / 50);  // at most 50 a sample, as a full swing
+  for (i32 i = 0; i < samples; ++i)
+    steps.push_back(
+        {static_cast<i16>(-(depth * (i + 1) / samples - depth * i / samples)), 0, true});
   Add(&steps, 4, {0, 0, true});
   for (i32 i = 0; i < 80; ++i)
     steps.push_back({swing.forward, swing.side, swing.release < 0 || i < swing.release});
