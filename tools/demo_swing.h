@@ -21,7 +21,9 @@ std::string DemoEncodeS16(const DEMO_S16& animation);
 std::string DemoEncodeSwingCatalogue(u16 version, u16 divisor,
                                      const std::vector<SWING_INFO>& swings);
 // A catalogue of one swing "PT000" for every club, with a linkage the meter accepts (tests
-// and fuzz targets of the animation).
+// and fuzz targets of the animation): DemoOneSwingLinkage, top at frame 50, impact 68, last
+// 118, tempos 0.
+SWING_LINKAGE DemoOneSwingLinkage();
 std::string DemoEncodeOneSwingCatalogue();
 // The golfer list, CR LF lines.
 struct DEMO_GOLFER {
