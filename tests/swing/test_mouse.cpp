@@ -104,7 +104,7 @@ TEST_F(MouseSwingTest, AShortBackswingNeverStartsAndStillnessResetsOnThe41stSamp
   const WATCH& w = Watch();
   const MOU_SWING* s = MouGetSwing();
   EXPECT_EQ(s->started, 0);
-  EXPECT_EQ(MouPendingLaunch()->launches, 0u);
+  EXPECT_EQ(launches, 0u);
   // 15 frames and more before the top the limit is 0.25 s / 25 ms = 10 samples: the count
   // must exceed 40.
   const auto top = std::max_element(w.idle_count.begin(), w.idle_count.end());
@@ -133,7 +133,7 @@ TEST_F(MouseSwingTest, TheCancelButtonEndsTheSwingOnlyAtAddress) {
   for (size_t i = 20; i < steps.size(); ++i) steps[i].cancel = true;
   Script(steps);
   EXPECT_EQ(Swing(), MOU_SWING_DONE);
-  EXPECT_EQ(MouPendingLaunch()->launches, 1u);
+  EXPECT_EQ(launches, 1u);
 }
 
 u16 Recorded() { return 1; }
@@ -146,7 +146,7 @@ TEST_F(MouseSwingTest, EscapeCancelsOnlyBeforeTheStrikeAndNotForARecordedPlayer)
   steps[30].escape = true;
   Script(steps);
   EXPECT_EQ(Swing(), MOU_SWING_NONE);
-  EXPECT_EQ(MouPendingLaunch()->launches, 0u);
+  EXPECT_EQ(launches, 0u);
   EXPECT_FALSE(InpKeyPressed());  // the key was taken
   // After the strike it is read and ignored.
   MouPendingReset();
@@ -157,12 +157,13 @@ TEST_F(MouseSwingTest, EscapeCancelsOnlyBeforeTheStrikeAndNotForARecordedPlayer)
   // A recorded player's swing is not cancelled.
   MouPendingReset();
   Feed() = FEED{};
+  launches = 0;
   MOU_PLAYER_HOOKS hooks{};
   hooks.is_recorded = Recorded;
   MouSetPlayerHooks(&hooks);
   Script(steps);
   EXPECT_EQ(Swing(), MOU_SWING_DONE);
-  EXPECT_EQ(MouPendingLaunch()->launches, 1u);
+  EXPECT_EQ(launches, 1u);
 }
 
 TEST_F(MouseSwingTest, TheSwingTestEndsAboutASecondAfterTheBallAndNeverLaunches) {
@@ -171,8 +172,8 @@ TEST_F(MouseSwingTest, TheSwingTestEndsAboutASecondAfterTheBallAndNeverLaunches)
   const MOU_SWING* s = MouGetSwing();
   EXPECT_EQ(s->armed, 1);
   EXPECT_EQ(s->struck, 0);
-  EXPECT_EQ(MouPendingLaunch()->launches, 0u);
-  EXPECT_EQ(MouPendingLaunch()->effects, 0u);
+  EXPECT_EQ(launches, 0u);
+  EXPECT_EQ(strikes, 0u);
   const u32 since = TimGetTicks() - (s->deadline - MOU_IMPACT_TIMEOUT);
   EXPECT_GT(since, static_cast<u32>(MOU_IMPACT_TIMEOUT));
   EXPECT_LT(since, static_cast<u32>(MOU_IMPACT_TIMEOUT) + 4 * 29826u);
@@ -186,7 +187,7 @@ TEST_F(MouseSwingTest, WithoutTheButtonTheGolferSwingsThroughAndMovingBackResets
   Script(steps);
   EXPECT_EQ(Swing(), MOU_SWING_NONE);  // ended by Escape: nothing was struck
   const WATCH& w = Watch();
-  EXPECT_EQ(MouPendingLaunch()->launches, 0u);
+  EXPECT_EQ(launches, 0u);
   EXPECT_EQ(MouGetSwing()->armed, 0);
   // The club passed the ball, then came back behind it: the swing went back to address, and
   // the next sample took the club back from there.
@@ -290,7 +291,7 @@ TEST_F(MouseSwingTest, ALessonAtItsDemonstrationStepEndsTheSwingAtTheFinish) {
   const MOU_SWING* s = MouGetSwing();
   EXPECT_EQ(s->finish_reached, 1);
   EXPECT_EQ(s->phase, MOU_PHASE_DOWNSWING);  // never valid: the button was held up
-  EXPECT_EQ(MouPendingLaunch()->launches, 0u);
+  EXPECT_EQ(launches, 0u);
   EXPECT_GT(Plots(), 40u);
   MouSetLessonHooks(nullptr);
   EXPECT_EQ(MouLessonRuns(), 0);
@@ -345,6 +346,7 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
   Watch() = WATCH{};
   MouPendingReset();
   Feed() = FEED{};
+  launches = strikes = 0;
   MouHeaderSetF32(MOU_HDR_IMPACT_POWER, 0.75f);
   ASSERT_EQ(Swing(MOU_MODE_REPLAY), MOU_SWING_DONE);
   // Bit for bit up to the release (a pass may take one more sample after it, by the pacing).
@@ -356,10 +358,9 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
   EXPECT_EQ(first(Watch().position), first(live.position));
   EXPECT_EQ(first(Watch().power), first(live.power));
   EXPECT_EQ(MouGetSwing()->timing, live_timing);
-  EXPECT_EQ(MouPendingLaunch()->launches, 0u);  // the stored flight plays instead
+  EXPECT_EQ(launches, 0u);  // the stored flight plays instead
   EXPECT_EQ(PhyPendingBall()->playbacks, 1u);
-  EXPECT_EQ(MouPendingLaunch()->effects, 1u);
-  EXPECT_EQ(MouPendingLaunch()->power, 0.0);
+  EXPECT_EQ(strikes, 1u);
 }
 
 TEST_F(MouseSwingTest, ADownswingRightAfterTheStartPointReadsOnlyTheHistory) {
