@@ -10,6 +10,7 @@
 #include "platform/crandom.h"
 #include "shot_fakes.h"
 #include "swing/flight.h"
+#include "tools/course_builder.h"
 #include "tools/demo_scramble.h"
 
 namespace swing_test {
@@ -25,42 +26,6 @@ DEMO_AREA Square(const HARNESS_AREA& a, u8 material, u8 kind) {
   return {material, kind, {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}, {}};
 }
 }  // namespace
-
-std::string HarnessMaterialsText() {
-  struct SET {
-    const char* name;
-    f64 dry[3], wet[3];
-  };
-  static const SET sets[] = {
-      {"GREEN", {0.27, 0.45, 0.22}, {0.22, 0.60, 0.30}},
-      {"APRON", {0.30, 0.48, 0.24}, {0.25, 0.60, 0.32}},
-      {"TEE", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"FAIRWAY", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"LGT_ROUGH", {0.25, 0.55, 0.35}, {0.20, 0.65, 0.45}},
-      {"MED_ROUGH", {0.20, 0.60, 0.45}, {0.16, 0.70, 0.55}},
-      {"HVY_ROUGH", {0.15, 0.65, 0.60}, {0.12, 0.75, 0.70}},
-      {"SAND", {0.08, 0.90, 1.00}, {0.05, 1.00, 1.20}},
-      {"PATH", {0.55, 0.30, 0.05}, {0.50, 0.35, 0.07}},
-      {"WASTE", {0.20, 0.70, 0.60}, {0.15, 0.80, 0.70}},
-      {"EXTRA1", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"EXTRA2", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"Foliage", {0.10, 0.50, 0.50}, {0.10, 0.50, 0.50}},
-      {"Wood", {0.50, 0.30, 0.30}, {0.50, 0.30, 0.30}},
-      {"Water", {0.00, 1.00, 1.00}, {0.00, 1.00, 1.00}},
-      {"Metal", {0.60, 0.20, 0.20}, {0.60, 0.20, 0.20}},
-      {"Stone", {0.55, 0.30, 0.30}, {0.55, 0.30, 0.30}},
-      {"Plastic", {0.45, 0.30, 0.30}, {0.45, 0.30, 0.30}},
-      {"Glass", {0.65, 0.15, 0.15}, {0.65, 0.15, 0.15}},
-  };
-  std::string text = "Bitmap_names\r\n{\r\n\"FLAG\"\r\n}\r\nMaterials\r\n{\r\n";
-  char line[128];
-  for (const SET& s : sets) {
-    std::snprintf(line, sizeof line, "%s (%.2f %.2f %.2f) (%.2f %.2f %.2f)\r\n", s.name, s.dry[0],
-                  s.dry[1], s.dry[2], s.wet[0], s.wet[1], s.wet[2]);
-    text += line;
-  }
-  return text + "}\r\n";
-}
 
 void ShotHarnessTest::SetUp() {
   SwingTest::SetUp();
@@ -87,7 +52,7 @@ void ShotHarnessTest::SetUp() {
   }
   ASSERT_EQ(TerLoadGroundData(0, &hole_info_), 1);
   std::string scrambled;
-  ASSERT_TRUE(DemoScramble(HarnessMaterialsText(), &scrambled, &error)) << error;
+  ASSERT_TRUE(DemoScramble(CbMaterialsText(), &scrambled, &error)) << error;
   WriteFile("course01/GENERAL/MATTER.TXT", scrambled);
   PthSetPath(PTH_CD, "DISC\\");
   CrsSetCourseNumber(1);
