@@ -27,8 +27,11 @@ DEMO_AREA Square(const HARNESS_AREA& a, u8 material, u8 kind) {
 }
 }  // namespace
 
+void SetHarnessDryness(u16 dryness) { harness_dryness = dryness; }
+
 void ShotHarnessTest::SetUp() {
   SwingTest::SetUp();
+  harness_dryness = 66;
   // Flat ground at 0 m from x -512 to 512 m and z -1280 to 256 m.
   std::string land, error;
   ASSERT_TRUE(DemoEncodeLnd(

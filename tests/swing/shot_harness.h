@@ -37,6 +37,9 @@ struct SCRIPTED_SWING {
   i32 release = -1;
 };
 
+// The match's dryness the harness's shots are played at (66 unless set).
+void SetHarnessDryness(u16 dryness);
+
 class ShotHarnessTest : public SwingTest {
  protected:
   void SetUp() override;

@@ -5,6 +5,7 @@
 
 #include "core/maths.h"
 #include "flight_fixture.h"
+#include "platform/crandom.h"
 
 namespace flight_test {
 namespace {
@@ -157,6 +158,63 @@ TEST_F(ShotTest, TheLastPlayablePointOfAShotThatRolledOutIsBeforeTheStrip) {
   EXPECT_GT(point[0], 199 * M);  // within a step of the strip
   EXPECT_LT(TerLieAt(point, 0) >> 8 & 0x7F, GND_REGION);
   EXPECT_EQ(PhyGetRestLie() >> 8 & 0x7F, GND_FLIGHT_END);  // the rest lie kept
+}
+
+}  // namespace
+}  // namespace flight_test
+
+namespace flight_test {
+namespace {
+
+// Putts are rated by the distances before and after; a holed putt that was hard enough
+// draws on the runtime generator against the streak threshold.
+TEST_F(ShotTest, PuttsAreRatedByTheDistancesAndHardHoledPuttsByTheStreak) {
+  BALL_STATE& b = *PhyGetBallState();
+  const u16 green = LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_GREEN;
+  const u16 holed = LIE_IN_PLAY | 13 << 8 | MAT_GREEN;
+  const u16 fringe = LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY;
+  const struct {
+    u16 lie;
+    f32 before, after;
+    f64 score;
+    i8 outcome;
+    i32 hint;
+  } cases[] = {
+      {green, 10, 1, 1, static_cast<i8>(std::log((10 + 1 / 12.0) / (1 + 1 / 12.0)) - 0.7), -1},
+      {green, 2, 5, 1, -1, -1},        // farther than before
+      {fringe, 10, 1, 1, -1, -1},      // off the green: two less
+      {green, 100, 0.001f, 1, 4, -1},  // clamped at 4
+      {holed, 3, 0, 1, 3, -1},         // holed: one more, at least 2; too easy for a hint
+      {green, 10, 0.3f, 5, 2, 0},      // a near miss of a hard putt: hint 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " " << c.after);
+    b.putt = 1;
+    b.putt_difficulty = 1;
+    b.putt_score = c.score;
+    b.lip = 0;
+    b.rest_lie = c.lie;
+    b.hint = -2;
+    PhyRateShot(c.before, c.after, c.before);
+    EXPECT_EQ(b.outcome, c.outcome);
+    EXPECT_EQ(b.hint, c.hint);
+  }
+  // Hard holed putts: each draw above the threshold raises it with hint 1, else lowers it
+  // with hint 2.
+  PltSrand(5);
+  std::vector<u16> draws;
+  for (u16 i = 0; i < 20; ++i) draws.push_back(PltRand() & 0xFF);
+  PltSrand(5);
+  b.streak = 128;
+  for (u16 draw : draws) {
+    const u8 before = b.streak;
+    b.rest_lie = holed;
+    b.putt_score = 4;
+    b.hint = -2;
+    PhyRateShot(3, 0, 3);
+    EXPECT_EQ(b.hint, draw > before ? 1 : 2);
+    EXPECT_EQ(b.streak, draw > before ? before + 1 : before - 1);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "course/areas.h"
 #include "course/materials.h"
 #include "shot_harness.h"
+#include "swing/flight.h"
 
 namespace swing_test {
 namespace {
@@ -271,5 +272,37 @@ TEST_F(ShotHarnessFull, EveryClubAndHandMeetsTheBands) {
   EXPECT_EQ(summary.str(), expected.str());
 }
 
+}  // namespace
+}  // namespace swing_test
+
+namespace swing_test {
+namespace {
+TEST_F(ShotHarness, TheResponseTablesBlendTheMaterialsFileForTheDryness) {
+  const i32 start[3] = {0, 0, 0};
+  const i32 pin[3] = {0, 0, -100 * kMetre};
+  CrsSetPinPosition(pin);
+  PhySetBallStart(start);
+  const struct {
+    u16 dryness;
+    u16 material;
+    u16 restitution, sliding, rolling;
+    f64 hardness;
+  } cases[] = {
+      {66, MAT_FAIRWAY, 299, 501, 250, 0.762},  // 0.32 x 0.66 + 0.26 x 0.34, ...
+      {100, MAT_GREEN, 270, 450, 220, 1.0},
+      {0, 8, 50, 1000, 1200, 0.3},
+      {33, 15, 0, 999, 999, 0.531},  // 1000 x 0.33 + 1000 x 0.67, truncated
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dryness);
+    SetHarnessDryness(c.dryness);
+    PhyPreShotFacts(320);
+    const PHY_RESPONSE_TABLES* t = PhyResponseTables();
+    EXPECT_EQ(t->restitution[c.material], c.restitution);
+    EXPECT_EQ(t->sliding[c.material], c.sliding);
+    EXPECT_EQ(t->rolling[c.material], c.rolling);
+    EXPECT_NEAR(PhyGetBallState()->plug_hardness, c.hardness, 1e-9);
+  }
+}
 }  // namespace
 }  // namespace swing_test
