@@ -10,6 +10,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
@@ -18,6 +19,7 @@
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
+#include "swing/solids.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -27,7 +29,8 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
-  SolPendingReset();
+  SolResetModule();
+  FlgPendingSetShown(1);
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
   SwgResetModule();
@@ -40,6 +43,7 @@ void WldResetLayer() {
   MouResetModule();
   MouRecordResetModule();
   PhyShotResetModule();
+  PhyFlightResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   PhySetImpactHooks(nullptr);
@@ -48,4 +52,5 @@ void WldResetLayer() {
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
+  SolSetHooks(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "swing/impact.h"
 #include "swing/pending.h"
 #include "swing/shot.h"
+#include "swing/solids.h"
 
 namespace {
 const f64 G = 9.80665, R = 0.0213, AIR = 0.0187;
@@ -278,6 +279,8 @@ void Advance(const i32 p[4], i32 q[4], f64 s) {
 }  // namespace
 
 PHY_RESPONSE_TABLES* PhyResponseTables() { return &phy_tables; }
+
+void PhyFlightResetModule() { phy_tables = PHY_RESPONSE_TABLES{}; }
 
 u16 PhyCountLanding(const i32 point[3]) {
   BALL_STATE& b = *PhyGetBallState();

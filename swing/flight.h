@@ -16,6 +16,7 @@ struct PHY_RESPONSE_TABLES {
   u16 rolling[PHY_MATERIALS];
 };
 PHY_RESPONSE_TABLES* PhyResponseTables();
+void PhyFlightResetModule();  // every response 0, as at process start
 
 // Grass drag in thousandths per m/s of a ground material (sand only for a ball in contact),
 // 0 for none.

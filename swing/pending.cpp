@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/memory.h"
 #include "core/options.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
@@ -51,27 +50,11 @@ void ClbPendingSetPuttScale(const f32* step, const u16* positions) {
 }
 
 namespace {
-MEMHANDLE sol_lists[SOL_LIST_BLOCKS];
+u16 flg_shown = 1;
 }  // namespace
 
-void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
-                         MEMHANDLE bmap_hidden) {
-  SolFreeHole();
-  sol_lists[0] = coll_list;
-  sol_lists[1] = bmap_list;
-  sol_lists[2] = coll_hidden;
-  sol_lists[3] = bmap_hidden;
-}
-
-void SolFreeHole() {
-  for (MEMHANDLE& block : sol_lists) MemFreeMemory(&block);
-}
-
-const MEMHANDLE* SolPendingLists() { return sol_lists; }
-
-void SolPendingReset() {
-  for (MEMHANDLE& block : sol_lists) block = 0;
-}
+u16 FlgIsShown() { return flg_shown; }
+void FlgPendingSetShown(u16 shown) { flg_shown = shown; }
 
 void WndStepGusts(u16 mode) { (void)mode; }
 void WndUpdateIndicator() {}
@@ -100,15 +83,5 @@ void FlgScaleFrame() {}
 u32 WndStepGusts(i32 out[3], u32 mode) {
   (void)mode;
   out[0] = out[2] = 0;
-  return 0;
-}
-
-i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3],
-                          u32 unused) {
-  (void)start;
-  (void)end;
-  (void)spin;
-  (void)velocity;
-  (void)unused;
   return 0;
 }

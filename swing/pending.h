@@ -15,15 +15,9 @@ void ClbPuttScale(f32* step, u16 out[19]);
 // Tests: the scale to give instead (null: the built-in tables again).
 void ClbPendingSetPuttScale(const f32* step, const u16* positions);
 
-// The collision solids of a hole: until they are built, the four object-list blocks the ground
-// loader hands over (COLL and BMAP ".LST", COLL and BMAP ".HDN") are kept, the ones before
-// them freed, and all four freed by SolFreeHole.
-enum : u16 { SOL_LIST_BLOCKS = 4 };
-void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
-                         MEMHANDLE bmap_hidden);
-void SolFreeHole();
-const MEMHANDLE* SolPendingLists();  // tests: the four blocks kept
-void SolPendingReset();              // tests: none kept (the blocks are the memory's)
+// Whether the flag stands in the hole: until the flag exists, it does (tests may say not).
+u16 FlgIsShown();
+void FlgPendingSetShown(u16 shown);  // tests
 
 // Wind: no wind yet; the state saved into the swing record is all zero.
 void WndStepGusts(u16 mode);
@@ -43,5 +37,3 @@ void FlgScaleFrame();
 // Pending services of the ball's flight, until their modules exist.
 // The wind's gusts: no wind (out x and z 0); the generator state 0.
 u32 WndStepGusts(i32 out[3], u32 mode);
-// The hole's solid objects on the ball's path: nothing is hit (0, everything unchanged).
-i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3], u32 unused);
