@@ -10,6 +10,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
@@ -17,6 +18,7 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "swing/shot.h"
 #include "swing/solids.h"
 
 void WldResetLayer() {
@@ -40,10 +42,12 @@ void WldResetLayer() {
   MouLaunchResetModule();
   MouResetModule();
   MouRecordResetModule();
-  MouPendingReset();
+  PhyShotResetModule();
+  PhyFlightResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   PhySetImpactHooks(nullptr);
+  PhySetShotHooks(nullptr);
   MouSetShotHooks(nullptr);
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);
