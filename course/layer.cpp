@@ -12,6 +12,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
@@ -19,6 +20,7 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "swing/shot.h"
 #include "swing/solids.h"
 
 void WldResetLayer() {
@@ -44,11 +46,13 @@ void WldResetLayer() {
   MouLaunchResetModule();
   MouResetModule();
   MouRecordResetModule();
-  MouPendingReset();
+  PhyShotResetModule();
+  PhyFlightResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   CldSetHooks(nullptr);
   PhySetImpactHooks(nullptr);
+  PhySetShotHooks(nullptr);
   MouSetShotHooks(nullptr);
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);

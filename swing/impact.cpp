@@ -43,7 +43,7 @@ void PhyResetForFlight() {
   PhyCopy(phy_ball.last_sample, phy_ball.start);
   PhyCopy(phy_ball.position, phy_ball.start);
   const i32 ground = TerGroundHeight(phy_ball.start);
-  phy_ball.start_ground = phy_ball.last_sample_ground = phy_ball.position_ground = ground;
+  phy_ball.start_ground = phy_ball.last_sample[3] = phy_ball.position[3] = ground;
 }
 }  // namespace
 
@@ -52,6 +52,8 @@ BALL_STATE* PhyGetBallState() { return &phy_ball; }
 void PhySetImpactHooks(const PHY_IMPACT_HOOKS* hooks) {
   phy_hooks = hooks ? *hooks : PHY_IMPACT_HOOKS{};
 }
+
+const PHY_IMPACT_HOOKS* PhyImpactHooks() { return &phy_hooks; }
 
 void PhyClubBallImpact(i16 club, f64 power, f64 slice, f64 fade, f64 direction, u16 left_handed) {
   const CLUB_PHYSICS& c = PhyGetClub(static_cast<u8>(club));
@@ -78,7 +80,9 @@ void PhyClubBallImpact(i16 club, f64 power, f64 slice, f64 fade, f64 direction, 
 
   const f64 offset = face_angle - slice * reach_ratio / 2 + fade * loft_ratio * 0.5;
   f64 d = offset - slice / 2;
-  if (left_handed == 0) {  // the mirror across the vertical plane x = 0
+  // A left-handed player's launch is the mirror of the same swing across the vertical plane
+  // x = 0 (the spin being an axial vector, its other two components change sign).
+  if (left_handed != 0) {
     phy_ball.velocity[0] = -phy_ball.velocity[0];
     phy_ball.spin[1] = -phy_ball.spin[1];
     phy_ball.spin[2] = -phy_ball.spin[2];
@@ -143,4 +147,8 @@ void PhyScaleLaunch(f64 factor) {
 
 f32 PhyGetLaunchHeading() { return phy_ball.launch_heading; }
 
-void PhyImpactResetModule() { phy_ball = BALL_STATE{}; }
+void PhyImpactResetModule() {
+  phy_ball = BALL_STATE{};
+  phy_ball.motion = BALL_SHOT_DONE;
+  phy_ball.streak = 128;
+}

@@ -211,7 +211,6 @@ void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) 
   m.spin = spin;
   PhyAdjustLaunch(spin / 100, angle);
   m.steps = s->delay[1] * 20 / 4000;
-  PhyPendingBall()->moving = 1;  // until the shot driver flies it, a launched ball moves
 }
 
 void MouImpactEffects(f64 power, f64 timing) {

@@ -16,6 +16,7 @@
 #include "swing/mouse.h"
 #include "swing/pending.h"
 #include "swing/record.h"
+#include "swing/shot.h"
 
 namespace {
 const f64 MOU_PI = 3.1415927;

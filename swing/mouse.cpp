@@ -20,6 +20,7 @@
 #include "swing/model.h"
 #include "swing/pending.h"
 #include "swing/record.h"
+#include "swing/shot.h"
 
 namespace {
 MOU_SWING mou_swing;

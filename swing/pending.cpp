@@ -49,48 +49,12 @@ void ClbPendingSetPuttScale(const f32* step, const u16* positions) {
   std::memcpy(clb_scale_positions, positions, sizeof clb_scale_positions);
 }
 
-void PhyBounceOffObject(f64 velocity[3], f64 spin[3], u8 material) {
-  (void)material;
-  velocity[1] = -0.5 * velocity[1];
-  for (u32 i = 0; i < 3; ++i) spin[i] *= 0.5;
-}
-
 namespace {
 u16 flg_shown = 1;
 }  // namespace
 
 u16 FlgIsShown() { return flg_shown; }
 void FlgPendingSetShown(u16 shown) { flg_shown = shown; }
-
-namespace {
-PHY_PENDING_BALL phy_ball;
-}  // namespace
-
-void PhySetBallStart(const i32 position[3]) {
-  for (int i = 0; i < 3; ++i) phy_ball.start[i] = PhyGetBallState()->start[i] = position[i];
-}
-
-void PhyResetBallToStart() {
-  ++phy_ball.resets;
-  phy_ball.moving = 0;
-}
-
-void PhySetInPlay(u16 flag) { phy_ball.in_play = flag; }
-
-u16 PhySimulateShot(u32 deadline) {
-  (void)deadline;
-  ++phy_ball.steps;
-  return 0;
-}
-
-u16 PhyIsBallMoving() { return phy_ball.moving; }
-
-void PhyRestartPlayback() {
-  ++phy_ball.playbacks;
-  phy_ball.moving = 1;
-}
-
-PHY_PENDING_BALL* PhyPendingBall() { return &phy_ball; }
 
 void WndStepGusts(u16 mode) { (void)mode; }
 void WndUpdateIndicator() {}
@@ -115,4 +79,9 @@ u16 MouGiveFeedback(u16 code) {
 u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
 
-void MouPendingReset() { phy_ball = PHY_PENDING_BALL{}; }
+// Pending services of the ball's flight.
+u32 WndStepGusts(i32 out[3], u32 mode) {
+  (void)mode;
+  out[0] = out[2] = 0;
+  return 0;
+}

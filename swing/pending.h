@@ -15,28 +15,9 @@ void ClbPuttScale(f32* step, u16 out[19]);
 // Tests: the scale to give instead (null: the built-in tables again).
 void ClbPendingSetPuttScale(const f32* step, const u16* positions);
 
-// The bounce of the ball off an object's surface, velocity and spin given in the frame whose
-// +y is the surface normal. Until the flight's bounce exists: the normal component is reversed
-// at half its speed and the spin halved; the tangential velocity is kept.
-void PhyBounceOffObject(f64 velocity[3], f64 spin[3], u8 material);
 // Whether the flag stands in the hole: until the flag exists, it does (tests may say not).
 u16 FlgIsShown();
 void FlgPendingSetShown(u16 shown);  // tests
-
-// The ball of the shot. Until the shot driver exists: a start position, an in-play switch,
-// and a ball that moves once launched (or its stored flight restarted) until reset.
-void PhySetBallStart(const i32 position[3]);
-void PhyResetBallToStart();
-void PhySetInPlay(u16 flag);
-u16 PhySimulateShot(u32 deadline);
-u16 PhyIsBallMoving();
-void PhyRestartPlayback();
-struct PHY_PENDING_BALL {
-  i32 start[3];
-  u16 in_play, moving;
-  u32 resets, steps, playbacks;
-};
-PHY_PENDING_BALL* PhyPendingBall();  // tests
 
 // Wind: no wind yet; the state saved into the swing record is all zero.
 void WndStepGusts(u16 mode);
@@ -53,4 +34,6 @@ u16 MouGiveFeedback(u16 code);
 u16 FlgWaveSpeed();
 void FlgScaleFrame();
 
-void MouPendingReset();  // tests: no ball
+// Pending services of the ball's flight, until their modules exist.
+// The wind's gusts: no wind (out x and z 0); the generator state 0.
+u32 WndStepGusts(i32 out[3], u32 mode);

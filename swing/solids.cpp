@@ -18,6 +18,7 @@
 #include "course/materials.h"
 #include "course/pending.h"
 #include "course/photo.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/pending.h"
 #include "swing/viewtable.h"

@@ -15,12 +15,14 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "course/areas.h"
+#include "course/ground.h"
 #include "gfx/toolkit/feedback.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/impact.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/meter.h"
@@ -29,6 +31,8 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "swing/shot.h"
+#include "tools/demo_course.h"
 #include "tools/demo_groundfx.h"
 #include "tools/demo_swing.h"
 
@@ -137,6 +141,10 @@ class SwingTest : public ToolkitTest {
     WinRegisterClass(kGolferClass, 0, GolferProc);
     Make(MOU_WID_GOLFER, 0, 0, 640, 400, WIN_ROOT, WSTYLE_ENABLED, kGolferClass);
     MouSetSwingActive(0);
+    // The practice ground under the ball, where a struck ball flies.
+    TerBuildSplineTable();
+    for (const DEMO_FILE& f : DemoPracticeGroundFiles()) WriteFile("DATA/" + f.name, f.bytes);
+    ASSERT_EQ(TerLoadGroundData(0, &hole_), 1);
   }
   // A film of n frames, each 16 x 40 pixels of one colour by its number.
   void WriteFilm(int frames) {
@@ -164,6 +172,7 @@ class SwingTest : public ToolkitTest {
     return result;
   }
   MEMHANDLE photo_ = 0;
+  HOLE_INFO hole_{};
 };
 
 // A full swing: the button pressed at address, the club taken back 50 a sample (within the

@@ -83,7 +83,7 @@ TEST_F(ImpactTest, TheLeftHandedFlagMirrorsTheLaunchAboutTheDirection) {
 TEST_F(ImpactTest, AFaceTurnedTooFarIsClampedBeforeTheSpin) {
   // A face turn of 1.8 rad points the face beyond 85.7 degrees; the clamped face launches
   // the ball slowly across the line (about 30 m/s and a steeper heading if it were not).
-  PhyClubBallImpact(CLB_7I, 1.0, 0, 1.8, 0, 1);
+  PhyClubBallImpact(CLB_7I, 1.0, 0, 1.8, 0, 0);
   EXPECT_NEAR(Ball().speed, 9.1988, 0.01);
   EXPECT_NEAR(Rpm(), 9938.9, 1);
   EXPECT_NEAR(Heading(), 0.64701, 1e-4);
@@ -165,7 +165,7 @@ TEST_F(ImpactTest, EachImpactResetsTheFlightAndTellsTheGame) {
   }
   const i32 ground = TerGroundHeight(b->start);
   EXPECT_EQ(b->start_ground, ground);
-  EXPECT_EQ(b->position_ground, ground);
-  EXPECT_EQ(b->last_sample_ground, ground);
+  EXPECT_EQ(b->position[3], ground);
+  EXPECT_EQ(b->last_sample[3], ground);
 }
 }  // namespace

@@ -17,7 +17,9 @@ struct WATCH {
   std::vector<f64> position, power;
   std::vector<u16> history_count, idle_count, button;
   std::vector<u32> resets;
+  u32 ball_resets = 0;
 };
+const i32 kMoved = 0x7654321;
 WATCH& Watch() {
   static WATCH w;
   return w;
@@ -30,7 +32,17 @@ void WatchFact(u16 id, i32) {
   Watch().history_count.push_back(s->history_count);
   Watch().idle_count.push_back(s->idle_count);
   Watch().button.push_back(s->previous_button);
-  Watch().resets.push_back(PhyPendingBall()->resets);
+  // The swing's resets put the ball back at its start: the playback position, marked here.
+  BALL_STATE* b = PhyGetBallState();
+  if (b->playback[0] != kMoved) ++Watch().ball_resets;
+  b->playback[0] = kMoved;
+  Watch().resets.push_back(Watch().ball_resets);
+}
+
+// No ball in flight and none recorded, as before the first swing.
+void NoBall() {
+  PhyImpactResetModule();
+  PhyShotResetModule();
 }
 
 // The samples after the start point of a live swing (the first beyond -200).
@@ -85,7 +97,7 @@ TEST_F(MouseSwingTest, AFullSwingLaunchesOnceAtFullPowerAndEndsAtTheRelease) {
   EXPECT_EQ(s->decided, 1);
   EXPECT_EQ(s->timing, MouGetLie()->tc);  // a beginner releases at the ground's timing point
   EXPECT_EQ(MouGetLie()->tc, 0.05);
-  EXPECT_EQ(PhyPendingBall()->in_play, 1);
+  EXPECT_EQ(PhyGetBallState()->in_play, 1);
   const i32 left = static_cast<i32>(s->deadline - TimGetTicks());
   EXPECT_GT(left, 0);
   EXPECT_LT(left, static_cast<i32>(MOU_IMPACT_TIMEOUT));
@@ -127,7 +139,7 @@ TEST_F(MouseSwingTest, TheCancelButtonEndsTheSwingOnlyAtAddress) {
   EXPECT_LT(Feed().passes, 8u);  // at once, not by the Escape that ends a stalled script
   PltMouseFeedButton(0, false, PltClockMs());
   // Pressed during the backswing it does nothing: the swing goes on to the release.
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   steps = FullSwing();
   for (size_t i = 20; i < steps.size(); ++i) steps[i].cancel = true;
@@ -149,13 +161,13 @@ TEST_F(MouseSwingTest, EscapeCancelsOnlyBeforeTheStrikeAndNotForARecordedPlayer)
   EXPECT_EQ(launches, 0u);
   EXPECT_FALSE(InpKeyPressed());  // the key was taken
   // After the strike it is read and ignored.
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   Feed().each_pass = EscapeAfterTheStrike;
   Script(FullSwing());
   EXPECT_EQ(Swing(), MOU_SWING_DONE);
   // A recorded player's swing is not cancelled.
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   launches = 0;
   MOU_PLAYER_HOOKS hooks{};
@@ -342,12 +354,16 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
   EXPECT_EQ(MouHeaderGetU16(MOU_HDR_RELEASE), w.history_count[released]);
   const f64 live_timing = MouGetSwing()->timing;
 
-  // The replay, from the history and the header the live swing left.
+  // The replay, from the history and the header the live swing left (its flight recorded).
   Watch() = WATCH{};
-  MouPendingReset();
   Feed() = FEED{};
   launches = strikes = 0;
   MouHeaderSetF32(MOU_HDR_IMPACT_POWER, 0.75f);
+  static u32 playbacks;  // each restart of the stored flight sets the shot clock
+  playbacks = 0;
+  PHY_IMPACT_HOOKS clock{};
+  clock.set_shot_clock_offset = [](u32) { ++playbacks; };
+  PhySetImpactHooks(&clock);
   ASSERT_EQ(Swing(MOU_MODE_REPLAY), MOU_SWING_DONE);
   // Bit for bit up to the release (a pass may take one more sample after it, by the pacing).
   const size_t n = std::min(Watch().position.size(), live.position.size());
@@ -359,7 +375,7 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
   EXPECT_EQ(first(Watch().power), first(live.power));
   EXPECT_EQ(MouGetSwing()->timing, live_timing);
   EXPECT_EQ(launches, 0u);  // the stored flight plays instead
-  EXPECT_EQ(PhyPendingBall()->playbacks, 1u);
+  EXPECT_EQ(playbacks, 1u);
   EXPECT_EQ(strikes, 1u);
 }
 
@@ -376,7 +392,7 @@ TEST_F(MouseSwingTest, ADownswingRightAfterTheStartPointReadsOnlyTheHistory) {
   ASSERT_FALSE(live.position.empty());
   EXPECT_EQ(MouGetSwing()->phase & MOU_PHASE_DOWNSWING, MOU_PHASE_DOWNSWING);
   Watch() = WATCH{};
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   Swing(MOU_MODE_REPLAY);
   const size_t n = std::min(Watch().power.size(), live.power.size());

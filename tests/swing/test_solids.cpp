@@ -17,6 +17,7 @@
 #include "course/photo.h"
 #include "course/views.h"
 #include "support.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/pending.h"
 #include "swing/solids.h"
@@ -62,6 +63,13 @@ class SolidsTest : public StartupTest {
                              &scrambled, &error));
     WriteFile("DISC/course01/GENERAL/MATTER.TXT", scrambled);
     AtHoleOne();
+    // The bounce's responses of a shot: half the normal speed kept, some friction.
+    PHY_RESPONSE_TABLES* t = PhyResponseTables();
+    for (u16 m = 0; m < PHY_MATERIALS; ++m) {
+      t->restitution[m] = 500;
+      t->sliding[m] = 300;
+      t->rolling[m] = 300;
+    }
   }
   // Course 1's hole 1 from the disc, its materials read (again after a fatal error).
   static void AtHoleOne() {
@@ -219,7 +227,9 @@ TEST_F(SolidsTest, PlacedShapesRebound) {
   EXPECT_NEAR(s.end[0], 11 * M + (4 * M) / 20, 1);
   EXPECT_EQ(s.end[1], M);
   EXPECT_GT(s.velocity[0], 0);  // bounced back
-  EXPECT_NEAR(s.velocity[1], 0, 1e-5);
+  // Level, but for the friction of the bounce on the small slant that the turned face's
+  // rounding leaves.
+  EXPECT_NEAR(s.velocity[1], 0, 0.05);
   EXPECT_EQ(told, (std::vector<std::pair<u16, i32>>{{36, -2}, {37, -100}}));
 
   // A path only touching the box from inside, moving outward: no hit, nothing changed.
