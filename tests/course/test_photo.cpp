@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/options.h"
+#include "gfx/image.h"
 #include "photo_fixture.h"
 
 namespace {
@@ -293,5 +294,48 @@ TEST_P(PhotoCacheTest, ARunningLoadEndsBeforeItsSlotIsTaken) {
   PltClockSetVirtual(TimGetTicks() / TICKS_PER_MS + 1, 0);
 }
 
+}  // namespace
+
+namespace {
+u16 TeePhoto(u16* out) {
+  *out = 1;
+  return 0;
+}
+
+// Hole 1 of the quick installation through the program, from the pack and with "-j" from the
+// loose files: the tee photo with its painted sky, the same picture either way.
+TEST_P(PhotoCacheTest, TheInstallationsFirstHoleShowsItsTeePhoto) {
+  const std::string root = VERDANT_DEMO_DATA;
+  const DEMO_TARGET target{root + "/verdant", root + "/cd", true};
+  ASSERT_TRUE(DemoMapDrives(target));
+  CfgLoadSettings();
+  static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr,  nullptr, nullptr,
+                                  nullptr, nullptr, TeePhoto, nullptr};
+  CrsSetHooks(&hooks);
+  OptSetOption(OPT_GREEN_GRID, 0);
+  std::vector<u16> pictures[2];
+  for (int packed = 1; packed >= 0; --packed) {
+    SCOPED_TRACE(packed ? "packed" : "loose");
+    SysCourseDataSwitch = static_cast<u16>(packed);
+    PhoFreeCache();
+    PhoInitCache();
+    PthSetPath(PTH_CD, "D:\\VERDANT\\");
+    CrsSetCurrentCourse(1);
+    CrsSetCurrentHole(1);
+    BITMAP_INFO photo{};
+    ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
+    ASSERT_NE(photo.pixels, 0u);
+    EXPECT_EQ(photo.width, 640);
+    EXPECT_EQ(photo.height, 480);
+    PHOTO_KEY key = 0;
+    PhoGetCurrentKey(&key);
+    EXPECT_EQ(key, Key(1));
+    pictures[packed] = Bytes(photo.pixels);
+    CrsFreeHoleData();
+  }
+  EXPECT_EQ(pictures[0].size(), 640u * 480u);
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+  MemFreeMemory(&database_);
+}
 INSTANTIATE_TEST_SUITE_P(Layouts, PhotoCacheTest, testing::Values(15u, 16u));
 }  // namespace
