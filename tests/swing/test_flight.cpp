@@ -197,7 +197,9 @@ TEST_F(FlightTest, TheSegmentMeetsTheGroundWhereItCrossesIt) {
     i32 hit[4];
     EXPECT_NEAR(PhySegmentGroundHit(c.start, hit, c.end), c.fraction, 1e-3);
     EXPECT_EQ(hit[1], c.hit_y);
-    if (c.end[3] == TER_OUTSIDE_HEIGHT) EXPECT_EQ(std::memcmp(hit, c.end, sizeof hit), 0);
+    if (c.end[3] == TER_OUTSIDE_HEIGHT) {
+      EXPECT_EQ(std::memcmp(hit, c.end, sizeof hit), 0);
+    }
   }
 }
 
