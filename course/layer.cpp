@@ -4,6 +4,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photochoice.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
@@ -26,6 +27,7 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  PhoChoiceResetModule();
   SolPendingReset();
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
@@ -41,6 +43,7 @@ void WldResetLayer() {
   MouPendingReset();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  PhoSetPlayerHooks(nullptr);
   PhySetImpactHooks(nullptr);
   MouSetShotHooks(nullptr);
   MouSetEffectPlayer(nullptr);

@@ -75,6 +75,7 @@ void SolPendingReset() {
 
 namespace {
 PHY_PENDING_BALL phy_ball;
+u16 phy_facts[PHY_PENDING_FACTS];
 }  // namespace
 
 void PhySetBallStart(const i32 position[3]) {
@@ -126,4 +127,12 @@ u16 MouGiveFeedback(u16 code) {
 u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
 
-void MouPendingReset() { phy_ball = PHY_PENDING_BALL{}; }
+void MouPendingReset() {
+  phy_ball = PHY_PENDING_BALL{};
+  for (u16& fact : phy_facts) fact = 0;
+}
+
+u16 PhyGetShotFact(u32 index) { return index < PHY_PENDING_FACTS ? phy_facts[index] : 0; }
+void PhyPendingSetShotFact(u32 index, u16 value) {
+  if (index < PHY_PENDING_FACTS) phy_facts[index] = value;
+}

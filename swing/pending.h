@@ -55,4 +55,11 @@ u16 MouGiveFeedback(u16 code);
 u16 FlgWaveSpeed();
 void FlgScaleFrame();
 
-void MouPendingReset();  // tests: no ball
+void MouPendingReset();  // tests: no ball, every shot fact 0
+
+// The facts of the shot in flight: 0 the shot's distance (yards), 1 the distance left to the
+// hole (yards), 2 the launch direction (32768 a half turn). Until the shot driver exists: the
+// values tests set, 0 for any other.
+enum : u32 { PHY_PENDING_FACTS = 3 };
+u16 PhyGetShotFact(u32 index);
+void PhyPendingSetShotFact(u32 index, u16 value);
