@@ -434,6 +434,54 @@ TEST_F(PhotoChoiceTest, ScoringDetails) {
   }
 }
 
+TEST_F(PhotoChoiceTest, FlightScoring) {
+  // A camera 25 m behind the point, looking at it: screen x = 320 + dx x 640 / 25 m.
+  auto across = [](i32 x) { return (x - 320) * 25 * M / 640; };
+  const struct {
+    const char* what;
+    u16 photo;  // 9 is a flight view
+    i32 x;      // the point's screen column
+    i32 pin;    // metres beyond the point
+    u16 left;   // yards left to the hole
+    u16 shot;   // yards of the shot
+    i32 diff;   // launch direction against the camera's heading
+    u16 status;
+    i32 score;  // 0: no candidate
+  } cases[] = {
+      {"ordinary photo", 1, 320, 40, 100, 0, 0, 0, 100},
+      {"under 20 yards left", 1, 320, 40, 15, 0, 0, 0, 120},
+      {"under 10 yards left: above the threshold", 1, 320, 40, 5, 0, 0, 54, 240},
+      {"over 50 m from the pin: above the threshold", 1, 320, 55, 100, 0, 0, 54, 200},
+      {"an ordinary photo over 60 m from the pin", 1, 320, 61, 100, 0, 0, 54, 0},
+      {"flight view", 9, 320, 40, 100, 0, 0, 0, 101},
+      {"flight view of a long shot", 9, 320, 40, 100, 200, 0, 0, 82},
+      {"flight view over 100 m from the pin", 9, 320, 101, 100, 0, 0, 54, 401},
+      {"right of centre, flying too far right", 1, 320, 40, 100, 0, 8026, 54, 0},
+      {"right of centre, just inside", 1, 320, 40, 100, 0, 8025, 0, 100},
+      {"right of centre, flying left", 1, 320, 40, 100, 0, -10239, 0, 100},
+      {"right of centre, too far left", 1, 320, 40, 100, 0, -10240, 54, 0},
+      {"left of centre, flying straight", 1, 100, 40, 100, 0, 296, 54, 0},
+      {"left of centre, flying right", 1, 100, 40, 100, 0, 297, 0, 100},
+      {"left of centre, too far right", 1, 100, 40, 100, 0, 10240, 54, 0},
+      {"near the left edge", 1, 20, 40, 100, 0, 5000, 0, 130},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install({{c.photo, SOUTH, 25 * M, 0}}, kBall, 5);
+    PhyPendingSetShotFact(0, c.shot);
+    PhyPendingSetShotFact(1, c.left);
+    PhyPendingSetShotFact(2, static_cast<u16>(32768 + c.diff));
+    i32 point[3] = {across(c.x), G, 0};
+    SetPin(point[0], -c.pin * M);
+    u16 photo = 0;
+    EXPECT_EQ(PhoChoosePhoto(point, &photo, 4, 3), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(photo, c.photo);
+    }
+    EXPECT_EQ(PhoBestThree()[0].score, c.score ? c.score : PHO_EMPTY_SCORE);
+  }
+}
+
 TEST_F(PhotoChoiceTest, FarToTheSideOfAFlightViewIsNotACandidate) {
   // A flight view at scale 764 with the point just over 4 m in front and so far to the side
   // that the quotient is 65,536 pixels: cut to 16 bits it would stand at the centre.
@@ -530,5 +578,27 @@ TEST_F(PhotoChoiceTest, APointIsVisibleOnlyInsideTheViewAndUnhidden) {
   EXPECT_EQ(PhoPointVisible(beside, 0), 0);
   OccPendingSetMask(Hide);
   EXPECT_EQ(PhoPointVisible(kBall, 0), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(PhotoChoiceTest, RecordsAreReadOnlyWithinTheBlock) {
+  Install({{3, WEST, 8 * M, 0}, {4, EAST, 8 * M, 0}}, kBall);
+  ASSERT_EQ(PhoCandidateCount(), 2);
+  PHO_CANDIDATE c;
+  ASSERT_TRUE(PhoCandidateAt(1, &c));
+  EXPECT_EQ(c.photo, 4);
+  EXPECT_EQ(c.camera.eye_x, 8 * M);
+  EXPECT_FALSE(PhoCandidateAt(2, &c));
+  // A count beyond the block is cut to the records it holds.
+  MEMHANDLE block = 0;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(34 * 2 + 20, &block, &p, MID_PHOTO, 0), 0);
+  std::memset(p, 0, 34 * 2 + 20);
+  CrsSetPhotoDatabase(block, 40, 100);
+  EXPECT_EQ(PhoCandidateCount(), 2);
+  EXPECT_FALSE(PhoCandidateAt(2, &c));
+  CrsSetPhotoDatabase(0, 5, 100);
+  EXPECT_EQ(PhoCandidateCount(), 0);
 }
 }  // namespace
