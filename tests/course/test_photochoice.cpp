@@ -71,12 +71,10 @@ u16 Span(i16 body[3], i16 feet[3], const i16 screen[2], i32 depth) {
   return PlrGolferSpansAtScale(body, feet, screen[0], g, left_handed);
 }
 // The aim of the camera in view 0, found by its eye.
-i32 Aim(const i32 point[3], u16 column) {
-  (void)column;
+i32 Aim(const i32*, u16) {
   PHO_CANDIDATE c;
   for (u16 i = 0; PhoCandidateAt(i, &c); ++i)
     if (std::memcmp(&c.camera, CamGetView(0), sizeof c.camera) == 0) return cams[i].aim;
-  (void)point;
   ADD_FAILURE() << "no such camera";
   return 0;
 }
