@@ -18,6 +18,7 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
+#include "swing/solids.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -28,7 +29,8 @@ void WldResetLayer() {
   MatResetModule();
   CrsPendingReset();
   PhoChoiceResetModule();
-  SolPendingReset();
+  SolResetModule();
+  FlgPendingSetShown(1);
   ClbPendingSetPuttScale(nullptr, nullptr);
   RleResetModule();
   SwgResetModule();
@@ -49,4 +51,5 @@ void WldResetLayer() {
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
+  SolSetHooks(nullptr);
 }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/memory.h"
 #include "core/options.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
@@ -50,28 +49,18 @@ void ClbPendingSetPuttScale(const f32* step, const u16* positions) {
   std::memcpy(clb_scale_positions, positions, sizeof clb_scale_positions);
 }
 
+void PhyBounceOffObject(f64 velocity[3], f64 spin[3], u8 material) {
+  (void)material;
+  velocity[1] = -0.5 * velocity[1];
+  for (u32 i = 0; i < 3; ++i) spin[i] *= 0.5;
+}
+
 namespace {
-MEMHANDLE sol_lists[SOL_LIST_BLOCKS];
+u16 flg_shown = 1;
 }  // namespace
 
-void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
-                         MEMHANDLE bmap_hidden) {
-  SolFreeHole();
-  sol_lists[0] = coll_list;
-  sol_lists[1] = bmap_list;
-  sol_lists[2] = coll_hidden;
-  sol_lists[3] = bmap_hidden;
-}
-
-void SolFreeHole() {
-  for (MEMHANDLE& block : sol_lists) MemFreeMemory(&block);
-}
-
-const MEMHANDLE* SolPendingLists() { return sol_lists; }
-
-void SolPendingReset() {
-  for (MEMHANDLE& block : sol_lists) block = 0;
-}
+u16 FlgIsShown() { return flg_shown; }
+void FlgPendingSetShown(u16 shown) { flg_shown = shown; }
 
 namespace {
 PHY_PENDING_BALL phy_ball;

@@ -15,15 +15,13 @@ void ClbPuttScale(f32* step, u16 out[19]);
 // Tests: the scale to give instead (null: the built-in tables again).
 void ClbPendingSetPuttScale(const f32* step, const u16* positions);
 
-// The collision solids of a hole: until they are built, the four object-list blocks the ground
-// loader hands over (COLL and BMAP ".LST", COLL and BMAP ".HDN") are kept, the ones before
-// them freed, and all four freed by SolFreeHole.
-enum : u16 { SOL_LIST_BLOCKS = 4 };
-void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
-                         MEMHANDLE bmap_hidden);
-void SolFreeHole();
-const MEMHANDLE* SolPendingLists();  // tests: the four blocks kept
-void SolPendingReset();              // tests: none kept (the blocks are the memory's)
+// The bounce of the ball off an object's surface, velocity and spin given in the frame whose
+// +y is the surface normal. Until the flight's bounce exists: the normal component is reversed
+// at half its speed and the spin halved; the tangential velocity is kept.
+void PhyBounceOffObject(f64 velocity[3], f64 spin[3], u8 material);
+// Whether the flag stands in the hole: until the flag exists, it does (tests may say not).
+u16 FlgIsShown();
+void FlgPendingSetShown(u16 shown);  // tests
 
 // The ball of the shot. Until the shot driver exists: a start position, an in-play switch,
 // and a ball that moves once launched (or its stored flight restarted) until reset.
