@@ -4,6 +4,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photochoice.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
@@ -29,6 +30,7 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  PhoChoiceResetModule();
   SolResetModule();
   FlgPendingSetShown(1);
   ClbPendingSetPuttScale(nullptr, nullptr);
@@ -46,6 +48,7 @@ void WldResetLayer() {
   PhyFlightResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  PhoSetPlayerHooks(nullptr);
   PhySetImpactHooks(nullptr);
   PhySetShotHooks(nullptr);
   MouSetShotHooks(nullptr);
