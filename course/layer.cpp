@@ -5,6 +5,7 @@
 #include "course/materials.h"
 #include "course/pending.h"
 #include "course/photo.h"
+#include "course/photochoice.h"
 #include "course/shear.h"
 #include "course/sky.h"
 #include "course/views.h"
@@ -33,6 +34,7 @@ void WldResetLayer() {
   CrsPendingReset();
   PhoResetModule();
   CldResetModule();
+  PhoChoiceResetModule();
   SolResetModule();
   FlgPendingSetShown(1);
   ClbPendingSetPuttScale(nullptr, nullptr);
@@ -51,6 +53,7 @@ void WldResetLayer() {
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   CldSetHooks(nullptr);
+  PhoSetPlayerHooks(nullptr);
   PhySetImpactHooks(nullptr);
   PhySetShotHooks(nullptr);
   MouSetShotHooks(nullptr);

@@ -10,9 +10,6 @@
 namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
-PHO_CHOOSE_FAKE pho_fake = nullptr;
-const u16 PHO_NO_PHOTO_SEES = 54;
-
 DIV_PENDING_CALLS div_calls;
 
 void DivKeepPosition(const i32 position[3]) {
@@ -23,28 +20,8 @@ void DivKeepPosition(const i32 position[3]) {
 void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
-  pho_fake = nullptr;
   div_calls = DIV_PENDING_CALLS{};
 }
-
-u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material) {
-  if (pho_fake) return pho_fake(point, photo, mode, material);
-  if (!PhoDatabaseCount()) return 0;
-  const CAMERA_VIEW kept = *CamGetView(6);
-  u16 status = PHO_NO_PHOTO_SEES;
-  for (u16 i = 0; i < PhoDatabaseCount() && status != 0; ++i) {
-    PHOTO_RECORD record;
-    PhoGetRecord(i, &record);
-    CamSetView(&record.camera, 6);
-    if (CamPointOnScreen(point, 6) && CamLastDepth() > 4 * 65536) {
-      *photo = record.photo;
-      status = 0;
-    }
-  }
-  CamSetView(&kept, 6);
-  return status;
-}
-void PhoPendingSetChooser(PHO_CHOOSE_FAKE fake) { pho_fake = fake; }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed) {

@@ -16,14 +16,7 @@ struct SWING_IDENTITY;
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed);
 void TerPendingSetSlope(f64 slope);  // tests
-// The photo for a ball position: the first record whose camera sees the point more than 4 m in
-// front and inside its viewport (0), 54 when none does; with no database the photo stays as it
-// is (0); or what the fake tests set does (null: none). The real choice may move the current
-// player's ball while it scores and puts it back.
-typedef u16 (*PHO_CHOOSE_FAKE)(i32 point[3], u16* photo, u32 mode, u8 material);
-u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material);
-void PhoPendingSetChooser(PHO_CHOOSE_FAKE fake);
-// Tests: no slope, no mask fake, no photo fake.
+// Tests: no slope, no mask fake.
 void CrsPendingReset();
 // The golfer's shadow: none yet.
 u16 ShdLoad(const char* name);

@@ -11,6 +11,7 @@
 #include "course/course.h"
 #include "course/pending.h"
 #include "course/photo.h"
+#include "course/photochoice.h"
 #include "course/views.h"
 #include "game/pending.h"
 #include "swing/animation.h"
