@@ -1,9 +1,6 @@
 // Pending course services (see pending.h).
 #include "course/pending.h"
 
-#include "core/memory.h"
-#include "course/course.h"
-#include "course/photo.h"
 #include "course/views.h"
 #include "gfx/image.h"
 

@@ -6,7 +6,6 @@
 
 #include "core/bytes.h"
 #include "core/memory.h"
-#include "core/settings.h"
 #include "course/photo.h"
 #include "course/sky.h"
 #include "game/player.h"
