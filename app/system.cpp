@@ -33,7 +33,9 @@
 #include "screens/pending.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/distances.h"
 #include "swing/pending.h"
+#include "swing/wind.h"
 #include "video/clip.h"
 #include "video/named.h"
 

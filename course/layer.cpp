@@ -10,6 +10,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/distances.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
@@ -18,6 +19,7 @@
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
+#include "swing/wind.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -28,7 +30,7 @@ void WldResetLayer() {
   MatResetModule();
   CrsPendingReset();
   SolPendingReset();
-  ClbPendingSetPuttScale(nullptr, nullptr);
+  ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
   AnmResetModule();
@@ -40,6 +42,7 @@ void WldResetLayer() {
   MouResetModule();
   MouRecordResetModule();
   PhyShotResetModule();
+  WndResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   PhySetImpactHooks(nullptr);

@@ -11,6 +11,7 @@
 #include "swing/cup.h"
 #include "swing/impact.h"
 #include "swing/pending.h"
+#include "swing/wind.h"
 #include "swing/shot.h"
 
 namespace {

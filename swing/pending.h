@@ -4,16 +4,9 @@
 #include "core/types.h"
 #include "swing/mouse.h"
 
-void WndSetActive(u16 active);
 // 0 when a valid mouse calibration is stored, 1 when the calibration screen is needed.
 u16 MouLoadCalibration();
 u16 MouCalibrationScreen(u16 intro);
-// The putting scale of the feedback bar: the step in metres (feet with imperial units) and
-// the bar's x of the notch for putts of 1 to 19 steps (0xFFFF beyond the putter's reach).
-// Until club distances are loaded: the built-in tables, 2.0 m or 10 ft.
-void ClbPuttScale(f32* step, u16 out[19]);
-// Tests: the scale to give instead (null: the built-in tables again).
-void ClbPendingSetPuttScale(const f32* step, const u16* positions);
 
 // The collision solids of a hole: until they are built, the four object-list blocks the ground
 // loader hands over (COLL and BMAP ".LST", COLL and BMAP ".HDN") are kept, the ones before
@@ -25,12 +18,6 @@ void SolFreeHole();
 const MEMHANDLE* SolPendingLists();  // tests: the four blocks kept
 void SolPendingReset();              // tests: none kept (the blocks are the memory's)
 
-// Wind: no wind yet; the state saved into the swing record is all zero.
-void WndStepGusts(u16 mode);
-void WndUpdateIndicator();
-void WndSaveState(u8 out[28]);
-void WndRestoreState(const u8 in[28]);
-
 // Handling checks and tips: no fault, no tip.
 u16 MouCheckSampleFaults(const SWING_SAMPLE* sample);
 u16 MouChooseSwingTip(u16 force);
@@ -41,7 +28,5 @@ u16 FlgWaveSpeed();
 void FlgScaleFrame();
 
 // Pending services of the ball's flight, until their modules exist.
-// The wind's gusts: no wind (out x and z 0); the generator state 0.
-u32 WndStepGusts(i32 out[3], u32 mode);
 // The hole's solid objects on the ball's path: nothing is hit (0, everything unchanged).
 i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3], u32 unused);

@@ -15,7 +15,7 @@
 #include "gfx/toolkit/typewriter.h"
 #include "platform/surface.h"
 #include "screens/pending.h"
-#include "swing/pending.h"
+#include "swing/distances.h"
 #include "toolkit_fixture.h"
 #include "tools/demo.h"
 
@@ -32,6 +32,27 @@ u32& ShirtColour() {
 i16 ShirtButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message == MSG_COMMAND && wparam == CMD_SHIRT_COLOUR) ShirtColour() = lparam;
   return WinDefWindowProc(window, message, wparam, lparam);
+}
+
+// The putting scale the bar is given instead of the club distances'.
+struct TEST_SCALE {
+  f32 step;
+  u16 positions[FBB_SCALE_ENTRIES];
+};
+TEST_SCALE& Scale() {
+  static TEST_SCALE scale;
+  return scale;
+}
+void GivenPuttScale(f32* step, u16 out[19]) {
+  *step = Scale().step;
+  std::memcpy(out, Scale().positions, sizeof Scale().positions);
+}
+void GivePuttScale(f32 step, const std::vector<u16>& positions) {
+  Scale().step = step;
+  std::memcpy(Scale().positions, positions.data(), sizeof Scale().positions);
+  static const FBB_PROVIDER provider = {PlrGetClub, PlrGetAttribute, PlrIsScratchOrBetter,
+                                        GivenPuttScale};
+  WinSetFeedbackProvider(&provider);
 }
 
 // The bar's picture: opaque but for a transparent strip at its left end and a hole.
@@ -63,7 +84,7 @@ class FeedbackTest : public ToolkitTest {
   }
   // The putter, mode 10, and a scale of that step and these positions; then the layout.
   void LayOut(f32 step, const std::vector<u16>& positions) {
-    ClbPendingSetPuttScale(&step, positions.data());
+    GivePuttScale(step, positions);
     WinSendMessageByID(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   }
   static std::vector<u16> Positions() {
@@ -326,7 +347,7 @@ TEST_F(FeedbackTest, FrameOfATypingPanelAndTheBar) {
   f32 step = 2.5f;
   std::vector<u16> positions = Positions();
   positions[17] = positions[18] = 0xFFFF;
-  ClbPendingSetPuttScale(&step, positions.data());
+  GivePuttScale(step, positions);
   WinSendMessage(bar, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   WinSendMessage(bar, MSG_SHOW, 0, 0);
   Make(WID_SHIRTBUTTON, 0, 0, 10, 10, WIN_ROOT, WSTYLE_ENABLED, kShirtButton);
