@@ -11,23 +11,20 @@ const u8 DEMO_ARROW_RIM[3] = {14, 44, 24}, DEMO_ARROW_FILL[3] = {242, 234, 204};
 
 // Inside test of the arrow pointing up (-y) from the centre, in pixels from the centre.
 bool InArrow(f64 u, f64 v) {  // u along the arrow, v across it
-  if (u >= -10 && u <= 2 && std::fabs(v) <= 1.6) return true;
+  if (u >= -8 && u <= 2 && std::fabs(v) <= 1.6) return true;
   return u > 2 && u <= 11 && std::fabs(v) <= (11 - u) * 0.72;
 }
 
 // The share of a pixel inside the arrow at an angle (radians, clockwise from up), by 4 x 4
 // samples.
-f64 Coverage(f64 angle, i32 x, i32 y, f64 grow) {
+f64 Coverage(f64 angle, i32 x, i32 y) {
   const f64 c = DEMO_WIND_ARROW_SIZE / 2.0, s = std::sin(angle), k = std::cos(angle);
   u16 inside = 0;
   for (u16 j = 0; j < 4; ++j)
     for (u16 i = 0; i < 4; ++i) {
       const f64 px = x + (i + 0.5) / 4 - c, py = y + (j + 0.5) / 4 - c;
       const f64 u = px * s - py * k, v = px * k + py * s;
-      bool in = InArrow(u, v);
-      for (u16 d = 0; !in && grow > 0 && d < 8; ++d)
-        in = InArrow(u + grow * std::cos(d * DEMO_PI / 4), v + grow * std::sin(d * DEMO_PI / 4));
-      inside += in;
+      inside += InArrow(u, v);
     }
   return inside / 16.0;
 }
@@ -50,12 +47,24 @@ std::vector<DEMO_PICTURE> DemoWindArrows() {
   for (u16 k = 0; k < DEMO_WIND_FRAMES; ++k) {
     // Direction 0 blows into the picture (up the screen); directions grow clockwise.
     const f64 angle = DemoWindFrameDirection(k) * 2 * DEMO_PI / 32768;
-    DEMO_PICTURE p = DemoMakePicture(DEMO_WIND_ARROW_SIZE, DEMO_WIND_ARROW_SIZE, 0, 0, 0, 0);
-    for (i32 y = 0; y < DEMO_WIND_ARROW_SIZE; ++y)
-      for (i32 x = 0; x < DEMO_WIND_ARROW_SIZE; ++x) {
-        if (Coverage(angle, x, y, 0) >= 0.5)
+    const i32 n = DEMO_WIND_ARROW_SIZE;
+    std::vector<bool> fill(n * n);
+    for (i32 y = 0; y < n; ++y)
+      for (i32 x = 0; x < n; ++x) fill[y * n + x] = Coverage(angle, x, y) >= 0.5;
+    // The outline: every pixel beside the fill, diagonals included, so the arrow reads on
+    // any photo.
+    DEMO_PICTURE p = DemoMakePicture(n, n, 0, 0, 0, 0);
+    for (i32 y = 0; y < n; ++y)
+      for (i32 x = 0; x < n; ++x) {
+        bool beside = false;
+        for (i32 dy = -1; dy <= 1; ++dy)
+          for (i32 dx = -1; dx <= 1; ++dx) {
+            const i32 nx = x + dx, ny = y + dy;
+            beside = beside || (nx >= 0 && ny >= 0 && nx < n && ny < n && fill[ny * n + nx]);
+          }
+        if (fill[y * n + x])
           DemoSetPixel(&p, x, y, DEMO_ARROW_FILL[0], DEMO_ARROW_FILL[1], DEMO_ARROW_FILL[2]);
-        else if (Coverage(angle, x, y, 1.4) >= 0.4)
+        else if (beside)
           DemoSetPixel(&p, x, y, DEMO_ARROW_RIM[0], DEMO_ARROW_RIM[1], DEMO_ARROW_RIM[2]);
       }
     frames.push_back(p);
