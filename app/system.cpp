@@ -20,9 +20,10 @@
 #include "course/ground.h"
 #include "course/pending.h"
 #include "course/views.h"
+#include "game/install.h"
 #include "game/pending.h"
+#include "game/player.h"
 #include "gfx/screen.h"
-#include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/timer.h"
@@ -31,7 +32,6 @@
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
-#include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
 #include "swing/pending.h"
@@ -121,24 +121,21 @@ const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
 
 void SysInstallHooks() {
   ErrSetExitPath(RestoreMachineState, PrtExitProgram);
-  ErrSetBallPositionHook(PlrGetBallPositionOrZero);
   PrtSetRepaintHook(ScrAddDirtyRect);
   static const SCR_HOOKS screen = {CamSetViewport, CamPinScreenY, IntMarkStartTime};
   ScrSetHooks(&screen);
-  static const FBB_PROVIDER feedback = {PlrGetClub, PlrGetAttribute, PlrIsScratchOrBetter,
-                                        ClbPuttScale};
-  WinSetFeedbackProvider(&feedback);
   WinSetScreenQuery(MnuGetCurrentScreen);
   static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
   TypSetProvider(&typewriter);
-  SwgSetAttributeHook(PlrGetAttribute);
   static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
                                          IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {nullptr, LesIsLessonActive, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr,           nullptr, VidClose};
+  static const CRS_HOOKS course = {GopGetOption,    LesIsLessonActive,    nullptr,
+                                   nullptr,         GamIsSavedShotReplay, nullptr,
+                                   PlrSetupForHole, PlrCopyPhotoNumber,   VidClose};
   CrsSetHooks(&course);
+  GamInstallHooks();
 }
 
 u16 SysSkipIntro() { return 0; }

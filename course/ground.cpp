@@ -381,6 +381,13 @@ u16 TerLoadGroundData(u8 hole, HOLE_INFO* hole_info) {
 
 MEMHANDLE TerAreaList() { return ter_hole.area_list; }
 
+u16 TerUseGroundSurface(MEMHANDLE block) {
+  TerForgetSurface();
+  if (!TerTakeSurface(block)) return 0;
+  ter_hole.ground_surface = block;
+  return 1;
+}
+
 i32 TerGroundHeight(const i32 point[3]) { return TerHeightAt(point[0], point[2]); }
 
 void TerGroundSlope(const i32 point[3], i32* dx, i32* dz) {

@@ -37,6 +37,10 @@ u16 TerLoadGroundData(u8 hole, HOLE_INFO* hole_info);
 // at most columns (rows) cells.
 u16 TerCheckGroundData(const u8* data, u32 size);
 MEMHANDLE TerAreaList();
+// Makes a ground surface block in memory the current surface, as a hole load does with its
+// ".LND" file (the data kit looks at a surface while it builds it); the caller keeps the
+// block. 0 when the block is damaged, and then no surface is current.
+u16 TerUseGroundSurface(MEMHANDLE block);
 
 // The height at the point's x and z (its y is ignored); TER_OUTSIDE_HEIGHT off the map.
 i32 TerGroundHeight(const i32 point[3]);

@@ -52,6 +52,7 @@ seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$progra
 seed stream "$program/SFX/4B.AM4" "$program/SFX/TEST_AMB.AM2"
 seed swing_catalogue "$program/SWINGS/MPLR0001/SWING.BIN"
 seed golfers "$program/golfers.ini"
+seed player_records "$work/samples/PLAYER.SLT"
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
 seed clip "$work/samples/STEPS.QVF" "$work/samples/INDICES.QVF"

@@ -1,41 +1,52 @@
-// Pending round-play services (see pending.h). There are no players yet, so no ball
-// position; the commentary has nothing to load and does not start.
+// Pending round-play services (see pending.h). The commentary has nothing to load and does
+// not start.
 #include "game/pending.h"
 
-#include "core/settings.h"
+#include <algorithm>
+
+#include "core/bytes.h"
+#include "core/memory.h"
+#include "game/player.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "swing/clubs.h"
 
 namespace {
 const u16 GAM_ROOT_CHILD_SLOTS = 4;
 
+const u16 GOP_OPTIONS = 13;
+const u16 gop_defaults[GOP_OPTIONS] = {0, 3, 18, 46, 3, 0, 18, 18, 8, 8, 66, 0, 0};
+
 u16 cmt_startup_result = 0;
-u8 plr_club = 0;
-u16 plr_attributes[32] = {};
+CMT_PENDING_LOG cmt_log;
+u16 gop_options[GOP_OPTIONS];
+u16 gam_aim_marker_x = 0, gam_saved_shot_replay = 0;
 u16 gam_started = 0, gam_shut_down = 0;
+
+void CmtPendingClearLog() {
+  cmt_log = CMT_PENDING_LOG{};
+  for (i32& v : cmt_log.variables) v = CMT_NOT_SET;
+}
 }  // namespace
 
-u16 PlrClearAllSlots(u16 free_memory) {
-  (void)free_memory;
-  return 0;
+u16 GopGetOption(u16 option) { return option < GOP_OPTIONS ? gop_options[option] : 0; }
+void GopPendingSetOption(u16 option, u16 value) {
+  if (option < GOP_OPTIONS) gop_options[option] = value;
 }
-u16 PlrResetAll() { return 0; }
-i32* PlrGetBallPositionOrZero(i32 out[3]) {
-  out[0] = out[1] = out[2] = 0;
-  return out;
+
+u8 PlrAutoSelectClub() {
+  const u8 material = PlrLieMaterial(PlrGetBallLie());
+  const u8 club =
+      material == PLR_MAT_GREEN || material == PLR_MAT_APRON ? u8{CLB_PUTT} : PlrGetClub();
+  PlrSetClub(club);
+  return club;
 }
-u8 PlrGetClub() { return plr_club; }
-u16 PlrGetAttribute(u16 attribute, u16 edit_buffer) {
-  (void)edit_buffer;
-  return attribute < 32 ? plr_attributes[attribute] : 0;
-}
-u16 PlrIsScratchOrBetter() { return static_cast<i16>(PlrGetAttribute(8, 0)) <= 0 ? 1 : 0; }
-void PlrPendingSetClub(u8 club) { plr_club = club; }
-void PlrPendingSetAttribute(u16 attribute, u16 value) {
-  if (attribute < 32) plr_attributes[attribute] = value;
-}
-u8 PlrPendingGetHandednessDefault() { return CfgGetPlayerHandednessDefault(); }
+
+u16 GamGetAimMarkerX() { return gam_aim_marker_x; }
+void GamSetAimMarkerX(u16 x) { gam_aim_marker_x = x; }
+u16 GamIsSavedShotReplay() { return gam_saved_shot_replay; }
+void GamPendingSetSavedShotReplay(u16 replay) { gam_saved_shot_replay = replay; }
 
 u16 GamInit() {
   if (u16 status = WinStartup()) return status;
@@ -58,8 +69,9 @@ void GamShutdown() {
 void GamPendingReset() {
   gam_started = gam_shut_down = 0;
   cmt_startup_result = 0;
-  plr_club = 0;
-  for (u16& a : plr_attributes) a = 0;
+  CmtPendingClearLog();
+  std::copy(gop_defaults, gop_defaults + GOP_OPTIONS, gop_options);
+  gam_aim_marker_x = gam_saved_shot_replay = 0;
 }
 void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
@@ -78,3 +90,28 @@ u16 CmtStartup(u32 free_memory, const char* language) {
 }
 void CmtShutdown() {}
 void CmtPendingSetStartupResult(u16 result) { cmt_startup_result = result; }
+
+void CmtSetVariable(i32 id, i32 value) {
+  if (id >= 0 && id < static_cast<i32>(sizeof cmt_log.variables / sizeof(i32)))
+    cmt_log.variables[id] = value;
+}
+void CmtAddToCounter(u16 n) {
+  cmt_log.counter += n;
+  ++cmt_log.counter_calls;
+}
+void CmtInitPlayerRecord(MEMHANDLE record) {
+  void* p = nullptr;
+  if (MemGetPointerFromID(record, &p) != 0) return;
+  u8* slots = static_cast<u8*>(p);
+  for (u32 i = 0; i < CMT_PLAYER_SLOTS; ++i) BytPutU32(slots + 4 * i, CMT_NOT_SET);
+}
+void CmtHoleStart() { ++cmt_log.hole_starts; }
+void CmtOnStroke(MEMHANDLE record) {
+  (void)record;
+  ++cmt_log.strokes;
+}
+void CmtOnMulligan(MEMHANDLE record) {
+  (void)record;
+  ++cmt_log.mulligans;
+}
+const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }

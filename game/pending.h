@@ -3,20 +3,22 @@
 
 #include "core/types.h"
 
-// Players.
-u16 PlrClearAllSlots(u16 free_memory);
-u16 PlrResetAll();
-i32* PlrGetBallPositionOrZero(i32 out[3]);
-// The current player: there are none yet, so every attribute and the club are 0 until tests
-// set them. A scratch player has a handicap (attribute 8, signed) of 0 or less.
-u8 PlrGetClub();
-u16 PlrGetAttribute(u16 attribute, u16 edit_buffer);
-u16 PlrIsScratchOrBetter();
-void PlrPendingSetClub(u8 club);                        // tests
-void PlrPendingSetAttribute(u16 attribute, u16 value);  // tests
-// The default handedness of new players, read from the settings (1 right-handed, 0
-// left-handed).
-u8 PlrPendingGetHandednessDefault();
+// The game options of the current match set-up (GOP_*): the defaults of a match until the
+// set-up screens exist; tests set them. Numbers above 12 read 0.
+enum : u16 { GOP_TEES = 1, GOP_MULLIGANS = 2, GOP_GIMMIES = 3, GOP_PLAY_FOR_HANDICAPS = 12 };
+u16 GopGetOption(u16 option);
+void GopPendingSetOption(u16 option, u16 value);  // tests
+
+// The club choice: the putter on the green and the apron, the current club elsewhere; made
+// current through PlrSetClub.
+u8 PlrAutoSelectClub();
+
+// The game-flow state the players read: the aim marker's screen column and whether a saved
+// shot is being replayed (never, until tests set it).
+u16 GamGetAimMarkerX();
+void GamSetAimMarkerX(u16 x);
+u16 GamIsSavedShotReplay();
+void GamPendingSetSavedShotReplay(u16 replay);  // tests
 
 // Game start-up, shutdown and music. GamInit starts the window toolkit, makes the root
 // window and registers the game's classes that exist (30 the label, 68 the colour swatch,
@@ -24,7 +26,7 @@ u8 PlrPendingGetHandednessDefault();
 // it every window, once after a successful GamInit.
 u16 GamInit();
 void GamShutdown();
-void GamPendingReset();  // tests: not started, no club, no attributes, no commentary
+void GamPendingReset();  // tests: not started, default options, no commentary
 void GamGoToMainMenu();
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
@@ -38,3 +40,20 @@ i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 u16 CmtStartup(u32 free_memory, const char* language);
 void CmtShutdown();
 void CmtPendingSetStartupResult(u16 result);  // tests
+// The commentary's facts and player events: recorded for tests, nothing spoken. A new player
+// record (CMT_PLAYER_SLOTS signed slots) has every slot "not set".
+enum : u32 { CMT_PLAYER_SLOTS = 273 };
+enum : i32 { CMT_NOT_SET = 1234567890 };
+void CmtSetVariable(i32 id, i32 value);
+void CmtAddToCounter(u16 n);
+void CmtInitPlayerRecord(MEMHANDLE record);
+void CmtHoleStart();
+void CmtOnStroke(MEMHANDLE record);
+void CmtOnMulligan(MEMHANDLE record);
+// Tests: what the commentary was told since the reset.
+struct CMT_PENDING_LOG {
+  i32 variables[300];  // CMT_NOT_SET where none was given
+  u32 counter;         // the sum of CmtAddToCounter's n
+  u32 counter_calls, hole_starts, strokes, mulligans;
+};
+const CMT_PENDING_LOG* CmtPendingLog();

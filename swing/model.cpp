@@ -21,7 +21,6 @@
 
 namespace {
 const f64 MOU_PI = 3.1415927;
-const f64 MOU_ADDRESS_ANGLE = -1.57079635;
 const f64 MOU_HALF_PI = 1.57079635;
 const f64 MOU_FINISH_ANGLE = 4.71238905;
 const f64 MOU_FOLLOW_THRU_LENGTH = 100;
@@ -82,8 +81,7 @@ void MouStartPoint(MOU_SWING* s, SWING_SAMPLE* sample) {
     s->history_count = 0;
     s->fast = 0;
     const f32 angle = static_cast<f32>(s->angle), position = static_cast<f32>(s->position);
-    s->angle = angle;
-    s->position = position;
+    MouTakeStartPoint(angle, position);
     MouHeaderSetF32(MOU_HDR_ANGLE, angle);
     MouHeaderSetU32(MOU_HDR_INTERVAL, s->interval_ticks);
     MouHeaderSetF32(MOU_HDR_POSITION, position);
@@ -396,6 +394,16 @@ i16 MouClubKinematics(i16 speed, u16 downswing) {
   MouPowerFromSpeed(s);
   MouSetFact(25, MouBackswingClass(s->backswing_power));
   return s->frame;
+}
+
+void MouTakeStartPoint(f64 angle, f64 position) {
+  MOU_SWING* s = MouGetSwing();
+  s->angle = angle;
+  s->position = position;
+  const f64 m2 = MouMeterPercent(-position / 2000, 0);
+  s->top = MouTrunc16(position);
+  s->backswing_power = m2 / 100;
+  s->capped_power = std::min(m2 / 100, 1.0);
 }
 
 u16 MouSwingStep() {

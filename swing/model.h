@@ -16,6 +16,9 @@ f64 MouMeterPercent(f64 depth, u16 downswing);
 i16 MouFrameFromMeter(const SWING_LINKAGE_ROW rows[], i16 value);
 i16 MouDownswingStartFrame(const SWING_LINKAGE_ROW rows[], i16 value);
 i16 MouFinishFrame(const SWING_LINKAGE_ROW rows[], i16 value);
+// The club at the start point as the swing record stores it: the angle and the position, and
+// the backswing's lowest point and power there (the start point is always a new low).
+void MouTakeStartPoint(f64 angle, f64 position);
 // The launch when the club reaches the ball: the path's slice and fade, the power, and the
 // launch (live) or the stored flight (replay).
 void MouLaunchAtBall();

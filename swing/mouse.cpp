@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/cdrom.h"
 #include "core/error.h"
@@ -50,10 +51,6 @@ const MOU_LESSON_HOOKS mou_no_lesson = {
 
 MOU_LESSON_HOOKS mou_lesson = mou_no_lesson;
 
-template <typename F>
-void MouTakeHook(F* slot, F given, F unset) {
-  *slot = given ? given : unset;
-}
 }  // namespace
 
 MOU_SWING* MouGetSwing() { return &mou_swing; }
@@ -84,25 +81,17 @@ void MouSetFact(u16 id, i32 value) {
 }
 
 void MouSetLessonHooks(const MOU_LESSON_HOOKS* hooks) {
-  const MOU_LESSON_HOOKS given = hooks ? *hooks : MOU_LESSON_HOOKS{};
-  const MOU_LESSON_HOOKS& u = mou_no_lesson;
-  MouTakeHook(&mou_lesson.is_active, given.is_active, u.is_active);
-  MouTakeHook(&mou_lesson.opcode, given.opcode, u.opcode);
-  MouTakeHook(&mou_lesson.check_swing_timeout, given.check_swing_timeout, u.check_swing_timeout);
-  MouTakeHook(&mou_lesson.end_swing_feedback, given.end_swing_feedback, u.end_swing_feedback);
-  MouTakeHook(&mou_lesson.step_feedback_text, given.step_feedback_text, u.step_feedback_text);
-  MouTakeHook(&mou_lesson.step_text_channels, given.step_text_channels, u.step_text_channels);
-  MouTakeHook(&mou_lesson.set_swing_sample_index, given.set_swing_sample_index,
-              u.set_swing_sample_index);
-  MouTakeHook(&mou_lesson.is_early_section, given.is_early_section, u.is_early_section);
-  MouTakeHook(&mou_lesson.classify_swing, given.classify_swing, u.classify_swing);
-  MouTakeHook(&mou_lesson.record_swing_sample, given.record_swing_sample, u.record_swing_sample);
-  MouTakeHook(&mou_lesson.is_swing_aborted, given.is_swing_aborted, u.is_swing_aborted);
-  MouTakeHook(&mou_lesson.wait_after_swing, given.wait_after_swing, u.wait_after_swing);
-  MouTakeHook(&mou_lesson.reset_swing_samples, given.reset_swing_samples, u.reset_swing_samples);
-  MouTakeHook(&mou_lesson.plot_gauge_peak, given.plot_gauge_peak, u.plot_gauge_peak);
-  MouTakeHook(&mou_lesson.plot_gauge, given.plot_gauge, u.plot_gauge);
-  MouTakeHook(&mou_lesson.give_swing_feedback, given.give_swing_feedback, u.give_swing_feedback);
+  // Entry by entry: a null one answers as no lesson does.
+  typedef void (*MOU_ANY_HOOK)();
+  enum : size_t { COUNT = sizeof(MOU_LESSON_HOOKS) / sizeof(MOU_ANY_HOOK) };
+  static_assert(sizeof(MOU_LESSON_HOOKS) == COUNT * sizeof(MOU_ANY_HOOK), "pointers only");
+  MOU_ANY_HOOK given[COUNT], unset[COUNT];
+  const MOU_LESSON_HOOKS none{};
+  std::memcpy(given, hooks ? hooks : &none, sizeof given);
+  std::memcpy(unset, &mou_no_lesson, sizeof unset);
+  for (size_t i = 0; i < COUNT; ++i)
+    if (!given[i]) given[i] = unset[i];
+  std::memcpy(&mou_lesson, given, sizeof given);
 }
 
 const MOU_LESSON_HOOKS* MouLessons() { return &mou_lesson; }
@@ -114,7 +103,7 @@ void MouResetModule() {
   mou_swing = MOU_SWING{};
   mou_swing.interval_ticks = MOU_DEFAULT_INTERVAL;
   mou_swing.interval_seconds = MOU_DEFAULT_INTERVAL / MOU_TICKS_PER_SECOND;
-  mou_swing.angle = -1.57079635;
+  mou_swing.angle = MOU_ADDRESS_ANGLE;
   mou_swing.side_count = 1;
   mou_scene_timer = mou_replay_timer = 0;
   mou_wind_countdown = mou_flag_countdown = 0;
@@ -156,7 +145,7 @@ void MouClearModel(MOU_SWING* s) {
   fresh.side_ratio = s->side_ratio;
   fresh.fault = s->fault;
   std::copy(s->history, s->history + MOU_HISTORY_SIZE, fresh.history);
-  fresh.angle = -1.57079635;
+  fresh.angle = MOU_ADDRESS_ANGLE;
   fresh.side_count = 1;
   *s = fresh;
 }
@@ -360,8 +349,7 @@ void MouSetUpSwing(const i32 ball[3], i16 mode) {
   WndUpdateIndicator();
   TimStartTimer(&mou_replay_timer);
   if (mode == MOU_MODE_REPLAY) {
-    s->angle = MouHeaderGetF32(MOU_HDR_ANGLE);
-    s->position = MouHeaderGetF32(MOU_HDR_POSITION);
+    MouTakeStartPoint(MouHeaderGetF32(MOU_HDR_ANGLE), MouHeaderGetF32(MOU_HDR_POSITION));
     MouSetInterval(MouHeaderGetU32(MOU_HDR_INTERVAL));
     WndRestoreState(MouHeaderBytes() + MOU_HDR_WIND);
     WndUpdateIndicator();

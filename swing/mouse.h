@@ -26,6 +26,7 @@ enum : u16 {
   MOU_WID_FLAG = 340,
   MOU_WID_WIND = 207,
 };
+const f64 MOU_ADDRESS_ANGLE = -1.57079635;  // the club angle at address, radians
 enum : u32 {
   MOU_DEFAULT_INTERVAL = 29826,   // ticks, 25 ms
   MOU_IMPACT_TIMEOUT = 0x120000,  // ticks after the club reaches the ball

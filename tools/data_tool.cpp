@@ -7,9 +7,12 @@
 //   verdant-data packed <packed file> <member>...
 //   verdant-data font <font file> <pixels per em> <ADF file>
 //   verdant-data samples <folder>
+//   verdant-data course [--quick] [--design <name>] <folder>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
 // small picture of every kind the picture readers take, a small clip of each kind, a ground
-// file and a depth buffer in both forms.
+// file and a depth buffer in both forms. "course" builds course 1 (with --design only that
+// design, on every hole; with --quick the quick fixture) into <folder>/verdant and <folder>/cd
+// and, unless quick, an overhead review picture of each design built in <folder>.
 // --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
 // it on standard error with status 2.
 #include <cstdio>
@@ -23,8 +26,10 @@
 
 #include "core/error.h"
 #include "core/packfile.h"
+#include "game/player.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
+#include "tools/course_builder.h"
 #include "tools/demo.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
@@ -44,19 +49,22 @@ const char DEMO_USAGE[] =
     "       verdant-data packed <packed file> <member>...\n"
     "       verdant-data font <font file> <pixels per em> <ADF file>\n"
     "       verdant-data samples <folder>\n"
+    "       verdant-data course [--quick] [--design <name>] <folder>\n"
     "       verdant-data --help\n"
     "Writes the demo installation (<output folder>/verdant, and the course disc in\n"
     "<output folder>/cd; --quick makes smaller data, for tests), or runs one writer: a\n"
     "scrambled file, a concatenated file (index and data; --numbered: one series of numbered\n"
     "names per extension, N digits, 4 by default, stored number by number with --by-number),\n"
     "a packed folder, a bitmap font rendered from a scalable font, or a small picture and a\n"
-    "small clip of each kind the game reads.\n";
+    "small clip of each kind the game reads, or course 1 (or one of its designs on every\n"
+    "hole) with its review pictures.\n";
 
 // A command line taken apart: the options given and the other arguments in order.
 struct DEMO_ARGS {
   bool quick = false, numbered = false, by_number = false;
-  u32 digits = 0;  // 0: not given
-  u32 pixels = 0;  // font: the size
+  u32 digits = 0;      // 0: not given
+  u32 pixels = 0;      // font: the size
+  std::string design;  // course: the one design built
   std::vector<std::string> operands;
 };
 
@@ -146,6 +154,17 @@ DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   return p;
 }
 
+// A new player's slot as the program stores it, named as a player would be.
+std::string DemoSamplePlayerSlot() {
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  std::strcpy(slot.profile.name, "Ann Lee");
+  slot.in_use = 1;
+  u8 bytes[PLR_SLOT_BYTES];
+  PlrEncodeSlot(&slot, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   const std::string folder = args.operands[0] + "/";
   const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
@@ -186,24 +205,30 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
-              folder + "AREAS.BRD",   DemoSampleAreaList()};
+              folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "PLAYER.SLT",  DemoSamplePlayerSlot()};
+}
+
+// A check of the program's own readers that fails ends the tool through a fatal error.
+void DemoReportFatalErrors() {
+  ErrSetExitPath(nullptr, [] {
+    const char* file = DemoCheckedFile();
+    std::fprintf(stderr, "verdant-data: %s%s%s\n", file, *file ? ": " : "", ErrGetKeptText());
+  });
 }
 
 void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles,  DemoWriteSettings,       DemoWriteGameText,       DemoWritePalettes,
-      DemoWriteLogo,          DemoWriteCursors,        DemoWriteFonts,          DemoWritePhotos,
-      DemoWriteToolkitArt,    DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteCourse,
-      DemoWriteSounds,        DemoWriteStreams,        DemoWriteSwingSets,      DemoWriteClips,
-      DemoWriteGroundEffects,
+      DemoWriteStartupFiles,   DemoWriteSettings,       DemoWriteGameText,
+      DemoWritePalettes,       DemoWriteLogo,           DemoWriteCursors,
+      DemoWriteFonts,          DemoWritePhotos,         DemoWriteToolkitArt,
+      DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteBuiltCourse,
+      DemoWriteSounds,         DemoWriteStreams,        DemoWriteSwingSets,
+      DemoWriteClips,          DemoWriteGroundEffects,
   };
-  // A check that the program's own readers fail ends the tool through a fatal error.
-  ErrSetExitPath(nullptr, [] {
-    const char* file = DemoCheckedFile();
-    std::fprintf(stderr, "verdant-data: %s%s%s\n", file, *file ? ": " : "", ErrGetKeptText());
-  });
+  DemoReportFatalErrors();
   for (auto writer : writers) {
     if (!writer(target)) {
       *error = "could not write the installation in " + output;
@@ -211,6 +236,17 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
     }
   }
   std::printf("Demo installation written to %s\n", output.c_str());
+}
+
+void DemoRunCourse(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
+  const std::string output = args.operands[0];
+  const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
+  CB_COURSE course;
+  if (!CbParseCourse(CbCourseOneText(), &course, error)) return;
+  CB_BUILD build{args.design, args.quick ? "" : output, {}};
+  DemoReportFatalErrors();
+  if (CbWriteCourse(target, course, build, error))
+    std::printf("Course 1 written to %s\n", output.c_str());
 }
 
 // The commands: the options each takes, its count of other arguments (most 0: any above the
@@ -228,6 +264,7 @@ const DEMO_COMMAND demo_commands[] = {
     {"packed", {}, 1, 0, nullptr, DemoRunPacked},
     {"font", {}, 3, 3, DemoCheckFont, DemoRunFont},
     {"samples", {}, 1, 1, nullptr, DemoRunSamples},
+    {"course", {"--quick", "--design"}, 1, 1, nullptr, DemoRunCourse},
     {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
 };
 
@@ -253,6 +290,10 @@ bool DemoParse(const DEMO_COMMAND& command, int argc, char** argv, DEMO_ARGS* ar
     if (arg == "--by-number") args->by_number = true;
     if (arg == "--digits" && (++i == argc || !DemoNumber(argv[i], 1, 9, &args->digits)))
       return false;
+    if (arg == "--design") {
+      if (++i == argc) return false;
+      args->design = argv[i];
+    }
   }
   const size_t n = args->operands.size();
   if (n < command.least || (command.most && n > command.most)) return false;

@@ -25,6 +25,10 @@ typedef std::function<i32(i32 x, i32 z)> DEMO_HEIGHT;
 // x cell depth). False with the reason for a layout the program's loader refuses.
 bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGHT& height,
                    std::string* out, std::string* error);
+// The same with each region's heights of its own (the region's index in the list first).
+typedef std::function<i32(size_t region, i32 x, i32 z)> DEMO_REGION_HEIGHT;
+bool DemoEncodeLndRegions(const std::vector<DEMO_LND_REGION>& regions,
+                          const DEMO_REGION_HEIGHT& height, std::string* out, std::string* error);
 
 // A depth buffer: the header's fields and the spans of each column, nearest first.
 struct DEMO_ZB {
@@ -65,12 +69,16 @@ struct DEMO_HIDDEN_RUN {
   std::vector<u16> records;
 };
 std::string DemoEncodeHiddenList(const std::vector<DEMO_HIDDEN_RUN>& runs);
+// The flagstick, the first solid of every hole, standing on the ground (16.16 height) at a
+// pin.
+DEMO_SHAPE DemoFlagstick(i32 x, i32 ground, i32 z);
 
 // The practice ground's height: level at 0 over the driving range (x -150 to 150 m, z -400
 // to 60 m) and a margin that the spline reaches, gentle banks beyond.
 i32 DemoPracticeHeight(i32 x, i32 z);
-// The practice ground's files (hole 0), name and bytes: "HOLE00.LND", "HOLE00.BRD" without
-// areas, "COLL00.LST" with the flagstick, "BMAP00.LST" empty, and both ".HDN" lists empty.
+// The practice ground's files (hole 0), name and bytes: "HOLE00.LND", "HOLE00.BRD" (the
+// course builder's practice areas), "COLL00.LST" with the flagstick, "BMAP00.LST" empty, and both
+// ".HDN" lists empty.
 struct DEMO_FILE {
   std::string name, bytes;
 };
@@ -120,10 +128,10 @@ DEMO_HOLE DemoTestHole();
 // The test hole's area list: light rough all round, the tees' box, a fairway between them and
 // the green, and a round green about the pin, all in play.
 std::string DemoTestHoleAreaList();
-// Course 1's descriptions in the five languages, plain code page 850 text without a final
-// line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
+// Course 1's descriptions (of these values) in the five languages, plain code page 850 text without
+// a final line end: "CRSLDR01.<language>" for the leaderboard (window 3010, font 6) and
 // "CRSDSC01.<language>" for the course screen (window 1034, font 12), each 288 x 90 at most.
-std::vector<DEMO_FILE> DemoCourseDescriptions();
+std::vector<DEMO_FILE> DemoCourseDescriptions(const DEMO_COURSE& course);
 // Course 1's scrambled course file and its descriptions in "COURSES\", and the test hole's six
 // ground files and its hole file for every hole in "course01\GENERAL\": scrambled on the
 // disc, plain under the installation (for "-j").

@@ -108,8 +108,7 @@ std::string DemoTestHoleAreaList() {
                              {1, region, green, {}}});
 }
 
-std::vector<DEMO_FILE> DemoCourseDescriptions() {
-  const DEMO_COURSE course = DemoCourseOne();
+std::vector<DEMO_FILE> DemoCourseDescriptions(const DEMO_COURSE& course) {
   // Each text follows the course's name; the leaderboard's ends with the par and the
   // championship length.
   const struct {
@@ -156,7 +155,7 @@ bool DemoWriteCourse(const DEMO_TARGET& target) {
       !DemoScramble(DemoHoleText(DemoTestHole()), &hole, &error) ||
       !DemoWriteFile(target.program + "/COURSES/COURSE01.INF", course))
     return false;
-  const std::vector<DEMO_FILE> descriptions = DemoCourseDescriptions();
+  const std::vector<DEMO_FILE> descriptions = DemoCourseDescriptions(DemoCourseOne());
   if (descriptions.empty()) return false;
   for (const DEMO_FILE& f : descriptions)
     if (!DemoWriteFile(target.program + "/COURSES/" + f.name, f.bytes)) return false;

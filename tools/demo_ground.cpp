@@ -1,9 +1,10 @@
 // Ground files (".LND") checked by the program's loader, and the practice ground of the
-// installation: its ground, its empty area list and its object lists with the flagstick.
+// installation: its ground, its area list and its object lists with the flagstick.
 #include <cmath>
 #include <cstdint>
 
 #include "course/ground.h"
+#include "tools/course_builder.h"
 #include "tools/demo_course.h"
 
 namespace {
@@ -14,12 +15,9 @@ const DEMO_LND_REGION demo_practice_region = {-256 * DEMO_METRE, -512 * DEMO_MET
 // control heights); then banks rising as 0.001 d^2 for 40 m, then 8 in 100.
 const f64 demo_level[4] = {-174.0, 174.0, -424.0, 84.0};  // x from, to; z from, to
 const f64 DEMO_BANK_CURVE = 40.0, DEMO_BANK_SLOPE = 0.08;
-// The area list's default lie: fairway, a ground region in play.
-const u8 DEMO_PRACTICE_MATERIAL = 4, DEMO_PRACTICE_KIND = 0x8C;
-// The flagstick: the unit cylinder (radius 1, height 5) at 1 cm by 2.3 m, metal, standing on
-// the practice pin (0, 0, -225 m).
-const DEMO_SHAPE demo_flagstick = {
-    0, 2, {655, 30146, 655}, {0.0f, 0.0f, 0.0f}, 16, {0, 75365, -225 * DEMO_METRE}};
+// The flagstick: the unit cylinder (radius 1, height 5) at 1 cm by 2.3 m, metal, its middle
+// 1.15 m above the ground.
+const DEMO_SHAPE demo_flagstick = {0, 2, {655, 30146, 655}, {0.0f, 0.0f, 0.0f}, 16, {0, 75365, 0}};
 
 i32 DemoCellSize(i16 shift) { return i32{1} << shift; }
 
@@ -29,6 +27,12 @@ f64 DemoOutside(f64 v, f64 low, f64 high) { return v < low ? low - v : v > high 
 
 bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGHT& height,
                    std::string* out, std::string* error) {
+  return DemoEncodeLndRegions(
+      regions, [&height](size_t, i32 x, i32 z) { return height(x, z); }, out, error);
+}
+
+bool DemoEncodeLndRegions(const std::vector<DEMO_LND_REGION>& regions,
+                          const DEMO_REGION_HEIGHT& height, std::string* out, std::string* error) {
   out->clear();
   if (regions.empty() || regions.size() > INT16_MAX) {
     *error = "a ground file holds 1 to 32767 regions";
@@ -36,7 +40,8 @@ bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGH
   }
   std::string records, heights;
   const u64 heights_at = TER_REGIONS_OFFSET + TER_REGION_BYTES * regions.size();
-  for (const DEMO_LND_REGION& r : regions) {
+  for (size_t index = 0; index < regions.size(); ++index) {
+    const DEMO_LND_REGION& r = regions[index];
     if (r.x_shift < 0 || r.x_shift > 30 || r.z_shift < 0 || r.z_shift > 30 || r.columns < 1 ||
         r.rows < 1) {
       *error = "a region needs cells of 2^0 to 2^30 units and at least one column and row";
@@ -69,7 +74,8 @@ bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGH
       for (i32 i = 0; i < r.columns + 3; ++i) {
         const i64 x = r.min_x + static_cast<i64>(i - 1) * DemoCellSize(r.x_shift);
         const i64 z = r.min_z + static_cast<i64>(j - 1) * DemoCellSize(r.z_shift);
-        DemoPut32(&heights, static_cast<u32>(height(static_cast<i32>(x), static_cast<i32>(z))));
+        DemoPut32(&heights,
+                  static_cast<u32>(height(index, static_cast<i32>(x), static_cast<i32>(z))));
       }
   }
   DemoPut32(out, 0);
@@ -82,6 +88,14 @@ bool DemoEncodeLnd(const std::vector<DEMO_LND_REGION>& regions, const DEMO_HEIGH
     return false;
   }
   return true;
+}
+
+DEMO_SHAPE DemoFlagstick(i32 x, i32 ground, i32 z) {
+  DEMO_SHAPE flag = demo_flagstick;
+  flag.position[0] = x;
+  flag.position[1] += ground;
+  flag.position[2] = z;
+  return flag;
 }
 
 i32 DemoPracticeHeight(i32 x, i32 z) {
@@ -97,15 +111,11 @@ i32 DemoPracticeHeight(i32 x, i32 z) {
 std::vector<DEMO_FILE> DemoPracticeGroundFiles() {
   std::string ground, error;
   if (!DemoEncodeLnd({demo_practice_region}, DemoPracticeHeight, &ground, &error)) return {};
-  std::string areas;
-  DemoPut32(&areas, 0);
-  DemoPut16(&areas, 0);  // no areas yet
-  areas += static_cast<char>(DEMO_PRACTICE_MATERIAL);
-  areas += static_cast<char>(DEMO_PRACTICE_KIND);
   const std::string none_hidden = DemoEncodeHiddenList({});
   return {{"HOLE00.LND", ground},
-          {"HOLE00.BRD", areas},
-          {"COLL00.LST", DemoEncodeObjectList({DemoEncodeShapeRecord(demo_flagstick)})},
+          {"HOLE00.BRD", CbPracticeAreaList()},
+          {"COLL00.LST", DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(
+                             0, DemoPracticeHeight(0, -225 * DEMO_METRE), -225 * DEMO_METRE))})},
           {"BMAP00.LST", DemoEncodeObjectList({})},
           {"COLL00.HDN", none_hidden},
           {"BMAP00.HDN", none_hidden}};

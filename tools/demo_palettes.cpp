@@ -13,7 +13,9 @@ struct DEMO_NAMED_COLOUR {
 
 // The colours the toolkit and the screens name, chosen so that texts read on the boxes and
 // backgrounds they are drawn on: light texts (32 normal, 20 under the pointer, 35 selected,
-// 44 pressed) on the dark greens 9, 12 and 45, and the start-up line (18) on white (1).
+// 44 pressed) on the dark greens 9, 12 and 45, and the start-up line (18) on white (1), which
+// is also the track of the power meter on the feedback bar (its fill 21 to 23, its overswing
+// 24 to 26).
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 200, 200, 200},  {3, 128, 128, 128},
     {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 30, 160, 50},    {7, 230, 60, 40},

@@ -8,6 +8,7 @@
 
 #include "core/types.h"
 #include "swing/catalogue.h"
+#include "tools/golfer_shade.h"
 
 // An animation: frames of run-length code (each with its end code), time stamps 0, 1, ...,
 // F - 1 and duration F.
@@ -21,7 +22,9 @@ std::string DemoEncodeS16(const DEMO_S16& animation);
 std::string DemoEncodeSwingCatalogue(u16 version, u16 divisor,
                                      const std::vector<SWING_INFO>& swings);
 // A catalogue of one swing "PT000" for every club, with a linkage the meter accepts (tests
-// and fuzz targets of the animation).
+// and fuzz targets of the animation): DemoOneSwingLinkage, top at frame 50, impact 68, last
+// 118, tempos 0.
+SWING_LINKAGE DemoOneSwingLinkage();
 std::string DemoEncodeOneSwingCatalogue();
 // The golfer list, CR LF lines.
 struct DEMO_GOLFER {
@@ -51,6 +54,14 @@ struct DEMO_SWING {
   // lead foot's offset along toward the target and the spacing of the two.
   f64 foot_across, foot_offset, foot_spacing;
   std::vector<DEMO_SWING_FRAME> frames;
+  GOL_SHADE shade;  // one map per frame; none for a still
+};
+// A golfer's set: the catalogue's swings in order, the extra clips of its putting swing ("B1",
+// "G1", "G2") and the stills from the twelve directions (angles 0, 30, ..., 330) of the full
+// swing's finish ("MIS") and of the putt's ("PTS").
+enum : u32 { DEMO_STILL_ANGLES = 12 };
+struct DEMO_SWING_SET {
+  std::vector<DEMO_SWING> swings, clips, stills[2];
 };
 // A 5-6-5 pixel that is the colour key, or becomes it in 5-5-5 (which drops the lowest green
 // bit); no literal pixel of a film may be one.
@@ -67,16 +78,21 @@ f64 DemoGolferUnitsPerPixel();
 bool DemoComputeLinkage(const DEMO_SWING& swing, SWING_LINKAGE* linkage, std::string* error);
 // The catalogue record of swing number `number` of a set.
 bool DemoMakeSwingInfo(const DEMO_SWING& swing, u8 number, SWING_INFO* info, std::string* error);
-// Writes a set's "SWING.BIN" (tint divisor 255) and its ".S16" files into a host folder.
-// The frames' code, swing after swing, into codes (may be null).
-bool DemoBuildSwingSet(const std::string& folder, const std::vector<DEMO_SWING>& swings,
-                       std::vector<std::string>* codes, std::string* error);
+// The size of the shade maps in percent of the golfer's scale: film pixels per metre x 1144 /
+// the photo scale of the course kit's cameras.
+u16 DemoShadeSizePercent();
+// Writes a set's "SWING.BIN" (tint divisor 255), its ".S16" and ".SHD" files into a host
+// folder: the clips follow the first swing that serves the putter.
+bool DemoBuildSwingSet(const std::string& folder, const DEMO_SWING_SET& set, std::string* error);
 
 // Reads the golfer's set back through the program's readers: the catalogue and its length,
-// every swing's animation (frame count, time stamps, frames that decode within the frame, the
-// golfer within 20 pixels left and 180 right of the ball), every club served, swing and clip
-// numbers below 26. The settings must name the set's folder. A fault the program's readers
-// find is fatal; DemoCheckedFile then names the file.
+// every swing's and clip's animation (frame count, time stamps 0 to F - 1, frames that decode
+// within the frame, the golfer within 20 pixels left and 180 right of the ball) and its shade
+// file (version, one map per frame), every film built at 150 % in 5-5-5 by the program within
+// its resampling maps with room for a slope of 0.3 and within its size estimate, the 24
+// stills, every club served, swing and clip numbers below 26. The settings must name the
+// set's folder. A fault the program's readers find is fatal; DemoCheckedFile then names the
+// file.
 bool DemoCheckSwingSet(u8 golfer, std::string* error);
 // Every name of the list reads back from "golfers.ini" in the current folder, with the counts.
 bool DemoCheckGolfers(const std::vector<DEMO_GOLFER>& golfers, std::string* error);
@@ -84,14 +100,44 @@ const char* DemoCheckedFile();
 
 // The golfer model.
 enum : u8 { DEMO_DRIVER = 0, DEMO_IRON, DEMO_PUTTER };
+enum : u8 { DEMO_BARE = 0, DEMO_CAP, DEMO_VISOR };
 struct DEMO_GOLFER_MODEL {
   u8 golfer;   // its swing set
   f64 height;  // m
   f64 build;   // 1 slender, more for a stockier figure
   bool female;
   u8 trousers[3], shoes[3], skin[3], hair[3];
+  u8 headwear, hat[3];
+  bool ponytail;
 };
 extern const DEMO_GOLFER_MODEL demo_golfer_models[3];
+// A stance as the catalogue records it, degrees: the lie matching's rotations of the film
+// about the ball (the angle about the vertical, the first slope across the stance, the second
+// along it).
+struct DEMO_STANCE {
+  i16 angle;
+  i8 across, along;
+};
 // The golfer's swing with a club of the kind, filmed as a left-handed golfer seen from behind
 // the ball (so that the mirrored film shows a right-hander): 119 frames, or 76 with the putter.
-DEMO_SWING DemoFilmSwing(const DEMO_GOLFER_MODEL& model, u8 kind);
+// The woods serve clubs 0 to 6, the irons 7 to 17.
+DEMO_SWING DemoFilmSwing(const DEMO_GOLFER_MODEL& model, u8 kind, const DEMO_STANCE& stance = {});
+// The same swing without its frames: its code, stance, clubs and feet (the centres of the posed
+// shoes at address, taken back through the stance's rotations to the level film).
+DEMO_SWING DemoSwingRecord(const DEMO_GOLFER_MODEL& model, u8 kind, const DEMO_STANCE& stance);
+// The posed shoes' centres at address, lead then trail, in the film camera's frame (metres, x
+// to the right, y up, z toward the camera, the ball at the origin).
+void DemoPosedFeet(const DEMO_GOLFER_MODEL& model, u8 kind, const DEMO_STANCE& stance,
+                   GOL_VEC out[2]);
+// The clips after a putt, from its last pose, 120 frames: DEMO_CLIP_MISS ("B1": he leans back
+// and drops the putter's head), DEMO_CLIP_PUMP ("G1": a fist pump), DEMO_CLIP_ARMS ("G2": both
+// arms raised with the putter).
+enum : u8 { DEMO_CLIP_MISS = 0, DEMO_CLIP_PUMP, DEMO_CLIP_ARMS, DEMO_CLIPS };
+DEMO_SWING DemoFilmClip(const DEMO_GOLFER_MODEL& model, u8 clip);
+// One frame of the last pose of the swing of the kind, seen from the direction of a picture
+// angle (degrees; 0 the film's view, 180 from down the target line), 1.75 m of height 100
+// pixels.
+DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle);
+// The set of a golfer: all swings, or with quick DR000, IR000 and PT000 alone; the clips and
+// the stills (set 2's from 15 degrees on, set 129's from 5).
+DEMO_SWING_SET DemoFilmSet(const DEMO_GOLFER_MODEL& model, bool quick);

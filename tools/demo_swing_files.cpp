@@ -56,16 +56,21 @@ std::string DemoEncodeGolfers(const std::vector<DEMO_GOLFER>& golfers) {
   return out;
 }
 
+SWING_LINKAGE DemoOneSwingLinkage() {
+  SWING_LINKAGE linkage{};
+  linkage.top_frame = 1600;
+  linkage.impact_frame = 2176;
+  linkage.last_frame = 3776;
+  for (u32 i = 0; i < SWG_LINKAGE_ROWS; ++i)
+    linkage.rows[i] = {static_cast<i16>(i * 3200 / 7), static_cast<i16>(i * 1600 / 7),
+                       static_cast<i16>(2176 - i * 576 / 7), static_cast<i16>(2176 + i * 1600 / 7)};
+  return linkage;
+}
+
 std::string DemoEncodeOneSwingCatalogue() {
   SWING_INFO swing{};
   swing.identity = {{'P', 'T'}, 0, 0, 0, 40, -12, 50, 0};
   swing.club_mask = 0xFFFFFFFF;
-  swing.linkage.top_frame = 1600;
-  swing.linkage.impact_frame = 2176;
-  swing.linkage.last_frame = 3776;
-  for (u32 i = 0; i < SWG_LINKAGE_ROWS; ++i)
-    swing.linkage.rows[i] = {static_cast<i16>(i * 3200 / 7), static_cast<i16>(i * 1600 / 7),
-                             static_cast<i16>(2176 - i * 576 / 7),
-                             static_cast<i16>(2176 + i * 1600 / 7)};
+  swing.linkage = DemoOneSwingLinkage();
   return DemoEncodeSwingCatalogue(SWG_VERSION, 255, {swing});
 }

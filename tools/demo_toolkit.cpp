@@ -364,8 +364,14 @@ DEMO_PICTURE DemoDialogue() {
   return p;
 }
 
-// The feedback bar's backing: a dark groove the width of the bar, ticks every 50 pixels.
+// The feedback bar's backing: a dark groove the width of the bar with the power meter's track
+// along it, ticks every 50 pixels.
 DEMO_PICTURE DemoFeedbackBar() {
+  // The power meter's track is the main palette's entry 1, the colour the meter erases with.
+  u8 palette[768];
+  DemoMainPalette(palette);
+  const DEMO_RGB track = {static_cast<f64>(palette[3]), static_cast<f64>(palette[4]),
+                          static_cast<f64>(palette[5])};
   DEMO_PICTURE p = DemoMakePicture(502, 20, 0, 0, 0);
   for (i32 y = 0; y < 20; ++y)
     for (i32 x = 0; x < 502; ++x) {
@@ -373,6 +379,7 @@ DEMO_PICTURE DemoFeedbackBar() {
       if (y == 0 || x == 0) c = {90, 140, 100};
       if (y == 19 || x == 501) c = demo_rim;
       if (y >= 6 && y <= 13 && x >= 4 && x <= 497) c = {10, 22, 16};  // the groove
+      if (y >= 6 && y <= 8 && x >= 20 && x <= 355) c = track;         // where the meter draws
       if (x % 50 == 1 && (y < 5 || y > 14)) c = {170, 205, 170};
       DemoPut(&p, x, y, c, 1);
     }

@@ -234,7 +234,7 @@ TEST_F(SettingsTest, AFileReadAndSavedComesOutInTheWritersForm) {
   EXPECT_STREQ(code, "ITA");
   EXPECT_STREQ(CfgGetCourseLanguage(), "English");
   EXPECT_STREQ(CfgGetLessonLanguage(), "Francais");
-  EXPECT_EQ(PlrPendingGetHandednessDefault(), 0);
+  EXPECT_EQ(CfgGetPlayerHandednessDefault(), 0);
   const MOUSE_SETTINGS* mouse = CfgGetMouseSettings();
   EXPECT_EQ(mouse->min_x, -300);
   EXPECT_EQ(mouse->max_y, 260);
@@ -494,11 +494,11 @@ TEST_F(SettingsTest, GraphicsHandednessAndOtherAccessors) {
   CfgParseHandedness("LeftHanded please");
   EXPECT_EQ(CfgGetHandednessName(name), 0);
   EXPECT_STREQ(name, "LEFTHANDED");
-  EXPECT_EQ(PlrPendingGetHandednessDefault(), 0);
+  EXPECT_EQ(CfgGetPlayerHandednessDefault(), 0);
   CfgParseHandedness("");
   EXPECT_EQ(CfgGetHandednessName(name), 1);
   EXPECT_STREQ(name, "RIGHTHANDED");
-  EXPECT_EQ(PlrPendingGetHandednessDefault(), 1);
+  EXPECT_EQ(CfgGetPlayerHandednessDefault(), 1);
 
   const MOUSE_SETTINGS calibration = {-40, 41, -42, 43, -1};
   std::filesystem::remove(root_ + "/verdant.ini");

@@ -124,7 +124,8 @@ TEST_F(CourseTest, RatingAdjustmentFollowsWindSpeedAndVariability) {
   WriteCourse(1, DemoCourseText(course));
   WriteMaterials();
   CrsSetCurrentCourse(1);
-  static const CRS_HOOKS hooks = {Option, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static CRS_HOOKS hooks{};
+  hooks.game_option = Option;
   CrsSetHooks(&hooks);
   const struct {
     u16 speed, variability, rating;
@@ -342,7 +343,10 @@ TEST_F(CourseTest, TeeAndPinMeasures) {
       [] { return practice; },
       [](i32 out[3]) { std::memcpy(out, lesson_ball, sizeof lesson_ball); },
       [] { return replay; },
-      [](i32 out[3]) { std::memcpy(out, saved, sizeof saved); }};
+      [](i32 out[3]) { std::memcpy(out, saved, sizeof saved); },
+      nullptr,
+      nullptr,
+      nullptr};
   CrsSetHooks(&hooks);
   const struct {
     u16 lesson, practice, replay;

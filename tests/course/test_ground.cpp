@@ -14,6 +14,7 @@
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/pending.h"
@@ -457,7 +458,23 @@ TEST_F(GroundTest, PracticeGroundOfTheDemoInstallation) {
     else
       EXPECT_EQ(BytGetU16(bytes), 0xFFFF);
   }
-  EXPECT_EQ(MemGetSizeofMemoryBlock(hole_.area_list), 8u);
+  // The areas: a tee under the swing-test ball, the range, a green about the pin, rough
+  // beyond and out of bounds past the banks.
+  const struct {
+    i32 x, z;
+    u16 lie;
+  } lies[] = {
+      {1769472, -1245184, 3 | 1 << 8 | LIE_IN_PLAY},   // TEE
+      {0, -225 * M, 1 | 1 << 8 | LIE_IN_PLAY},         // GREEN
+      {-100 * M, -300 * M, 4 | 1 << 8 | LIE_IN_PLAY},  // FAIRWAY
+      {160 * M, 0, 5 | 2 << 8 | LIE_IN_PLAY},          // LGT_ROUGH
+      {0, -460 * M, 6 | 14 << 8},                      // beyond the box: out of bounds
+      {-199 * M, 0, 5 | 14 << 8},                      // its outline
+  };
+  for (const auto& l : lies) {
+    const i32 point[3] = {l.x, 0, l.z};
+    EXPECT_EQ(TerLieAt(point, 0), l.lie) << l.x / M << "," << l.z / M;
+  }
 }
 }  // namespace
 

@@ -41,23 +41,20 @@ using toolkit_test::ToolkitTest;
 
 enum : u16 { kGolferClass = 120 };
 
-// One pass's mouse report: motion, and the swing button (the second) held or not.
+// One pass's mouse report: motion, the swing button (the second) held or not, the cancel
+// button (the first) down or not, and the Escape key pressed.
 struct STEP {
   i16 dx, dy;
   bool held;
+  bool cancel = false;
+  bool escape = false;
 };
 
 // The demo catalogue's linkage with tempos of 50 %: top at frame 50, impact 68, last 118.
 inline SWING_LINKAGE TestLinkage() {
-  SWING_LINKAGE k{};
+  SWING_LINKAGE k = DemoOneSwingLinkage();
   k.animation_tempo = 50;
   k.backswing_tempo = 50;
-  k.top_frame = 1600;
-  k.impact_frame = 2176;
-  k.last_frame = 3776;
-  for (u32 i = 0; i < SWG_LINKAGE_ROWS; ++i)
-    k.rows[i] = {static_cast<i16>(i * 3200 / 7), static_cast<i16>(i * 1600 / 7),
-                 static_cast<i16>(2176 - i * 576 / 7), static_cast<i16>(2176 + i * 1600 / 7)};
   return k;
 }
 
@@ -67,7 +64,7 @@ inline void Add(std::vector<STEP>* steps, u32 count, STEP step) {
 
 struct FEED {
   std::deque<STEP> steps;
-  bool held = false;
+  bool held = false, cancel = false;
   u32 passes = 0, idle_passes = 0;
   std::vector<u32> painted;  // the frames the golfer window was told
   void (*each_pass)() = nullptr;
@@ -90,7 +87,10 @@ inline void FeedPass() {
     const STEP s = f.steps.front();
     f.steps.pop_front();
     if (s.held != f.held) PltMouseFeedButton(1, s.held, now);
+    if (s.cancel != f.cancel) PltMouseFeedButton(0, s.cancel, now);
+    PltKeyboardFeed(1, s.escape);
     f.held = s.held;
+    f.cancel = s.cancel;
     PltMouseFeedMotion(s.dx, s.dy, now);
   }
   PltClockAdvance(20);
@@ -129,7 +129,7 @@ class SwingTest : public ToolkitTest {
     info.club_mask = 0xFFFFFFFF;
     info.linkage = TestLinkage();
     WriteFile("SWINGS/MPLR0001/SWING.BIN", DemoEncodeSwingCatalogue(SWG_VERSION, 255, {info}));
-    WriteFilm(info.linkage.last_frame / 32 + 1);
+    WriteFilm(FilmFrames());
     ASSERT_EQ(SwgLoadSwingInfo(1), 0);
     ANM_PLAYER_HOOKS anm{TestSpan, nullptr, nullptr, nullptr};
     AnmSetPlayerHooks(&anm);
@@ -163,6 +163,8 @@ class SwingTest : public ToolkitTest {
     WriteFile("SWINGS/MPLR0001/PT000.S16", DemoEncodeS16(film));
   }
   void Script(const std::vector<STEP>& steps) { Feed().steps.assign(steps.begin(), steps.end()); }
+  // The length of the film: one frame for each of the linkage's.
+  virtual int FilmFrames() const { return TestLinkage().last_frame / 32 + 1; }
   i16 Swing(i16 mode = MOU_MODE_LIVE) {
     const i32 ball[3] = {0, 0, 0};
     const i16 result = MouControlSwing(ball, mode);

@@ -85,11 +85,15 @@ class AnimationTest : public StartupTest {
     LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
     WriteFile("SWINGS/MPLR0001/SWING.BIN", DemoEncodeOneSwingCatalogue());
     ASSERT_EQ(SwgLoadSwingInfo(1), 0);
-    ANM_PLAYER_HOOKS hooks{FakeSpan, FakeLeft, FakeBall, nullptr};
-    AnmSetPlayerHooks(&hooks);
+    UseFakePlayer();
     fake_span = {320, 400, 100};
     fake_left = 0;
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+  }
+  // The fake player in the animation's hooks (a fatal error's reset puts the real ones back).
+  void UseFakePlayer() {
+    ANM_PLAYER_HOOKS hooks{FakeSpan, FakeLeft, FakeBall, nullptr};
+    AnmSetPlayerHooks(&hooks);
   }
   void StartDisplay(u32 layout) {
     DspRelease();
@@ -382,6 +386,7 @@ TEST_F(AnimationTest, DamagedFilesAreRefusedWithTheirName) {
     WriteFile("SWINGS/MPLR0001/PT000.S16", c.bytes);
     AnmSetRebuildFlag(1);
     EXPECT_NE(FatalText([] { AnmLoadSwing(0); }).find("PT000.S16"), std::string::npos);
+    UseFakePlayer();
   }
 }
 
@@ -519,7 +524,7 @@ TEST_F(AnimationTest, SwingNumbersAbove40UseTheLastRowOfRatios) {
 TEST_F(AnimationTest, TheDemoGolferOverAPhoto) {
   StartDisplay(16);
   const std::string set = std::string(VERDANT_DEMO_DATA) + "/verdant/SWINGS/MPLR0001/";
-  for (const char* name : {"SWING.BIN", "IR000.S16", "PT000.S16"}) {
+  for (const char* name : {"SWING.BIN", "DR000.S16", "IR000.S16", "PT000.S16"}) {
     std::ifstream in(set + name, std::ios::binary);
     ASSERT_TRUE(in) << set + name;
     std::stringstream bytes;

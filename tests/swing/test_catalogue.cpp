@@ -7,7 +7,7 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/settings.h"
-#include "game/pending.h"
+#include "fake_player.h"
 #include "gfx/screen.h"
 #include "platform/dosfs.h"
 #include "support.h"
@@ -44,6 +44,7 @@ class SwingCatalogueTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
+    FakePlayerInstall();
     // Set 1 installed in C:\SWINGS\; the rest on the disc in D:\VERDANT\SWINGS\.
     MapDrive('D', "cd", PLT_DRIVE_CDROM);
     LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "CDPath=D:\\VERDANT", "[Installed]",
@@ -63,7 +64,7 @@ TEST_F(SwingCatalogueTest, TheCurrentVersionLoadsItsRecordsAndSetsTheTintDivisor
   const std::vector<SWING_INFO> swings = {Swing("DR", 0, 5, -3, 0x7F),
                                           Swing("IR", -4, 0, 2, 0x3FF80)};
   WriteCatalogue(swings, SWG_VERSION, 128);
-  PlrPendingSetAttribute(10, 255);  // white in the demo's shirt palette
+  FakePlayerSetAttribute(10, 255);  // white in the demo's shirt palette
   ASSERT_EQ(SwgLoadSwingInfo(1), 0);
   EXPECT_EQ(SwgGetSwingCount(), 2);
   SWING_IDENTITY id;
@@ -277,7 +278,7 @@ TEST_F(SwingCatalogueTest, AGolfersFolderIsOnTheHardDiskWhenItsSetIsInstalled) {
 
 TEST_F(SwingCatalogueTest, AnotherShirtColourRebuildsOnlyTheTint) {
   WriteCatalogue({Swing("AA", 0, 0, 0, 1)}, SWG_VERSION, 255);
-  PlrPendingSetAttribute(10, 0);
+  FakePlayerSetAttribute(10, 0);
   SwgLoadSwingInfo(1);
   EXPECT_EQ(AnmGetRebuildFlag(), 1);
   const u16 first = RleGetTintTable()[255];
@@ -286,7 +287,7 @@ TEST_F(SwingCatalogueTest, AnotherShirtColourRebuildsOnlyTheTint) {
   std::filesystem::remove(root_ + "/SWINGS/MPLR0001/SWING.BIN");
   SwgLoadSwingInfo(1);
   EXPECT_EQ(AnmGetRebuildFlag(), 0);
-  PlrPendingSetAttribute(10, 6);
+  FakePlayerSetAttribute(10, 6);
   SwgLoadSwingInfo(1);
   EXPECT_EQ(AnmGetRebuildFlag(), 1);
   EXPECT_NE(RleGetTintTable()[255], first);

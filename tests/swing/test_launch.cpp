@@ -334,8 +334,9 @@ TEST_F(LaunchTest, TheStrikeSoundsDivotsAndSplashesByGround) {
       EXPECT_FLOAT_EQ(div->power, static_cast<f32>(c.power));
       EXPECT_EQ(div->direction, PhyGetLaunchHeading());
     }
-    if (c.divots || c.splashes)
+    if (c.divots || c.splashes) {
       for (int i = 0; i < 3; ++i) EXPECT_EQ(div->position[i], ball[i]);
+    }
   }
 }
 }  // namespace

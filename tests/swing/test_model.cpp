@@ -3,8 +3,12 @@
 // and the power meter drawn on the screen.
 #include <cmath>
 
+#include "audio/dsound.h"
+#include "audio/effects.h"
+#include "audio/voices.h"
 #include "core/options.h"
 #include "gfx/draw.h"
+#include "platform/clock.h"
 #include "platform/surface.h"
 #include "swing_fixture.h"
 
@@ -181,6 +185,78 @@ TEST_F(SwingModelTest, TheDownswingMeterScalesByTheEaseRatioDownToMinusHalf) {
   // The backswing keeps the ratio of its easing.
   MouMeterPercent(0.5, 0);
   EXPECT_DOUBLE_EQ(s_->ease_ratio, (1 - std::cos(0.5 * 3.1415927 / 2)) / 0.5);
+}
+
+// The effect a voice plays, -1 when none does.
+i32 PlayingEffect() {
+  for (u32 v = 0; v < VOICE_COUNT; ++v)
+    if (dsound_voice(v)->state == DS_PLAYING) return voice_get(v)->effect;
+  return -1;
+}
+
+class SwishTest : public SwingTest {};
+
+TEST_F(SwishTest, TheSwishFollowsPowerTimesTheClubsWeight) {
+  std::vector<DEMO_BANK_ENTRY> tones;
+  for (u32 sfx = SFX_SWISH_WOOD_1; sfx <= SFX_SWISH_IRON_4; ++sfx) {
+    std::vector<i16> pcm(8 * 400, 4000);
+    tones.push_back({sfx, 22050, DemoAdpcmEncode(pcm.data(), static_cast<u32>(pcm.size()))});
+  }
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(StartSound(tones), 1);
+  testing::internal::GetCapturedStdout();
+  struct CASE {
+    u8 club;
+    f64 power;
+    i32 sfx;
+  } cases[] = {
+      {CLB_1W, 0.95, SFX_SWISH_WOOD_1},
+      {CLB_1W, 0.85, SFX_SWISH_WOOD_2},
+      {CLB_3W, 0.7, SFX_SWISH_WOOD_3},
+      {CLB_1W, 0.5, SFX_SWISH_WOOD_4},
+      {CLB_7W, 0.35, SFX_SWISH_WOOD_5},
+      {CLB_1W, 0.2, -1},  // 100 x 0.2 x 1.0 is not above 20
+      {CLB_7I, 1.2, SFX_SWISH_IRON_1},
+      {CLB_7I, 0.8, SFX_SWISH_IRON_2},  // weight 0.63
+      {CLB_7I, 0.5, SFX_SWISH_IRON_3},
+      {CLB_7I, 0.1, SFX_SWISH_IRON_4},
+      {CLB_7I, 0.05, -1},
+      {CLB_PUTT, 1.0, -1},
+  };
+  MOU_SWING* s = MouGetSwing();
+  for (const CASE& c : cases) {
+    MOU_PLAYER_HOOKS hooks{};
+    static u8 club;
+    club = c.club;
+    hooks.club = [] { return club; };
+    MouSetPlayerHooks(&hooks);
+    MouLieAndSlope(0);
+    voice_stop_all();
+    // One live sample in the downswing, the club just past half the way to the ball.
+    *s = MOU_SWING{};
+    s->mode = MOU_MODE_LIVE;
+    s->interval_ticks = MOU_DEFAULT_INTERVAL;
+    s->interval_seconds = MOU_DEFAULT_INTERVAL / 1193046.47;
+    s->sensitivity = 1;
+    s->linkage = TestLinkage();
+    s->animation_tempo = s->backswing_tempo = 50;
+    s->phase = MOU_PHASE_DOWNSWING | MOU_PHASE_VALID;
+    s->top = -2000;
+    s->top_distance = 2000;
+    s->backswing_power = s->capped_power = 1.0;
+    s->half_top = -1000;
+    s->position = -400;
+    s->angle = std::asin(-0.2) + 3.1415927;
+    s->power = c.power;
+    s->side_count = 1;
+    PltMouseFeedMotion(10, 0, PltClockMs());
+    PltClockAdvance(10);
+    PltMouseCloseReports(PltClockMs());
+    MouSwingStep();
+    EXPECT_EQ(s->history_count, 1);
+    EXPECT_EQ(s->swished, c.club == CLB_PUTT ? 0 : 1);
+    EXPECT_EQ(PlayingEffect(), c.sfx) << int(c.club) << " " << c.power;
+  }
 }
 
 }  // namespace

@@ -91,6 +91,11 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
       "font " + face + " -3 out.adf",               // an option, not a size
       "samples",                                    // no folder
       "samples a b",                                // two folders
+      "course",                                     // no folder
+      "course a b",                                 // two folders
+      "course out --design",                        // a design missing at the end
+      "course --numbered out",                      // another command's option
+      "--design fixture out",                       // the installation builds every design
   };
   for (const std::string& arguments : commands) {
     SCOPED_TRACE(arguments);
@@ -99,6 +104,12 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
     EXPECT_EQ(out_, "");
     EXPECT_EQ(Written(), 0u);
   }
+}
+
+TEST_F(DataToolTest, AnUnknownDesignIsNamed) {
+  EXPECT_EQ(Tool("course --quick --design moor out"), 1);
+  EXPECT_NE(err_.find("no design moor"), std::string::npos) << err_;
+  EXPECT_EQ(out_, "");
 }
 
 TEST_F(DataToolTest, WithoutEspeakTheInstallationStopsNamingThePackage) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/display.h"
 #include "core/error.h"
@@ -29,28 +31,41 @@ class SwingKitTest : public StartupTest {
 };
 
 // A small film: frames at the progress given, each with one opaque pixel per frame at the
-// column given (relative to the ball), and a shirt pixel beside it.
-DEMO_SWING TinyFilm(const std::vector<f64>& progress, u32 mask, i16 column = 3) {
+// column given (relative to the ball), and a shirt pixel beside it; a shade map per frame.
+DEMO_SWING TinyFilm(const std::vector<f64>& progress, u32 mask, i16 column = 3, i16 height = 8) {
   DEMO_SWING s{};
   s.code[0] = 'T';
   s.code[1] = 'F';
   s.club_mask = mask;
   s.reference_club = CLB_7I;
   s.width = 210;
-  s.height = 8;
+  s.height = height;
   s.ball_x = 25;
-  s.ball_y = 7;
+  s.ball_y = static_cast<i16>(height - 1);
   s.foot_across = 40;
   s.foot_offset = -6;
   s.foot_spacing = 30;
   for (f64 p : progress) {
-    DEMO_SWING_FRAME f{std::vector<u16>(210 * 8, KEY), std::vector<u8>(210 * 8, 0), p};
+    const size_t area = size_t{210} * static_cast<size_t>(height);
+    DEMO_SWING_FRAME f{std::vector<u16>(area, KEY), std::vector<u8>(area, 0), p};
     f.pixels[3 * 210 + s.ball_x + column] = 0x07E0;
     f.pixels[3 * 210 + s.ball_x + 4] = 200;
     f.shirt[3 * 210 + s.ball_x + 4] = 1;
     s.frames.push_back(f);
+    s.shade.maps.push_back(std::vector<u8>(GOL_SHADE_CELLS, GOL_SHADE_NONE));
+    s.shade.maps.back()[64 * 128 + 70] = 0;
   }
+  s.shade.ball_x = s.shade.ball_y = 64;
   return s;
+}
+// The films as a set, with one-pixel stills from the twelve directions.
+DEMO_SWING_SET TinySet(const std::vector<DEMO_SWING>& films) {
+  DEMO_SWING_SET set;
+  set.swings = films;
+  DEMO_SWING still = TinyFilm({3}, 0);
+  still.shade.maps.clear();
+  for (auto& stills : set.stills) stills.assign(DEMO_STILL_ANGLES, still);
+  return set;
 }
 const std::vector<f64> kSevenFrames = {0, 0.5, 1, 1.5, 2, 2.5, 3};
 
@@ -151,7 +166,7 @@ TEST_F(SwingKitTest, TheCheckerRefusesWhatTheProgramCouldNotPlay) {
   const std::string folder = root_ + "/SWINGS/MPLR0001";
   std::string error;
   // A sound set: one swing for every club.
-  ASSERT_TRUE(DemoBuildSwingSet(folder, {TinyFilm(kSevenFrames, 0x7FFFF)}, nullptr, &error))
+  ASSERT_TRUE(DemoBuildSwingSet(folder, TinySet({TinyFilm(kSevenFrames, 0x7FFFF)}), &error))
       << error;
   ASSERT_TRUE(DemoCheckSwingSet(1, &error)) << error;
 
@@ -160,6 +175,7 @@ TEST_F(SwingKitTest, TheCheckerRefusesWhatTheProgramCouldNotPlay) {
     std::vector<DEMO_SWING> swings;
     void (*damage)(std::string* animation);
     const char* fault;
+    const char* file = "TF000.S16";  // the file damaged
   } cases[] = {
       {"a club without a swing",
        {TinyFilm(kSevenFrames, 0x3FFFF)},
@@ -186,20 +202,74 @@ TEST_F(SwingKitTest, TheCheckerRefusesWhatTheProgramCouldNotPlay) {
        {TinyFilm(kSevenFrames, 0x7FFFF)},
        [](std::string* bytes) { (*bytes)[12] = 6; },
        "does not match its linkage"},
+      {"a shade file of another version",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
+       [](std::string* bytes) { (*bytes)[4] = 4; },
+       "TF000.SHD: not of version 0x105",
+       "TF000.SHD"},
+      {"a shade file short of a map",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
+       [](std::string* bytes) { (*bytes)[22] = 6; },
+       "TF000.SHD: its frame count is not its film's 7",
+       "TF000.SHD"},
+      {"a shade file whose index runs past its end",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
+       [](std::string* bytes) { bytes->pop_back(); },
+       "its index and data do not fill it",
+       "TF000.SHD"},
+      {"a missing shade file",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
+       nullptr,
+       "TF000.SHD: missing",
+       "TF000.SHD"},
+      {"a missing still",
+       {TinyFilm(kSevenFrames, 0x7FFFF)},
+       nullptr,
+       "PTS330.S16: missing",
+       "PTS330.S16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(folder);
-    ASSERT_TRUE(DemoBuildSwingSet(folder, c.swings, nullptr, &error)) << error;
+    ASSERT_TRUE(DemoBuildSwingSet(folder, TinySet(c.swings), &error)) << error;
+    const std::string file = std::string("SWINGS/MPLR0001/") + c.file;
     if (c.damage) {
-      std::string bytes = ReadFile("SWINGS/MPLR0001/TF000.S16");
+      std::string bytes = ReadFile(file);
       c.damage(&bytes);
-      WriteFile("SWINGS/MPLR0001/TF000.S16", bytes);
+      WriteFile(file, bytes);
+    } else if (std::string(c.file) != "TF000.S16") {
+      std::filesystem::remove(root_ + "/" + file);
     }
     EXPECT_FALSE(DemoCheckSwingSet(1, &error));
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
     EXPECT_NE(error.find("MPLR0001\\"), std::string::npos) << error;
   }
+  // Films the program could not build at 150 %: one too tall for its maps with the shear of a
+  // slope of 0.3 (258 rows make 387, and 315 columns a shear of 94), one mostly shirt, whose
+  // tinted pixels take two bytes each once re-encoded, beyond the program's estimate.
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(
+      DemoBuildSwingSet(folder, TinySet({TinyFilm(kSevenFrames, 0x7FFFF, 3, 258)}), &error));
+  EXPECT_FALSE(DemoCheckSwingSet(1, &error));
+  EXPECT_NE(error.find("TF000.S16: at 150 % on a slope of 0.3 it outgrows"), std::string::npos)
+      << error;
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(
+      DemoBuildSwingSet(folder, TinySet({TinyFilm(kSevenFrames, 0x7FFFF, 3, 257)}), &error));
+  EXPECT_TRUE(DemoCheckSwingSet(1, &error)) << error;
+  DEMO_SWING shirt = TinyFilm(kSevenFrames, 0x7FFFF);
+  for (DEMO_SWING_FRAME& f : shirt.frames)
+    for (i32 at = 0; at < 210 * 8; ++at)
+      if (at % 210 >= 25 && at % 210 < 175) {
+        f.pixels[at] = 180;
+        f.shirt[at] = 1;
+      }
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(DemoBuildSwingSet(folder, TinySet({shirt}), &error));
+  EXPECT_NE(FatalText([&] { DemoCheckSwingSet(1, &error); }).find("Insuff. mem for resizing anim"),
+            std::string::npos);
+  EXPECT_STREQ(DemoCheckedFile(), "C:\\SWINGS\\MPLR0001\\TF000.S16");
+
   // A missing animation, and a catalogue the program's reader refuses: fatal, naming the file.
   std::filesystem::remove(folder + "/TF000.S16");
   EXPECT_FALSE(DemoCheckSwingSet(1, &error));
@@ -219,14 +289,32 @@ TEST_F(SwingKitTest, TheQuickDemoSetReadsBackThroughTheProgram) {
   EXPECT_EQ(CfgIsSwingSetInstalled(1), 1);
   EXPECT_EQ(CfgIsSwingSetInstalled(2), 0);
   EXPECT_EQ(ReadFile("golfers.ini"), "[Male]\r\nAlastair Reid, 1, 0\r\n[Female]\r\n");
+  // The generator is deterministic: the files are those of the test run's installation, byte
+  // for byte, and no more.
+  const std::string fixture = std::string(VERDANT_DEMO_DATA) + "/verdant/SWINGS/MPLR0001";
+  u32 files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(fixture)) {
+    const std::string name = entry.path().filename().string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(ReadFile("SWINGS/MPLR0001/" + name) == bytes) << name;
+    ++files;
+  }
+  // The catalogue, three swings with their shade files, three clips with theirs, 24 stills.
+  EXPECT_EQ(files, 1u + 3 * 2 + 3 * 2 + 24);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ + "/SWINGS/MPLR0001"),
+                          std::filesystem::directory_iterator()),
+            files);
   SwgLoadSwingInfo(1);
-  ASSERT_EQ(SwgGetSwingCount(), 2);
+  ASSERT_EQ(SwgGetSwingCount(), 3);
   const struct {
     const char* file;
     u32 mask;
     i16 top, impact, last;
-  } swings[2] = {{"IR000", 0x3FFFF, 50, 68, 118}, {"PT000", 0x40000, 30, 45, 75}};
-  for (u8 s = 0; s < 2; ++s) {
+  } swings[3] = {{"DR000", 0x7F, 50, 68, 118},
+                 {"IR000", 0x3FF80, 50, 68, 118},
+                 {"PT000", 0x40000, 30, 45, 75}};
+  for (u8 s = 0; s < 3; ++s) {
     SCOPED_TRACE(swings[s].file);
     SWING_IDENTITY id;
     SWING_LINKAGE link;
@@ -239,10 +327,10 @@ TEST_F(SwingKitTest, TheQuickDemoSetReadsBackThroughTheProgram) {
     EXPECT_EQ(id.stance_angle, 0);
     EXPECT_EQ(id.slope_across, 0);
     EXPECT_EQ(id.slope_along, 0);
-    // The feet of a man of 1.80 m: half a metre to a metre from the ball, a stance of 0.2 to
+    // The feet of a man of 1.80 m: half a metre to 1.2 m from the ball, a stance of 0.2 to
     // 0.6 m, the ball between the feet (124 units a metre).
     EXPECT_GT(id.foot_across, 62);
-    EXPECT_LT(id.foot_across, 124);
+    EXPECT_LT(id.foot_across, 149);
     EXPECT_GT(id.foot_spacing, 25);
     EXPECT_LT(id.foot_spacing, 75);
     EXPECT_GT(id.foot_offset, 0);
@@ -250,9 +338,18 @@ TEST_F(SwingKitTest, TheQuickDemoSetReadsBackThroughTheProgram) {
     EXPECT_EQ(link.top_frame, swings[s].top * 32);
     EXPECT_EQ(link.impact_frame, swings[s].impact * 32);
     EXPECT_EQ(link.last_frame, swings[s].last * 32);
-    MEMHANDLE list = 0;
-    EXPECT_EQ(SwgListValidSwings(&list, s == 0 ? CLB_1W : CLB_PUTT), 1);
-    MemFreeMemory(&list);
+    for (u16 club = 0; club < TOTAL_CLUBS; ++club) {
+      MEMHANDLE list = 0;
+      const u16 found = SwgListValidSwings(&list, club);
+      SWING_IDENTITY first{};
+      void* p = nullptr;
+      if (found && MemGetPointerFromID(list, &p) == 0) std::memcpy(&first, p, sizeof first);
+      MemFreeMemory(&list);
+      EXPECT_EQ(found, 1) << club;
+      if (swings[s].mask >> club & 1) {
+        EXPECT_EQ(first.swing_id, s) << club;
+      }
+    }
   }
   std::string error;
   EXPECT_TRUE(DemoCheckSwingSet(1, &error)) << error;
@@ -281,7 +378,7 @@ TEST_F(SwingKitTest, TheFilmShowsALeftHandedGolferRightOfTheBall) {
     // Every frame within the span, and decodable, through the checker.
     std::string error;
     film.club_mask = 0x7FFFF;
-    ASSERT_TRUE(DemoBuildSwingSet(root_ + "/SWINGS/MPLR0001", {film}, nullptr, &error)) << error;
+    ASSERT_TRUE(DemoBuildSwingSet(root_ + "/SWINGS/MPLR0001", TinySet({film}), &error)) << error;
     EXPECT_TRUE(DemoCheckSwingSet(1, &error)) << error;
   }
 }

@@ -6,6 +6,7 @@
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/paths.h"
+#include "fake_player.h"
 #include "game/pending.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
@@ -62,6 +63,7 @@ class FeedbackTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
+    FakePlayerInstall();
     DEMO_PICTURE bar = DemoMakePicture(kBarWidth, kBarHeight, 40, 70, 40);
     for (i32 y = 0; y < kBarHeight; ++y)
       for (i32 x = 0; x < kBarWidth; ++x)
@@ -150,7 +152,7 @@ TEST_F(FeedbackTest, TheBarAndItsScaleAreCreatedHidden) {
 
 TEST_F(FeedbackTest, TheScaleShowsItsNotchesAndLabelsWhereThereArePositions) {
   Bar();
-  PlrPendingSetClub(18);
+  FakePlayerSetClub(18);
   LayOut(2.5f, Positions());
   EXPECT_EQ(Shown(), "NBNBNB.B.B.B.B.B.B.");
   const char* labels[] = {" 5", "10", "15", "20", "25", "30", "35", "40", "45"};
@@ -200,14 +202,14 @@ TEST_F(FeedbackTest, OnlyAPutterInModeTenShowsTheScale) {
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.club) + " " + std::to_string(k.option) + " " +
                  std::to_string(k.skill) + " " + std::to_string(k.handicap));
-    PlrPendingSetClub(18);
+    FakePlayerSetClub(18);
     OptSetOption(OPT_SWING_FEEDBACK, 1);
-    PlrPendingSetAttribute(5, 0);
+    FakePlayerSetAttribute(5, 0);
     LayOut(2.5f, Positions());  // something to hide
     OptSetOption(OPT_SWING_FEEDBACK, k.option);
-    PlrPendingSetAttribute(5, k.skill);
-    PlrPendingSetAttribute(8, k.handicap);
-    PlrPendingSetClub(k.club);
+    FakePlayerSetAttribute(5, k.skill);
+    FakePlayerSetAttribute(8, k.handicap);
+    FakePlayerSetClub(k.club);
     EXPECT_EQ(WinGetFeedbackMode(), k.mode);
     EXPECT_EQ(WinIsFeedbackOn(), k.mode == 5 ? 0 : 1);
     LayOut(2.5f, Positions());
@@ -343,7 +345,7 @@ TEST_F(FeedbackTest, FrameOfATypingPanelAndTheBar) {
   EXPECT_NE(*TypGetChannel(0)->cursor, 0);
 
   u16 bar = Bar();
-  PlrPendingSetClub(18);
+  FakePlayerSetClub(18);
   f32 step = 2.5f;
   std::vector<u16> positions = Positions();
   positions[17] = positions[18] = 0xFFFF;

@@ -1,0 +1,51 @@
+// The game floor's services in the hooks of the floors below (see install.h).
+#include "game/install.h"
+
+#include "core/error.h"
+#include "game/pending.h"
+#include "game/player.h"
+#include "gfx/toolkit/feedback.h"
+#include "screens/pending.h"
+#include "swing/animation.h"
+#include "swing/catalogue.h"
+#include "swing/lie.h"
+#include "swing/mouse.h"
+#include "swing/pending.h"
+
+namespace {
+u16 GamAnimationSpan(ANM_GOLFER_SPAN* out, u16 mode) {
+  PLR_GOLFER_SPAN span;
+  if (u16 status = PlrGolferSpanForView(&span, mode)) return status;
+  *out = {span.x, span.y, span.scale};
+  return 0;
+}
+void GamAnimationBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
+u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
+i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
+void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
+u16 GamShotStanceWord() {
+  u16 stance;
+  PlrGetStanceWord(&stance);
+  return stance;
+}
+}  // namespace
+
+void GamInstallHooks() {
+  ErrSetBallPositionHook(PlrGetBallPositionOrZero);
+  static const FBB_PROVIDER feedback = {PlrGetClub, PlrGetAttribute, PlrIsScratchOrBetter,
+                                        ClbPuttScale};
+  WinSetFeedbackProvider(&feedback);
+  SwgSetAttributeHook(PlrGetAttribute);
+  static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan, PlrIsLeftHanded, GamAnimationBall,
+                                             PlrGetStanceSwing};
+  AnmSetPlayerHooks(&animation);
+  static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded, PlrIsLeftHanded,
+                                         PlrGetClub,        nullptr,       GamSwingAimMarkerX,
+                                         GamSwingFact};
+  MouSetPlayerHooks(&swing);
+  static const MOU_SHOT_HOOKS shot = {PlrGetBallLie, GamShotStanceWord, GopGetOption,
+                                      CmtAddToCounter};
+  MouSetShotHooks(&shot);
+  static const PLR_LESSON_HOOKS lesson = {LesIsLessonActive, nullptr};
+  PlrSetLessonHooks(&lesson);
+}
