@@ -33,7 +33,6 @@
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
-#include "swing/distances.h"
 #include "swing/pending.h"
 #include "swing/wind.h"
 #include "video/clip.h"

@@ -123,17 +123,17 @@ void WndClampSpeedBand(WIND_CONFIG* config) {
 
 u32 WndStepGusts(i32 out[3], u32 mode) {
   WIND_STATE& w = wnd_state;
+  if (!wnd_active || MouShotGameOption(GOP_WIND_SPEED) == 0) {
+    w.direction = w.speed = 0;
+    out[0] = out[2] = 0;
+    return w.random;
+  }
   u32 steps = 1;
   if (mode == 1) {
     steps = (TimGetTicks() - w.clock) / WND_TICKS_PER_SECOND;
     TimStartTimer(&w.clock);
   } else if (mode == 2) {
     steps = 40;
-  }
-  if (!wnd_active || MouShotGameOption(GOP_WIND_SPEED) == 0) {
-    w.direction = w.speed = 0;
-    out[0] = out[2] = 0;
-    return w.random;
   }
   for (u32 k = 0; k < steps; ++k) StepOnce();
   const f64 angle = w.direction * 3.1415926536 / 16384;
@@ -147,10 +147,14 @@ u32 WndStepGusts(i32 out[3], u32 mode) {
 }
 
 u16 WndIsActive() { return wnd_active; }
-void WndSetActive(u16 active) { wnd_active = active; }
+// The gust clock restarts as the wind comes back, so that a pause is not caught up.
+void WndSetActive(u16 active) {
+  if (active && !wnd_active) TimStartTimer(&wnd_state.clock);
+  wnd_active = active;
+}
 
 void WndSaveState(u8 out[WND_STATE_BYTES]) {
-  TimStartTimer(&wnd_state.clock);
+  if (wnd_active) TimStartTimer(&wnd_state.clock);  // a still wind keeps no time
   const WIND_STATE& w = wnd_state;
   const u32 words[7] = {w.random,
                         static_cast<u32>(w.target),

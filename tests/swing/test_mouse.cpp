@@ -30,7 +30,11 @@ void WatchFact(u16 id, i32) {
   Watch().history_count.push_back(s->history_count);
   Watch().idle_count.push_back(s->idle_count);
   Watch().button.push_back(s->previous_button);
-  Watch().resets.push_back(PhyPendingBall()->resets);
+  // A reset of the ball to its start marks the shot done; the mark is cleared for the next.
+  BALL_STATE* b = PhyGetBallState();
+  const u32 before = Watch().resets.empty() ? 0 : Watch().resets.back();
+  Watch().resets.push_back(before + (b->motion == BALL_SHOT_DONE ? 1 : 0));
+  if (!MouGetSwing()->struck) b->motion = BALL_AT_REST;
 }
 
 // The samples after the start point of a live swing (the first beyond -200).
@@ -46,7 +50,14 @@ WATCH AfterStartPoint(const WATCH& w) {
   return after;
 }
 
-u32 launches = 0, strikes = 0;
+u32 launches = 0, strikes = 0, clock_offsets = 0;
+
+// No ball: the shot driver as at the process start, no playback counted.
+void NoBall() {
+  PhyImpactResetModule();
+  PhyShotResetModule();
+  clock_offsets = 0;
+}
 
 class MouseSwingTest : public SwingTest {
  protected:
@@ -60,6 +71,9 @@ class MouseSwingTest : public SwingTest {
     MOU_SHOT_HOOKS shot{};
     shot.add_to_counter = [](u16) { ++launches; };  // once a launch
     MouSetShotHooks(&shot);
+    PHY_IMPACT_HOOKS impact{};
+    impact.set_shot_clock_offset = [](u32) { ++clock_offsets; };  // a launch or a playback
+    PhySetImpactHooks(&impact);
     MouSetEffectPlayer([](u32 sfx, i32, i32, i32) {
       if (sfx == SFX_STRIKE_FAIRWAY_WOOD) ++strikes;
       return i32{1};
@@ -127,7 +141,7 @@ TEST_F(MouseSwingTest, TheCancelButtonEndsTheSwingOnlyAtAddress) {
   EXPECT_LT(Feed().passes, 8u);  // at once, not by the Escape that ends a stalled script
   PltMouseFeedButton(0, false, PltClockMs());
   // Pressed during the backswing it does nothing: the swing goes on to the release.
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   steps = FullSwing();
   for (size_t i = 20; i < steps.size(); ++i) steps[i].cancel = true;
@@ -149,13 +163,13 @@ TEST_F(MouseSwingTest, EscapeCancelsOnlyBeforeTheStrikeAndNotForARecordedPlayer)
   EXPECT_EQ(launches, 0u);
   EXPECT_FALSE(InpKeyPressed());  // the key was taken
   // After the strike it is read and ignored.
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   Feed().each_pass = EscapeAfterTheStrike;
   Script(FullSwing());
   EXPECT_EQ(Swing(), MOU_SWING_DONE);
   // A recorded player's swing is not cancelled.
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   launches = 0;
   MOU_PLAYER_HOOKS hooks{};
@@ -344,7 +358,7 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
 
   // The replay, from the history and the header the live swing left.
   Watch() = WATCH{};
-  MouPendingReset();
+  clock_offsets = 0;  // the live flight stays recorded: the replay plays it
   Feed() = FEED{};
   launches = strikes = 0;
   MouHeaderSetF32(MOU_HDR_IMPACT_POWER, 0.75f);
@@ -358,8 +372,8 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
   EXPECT_EQ(first(Watch().position), first(live.position));
   EXPECT_EQ(first(Watch().power), first(live.power));
   EXPECT_EQ(MouGetSwing()->timing, live_timing);
-  EXPECT_EQ(launches, 0u);  // the stored flight plays instead
-  EXPECT_EQ(PhyPendingBall()->playbacks, 1u);
+  EXPECT_EQ(launches, 0u);       // the stored flight plays instead
+  EXPECT_EQ(clock_offsets, 1u);  // one playback
   EXPECT_EQ(strikes, 1u);
 }
 
@@ -376,7 +390,7 @@ TEST_F(MouseSwingTest, ADownswingRightAfterTheStartPointReadsOnlyTheHistory) {
   ASSERT_FALSE(live.position.empty());
   EXPECT_EQ(MouGetSwing()->phase & MOU_PHASE_DOWNSWING, MOU_PHASE_DOWNSWING);
   Watch() = WATCH{};
-  MouPendingReset();
+  NoBall();
   Feed() = FEED{};
   Swing(MOU_MODE_REPLAY);
   const size_t n = std::min(Watch().power.size(), live.power.size());

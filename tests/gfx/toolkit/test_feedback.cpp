@@ -35,27 +35,6 @@ i16 ShirtButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   return WinDefWindowProc(window, message, wparam, lparam);
 }
 
-// The putting scale the bar is given instead of the club distances'.
-struct TEST_SCALE {
-  f32 step;
-  u16 positions[FBB_SCALE_ENTRIES];
-};
-TEST_SCALE& Scale() {
-  static TEST_SCALE scale;
-  return scale;
-}
-void GivenPuttScale(f32* step, u16 out[19]) {
-  *step = Scale().step;
-  std::memcpy(out, Scale().positions, sizeof Scale().positions);
-}
-void GivePuttScale(f32 step, const std::vector<u16>& positions) {
-  Scale().step = step;
-  std::memcpy(Scale().positions, positions.data(), sizeof Scale().positions);
-  static const FBB_PROVIDER provider = {PlrGetClub, PlrGetAttribute, PlrIsScratchOrBetter,
-                                        GivenPuttScale};
-  WinSetFeedbackProvider(&provider);
-}
-
 // The bar's picture: opaque but for a transparent strip at its left end and a hole.
 bool Transparent(i32 x, i32 y) { return x < 10 || (x >= 100 && x < 120 && y >= 5 && y < 15); }
 
@@ -86,7 +65,7 @@ class FeedbackTest : public ToolkitTest {
   }
   // The putter, mode 10, and a scale of that step and these positions; then the layout.
   void LayOut(f32 step, const std::vector<u16>& positions) {
-    GivePuttScale(step, positions);
+    FakePlayerSetPuttScale(&step, positions.data());
     WinSendMessageByID(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   }
   static std::vector<u16> Positions() {
@@ -349,7 +328,7 @@ TEST_F(FeedbackTest, FrameOfATypingPanelAndTheBar) {
   f32 step = 2.5f;
   std::vector<u16> positions = Positions();
   positions[17] = positions[18] = 0xFFFF;
-  GivePuttScale(step, positions);
+  FakePlayerSetPuttScale(&step, positions.data());
   WinSendMessage(bar, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   WinSendMessage(bar, MSG_SHOW, 0, 0);
   Make(WID_SHIRTBUTTON, 0, 0, 10, 10, WIN_ROOT, WSTYLE_ENABLED, kShirtButton);
