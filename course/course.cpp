@@ -22,7 +22,7 @@
 #include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 
 namespace {
 const char CRS_DISC_COURSE_FOLDER[] = "coursexx\\";

@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "course/areas.h"
 #include "course/views.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 
 namespace {
 const i32 TER_PARAMETER_SHIFT = 16;  // a cell's fraction is 16.16
@@ -369,10 +369,11 @@ u16 TerLoadGroundData(u8 hole, HOLE_INFO* hole_info) {
     TerForgetSurface();
     return 0;
   }
-  const char* const lists[SOL_LIST_BLOCKS][2] = {
+  const u16 TER_OBJECT_LISTS = 4;
+  const char* const lists[TER_OBJECT_LISTS][2] = {
       {"COLL", "LST"}, {"BMAP", "LST"}, {"COLL", "HDN"}, {"BMAP", "HDN"}};
-  MEMHANDLE blocks[SOL_LIST_BLOCKS] = {};
-  for (u16 i = 0; i < SOL_LIST_BLOCKS; ++i)
+  MEMHANDLE blocks[TER_OBJECT_LISTS] = {};
+  for (u16 i = 0; i < TER_OBJECT_LISTS; ++i)
     TerLoadFile(folder, lists[i][0], hole, lists[i][1], &blocks[i]);
   SolLoadObjectModels(blocks[0], blocks[1], blocks[2], blocks[3]);
   ter_hole = *hole_info;

@@ -19,6 +19,7 @@
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
+#include "swing/solids.h"
 #include "swing/wind.h"
 
 void WldResetLayer() {
@@ -29,7 +30,8 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
-  SolPendingReset();
+  SolResetModule();
+  FlgPendingSetShown(1);
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
@@ -51,4 +53,5 @@ void WldResetLayer() {
   MouSetEffectPlayer(nullptr);
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
+  SolSetHooks(nullptr);
 }

@@ -2,12 +2,7 @@
 // layer and the calibration screen exist.
 #include "swing/pending.h"
 
-#include <cstring>
-
-#include "core/memory.h"
-#include "core/options.h"
-#include "swing/clubs.h"
-#include "swing/impact.h"
+#include "swing/mouse.h"
 
 u16 MouLoadCalibration() { return 0; }
 u16 MouCalibrationScreen(u16 intro) {
@@ -16,27 +11,11 @@ u16 MouCalibrationScreen(u16 intro) {
 }
 
 namespace {
-MEMHANDLE sol_lists[SOL_LIST_BLOCKS];
+u16 flg_shown = 1;
 }  // namespace
 
-void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
-                         MEMHANDLE bmap_hidden) {
-  SolFreeHole();
-  sol_lists[0] = coll_list;
-  sol_lists[1] = bmap_list;
-  sol_lists[2] = coll_hidden;
-  sol_lists[3] = bmap_hidden;
-}
-
-void SolFreeHole() {
-  for (MEMHANDLE& block : sol_lists) MemFreeMemory(&block);
-}
-
-const MEMHANDLE* SolPendingLists() { return sol_lists; }
-
-void SolPendingReset() {
-  for (MEMHANDLE& block : sol_lists) block = 0;
-}
+u16 FlgIsShown() { return flg_shown; }
+void FlgPendingSetShown(u16 shown) { flg_shown = shown; }
 
 u16 MouCheckSampleFaults(const SWING_SAMPLE* sample) {
   (void)sample;
@@ -55,14 +34,3 @@ u16 MouGiveFeedback(u16 code) {
 
 u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
-
-// Pending services of the ball's flight.
-i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3],
-                          u32 unused) {
-  (void)start;
-  (void)end;
-  (void)spin;
-  (void)velocity;
-  (void)unused;
-  return 0;
-}

@@ -17,7 +17,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 #include "tools/demo_scramble.h"
 
 namespace {

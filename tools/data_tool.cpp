@@ -7,6 +7,7 @@
 //   verdant-data packed <packed file> <member>...
 //   verdant-data font <font file> <pixels per em> <ADF file>
 //   verdant-data samples <folder>
+//   verdant-data objects <description> <hole> <lists folder> <silhouettes folder>
 //   verdant-data course [--quick] [--design <name>] <folder>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
 // small picture of every kind the picture readers take, a small clip of each kind, a ground
@@ -34,6 +35,7 @@
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
 #include "tools/demo_groundfx.h"
+#include "tools/demo_objects.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_sound.h"
@@ -49,15 +51,18 @@ const char DEMO_USAGE[] =
     "       verdant-data packed <packed file> <member>...\n"
     "       verdant-data font <font file> <pixels per em> <ADF file>\n"
     "       verdant-data samples <folder>\n"
+    "       verdant-data objects <description> <hole> <lists folder> <silhouettes folder>\n"
     "       verdant-data course [--quick] [--design <name>] <folder>\n"
     "       verdant-data --help\n"
     "Writes the demo installation (<output folder>/verdant, and the course disc in\n"
     "<output folder>/cd; --quick makes smaller data, for tests), or runs one writer: a\n"
     "scrambled file, a concatenated file (index and data; --numbered: one series of numbered\n"
     "names per extension, N digits, 4 by default, stored number by number with --by-number),\n"
-    "a packed folder, a bitmap font rendered from a scalable font, or a small picture and a\n"
-    "small clip of each kind the game reads, or course 1 (or one of its designs on every\n"
-    "hole) with its review pictures.\n";
+    "a packed folder, a bitmap font rendered from a scalable font, a small picture and a\n"
+    "small clip of each kind the game reads, course 1 (or one of its designs on every\n"
+    "hole) with its review pictures, or a hole's object files from a description (one\n"
+    "object per line, see tools/demo_objects.h): COLLhh.LST, BMAPhh.LST, COLLhh.HDN and\n"
+    "BMAPhh.HDN in the lists folder, a silhouette <name><number>.WTF per tree in the other.\n";
 
 // A command line taken apart: the options given and the other arguments in order.
 struct DEMO_ARGS {
@@ -65,6 +70,7 @@ struct DEMO_ARGS {
   u32 digits = 0;      // 0: not given
   u32 pixels = 0;      // font: the size
   std::string design;  // course: the one design built
+  u32 hole = 0;        // objects: the hole's number
   std::vector<std::string> operands;
 };
 
@@ -144,6 +150,26 @@ void DemoRunFont(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::
     *error = "the glyphs do not fit the font format";
 }
 
+bool DemoCheckObjects(DEMO_ARGS* args) { return DemoNumber(args->operands[1], 0, 99, &args->hole); }
+
+void DemoRunObjects(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
+  std::string description;
+  DEMO_HOLE_OBJECTS objects;
+  if (!DemoReadHostFile(args.operands[0], &description)) {
+    *error = "cannot read " + args.operands[0];
+    return;
+  }
+  if (!DemoBuildHoleObjects(description, args.hole, &objects, error)) return;
+  for (const DEMO_FILE& f : objects.lists) {
+    outputs->push_back(args.operands[2] + "/" + f.name);
+    outputs->push_back(f.bytes);
+  }
+  for (const DEMO_FILE& f : objects.silhouettes) {
+    outputs->push_back(args.operands[3] + "/" + f.name);
+    outputs->push_back(f.bytes);
+  }
+}
+
 // A small picture with colour in every pixel, a transparent corner and levels of alpha.
 DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   DEMO_PICTURE p = DemoMakePhoto(width, height, seed);
@@ -206,6 +232,10 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
               folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "OBJECTS.LST", DemoSampleCollisionList(),
+              folder + "HIDDEN.HDN",  DemoSampleHiddenList(),
+              folder + "TREE.WTF",    DemoSampleSilhouette("tree", 1),
+              folder + "BUSH.WTF",    DemoSampleSilhouette("bush", 2),
               folder + "PLAYER.SLT",  DemoSamplePlayerSlot()};
 }
 
@@ -225,8 +255,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWritePalettes,       DemoWriteLogo,           DemoWriteCursors,
       DemoWriteFonts,          DemoWritePhotos,         DemoWriteToolkitArt,
       DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteBuiltCourse,
-      DemoWriteSounds,         DemoWriteStreams,        DemoWriteSwingSets,
-      DemoWriteClips,          DemoWriteGroundEffects,
+      DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
+      DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {
@@ -264,6 +294,7 @@ const DEMO_COMMAND demo_commands[] = {
     {"packed", {}, 1, 0, nullptr, DemoRunPacked},
     {"font", {}, 3, 3, DemoCheckFont, DemoRunFont},
     {"samples", {}, 1, 1, nullptr, DemoRunSamples},
+    {"objects", {}, 4, 4, DemoCheckObjects, DemoRunObjects},
     {"course", {"--quick", "--design"}, 1, 1, nullptr, DemoRunCourse},
     {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
 };

@@ -7,6 +7,7 @@
 
 #include "tools/demo.h"
 #include "tools/demo_course.h"
+#include "tools/demo_objects.h"
 #include "tools/demo_scramble.h"
 
 std::string DemoCourseText(const DEMO_COURSE& course, const char* line_end) {
@@ -183,6 +184,10 @@ bool DemoWriteCourse(const DEMO_TARGET& target) {
         if (!DemoWriteFile(folder + name, f.bytes)) return false;
       }
     }
+    if (!DemoWriteHoleObjects(
+            target, h,
+            {target.program + "/course01/GENERAL/", target.disc + "/VERDANT/course01/GENERAL/"}))
+      return false;
   }
   return true;
 }

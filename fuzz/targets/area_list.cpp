@@ -4,7 +4,7 @@
 #include "course/areas.h"
 #include "course/ground.h"
 #include "fuzz/harness.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 
 namespace {
 void Body(const u8* data, size_t size) {

@@ -8,7 +8,7 @@
 #include "course/ground.h"
 #include "course/views.h"
 #include "fuzz/harness.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 
 namespace {
 const i32 FUZZ_SAMPLES = 17;  // points along each side of the map

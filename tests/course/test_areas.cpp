@@ -9,7 +9,7 @@
 #include "course/areas.h"
 #include "course/ground.h"
 #include "support.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 #include "tools/demo_course.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 
@@ -40,7 +40,8 @@ class GroundTest : public StartupTest {
     std::snprintf(number, sizeof number, "%02u", hole);
     WriteFile(folder + "HOLE" + number + ".LND", ground);
     WriteFile(folder + "HOLE" + number + ".BRD", std::string("\0\0\0\0\0\0\4\x8C", 8));
-    WriteFile(folder + "COLL" + number + ".LST", DemoEncodeObjectList({}));
+    WriteFile(folder + "COLL" + number + ".LST",
+              DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(0, 0, 0))}));
     WriteFile(folder + "BMAP" + number + ".LST", DemoEncodeObjectList({}) + "B");
     WriteFile(folder + "COLL" + number + ".HDN", DemoEncodeHiddenList({{3, {0}}}));
     WriteFile(folder + "BMAP" + number + ".HDN", DemoEncodeHiddenList({}));
@@ -207,11 +208,11 @@ TEST_F(GroundTest, LoadingHandsTheObjectListsOverAndReadsTheCourseFolder) {
   EXPECT_EQ(bytes(hole_.ground_surface), ground);
   EXPECT_EQ(TerAreaList(), hole_.area_list);
   EXPECT_EQ(bytes(hole_.area_list), std::string("\0\0\0\0\0\0\4\x8C", 8));
-  const MEMHANDLE* lists = SolPendingLists();
-  EXPECT_EQ(bytes(lists[0]), DemoEncodeObjectList({}));
-  EXPECT_EQ(bytes(lists[1]), DemoEncodeObjectList({}) + "B");
-  EXPECT_EQ(bytes(lists[2]), DemoEncodeHiddenList({{3, {0}}}));
-  EXPECT_EQ(bytes(lists[3]), DemoEncodeHiddenList({}));
+  EXPECT_EQ(bytes(SolListBlock(0)),
+            DemoEncodeObjectList({DemoEncodeShapeRecord(DemoFlagstick(0, 0, 0))}));
+  EXPECT_EQ(bytes(SolListBlock(1)), DemoEncodeObjectList({}) + "B");
+  EXPECT_EQ(bytes(SolListBlock(2)), DemoEncodeHiddenList({{3, {0}}}));
+  EXPECT_EQ(bytes(SolListBlock(3)), DemoEncodeHiddenList({}));
   EXPECT_EQ(Height(0, 0), Plane(0, 0));
 
   // An installed course reads the course data path.
@@ -439,7 +440,7 @@ TEST_F(GroundTest, PracticeGroundOfTheDemoInstallation) {
   const i32 eye[3] = {1886493, 125211, -719021};     // the swing test's camera
   EXPECT_EQ(eye[1] - TerGroundHeight(eye), 125211);  // 1.91 m above the ground
   // The flagstick is the one solid: type 2, number 0; 1 cm by 2.3 m, metal.
-  const MEMHANDLE* lists = SolPendingLists();
+  const MEMHANDLE lists[4] = {SolListBlock(0), SolListBlock(1), SolListBlock(2), SolListBlock(3)};
   void* p = nullptr;
   MemGetPointerFromID(lists[0], &p);
   const u8* coll = static_cast<const u8*>(p);

@@ -15,7 +15,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "support.h"
-#include "swing/pending.h"
+#include "swing/solids.h"
 #include "tools/course_builder.h"
 
 namespace {

@@ -91,6 +91,9 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
       "font " + face + " -3 out.adf",               // an option, not a size
       "samples",                                    // no folder
       "samples a b",                                // two folders
+      "objects d.txt 3 lists",                      // no silhouettes folder
+      "objects d.txt 100 lists masks",              // hole out of range
+      "objects d.txt x lists masks",                // hole not a number
       "course",                                     // no folder
       "course a b",                                 // two folders
       "course out --design",                        // a design missing at the end
@@ -104,6 +107,21 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
     EXPECT_EQ(out_, "");
     EXPECT_EQ(Written(), 0u);
   }
+}
+
+TEST_F(DataToolTest, ObjectsCommandWritesAHolesFiles) {
+  std::filesystem::create_directories(root_ + "/in");
+  std::ofstream(root_ + "/in/hole.txt") << "names tree bush\npin 0 0 -100\n"
+                                           "tree 10 0 -50 8 10 4 0 0 0 0 tree\n"
+                                           "bush -10 0 -50 4 2 5 0 0 0 0 bush\n";
+  ASSERT_EQ(Tool("objects ../in/hole.txt 7 lists masks"), 0) << err_;
+  for (const char* name : {"lists/COLL07.LST", "lists/BMAP07.LST", "lists/COLL07.HDN",
+                           "lists/BMAP07.HDN", "masks/tree1.WTF", "masks/bush2.WTF"})
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/run/" + name)) << name;
+  std::ofstream(root_ + "/in/bad.txt") << "tree 10 0 -50 8 10 4 0 0 0 0 oak\n";
+  EXPECT_EQ(Tool("objects ../in/bad.txt 7 lists masks"), 1);
+  EXPECT_NE(err_.find("line 1: \"oak\" is not among the bitmap names"), std::string::npos) << err_;
+  EXPECT_EQ(Written(), 0u);
 }
 
 TEST_F(DataToolTest, AnUnknownDesignIsNamed) {
