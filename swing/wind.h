@@ -61,9 +61,9 @@ void WndClampSpeedBand(WIND_CONFIG* config);
 // without wind: direction and speed 0 and no velocity. The generator's state.
 u32 WndStepGusts(i32 out[3], u32 mode);
 u16 WndIsActive();
-void WndSetActive(u16 active);
-// The seven words little-endian; saving restarts the gust clock, restoring takes the current
-// tick clock as the last gust update.
+void WndSetActive(u16 active);  // turned on, the gust clock restarts
+// The seven words little-endian; saving restarts the gust clock of a blowing wind, restoring
+// takes the current tick clock as the last gust update.
 void WndSaveState(u8 out[WND_STATE_BYTES]);
 void WndRestoreState(const u8 in[WND_STATE_BYTES]);
 // The direction relative to view 0 (0..32768; 0 or 32768 blowing along the view).

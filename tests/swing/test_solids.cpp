@@ -16,6 +16,7 @@
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/pending.h"
 #include "swing/solids.h"
@@ -71,6 +72,12 @@ class SolidsTest : public StartupTest {
     MatLoadMaterials();
     told.clear();
     PhyGetBallState()->landing_count = 0;
+    // The flight's bounce off objects: every material half as lively as a perfect one.
+    PHY_RESPONSE_TABLES* tables = PhyResponseTables();
+    for (u16 m = 0; m < PHY_MATERIALS; ++m) {
+      tables->restitution[m] = 500;
+      tables->sliding[m] = tables->rolling[m] = 300;
+    }
     SolSetHooks(&facts_hooks);
   }
   static MEMHANDLE Block(const std::string& bytes) {
@@ -217,8 +224,8 @@ TEST_F(SolidsTest, PlacedShapesRebound) {
   // Contact at x = 11, the end 5 % of the way back toward the start.
   EXPECT_NEAR(s.end[0], 11 * M + (4 * M) / 20, 1);
   EXPECT_EQ(s.end[1], M);
-  EXPECT_GT(s.velocity[0], 0);  // bounced back
-  EXPECT_NEAR(s.velocity[1], 0, 1e-5);
+  EXPECT_GT(s.velocity[0], 0);  // bounced back, along the face's normal
+  EXPECT_LT(std::abs(s.velocity[1]), 0.01 * s.velocity[0]);
   EXPECT_EQ(told, (std::vector<std::pair<u16, i32>>{{36, -2}, {37, -100}}));
 
   // A path only touching the box from inside, moving outward: no hit, nothing changed.
