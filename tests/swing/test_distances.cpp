@@ -101,7 +101,9 @@ TEST_F(DistancesTest, ALoadedFileGivesTheDistancesAndTheNotches) {
       // The meter pixel of the fraction the linear table gives, from the meter's origin 138.
       const f64 f = ((k + 1) * c.metres * 65536 / kPuttStep - 1) / 25;
       EXPECT_NEAR(notches[k], 138 + 101 + 200 * std::pow(f, 0.7), 1.01) << k;
-      if (k) EXPECT_GT(notches[k], notches[k - 1]);
+      if (k) {
+        EXPECT_GT(notches[k], notches[k - 1]);
+      }
     }
   }
 }

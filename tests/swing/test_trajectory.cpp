@@ -271,8 +271,9 @@ TEST_F(TrajectoryHarness, APlayedShotRestoresAndPacksAgainToTheSameBytes) {
       i32 ball[3], ground[3];
       PhyFireSampleEvents(1, ball, ground, 0);
       for (u16 k = 0; k < 3; ++k) ASSERT_NEAR(ball[k], r.track[3 * i + k], 8 * 28672) << i;
-      if (i == n - 1)
+      if (i == n - 1) {
         for (u16 k = 0; k < 3; k += 2) EXPECT_NEAR(ball[k], r.track[3 * i + k], 8 * 16);
+      }
     }
     i32 restored[3];
     PhyGetRestPosition(restored);

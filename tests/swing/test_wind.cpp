@@ -234,7 +234,9 @@ TEST_F(WindTest, TheDirectionRelativeToTheViewAndTheFlag) {
     EXPECT_LE(r, 32768);
     const i32 off = std::abs(r - c.relative) % 32768;
     EXPECT_LE(std::min(off, 32768 - off), 1);
-    if (c.mirrored >= 0) EXPECT_EQ(WndFlagMirrored(), c.mirrored);
+    if (c.mirrored >= 0) {
+      EXPECT_EQ(WndFlagMirrored(), c.mirrored);
+    }
   }
 }
 

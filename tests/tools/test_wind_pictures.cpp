@@ -24,7 +24,9 @@ TEST(WindPictures, EveryArrowPointsWhereItsFrameIsShown) {
     const f64 direction = DemoWindFrameDirection(k) * 360 / 32768;
     // Every direction the formula maps to frame k lies within 11.25 degrees of its centre.
     for (i32 r = 0; r < 32768; r += 16)
-      if (WndArrowFrame(r, 16) == k) ASSERT_LE(AngleOff(r * 360.0 / 32768, direction), 11.26);
+      if (WndArrowFrame(r, 16) == k) {
+        ASSERT_LE(AngleOff(r * 360.0 / 32768, direction), 11.26);
+      }
     const DEMO_PICTURE& p = frames[k];
     const f64 c = p.width / 2.0;
     f64 far = 0, tip = 0;
