@@ -11,6 +11,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
@@ -44,6 +45,7 @@ void WldResetLayer() {
   MouResetModule();
   MouRecordResetModule();
   PhyShotResetModule();
+  PhyFlightResetModule();
   WndResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
 
@@ -29,14 +30,8 @@ void Rebound(BALL_STATE& b, const f64 n[3], f64 e, const i32 entry[3]) {
   v[1] = -v[1] * e;
   PhyFromNormalFrame(v, n);
   PhyFromNormalFrame(b.spin, n);
-  if (b.landing_count++ != 0) return;
-  b.first_landing_sample = b.sample_count;
-  const f64 dx = static_cast<f64>(entry[0]) - b.start[0],
-            dy = static_cast<f64>(entry[1]) - b.start[1],
-            dz = static_cast<f64>(entry[2]) - b.start[2];
-  b.carry = MthTruncToI32(MthSqrt(dx * dx + dy * dy + dz * dz));
+  if (!PhyCountLanding(entry)) return;
   PhySetFact(FACT_CARRY, MthTruncToI32(b.carry * 1.0936133 / 65536));
-  for (u16 i = 0; i < 3; ++i) b.landing[i] = entry[i];
   PhySetFact(FACT_LANDING_MATERIAL, 1);
   PhySetFact(FACT_LANDING_CLASS, 0);
   b.lie = static_cast<u16>((b.lie & 0xFF00) | 13);

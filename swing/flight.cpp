@@ -66,15 +66,6 @@ bool StopsInWater(BALL_STATE& b, u16 lie, bool landing) {
   return true;
 }
 
-// The first landing's bookkeeping: sample, point and carry from the start.
-bool FirstLanding(BALL_STATE& b, const i32 point[3]) {
-  if (b.landing_count++ != 0) return false;
-  b.first_landing_sample = b.sample_count;
-  std::memcpy(b.landing, point, sizeof b.landing);
-  b.carry = MthTruncToI32(Distance16(point, b.start));
-  return true;
-}
-
 // The sound of a bounce on the ground or of an object's hit, by strength.
 u8 ImpactKind(i32 strength, i32 loud, i32 medium, i32 soft) {
   return strength > loud ? 9 : strength > medium ? 10 : strength > soft ? 11 : PHY_NO_EVENT;
@@ -125,7 +116,7 @@ void HitObjects(BALL_STATE& b, const i32 p[4], i32 q[4], u32 deadline) {
   b.speed = Length3(b.velocity);
   b.spin_rate = Length3(b.spin);
   q[3] = TerGroundHeight(q);
-  if (FirstLanding(b, q)) PhySetFact(FACT_CARRY, -100);
+  if (PhyCountLanding(q)) PhySetFact(FACT_CARRY, -100);
   ObjectEvent(b, static_cast<u8>(material), strength);
 }
 
@@ -209,7 +200,7 @@ bool Landing(BALL_STATE& b, const i32 hit[4], i32 q[4], f64 dt, u32 deadline, u1
   const u16 lie = TerLieAtTracked(hit, &b.lie, deadline);
   *step_lie = lie;
   const u8 material = static_cast<u8>(lie & 0xFF);
-  if (FirstLanding(b, hit)) {
+  if (PhyCountLanding(hit)) {
     PhySetFact(FACT_CARRY, MthTruncToI32(b.carry * 1.0936133 / 65536));
     PhySetFact(FACT_LANDING_MATERIAL, material);
     PhySetFact(FACT_LANDING_CLASS, PhyClassifyLie(b.lie));
@@ -289,6 +280,17 @@ void Advance(const i32 p[4], i32 q[4], f64 s) {
 }  // namespace
 
 PHY_RESPONSE_TABLES* PhyResponseTables() { return &phy_tables; }
+
+void PhyFlightResetModule() { phy_tables = PHY_RESPONSE_TABLES{}; }
+
+u16 PhyCountLanding(const i32 point[3]) {
+  BALL_STATE& b = *PhyGetBallState();
+  if (b.landing_count++ != 0) return 0;
+  b.first_landing_sample = b.sample_count;
+  std::memcpy(b.landing, point, sizeof b.landing);
+  b.carry = MthTruncToI32(Distance16(point, b.start));
+  return 1;
+}
 
 u16 PhyGrassDrag(u8 material, u16 in_contact) {
   switch (material) {

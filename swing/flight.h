@@ -16,6 +16,7 @@ struct PHY_RESPONSE_TABLES {
   u16 rolling[PHY_MATERIALS];
 };
 PHY_RESPONSE_TABLES* PhyResponseTables();
+void PhyFlightResetModule();  // every response 0, as at process start
 
 // Grass drag in thousandths per m/s of a ground material (sand only for a ball in contact),
 // 0 for none.
@@ -32,5 +33,8 @@ void PhyBounceOffObject(f64 velocity[3], f64 spin[3], u8 material);
 // Where the segment from start to end meets the ground (hit written): the fraction of the
 // vertical way, 0..1. An end off the map: 1.0 and the end.
 f64 PhySegmentGroundHit(const i32 start[4], i32 hit[4], const i32 end[4]);
+// Counts a landing at the point; the first one keeps its sample, the point and the carry
+// from the start: 1 for it.
+u16 PhyCountLanding(const i32 point[3]);
 // Stops a ball whose velocity or spin has run away (999 m/s, 9999 rad/s).
 void PhyClampRunaway();

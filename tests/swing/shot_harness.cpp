@@ -10,6 +10,7 @@
 #include "platform/crandom.h"
 #include "shot_fakes.h"
 #include "swing/flight.h"
+#include "tools/course_builder.h"
 #include "tools/demo_scramble.h"
 
 namespace swing_test {
@@ -26,44 +27,11 @@ DEMO_AREA Square(const HARNESS_AREA& a, u8 material, u8 kind) {
 }
 }  // namespace
 
-std::string HarnessMaterialsText() {
-  struct SET {
-    const char* name;
-    f64 dry[3], wet[3];
-  };
-  static const SET sets[] = {
-      {"GREEN", {0.27, 0.45, 0.22}, {0.22, 0.60, 0.30}},
-      {"APRON", {0.30, 0.48, 0.24}, {0.25, 0.60, 0.32}},
-      {"TEE", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"FAIRWAY", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"LGT_ROUGH", {0.25, 0.55, 0.35}, {0.20, 0.65, 0.45}},
-      {"MED_ROUGH", {0.20, 0.60, 0.45}, {0.16, 0.70, 0.55}},
-      {"HVY_ROUGH", {0.15, 0.65, 0.60}, {0.12, 0.75, 0.70}},
-      {"SAND", {0.08, 0.90, 1.00}, {0.05, 1.00, 1.20}},
-      {"PATH", {0.55, 0.30, 0.05}, {0.50, 0.35, 0.07}},
-      {"WASTE", {0.20, 0.70, 0.60}, {0.15, 0.80, 0.70}},
-      {"EXTRA1", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"EXTRA2", {0.32, 0.45, 0.22}, {0.26, 0.60, 0.31}},
-      {"Foliage", {0.10, 0.50, 0.50}, {0.10, 0.50, 0.50}},
-      {"Wood", {0.50, 0.30, 0.30}, {0.50, 0.30, 0.30}},
-      {"Water", {0.00, 1.00, 1.00}, {0.00, 1.00, 1.00}},
-      {"Metal", {0.60, 0.20, 0.20}, {0.60, 0.20, 0.20}},
-      {"Stone", {0.55, 0.30, 0.30}, {0.55, 0.30, 0.30}},
-      {"Plastic", {0.45, 0.30, 0.30}, {0.45, 0.30, 0.30}},
-      {"Glass", {0.65, 0.15, 0.15}, {0.65, 0.15, 0.15}},
-  };
-  std::string text = "Bitmap_names\r\n{\r\n\"FLAG\"\r\n}\r\nMaterials\r\n{\r\n";
-  char line[128];
-  for (const SET& s : sets) {
-    std::snprintf(line, sizeof line, "%s (%.2f %.2f %.2f) (%.2f %.2f %.2f)\r\n", s.name, s.dry[0],
-                  s.dry[1], s.dry[2], s.wet[0], s.wet[1], s.wet[2]);
-    text += line;
-  }
-  return text + "}\r\n";
-}
+void SetHarnessDryness(u16 dryness) { harness_dryness = dryness; }
 
 void ShotHarnessTest::SetUp() {
   SwingTest::SetUp();
+  harness_dryness = 66;
   // Flat ground at 0 m from x -512 to 512 m and z -1280 to 256 m.
   std::string land, error;
   ASSERT_TRUE(DemoEncodeLnd(
@@ -87,7 +55,7 @@ void ShotHarnessTest::SetUp() {
   }
   ASSERT_EQ(TerLoadGroundData(0, &hole_info_), 1);
   std::string scrambled;
-  ASSERT_TRUE(DemoScramble(HarnessMaterialsText(), &scrambled, &error)) << error;
+  ASSERT_TRUE(DemoScramble(CbMaterialsText(), &scrambled, &error)) << error;
   WriteFile("course01/GENERAL/MATTER.TXT", scrambled);
   PthSetPath(PTH_CD, "DISC\\");
   CrsSetCourseNumber(1);
@@ -143,8 +111,10 @@ SHOT_RESULT ShotHarnessTest::Play(u8 club, u16 lie, const i32 start[3], const SC
   std::vector<STEP> steps;
   Add(&steps, 8, {0, 0, true});
   const i32 depth = static_cast<i32>(std::lround(swing.target * 20));  // 2000 at 100 %
-  for (i32 i = 0; i < 40; ++i)
-    steps.push_back({static_cast<i16>(-(depth * (i + 1) / 40 - depth * i / 40)), 0, true});
+  const i32 samples = std::max(1, (depth + 49) / 50);  // at most 50 a sample, as a full swing
+  for (i32 i = 0; i < samples; ++i)
+    steps.push_back(
+        {static_cast<i16>(-(depth * (i + 1) / samples - depth * i / samples)), 0, true});
   Add(&steps, 4, {0, 0, true});
   for (i32 i = 0; i < 80; ++i)
     steps.push_back({swing.forward, swing.side, swing.release < 0 || i < swing.release});

@@ -1,6 +1,6 @@
 // The headless shot harness: a test hole of flat ground with a green, a bunker, heavy rough,
-// water and an out-of-bounds strip, loaded through the ground loader with the demo course's
-// response sets; scripted mouse swings played through the swing controller, the flight
+// water and an out-of-bounds strip, loaded through the ground loader with the course builder's
+// materials file; scripted mouse swings played through the swing controller, the flight
 // simulated to its evaluation and played back sample by sample to measure it.
 #pragma once
 
@@ -12,9 +12,6 @@
 namespace swing_test {
 
 const i32 kMetre = 65536;
-
-// The response sets of the demo course, (dry; wet) each (restitution, sliding, rolling).
-std::string HarnessMaterialsText();
 
 // What a played shot measured.
 struct SHOT_RESULT {
@@ -39,6 +36,9 @@ struct SCRIPTED_SWING {
   i16 side = 0;
   i32 release = -1;
 };
+
+// The match's dryness the harness's shots are played at (66 unless set).
+void SetHarnessDryness(u16 dryness);
 
 class ShotHarnessTest : public SwingTest {
  protected:

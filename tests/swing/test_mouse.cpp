@@ -17,7 +17,9 @@ struct WATCH {
   std::vector<f64> position, power;
   std::vector<u16> history_count, idle_count, button;
   std::vector<u32> resets;
+  u32 ball_resets = 0;
 };
+const i32 kMoved = 0x7654321;
 WATCH& Watch() {
   static WATCH w;
   return w;
@@ -30,11 +32,17 @@ void WatchFact(u16 id, i32) {
   Watch().history_count.push_back(s->history_count);
   Watch().idle_count.push_back(s->idle_count);
   Watch().button.push_back(s->previous_button);
-  // A reset of the ball to its start marks the shot done; the mark is cleared for the next.
+  // The swing's resets put the ball back at its start: the playback position, marked here.
   BALL_STATE* b = PhyGetBallState();
-  const u32 before = Watch().resets.empty() ? 0 : Watch().resets.back();
-  Watch().resets.push_back(before + (b->motion == BALL_SHOT_DONE ? 1 : 0));
-  if (!MouGetSwing()->struck) b->motion = BALL_AT_REST;
+  if (b->playback[0] != kMoved) ++Watch().ball_resets;
+  b->playback[0] = kMoved;
+  Watch().resets.push_back(Watch().ball_resets);
+}
+
+// No ball in flight and none recorded, as before the first swing.
+void NoBall() {
+  PhyImpactResetModule();
+  PhyShotResetModule();
 }
 
 // The samples after the start point of a live swing (the first beyond -200).
@@ -50,14 +58,7 @@ WATCH AfterStartPoint(const WATCH& w) {
   return after;
 }
 
-u32 launches = 0, strikes = 0, clock_offsets = 0;
-
-// No ball: the shot driver as at the process start, no playback counted.
-void NoBall() {
-  PhyImpactResetModule();
-  PhyShotResetModule();
-  clock_offsets = 0;
-}
+u32 launches = 0, strikes = 0;
 
 class MouseSwingTest : public SwingTest {
  protected:
@@ -71,9 +72,6 @@ class MouseSwingTest : public SwingTest {
     MOU_SHOT_HOOKS shot{};
     shot.add_to_counter = [](u16) { ++launches; };  // once a launch
     MouSetShotHooks(&shot);
-    PHY_IMPACT_HOOKS impact{};
-    impact.set_shot_clock_offset = [](u32) { ++clock_offsets; };  // a launch or a playback
-    PhySetImpactHooks(&impact);
     MouSetEffectPlayer([](u32 sfx, i32, i32, i32) {
       if (sfx == SFX_STRIKE_FAIRWAY_WOOD) ++strikes;
       return i32{1};
@@ -356,12 +354,16 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
   EXPECT_EQ(MouHeaderGetU16(MOU_HDR_RELEASE), w.history_count[released]);
   const f64 live_timing = MouGetSwing()->timing;
 
-  // The replay, from the history and the header the live swing left.
+  // The replay, from the history and the header the live swing left (its flight recorded).
   Watch() = WATCH{};
-  clock_offsets = 0;  // the live flight stays recorded: the replay plays it
   Feed() = FEED{};
   launches = strikes = 0;
   MouHeaderSetF32(MOU_HDR_IMPACT_POWER, 0.75f);
+  static u32 playbacks;  // each restart of the stored flight sets the shot clock
+  playbacks = 0;
+  PHY_IMPACT_HOOKS clock{};
+  clock.set_shot_clock_offset = [](u32) { ++playbacks; };
+  PhySetImpactHooks(&clock);
   ASSERT_EQ(Swing(MOU_MODE_REPLAY), MOU_SWING_DONE);
   // Bit for bit up to the release (a pass may take one more sample after it, by the pacing).
   const size_t n = std::min(Watch().position.size(), live.position.size());
@@ -372,8 +374,8 @@ TEST_F(MouseSwingTest, TheStartPointRecordsTheSwingAndItsReplayIsTheSame) {
   EXPECT_EQ(first(Watch().position), first(live.position));
   EXPECT_EQ(first(Watch().power), first(live.power));
   EXPECT_EQ(MouGetSwing()->timing, live_timing);
-  EXPECT_EQ(launches, 0u);       // the stored flight plays instead
-  EXPECT_EQ(clock_offsets, 1u);  // one playback
+  EXPECT_EQ(launches, 0u);  // the stored flight plays instead
+  EXPECT_EQ(playbacks, 1u);
   EXPECT_EQ(strikes, 1u);
 }
 

@@ -11,6 +11,7 @@
 #include "course/areas.h"
 #include "course/materials.h"
 #include "shot_harness.h"
+#include "swing/flight.h"
 
 namespace swing_test {
 namespace {
@@ -182,5 +183,126 @@ TEST_F(ShotHarness, ShotsRestingInTheStripOrBeyondTheBoxAreOut) {
   }
 }
 
+// A side motion through the downswing curves the shot: with the right hand, a swing the
+// model calls a slice (positive) ends right of the line of play as seen from behind the
+// ball (+x), a hook left; the left-handed player's mirror of each swing ends on the other side
+// by the same distance.
+TEST_F(ShotHarness, ASliceEndsRightAndAHookLeftForTheRightHand) {
+  const struct {
+    i16 side;
+    f64 sign;  // of the right-handed rest's side
+  } cases[] = {{40, 1}, {20, 1}, {-20, -1}, {-40, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    SCRIPTED_SWING swing;
+    swing.side = c.side;
+    const SHOT_RESULT right = Play(CLB_1W, kFairway, kTee, swing, 0);
+    EXPECT_GT(MouHeaderGetF32(MOU_HDR_SLICE) * c.sign, 0);
+    const SHOT_RESULT left = Play(CLB_1W, kFairway, kTee, swing, 1);
+    EXPECT_GT(right.rest_side * c.sign, 3.0);
+    EXPECT_GT(right.landing_side * c.sign, 3.0);
+    EXPECT_NEAR(left.landing_side, -right.landing_side, 0.5);
+    EXPECT_NEAR(left.rest_side, -right.rest_side, 1.5);
+  }
+  EXPECT_LE(std::abs(Play(CLB_1W, kFairway, kTee, {}).rest_side), 1.0);
+}
+
+// The full table: every club and hand, the putts by meter reading, printed beside the real
+// golf figures and compared with the golden summary (VERDANT_UPDATE_GOLDEN=1 writes it).
+class ShotHarnessFull : public ShotHarnessTest {};
+
+TEST_F(ShotHarnessFull, EveryClubAndHandMeetsTheBands) {
+  std::ostringstream summary;
+  char line[256];
+  std::printf("%-4s %-5s %14s %14s %12s %6s %6s %8s  %s\n", "club", "hand", "carry m (yd)",
+              "rest m (yd)", "apex m (yd)", "time s", "angle", "samples", "real golf");
+  for (u8 club = 0; club < CLB_PUTT; ++club) {
+    SHOT_RESULT hands[2];
+    for (u16 left : {0, 1}) {
+      const SHOT_RESULT r = hands[left] = Play(club, kFairway, kTee, {}, left);
+      ExpectFullSwingBands(club, r);
+      std::string real;
+      if (club == CLB_1W) {
+        const bool carry = r.carry * kYards >= 200 && r.carry * kYards <= 280;
+        const bool apex = r.apex * kYards >= 25 && r.apex * kYards <= 36;
+        real = std::string("carry 200-280 yd ") + (carry ? "[in]" : "[out]") + ", apex 25-36 yd " +
+               (apex ? "[in]" : "[out]");
+      } else if (club == CLB_7I) {
+        const bool carry = r.carry * kYards >= 150 && r.carry * kYards <= 180;
+        real = std::string("carry 150-180 yd ") + (carry ? "[in]" : "[out]");
+      }
+      std::printf("%-4s %-5s %6.1f (%5.1f) %6.1f (%5.1f) %5.1f (%4.1f) %6.2f %6.1f %8u  %s\n",
+                  kClubNames[club], left ? "left" : "right", r.carry, r.carry * kYards, r.rest,
+                  r.rest * kYards, r.apex, r.apex * kYards, r.landing_time, r.descent, r.samples,
+                  real.c_str());
+      std::snprintf(line, sizeof line,
+                    "%s %s carry %.3f rest %.3f apex %.3f time %.3f angle %.2f "
+                    "side %.3f %.3f samples %u\n",
+                    kClubNames[club], left ? "L" : "R", r.carry, r.rest, r.apex, r.landing_time,
+                    r.descent, r.landing_side, r.rest_side, r.samples);
+      summary << line;
+    }
+    EXPECT_NEAR(hands[1].landing_side, -hands[0].landing_side, 0.01) << kClubNames[club];
+  }
+  // Putts at the meter readings k / 25 rest at strictly increasing distances.
+  const i32 start[3] = {150 * kMetre, 0, -5 * kMetre};
+  f64 previous = -1;
+  for (i32 k = 3; k <= 25; ++k) {  // below 3 / 25 the club's way back starts no swing
+    SCRIPTED_SWING swing;
+    swing.target = k * 4;
+    const SHOT_RESULT r = Play(CLB_PUTT, kGreenLie, start, swing);
+    EXPECT_GT(r.rest, previous) << k;
+    EXPECT_LE(r.highest_above_start, 0.01) << k;
+    previous = r.rest;
+    std::snprintf(line, sizeof line, "PT %2d/25 rest %.3f samples %u\n", k, r.rest, r.samples);
+    summary << line;
+  }
+  EXPECT_NEAR(previous, 26.13, 26.13 * 0.15);
+
+  const std::string golden = std::string(VERDANT_TEST_SOURCE) + "/swing/golden/shot_harness.txt";
+  const char* update = std::getenv("VERDANT_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(golden, std::ios::binary) << summary.str();
+    return;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in.good()) << golden;
+  std::ostringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(summary.str(), expected.str());
+}
+
+}  // namespace
+}  // namespace swing_test
+
+namespace swing_test {
+namespace {
+TEST_F(ShotHarness, TheResponseTablesBlendTheMaterialsFileForTheDryness) {
+  const i32 start[3] = {0, 0, 0};
+  const i32 pin[3] = {0, 0, -100 * kMetre};
+  CrsSetPinPosition(pin);
+  PhySetBallStart(start);
+  const struct {
+    u16 dryness;
+    u16 material;
+    u16 restitution, sliding, rolling;
+    f64 hardness;
+  } cases[] = {
+      {66, MAT_FAIRWAY, 299, 501, 250, 0.762},  // 0.32 x 0.66 + 0.26 x 0.34, ...
+      {100, MAT_GREEN, 270, 450, 220, 1.0},
+      {0, 8, 50, 1000, 1200, 0.3},
+      {33, 15, 0, 999, 999, 0.531},  // 1000 x 0.33 + 1000 x 0.67, truncated
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dryness);
+    SetHarnessDryness(c.dryness);
+    PhyPreShotFacts(320);
+    const PHY_RESPONSE_TABLES* t = PhyResponseTables();
+    EXPECT_EQ(t->restitution[c.material], c.restitution);
+    EXPECT_EQ(t->sliding[c.material], c.sliding);
+    EXPECT_EQ(t->rolling[c.material], c.rolling);
+    EXPECT_NEAR(PhyGetBallState()->plug_hardness, c.hardness, 1e-9);
+  }
+}
 }  // namespace
 }  // namespace swing_test

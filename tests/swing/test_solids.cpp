@@ -62,6 +62,13 @@ class SolidsTest : public StartupTest {
                              &scrambled, &error));
     WriteFile("DISC/course01/GENERAL/MATTER.TXT", scrambled);
     AtHoleOne();
+    // The bounce's responses of a shot: half the normal speed kept, some friction.
+    PHY_RESPONSE_TABLES* t = PhyResponseTables();
+    for (u16 m = 0; m < PHY_MATERIALS; ++m) {
+      t->restitution[m] = 500;
+      t->sliding[m] = 300;
+      t->rolling[m] = 300;
+    }
   }
   // Course 1's hole 1 from the disc, its materials read (again after a fatal error).
   static void AtHoleOne() {
@@ -72,12 +79,6 @@ class SolidsTest : public StartupTest {
     MatLoadMaterials();
     told.clear();
     PhyGetBallState()->landing_count = 0;
-    // The flight's bounce off objects: every material half as lively as a perfect one.
-    PHY_RESPONSE_TABLES* tables = PhyResponseTables();
-    for (u16 m = 0; m < PHY_MATERIALS; ++m) {
-      tables->restitution[m] = 500;
-      tables->sliding[m] = tables->rolling[m] = 300;
-    }
     SolSetHooks(&facts_hooks);
   }
   static MEMHANDLE Block(const std::string& bytes) {
@@ -224,8 +225,10 @@ TEST_F(SolidsTest, PlacedShapesRebound) {
   // Contact at x = 11, the end 5 % of the way back toward the start.
   EXPECT_NEAR(s.end[0], 11 * M + (4 * M) / 20, 1);
   EXPECT_EQ(s.end[1], M);
-  EXPECT_GT(s.velocity[0], 0);  // bounced back, along the face's normal
-  EXPECT_LT(std::abs(s.velocity[1]), 0.01 * s.velocity[0]);
+  EXPECT_GT(s.velocity[0], 0);  // bounced back
+  // Level, but for the friction of the bounce on the small slant that the turned face's
+  // rounding leaves.
+  EXPECT_NEAR(s.velocity[1], 0, 0.05);
   EXPECT_EQ(told, (std::vector<std::pair<u16, i32>>{{36, -2}, {37, -100}}));
 
   // A path only touching the box from inside, moving outward: no hit, nothing changed.
