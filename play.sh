@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
   echo "First build of the game in build/release: this takes a few minutes."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVERDANT_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
-build/release/tools/verdant-data build/demo
+# The course photos are kept between runs: an unchanged course is not rendered again.
+VERDANT_PHOTO_CACHE="$PWD/build/photo-cache" build/release/tools/verdant-data build/demo
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${VERDANT_HEADLESS:-}" ]; then
   echo "No display found: running headless."

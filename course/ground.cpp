@@ -297,9 +297,12 @@ bool TerClip(i32 a[3], i32 b[3]) {
 // The next cell of a walk across the boundary just crossed at q (axis 0 x, 2 z; step +1 or
 // -1): the same region steps its column or row, another one places the cell there; false
 // when no region holds the probe just inside it (max ends excluded).
-bool TerStepCell(TER_CELL* cell, const i32 q[3], int axis, i32 step) {
-  const i32 probe_x = axis == 0 && step < 0 ? q[0] - 1 : q[0];
-  const i32 probe_z = axis == 2 && step < 0 ? q[2] - 1 : q[2];
+bool TerStepCell(TER_CELL* cell, const i32 q[3], int axis, i32 step_x, i32 step_z) {
+  // One unit toward -x and -z where the segment moves that way, on either axis: a crossing
+  // that lies on an edge of the other axis goes on into the cell ahead, not the one behind.
+  const i32 probe_x = step_x < 0 ? q[0] - 1 : q[0];
+  const i32 probe_z = step_z < 0 ? q[2] - 1 : q[2];
+  const i32 step = axis == 0 ? step_x : step_z;
   const i32 r = TerFindRegion(probe_x, probe_z, false);
   if (r < 0) return false;
   const TER_REGION& g = ter_regions[static_cast<size_t>(r)];
@@ -439,7 +442,7 @@ i16 TerRayHitsGround(i16 view, i32 point[3]) {
       point[1] = TerHeightAt(point[0], point[2]);
       return 1;
     }
-    if (axis < 0 || !TerStepCell(&cell, q, axis, axis == 0 ? step_x : step_z)) return 0;
+    if (axis < 0 || !TerStepCell(&cell, q, axis, step_x, step_z)) return 0;
     for (int i = 0; i < 3; ++i) p[i] = q[i];
     above_p = above_q;
   }

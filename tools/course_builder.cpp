@@ -18,6 +18,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "swing/solids.h"
+#include "tools/course_photo.h"
 #include "tools/demo_scramble.h"
 
 namespace {
@@ -223,18 +224,6 @@ bool CbCheckGround(const CB_HOLE& hole, std::string* error) {
   return true;
 }
 
-// Loads hole n of the current course as a hole load does its ground step; false when refused.
-bool CbLoadHole(u8 number, HOLE_INFO* info) {
-  CrsSetCurrentHole(number);
-  *info = HOLE_INFO{};
-  return TerLoadGroundData(number, info) != 0;
-}
-void CbFreeHole(HOLE_INFO* info) {
-  MemFreeMemory(&info->ground_surface);
-  MemFreeMemory(&info->area_list);
-  SolFreeHole();
-}
-
 // The hole file's text.
 std::string CbHoleText(const CB_HOLE& hole) {
   DEMO_HOLE h{};
@@ -246,6 +235,7 @@ std::string CbHoleText(const CB_HOLE& hole) {
   for (u32 i = 0; i < CB_POSITIONS; ++i)
     for (u32 k = 0; k < 2; ++k) h.positions[i][k] = static_cast<f32>(hole.positions[i][k]);
   h.has_spc = true;
+  h.last_ordinary_photo = hole.photo_count;
   return DemoHoleText(h);
 }
 
@@ -265,16 +255,6 @@ bool CbWriteDescriptions(const DEMO_TARGET& target, const DEMO_COURSE& values) {
   for (const DEMO_FILE& f : files)
     if (!DemoWriteFile(target.program + "/COURSES/" + f.name, f.bytes)) return false;
   return !files.empty();
-}
-
-// Writes bytes under both folders: a hard link in the second where the file system allows.
-bool CbWriteTwice(const std::string& first, const std::string& second, const std::string& bytes) {
-  if (!DemoWriteFile(first, bytes) || !DemoMakeFolder(std::filesystem::path(second).parent_path()))
-    return false;
-  std::error_code e;
-  std::filesystem::remove(second, e);
-  std::filesystem::create_hard_link(first, second, e);
-  return !e || DemoWriteFile(second, bytes);
 }
 }  // namespace
 
@@ -338,6 +318,26 @@ f64 CbNearestVertexDistance(const CB_OUTLINE& o, f64 x, f64 z) {
   f64 best = 1e30;
   for (const auto& v : o) best = std::min(best, std::hypot(x - v.first, z - v.second));
   return best;
+}
+
+bool CbLoadHole(u8 number, HOLE_INFO* info) {
+  CrsSetCurrentHole(number);
+  *info = HOLE_INFO{};
+  return TerLoadGroundData(number, info) != 0;
+}
+void CbFreeHole(HOLE_INFO* info) {
+  MemFreeMemory(&info->ground_surface);
+  MemFreeMemory(&info->area_list);
+  SolFreeHole();
+}
+
+bool CbWriteTwice(const std::string& first, const std::string& second, const std::string& bytes) {
+  if (!DemoWriteFile(first, bytes) || !DemoMakeFolder(std::filesystem::path(second).parent_path()))
+    return false;
+  std::error_code e;
+  std::filesystem::remove(second, e);
+  std::filesystem::create_hard_link(first, second, e);
+  return !e || DemoWriteFile(second, bytes);
 }
 
 const std::string& CbCourseOneText() {
@@ -524,7 +524,9 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
   const std::vector<const CB_HOLE*>& holes = built.holes;
   if (!DemoMapDrives(target)) return CbFail(error, "cannot map the installation's drives");
   CfgLoadSettings();
-  if (!CbCheckCourse(course, holes, error)) return false;
+  if (!CbCheckCourse(course, holes, error) ||
+      !CpWriteCoursePhotos(target, course, &built, build.review, error))
+    return false;
   if (build.review.empty()) return true;
   // One picture a design, from the first hole that plays it.
   for (u8 h = 1; h <= CRS_HOLES; ++h) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "course/course.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 
@@ -127,6 +128,7 @@ struct CB_HOLE {
   std::vector<CB_TREE_SITE> trees;
   f64 in_play_area;  // square metres inside the out-of-bounds line
   u16 water_colour, fairway_colour;
+  u16 photo_count = 0;  // the hole file's last ordinary photo, once photographed
 };
 
 // The ".LND" file of built regions; and the same in a new block made the current surface (the
@@ -168,6 +170,14 @@ bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, C
                    std::string* error);
 bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
                   const std::vector<const CB_HOLE*>& holes, std::string* error);
+
+// Loads hole n of the current course as a hole load does its ground step (false when refused),
+// and frees what it loaded.
+bool CbLoadHole(u8 number, HOLE_INFO* info);
+void CbFreeHole(HOLE_INFO* info);
+// Writes bytes under the first path and gives the second the same file: a hard link where the
+// file system allows, else a copy.
+bool CbWriteTwice(const std::string& first, const std::string& second, const std::string& bytes);
 
 // The self-checks of a written course, through the program's readers: every hole loads; the
 // areas agree with exact polygon tests; tees, pin and the line of play lie as meant; no step

@@ -31,6 +31,7 @@
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "tools/course_builder.h"
+#include "tools/course_photo.h"
 #include "tools/demo.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
@@ -253,8 +254,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   bool (*const writers[])(const DEMO_TARGET&) = {
       DemoWriteStartupFiles,   DemoWriteSettings,       DemoWriteGameText,
       DemoWritePalettes,       DemoWriteLogo,           DemoWriteCursors,
-      DemoWriteFonts,          DemoWritePhotos,         DemoWriteToolkitArt,
-      DemoWriteTypewriterText, DemoWritePracticeGround, DemoWriteBuiltCourse,
+      DemoWriteFonts,          DemoWriteToolkitArt,     DemoWriteTypewriterText,
+      DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
       DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
       DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
   };

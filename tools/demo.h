@@ -37,7 +37,6 @@ bool DemoWritePalettes(const DEMO_TARGET& target);
 bool DemoWriteLogo(const DEMO_TARGET& target);
 bool DemoWriteCursors(const DEMO_TARGET& target);
 bool DemoWriteFonts(const DEMO_TARGET& target);
-bool DemoWritePhotos(const DEMO_TARGET& target);
 bool DemoWriteToolkitArt(const DEMO_TARGET& target);
 // The typewriter texts with their spoken samples (English only when quick).
 bool DemoWriteTypewriterText(const DEMO_TARGET& target);

@@ -37,6 +37,7 @@ struct DEMO_ZB {
   i16 first_column, end_column, kept_half, no_occluder_row;
   f32 angle;
   std::vector<std::vector<ZBF_SPAN>> columns;
+  f64 delta_lowest = 1.0;  // how many angles per column a delta may lower a span (at most 1)
 };
 // The plain form; false for more than 65,535 spans or columns.
 bool DemoEncodeZbPlain(const DEMO_ZB& buffer, std::string* out, std::string* error);
@@ -44,7 +45,8 @@ bool DemoEncodeZbPlain(const DEMO_ZB& buffer, std::string* out, std::string* err
 // program makes of it byte for byte. A span changed a little from the previous column's is a
 // delta when one keeps the decoded span at most one step (1/16 m of distance, one angle per
 // column of elevation) farther and lower than the span meant, never nearer or higher; else a
-// literal; spans appearing or vanishing in a column are inserted or removed. False for more
+// literal (delta_lowest narrows the lowering); spans appearing or vanishing in a column are
+// inserted or removed. False for more
 // than 255 spans in a column or 65,535 in all.
 bool DemoEncodeZbCompressed(const DEMO_ZB& buffer, std::string* out, DEMO_ZB* decoded,
                             std::string* error);

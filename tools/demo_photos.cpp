@@ -1,6 +1,5 @@
-// Photos: the JPEG writer (libjpeg-turbo) and the made-up scenes it writes, among them the
-// swing-test view's backdrop "MTVL_BD.JPG" in the data folder; and libjpeg-turbo's own decoding,
-// which the checks of the program's decoder compare with.
+// Photos: the JPEG writer (libjpeg-turbo), a made-up scene for the checks of the program's
+// decoder, and libjpeg-turbo's own decoding, which those checks compare with.
 #include <cmath>
 #include <csetjmp>
 #include <cstddef>
@@ -13,9 +12,6 @@
 #include "tools/demo.h"
 
 namespace {
-const u16 DEMO_BACKDROP_WIDTH = 640, DEMO_BACKDROP_HEIGHT = 480;
-const int DEMO_BACKDROP_QUALITY = 85;
-
 struct DEMO_JPEG_ERRORS {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
@@ -153,11 +149,4 @@ bool DemoEncodeJpeg(const DEMO_PICTURE& picture, int quality, std::string* out) 
   if (ok) out->assign(reinterpret_cast<const char*>(data), size);
   std::free(data);
   return ok;
-}
-
-bool DemoWritePhotos(const DEMO_TARGET& target) {
-  std::string backdrop;
-  return DemoEncodeJpeg(DemoMakePhoto(DEMO_BACKDROP_WIDTH, DEMO_BACKDROP_HEIGHT, 1),
-                        DEMO_BACKDROP_QUALITY, &backdrop) &&
-         DemoWriteFile(target.program + "/DATA/MTVL_BD.JPG", backdrop);
 }

@@ -48,25 +48,26 @@ bool DemoZbCountsFit(const DEMO_ZB& b, u32 most_in_column, std::string* error) {
 }
 
 // How far a decoded span lies from the span meant, in delta steps, when it is neither nearer
-// nor higher and at most one step away on both counts; a negative value otherwise.
-f64 DemoDeltaError(const ZBF_SPAN& got, const ZBF_SPAN& meant, f32 angle) {
+// nor higher, at most one step farther and at most `lowest` steps lower; a negative value
+// otherwise.
+f64 DemoDeltaError(const ZBF_SPAN& got, const ZBF_SPAN& meant, f32 angle, f64 lowest) {
   if (!(got.distance >= meant.distance && got.elevation <= meant.elevation)) return -1.0;
   const f64 farther =
       (std::sqrt(static_cast<f64>(got.distance)) - std::sqrt(static_cast<f64>(meant.distance))) /
       DEMO_ZB_DELTA_STEP;
   const f64 lower = (static_cast<f64>(meant.elevation) - got.elevation) / angle;
-  return farther <= 1.0 && lower <= 1.0 ? farther + lower : -1.0;
+  return farther <= 1.0 && lower <= lowest ? farther + lower : -1.0;
 }
 
 // The delta tag that turns `from` into the span nearest to `meant` within one step, decoded by
 // the expander's own delta; false when none does.
-bool DemoPickDelta(const ZBF_SPAN& from, const ZBF_SPAN& meant, f32 angle, u8* tag) {
+bool DemoPickDelta(const ZBF_SPAN& from, const ZBF_SPAN& meant, f32 angle, f64 lowest, u8* tag) {
   f64 best = -1.0;
   for (u32 bits = 0; bits < 128; ++bits) {
     ZBF_SPAN got = from;
     const u8 candidate = static_cast<u8>(ZBF_TAG_DELTA | bits);
     ZbfDeltaSpan(&got, candidate, angle);
-    const f64 error = DemoDeltaError(got, meant, angle);
+    const f64 error = DemoDeltaError(got, meant, angle, lowest);
     if (error >= 0.0 && (best < 0.0 || error < best)) {
       best = error;
       *tag = candidate;
@@ -84,7 +85,8 @@ void DemoPutLiteral(std::string* tags, u8 tag, const ZBF_SPAN& span) {
 // position can be moved to the span meant, a delta; where its next one can (a span vanished),
 // a removal; where the span meant next can be reached from it (a span appeared), an insertion;
 // else a literal. The row is changed as the expander changes it.
-std::string DemoEncodeColumn(ZBF_ROW* row, const std::vector<ZBF_SPAN>& meant, f32 angle) {
+std::string DemoEncodeColumn(ZBF_ROW* row, const std::vector<ZBF_SPAN>& meant, f32 angle,
+                             f64 lowest) {
   std::string tags;
   const u16 previous = row->count, count = static_cast<u16>(meant.size());
   // An empty column always says so: without its count byte, it would take the next column's.
@@ -96,16 +98,16 @@ std::string DemoEncodeColumn(ZBF_ROW* row, const std::vector<ZBF_SPAN>& meant, f
   u16 old_left = previous;  // spans of the previous column from position i on
   for (u16 i = 0; i < count;) {
     u8 tag = 0;
-    if (old_left > 0 && DemoPickDelta(row->spans[i], meant[i], angle, &tag)) {
+    if (old_left > 0 && DemoPickDelta(row->spans[i], meant[i], angle, lowest, &tag)) {
       tags += static_cast<char>(tag);
       ZbfDeltaSpan(&row->spans[i++], tag, angle);
       --old_left;
-    } else if (old_left > 1 && DemoPickDelta(row->spans[i + 1], meant[i], angle, &tag)) {
+    } else if (old_left > 1 && DemoPickDelta(row->spans[i + 1], meant[i], angle, lowest, &tag)) {
       tags += static_cast<char>(ZBF_TAG_REMOVE);
       ZbfRemoveSpan(row, i, previous, DEMO_ZB_VERSION);
       --old_left;
     } else if (old_left > 0 && i + 1 < count &&
-               DemoPickDelta(row->spans[i], meant[i + 1], angle, &tag)) {
+               DemoPickDelta(row->spans[i], meant[i + 1], angle, lowest, &tag)) {
       DemoPutLiteral(&tags, ZBF_TAG_INSERT, meant[i]);
       ZbfInsertSpan(row, i, previous, meant[i], DEMO_ZB_VERSION);
       ++i;
@@ -150,7 +152,7 @@ bool DemoEncodeZbCompressed(const DEMO_ZB& buffer, std::string* out, DEMO_ZB* de
   u64 spans = 0;
   for (const std::vector<ZBF_SPAN>& meant : buffer.columns) {
     ZBF_ROW before = row;
-    const std::string tags = DemoEncodeColumn(&row, meant, buffer.angle);
+    const std::string tags = DemoEncodeColumn(&row, meant, buffer.angle, buffer.delta_lowest);
     // What the program reads of these tags is what the buffer holds.
     ZBF_STREAM read = {reinterpret_cast<const u8*>(tags.data()), static_cast<u32>(tags.size()), 0};
     ZbfDecodeColumn(&before, &read, buffer.angle, DEMO_ZB_VERSION);

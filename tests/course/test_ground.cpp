@@ -387,6 +387,26 @@ TEST_F(GroundTest, SegmentsMeetAnInnerRegionThatStandsHigher) {
   EXPECT_EQ(back[1], 5 * M);
 }
 
+TEST_F(GroundTest, SegmentsFromTheEdgeOfAnInnerRegionGoOnInEveryDirection) {
+  // Level at 0; an inner region of 1 m cells from x 0 (z -16 to 16 m) inside 4 m cells.
+  const DEMO_LND_REGION outer = {-64 * M, -64 * M, 32, 32, 18, 18};
+  const DEMO_LND_REGION inner = {0, -16 * M, 16, 32, 16, 16};
+  Load({outer, inner}, [](i32, i32) { return 0; });
+  // The eye on the inner region's edge at a corner of cells of both, 2 m up, toward ground 10 m
+  // off in each quadrant and along each axis: a walk that steps back into the cell behind an
+  // edge it stands on never gets away.
+  const i32 targets[][2] = {{-10, -10}, {-10, 10}, {10, -10}, {10, 10},
+                            {-10, 0},   {10, 0},   {0, -10},  {0, 10}};
+  for (const auto& t : targets) {
+    SCOPED_TRACE(testing::Message() << t[0] << "," << t[1]);
+    EyeAt(0, 2 * M, 0);
+    i32 point[3] = {t[0] * M, -2 * M, t[1] * M};
+    ASSERT_EQ(TerRayHitsGround(0, point), 1);
+    EXPECT_NEAR(point[0] / 65536.0, t[0] / 2.0, 0.02);
+    EXPECT_NEAR(point[2] / 65536.0, t[1] / 2.0, 0.02);
+  }
+}
+
 TEST_F(GroundTest, PixelsFindTheirGroundWithin800Metres) {
   // Level ground of 4 km; the eye 2 m up: at 600 pixels a unit a pixel row below the centre
   // meets the ground 1200 m away, two rows 600 m.

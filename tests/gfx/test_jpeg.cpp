@@ -13,6 +13,7 @@
 #include "gfx/jpeg.h"
 #include "platform/sysinfo.h"
 #include "screen_fixture.h"
+#include "tools/course_photo.h"
 
 namespace {
 class JpegTest : public LayoutTest {
@@ -359,8 +360,10 @@ TEST_P(JpegTest, GammaTableAndTheOptionAtTheFirstDecode) {
   EXPECT_EQ(Block(target.picture, 640 * 480), Reference(Photo(), kept.data()));
 }
 
-TEST_P(JpegTest, TheDemoBackdropIsAPhotoOfTheScreensSize) {
-  ASSERT_TRUE(DemoWritePhotos(DEMO_TARGET{root_, root_ + "/cd", true}));
+TEST_P(JpegTest, TheSwingTestBackdropIsAPhotoOfTheScreensSize) {
+  const DEMO_TARGET target{root_, root_ + "/cd", true};
+  ASSERT_TRUE(DemoWritePracticeGround(target));
+  ASSERT_TRUE(DemoWriteSwingTestScene(target));
   IMAGE_DESC backdrop{};
   ASSERT_EQ(ImgLoadImage("C:\\DATA\\MTVL_BD.JPG", &backdrop), 0);
   EXPECT_EQ(backdrop.width, 640);

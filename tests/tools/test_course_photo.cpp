@@ -1,0 +1,313 @@
+// The course photos: the sky mask's run code, the renderer and the depth buffer held to the
+// program's projection, ground ray and depth-buffer queries by the self-checks, which fail when
+// the photo or its depth buffer is off; the provisional cameras; the photos of the quick course.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/memory.h"
+#include "core/settings.h"
+#include "course/course.h"
+#include "course/ground.h"
+#include "support.h"
+#include "tools/course_builder.h"
+#include "tools/course_photo.h"
+
+namespace {
+class CoursePhotoTest : public StartupTest {
+ protected:
+  void TearDown() override {
+    CbFreeHole(&hole_);
+    StartupTest::TearDown();
+  }
+  DEMO_TARGET Target() { return {root_ + "/install/verdant", root_ + "/install/cd", true}; }
+  // The practice ground written and loaded as the swing-test view loads it.
+  void LoadPracticeGround() {
+    const DEMO_TARGET target = Target();
+    ASSERT_TRUE(DemoWritePracticeGround(target));
+    ASSERT_TRUE(DemoMapDrives(target));
+    CfgLoadSettings();
+    ASSERT_EQ(TerLoadGroundData(0, &hole_), 1);
+    ASSERT_TRUE(CpSampleGround(hole_.ground_surface, 2.0, 0.5, &grid_));
+  }
+  // The quick course's fixture design written and its hole 1 loaded.
+  void LoadFixture() {
+    std::string error;
+    ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course_, &error)) << error;
+    CB_BUILD build;
+    ASSERT_TRUE(CbBuildCourse(course_, build, true, &built_, &error)) << error;
+    const DEMO_TARGET target = Target();
+    ASSERT_TRUE(CbWriteHoles(target, course_, built_.holes, &error)) << error;
+    ASSERT_TRUE(DemoMapDrives(target));
+    CfgLoadSettings();
+    CrsSetCurrentCourse(course_.number);
+    ASSERT_TRUE(CbLoadHole(1, &hole_));
+    ASSERT_TRUE(CpSampleGround(hole_.ground_surface, 2.0, 0.5, &grid_));
+  }
+  CP_CHECKS Check(const CAMERA_VIEW& camera, const CP_PHOTO& photo) {
+    CP_CHECKS checks;
+    CpCheckPhoto(camera, grid_, photo.render, photo.sky, photo.zb_packed, photo.zb_plain, &checks);
+    return checks;
+  }
+  static std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  HOLE_INFO hole_{};
+  CP_GRID grid_;
+  CB_COURSE course_;
+  CB_BUILT built_;
+};
+
+// A mask of sky rows: each row's runs of sky as (from, to) columns.
+std::vector<u8> Mask(const std::vector<std::vector<std::pair<u32, u32>>>& rows, u32 first_row) {
+  std::vector<u8> sky(CP_PIXELS, 0);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (const auto& run : rows[r])
+      for (u32 x = run.first; x < run.second; ++x) sky[(first_row + r) * CP_WIDTH + x] = 1;
+  return sky;
+}
+
+TEST(CourseSkyMask, RunCodeGivesBackTheMaskAndItsLastRow) {
+  const struct {
+    const char* what;
+    std::vector<u8> sky;
+    i16 head;  // the i16 at byte 2
+  } cases[] = {
+      {"no sky", std::vector<u8>(CP_PIXELS, 0), 0},
+      {"sky on row 0 only", Mask({{{0, 640}}}, 0), 1},
+      {"short and long runs", Mask({{{0, 5}, {40, 400}, {639, 640}}, {{1, 2}}, {{0, 640}}}, 100),
+       103},
+      {"sky to the last row", std::vector<u8>(CP_PIXELS, 1), 479},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string code = CpEncodeSky(c.sky);
+    ASSERT_GT(code.size(), 16u);
+    EXPECT_EQ(static_cast<i16>(static_cast<u8>(code[2]) | static_cast<u8>(code[3]) << 8), c.head);
+    EXPECT_EQ(code.back(), '\0');
+    std::vector<u8> decoded;
+    std::string error;
+    ASSERT_TRUE(CpDecodeSky(code, &decoded, &error)) << error;
+    EXPECT_EQ(decoded, c.sky);
+  }
+}
+
+TEST(CourseSkyMask, DamagedCodesAreRefused) {
+  const std::string good = CpEncodeSky(Mask({{{0, 320}}}, 0));  // rows 0 and 1
+  auto with = [&](size_t at, const std::string& bytes) {
+    std::string code = good.substr(0, at) + bytes;
+    return code;
+  };
+  const struct {
+    const char* what;
+    std::string code;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() - 2)},
+      {"a row longer than 640", with(16, std::string("\x62\x80\x20\x80\x00", 5))},
+      {"a row without its run to the end", with(16, std::string("\x62\x7F\x00", 3))},
+      {"more rows than the head says", with(16, std::string("\x20\x80\x80\x00", 4))},
+      {"fewer rows than the head says", with(16, std::string("\x20\x00", 2))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<u8> decoded;
+    std::string error;
+    EXPECT_FALSE(CpDecodeSky(c.code, &decoded, &error));
+    EXPECT_NE(error, "");
+  }
+}
+
+TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {
+  LoadPracticeGround();
+  const CAMERA_VIEW camera = CpSwingTestCamera();
+  CP_PHOTO photo, again;
+  std::string error;
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
+  const CP_CHECKS checks = Check(camera, photo);
+  EXPECT_TRUE(CpChecksPass(checks, &error)) << error;
+  EXPECT_GE(checks.ground, 0.99);
+  EXPECT_EQ(checks.projected, 1.0);
+  // The ground is level under the ball's place and the range runs to the horizon.
+  const i32 ball[3] = {1769472, 0, -1245184};
+  EXPECT_EQ(TerGroundHeight(ball), 0);
+  EXPECT_EQ(photo.render.sky[0], 1);
+  EXPECT_EQ(photo.render.sky[CP_PIXELS - 1], 0);
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &again, &error)) << error;
+  EXPECT_EQ(again.jpeg, photo.jpeg);
+  EXPECT_EQ(again.sky, photo.sky);
+  EXPECT_EQ(again.zb_packed, photo.zb_packed);
+}
+
+TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const CAMERA_VIEW camera = CpProvisionalCameras(hole, true)[0];
+  CP_PHOTO photo;
+  std::string error;
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
+  const CP_CHECKS intact = Check(camera, photo);
+  ASSERT_TRUE(CpChecksPass(intact, &error)) << error;
+  ASSERT_GT(intact.hidden_samples, 100u);
+
+  // (1) A photo rendered with the heading one degree off.
+  CAMERA_VIEW turned = camera;
+  const f64 h = std::atan2(camera.sin_heading, camera.cos_heading) + 3.14159265358979 / 180;
+  turned.sin_heading = static_cast<i16>(std::lround(std::sin(h) * 16384));
+  turned.cos_heading = static_cast<i16>(std::lround(std::cos(h) * 16384));
+  CP_PHOTO off;
+  ASSERT_TRUE(CpMakePhoto(turned, grid_, CP_LOOK{0.0}, &off, &error)) << error;
+  CP_CHECKS checks;
+  CpCheckPhoto(camera, grid_, off.render, photo.sky, photo.zb_packed, photo.zb_plain, &checks);
+  EXPECT_LT(checks.visible, 0.995);
+  EXPECT_GT(checks.visible_unexcused, 0u);
+  EXPECT_FALSE(CpChecksPass(checks, &error));
+
+  // (2) The crest line that hides the most sampled points (of the first four) taken from every
+  // column.
+  f64 worst = 1.0;
+  for (size_t k = 0; k < 4; ++k) {
+    DEMO_ZB thinned = photo.zb;
+    for (auto& column : thinned.columns)
+      if (column.size() > k) column.erase(column.begin() + static_cast<std::ptrdiff_t>(k));
+    std::string packed, plain;
+    DEMO_ZB decoded;
+    ASSERT_TRUE(DemoEncodeZbCompressed(thinned, &packed, &decoded, &error)) << error;
+    ASSERT_TRUE(DemoEncodeZbPlain(decoded, &plain, &error)) << error;
+    CpCheckPhoto(camera, grid_, photo.render, photo.sky, packed, plain, &checks);
+    EXPECT_TRUE(checks.expands_ok);
+    worst = std::min(worst, checks.hidden);
+  }
+  EXPECT_LT(worst, 0.995);
+
+  // (4) A sky mask that misses one pixel of sky; (5) a plain buffer that is not the packed one's.
+  std::vector<u8> sky = photo.render.sky;
+  const size_t first_sky = static_cast<size_t>(std::find(sky.begin(), sky.end(), 1) - sky.begin());
+  sky[first_sky] = 0;
+  std::string plain = photo.zb_plain;
+  plain[plain.size() - 1] ^= 0x40;
+  CpCheckPhoto(camera, grid_, photo.render, CpEncodeSky(sky), photo.zb_packed, plain, &checks);
+  EXPECT_FALSE(checks.sky_ok);
+  EXPECT_FALSE(checks.expands_ok);
+}
+
+TEST_F(CoursePhotoTest, ProvisionalCamerasStandAboveTheGroundLookingDown) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick" : "full");
+    const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(hole, quick);
+    ASSERT_GE(cameras.size(), 6u);
+    if (quick) EXPECT_LE(cameras.size(), 8u);
+    for (const CAMERA_VIEW& c : cameras) {
+      const i32 eye[3] = {c.eye_x, 0, c.eye_z};
+      const f64 above = (c.eye_y - TerGroundHeight(eye)) / 65536.0;
+      EXPECT_GE(above, 1.6);
+      EXPECT_LE(above, 1.8);
+      EXPECT_GT(c.eye_x / 65536.0, grid_.min_x);
+      EXPECT_LT(c.eye_x / 65536.0, grid_.max_x);
+      EXPECT_GT(c.eye_z / 65536.0, grid_.min_z);
+      EXPECT_LT(c.eye_z / 65536.0, grid_.max_z);
+      const f64 pitch = std::atan2(c.sin_pitch, c.cos_pitch) * 180 / 3.14159265358979;
+      EXPECT_LE(pitch, -3.0);
+      EXPECT_GE(pitch, -8.0);
+      EXPECT_EQ(c.scale_x, 764);
+      EXPECT_EQ(c.scale_y, 764);
+    }
+    // The first looks from behind the championship tee toward play (-z).
+    EXPECT_GT(cameras[0].eye_z, 0);
+    EXPECT_GT(cameras[0].cos_heading, 15000);
+  }
+}
+
+TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
+  std::string error;
+  ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course_, &error)) << error;
+  const std::string cache = root_ + "/photo-cache";
+  ASSERT_EQ(setenv("VERDANT_PHOTO_CACHE", cache.c_str(), 1), 0);
+  // Writes the quick course into a folder; the photo files of hole 1 on the disc and how many
+  // cache entries there are.
+  auto build = [&](const std::string& folder, f64 green_shift) {
+    CB_BUILT built;
+    EXPECT_TRUE(CbBuildCourse(course_, CB_BUILD{}, true, &built, &error)) << error;
+    if (green_shift != 0) {
+      // A design with another green: other ground and areas under the same cameras' names.
+      CB_DESIGN changed = *built.designs.begin()->second.design;
+      changed.green.s += green_shift;
+      CB_HOLE rebuilt;
+      EXPECT_TRUE(CbBuildHole(changed, CB_OPTIONS{}, &rebuilt, &error)) << error;
+      static CB_DESIGN kept;
+      kept = changed;
+      rebuilt.design = &kept;
+      built.designs.begin()->second = rebuilt;
+    }
+    const DEMO_TARGET target{root_ + "/" + folder + "/verdant", root_ + "/" + folder + "/cd", true};
+    EXPECT_TRUE(CbWriteHoles(target, course_, built.holes, &error)) << error;
+    EXPECT_TRUE(DemoMapDrives(target));
+    CfgLoadSettings();
+    CrsSetCurrentCourse(course_.number);
+    EXPECT_TRUE(CpWriteCoursePhotos(target, course_, &built, "", &error)) << error;
+    std::vector<std::string> files;
+    for (const char* name : {"010001.JPG", "010001.SKY", "010001.ZB"})
+      files.push_back(Slurp(target.disc + "/VERDANT/course01/HOLE01/" + name));
+    const auto entries = std::distance(std::filesystem::directory_iterator(cache),
+                                       std::filesystem::directory_iterator());
+    return std::make_pair(files, entries);
+  };
+  const auto first = build("first", 0);
+  const auto again = build("again", 0);
+  const auto moved = build("moved", -6);
+  unsetenv("VERDANT_PHOTO_CACHE");
+  EXPECT_EQ(first.second, 1);
+  EXPECT_EQ(again.first, first.first);
+  EXPECT_EQ(again.second, 1);
+  EXPECT_NE(moved.first[0], first.first[0]);
+  EXPECT_EQ(moved.second, 2);
+}
+
+TEST(CourseInstallation, EveryHoleHasItsPhotosAndTheSwingTestScene) {
+  auto slurp = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::filesystem::path root(VERDANT_DEMO_DATA);
+  ASSERT_TRUE(std::filesystem::exists(root / "verdant/DATA/MTVL_BD.JPG"));
+  const std::string zb = slurp(root / "verdant/DATA/0.ZB");
+  ASSERT_GE(zb.size(), 4u);
+  EXPECT_EQ(zb.substr(0, 4), std::string("\x02\xDE\xC0\xDE", 4));
+  // Every hole plays the fixture in the quick build: the same photos, numbered from 1, under
+  // each hole's own names on the disc and in the installation.
+  std::vector<std::string> hole_one;
+  for (u32 h = 1; h <= 18; ++h) {
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "course01/HOLE%02u", h);
+    u32 count = 0;
+    for (u32 p = 1;; ++p) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%02u%04u", h, p);
+      if (!std::filesystem::exists(root / "cd/VERDANT" / folder / (std::string(name) + ".JPG")))
+        break;
+      for (const char* ext : {".JPG", ".SKY", ".ZB"}) {
+        const std::string disc = slurp(root / "cd/VERDANT" / folder / (name + std::string(ext)));
+        EXPECT_EQ(slurp(root / "verdant" / folder / (name + std::string(ext))), disc);
+        if (h == 1)
+          hole_one.push_back(disc);
+        else
+          EXPECT_EQ(disc, hole_one[3 * (p - 1) + static_cast<size_t>(ext[1] == 'S') +
+                                   2 * static_cast<size_t>(ext[1] == 'Z')]);
+      }
+      ++count;
+    }
+    EXPECT_GE(count, 6u) << folder;
+    EXPECT_LE(count, 8u) << folder;
+    EXPECT_EQ(3 * count, hole_one.size()) << folder;
+  }
+}
+}  // namespace

@@ -1,0 +1,336 @@
+// The course's photos: provisional cameras along each design's line of play, each design's
+// photos rendered once over its ground and checked, written under every hole that plays it,
+// and a contact sheet of them.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/memory.h"
+#include "course/areas.h"
+#include "course/course.h"
+#include "course/ground.h"
+#include "course/views.h"
+#include "platform/png.h"
+#include "tools/course_builder.h"
+#include "tools/course_photo.h"
+
+namespace {
+const f64 CP_UNIT = 65536.0;
+const f64 CP_DEGREE = 3.14159265358979 / 180;
+const f64 CP_EYE_HEIGHT = 1.7;    // metres above the ground
+const f64 CP_BEHIND_TEE = 5.0;    // metres behind a tee box's middle
+const f64 CP_TEE_LOOK = 160.0;    // how far along the line a tee camera looks
+const f64 CP_ALONG_EVERY = 40.0;  // metres between the cameras along the line
+const f64 CP_ALONG_SHORT = 30.0;  // no camera along the line nearer the pin than this
+const f64 CP_GREEN_RING = 24.0;   // metres from the pin of the cameras round the green
+const f64 cp_green_sides[4] = {-40, 40, -100, 180};  // degrees off the way the hole comes in
+const f64 CP_TEE_PITCH = -3.5, CP_ALONG_PITCH = -5.0, CP_GREEN_PITCH = -7.5;  // degrees
+const u32 CP_QUICK_PHOTOS = 8;
+const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
+// Changes whenever the renderer, the depth buffers or the checks change what they write.
+const char CP_BUILDER_VERSION[] = "course photos 1";
+const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
+
+i16 CpTwoFourteen(f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); }
+
+// A camera at (x, z) above the ground looking along a heading, pitched down.
+CAMERA_VIEW CpCameraAt(f64 x, f64 z, f64 heading, f64 pitch_degrees) {
+  const i32 point[3] = {static_cast<i32>(std::lround(x * CP_UNIT)), 0,
+                        static_cast<i32>(std::lround(z * CP_UNIT))};
+  const f64 pitch = pitch_degrees * CP_DEGREE;
+  CAMERA_VIEW c{};
+  c.eye_x = point[0];
+  c.eye_y = TerGroundHeight(point) + static_cast<i32>(std::lround(CP_EYE_HEIGHT * CP_UNIT));
+  c.eye_z = point[2];
+  c.sin_heading = CpTwoFourteen(std::sin(heading));
+  c.cos_heading = CpTwoFourteen(std::cos(heading));
+  c.sin_pitch = CpTwoFourteen(std::sin(pitch));
+  c.cos_pitch = CpTwoFourteen(std::cos(pitch));
+  c.scale_x = c.scale_y = CP_SCALE;
+  return c;
+}
+
+// The heading from one place toward another (from -z toward +x).
+f64 CpHeadingTo(f64 x0, f64 z0, f64 x1, f64 z1) { return std::atan2(x1 - x0, z0 - z1); }
+
+const std::pair<f64, f64>& CpLineAt(const CB_HOLE& hole, f64 s) {
+  const size_t i = static_cast<size_t>(std::lround(std::max(0.0, s)));
+  return hole.line[std::min(i, hole.line.size() - 1)];
+}
+f64 CpLineHeading(const CB_HOLE& hole, f64 s) {
+  const auto& a = CpLineAt(hole, s - 2);
+  const auto& b = CpLineAt(hole, s + 2);
+  return CpHeadingTo(a.first, a.second, b.first, b.second);
+}
+
+void CpToPng(const DEMO_PICTURE& p, std::vector<u8>* rgb) {
+  rgb->clear();
+  for (size_t i = 0; i < p.rgba.size(); i += 4)
+    rgb->insert(rgb->end(), p.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                p.rgba.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+}
+
+// Digits of 3 x 5 pixels for the sheet's numbers.
+const char* const cp_digits[10][5] = {
+    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
+    {"###", "..#", "###", "#..", "###"}, {"###", "..#", "###", "..#", "###"},
+    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", "..#", "..#", "..#"},
+    {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"}};
+
+void CpDrawNumber(DEMO_PICTURE* sheet, i32 x, i32 y, u32 number) {
+  const std::string text = std::to_string(number);
+  const i32 cell = 2;  // each digit pixel 2 x 2
+  for (i32 dy = -2; dy < 5 * cell + 2; ++dy)
+    for (i32 dx = -2; dx < static_cast<i32>(text.size()) * 4 * cell + 1; ++dx)
+      DemoSetPixel(sheet, x + dx, y + dy, 0, 0, 0);
+  for (size_t k = 0; k < text.size(); ++k)
+    for (i32 r = 0; r < 5; ++r)
+      for (i32 c = 0; c < 3; ++c)
+        if (cp_digits[text[k] - '0'][r][c] == '#')
+          for (i32 py = 0; py < cell; ++py)
+            for (i32 px = 0; px < cell; ++px)
+              DemoSetPixel(sheet, x + (static_cast<i32>(k) * 4 + c) * cell + px, y + r * cell + py,
+                           255, 255, 255);
+}
+// The photo cache: VERDANT_PHOTO_CACHE names its folder (none: no cache). A design's photos are
+// kept under a key of the builder's version, the loaded ground and area files and the cameras.
+std::string CpCacheFolder(const HOLE_INFO& info, const std::vector<CAMERA_VIEW>& cameras) {
+  const char* root = std::getenv("VERDANT_PHOTO_CACHE");
+  if (!root || !*root) return "";
+  u64 key = 14695981039346656037ull;
+  auto mix = [&key](const u8* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) key = (key ^ p[i]) * 1099511628211ull;
+  };
+  mix(reinterpret_cast<const u8*>(CP_BUILDER_VERSION), sizeof CP_BUILDER_VERSION);
+  for (MEMHANDLE block : {info.ground_surface, info.area_list}) {
+    void* p = nullptr;
+    if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
+    mix(static_cast<const u8*>(p), MemGetSizeofMemoryBlock(block));
+  }
+  for (const CAMERA_VIEW& c : cameras) {
+    u8 bytes[CAM_RECORD_BYTES];
+    CamWriteRecord(bytes, &c);
+    mix(bytes, sizeof bytes);
+  }
+  char name[24];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(key));
+  return std::string(root) + "/" + name;
+}
+
+const char* const cp_cache_files[3] = {".JPG", ".SKY", ".ZB"};
+std::string* CpCachedBytes(CP_PHOTO* photo, int file) {
+  return file == 0 ? &photo->jpeg : file == 1 ? &photo->sky : &photo->zb_packed;
+}
+
+// The photos of a cache folder, their pictures decoded from the JPEG; false when any is missing.
+bool CpReadCache(const std::string& folder, std::vector<CP_PHOTO>* photos) {
+  for (size_t k = 0; k < photos->size(); ++k) {
+    CP_PHOTO& photo = (*photos)[k];
+    for (int f = 0; f < 3; ++f) {
+      std::ifstream in(folder + "/" + std::to_string(k + 1) + cp_cache_files[f], std::ios::binary);
+      if (!in) return false;
+      CpCachedBytes(&photo, f)->assign(std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>());
+    }
+    u32 width = 0, height = 0;
+    std::vector<u8> bgr;
+    if (!DemoDecodeJpeg(photo.jpeg, &width, &height, &bgr) || width != CP_WIDTH ||
+        height != CP_HEIGHT)
+      return false;
+    photo.render.picture = DemoMakePicture(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+    for (u32 i = 0; i < CP_PIXELS; ++i)
+      for (int c = 0; c < 3; ++c) photo.render.picture.rgba[i * 4 + c] = bgr[i * 3 + 2 - c];
+  }
+  return true;
+}
+
+void CpWriteCache(const std::string& folder, std::vector<CP_PHOTO>& photos) {
+  for (size_t k = 0; k < photos.size(); ++k)
+    for (int f = 0; f < 3; ++f)
+      DemoWriteFile(folder + "/" + std::to_string(k + 1) + cp_cache_files[f],
+                    *CpCachedBytes(&photos[k], f));
+}
+}  // namespace
+
+std::vector<CAMERA_VIEW> CpProvisionalCameras(const CB_HOLE& hole, bool quick) {
+  std::vector<CAMERA_VIEW> tees, along, green;
+  const f64 pin_x = hole.positions[CB_PIN][0], pin_z = hole.positions[CB_PIN][1];
+  // Behind each tee box (championship first), looking along the line of play.
+  for (u32 t = CB_TEE_SETS; t-- > 0;) {
+    const f64 s = hole.tee_s[t];
+    const f64 h = CpLineHeading(hole, s);
+    const f64 x = hole.positions[t][0] - CP_BEHIND_TEE * std::sin(h);
+    const f64 z = hole.positions[t][1] + CP_BEHIND_TEE * std::cos(h);
+    const auto& look = CpLineAt(hole, std::min(s + CP_TEE_LOOK, hole.pin_s));
+    tees.push_back(CpCameraAt(x, z, CpHeadingTo(x, z, look.first, look.second), CP_TEE_PITCH));
+  }
+  // Every 40 m along the line, looking toward the pin.
+  for (f64 s = hole.tee_s[0] + CP_ALONG_EVERY; s < hole.pin_s - CP_ALONG_SHORT;
+       s += CP_ALONG_EVERY) {
+    const auto& p = CpLineAt(hole, s);
+    along.push_back(CpCameraAt(p.first, p.second, CpHeadingTo(p.first, p.second, pin_x, pin_z),
+                               CP_ALONG_PITCH));
+  }
+  // Round the green, looking at the pin.
+  const f64 in = CpLineHeading(hole, hole.pin_s - 10);
+  for (f64 side : cp_green_sides) {
+    const f64 a = in + 3.14159265358979 + side * CP_DEGREE;  // from the pin toward the camera
+    const f64 x = pin_x + CP_GREEN_RING * std::sin(a), z = pin_z - CP_GREEN_RING * std::cos(a);
+    green.push_back(CpCameraAt(x, z, CpHeadingTo(x, z, pin_x, pin_z), CP_GREEN_PITCH));
+  }
+  std::vector<CAMERA_VIEW> all;
+  if (quick) {
+    // Two tees, two along the line, the green's four.
+    all.assign(tees.begin(), tees.begin() + std::min<size_t>(2, tees.size()));
+    all.insert(all.end(), along.begin(), along.begin() + std::min<size_t>(2, along.size()));
+    all.insert(all.end(), green.begin(), green.end());
+    if (all.size() > CP_QUICK_PHOTOS) all.resize(CP_QUICK_PHOTOS);
+    return all;
+  }
+  all = tees;
+  all.insert(all.end(), along.begin(), along.end());
+  all.insert(all.end(), green.begin(), green.end());
+  return all;
+}
+
+bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_PICTURE*>& photos) {
+  const u32 tw = CP_WIDTH / CP_THUMB_SHRINK, th = CP_HEIGHT / CP_THUMB_SHRINK;
+  const u32 columns =
+      std::min<u32>(CP_SHEET_COLUMNS, static_cast<u32>(std::max<size_t>(1, photos.size())));
+  const u32 rows = static_cast<u32>((photos.size() + columns - 1) / columns);
+  DEMO_PICTURE sheet = DemoMakePicture(
+      static_cast<u16>(columns * (tw + CP_SHEET_GAP) + CP_SHEET_GAP),
+      static_cast<u16>(std::max<u32>(1, rows) * (th + CP_SHEET_GAP) + CP_SHEET_GAP), 40, 40, 40);
+  for (size_t k = 0; k < photos.size(); ++k) {
+    const i32 x0 = static_cast<i32>(CP_SHEET_GAP + (k % columns) * (tw + CP_SHEET_GAP));
+    const i32 y0 = static_cast<i32>(CP_SHEET_GAP + (k / columns) * (th + CP_SHEET_GAP));
+    for (u32 y = 0; y < th; ++y)
+      for (u32 x = 0; x < tw; ++x) {
+        u32 sum[3] = {0, 0, 0};
+        for (u32 dy = 0; dy < CP_THUMB_SHRINK; ++dy)
+          for (u32 dx = 0; dx < CP_THUMB_SHRINK; ++dx) {
+            const u8* p =
+                &photos[k]
+                     ->rgba[((y * CP_THUMB_SHRINK + dy) * CP_WIDTH + x * CP_THUMB_SHRINK + dx) * 4];
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+          }
+        const u32 n = CP_THUMB_SHRINK * CP_THUMB_SHRINK;
+        DemoSetPixel(&sheet, x0 + static_cast<i32>(x), y0 + static_cast<i32>(y),
+                     static_cast<u8>(sum[0] / n), static_cast<u8>(sum[1] / n),
+                     static_cast<u8>(sum[2] / n));
+      }
+    CpDrawNumber(&sheet, x0 + 4, y0 + 4, static_cast<u32>(k + 1));
+  }
+  std::vector<u8> rgb;
+  CpToPng(sheet, &rgb);
+  return PltWritePng(path.c_str(), sheet.width, sheet.height, rgb);
+}
+
+bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
+                         const std::string& review, std::string* error) {
+  using CLOCK = std::chrono::steady_clock;
+  f64 render_time = 0, check_time = 0, write_time = 0;
+  u32 photo_count = 0, failed = 0, from_cache = 0;
+  char number[16];
+  std::snprintf(number, sizeof number, "%02u", course.number);
+  const std::string course_folder = "/course" + std::string(number) + "/";
+  for (auto& entry : built->designs) {
+    CB_HOLE& hole = entry.second;
+    // The holes that play this design; the first is loaded to photograph it.
+    std::vector<u8> numbers;
+    for (u8 h = 1; h <= CRS_HOLES; ++h)
+      if (built->holes[h - 1] == &hole) numbers.push_back(h);
+    if (numbers.empty()) continue;
+    HOLE_INFO info;
+    if (!CbLoadHole(numbers[0], &info)) {
+      CbFreeHole(&info);
+      *error = "cannot load the hole of design " + hole.design->name;
+      return false;
+    }
+    CP_GRID grid;
+    bool ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, CP_FINE_STEP, &grid);
+    const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(hole, target.quick);
+    const auto& first = CpLineAt(hole, 0);
+    const auto& last = CpLineAt(hole, hole.pin_s);
+    const CP_LOOK look{CpHeadingTo(first.first, first.second, last.first, last.second)};
+    std::vector<CP_PHOTO> photos(cameras.size());
+    const std::string cached = CpCacheFolder(info, cameras);
+    const bool hit = ok && !cached.empty() && CpReadCache(cached, &photos);
+    if (hit) from_cache += static_cast<u32>(photos.size());
+    for (size_t k = 0; ok && !hit && k < cameras.size(); ++k) {
+      const CLOCK::time_point t0 = CLOCK::now();
+      ok = CpMakePhoto(cameras[k], grid, look, &photos[k], error);
+      const CLOCK::time_point t1 = CLOCK::now();
+      CP_CHECKS checks;
+      if (ok) {
+        CpCheckPhoto(cameras[k], grid, photos[k].render, photos[k].sky, photos[k].zb_packed,
+                     photos[k].zb_plain, &checks);
+        ok = CpChecksPass(checks, error);
+        if (!ok) *error = hole.design->name + " photo " + std::to_string(k + 1) + ": " + *error;
+        // The full build goes on past a photo that fails, and names it.
+        if (!ok && !target.quick) {
+          std::fprintf(stderr, "verdant-data: warning: %s\n", error->c_str());
+          ++failed;
+          ok = true;
+        }
+      }
+      render_time += std::chrono::duration<f64>(t1 - t0).count();
+      check_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();
+    }
+    // Kept for the next build.
+    if (ok && !hit && !cached.empty()) CpWriteCache(cached, photos);
+    CbFreeHole(&info);
+    if (!ok) return false;
+    const CLOCK::time_point t0 = CLOCK::now();
+    // Written once under the first hole's name on the disc, linked (or copied) under every
+    // other name and under the installation.
+    for (size_t k = 0; k < photos.size(); ++k) {
+      const struct {
+        const char* extension;
+        const std::string* bytes;
+      } files[] = {
+          {".JPG", &photos[k].jpeg}, {".SKY", &photos[k].sky}, {".ZB", &photos[k].zb_packed}};
+      for (const auto& f : files) {
+        auto place = [&](const std::string& base, u8 h) {
+          char name[32];
+          std::snprintf(name, sizeof name, "HOLE%02u/%02u%04u", h, h, static_cast<u32>(k + 1));
+          return base + course_folder + name + f.extension;
+        };
+        const std::string original = place(target.disc + "/VERDANT", numbers[0]);
+        if (!DemoWriteFile(original, *f.bytes)) ok = false;
+        for (u8 h : numbers)
+          for (const std::string& base : {target.disc + "/VERDANT", target.program}) {
+            const std::string other = place(base, h);
+            if (other != original && !CbWriteTwice(original, other, *f.bytes)) ok = false;
+          }
+      }
+    }
+    if (!ok) {
+      *error = "cannot write the photos of design " + hole.design->name;
+      return false;
+    }
+    hole.photo_count = static_cast<u16>(photos.size());
+    photo_count += static_cast<u32>(photos.size());
+    if (!review.empty()) {
+      std::vector<const DEMO_PICTURE*> pictures;
+      for (const CP_PHOTO& p : photos) pictures.push_back(&p.render.picture);
+      if (!CpWriteContactSheet(
+              review + "/course" + number + "_" + hole.design->name + "_photos.png", pictures)) {
+        *error = "cannot write the contact sheet of design " + hole.design->name;
+        return false;
+      }
+    }
+    write_time += std::chrono::duration<f64>(CLOCK::now() - t0).count();
+  }
+  std::printf(
+      "Course %u: %u photos (%u from the cache) rendered in %.1f s, checked in %.1f s (%u "
+      "failing), written in %.1f s\n",
+      course.number, photo_count, from_cache, render_time, check_time, failed, write_time);
+  // The hole files again, with their photo numbers.
+  return CbWriteHoles(target, course, built->holes, error);
+}
