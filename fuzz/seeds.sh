@@ -106,9 +106,9 @@ printf '500 quit\n' >"$out/script/quit.txt"
   printf 'Distances\r\n'
   for k in $(seq 1 26); do printf '%s\r\n' $((k * 65856)); done
   printf 'End\r\n'
-} >"$work/01_000.TXT"
-"$tool" scramble "$work/01_000.TXT" "$work/01_000.CFG"
-seed distances "$work/01_000.CFG" "$work/01_000.TXT"
+} >"$work/01_066.TXT"
+"$tool" scramble "$work/01_066.TXT" "$work/01_066.CFG"
+seed distances "$work/01_066.CFG" "$work/01_066.TXT"
 mkdir -p "$out/packed_trajectory"
 printf '\x03\x00\x01\x00\x14\x00\x21\x07\x01\x00\x00\x00\x02\x00\x7f\x08\x40\x21\x02\x00\x05\x00\x01\x81' \
   >"$out/packed_trajectory/three_samples"

@@ -1,5 +1,5 @@
-// Club distance files: course 1's file at dryness 0 in its GENERAL folder, scrambled as
-// installed; the same bytes as unscrambled text through the parser.
+// Club distance files: course 1's file at the default dryness (66) in its GENERAL folder, scrambled
+// as installed; the same bytes as unscrambled text through the parser.
 #include "swing/distances.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -23,7 +23,7 @@ void Body(const u8* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int result = FuzzInput(FUZZ_MEMORY, "FZ/course01/GENERAL/01_000.CFG", data, size, Body);
+  const int result = FuzzInput(FUZZ_MEMORY, "FZ/course01/GENERAL/01_066.CFG", data, size, Body);
   SysCourseDataSwitch = 1;
   return result;
 }
