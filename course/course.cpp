@@ -380,6 +380,13 @@ void CrsSetPinPosition(const i32 pin[3]) {
   std::memcpy(crs_hole.positions[CRS_PIN], pin, sizeof crs_hole.positions[CRS_PIN]);
 }
 
+void CrsSetPhotoDatabase(MEMHANDLE database, u16 count, u16 last_ordinary_photo) {
+  MemFreeMemory(&crs_hole.photo_database);
+  crs_hole.photo_database = database;
+  crs_hole.photo_count = count;
+  crs_hole.last_ordinary_photo = last_ordinary_photo;
+}
+
 i32 CrsDistanceToPin(const i32 point[3]) {
   return MthDistance3D(point, crs_hole.positions[CRS_PIN]);
 }

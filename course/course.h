@@ -98,6 +98,8 @@ u16 CrsLoadHoleInfo();
 void CrsGetTeePosition(i32 out[3], u16 tee);
 void CrsGetPinPosition(i32 out[3]);
 void CrsSetPinPosition(const i32 pin[3]);  // tests
+// Tests: the hole's photo database (the hole then owns the block) and its last ordinary photo.
+void CrsSetPhotoDatabase(MEMHANDLE database, u16 count, u16 last_ordinary_photo);
 i32 CrsDistanceToPin(const i32 point[3]);  // 3D, never below 0 (held at the i32 limit)
 // The point's height above the pin rounded down to a sixteenth of a metre.
 i32 CrsHeightAbovePin(const i32 point[3]);

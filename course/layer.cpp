@@ -4,6 +4,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photochoice.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
@@ -31,6 +32,7 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  PhoChoiceResetModule();
   SolResetModule();
   FlgPendingSetShown(1);
   ClbDistancesResetModule();
@@ -49,6 +51,7 @@ void WldResetLayer() {
   WndResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  PhoSetPlayerHooks(nullptr);
   PhySetImpactHooks(nullptr);
   PhySetShotHooks(nullptr);
   MouSetShotHooks(nullptr);

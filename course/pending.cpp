@@ -8,7 +8,6 @@ namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
 PHOTO_KEY pho_current = 0;
-PHO_CHOOSE_FAKE pho_fake = nullptr;
 const u16 PHO_SCREEN_MIDDLE = 320;
 DIV_PENDING_CALLS div_calls;
 
@@ -21,14 +20,9 @@ void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
   pho_current = 0;
-  pho_fake = nullptr;
   div_calls = DIV_PENDING_CALLS{};
 }
 
-u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material) {
-  return pho_fake ? pho_fake(point, photo, mode, material) : 0;
-}
-void PhoPendingSetChooser(PHO_CHOOSE_FAKE fake) { pho_fake = fake; }
 u16 PhoDefaultAimX() { return PHO_SCREEN_MIDDLE; }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,

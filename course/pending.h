@@ -16,16 +16,10 @@ struct SWING_IDENTITY;
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed);
 void TerPendingSetSlope(f64 slope);  // tests
-// The photo for a ball position: no photo database yet, so the photo stays as it is and the
-// choice succeeds (0), or does what the fake tests set (null: none). The real choice may move
-// the current player's ball while it scores and puts it back.
-typedef u16 (*PHO_CHOOSE_FAKE)(i32 point[3], u16* photo, u32 mode, u8 material);
-u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material);
-void PhoPendingSetChooser(PHO_CHOOSE_FAKE fake);
 // The default aim column of the current player's photo: without photo records, the middle of
 // the screen.
 u16 PhoDefaultAimX();
-// Tests: no slope, no mask fake, no current photo, no photo fake.
+// Tests: no slope, no mask fake, no current photo.
 void CrsPendingReset();
 // The golfer's shadow: none yet.
 u16 ShdLoad(const char* name);

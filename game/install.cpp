@@ -2,6 +2,7 @@
 #include "game/install.h"
 
 #include "core/error.h"
+#include "course/photochoice.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -49,4 +50,9 @@ void GamInstallHooks() {
   MouSetShotHooks(&shot);
   static const PLR_LESSON_HOOKS lesson = {LesIsLessonActive, nullptr};
   PlrSetLessonHooks(&lesson);
+  // The aim angle has no player service yet: the choice measures it in view 0.
+  static const PHO_PLAYER_HOOKS photo = {
+      PlrGetBallPosition, PlrSetBallPosition,  PlrGetBallLie, PlrGetPhotoNumber,
+      PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
+  PhoSetPlayerHooks(&photo);
 }

@@ -18,6 +18,7 @@
 #include "course/ground.h"
 #include "course/layer.h"
 #include "course/pending.h"
+#include "course/photochoice.h"
 #include "course/views.h"
 #include "game/pending.h"
 #include "game/player.h"
@@ -598,7 +599,7 @@ TEST_F(HoleSetupTest, EveryPlayerTeesUpAndThePlayerToPlayIsSelectedWithItsSwings
       {"one above 8.0", {81, 75}, 0, false},
       {"playing for handicaps", {80, 75}, 1, false},
   };
-  PhoPendingSetChooser(MovingChooser);
+  PhoSetChooserOverride(MovingChooser);
   GopPendingSetOption(GOP_TEES, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -640,7 +641,7 @@ TEST_F(HoleSetupTest, EveryPlayerTeesUpAndThePlayerToPlayIsSelectedWithItsSwings
 }
 
 TEST_F(HoleSetupTest, AFailedPhotoChoiceEndsTheSetUpAndALessonKeepsTheLie) {
-  PhoPendingSetChooser(MovingChooser);
+  PhoSetChooserOverride(MovingChooser);
   Add("A", 200, 1);
   Add("B", 200, 1);
   chooser_calls = 0;

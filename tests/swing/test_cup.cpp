@@ -57,7 +57,9 @@ TEST_F(CupTest, AFallOntoTheFloorFasterThanTwoMetresASecondRebounds) {
     i32 out[4];
     EXPECT_EQ(PhyCupStep(b.position, out, 0.00001), 1);
     EXPECT_EQ(b.motion == BALL_HOLED, c.holed);
-    if (!c.holed) EXPECT_NEAR(b.velocity[1], c.vy * -0.1, 1e-3);
+    if (!c.holed) {
+      EXPECT_NEAR(b.velocity[1], c.vy * -0.1, 1e-3);
+    }
   }
 }
 

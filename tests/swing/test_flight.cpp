@@ -33,7 +33,9 @@ TEST_F(FlightTest, ABounceKeepsTheNormalSpeedTimesTheRestitution) {
     // The tangential speed never grows and keeps its direction (no spin to turn it).
     const f64 before = std::hypot(c.v[0], c.v[2]), after = std::hypot(v[0], v[2]);
     EXPECT_LE(after, before + 1e-12);
-    if (after > 1e-9) EXPECT_NEAR(v[0] * c.v[2] - v[2] * c.v[0], 0, 1e-9);
+    if (after > 1e-9) {
+      EXPECT_NEAR(v[0] * c.v[2] - v[2] * c.v[0], 0, 1e-9);
+    }
     const i32 strength = std::min(static_cast<i32>(std::abs(c.v[1] - v[1]) * 10), 127);
     EXPECT_EQ(b.pending_value, strength);
     const u8 kind = c.material == kPath ? 29
@@ -195,7 +197,9 @@ TEST_F(FlightTest, TheSegmentMeetsTheGroundWhereItCrossesIt) {
     i32 hit[4];
     EXPECT_NEAR(PhySegmentGroundHit(c.start, hit, c.end), c.fraction, 1e-3);
     EXPECT_EQ(hit[1], c.hit_y);
-    if (c.end[3] == TER_OUTSIDE_HEIGHT) EXPECT_EQ(std::memcmp(hit, c.end, sizeof hit), 0);
+    if (c.end[3] == TER_OUTSIDE_HEIGHT) {
+      EXPECT_EQ(std::memcmp(hit, c.end, sizeof hit), 0);
+    }
   }
 }
 

@@ -205,7 +205,9 @@ TEST_F(CoursePhotoTest, ProvisionalCamerasStandAboveTheGroundLookingDown) {
     SCOPED_TRACE(quick ? "quick" : "full");
     const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(hole, quick);
     ASSERT_GE(cameras.size(), 6u);
-    if (quick) EXPECT_LE(cameras.size(), 8u);
+    if (quick) {
+      EXPECT_LE(cameras.size(), 8u);
+    }
     for (const CAMERA_VIEW& c : cameras) {
       const i32 eye[3] = {c.eye_x, 0, c.eye_z};
       const f64 above = (c.eye_y - TerGroundHeight(eye)) / 65536.0;
