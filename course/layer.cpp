@@ -13,6 +13,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/distances.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
@@ -23,6 +24,7 @@
 #include "swing/rle.h"
 #include "swing/shot.h"
 #include "swing/solids.h"
+#include "swing/wind.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -37,7 +39,7 @@ void WldResetLayer() {
   PhoChoiceResetModule();
   SolResetModule();
   FlgPendingSetShown(1);
-  ClbPendingSetPuttScale(nullptr, nullptr);
+  ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
   AnmResetModule();
@@ -50,6 +52,7 @@ void WldResetLayer() {
   MouRecordResetModule();
   PhyShotResetModule();
   PhyFlightResetModule();
+  WndResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   CldSetHooks(nullptr);
