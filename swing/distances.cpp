@@ -84,9 +84,8 @@ bool ReadInts(const char** cursor, i32* out, u16 count) {
 }  // namespace
 
 void ClbDistanceFileName(u32 course, u16 dryness, char out[16]) {
-  char number[12];
-  std::snprintf(number, sizeof number, "%02u", course % 100);
-  std::snprintf(out, 16, "%s_%03u.CFG", number, static_cast<unsigned>(dryness % 1000));
+  std::snprintf(out, 16, "%02u_%03u.CFG", static_cast<unsigned>(course % 100),
+                static_cast<unsigned>(dryness % 1000));
 }
 
 u16 ClbParseDistances(const char* data, u32 size, i32 clubs[19], i32 putts[CLB_PUTT_READINGS]) {
