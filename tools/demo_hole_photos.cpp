@@ -169,7 +169,7 @@ bool DemoPackCoursePhotos(const DEMO_TARGET& target, u16 course,
         return DemoFail(error, std::string("cannot read the photo ") + base);
       const u8* zb = reinterpret_cast<const u8*>(photo.zb.data());
       const bool packed = (BytGetU32(zb) & 0xFFFFFF00u) == ZBF_MAGIC;
-      CamReadRecord(zb + (packed ? ZBF_PACKED_CAMERA : 0), &photo.camera);
+      CamReadRecord(zb + (packed ? u32{ZBF_PACKED_CAMERA} : 0u), &photo.camera);
       photos.push_back(photo);
     }
     if (photos.empty()) continue;
