@@ -42,19 +42,6 @@ class InstalledSkyTest : public PhotoTest {
     CldFree();
     CldInit();
   }
-  // Hole 1 of course 1 through the program's calls, packed or loose.
-  void LoadHoleOne(bool packed) {
-    SysCourseDataSwitch = packed ? 1 : 0;
-    PhoFreeCache();
-    PhoInitCache();
-    PthSetPath(PTH_CD, "D:\\VERDANT\\");
-    CrsSetCurrentCourse(1);
-    CrsSetCurrentHole(1);
-    BITMAP_INFO photo{};
-    ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
-    ASSERT_NE(photo.pixels, 0u);
-    photo_ = photo;
-  }
   // A loose file of hole 1's photo, read by the program: its bytes.
   static std::string LooseFile(u16 photo, const char* extension) {
     char name[128];
@@ -74,8 +61,6 @@ class InstalledSkyTest : public PhotoTest {
     for (u32 i = 0; i < mask.size(); ++i) mask[i] = bits[i >> 3] >> (i & 7) & 1;
     return mask;
   }
-
-  BITMAP_INFO photo_{};
 };
 
 // The tee photo in window 200 from the pack and from the loose files: the same frame; against
@@ -91,12 +76,13 @@ TEST_P(InstalledSkyTest, TheTeePhotoShowsItsPaintedSkyInTheGameScreen) {
   std::vector<u16> frames[2];
   for (int packed = 1; packed >= 0; --packed) {
     SCOPED_TRACE(packed ? "packed" : "loose");
-    LoadHoleOne(packed != 0);
-    ASSERT_EQ(WinSetBitmapInfo(screen, &photo_), 0);
+    BITMAP_INFO photo{};
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(packed != 0, &photo));
+    ASSERT_EQ(WinSetBitmapInfo(screen, &photo), 0);
     PhoRedisplayCurrent();
     MEMHANDLE shown = 0;
     ASSERT_EQ(WinGetBitmapPixels(screen, &shown), 0);
-    EXPECT_EQ(shown, photo_.pixels);
+    EXPECT_EQ(shown, photo.pixels);
     WinRedrawAll();
     ScrUpdate();
     frames[packed] = std::vector<u16>(Primary(), Primary() + 640 * 480);
@@ -136,7 +122,7 @@ TEST_P(InstalledSkyTest, EveryPhotosMaskIsTheRenderersMisses) {
   CrsSetCurrentCourse(1);
   HOLE_INFO hole{};
   ASSERT_TRUE(CbLoadHole(1, &hole));
-  CP_GRID grid;
+  CP_GRID grid;  // sampled at the builder's steps
   ASSERT_TRUE(CpSampleGround(hole.ground_surface, 2.0, 0.5, &grid));
   SysCourseDataSwitch = 0;
   u16 count = 0;
