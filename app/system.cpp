@@ -34,6 +34,7 @@
 #include "screens/pending.h"
 #include "swing/clubs.h"
 #include "swing/pending.h"
+#include "swing/wind.h"
 #include "video/clip.h"
 #include "video/named.h"
 

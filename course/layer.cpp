@@ -11,6 +11,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/distances.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
@@ -21,6 +22,7 @@
 #include "swing/rle.h"
 #include "swing/shot.h"
 #include "swing/solids.h"
+#include "swing/wind.h"
 
 void WldResetLayer() {
   CamResetModule();
@@ -33,7 +35,7 @@ void WldResetLayer() {
   PhoChoiceResetModule();
   SolResetModule();
   FlgPendingSetShown(1);
-  ClbPendingSetPuttScale(nullptr, nullptr);
+  ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
   AnmResetModule();
@@ -46,6 +48,7 @@ void WldResetLayer() {
   MouRecordResetModule();
   PhyShotResetModule();
   PhyFlightResetModule();
+  WndResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   PhoSetPlayerHooks(nullptr);

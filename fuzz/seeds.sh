@@ -93,3 +93,22 @@ seed scramble "$work/WARNINGS.DAT" "$work/BLOCK64.DAT"
 mkdir -p "$out/script"
 printf '# keys, the mouse and the window\n0 key escape tap\n+10 key a down\n+5 key a up\n+5 key 0x1c tap\n+20 move 40 -12\n+5 button 1 tap\n+5 button 2 down\n+5 button 2 up\n+5 focus out\n+5 focus in\n+5 close\n+5 expose\n+5 device arrived\n+5 device removed\n+50 quit\n' >"$out/script/all.txt"
 printf '500 quit\n' >"$out/script/quit.txt"
+
+# A club distance file (scrambled as installed) and a packed trajectory of three samples and an
+# event, at offset 0.
+{
+  printf 'ClubMaxDistances\r\n'
+  for v in 15814056 15016352 14493032 13254840 12827400 11079032 9968072 14377416 13599624 \
+    12749968 11875048 10996544 9904624 8828864 7786624 6768936 5620688 3688392 \
+    $((26 * 65856)); do
+    printf '%s\r\n' "$v"
+  done
+  printf 'Distances\r\n'
+  for k in $(seq 1 26); do printf '%s\r\n' $((k * 65856)); done
+  printf 'End\r\n'
+} >"$work/01_066.TXT"
+"$tool" scramble "$work/01_066.TXT" "$work/01_066.CFG"
+seed distances "$work/01_066.CFG" "$work/01_066.TXT"
+mkdir -p "$out/packed_trajectory"
+printf '\x03\x00\x01\x00\x14\x00\x21\x07\x01\x00\x00\x00\x02\x00\x7f\x08\x40\x21\x02\x00\x05\x00\x01\x81' \
+  >"$out/packed_trajectory/three_samples"

@@ -9,6 +9,7 @@
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/distances.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"

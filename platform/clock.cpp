@@ -38,6 +38,9 @@ void PltClockDecide() {
 }
 
 u32 PltRealMs() { return static_cast<u32>(PltMonotonicMs() - plt_clock_start); }
+
+bool plt_local_fixed = false;
+PLT_LOCAL_TIME plt_local_time;
 }  // namespace
 
 u32 PltClockMs() {
@@ -81,4 +84,25 @@ bool PltClockIsVirtual() {
 void PltClockReset() {
   plt_clock_mode = -1;
   plt_clock_now = plt_clock_step = 0;
+  plt_local_fixed = false;
+}
+
+void PltLocalTime(PLT_LOCAL_TIME* out) {
+  if (plt_local_fixed) {
+    *out = plt_local_time;
+    return;
+  }
+  const time_t now = time(nullptr);
+  tm parts;
+  std::memset(&parts, 0, sizeof parts);
+  localtime_r(&now, &parts);
+  *out = {static_cast<u16>(parts.tm_sec),  static_cast<u16>(parts.tm_min),
+          static_cast<u16>(parts.tm_hour), static_cast<u16>(parts.tm_mday),
+          static_cast<u16>(parts.tm_mon),  static_cast<u16>(parts.tm_wday),
+          static_cast<u16>(parts.tm_yday)};
+}
+
+void PltClockSetLocalTime(const PLT_LOCAL_TIME* fixed) {
+  plt_local_fixed = fixed != nullptr;
+  if (fixed) plt_local_time = *fixed;
 }

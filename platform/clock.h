@@ -22,5 +22,14 @@ void PltClockSetVirtual(u32 now, u32 step);
 // Tests: moves a virtual clock on by `ms` (nothing in real mode).
 void PltClockAdvance(u32 ms);
 bool PltClockIsVirtual();
-// Back to the mode VERDANT_CLOCK selects.
+// Back to the mode VERDANT_CLOCK selects, and the real local time.
 void PltClockReset();
+
+// The local calendar time as the C library breaks it down: month 0..11, weekday 0..6 from
+// Sunday, day of the year 0..365.
+struct PLT_LOCAL_TIME {
+  u16 second, minute, hour, day_of_month, month, weekday, day_of_year;
+};
+void PltLocalTime(PLT_LOCAL_TIME* out);
+// Tests and replays: a fixed local time (null: the real one again).
+void PltClockSetLocalTime(const PLT_LOCAL_TIME* fixed);

@@ -13,6 +13,7 @@
 #include "swing/pending.h"
 #include "swing/shot.h"
 #include "swing/solids.h"
+#include "swing/wind.h"
 
 namespace {
 const f64 G = 9.80665, R = 0.0213, AIR = 0.0187;

@@ -15,6 +15,7 @@
 #include "swing/meter.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
+#include "swing/wind.h"
 #include "swing/record.h"
 #include "swing/shot.h"
 

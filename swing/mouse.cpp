@@ -21,6 +21,7 @@
 #include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/shot.h"
+#include "swing/wind.h"
 
 namespace {
 MOU_SWING mou_swing;
@@ -258,7 +259,8 @@ void MouResetSwing() {
 void MouStepSceneAnimation() {
   i16 periods = 0;
   while (TimPeriodsElapsed(&mou_scene_timer, MOU_SCENE_PERIOD)) ++periods;
-  WndStepGusts(0);
+  i32 wind[3];
+  WndStepGusts(wind, 0);
   mou_wind_countdown = static_cast<i16>(mou_wind_countdown - periods);
   if (mou_wind_countdown < 0) {
     mou_wind_countdown = static_cast<i16>(mou_wind_countdown + 40);
@@ -342,7 +344,8 @@ void MouSetUpSwing(const i32 ball[3], i16 mode) {
     FlgScaleFrame();
     WinSendMessageByID(MOU_WID_FLAG, MSG_PAINT, 0, 0);
   }
-  WndStepGusts(1);
+  i32 wind[3];
+  WndStepGusts(wind, 1);
   WndUpdateIndicator();
   TimStartTimer(&mou_replay_timer);
   if (mode == MOU_MODE_REPLAY) {

@@ -2,51 +2,12 @@
 // layer and the calibration screen exist.
 #include "swing/pending.h"
 
-#include <cstring>
+#include "swing/mouse.h"
 
-#include "core/options.h"
-#include "swing/clubs.h"
-#include "swing/impact.h"
-
-void WndSetActive(u16 active) { (void)active; }
 u16 MouLoadCalibration() { return 0; }
 u16 MouCalibrationScreen(u16 intro) {
   (void)intro;
   return 0;
-}
-
-namespace {
-const u16 CLB_NONE = 0xFFFF;
-const u16 clb_metric_notches[19] = {291,      315,      334,      348,      361,     374, 385,
-                                    396,      406,      415,      424,      433,     441, CLB_NONE,
-                                    CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE};
-const u16 clb_imperial_notches[19] = {284,      313,      335,      354,      371,
-                                      386,      400,      414,      CLB_NONE, CLB_NONE,
-                                      CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE,
-                                      CLB_NONE, CLB_NONE, CLB_NONE, CLB_NONE};
-bool clb_scale_set = false;
-f32 clb_scale_step = 0;
-u16 clb_scale_positions[19];
-}  // namespace
-
-void ClbPuttScale(f32* step, u16 out[19]) {
-  if (clb_scale_set) {
-    *step = clb_scale_step;
-    std::memcpy(out, clb_scale_positions, sizeof clb_scale_positions);
-  } else if (OptGetOption(OPT_IMPERIAL_UNITS)) {
-    *step = 10.0f;
-    std::memcpy(out, clb_imperial_notches, sizeof clb_imperial_notches);
-  } else {
-    *step = 2.0f;  // the built-in putter reaches 26.13 m
-    std::memcpy(out, clb_metric_notches, sizeof clb_metric_notches);
-  }
-}
-
-void ClbPendingSetPuttScale(const f32* step, const u16* positions) {
-  clb_scale_set = step && positions;
-  if (!clb_scale_set) return;
-  clb_scale_step = *step;
-  std::memcpy(clb_scale_positions, positions, sizeof clb_scale_positions);
 }
 
 namespace {
@@ -55,11 +16,6 @@ u16 flg_shown = 1;
 
 u16 FlgIsShown() { return flg_shown; }
 void FlgPendingSetShown(u16 shown) { flg_shown = shown; }
-
-void WndStepGusts(u16 mode) { (void)mode; }
-void WndUpdateIndicator() {}
-void WndSaveState(u8 out[28]) { std::memset(out, 0, 28); }
-void WndRestoreState(const u8 in[28]) { (void)in; }
 
 u16 MouCheckSampleFaults(const SWING_SAMPLE* sample) {
   (void)sample;
@@ -78,10 +34,3 @@ u16 MouGiveFeedback(u16 code) {
 
 u16 FlgWaveSpeed() { return 5; }
 void FlgScaleFrame() {}
-
-// Pending services of the ball's flight.
-u32 WndStepGusts(i32 out[3], u32 mode) {
-  (void)mode;
-  out[0] = out[2] = 0;
-  return 0;
-}

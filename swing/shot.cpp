@@ -21,6 +21,7 @@
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
+#include "swing/wind.h"
 
 namespace {
 const f64 PI = 3.1415927;
@@ -28,7 +29,7 @@ const f64 YARDS = 1.0936133 / 65536, FEET = 3.2808399 / 65536;
 const f64 TICKS_PER_SECOND = 1193046.5;
 const u32 DEADLINE_MARGIN = static_cast<u32>(4.0 * 1193.0465);
 const u16 GND_HOLED = 13, GND_WATER = 18;
-const u16 GOP_HOLES_LEFT = 7, GOP_WIND_VARIABILITY = 9, GOP_WEATHER_DRYNESS = 10;
+const u16 GOP_HOLES_LEFT = 7, GOP_WEATHER_DRYNESS = 10;
 const u8 MAT_APRON = 2;
 const u32 PHY_PHRASE_NEAR_PIN = 48695774;
 
@@ -166,10 +167,10 @@ void Evaluate(BALL_STATE& b, u32 deadline) {
               static_cast<f32>(b.shot_distance));
   PhySetFact(45, b.outcome);
   b.recorded_hint = static_cast<u16>(b.hint);
-  if (holed && phy_hooks.on_ball_event) phy_hooks.on_ball_event();
+  if (holed) PhyTellBallHoled();
   FlagSection(1);
   if (b.played_sample >= b.first_landing_sample) FlagSection(2);
-  u8 wind[28];
+  u8 wind[WND_STATE_BYTES];
   WndSaveState(wind);  // restarts the gust clock
 }
 
@@ -177,6 +178,7 @@ bool Passed(u32 deadline) { return static_cast<i32>(TimGetTicks() - deadline) >=
 }  // namespace
 
 const PHY_TRAJECTORY* PhyTrajectory() { return &phy_track; }
+PHY_TRAJECTORY* PhyTrajectoryToRestore() { return &phy_track; }
 
 void PhySetShotHooks(const PHY_SHOT_HOOKS* hooks) { phy_hooks = hooks ? *hooks : PHY_SHOT_HOOKS{}; }
 
@@ -185,6 +187,10 @@ i32 PhyClassifyLie(u16 lie) { return phy_hooks.classify_lie ? phy_hooks.classify
 void PhyTellFlightEvent(u16 lie, u16 event) {
   const PHY_IMPACT_HOOKS* hooks = PhyImpactHooks();
   if (hooks->ball_flight_event) hooks->ball_flight_event(lie, event);
+}
+
+void PhyTellBallHoled() {
+  if (phy_hooks.on_ball_event) phy_hooks.on_ball_event();
 }
 
 void PhySetFact(u16 id, i32 value) { MouSetFact(id, value); }

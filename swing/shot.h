@@ -20,6 +20,7 @@ struct PHY_TRAJECTORY {
   PHY_EVENT events[PHY_MAX_EVENTS + 1];
 };
 const PHY_TRAJECTORY* PhyTrajectory();
+PHY_TRAJECTORY* PhyTrajectoryToRestore();  // the recording a stored shot's unpacking fills
 
 // The commentary and the player, as the game provides them. Unset: lie and shot classes 0, the
 // commentary not started and told nothing, the ball at the shot's start, its distance to the
@@ -39,6 +40,7 @@ void PhySetShotHooks(const PHY_SHOT_HOOKS* hooks);  // null: all unset
 // The hooks' answers as the flight and the cup use them.
 i32 PhyClassifyLie(u16 lie);
 void PhyTellFlightEvent(u16 lie, u16 event);
+void PhyTellBallHoled();
 // A fact for the commentary.
 void PhySetFact(u16 id, i32 value);
 

@@ -9,3 +9,5 @@
 void FakePlayerInstall();
 void FakePlayerSetClub(u8 club);
 void FakePlayerSetAttribute(u16 attribute, u16 value);
+// The putting scale the bar is given (null: the club distances').
+void FakePlayerSetPuttScale(const f32* step, const u16* positions);

@@ -20,6 +20,7 @@
 #include "gfx/toolkit/slider.h"
 #include "platform/png.h"
 #include "tools/demo.h"
+#include "tools/demo_wind.h"
 
 namespace {
 struct DEMO_RGB {
@@ -450,6 +451,8 @@ std::vector<DEMO_ART> DemoToolkitArt() {
   art.push_back({"DIALOGUE.TGA", {DemoDialogue()}, DEMO_ART::TGA});
   art.push_back({"DATA/FBBAR.P24", {DemoFeedbackBar()}, DEMO_ART::P24});
   art.push_back({"DATA/NOTCH.TGA", {DemoNotch()}, DEMO_ART::TGA});
+  art.push_back({"DATA/WINDPAN.TGA", {DemoWindPanel()}, DEMO_ART::TGA});
+  art.push_back({"DATA/WIND0001.QGB", DemoWindArrows(), DEMO_ART::STRIP});
   return art;
 }
 

@@ -16,7 +16,7 @@
 #include "gfx/toolkit/typewriter.h"
 #include "platform/surface.h"
 #include "screens/pending.h"
-#include "swing/pending.h"
+#include "swing/distances.h"
 #include "toolkit_fixture.h"
 #include "tools/demo.h"
 
@@ -65,7 +65,7 @@ class FeedbackTest : public ToolkitTest {
   }
   // The putter, mode 10, and a scale of that step and these positions; then the layout.
   void LayOut(f32 step, const std::vector<u16>& positions) {
-    ClbPendingSetPuttScale(&step, positions.data());
+    FakePlayerSetPuttScale(&step, positions.data());
     WinSendMessageByID(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   }
   static std::vector<u16> Positions() {
@@ -328,7 +328,7 @@ TEST_F(FeedbackTest, FrameOfATypingPanelAndTheBar) {
   f32 step = 2.5f;
   std::vector<u16> positions = Positions();
   positions[17] = positions[18] = 0xFFFF;
-  ClbPendingSetPuttScale(&step, positions.data());
+  FakePlayerSetPuttScale(&step, positions.data());
   WinSendMessage(bar, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   WinSendMessage(bar, MSG_SHOW, 0, 0);
   Make(WID_SHIRTBUTTON, 0, 0, 10, 10, WIN_ROOT, WSTYLE_ENABLED, kShirtButton);
