@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,20 +28,6 @@
 
 namespace {
 const i32 M = 65536;
-
-// 30 trees, pines and bushes in two rows 12 m either side of the drive's line, 9 m apart.
-std::string LinedFairway() {
-  std::string text = "names tree pine bush\npin 0 0 -700\n";
-  const char* const kinds[] = {"tree", "pine", "bush"};
-  for (u32 k = 0; k < 30; ++k) {
-    char line[128];
-    const char* kind = kinds[k % 3];
-    std::snprintf(line, sizeof line, "%s %d 0 %d 8 %d %u 0 0 0 0 %s\n", kind, k % 2 ? 12 : -12,
-                  -20 - 9 * static_cast<i32>(k), k % 3 == 2 ? 3 : 12, k, kind);
-    text += line;
-  }
-  return text;
-}
 
 // The practice hole as flat fairway far larger than a drive, with the objects of a description
 // (the flagstick alone when empty); false when it does not load.
@@ -125,7 +110,7 @@ void BenchFlightSteps(benchmark::State& state) { FlightSteps(state, "verdant-ben
 BENCHMARK(BenchFlightSteps)->Unit(benchmark::kNanosecond);
 
 void BenchFlightStepsAmongTrees(benchmark::State& state) {
-  FlightSteps(state, "verdant-bench-flight-trees", LinedFairway());
+  FlightSteps(state, "verdant-bench-flight-trees", DemoLinedFairwayObjects());
 }
 BENCHMARK(BenchFlightStepsAmongTrees)->Unit(benchmark::kNanosecond);
 
