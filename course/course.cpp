@@ -17,6 +17,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "gfx/image.h"

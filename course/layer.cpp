@@ -4,8 +4,10 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/shear.h"
+#include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "swing/animation.h"
@@ -32,6 +34,8 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  PhoResetModule();
+  CldResetModule();
   PhoChoiceResetModule();
   SolResetModule();
   FlgPendingSetShown(1);
@@ -51,6 +55,7 @@ void WldResetLayer() {
   WndResetModule();
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
+  CldSetHooks(nullptr);
   PhoSetPlayerHooks(nullptr);
   PhySetImpactHooks(nullptr);
   PhySetShotHooks(nullptr);

@@ -7,8 +7,6 @@
 namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
-PHOTO_KEY pho_current = 0;
-const u16 PHO_SCREEN_MIDDLE = 320;
 DIV_PENDING_CALLS div_calls;
 
 void DivKeepPosition(const i32 position[3]) {
@@ -19,11 +17,8 @@ void DivKeepPosition(const i32 position[3]) {
 void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
-  pho_current = 0;
   div_calls = DIV_PENDING_CALLS{};
 }
-
-u16 PhoDefaultAimX() { return PHO_SCREEN_MIDDLE; }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed) {
@@ -46,27 +41,7 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
 }
 void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }
 
-u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count) {
-  (void)hole;
-  *database = 0;
-  *count = 0;
-  return 0;
-}
-u16 PhoLoadHolePhotoImage(u8 hole, u16 photo, BITMAP_INFO* out) {
-  (void)hole, (void)photo;
-  *out = BITMAP_INFO{};
-  return 0;
-}
-u16 PhoLoadHolePhotoNoGrid(u8 hole, u16 photo, BITMAP_INFO* out) {
-  return PhoLoadHolePhotoImage(hole, photo, out);
-}
-u16 PhoPrefetchHandle() { return 0; }
-void PhoDecideGrid(PHOTO_KEY* key) { *key &= ~PHO_GRID_FLAG; }
-u16 PhoSetCurrent(PHOTO_KEY key) {
-  pho_current = key;
-  return 0;
-}
-void PhoGetCurrentKey(PHOTO_KEY* out) { *out = pho_current; }
+void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }
 
 u16 DivInit() { return 0; }
 void DivStopAll() {}

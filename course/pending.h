@@ -16,29 +16,15 @@ struct SWING_IDENTITY;
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                        u16 left_handed);
 void TerPendingSetSlope(f64 slope);  // tests
-// The default aim column of the current player's photo: without photo records, the middle of
-// the screen.
-u16 PhoDefaultAimX();
-// Tests: no slope, no mask fake, no current photo.
+// Tests: no slope, no mask fake.
 void CrsPendingReset();
 // The golfer's shadow: none yet.
 u16 ShdLoad(const char* name);
 u16 ShdLoadChecked(const char* name);
 void ShdFree();
 
-// The hole's photos: no photo database or pictures yet. The database and every picture load
-// as nothing (no block, count 0, a cleared record) and succeed; the key made current is kept.
-// A key: bits 0-15 the photo, 16-20 the hole, 21-28 the course's low 8 bits, 29 the grid flag.
-typedef u32 PHOTO_KEY;
-enum : u32 { PHO_GRID_FLAG = 1u << 29 };
-struct BITMAP_INFO;
-u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count);
-u16 PhoLoadHolePhotoImage(u8 hole, u16 photo, BITMAP_INFO* out);
-u16 PhoLoadHolePhotoNoGrid(u8 hole, u16 photo, BITMAP_INFO* out);
-u16 PhoPrefetchHandle();             // 0: no background load
-void PhoDecideGrid(PHOTO_KEY* key);  // no green grid drawn yet: the flag cleared
-u16 PhoSetCurrent(PHOTO_KEY key);
-void PhoGetCurrentKey(PHOTO_KEY* out);
+// The green grid drawn into a photo: nothing yet.
+void GrdDrawGreenGrid(MEMHANDLE image, u16 photo);
 
 // Divots and splashes: none yet, so nothing is loaded for a course (0: effects off) and
 // nothing is stopped or drawn; the last divot and splash launched are kept for tests. The

@@ -51,6 +51,8 @@ cp "$demo/cd/VERDANT/course01/GENERAL/HOLE01.INF" "$out/hole_file/SCRAMBLED.INF"
 cp "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
 printf '\001' | dd of="$work/VERSION1.ZB" bs=1 count=1 conv=notrunc status=none
 seed zbuffer "$work/samples/PLAIN.ZB" "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
+seed photo_database "$work/samples/PHOTOS.DBF"
+seed sky_mask "$work/samples/SKY.SKY"
 seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$program/SFX/COMMENTS.22C"
 seed stream "$program/SFX/4B.AM4" "$program/SFX/TEST_AMB.AM2"
 seed swing_catalogue "$program/SWINGS/MPLR0001/SWING.BIN"

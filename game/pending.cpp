@@ -6,6 +6,8 @@
 
 #include "core/bytes.h"
 #include "core/memory.h"
+#include "course/photo.h"
+#include "course/sky.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -54,6 +56,8 @@ u16 GamInit() {
   WinRegisterClass(CLS_LABEL, 2, GamLabelWindowProc);
   WinRegisterClass(CLS_SWATCH, 2, WinSwatchProc);
   WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
+  PhoInitCache();
+  CldInit();
   gam_started = 1;
   return 0;
 }
@@ -62,6 +66,8 @@ void GamShutdown() {
   if (gam_shut_down || !gam_started) return;
   u16 root = WIN_ROOT;
   WinDestroyWindow(&root);
+  CldFree();
+  PhoFreeCache();
   gam_shut_down = 1;
   gam_started = 0;
 }

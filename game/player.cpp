@@ -10,6 +10,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"
 #include "game/pending.h"

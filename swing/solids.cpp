@@ -17,6 +17,7 @@
 #include "course/course.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/pending.h"

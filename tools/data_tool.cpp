@@ -36,6 +36,7 @@
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
 #include "tools/demo_groundfx.h"
+#include "tools/demo_hole_photos.h"
 #include "tools/demo_objects.h"
 #include "tools/demo_packfile.h"
 #include "tools/demo_scramble.h"
@@ -181,6 +182,24 @@ DEMO_PICTURE DemoSamplePicture(u16 width, u16 height, u32 seed) {
   return p;
 }
 
+// Three photos looking along the line of play, out of order of their eyes.
+std::string DemoSamplePhotoDatabase() {
+  std::vector<DEMO_PHOTO_RECORD> records;
+  for (u16 photo = 1; photo <= 3; ++photo) {
+    CAMERA_VIEW camera{0, 2 << 16, (4 - photo) * (40 << 16), 0, 16384, -1000, 16353, 764, 764};
+    records.push_back(DEMO_PHOTO_RECORD{photo, static_cast<u16>(300 + photo), camera});
+  }
+  return DemoEncodePhotoDatabase(records);
+}
+
+// Sky over rows 0 to 2, then ground: the head's last row plus 1, runs of each kind.
+std::string DemoSampleSkyMask() {
+  std::string head(16, '\0');
+  head[2] = 3;
+  return head + "\x20" + "\x5F\xA1\x61\x00\x20" + "\x4A\xC1\x00\x80" + "\x80" +
+         std::string(1, '\0');
+}
+
 // A new player's slot as the program stores it, named as a player would be.
 std::string DemoSamplePlayerSlot() {
   PLAYER_SLOT slot{};
@@ -233,6 +252,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
               folder + "AREAS.BRD",   DemoSampleAreaList(),
+              folder + "PHOTOS.DBF",  DemoSamplePhotoDatabase(),
+              folder + "SKY.SKY",     DemoSampleSkyMask(),
               folder + "OBJECTS.LST", DemoSampleCollisionList(),
               folder + "HIDDEN.HDN",  DemoSampleHiddenList(),
               folder + "TREE.WTF",    DemoSampleSilhouette("tree", 1),
@@ -258,6 +279,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
       DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
       DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
+      DemoWriteClouds,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

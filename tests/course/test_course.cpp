@@ -15,6 +15,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "course/views.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"

@@ -18,6 +18,7 @@
 #include "course/ground.h"
 #include "course/layer.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"
 #include "game/pending.h"

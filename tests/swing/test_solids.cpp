@@ -14,6 +14,7 @@
 #include "course/course.h"
 #include "course/materials.h"
 #include "course/pending.h"
+#include "course/photo.h"
 #include "course/views.h"
 #include "support.h"
 #include "swing/flight.h"

@@ -285,28 +285,37 @@ TEST(CourseInstallation, EveryHoleHasItsPhotosAndTheSwingTestScene) {
   ASSERT_GE(zb.size(), 4u);
   EXPECT_EQ(zb.substr(0, 4), std::string("\x02\xDE\xC0\xDE", 4));
   // Every hole plays the fixture in the quick build: the same photos, numbered from 1, under
-  // each hole's own names on the disc and in the installation.
+  // each hole's own names in the installation; the disc holds them packed, every photo's
+  // ".JPG", then every ".SKY", then every ".ZB", end to end in "HOLEhh.CMP".
   std::vector<std::string> hole_one;
   for (u32 h = 1; h <= 18; ++h) {
     char folder[32];
     std::snprintf(folder, sizeof folder, "course01/HOLE%02u", h);
     u32 count = 0;
+    std::string packed[3];
     for (u32 p = 1;; ++p) {
       char name[16];
       std::snprintf(name, sizeof name, "%02u%04u", h, p);
-      if (!std::filesystem::exists(root / "cd/VERDANT" / folder / (std::string(name) + ".JPG")))
-        break;
+      if (!std::filesystem::exists(root / "verdant" / folder / (std::string(name) + ".JPG"))) break;
+      EXPECT_FALSE(
+          std::filesystem::exists(root / "cd/VERDANT" / folder / (name + std::string(".JPG"))));
       for (const char* ext : {".JPG", ".SKY", ".ZB"}) {
-        const std::string disc = slurp(root / "cd/VERDANT" / folder / (name + std::string(ext)));
-        EXPECT_EQ(slurp(root / "verdant" / folder / (name + std::string(ext))), disc);
+        const std::string loose = slurp(root / "verdant" / folder / (name + std::string(ext)));
+        const size_t type =
+            static_cast<size_t>(ext[1] == 'S') + 2 * static_cast<size_t>(ext[1] == 'Z');
+        packed[type] += loose;
         if (h == 1)
-          hole_one.push_back(disc);
+          hole_one.push_back(loose);
         else
-          EXPECT_EQ(disc, hole_one[3 * (p - 1) + static_cast<size_t>(ext[1] == 'S') +
-                                   2 * static_cast<size_t>(ext[1] == 'Z')]);
+          EXPECT_EQ(loose, hole_one[3 * (p - 1) + type]);
       }
       ++count;
     }
+    char pack[32];
+    std::snprintf(pack, sizeof pack, "HOLE%02u.CMP", h);
+    EXPECT_EQ(slurp(root / "cd/VERDANT" / folder / pack), packed[0] + packed[1] + packed[2]);
+    std::snprintf(pack, sizeof pack, "HOLE%02u.DBF", h);
+    EXPECT_EQ(slurp(root / "verdant/course01/GENERAL" / pack).size(), 12 + 34 * count);
     EXPECT_GE(count, 6u) << folder;
     EXPECT_LE(count, 8u) << folder;
     EXPECT_EQ(3 * count, hole_one.size()) << folder;
