@@ -1,7 +1,8 @@
 // The shot harness's checks: full swings against the bands the flight model can meet, putts,
-// rough and sand, the holed putt, water and out of bounds, the way a curved swing turns, and
-// the same shot replayed bit for bit. The full table of clubs and hands, with its printed
-// comparison to real golf and the golden summary, runs as a CTest entry of its own.
+// rough and sand, the holed putt, water and out of bounds, the way a curved swing turns, the
+// same shot replayed bit for bit, and drives into a tree and a shot into the flagstick. The full
+// table of clubs and hands, with its printed comparison to real golf and the golden summary, runs
+// as a CTest entry of its own.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
