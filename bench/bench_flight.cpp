@@ -1,13 +1,16 @@
 // The ball's flight: steps of the flight integrator per second over full driver shots on flat
 // fairway (relaunched whenever the ball rests, so flight, bounces and the roll are all in the
 // mix), and whole shots simulated and evaluated by the shot driver per second. A shot view
-// needs 40 steps a second.
+// needs 40 steps a second. The steps are timed again on the same fairway lined with 30 trees
+// and bushes, whose silhouettes the path test reads wherever the ball crosses their planes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "core/paths.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
@@ -16,25 +19,47 @@
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
+#include "swing/solids.h"
+#include "tools/demo.h"
 #include "tools/demo_course.h"
+#include "tools/demo_objects.h"
 #include "tools/demo_process.h"
+#include "tools/demo_scramble.h"
 
 namespace {
 const i32 M = 65536;
 
-// The practice hole as flat fairway far larger than a drive; false when it does not load.
-bool SetUpFlatHole(const std::string& folder) {
+// The practice hole as flat fairway far larger than a drive, with the objects of a description
+// (the flagstick alone when empty); false when it does not load.
+bool SetUpFlatHole(const std::string& folder, const std::string& objects = "") {
   std::filesystem::remove_all(folder);
   DemoResetProcess(folder.c_str());
-  std::string land, error;
+  std::string land, error, scrambled;
   if (!DemoEncodeLnd(
           {{-512 * M, -1024 * M, 4, 6, 24, 24}}, [](i32, i32) { return 0; }, &land, &error))
     return false;
-  std::filesystem::create_directories(folder + "/DATA");
-  for (const DEMO_FILE& f : DemoPracticeGroundFiles()) {
-    std::ofstream out(folder + "/DATA/" + f.name, std::ios::binary);
-    out << (f.name.find(".LND") != std::string::npos ? land : f.bytes);
+  std::vector<DEMO_FILE> files = DemoPracticeGroundFiles();
+  if (!objects.empty()) {
+    DEMO_HOLE_OBJECTS built;
+    if (!DemoScramble(DemoMaterialsText({"tree", "pine", "bush"}, DemoGroundMaterialNames(), 0),
+                      &scrambled, &error) ||
+        !DemoBuildHoleObjects(objects, 0, &built, &error) ||
+        !DemoWriteFile(folder + "/DISC/course01/GENERAL/MATTER.TXT", scrambled))
+      return false;
+    for (const DEMO_FILE& f : built.silhouettes)
+      if (!DemoWriteFile(folder + "/DISC/course01/HOLE00/" + f.name, f.bytes)) return false;
+    files.insert(files.end(), built.lists.begin(), built.lists.end());  // written last, kept
+    PthSetPath(PTH_CD, "DISC\\");
+    CrsSetCourseNumber(1);
+    CrsSetCurrentHole(0);
+    MatLoadMaterials();
   }
+  std::string data = PthGetPath(PTH_DEFAULT);  // the course disc's when no data is installed
+  std::replace(data.begin(), data.end(), '\\', '/');
+  for (const DEMO_FILE& f : files)
+    if (!DemoWriteFile(folder + "/" + data + f.name,
+                       f.name.find(".LND") != std::string::npos ? land : f.bytes))
+      return false;
   TerBuildSplineTable();
   HOLE_INFO hole{};
   if (TerLoadGroundData(0, &hole) != 1) return false;
@@ -59,13 +84,16 @@ void LaunchDrive() {
   PhySetInPlay(1);
 }
 
-void BenchFlightSteps(benchmark::State& state) {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / "verdant-bench-flight").string();
-  if (!SetUpFlatHole(folder)) {
+// Flight steps of drives relaunched whenever the ball rests, on the hole of a description.
+void FlightSteps(benchmark::State& state, const char* name, const std::string& objects) {
+  const std::string folder = (std::filesystem::temp_directory_path() / name).string();
+  if (!SetUpFlatHole(folder, objects)) {
     state.SkipWithError("the test hole did not load");
     return;
   }
+  i32 plants = 0;
+  SolList(1, &plants);
+  state.counters["plants"] = plants;
   BALL_STATE& b = *PhyGetBallState();
   LaunchDrive();
   for (auto _ : state) {
@@ -74,9 +102,17 @@ void BenchFlightSteps(benchmark::State& state) {
     ++b.sample_count;
   }
   state.SetItemsProcessed(state.iterations());
+  SolFreeHole();
   std::filesystem::remove_all(folder);
 }
+
+void BenchFlightSteps(benchmark::State& state) { FlightSteps(state, "verdant-bench-flight", ""); }
 BENCHMARK(BenchFlightSteps)->Unit(benchmark::kNanosecond);
+
+void BenchFlightStepsAmongTrees(benchmark::State& state) {
+  FlightSteps(state, "verdant-bench-flight-trees", DemoLinedFairwayObjects());
+}
+BENCHMARK(BenchFlightStepsAmongTrees)->Unit(benchmark::kNanosecond);
 
 void BenchDriverShots(benchmark::State& state) {
   const std::string folder =

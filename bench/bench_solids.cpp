@@ -3,7 +3,6 @@
 // crosses them) besides the flagstick and a few solids.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,18 +30,10 @@ MEMHANDLE BenchBlock(const std::string& bytes) {
   return h;
 }
 
-// 30 plants in two rows 12 m either side of the line of play, a wall and a pond.
+// The lined fairway with a wall and a pond.
 std::string BenchHole() {
-  std::string text = "names tree pine bush\npin 0 0 -300\n";
-  const char* const kinds[] = {"tree", "pine", "bush"};
-  for (u32 k = 0; k < 30; ++k) {
-    char line[128];
-    const char* kind = kinds[k % 3];
-    std::snprintf(line, sizeof line, "%s %d 0 %d 8 %d %u 0 0 0 0 %s\n", kind, k % 2 ? 12 : -12,
-                  -20 - 9 * static_cast<i32>(k), k % 3 == 2 ? 3 : 12, k, kind);
-    text += line;
-  }
-  return text + "box 0 1 -150 6 2 0.5 0 0 0 17 wall\nwater 20 0 -200 20 0.2 30 0 0 0 15 pond\n";
+  return DemoLinedFairwayObjects() +
+         "box 0 1 -150 6 2 0.5 0 0 0 17 wall\nwater 20 0 -200 20 0.2 30 0 0 0 15 pond\n";
 }
 
 void BenchPathTest(benchmark::State& state) {

@@ -206,18 +206,20 @@ void SolTestBitmap(const SOLID_OBJECT* o, const i32 start[3], const i32 end[3], 
     } else {
       const i32 c0 = column > 0 ? column - 1 : 0, c1 = column + 1 < w ? column + 1 : w - 1;
       const i32 r0 = row > 0 ? row - 1 : 0, r1 = row + 1 < h ? row + 1 : h - 1;
+      // The cells around the hit, each column read from the bottom up (rows r1 to r0); the
+      // normal points away from the wood, a column's x falling as its index grows and a row's
+      // y as its index grows.
       for (i32 c = c0; c <= c1; ++c) {
         SOL_MASK_READER reader;
         SolMaskRowReader(&reader, mask, static_cast<i16>(c));
-        for (i32 k = h - r0 - 2; k > 0; --k) SolMaskNextCode(&reader);
-        // The codes that follow are counted as the rows r0 to r1 in the order they come.
-        for (i32 r = r0; r <= r1; ++r) {
+        for (i32 k = h - r1 - 1; k > 0; --k) SolMaskNextCode(&reader);
+        for (i32 r = r1; r >= r0; --r) {
           const u8 cell = SolMaskNextCode(&reader);
           if (cell == fc) ++foliage;
           if (cell == wc) {
             ++wood;
             normal[0] += c - column;
-            normal[1] -= r - row;
+            normal[1] += r - row;
           }
         }
       }

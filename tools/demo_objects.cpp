@@ -226,6 +226,19 @@ bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OB
   return true;
 }
 
+std::string DemoLinedFairwayObjects() {
+  std::string text = "names tree pine bush\npin 0 0 -300\n";
+  const char* const kinds[] = {"tree", "pine", "bush"};
+  for (u32 k = 0; k < 30; ++k) {
+    char line[128];
+    const char* kind = kinds[k % 3];
+    std::snprintf(line, sizeof line, "%s %d 0 %d 8 %d %u 0 0 0 0 %s\n", kind, k % 2 ? 12 : -12,
+                  -20 - 9 * static_cast<i32>(k), k % 3 == 2 ? 3 : 12, k, kind);
+    text += line;
+  }
+  return text;
+}
+
 std::string DemoTestHoleObjects(u32 hole) {
   // Trees along both sides of the test hole's fairway (the pin at z = -225 m), bushes near
   // the tees and a backdrop behind the green; each hole's own seeds.

@@ -79,6 +79,11 @@ struct DEMO_HOLE_OBJECTS {
 bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OBJECTS* out,
                           std::string* error);
 
+// The benchmarks' fairway: 30 trees, pines and bushes in turn, in two rows 12 m either side of
+// the line of play (-z) from 20 m on, 9 m apart, and the pin 300 m out (bitmap names "tree",
+// "pine" and "bush").
+std::string DemoLinedFairwayObjects();
+
 // The demo's test hole objects for a hole number: trees and bushes beside the fairway.
 std::string DemoTestHoleObjects(u32 hole);
 // Writes them: the four lists in each folder given, the silhouettes in the course disc's

@@ -10,7 +10,10 @@
 #include "platform/crandom.h"
 #include "shot_fakes.h"
 #include "swing/flight.h"
+#include "swing/solids.h"
+#include "swing/viewtable.h"
 #include "tools/course_builder.h"
+#include "tools/demo_objects.h"
 #include "tools/demo_scramble.h"
 
 namespace swing_test {
@@ -53,13 +56,15 @@ void ShotHarnessTest::SetUp() {
     const bool area_list = f.name.find(".BRD") != std::string::npos;
     WriteFile("DATA/" + f.name, ground ? land : area_list ? areas : f.bytes);
   }
-  ASSERT_EQ(TerLoadGroundData(0, &hole_info_), 1);
+  // The materials first: the ground loader installs the objects, whose silhouettes are named
+  // by the bitmap names and read from the course disc's hole folder.
   std::string scrambled;
   ASSERT_TRUE(DemoScramble(CbMaterialsText(), &scrambled, &error)) << error;
   WriteFile("course01/GENERAL/MATTER.TXT", scrambled);
   PthSetPath(PTH_CD, "DISC\\");
   CrsSetCourseNumber(1);
   MatLoadMaterials();
+  ASSERT_EQ(TerLoadGroundData(0, &hole_info_), 1);
   // The ground effects of the installation.
   WriteGroundEffects();
   ClbLoadGroundEffects();
@@ -91,6 +96,20 @@ void ShotHarnessTest::SetUp() {
   PhySetShotHooks(&hooks);
 }
 
+void ShotHarnessTest::PlaceObjects(const std::string& description) {
+  DEMO_HOLE_OBJECTS objects;
+  std::string error;
+  ASSERT_TRUE(DemoBuildHoleObjects(description, 0, &objects, &error)) << error;
+  for (const DEMO_FILE& f : objects.lists) WriteFile("DATA/" + f.name, f.bytes);
+  std::string folder = SolHoleFolder();
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  for (const DEMO_FILE& f : objects.silhouettes) WriteFile(folder + f.name, f.bytes);
+  SolFreeHole();
+  MemFreeMemory(&hole_info_.area_list);
+  MemFreeMemory(&hole_info_.ground_surface);
+  ASSERT_EQ(TerLoadGroundData(0, &hole_info_), 1);
+}
+
 SHOT_RESULT ShotHarnessTest::Play(u8 club, u16 lie, const i32 start[3], const SCRIPTED_SWING& swing,
                                   u16 left_handed, const i32* pin) {
   SHOT_FAKES& f = (*harness_fakes);
@@ -104,6 +123,10 @@ SHOT_RESULT ShotHarnessTest::Play(u8 club, u16 lie, const i32 start[3], const SC
   const CAMERA_VIEW camera = {
       start[0], start[1] + 98304, start[2] + 8 * kMetre, 0, 16384, 0, 16384, 640, 640};
   CamSetView(&camera, 0);
+  // The photo's objects, then the view's table: the flagstick at the pin, the trees turned to
+  // the camera.
+  SolSelectForCurrentPhoto();
+  SolBuildViewObjectTable(0);
   MthRandSeed(1234);
   PltSrand(1);  // the runtime generator's start seed: the record's seed and every lie offset
   PhyPreShotFacts(320);

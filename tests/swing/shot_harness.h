@@ -47,6 +47,11 @@ class ShotHarnessTest : public SwingTest {
   // the player's hand and the lie at the start.
   SHOT_RESULT Play(u8 club, u16 lie, const i32 start[3], const SCRIPTED_SWING& swing,
                    u16 left_handed = 0, const i32* pin = nullptr);
+  // Replaces the hole's objects by those of a description in the data kit's text (the
+  // flagstick first, which every shot stands at its pin): the four lists and the silhouettes
+  // written through the kit's writers into the hole's files, loaded again through the ground
+  // loader.
+  void PlaceObjects(const std::string& description);
   HOLE_INFO hole_info_{};
 };
 

@@ -68,7 +68,7 @@ TEST_F(DistancesTest, TheBuiltInTablesServeUntilAFileIsLoaded) {
   ClbPuttScale(&step, notches);
   const u16 metric[13] = {291, 315, 334, 348, 361, 374, 385, 396, 406, 415, 424, 433, 441};
   EXPECT_EQ(step, 2.0f);
-  for (u16 i = 0; i < 19; ++i) EXPECT_EQ(notches[i], i < 13 ? metric[i] : CLB_NO_NOTCH) << i;
+  for (u16 i = 0; i < 19; ++i) EXPECT_EQ(notches[i], i < 13 ? metric[i] : u16{CLB_NO_NOTCH}) << i;
   EXPECT_EQ(ClbGetMaxDistance(CLB_1W), 15814056);
   EXPECT_EQ(ClbGetMaxDistance(CLB_PUTT), 1712216);  // not the unloaded putts' 0
   EXPECT_EQ(ClbPuttFraction(65536), 0.0);

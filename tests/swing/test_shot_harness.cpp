@@ -1,7 +1,8 @@
 // The shot harness's checks: full swings against the bands the flight model can meet, putts,
-// rough and sand, the holed putt, water and out of bounds, the way a curved swing turns, and
-// the same shot replayed bit for bit. The full table of clubs and hands, with its printed
-// comparison to real golf and the golden summary, runs as a CTest entry of its own.
+// rough and sand, the holed putt, water and out of bounds, the way a curved swing turns, the
+// same shot replayed bit for bit, and drives into a tree and a shot into the flagstick. The full
+// table of clubs and hands, with its printed comparison to real golf and the golden summary, runs
+// as a CTest entry of its own.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "course/materials.h"
 #include "shot_harness.h"
 #include "swing/flight.h"
+#include "swing/pending.h"
 
 namespace swing_test {
 namespace {
@@ -302,6 +304,70 @@ TEST_F(ShotHarness, TheResponseTablesBlendTheMaterialsFileForTheDryness) {
     EXPECT_EQ(t->sliding[c.material], c.sliding);
     EXPECT_EQ(t->rolling[c.material], c.rolling);
     EXPECT_NEAR(PhyGetBallState()->plug_hardness, c.hardness, 1e-9);
+  }
+}
+}  // namespace
+}  // namespace swing_test
+namespace swing_test {
+namespace {
+bool HasEvent(const SHOT_RESULT& r, std::initializer_list<u16> kinds) {
+  for (const auto& e : r.events)
+    for (u16 k : kinds)
+      if (e.first == k) return true;
+  return false;
+}
+
+// A drive into a tree standing on the line of play, the tree written into the test hole by the
+// data kit: into the trunk it comes back short of the tree, into the crown it drops near it.
+TEST_F(ShotHarness, ADriveIntoATreeStopsShortOrDropsNearIt) {
+  const struct {
+    const char* where;
+    f64 distance, height;  // metres along the line of play, the tree's height
+    bool trunk;            // the ball meets the trunk (it flies below the crown there)
+  } cases[] = {
+      {"trunk at 8 m", 8, 14, true},
+      {"trunk at 20 m", 20, 14, true},
+      {"crown at 55 m", 55, 14, false},
+      {"crown at 90 m", 90, 20, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    char text[160];
+    std::snprintf(text, sizeof text, "names tree pine bush\ntree 0 0 %g 10 %g 7 0 0 0 0 tree\n",
+                  -c.distance, c.height);
+    PlaceObjects(text);
+    const SHOT_RESULT r = Play(CLB_1W, kFairway, kTee, {});
+    EXPECT_EQ(r.motion, BALL_AT_REST);
+    i32 rest[3];
+    PhyGetRestPosition(rest);
+    const f64 along = -rest[2] / static_cast<f64>(kMetre);
+    if (c.trunk) {
+      EXPECT_TRUE(HasEvent(r, {35}));
+      EXPECT_LT(along, c.distance);
+    } else {
+      EXPECT_TRUE(HasEvent(r, {31, 32}));
+      EXPECT_GT(along, c.distance - 10);
+      EXPECT_LT(along, c.distance + 15);
+    }
+    EXPECT_LT(std::abs(r.rest_side), 5.0);
+  }
+}
+
+// A 7 iron whose descent meets the flagstick 1.2 m short of its landing: the pole's metal sends
+// it back; with the flag not shown the pole is gone and the shot lands past the pin.
+TEST_F(ShotHarness, AShotIntoTheFlagstickReboundsOffMetal) {
+  const i32 pin[3] = {0, 0, -118 * kMetre};
+  for (u16 shown : {1, 0}) {
+    SCOPED_TRACE(shown);
+    FlgPendingSetShown(shown);
+    const SHOT_RESULT r = Play(CLB_7I, kFairway, kTee, {}, 0, pin);
+    EXPECT_EQ(r.motion, BALL_AT_REST);
+    EXPECT_EQ(HasEvent(r, {28}), shown == 1);
+    if (shown) {
+      EXPECT_LT(r.rest, 118 - 10);
+    } else {
+      EXPECT_GT(r.carry, 118);
+    }
   }
 }
 }  // namespace

@@ -372,6 +372,37 @@ TEST_F(SolidsTest, BitmapObjectsAndTrees) {
   EXPECT_EQ(Fly(fa, fb, v).result, 0);
 }
 
+// A trunk's rebound follows the wood around the cell hit: the middle of a straight trunk sends
+// the ball straight back, its edge sends it out to that side, never up or down.
+TEST_F(SolidsTest, TrunkReboundsPointAwayFromTheWood) {
+  WriteMask("TREE1.WTF", TreeMask());
+  Install({}, {Tree(1, 0, 0)});  // wood in rows 4 to 7: y up to 3 m, x from -1 to 3 m
+  const struct {
+    const char* where;
+    f64 x, y;
+    bool sideways;  // out toward +x, the trunk's outside
+  } cases[] = {
+      {"middle, row 5", 0.5, 1.5, false},
+      {"middle, row 6", 0.5, 0.5, false},
+      {"edge, row 5", 2.5, 1.5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const i32 a[3] = {static_cast<i32>(c.x * M), static_cast<i32>(c.y * M), M};
+    const i32 b[3] = {a[0], a[1], -M};
+    const f64 v[3] = {0, 0, -30};
+    const SHOT s = Fly(a, b, v);
+    ASSERT_EQ(s.result, 14);
+    EXPECT_NEAR(s.velocity[1], 0, 0.5);
+    if (c.sideways) {
+      EXPECT_GT(s.velocity[0], 5);
+    } else {
+      EXPECT_NEAR(s.velocity[0], 0, 0.5);
+      EXPECT_GT(s.velocity[2], 10);
+    }
+  }
+}
+
 TEST_F(SolidsTest, PhotoSelectionHidesRecords) {
   WriteMask("TREE1.WTF", TreeMask());
   WriteMask("TREE2.WTF", TreeMask());
