@@ -18,6 +18,7 @@
 #include "course/photo.h"
 #include "course/sky.h"
 #include "course/views.h"
+#include "gfx/image.h"
 #include "gfx/screen_fixture.h"
 #include "gfx/toolkit/timer.h"
 #include "platform/clock.h"
@@ -149,6 +150,20 @@ class PhotoTest : public LayoutTest {
     MemFreeMemory(&database_);
     u16 count = 0;
     ASSERT_EQ(PhoLoadDatabase(1, &database_, &count), 0);
+  }
+
+  // Hole 1 of course 1 of an installation whose drives are mapped, through the program's calls,
+  // packed or loose for "-j": its tee photo.
+  static void LoadInstalledHoleOne(bool packed, BITMAP_INFO* photo) {
+    SysCourseDataSwitch = packed ? 1 : 0;
+    PhoFreeCache();
+    PhoInitCache();
+    PthSetPath(PTH_CD, "D:\\VERDANT\\");
+    CrsSetCurrentCourse(1);
+    CrsSetCurrentHole(1);
+    *photo = BITMAP_INFO{};
+    ASSERT_EQ(CrsLoadCurrentHole(photo), 0);
+    ASSERT_NE(photo->pixels, 0u);
   }
 
   // Memory of another size (the cache's slot count follows it), and what lives in it anew.

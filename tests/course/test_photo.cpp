@@ -316,15 +316,8 @@ TEST_P(PhotoCacheTest, TheInstallationsFirstHoleShowsItsTeePhoto) {
   std::vector<u16> pictures[2];
   for (int packed = 1; packed >= 0; --packed) {
     SCOPED_TRACE(packed ? "packed" : "loose");
-    SysCourseDataSwitch = static_cast<u16>(packed);
-    PhoFreeCache();
-    PhoInitCache();
-    PthSetPath(PTH_CD, "D:\\VERDANT\\");
-    CrsSetCurrentCourse(1);
-    CrsSetCurrentHole(1);
     BITMAP_INFO photo{};
-    ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
-    ASSERT_NE(photo.pixels, 0u);
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(packed != 0, &photo));
     EXPECT_EQ(photo.width, 640);
     EXPECT_EQ(photo.height, 480);
     PHOTO_KEY key = 0;
