@@ -15,9 +15,9 @@
 #include "swing/meter.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
-#include "swing/wind.h"
 #include "swing/record.h"
 #include "swing/shot.h"
+#include "swing/wind.h"
 
 namespace {
 const f64 MOU_PI = 3.1415927;
