@@ -384,13 +384,14 @@ u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count) {
   return PakOpenConcatFile(index, &pho_pack, &pho_pack_types, &pho_pack_offsets);
 }
 
-void PhoGetRecord(u16 index, PHOTO_RECORD* out) {
-  const u8* bytes = PhoRecordBytes(index);
+void PhoDecodeRecord(const u8* bytes, PHOTO_RECORD* out) {
   out->photo = BytGetU16(bytes);
   out->unused = BytGetU16(bytes + 2);
   out->aim_x = BytGetU16(bytes + 4);
-  CamReadRecord(bytes + 6, &out->camera);
+  CamReadRecord(bytes + PHO_CAMERA_OFFSET, &out->camera);
 }
+
+void PhoGetRecord(u16 index, PHOTO_RECORD* out) { PhoDecodeRecord(PhoRecordBytes(index), out); }
 
 u16 PhoRecordIndex(u16 photo) {
   PhoRecordBytes(0);
@@ -404,7 +405,8 @@ u16 PhoGetCamera(u16 photo, MEMHANDLE database, CAMERA_VIEW* out) {
   void* pointer = nullptr;
   const u16 rc = MemGetPointerFromID(database, &pointer);
   if (rc != 0) return rc;
-  CamReadRecord(static_cast<const u8*>(pointer) + u32{PhoRecordIndex(photo)} * PHO_RECORD_SIZE + 6,
+  CamReadRecord(static_cast<const u8*>(pointer) + u32{PhoRecordIndex(photo)} * PHO_RECORD_SIZE +
+                    PHO_CAMERA_OFFSET,
                 out);
   return 0;
 }

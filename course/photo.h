@@ -20,7 +20,12 @@ inline PHOTO_KEY PhoMakeKey(u16 photo, u32 hole, u32 course) {
 inline u16 PhoKeyPhoto(PHOTO_KEY key) { return static_cast<u16>(key & 0xFFFF); }
 inline u32 PhoKeyHole(PHOTO_KEY key) { return key >> 16 & 31; }
 
-enum : u32 { PHO_HEADER_SIZE = 12, PHO_COUNT_OFFSET = 6, PHO_RECORD_SIZE = 34 };
+enum : u32 {
+  PHO_HEADER_SIZE = 12,
+  PHO_COUNT_OFFSET = 6,
+  PHO_RECORD_SIZE = 34,
+  PHO_CAMERA_OFFSET = 6
+};
 enum : u16 { PHO_MAX_SLOTS = 5, PHO_SMALL_SLOTS = 2, PHO_WIDTH = 640, PHO_HEIGHT = 480 };
 // The prefetch item type of a photo load.
 enum : u8 { PHO_PREFETCH_TYPE = 0x44 };
@@ -54,6 +59,7 @@ void PhoFreeCache();  // every slot and the packed index
 u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count);
 u16 PhoRecordIndex(u16 photo);  // fatal without a database or for a photo it lacks
 void PhoGetRecord(u16 index, PHOTO_RECORD* out);
+void PhoDecodeRecord(const u8* bytes, PHOTO_RECORD* out);  // one stored record
 // The photo's camera, valid until the next call.
 u16 PhoGetCamera(u16 photo, MEMHANDLE database, CAMERA_VIEW* out);
 const CAMERA_VIEW* PhoCameraBlock(u16 photo);

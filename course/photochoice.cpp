@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "core/bytes.h"
 #include "core/error.h"
 #include "core/maths.h"
 #include "core/memory.h"
@@ -21,7 +20,6 @@ const i32 PHO_FLIGHT_NEAR = 60 * PHO_METRE;  // ordinary photos of a flight with
 const i32 PHO_MAX_AIM = 50;                  // degrees
 const i32 PHO_TARGET_SCALE = 110;
 const u16 PHO_MIN_GOLFER = 30, PHO_MAX_GOLFER = 150;
-const u32 PHO_RECORD_BYTES = 34, PHO_CAMERA_OFFSET = 6;
 const u8 PHO_GREEN = 1, PHO_APRON = 2, PHO_FAIRWAY = 4;
 const u32 PHO_FACT_SHOT = 0, PHO_FACT_LEFT = 1, PHO_FACT_DIRECTION = 2;
 const f64 PHO_DEGREES_PER_RADIAN = 57.29577951308232;
@@ -225,7 +223,7 @@ i32 PhoViewAimAngle(const i32 point[3], u16 column) {
 u16 PhoCandidateCount() {
   const HOLE_INFO* hole = CrsHoleInfo();
   if (!hole->photo_database) return 0;
-  const u32 fits = MemGetSizeofMemoryBlock(hole->photo_database) / PHO_RECORD_BYTES;
+  const u32 fits = MemGetSizeofMemoryBlock(hole->photo_database) / PHO_RECORD_SIZE;
   return static_cast<u16>(hole->photo_count < fits ? hole->photo_count : fits);
 }
 
@@ -233,9 +231,7 @@ bool PhoCandidateAt(u16 index, PHO_CANDIDATE* out) {
   if (index >= PhoCandidateCount()) return false;
   void* block = nullptr;
   if (MemGetPointerFromID(CrsHoleInfo()->photo_database, &block) != 0 || !block) return false;
-  const u8* record = static_cast<const u8*>(block) + index * PHO_RECORD_BYTES;
-  out->photo = BytGetU16(record);
-  CamReadRecord(record + PHO_CAMERA_OFFSET, &out->camera);
+  PhoDecodeRecord(static_cast<const u8*>(block) + u32{index} * PHO_RECORD_SIZE, out);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/camera.h"
 #include "core/types.h"
+#include "course/photo.h"
 
 // Requests: an aim point (the plan view), the golfer's position, the ball in flight, the next
 // of the best three after the current photo, which of the best three the current photo is.
@@ -43,10 +44,7 @@ void PhoSetPlayerHooks(const PHO_PLAYER_HOOKS* hooks);  // null: none
 i32 PhoViewAimAngle(const i32 point[3], u16 column);
 
 // One photo of the database as the choice reads it.
-struct PHO_CANDIDATE {
-  u16 photo;
-  CAMERA_VIEW camera;
-};
+typedef PHOTO_RECORD PHO_CANDIDATE;
 // The hole's database records (34 bytes each: photo, a word not read, the aim column, the
 // camera) in the hole's photo database block; false outside the count.
 u16 PhoCandidateCount();
