@@ -307,7 +307,7 @@ void PhoRunLoadNow() {
 void PhoCancelLoad() {
   if (pho_load.phase == PHASE_IDLE) return;
   PhoCloseFile();
-  if (pho_load.phase == PHASE_DECODE) JpgResetModule();
+  if (pho_load.phase == PHASE_DECODE) JpgStripAbandon();
   if (pho_load.phase == PHASE_SKY_PROCESS) CldAbandon(pho_load.read.block);
   if (pho_load.read.block && MemIsMemoryLocked(pho_load.read.block))
     MemUnLockMemoryBlock(pho_load.read.block);

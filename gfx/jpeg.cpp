@@ -200,19 +200,10 @@ i16 JpgDecodeFileToBuffer(const char* name, MEMHANDLE* picture, u32* width, u32*
   return 0;
 }
 
-// Ends the strip-wise decode under way: the decoder, its strip buffer, the lock on the photo.
-void JpgEndStripDecode() {
-  PltJpegClose(jpg_strip);
-  jpg_strip = nullptr;
-  MemFreeMemory(&jpg_strip_buffer);
-  if (jpg_strip_source) MemUnLockMemoryBlock(jpg_strip_source);
-  jpg_strip_source = 0;
-}
-
 // A decode under way that cannot go on: ended, then the fatal error.
 i16 JpgStripFailure(i32 result, u16* state) {
   const i32 status = PltJpegStatus(jpg_strip);
-  JpgEndStripDecode();
+  JpgStripAbandon();
   *state = JPG_STATE_DONE;
   if (result == PLT_JPEG_ENDED) {
     // The whole photo was in memory: the decoder cannot ask for more.
@@ -225,6 +216,14 @@ i16 JpgStripFailure(i32 result, u16* state) {
   return EC_JPEG_STRIP;
 }
 }  // namespace
+
+void JpgStripAbandon() {
+  PltJpegClose(jpg_strip);
+  jpg_strip = nullptr;
+  MemFreeMemory(&jpg_strip_buffer);
+  if (jpg_strip_source) MemUnLockMemoryBlock(jpg_strip_source);
+  jpg_strip_source = 0;
+}
 
 i16 JpgLoadFile(const char* name, MEMHANDLE* pixels, u16* width, u16* height) {
   JpgFirstUse();
@@ -254,7 +253,7 @@ i16 JpgLoadFile(const char* name, MEMHANDLE* pixels, u16* width, u16* height) {
 i16 JpgStripBegin(JPEG_SOURCE* source) {
   JpgFirstUse();
   // A decode its loader gave up on.
-  JpgEndStripDecode();
+  JpgStripAbandon();
   void* block;
   if (u16 status = MemGetPointerFromID(source->block, &block)) return static_cast<i16>(status);
   if (source->length == 0 || source->length > MemGetSizeofMemoryBlock(source->block))
@@ -278,7 +277,7 @@ i16 JpgStripBegin(JPEG_SOURCE* source) {
     return 0;
   }
   const i32 status = jpg_strip ? PltJpegStatus(jpg_strip) : 0;
-  JpgEndStripDecode();
+  JpgStripAbandon();
   if (result == PLT_JPEG_FAILED) ErrFatalF("Error %d in Pegasus", status);
   return EC_JPEG_INIT;
 }
@@ -296,7 +295,7 @@ i16 JpgStripContinue(JPEG_TARGET* target, JPEG_SOURCE* source, u16* state) {
   void* buffer;
   if (!jpg_strip_buffer) {
     if (MemAllocateMemory(jpg_strip_rows * pitch, &jpg_strip_buffer, &buffer, MID_PEGG, 0)) {
-      JpgEndStripDecode();
+      JpgStripAbandon();
       *state = JPG_STATE_DONE;
       ErrFatalF("Out of space for put buffer");
       return EC_JPEG_STRIP;
@@ -316,7 +315,7 @@ i16 JpgStripContinue(JPEG_TARGET* target, JPEG_SOURCE* source, u16* state) {
   if (result != PLT_JPEG_OK) return JpgStripFailure(result, state);
   const u64 bytes = u64{rows} * width * jpg_bytes_per_pixel;
   if (target->offset + bytes > MemGetSizeofMemoryBlock(target->picture)) {
-    JpgEndStripDecode();
+    JpgStripAbandon();
     *state = JPG_STATE_DONE;
     return EC_JPEG_STRIP;
   }
@@ -324,7 +323,7 @@ i16 JpgStripContinue(JPEG_TARGET* target, JPEG_SOURCE* source, u16* state) {
                  static_cast<u8*>(picture) + target->offset);
   target->offset += static_cast<u32>(bytes);
   if (last) {
-    JpgEndStripDecode();
+    JpgStripAbandon();
     *state = JPG_STATE_DONE;
   } else {
     *state = JPG_STATE_STRIP;

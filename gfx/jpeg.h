@@ -45,6 +45,9 @@ i16 JpgStripBegin(JPEG_SOURCE* source);
 // the decode and unlocks the block. 0, the memory manager's error for the picture block, or
 // (after a fatal error, during the shutdown) EC_JPEG_STRIP with the decode ended.
 i16 JpgStripContinue(JPEG_TARGET* target, JPEG_SOURCE* source, u16* state);
+// Ends a strip-wise decode under way (its decoder, its strip buffer, the lock on its source);
+// nothing when none runs.
+void JpgStripAbandon();
 
 // Who names the photo being loaded in the background, for the error text of a strip decode
 // that cannot go on (the photo loader installs it). Unset: the empty name.

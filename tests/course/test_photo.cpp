@@ -9,6 +9,7 @@
 #include "core/maths.h"
 #include "core/options.h"
 #include "gfx/image.h"
+#include "gfx/jpeg.h"
 #include "photo_fixture.h"
 
 namespace {
@@ -215,6 +216,12 @@ TEST_P(PhotoCacheTest, TwentyPhotoChangesLeaveNoItemAndNoFileOpen) {
 
 TEST_P(PhotoCacheTest, ACancelledLoadClosesItsFileAndIsNotCached) {
   WritePhotos(MakePhotos(2));
+  JpgBuildGammaTable(150);
+  const std::vector<u8> gamma(JpgGetGammaTable(), JpgGetGammaTable() + 256);
+  LoadDatabase(true);
+  const Loaded expected = LoadWaiting(1);
+  PhoFreeCache();
+  PhoInitCache();
   LoadDatabase(true);
   PltClockSetVirtual(TimGetTicks() / TICKS_PER_MS + 1, 1);
   for (u32 steps : {0u, 3u, 40u, 400u}) {
@@ -231,9 +238,12 @@ TEST_P(PhotoCacheTest, ACancelledLoadClosesItsFileAndIsNotCached) {
     EXPECT_EQ(PhoFindSlot(key), -1);
     EXPECT_EQ(OpenCounts(), "0/0");
     EXPECT_EQ(PreGetItemCount(), 0);
+    EXPECT_EQ(MemCountBlocks(MID_PEGG), 0) << "the decoder's strip buffer";
   }
   PltClockSetVirtual(TimGetTicks() / TICKS_PER_MS + 1, 0);
-  EXPECT_EQ(LoadWaiting(1).picture.size(), 640u * 480u);
+  // The abandoned decodes left the decoder's settings alone.
+  EXPECT_EQ(std::vector<u8>(JpgGetGammaTable(), JpgGetGammaTable() + 256), gamma);
+  EXPECT_TRUE(LoadWaiting(1).picture == expected.picture);
 }
 
 TEST_P(PhotoCacheTest, AFullPrefetchListStillLoadsThePhoto) {
