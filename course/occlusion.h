@@ -15,6 +15,29 @@
 // is a fatal error.
 u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind);
 
+// A flat cut-out standing on its reference point (a bitmap object), as seen from an eye: the
+// reference point less the eye and its horizontal distance (16.16 units), the bearing from
+// the eye to it, its height and half width (16.16), its facing (radians; used only when it
+// does not turn to face the camera) and the columns and rows of its silhouette.
+struct OCC_CUTOUT {
+  f64 dx, dy, dz, distance, bearing;
+  f64 height, half_width, facing;
+  u16 facing_camera;
+  i16 columns, rows;
+};
+// Where a ray from the eye (world bearing, tangent of its elevation) meets the cut-out: 1,
+// the place on the silhouette in cells (column 0 at +half width along the facing, row 0 at
+// the top; the cell is the integer part) and the squared distance of the point (squared 16.16
+// units); 0 when the ray passes beside, above or below it.
+u16 OccCutoutPlace(const OCC_CUTOUT* cutout, f64 bearing, f64 tan_elevation, f64* column, f64* row,
+                   f64* squared);
+// The cut-out of a bitmap record (its silhouette loaded) seen from an eye.
+struct SOLID_OBJECT;
+void OccCutoutOfObject(const SOLID_OBJECT* object, const i32 eye[3], OCC_CUTOUT* out);
+
+// The (object, column) drawings the last OccBuildMask made into its cells (tests).
+u32 OccObjectsDrawn();
+
 // Tests: what OccBuildMask does instead (null: the masks themselves).
 typedef u16 (*OCC_MASK_FAKE)(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view,
                              u16 cache_kind);
