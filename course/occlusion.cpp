@@ -330,11 +330,12 @@ u16 OccColumn(const OCC_CALL& call, const OCC_TABLE& t, i32 slot, i16 x) {
   }
   u16 result = 0;
   const i32 column = x - call.left;
+  // The sprite's squared distance along each row's ray: its depth over the cosines of the
+  // ray's camera angles, squared.
+  const f64 scale2 = static_cast<f64>(call.camera->scale_x) * call.camera->scale_x;
   for (i32 r = call.top; r <= call.bottom; ++r) {
-    f32 across, up;
-    CamRayCameraAngles(&across, &up, x, static_cast<i16>(r), call.camera);
-    const f64 reach = call.d / (std::cos(across) * std::cos(up));
-    if (OccGetCell(t, slot, r - top) < reach * reach) {
+    const f64 reach2 = call.d * call.d * (1 + (static_cast<f64>(x) * x + r * r) / scale2);
+    if (OccGetCell(t, slot, r - top) < reach2) {
       call.mask[(r - call.top) * call.width + column] = 0;
       result |= 1;
     }
