@@ -315,7 +315,7 @@ u16 OccColumn(const OCC_CALL& call, const OCC_TABLE& t, i32 slot, i16 x) {
           bearings.push_back(b);
         }
       }
-      if (k.far_depth > old_depth) {
+      if (!all_new && k.far_depth > old_depth) {
         // Wholly counted before: only the new rows.
         if (top < old_top)
           OccDraw(&k, t, slot, top, top, static_cast<i16>(old_top - 1), bearings.data(),
@@ -456,7 +456,8 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
     const SOLID_OBJECT* object = &records[k.row.object];
     OccCutoutOfObject(object, eye, &k.cutout);
     OccBound(&k, camera);
-    if (k.near_depth < call.d) continue;
+    // Not nearer than the sprite, or wholly behind the eye (a table built for another camera).
+    if (k.near_depth < call.d || k.far_depth >= 0) continue;
     k.silhouette = OccPointer<const u8>(BytGetU16(object->bytes + SOL_AT_HANDLE));
     k.reader_column = -1;
     k.alive = true;

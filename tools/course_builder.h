@@ -145,10 +145,10 @@ struct CB_HOLE {
 };
 
 // Plants the trees of a built hole: clumps, backdrop and single trees on its sites (none on
-// the short grass, tees, sand or water, within 10 m of the line of play or 5 m of a camera),
-// 6 to 20 m tall, each a little different; the fixture instead gets two near its green, one
-// in front of a green camera's view of it and one beside it. Their feet stand on the ground
-// (made current for the call); their objects are made.
+// the short grass, tees, sand or water, nor within 10 m of the line of play), 6 to 20 m tall,
+// each a little different; the fixture instead gets two round its green, out of bounds beyond
+// where balls come to rest, one short of it to a side and one beside it. Their feet stand on
+// the ground (made current for the call); their objects are made.
 bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error);
 
 // The ".LND" file of built regions; and the same in a new block made the current surface (the
