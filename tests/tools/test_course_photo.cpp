@@ -142,7 +142,7 @@ TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {
   const CAMERA_VIEW camera = CpSwingTestCamera();
   CP_PHOTO photo, again;
   std::string error;
-  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0, &trees}, &photo, &error)) << error;
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
   const CP_CHECKS checks = Check(camera, photo);
   EXPECT_TRUE(CpChecksPass(checks, &error)) << error;
   EXPECT_GE(checks.ground, 0.99);
@@ -340,7 +340,7 @@ TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
   const CAMERA_VIEW camera = CpProvisionalCameras(hole, true)[0];
   CP_PHOTO photo;
   std::string error;
-  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0, &trees}, &photo, &error)) << error;
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
   const CP_CHECKS intact = Check(camera, photo);
   ASSERT_TRUE(CpChecksPass(intact, &error)) << error;
   ASSERT_GT(intact.hidden_samples, 100u);
