@@ -6,6 +6,7 @@
 #include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/placement.h"
 #include "course/shear.h"
 #include "course/sky.h"
 #include "course/views.h"
@@ -30,6 +31,7 @@ void WldResetLayer() {
   CamResetModule();
   TerResetModule();
   TerShearResetModule();
+  TerPlacementResetModule();
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
@@ -64,4 +66,5 @@ void WldResetLayer() {
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
+  TerSetPlacementHooks(nullptr);
 }

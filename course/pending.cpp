@@ -5,7 +5,6 @@
 #include "gfx/image.h"
 
 namespace {
-f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
 DIV_PENDING_CALLS div_calls;
 
@@ -15,20 +14,10 @@ void DivKeepPosition(const i32 position[3]) {
 }  // namespace
 
 void CrsPendingReset() {
-  ter_slope = 0;
   occ_fake = nullptr;
   div_calls = DIV_PENDING_CALLS{};
 }
 
-f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
-                       u16 left_handed) {
-  (void)identity, (void)left_handed;
-  i32 camera[3];
-  CamWorldToCamera(camera, ball, 0);
-  *depth = camera[2];
-  return ter_slope;
-}
-void TerPendingSetSlope(f64 slope) { ter_slope = slope; }
 u16 ShdLoad(const char* name) {
   (void)name;
   return 0;

@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "course/photochoice.h"
+#include "course/placement.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -55,4 +56,6 @@ void GamInstallHooks() {
       PlrGetBallPosition, PlrSetBallPosition,  PlrGetBallLie, PlrGetPhotoNumber,
       PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
   PhoSetPlayerHooks(&photo);
+  static const TER_PLACEMENT_HOOKS placement = {PlrIsLeftHanded, CmtSetVariable};
+  TerSetPlacementHooks(&placement);
 }

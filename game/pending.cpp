@@ -7,6 +7,7 @@
 #include "core/bytes.h"
 #include "core/memory.h"
 #include "course/photo.h"
+#include "course/placement.h"
 #include "course/sky.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -56,6 +57,7 @@ u16 GamInit() {
   WinRegisterClass(CLS_LABEL, 2, GamLabelWindowProc);
   WinRegisterClass(CLS_SWATCH, 2, WinSwatchProc);
   WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
+  BspLoadBallSprite();
   PhoInitCache();
   CldInit();
   gam_started = 1;
