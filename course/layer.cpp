@@ -7,6 +7,7 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
+#include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
 #include "course/views.h"
@@ -32,6 +33,7 @@ void WldResetLayer() {
   TerResetModule();
   TerShearResetModule();
   TerPlacementResetModule();
+  ShdResetModule();
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
@@ -67,4 +69,6 @@ void WldResetLayer() {
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
   TerSetPlacementHooks(nullptr);
+  ShdSetHooks(nullptr);
+  ShdSetFlagSource(nullptr);
 }

@@ -18,13 +18,6 @@ void CrsPendingReset() {
   div_calls = DIV_PENDING_CALLS{};
 }
 
-u16 ShdLoad(const char* name) {
-  (void)name;
-  return 0;
-}
-u16 ShdLoadChecked(const char* name) { return ShdLoad(name); }
-void ShdFree() {}
-
 u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind) {
   return occ_fake ? occ_fake(mask, rectangle, depth, view, cache_kind) : 0;
 }

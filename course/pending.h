@@ -12,10 +12,6 @@ void OccPendingSetMask(OCC_MASK_FAKE fake);  // tests: what OccBuildMask does in
 
 // Tests: no mask fake.
 void CrsPendingReset();
-// The golfer's shadow: none yet.
-u16 ShdLoad(const char* name);
-u16 ShdLoadChecked(const char* name);
-void ShdFree();
 
 // The green grid drawn into a photo: nothing yet.
 void GrdDrawGreenGrid(MEMHANDLE image, u16 photo);

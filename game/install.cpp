@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
+#include "course/shadow.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -58,4 +59,7 @@ void GamInstallHooks() {
   PhoSetPlayerHooks(&photo);
   static const TER_PLACEMENT_HOOKS placement = {PlrIsLeftHanded, CmtSetVariable};
   TerSetPlacementHooks(&placement);
+  static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
+                                   LesIsLessonActive, nullptr,         nullptr};
+  ShdSetHooks(&shadow);
 }

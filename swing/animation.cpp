@@ -15,6 +15,7 @@
 #include "course/course.h"
 #include "course/pending.h"
 #include "course/placement.h"
+#include "course/shadow.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "gfx/image.h"
