@@ -73,6 +73,7 @@ void ShdBall(i32 out[3]) {
   else
     out[0] = out[1] = out[2] = 0;
 }
+u16 ShdBarShown() { return WinIsWindowIDInUse(WID_FEEDBACKBAR) ? WinIsFeedbackBarShown() : 0; }
 u16 ShdFlagOnScreen() { return shd_flag.on_screen ? shd_flag.on_screen() : 0; }
 u16 ShdFlagHold() { return shd_flag.hold ? shd_flag.hold() : 0; }
 
@@ -156,8 +157,8 @@ void ShdAddSegment(std::vector<SHD_ROW>* rows, const i16 box[4], const i16 a[2],
   const i32 dy = b[1] - a[1];
   if (dy == 0) return;
   const i32 step = dy > 0 ? 1 : -1, n = dy * step;
-  const i64 x0 = (i64{a[0]} << 16) + 0x8000;
-  const i64 dx = (i64{b[0] - a[0]} << 16) / n;
+  const i64 x0 = i64{a[0]} * 65536 + 0x8000;
+  const i64 dx = i64{b[0] - a[0]} * 65536 / n;
   const i64 dmx = (i64{bx} - ax) / n, dmy = (i64{by} - ay) / n;
   for (i32 k = 0; k < n; ++k) {
     const i32 y = a[1] + k * step;
@@ -212,7 +213,7 @@ void ShdHideBehind(const i16 box[4], u16* index, u16 projects, i32 depth) {
   const i16 inclusive[4] = {box[0], box[1], static_cast<i16>(box[2] - 1),
                             static_cast<i16>(box[3] - 1)};
   if (projects) OccBuildMask(mask, inclusive, depth, 0, 3);
-  if (WinIsFeedbackBarShown()) WinMaskFeedbackBar(mask, inclusive);
+  if (ShdBarShown()) WinMaskFeedbackBar(mask, inclusive);
   ShdApplyMask(ShdPointer<u8>(mask), index, w * h);
   MemFreeMemory(&mask);
 }
@@ -336,7 +337,7 @@ u16 ShdLoad(const char* name) {
   char path[SHD_NAME_SIZE];
   ShdFileName(name, path);
   MEMHANDLE block = 0;
-  if (FilLoadWhole(path, sizeof path, &block, 0) != 0 || !block) return 0;
+  if (!FilLoadWhole(path, sizeof path, &block, 0) || !block) return 0;
   if (!ShdKeepIfCurrent(&block)) return 0;
   shd.head_only = 0;
   return 1;
@@ -661,7 +662,7 @@ i16 ShdWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       if (!shd.data) return 0;
       SHD_INPUTS now{};
       ShdBall(now.ball);
-      now.bar = WinIsFeedbackBarShown();
+      now.bar = ShdBarShown();
       now.frame = lparam;
       now.flag_on = ShdFlagOnScreen();
       now.flag_hold = ShdFlagHold();

@@ -1,0 +1,444 @@
+// The golfer's shadow: the shade file's readers and its damaged forms, the run code clipped to
+// the map, the box cut to the edge table, the shape laid on the ground for both hands, behind
+// the camera and behind nearer things, and the picture darkened by the map with the flag's
+// windows cut out.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../gfx/toolkit/toolkit_fixture.h"
+#include "core/display.h"
+#include "core/memory.h"
+#include "core/options.h"
+#include "course/ground.h"
+#include "course/pending.h"
+#include "course/shadow.h"
+#include "course/views.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "tools/demo_course.h"
+#include "tools/golfer_shade.h"
+
+namespace {
+const i32 M = 65536;
+using toolkit_test::ToolkitTest;
+
+u16 fake_left = 0;
+i32 fake_ball[3] = {0, 0, 0};
+u16 FakeLeft() { return fake_left; }
+void FakeBall(i32 out[3]) { std::memcpy(out, fake_ball, sizeof fake_ball); }
+u16 flag_on = 0, flag_hold = 0;
+MEMHANDLE flag_mask = 0;
+u16 FlagOn() { return flag_on; }
+u16 FlagHold() { return flag_hold; }
+MEMHANDLE FlagMask() { return flag_mask; }
+
+u32 occlusion_calls = 0;
+f64 occlusion_depth = 0;
+// Hides the left half of every rectangle it is asked about.
+u16 HideLeftHalf(MEMHANDLE mask, const i16 r[4], f64 depth, i16, u16) {
+  ++occlusion_calls;
+  occlusion_depth = depth;
+  void* p = nullptr;
+  MemGetPointerFromID(mask, &p);
+  const i32 w = r[2] - r[0] + 1, h = r[3] - r[1] + 1;
+  for (i32 y = 0; y < h; ++y) std::memset(static_cast<u8*>(p) + y * w, 0, size_t(w / 2));
+  return 1;
+}
+
+// A map of one shade everywhere, or with the cells left of column `split` dark.
+std::vector<u8> Map(u8 shade, u32 split = 0, u8 left = 0) {
+  std::vector<u8> map(GOL_SHADE_CELLS, shade);
+  for (u32 y = 0; y < GOL_SHADE_SIDE; ++y)
+    for (u32 x = 0; x < split; ++x) map[y * GOL_SHADE_SIDE + x] = left;
+  return map;
+}
+
+std::string Shade(const std::vector<std::vector<u8>>& maps, i16 sun = 0) {
+  GOL_SHADE shade{64, 64, maps};
+  std::string bytes = GolEncodeShade(shade, 100);
+  bytes[SHD_AT_SUN] = static_cast<char>(sun & 0xFF);
+  bytes[SHD_AT_SUN + 1] = static_cast<char>(static_cast<u16>(sun) >> 8);
+  return bytes;
+}
+
+class ShadowTest : public ToolkitTest {
+ protected:
+  u32 Layout() const override { return 16; }
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    OptSetOption(OPT_SHADOWS, 1);
+    WinRegisterClass(CLS_SHADOW, SHD_CLASS_BYTES, ShdWindowProc);
+    TerBuildSplineTable();
+    Ground();
+    CamSetViewport(640, 480, 0, 0, 0);
+    // The eye 8 m behind the ball and 2 m up, looking along -z and down a little.
+    Eye(0, 2 * M, 8 * M);
+    fake_left = 0;
+    fake_ball[0] = fake_ball[1] = fake_ball[2] = 0;
+    flag_on = flag_hold = 0;
+    flag_mask = 0;
+    occlusion_calls = 0;
+    const SHD_HOOKS hooks = {FakeBall, FakeLeft, nullptr, nullptr, nullptr, nullptr};
+    ShdSetHooks(&hooks);
+    const SHD_FLAG_SOURCE flag = {FlagOn, FlagHold, FlagMask};
+    ShdSetFlagSource(&flag);
+    MakeScreen(Colour(20, 40, 20));
+    ASSERT_EQ(ShdCreateWindow(WIN_ROOT), 0);
+  }
+  void TearDown() override {
+    ShdHideAndFree();
+    MemFreeMemory(&ground_);
+    MemFreeMemory(&flag_mask);
+    ToolkitTest::TearDown();
+  }
+  static u16 Colour(u32 r, u32 g, u32 b) {
+    return DspColourDepth == 15 ? static_cast<u16>(r << 10 | (g >> 1) << 5 | b)
+                                : static_cast<u16>(r << 11 | g << 5 | b);
+  }
+  static void Eye(i32 x, i32 y, i32 z) {
+    // Pitched down by about 8 degrees.
+    const CAMERA_VIEW camera = {x, y, z, 0, 16384, -2280, 16225, 600, 600};
+    CamSetView(&camera, 0);
+  }
+  void Ground() {
+    std::string bytes, error;
+    ASSERT_TRUE(DemoEncodeLnd(
+        {{-64 * M, -64 * M, 32, 32, 18, 18}}, [](i32, i32) { return 0; }, &bytes, &error))
+        << error;
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &ground_, &p, MID_DATA, 0), 0);
+    std::memcpy(p, bytes.data(), bytes.size());
+    ASSERT_EQ(TerUseGroundSurface(ground_), 1);
+  }
+  // The game screen: a bitmap window of one colour over the whole screen.
+  void MakeScreen(u16 colour) {
+    screen_ = Make(200, 0, 0, 640, 480, WIN_ROOT, WSTYLE_ENABLED, CLS_BITMAP);
+    u16 status = 0;
+    BITMAP_INFO* record = WinMakeBitmapRecord(screen_, 0, &status);
+    ASSERT_NE(record, nullptr);
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(640 * 480 * 2, &record->pixels, &p, MID_BITMAP, 0), 0);
+    std::fill(static_cast<u16*>(p), static_cast<u16*>(p) + 640 * 480, colour);
+    record->format = 0x86;
+    record->width = 640;
+    record->height = 480;
+  }
+  void Load(const std::string& bytes) {
+    WriteFile("SHADE.SHD", bytes);
+    ASSERT_EQ(ShdLoad("C:\\SHADE.S16"), 1);
+  }
+  static u16 ShadowWindow() { return WinGetWinHandleFromWindowID(WID_SHADOW); }
+  static std::vector<u16> Pixels() {
+    BITMAP_INFO* info = nullptr;
+    EXPECT_EQ(WinGetBitmapInfo(ShadowWindow(), &info), 0);
+    if (!info) return {};
+    void* p = nullptr;
+    MemGetPointerFromID(info->pixels, &p);
+    const u16* pixels = static_cast<const u16*>(p);
+    return std::vector<u16>(pixels, pixels + u32{info->width} * info->height);
+  }
+  static std::vector<u16> Index() {
+    i16 box[4];
+    ShdGetBox(box);
+    void* p = nullptr;
+    MemGetPointerFromID(ShdGetIndexBlock(), &p);
+    const u16* index = static_cast<const u16*>(p);
+    return std::vector<u16>(index, index + (box[2] - box[0]) * (box[3] - box[1]));
+  }
+  // The mean column of the shaded pixels, from the ball's screen column.
+  static f64 ShadedColumn(u32 dark_cells_below = 64) {
+    i16 box[4];
+    ShdGetBox(box);
+    i16 ball[2];
+    CamProjectPoint(fake_ball, ball, 0);
+    const std::vector<u16> index = Index();
+    const i32 w = box[2] - box[0];
+    f64 sum = 0;
+    u32 n = 0;
+    for (size_t k = 0; k < index.size(); ++k)
+      if (index[k] != SHD_NO_SHADOW && index[k] % SHD_MAP_SIDE < dark_cells_below) {
+        sum += box[0] + static_cast<i32>(k % w) - ball[0];
+        ++n;
+      }
+    return n ? sum / n : 0;
+  }
+  static u32 Shaded() {
+    u32 n = 0;
+    for (u16 i : Index()) n += i != SHD_NO_SHADOW;
+    return n;
+  }
+
+  MEMHANDLE ground_ = 0;
+  u16 screen_ = 0;
+};
+
+// A damaged shade file leaves the shadow hidden; the run code never writes past the map.
+TEST_F(ShadowTest, DamagedShadeFilesAndFramesLeaveTheShadowHidden) {
+  const std::string valid = Shade({Map(0), Map(63)});
+  const u32 index = static_cast<u32>(static_cast<u8>(valid[SHD_AT_INDEX])) |
+                    static_cast<u32>(static_cast<u8>(valid[SHD_AT_INDEX + 1])) << 8;
+  auto put32 = [](std::string s, u32 at, u32 value) {
+    for (int k = 0; k < 4; ++k) s[at + k] = static_cast<char>(value >> (8 * k));
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    u16 whole, checked;  // what each reader makes of it
+    u16 frame_decodes;   // frame 1 decodes
+  } cases[] = {
+      {"valid", valid, 1, 1, 1},
+      {"another version", put32(valid, SHD_AT_VERSION, 0x104), 0, 0, 1},
+      {"shorter than its head", valid.substr(0, 40), 0, 0, 0},
+      {"data length past the end", put32(valid, SHD_AT_DATA_LENGTH, 1u << 30), 1, 0, 1},
+      {"index past the end", put32(valid, SHD_AT_INDEX, 1u << 30), 1, 1, 0},
+      {"frame offset past the end", put32(valid, index + 6, 1u << 30), 1, 1, 0},
+      {"frame offset at the end", put32(valid, index + 6, static_cast<u32>(valid.size())), 1, 1, 0},
+  };
+  std::vector<u8> map(SHD_MAP_BYTES);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("SHADE.SHD", c.bytes);
+    EXPECT_EQ(ShdLoad("C:\\SHADE.S16"), c.whole);
+    EXPECT_EQ(ShdLoadChecked("C:\\SHADE"), c.checked);
+    const u8* bytes = reinterpret_cast<const u8*>(c.bytes.data());
+    EXPECT_EQ(ShdDecodeFrame(bytes, static_cast<u32>(c.bytes.size()), 1, 0, map.data()),
+              c.frame_decodes);
+    ShdFree();
+  }
+  // With the shadows off nothing is read.
+  WriteFile("SHADE.SHD", valid);
+  OptSetOption(OPT_SHADOWS, 0);
+  EXPECT_EQ(ShdLoad("C:\\SHADE"), 0);
+  EXPECT_EQ(ShdLoadChecked("C:\\SHADE"), 0);
+}
+
+TEST_F(ShadowTest, RunsAreClippedToTheMapAndTheData) {
+  // A head, then the frame's code right after it (the head-only form).
+  auto file = [](const std::string& code) {
+    GOL_SHADE one{64, 64, {Map(63)}};
+    std::string bytes = GolEncodeShade(one, 100).substr(0, SHD_HEAD_BYTES) + code;
+    bytes[SHD_AT_FRAMES] = 1;
+    return bytes;
+  };
+  std::string crossing;
+  for (u32 k = 0; k < 128; ++k) crossing += std::string("\xFF\x10", 2);  // 128 runs of 128
+  crossing += std::string("\xFF\x20", 2);  // one more run past the 16,384th byte
+  std::string literal = crossing.substr(0, crossing.size() - 4) + "\x7F";  // 127 runs, then
+  literal += std::string(128, '\x30');                        // 128 literal bytes of which 128 fit
+  literal += std::string("\x7F") + std::string(128, '\x40');  // past the map
+  struct Case {
+    const char* what;
+    std::string code;
+    u8 last;  // the map's last byte
+  } cases[] = {
+      {"a run crossing the end", crossing, 0x10 >> 2},
+      {"literals crossing the end", literal, 0x30 >> 2},
+      {"data ending inside a literal", std::string("\x7F") + std::string(10, '\x20'), 63},
+      {"data ending after a run's control", std::string("\x85"), 63},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = file(c.code);
+    std::vector<u8> map(SHD_MAP_BYTES, 0xEE);  // exactly the map: ASan sees any overrun
+    ASSERT_EQ(ShdDecodeFrame(reinterpret_cast<const u8*>(bytes.data()),
+                             static_cast<u32>(bytes.size()), 0, 1, map.data()),
+              1);
+    EXPECT_EQ(map.back(), c.last);
+    for (u8 m : map) ASSERT_LE(m, 63);
+  }
+}
+
+TEST_F(ShadowTest, BoxesTallerThanTheEdgeTableAreCutToIt) {
+  struct Case {
+    i16 top, bottom, cut_top, cut_bottom;
+  } cases[] = {
+      {0, 270, 0, 270},   {0, 100, 0, 100},   {10, 281, 11, 281},
+      {10, 282, 11, 281}, {10, 283, 12, 282}, {0, 480, 105, 375},
+  };
+  for (const Case& c : cases) {
+    i16 box[4] = {5, c.top, 60, c.bottom};
+    ShdFitRows(box);
+    EXPECT_EQ(box[1], c.cut_top) << c.top << " " << c.bottom;
+    EXPECT_EQ(box[3], c.cut_bottom) << c.top << " " << c.bottom;
+    EXPECT_EQ(box[0], 5);
+    EXPECT_EQ(box[2], 60);
+  }
+}
+
+// Close to the eye the grid covers more than 270 rows: the shape still fits the edge table.
+TEST_F(ShadowTest, AShadowCloseToTheEyeFitsTheEdgeTable) {
+  Load(Shade({Map(0)}));
+  for (i32 z : {static_cast<i32>(2.6 * M), static_cast<i32>(2.5 * M), 3 * M}) {
+    Eye(0, static_cast<i32>(1.2 * M), z);
+    ASSERT_EQ(ShdBuildShape(), 1);
+    i16 box[4];
+    ShdGetBox(box);
+    EXPECT_LE(box[3] - box[1], SHD_MAX_ROWS);
+    EXPECT_GT(Shaded(), 0u);
+  }
+}
+
+// The shape's edge cases: a ball behind the camera, a grid wholly behind it, both hands.
+TEST_F(ShadowTest, TheShapeLiesAroundTheBallOnTheGolfersSide) {
+  // Only the left half of the map is dark: the part of the ground on the map's left.
+  Load(Shade({Map(63, 64, 0)}));
+  OccPendingSetMask(HideLeftHalf);
+  fake_left = 1;
+  ASSERT_EQ(ShdBuildShape(), 1);
+  EXPECT_TRUE(WinIsShownByID(WID_SHADOW));
+  EXPECT_EQ(occlusion_calls, 1u);
+  OccPendingSetMask(nullptr);
+  ASSERT_EQ(ShdBuildShape(), 1);
+  const f64 left_handed = ShadedColumn();
+  const u32 left_count = Shaded();
+  fake_left = 0;
+  ASSERT_EQ(ShdBuildShape(), 1);
+  const f64 right_handed = ShadedColumn();
+  // The map's left half lies left of the ball for a left-hander, mirrored for a right-hander.
+  EXPECT_LT(left_handed, -5);
+  EXPECT_GT(right_handed, 5);
+  EXPECT_NEAR(Shaded(), left_count, left_count / 20.0);
+  // The sun turns the grid about the ball, mirrored for the other hand.
+  Load(Shade({Map(63, 64, 0)}, 90));
+  ASSERT_EQ(ShdBuildShape(), 1);
+  const f64 right_sun = ShadedColumn();
+  fake_left = 1;
+  ASSERT_EQ(ShdBuildShape(), 1);
+  const f64 left_sun = ShadedColumn();
+  EXPECT_NEAR(left_sun, -right_sun, 3 + std::fabs(right_sun) / 5);
+  EXPECT_LT(std::fabs(right_sun), std::fabs(right_handed));  // turned a quarter
+}
+
+TEST_F(ShadowTest, BehindTheCameraTheShapeSkipsTheOcclusionOrIsNotBuilt) {
+  Load(Shade({Map(0)}));
+  OccPendingSetMask(HideLeftHalf);
+  // The eye just behind the ball: the ball does not project, the far part of the grid does.
+  Eye(0, static_cast<i32>(0.6 * M), static_cast<i32>(0.5 * M));
+  ASSERT_EQ(ShdBuildShape(), 1);
+  EXPECT_EQ(occlusion_calls, 0u);
+  EXPECT_GT(Shaded(), 0u);
+  // The eye well past the ball, looking away: no grid point projects.
+  Eye(0, 2 * M, -10 * M);
+  EXPECT_EQ(ShdBuildShape(), 0);
+  EXPECT_FALSE(WinIsShownByID(WID_SHADOW));
+  // With the ball in front the occlusion runs at the ball's depth and hides its half.
+  Load(Shade({Map(0)}));
+  Eye(0, 2 * M, 8 * M);
+  ASSERT_EQ(ShdBuildShape(), 1);
+  EXPECT_EQ(occlusion_calls, 1u);
+  EXPECT_NEAR(occlusion_depth, -8 * M, M / 2);
+  i16 box[4];
+  ShdGetBox(box);
+  const std::vector<u16> index = Index();
+  const i32 w = box[2] - box[0];
+  for (size_t k = 0; k < index.size(); ++k)
+    if (static_cast<i32>(k % w) < w / 2) ASSERT_EQ(index[k], SHD_NO_SHADOW) << k;
+  EXPECT_GT(Shaded(), 0u);
+  OccPendingSetMask(nullptr);
+}
+
+// The picture: the map darkens the photo, the darkest to 48/63; the last frame past the end;
+// the flag's windows are never shaded unless its mask says the flag is not there.
+TEST_F(ShadowTest, ThePictureDarkensThePhotoByTheMap) {
+  Load(Shade({Map(63), Map(0)}));
+  ASSERT_EQ(ShdBuildShape(), 1);
+  const std::vector<u16> index = Index();
+  struct Case {
+    u32 frame;
+    u16 expected;
+  } cases[] = {
+      {0, Colour(20, 40, 20)},
+      {1, Colour(20 * 48 / 63, 40 * 48 / 63, 20 * 48 / 63)},
+      {7, Colour(20 * 48 / 63, 40 * 48 / 63, 20 * 48 / 63)},  // past the last: the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    ASSERT_EQ(ShdDrawPicture(c.frame), 1);
+    const std::vector<u16> pixels = Pixels();
+    ASSERT_EQ(pixels.size(), index.size());
+    for (size_t k = 0; k < pixels.size(); ++k)
+      ASSERT_EQ(pixels[k], index[k] == SHD_NO_SHADOW ? DspColourKey : c.expected) << k;
+  }
+}
+
+TEST_F(ShadowTest, ShadesBetweenKeepTheirShareOfTheLight) {
+  struct Case {
+    u8 shade;
+    u32 share;  // of 63
+  } cases[] = {{0, 48}, {3, 48}, {4, 49}, {40, 58}, {61, 63}, {62, 63}, {63, 63}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shade);
+    Load(Shade({Map(c.shade)}));
+    ASSERT_EQ(ShdBuildShape(), 1);
+    ASSERT_EQ(ShdDrawPicture(0), 1);
+    const std::vector<u16> pixels = Pixels(), index = Index();
+    const u16 expected = Colour(20 * c.share / 63, 40 * c.share / 63, 20 * c.share / 63);
+    for (size_t k = 0; k < pixels.size(); ++k)
+      if (index[k] != SHD_NO_SHADOW) ASSERT_EQ(pixels[k], expected) << k;
+  }
+}
+
+TEST_F(ShadowTest, TheFlagsVisiblePartsAreNeverShaded) {
+  Load(Shade({Map(0)}));
+  ASSERT_EQ(ShdBuildShape(), 1);
+  i16 box[4];
+  ShdGetBox(box);
+  // The pole just above the ball, the flag top beside it; the flag's mask shows the flag in
+  // its top half only.
+  i16 ball[2];
+  CamProjectPoint(fake_ball, ball, 0);
+  const i16 cx = ball[0], cy = static_cast<i16>(ball[1] - 10);
+  const u16 flag = Make(SHD_WID_FLAG, cx, cy, 12, 20);
+  Make(SHD_WID_POLE, cx, cy, 4, 20, flag);
+  Make(SHD_WID_FLAGTOP, static_cast<i16>(cx + 4), cy, 8, 6, flag);
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(12 * 20, &flag_mask, &p, MID_DATA, 0), 0);
+  std::memset(p, 0, 12 * 20);
+  std::memset(p, 255, 12 * 10);
+  struct Case {
+    u16 on, hold;
+    u32 keyed_rows;  // of the pole's 20
+  } cases[] = {{0, 0, 0}, {1, 1, 20}, {1, 0, 10}};
+  const i32 w = box[2] - box[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.on) + " " + std::to_string(c.hold));
+    flag_on = c.on;
+    flag_hold = c.hold;
+    ASSERT_EQ(ShdDrawPicture(0), 1);
+    const std::vector<u16> pixels = Pixels(), index = Index();
+    u32 keyed = 0;
+    for (i32 y = 0; y < 20; ++y) {
+      const size_t at = static_cast<size_t>((cy + y - box[1]) * w + (cx + 1 - box[0]));
+      if (index[at] != SHD_NO_SHADOW && pixels[at] == DspColourKey) ++keyed;
+    }
+    EXPECT_EQ(keyed, c.keyed_rows);
+  }
+}
+
+// Through the window: the frame command builds the shape once, redraws the picture for each
+// new frame, and builds again when the ball moves.
+TEST_F(ShadowTest, TheFrameCommandRebuildsOnlyWhatChanged) {
+  Load(Shade({Map(63), Map(0)}));
+  const u16 window = ShadowWindow();
+  OccPendingSetMask(HideLeftHalf);
+  EXPECT_EQ(WinSendMessage(window, MSG_COMMAND, SHD_COMMAND_FRAME, 0), 0);
+  EXPECT_EQ(occlusion_calls, 1u);
+  EXPECT_TRUE(WinIsShownByID(WID_SHADOW));
+  const std::vector<u16> first = Pixels();
+  WinSendMessage(window, MSG_COMMAND, SHD_COMMAND_FRAME, 1);
+  EXPECT_EQ(occlusion_calls, 1u);
+  EXPECT_NE(Pixels(), first);
+  fake_ball[0] = M / 2;
+  WinSendMessage(window, MSG_COMMAND, SHD_COMMAND_FRAME, 1);
+  EXPECT_EQ(occlusion_calls, 2u);
+  // Turned off: hidden and nothing built.
+  OptSetOption(OPT_SHADOWS, 0);
+  ShdApplyOption();
+  EXPECT_FALSE(WinIsShownByID(WID_SHADOW));
+  EXPECT_EQ(WinSendMessage(window, MSG_SHOW, 0, 0), 1);
+  EXPECT_FALSE(WinIsShownByID(WID_SHADOW));
+  OccPendingSetMask(nullptr);
+}
+}  // namespace
