@@ -3,6 +3,7 @@
 // the camera and behind nearer things, and the picture darkened by the map with the flag's
 // windows cut out.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,9 +14,14 @@
 #include "core/options.h"
 #include "course/ground.h"
 #include "course/pending.h"
+#include "course/placement.h"
 #include "course/shadow.h"
 #include "course/views.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "platform/png.h"
+#include "platform/surface.h"
+#include "swing/animation.h"
+#include "swing/catalogue.h"
 #include "tools/demo_course.h"
 #include "tools/golfer_shade.h"
 
@@ -440,5 +446,206 @@ TEST_F(ShadowTest, TheFrameCommandRebuildsOnlyWhatChanged) {
   EXPECT_EQ(WinSendMessage(window, MSG_SHOW, 0, 0), 1);
   EXPECT_FALSE(WinIsShownByID(WID_SHADOW));
   OccPendingSetMask(nullptr);
+}
+}  // namespace
+
+namespace {
+// The installation's golfer on the photographed ground: a photo of grass under a sky rendered
+// for the camera, the golfer's feet put on the lie, the shadow laid on the ground before the
+// frame is drawn. Sheets for review: the address on a level tee and on a lie rising to the
+// right for both hands, and frames through the swing.
+class GolferOnTheGroundTest : public ShadowTest {
+ protected:
+  void SetUp() override {
+    ShadowTest::SetUp();
+    LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
+    const std::string set = std::string(VERDANT_DEMO_DATA) + "/verdant/SWINGS/MPLR0001/";
+    for (const char* name : {"SWING.BIN", "DR000.S16", "DR000.SHD"}) {
+      std::FILE* in = std::fopen((set + name).c_str(), "rb");
+      ASSERT_TRUE(in) << set + name;
+      std::string bytes;
+      char chunk[65536];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
+      std::fclose(in);
+      WriteFile(std::string("SWINGS/MPLR0001/") + name, bytes);
+    }
+    SwgFreeSwingInfo();
+    ASSERT_EQ(SwgLoadSwingInfo(1), 0);
+    driver_ = SwgGetSwingCount();
+    for (u32 s = 0; s < SwgGetSwingCount(); ++s) {
+      char name[16] = "";
+      SwgAppendSwingFileName(name, sizeof name, static_cast<u8>(s));
+      if (std::strcmp(name, "DR000") == 0) driver_ = s;
+    }
+    ASSERT_LT(driver_, SwgGetSwingCount());
+    ASSERT_EQ(BspLoadBallSprite(), 0);
+    stance_ = static_cast<u8>(driver_);
+    const ANM_PLAYER_HOOKS hooks{nullptr, FakeLeft, FakeBall, Stance};
+    AnmSetPlayerHooks(&hooks);
+    // The eye 7 m behind the ball, 1.6 m up.
+    Eye(0, static_cast<i32>(1.6 * M), 7 * M);
+  }
+  void TearDown() override {
+    AnmFreeSwing();
+    MemFreeMemory(&photo_);
+    ShadowTest::TearDown();
+  }
+  static u8 Stance() { return stance_; }
+  // Ground rising by `rise` a metre to the right.
+  void Lie(f64 rise) {
+    MemFreeMemory(&ground_);
+    std::string bytes, error;
+    ASSERT_TRUE(DemoEncodeLnd(
+        {{-64 * M, -64 * M, 32, 32, 18, 18}},
+        [=](i32 x, i32) { return static_cast<i32>(rise * x); }, &bytes, &error))
+        << error;
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &ground_, &p, MID_DATA, 0), 0);
+    std::memcpy(p, bytes.data(), bytes.size());
+    ASSERT_EQ(TerUseGroundSurface(ground_), 1);
+  }
+  // Sky, and grass in metre-wide squares on the lie's plane seen through each pixel; the game
+  // screen's picture too.
+  void Photo(f64 rise) {
+    MemFreeMemory(&photo_);
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(640 * 480 * 2, &photo_, &p, MID_SWING, 0), 0);
+    u16* photo = static_cast<u16*>(p);
+    const CAMERA_VIEW* c = CamGetView(0);
+    const f64 ex = c->eye_x, ey = c->eye_y, ez = c->eye_z;
+    for (i32 y = 0; y < 480; ++y)
+      for (i32 x = 0; x < 640; ++x) {
+        i16 s[2] = {static_cast<i16>(x), static_cast<i16>(y)};
+        i32 far[3] = {0, 0, -40 * M};
+        CamScreenToWorld(s, far, 0);
+        const f64 dx = far[0] - ex, dy = far[1] - ey, dz = far[2] - ez;
+        const f64 t = (rise * ex - ey) / (dy - rise * dx);
+        u16 colour = Colour(18, 40, 31);
+        if (t > 0) {
+          const i32 gx = static_cast<i32>(std::floor((ex + dx * t) / M));
+          const i32 gz = static_cast<i32>(std::floor((ez + dz * t) / M));
+          colour = (gx + gz) & 1 ? Colour(6, 44, 6) : Colour(5, 38, 5);
+        }
+        photo[y * 640 + x] = colour;
+      }
+    AnmSetBackgroundImage(photo_);
+    BITMAP_INFO* info = nullptr;
+    ASSERT_EQ(WinGetBitmapInfo(screen_, &info), 0);
+    void* q = nullptr;
+    MemGetPointerFromID(info->pixels, &q);
+    std::memcpy(q, photo, 640 * 480 * 2);
+  }
+  // The screen of a frame: the photo, the shadow laid over it, the golfer drawn; 0 when the
+  // golfer could not be drawn.
+  std::vector<u16> Frame(u32 frame) {
+    u16* screen = PltSurfacePixels(DspGetBackSurface());
+    void* p = nullptr;
+    MemGetPointerFromID(photo_, &p);
+    std::vector<u16> out(static_cast<const u16*>(p), static_cast<const u16*>(p) + 640 * 480);
+    // The golfer's matte of this frame first, as the shadow cuts it out.
+    std::memcpy(screen, out.data(), out.size() * 2);
+    EXPECT_EQ(AnmDrawFrame(static_cast<u16>(frame)), 0);
+    if (ShdDrawPicture(frame)) {
+      i16 box[4];
+      ShdGetBox(box);
+      const std::vector<u16> shadow = Pixels();
+      const i32 w = box[2] - box[0];
+      for (size_t k = 0; k < shadow.size(); ++k)
+        if (shadow[k] != DspColourKey) out[(box[1] + k / w) * 640 + box[0] + k % w] = shadow[k];
+    }
+    std::memcpy(screen, out.data(), out.size() * 2);
+    EXPECT_EQ(AnmDrawFrame(static_cast<u16>(frame)), 0);
+    out.assign(screen, screen + 640 * 480);
+    // The ball at its point, as the shot view draws it: 4 pixels across, blended by its alpha.
+    i16 ball[2];
+    CamProjectPoint(fake_ball, ball, 0);
+    u16 pixels[BSP_OUT_CELLS];
+    u8 alpha[BSP_OUT_CELLS];
+    BspBuildBall(pixels, alpha, 4, 0);
+    const u32 g = DspColourDepth == 15 ? 31 : 63, r_shift = DspColourDepth == 15 ? 10 : 11;
+    for (i32 y = 0; y < 4; ++y)
+      for (i32 x = 0; x < 4; ++x) {
+        u16& o = out[(ball[1] - 3 + y) * 640 + ball[0] - 2 + x];
+        const u16 b = pixels[y * BSP_OUT_SIDE + x];
+        const u32 a = alpha[y * BSP_OUT_SIDE + x];
+        auto mix = [&](u32 shift, u32 mask) {
+          return ((((b >> shift) & mask) * a + ((o >> shift) & mask) * (255 - a)) / 255) << shift;
+        };
+        o = static_cast<u16>(mix(r_shift, 31) | mix(5, g) | mix(0, 31));
+      }
+    return out;
+  }
+  // A tile of the sheet: the screen around the ball at full size.
+  static void Tile(std::vector<u8>* sheet, u32 columns, u32 at, const std::vector<u16>& screen) {
+    const u32 tw = 320, th = 300, col = at % columns, row = at / columns;
+    for (u32 y = 0; y < th; ++y)
+      for (u32 x = 0; x < tw; ++x) {
+        const u16 px = screen[(y + 110) * 640 + x + 160];
+        u8* o = &(*sheet)[((row * th + y) * tw * columns + col * tw + x) * 3];
+        if (DspColourDepth == 15) {
+          o[0] = static_cast<u8>((px >> 10 & 31) << 3);
+          o[1] = static_cast<u8>((px >> 5 & 31) << 3);
+        } else {
+          o[0] = static_cast<u8>((px >> 11) << 3);
+          o[1] = static_cast<u8>((px >> 5 & 63) << 2);
+        }
+        o[2] = static_cast<u8>((px & 31) << 3);
+      }
+  }
+  void Sheet(const char* name) {
+    struct Scene {
+      f64 rise;
+      u16 left;
+    } scenes[] = {{0, 0}, {0, 1}, {0.12, 0}, {0.12, 1}};
+    std::vector<u8> sheet(size_t{320} * 4 * 300 * 2 * 3, 0);
+    OptSetOption(OPT_SLOPE_TILT, 1);
+    for (u32 i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      Lie(scenes[i].rise);
+      fake_left = scenes[i].left;
+      fake_ball[0] = static_cast<i32>(i);  // a new ball: built again
+      Photo(scenes[i].rise);
+      ASSERT_EQ(AnmLoadSwing(driver_), 0);
+      ASSERT_EQ(ShdBuildShape(), 1);
+      // The shadow lies at the golfer's feet: around the ball's screen point.
+      i16 box[4], ball[2];
+      ShdGetBox(box);
+      CamProjectPoint(fake_ball, ball, 0);
+      EXPECT_TRUE(box[0] < ball[0] && ball[0] < box[2] && box[1] < ball[1] && ball[1] < box[3]);
+      Tile(&sheet, 4, i, Frame(0));
+    }
+    // Through the swing on the level tee, right-handed.
+    Lie(0);
+    fake_left = 0;
+    fake_ball[0] = 99;
+    Photo(0);
+    ASSERT_EQ(AnmLoadSwing(driver_), 0);
+    ASSERT_EQ(ShdBuildShape(), 1);
+    const u32 frames = AnmGetSwingLength();
+    std::vector<u16> last;
+    for (u32 k = 0; k < 4; ++k) {
+      const std::vector<u16> screen = Frame(frames * (k * 2 + 1) / 8);
+      EXPECT_NE(screen, last);
+      last = screen;
+      Tile(&sheet, 4, 4 + k, screen);
+    }
+    EXPECT_TRUE(PltWritePng(name, 320 * 4, 300 * 2, sheet));
+  }
+  u32 driver_ = 0;
+  static u8 stance_;
+  MEMHANDLE photo_ = 0;
+};
+u8 GolferOnTheGroundTest::stance_ = 0;
+
+class GolferOnTheGround555Test : public GolferOnTheGroundTest {
+ protected:
+  u32 Layout() const override { return 15; }
+};
+
+TEST_F(GolferOnTheGroundTest, TheGolferStandsOnTheLieWithItsShadowAtTheFeet) {
+  Sheet("golfer_shadow_565.png");
+}
+TEST_F(GolferOnTheGround555Test, TheGolferStandsOnTheLieWithItsShadowAtTheFeet) {
+  Sheet("golfer_shadow_555.png");
 }
 }  // namespace
