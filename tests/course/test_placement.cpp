@@ -217,6 +217,37 @@ TEST_F(PlacementTest, TheFeetStandOnTheGroundOnTheGolfersSide) {
   }
 }
 
+// Of its two feet the golfer stands at the slope of the one its side takes: the larger for a
+// left-hander, the smaller for a right-hander. A record with no spacing puts both feet on one
+// spot, so each foot's own slope is that of a record with the foot alone.
+TEST_F(PlacementTest, TheSlopeIsThatOfTheFootTheSideTakes) {
+  std::string bytes, error;
+  // Rising to the right, more steeply toward the camera.
+  ASSERT_TRUE(DemoEncodeLnd(
+      {{-64 * M, -64 * M, 32, 32, 18, 18}},
+      [](i32 x, i32 z) { return static_cast<i32>(0.15 * x + 0.3 * x * (z / 65536.0)); }, &bytes,
+      &error))
+      << error;
+  void* p = nullptr;
+  MemFreeMemory(&ground_);
+  ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &ground_, &p, MID_DATA, 0), 0);
+  std::memcpy(p, bytes.data(), bytes.size());
+  ASSERT_EQ(TerUseGroundSurface(ground_), 1);
+  const i32 ball[3] = {0, 0, 0};
+  const SWING_IDENTITY near = {{'P', 'T'}, 0, 0, 0, 40, -40, 0, 0};
+  const SWING_IDENTITY far = {{'P', 'T'}, 0, 0, 0, 40, 40, 0, 0};
+  const SWING_IDENTITY both = {{'P', 'T'}, 0, 0, 0, 40, 40, 80, 0};  // the near foot first
+  for (u16 left = 0; left < 2; ++left) {
+    SCOPED_TRACE(left);
+    i32 depth = 0;
+    const f64 a = TerPlaceGolferFeet(ball, &depth, &near, left);
+    const f64 b = TerPlaceGolferFeet(ball, &depth, &far, left);
+    ASSERT_GT(std::fabs(a - b), 0.01) << a << " " << b;
+    EXPECT_NEAR(TerPlaceGolferFeet(ball, &depth, &both, left),
+                left ? std::max(a, b) : std::min(a, b), 1e-3);
+  }
+}
+
 // The ball sprite: each pixel's alpha names it (row x 12 + column), its blue the set.
 std::string NamedSprite() {
   std::string bytes;

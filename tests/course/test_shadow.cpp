@@ -12,6 +12,7 @@
 #include "core/display.h"
 #include "core/memory.h"
 #include "core/options.h"
+#include "core/prefetch.h"
 #include "course/ground.h"
 #include "course/pending.h"
 #include "course/placement.h"
@@ -423,6 +424,29 @@ TEST_F(ShadowTest, TheFlagsVisiblePartsAreNeverShaded) {
   }
 }
 
+// Prefetched through the list: pending until the item is waited for, then loaded; a file of
+// another version leaves nothing loaded.
+TEST_F(ShadowTest, APrefetchedShadeFileIsLoadedOnceWaitedFor) {
+  PreInit();
+  struct Case {
+    std::string bytes;
+    u16 loaded;
+  } cases[] = {{Shade({Map(0)}), 1}, {Shade({Map(0)}).replace(SHD_AT_VERSION, 1, "\x04"), 0}};
+  for (const Case& c : cases) {
+    WriteFile("SHADE.SHD", c.bytes);
+    ASSERT_EQ(ShdPrefetch("C:\\SHADE.S16"), 1);
+    EXPECT_EQ(ShdLoadPending(), 1);
+    ShdWaitForLoad();
+    EXPECT_EQ(ShdLoadPending(), 0);
+    EXPECT_EQ(ShdBuildShape(), c.loaded);
+  }
+  // Shadows off: nothing queued.
+  OptSetOption(OPT_SHADOWS, 0);
+  EXPECT_EQ(ShdPrefetch("C:\\SHADE.S16"), 0);
+  EXPECT_EQ(ShdLoadPending(), 0);
+  PreShutdown();
+}
+
 // Through the window: the frame command builds the shape once, redraws the picture for each
 // new frame, and builds again when the ball moves.
 TEST_F(ShadowTest, TheFrameCommandRebuildsOnlyWhatChanged) {
@@ -550,6 +574,20 @@ class GolferOnTheGroundTest : public ShadowTest {
       ShdGetBox(box);
       const std::vector<u16> shadow = Pixels();
       const i32 w = box[2] - box[0];
+      // Never over the golfer: every pixel of the frame's matte in the box stays the key.
+      u16 gx = 0, gy = 0, gw = 0, gh = 0;
+      AnmGetScreenPos(&gx, &gy);
+      AnmGetFrameSize(&gw, &gh);
+      const u8* matte = AnmGetMatte();
+      u32 golfer = 0;
+      for (i32 y = 0; y < gh; ++y)
+        for (i32 x = 0; x < gw; ++x) {
+          const i32 sx = gx + x - box[0], sy = gy + y - box[1];
+          if (!matte[y * gw + x] || sx < 0 || sy < 0 || sx >= w || sy >= box[3] - box[1]) continue;
+          ++golfer;
+          EXPECT_EQ(shadow[sy * w + sx], DspColourKey) << x << "," << y;
+        }
+      EXPECT_GT(golfer, 50u);  // the feet and legs stand in the shadow's box
       for (size_t k = 0; k < shadow.size(); ++k)
         if (shadow[k] != DspColourKey) out[(box[1] + k / w) * 640 + box[0] + k % w] = shadow[k];
     }
