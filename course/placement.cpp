@@ -51,11 +51,20 @@ void TerStandFoot(i32 foot[3], f64 angle, f64 across, f64 along) {
   TerRotate(along, &foot[1], &foot[2]);
 }
 
+// Truncation toward 0, saturating at the i32 limits (a camera without a scale gives infinite
+// leans): NaN as 0.
+i32 TerTrunc(f64 value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<i32>(value);
+}
+
 i32 TerSign(i32 value) { return (value > 0) - (value < 0); }
 
 // The ground's distance below a foot in 1/512 m, as the score counts it.
 i32 TerFootGap(const i32 foot[3], i32* gap) {
-  *gap = foot[1] - TerGroundHeight(foot);
+  *gap = TerTrunc(static_cast<f64>(foot[1]) - TerGroundHeight(foot));
   return std::abs(static_cast<i32>(static_cast<i16>(MthShiftRight(*gap, 7))));
 }
 
@@ -107,20 +116,20 @@ u8 TerChooseSwingForLie(const i32 ball[3], u8 club, i16 aim) {
         static_cast<f32>(r.slope_along * 3.1415927f / 180.0f * 2.0f * TER_HILL_THRESHOLD / 100.0f);
     const f32 d1 = r.foot_across * g, o = r.foot_offset * g, d2 = r.foot_spacing * g;
     const f64 alpha = r.stance_angle * 0.01745329277777778;
-    i32 x = static_cast<i32>(d1), angle = r.stance_angle;
+    i32 x = TerTrunc(d1), angle = r.stance_angle;
     if (!left) {
-      x = static_cast<i32>(-d1);
+      x = TerTrunc(-d1);
       angle = -angle;
       s1 = -s1;
     }
     const i32 e = (angle - aim) * (angle - aim) / 9;
-    i32 feet[2][3] = {{x, 0, static_cast<i32>(-o)}, {x, 0, static_cast<i32>(d2 - o)}};
+    i32 feet[2][3] = {{x, 0, TerTrunc(-o)}, {x, 0, TerTrunc(d2 - o)}};
     i32 gaps[2], heights[2];
     for (int f = 0; f < 2; ++f) {
       i32* foot = feet[f];
       TerStandFoot(foot, alpha, s1, s2);
       TerRotate(bearing, &foot[0], &foot[2]);
-      for (int i = 0; i < 3; ++i) foot[i] += ball[i];
+      for (int i = 0; i < 3; ++i) foot[i] = TerTrunc(static_cast<f64>(foot[i]) + ball[i]);
       heights[f] = TerFootGap(foot, &gaps[f]);
     }
     const i32 high = std::max(heights[0], heights[1]), low = std::min(heights[0], heights[1]);
@@ -157,20 +166,20 @@ f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* iden
   // The lean toward the eye that keeps the feet under the golfer's own line of sight.
   const f64 lean_x = std::tan(across + (left_handed ? 0.08 : -0.08));
   const f64 lean_y = std::tan(up + 0.2);
-  i32 x = static_cast<i32>(d1);
+  i32 x = TerTrunc(d1);
   if (!left_handed) {
-    x = static_cast<i32>(-d1);
+    x = TerTrunc(-d1);
     s1 = -s1;
     alpha = -alpha;
   }
-  i32 feet[2][3] = {{x, 0, static_cast<i32>(d2 - o)}, {x, 0, static_cast<i32>(-o)}};
+  i32 feet[2][3] = {{x, 0, TerTrunc(d2 - o)}, {x, 0, TerTrunc(-o)}};
   i16 raised[2][2], grounded[2][2];
   for (int f = 0; f < 2; ++f) {
     i32* foot = feet[f];
     TerStandFoot(foot, alpha, s1, s2);
-    foot[0] -= static_cast<i32>(foot[2] * lean_x);
-    foot[1] -= static_cast<i32>(foot[2] * lean_y);
-    for (int i = 0; i < 3; ++i) foot[i] += centre[i];
+    foot[0] = TerTrunc(static_cast<f64>(foot[0]) - TerTrunc(foot[2] * lean_x) + centre[0]);
+    foot[1] = TerTrunc(static_cast<f64>(foot[1]) - TerTrunc(foot[2] * lean_y) + centre[1]);
+    foot[2] = TerTrunc(static_cast<f64>(foot[2]) + centre[2]);
     i32 world[3];
     CamCameraToWorld(world, foot, 0);
     for (int i = 0; i < 3; ++i) foot[i] = world[i];

@@ -79,10 +79,11 @@ class PlacementTest : public StartupTest {
   }
   // A plane through the origin rising by dx a metre along x and dz along z.
   void Ground(f64 dx, f64 dz) {
+    Surface([=](i32 x, i32 z) { return static_cast<i32>(dx * x + dz * z); });
+  }
+  void Surface(const DEMO_HEIGHT& height) {
     std::string bytes, error;
-    ASSERT_TRUE(DemoEncodeLnd(
-        {{-64 * M, -64 * M, 32, 32, 18, 18}},
-        [=](i32 x, i32 z) { return static_cast<i32>(dx * x + dz * z); }, &bytes, &error))
+    ASSERT_TRUE(DemoEncodeLnd({{-64 * M, -64 * M, 32, 32, 18, 18}}, height, &bytes, &error))
         << error;
     MemFreeMemory(&ground_);
     void* p = nullptr;
@@ -221,18 +222,8 @@ TEST_F(PlacementTest, TheFeetStandOnTheGroundOnTheGolfersSide) {
 // left-hander, the smaller for a right-hander. A record with no spacing puts both feet on one
 // spot, so each foot's own slope is that of a record with the foot alone.
 TEST_F(PlacementTest, TheSlopeIsThatOfTheFootTheSideTakes) {
-  std::string bytes, error;
   // Rising to the right, more steeply toward the camera.
-  ASSERT_TRUE(DemoEncodeLnd(
-      {{-64 * M, -64 * M, 32, 32, 18, 18}},
-      [](i32 x, i32 z) { return static_cast<i32>(0.15 * x + 0.3 * x * (z / 65536.0)); }, &bytes,
-      &error))
-      << error;
-  void* p = nullptr;
-  MemFreeMemory(&ground_);
-  ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &ground_, &p, MID_DATA, 0), 0);
-  std::memcpy(p, bytes.data(), bytes.size());
-  ASSERT_EQ(TerUseGroundSurface(ground_), 1);
+  Surface([](i32 x, i32 z) { return static_cast<i32>(0.15 * x + 0.3 * x * (z / 65536.0)); });
   const i32 ball[3] = {0, 0, 0};
   const SWING_IDENTITY near = {{'P', 'T'}, 0, 0, 0, 40, -40, 0, 0};
   const SWING_IDENTITY far = {{'P', 'T'}, 0, 0, 0, 40, 40, 0, 0};

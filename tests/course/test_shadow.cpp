@@ -108,10 +108,11 @@ class ShadowTest : public ToolkitTest {
     const CAMERA_VIEW camera = {x, y, z, 0, 16384, -2280, 16225, 600, 600};
     CamSetView(&camera, 0);
   }
-  void Ground() {
+  // A ground of that height everywhere near the ball.
+  void Ground(const DEMO_HEIGHT& height = [](i32, i32) { return 0; }) {
+    MemFreeMemory(&ground_);
     std::string bytes, error;
-    ASSERT_TRUE(DemoEncodeLnd(
-        {{-64 * M, -64 * M, 32, 32, 18, 18}}, [](i32, i32) { return 0; }, &bytes, &error))
+    ASSERT_TRUE(DemoEncodeLnd({{-64 * M, -64 * M, 32, 32, 18, 18}}, height, &bytes, &error))
         << error;
     void* p = nullptr;
     ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &ground_, &p, MID_DATA, 0), 0);
@@ -517,16 +518,7 @@ class GolferOnTheGroundTest : public ShadowTest {
   static u8 Stance() { return stance_; }
   // Ground rising by `rise` a metre to the right.
   void Lie(f64 rise) {
-    MemFreeMemory(&ground_);
-    std::string bytes, error;
-    ASSERT_TRUE(DemoEncodeLnd(
-        {{-64 * M, -64 * M, 32, 32, 18, 18}},
-        [=](i32 x, i32) { return static_cast<i32>(rise * x); }, &bytes, &error))
-        << error;
-    void* p = nullptr;
-    ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &ground_, &p, MID_DATA, 0), 0);
-    std::memcpy(p, bytes.data(), bytes.size());
-    ASSERT_EQ(TerUseGroundSurface(ground_), 1);
+    Ground([=](i32 x, i32) { return static_cast<i32>(rise * x); });
   }
   // Sky, and grass in metre-wide squares on the lie's plane seen through each pixel; the game
   // screen's picture too.
