@@ -3,6 +3,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/occlusion.h"
 #include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
@@ -38,6 +39,7 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  OccResetModule();
   PhoResetModule();
   CldResetModule();
   PhoChoiceResetModule();

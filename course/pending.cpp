@@ -5,7 +5,6 @@
 #include "gfx/image.h"
 
 namespace {
-OCC_MASK_FAKE occ_fake = nullptr;
 DIV_PENDING_CALLS div_calls;
 
 void DivKeepPosition(const i32 position[3]) {
@@ -13,15 +12,7 @@ void DivKeepPosition(const i32 position[3]) {
 }
 }  // namespace
 
-void CrsPendingReset() {
-  occ_fake = nullptr;
-  div_calls = DIV_PENDING_CALLS{};
-}
-
-u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind) {
-  return occ_fake ? occ_fake(mask, rectangle, depth, view, cache_kind) : 0;
-}
-void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }
+void CrsPendingReset() { div_calls = DIV_PENDING_CALLS{}; }
 
 void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }
 

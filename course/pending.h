@@ -3,14 +3,7 @@
 
 #include "core/types.h"
 
-// Occlusion of a sprite's mask by the hole's objects and the photo's nearer ground: nothing
-// is built yet, so nothing is hidden (0).
-u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind);
-typedef u16 (*OCC_MASK_FAKE)(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view,
-                             u16 cache_kind);
-void OccPendingSetMask(OCC_MASK_FAKE fake);  // tests: what OccBuildMask does instead
-
-// Tests: no mask fake.
+// Tests: the divots and splashes forgotten.
 void CrsPendingReset();
 
 // The green grid drawn into a photo: nothing yet.

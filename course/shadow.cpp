@@ -15,7 +15,7 @@
 #include "core/options.h"
 #include "core/prefetch.h"
 #include "course/ground.h"
-#include "course/pending.h"
+#include "course/occlusion.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"

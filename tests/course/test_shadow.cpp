@@ -14,7 +14,7 @@
 #include "core/options.h"
 #include "core/prefetch.h"
 #include "course/ground.h"
-#include "course/pending.h"
+#include "course/occlusion.h"
 #include "course/placement.h"
 #include "course/shadow.h"
 #include "course/views.h"
@@ -292,12 +292,12 @@ TEST_F(ShadowTest, AShadowCloseToTheEyeFitsTheEdgeTable) {
 TEST_F(ShadowTest, TheShapeLiesAroundTheBallOnTheGolfersSide) {
   // Only the left half of the map is dark: the part of the ground on the map's left.
   Load(Shade({Map(63, 64, 0)}));
-  OccPendingSetMask(HideLeftHalf);
+  OccSetMaskFake(HideLeftHalf);
   fake_left = 1;
   ASSERT_EQ(ShdBuildShape(), 1);
   EXPECT_TRUE(WinIsShownByID(WID_SHADOW));
   EXPECT_EQ(occlusion_calls, 1u);
-  OccPendingSetMask(nullptr);
+  OccSetMaskFake(nullptr);
   ASSERT_EQ(ShdBuildShape(), 1);
   const f64 left_handed = ShadedColumn();
   const u32 left_count = Shaded();
@@ -321,7 +321,7 @@ TEST_F(ShadowTest, TheShapeLiesAroundTheBallOnTheGolfersSide) {
 
 TEST_F(ShadowTest, BehindTheCameraTheShapeSkipsTheOcclusionOrIsNotBuilt) {
   Load(Shade({Map(0)}));
-  OccPendingSetMask(HideLeftHalf);
+  OccSetMaskFake(HideLeftHalf);
   // The eye just behind the ball: the ball does not project, the far part of the grid does.
   Eye(0, static_cast<i32>(0.6 * M), static_cast<i32>(0.5 * M));
   ASSERT_EQ(ShdBuildShape(), 1);
@@ -344,7 +344,7 @@ TEST_F(ShadowTest, BehindTheCameraTheShapeSkipsTheOcclusionOrIsNotBuilt) {
   for (size_t k = 0; k < index.size(); ++k)
     if (static_cast<i32>(k % w) < w / 2) ASSERT_EQ(index[k], SHD_NO_SHADOW) << k;
   EXPECT_GT(Shaded(), 0u);
-  OccPendingSetMask(nullptr);
+  OccSetMaskFake(nullptr);
 }
 
 // The picture: the map darkens the photo, the darkest to 48/63; the last frame past the end;
@@ -453,7 +453,7 @@ TEST_F(ShadowTest, APrefetchedShadeFileIsLoadedOnceWaitedFor) {
 TEST_F(ShadowTest, TheFrameCommandRebuildsOnlyWhatChanged) {
   Load(Shade({Map(63), Map(0)}));
   const u16 window = ShadowWindow();
-  OccPendingSetMask(HideLeftHalf);
+  OccSetMaskFake(HideLeftHalf);
   EXPECT_EQ(WinSendMessage(window, MSG_COMMAND, SHD_COMMAND_FRAME, 0), 0);
   EXPECT_EQ(occlusion_calls, 1u);
   EXPECT_TRUE(WinIsShownByID(WID_SHADOW));
@@ -470,7 +470,7 @@ TEST_F(ShadowTest, TheFrameCommandRebuildsOnlyWhatChanged) {
   EXPECT_FALSE(WinIsShownByID(WID_SHADOW));
   EXPECT_EQ(WinSendMessage(window, MSG_SHOW, 0, 0), 1);
   EXPECT_FALSE(WinIsShownByID(WID_SHADOW));
-  OccPendingSetMask(nullptr);
+  OccSetMaskFake(nullptr);
 }
 }  // namespace
 
