@@ -18,6 +18,7 @@
 #include "course/placement.h"
 #include "course/shadow.h"
 #include "course/views.h"
+#include "course/zbuffer.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "platform/png.h"
 #include "platform/surface.h"
@@ -230,19 +231,21 @@ TEST_F(ShadowTest, RunsAreClippedToTheMapAndTheData) {
     bytes[SHD_AT_FRAMES] = 1;
     return bytes;
   };
-  std::string crossing;
-  for (u32 k = 0; k < 128; ++k) crossing += std::string("\xFF\x10", 2);  // 128 runs of 128
-  crossing += std::string("\xFF\x20", 2);  // one more run past the 16,384th byte
-  std::string literal = crossing.substr(0, crossing.size() - 4) + "\x7F";  // 127 runs, then
-  literal += std::string(128, '\x30');                        // 128 literal bytes of which 128 fit
-  literal += std::string("\x7F") + std::string(128, '\x40');  // past the map
+  // 127 runs of 128 and one of 64: 64 bytes short of the map's end.
+  std::string filled;
+  for (u32 k = 0; k < 127; ++k) filled += std::string("\xFF\x10", 2);
+  filled += std::string("\xBF\x10", 2);
+  const std::string crossing = filled + std::string("\xFF\x20", 2);        // 128 more, 64 past it
+  const std::string literal = filled + "\x7F" + std::string(128, '\x30');  // likewise literals
+  const std::string exact = filled + std::string("\xBF\x30\xFF\x40", 4);   // then one past
   struct Case {
     const char* what;
     std::string code;
     u8 last;  // the map's last byte
   } cases[] = {
-      {"a run crossing the end", crossing, 0x10 >> 2},
+      {"a run crossing the end", crossing, 0x20 >> 2},
       {"literals crossing the end", literal, 0x30 >> 2},
+      {"a run after the end", exact, 0x30 >> 2},
       {"data ending inside a literal", std::string("\x7F") + std::string(10, '\x20'), 63},
       {"data ending after a run's control", std::string("\x85"), 63},
   };
@@ -345,6 +348,54 @@ TEST_F(ShadowTest, BehindTheCameraTheShapeSkipsTheOcclusionOrIsNotBuilt) {
     if (static_cast<i32>(k % w) < w / 2) ASSERT_EQ(index[k], SHD_NO_SHADOW) << k;
   EXPECT_GT(Shaded(), 0u);
   OccSetMaskFake(nullptr);
+}
+
+// A rise between the shadow and the eye hides the rows below its crest; nothing in front of
+// it is hidden.
+TEST_F(ShadowTest, ARiseBetweenTheShadowAndTheEyeHidesItsLowerRows) {
+  Load(Shade({Map(0)}));
+  const i32 eye[3] = {0, 2 * M, 8 * M}, target[3] = {0, 2 * M, -92 * M};
+  CamLookAt(eye, target, 1.0f, 0);
+  const f64 scale = CamGetView(0)->scale_x;
+  const i32 crest_row = 360;
+  for (f64 distance : {4.0, 12.0}) {
+    SCOPED_TRACE(distance);
+    DEMO_ZB zb{};
+    zb.camera = *CamGetView(0);
+    zb.angle = 0.00125f;
+    zb.first_column = 0;
+    zb.end_column = 1000;
+    zb.no_occluder_row = 32000;
+    const f32 squared = static_cast<f32>(distance * M * distance * M);
+    zb.columns.assign(1000, {{squared, static_cast<f32>(std::atan((240 - crest_row) / scale))}});
+    std::string bytes, error;
+    ASSERT_TRUE(DemoEncodeZbPlain(zb, &bytes, &error)) << error;
+    MEMHANDLE source = 0;
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &source, &p, MID_DATA, 0), 0);
+    std::memcpy(p, bytes.data(), bytes.size());
+    ZbfLoad(source, 0);
+    MemFreeMemory(&source);
+    ASSERT_EQ(ShdBuildShape(), 1);
+    i16 box[4];
+    ShdGetBox(box);
+    ASSERT_LT(box[1], crest_row - 5);
+    ASSERT_GT(box[3], crest_row + 5);
+    const std::vector<u16> index = Index();
+    const i32 w = box[2] - box[0];
+    u32 above = 0, below = 0;
+    for (size_t k = 0; k < index.size(); ++k) {
+      if (index[k] == SHD_NO_SHADOW) continue;
+      const i32 row = box[1] + static_cast<i32>(k / w);
+      ++(row < crest_row ? above : below);
+    }
+    EXPECT_GT(above, 100u);
+    // The crest at 4 m stands before the ball at 8 m; at 12 m it lies behind the shadow.
+    if (distance < 8)
+      EXPECT_LE(below, static_cast<u32>(2 * w));  // at most the crest's own row or two
+    else
+      EXPECT_GT(below, 100u);
+  }
 }
 
 // The picture: the map darkens the photo, the darkest to 48/63; the last frame past the end;
