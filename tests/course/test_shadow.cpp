@@ -400,20 +400,34 @@ TEST_F(ShadowTest, ARiseBetweenTheShadowAndTheEyeHidesItsLowerRows) {
 
 // The picture: the map darkens the photo, the darkest to 48/63; the last frame past the end;
 // the flag's windows are never shaded unless its mask says the flag is not there.
-TEST_F(ShadowTest, ThePictureDarkensThePhotoByTheMap) {
-  Load(Shade({Map(63), Map(0)}));
+// Both pixel layouts.
+class ShadowLayoutTest : public ShadowTest, public testing::WithParamInterface<u32> {
+ protected:
+  u32 Layout() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Layouts, ShadowLayoutTest, testing::Values(15u, 16u));
+
+TEST_P(ShadowLayoutTest, ThePictureDarkensThePhotoByTheMap) {
+  const std::string file = Shade({Map(63), Map(0)});
+  Load(file);
   ASSERT_EQ(ShdBuildShape(), 1);
   const std::vector<u16> index = Index();
+  const u16 plain = Colour(20, 40, 20), darkest = Colour(20 * 48 / 63, 40 * 48 / 63, 20 * 48 / 63);
   struct Case {
+    u16 head_only;
     u32 frame;
     u16 expected;
   } cases[] = {
-      {0, Colour(20, 40, 20)},
-      {1, Colour(20 * 48 / 63, 40 * 48 / 63, 20 * 48 / 63)},
-      {7, Colour(20 * 48 / 63, 40 * 48 / 63, 20 * 48 / 63)},  // past the last: the last
+      {0, 0, plain},
+      {0, 1, darkest},
+      {0, 7, darkest},  // past the last: the last
+      // Read head-only, the file holds one frame: the first, whatever the frame.
+      {1, 0, plain},
+      {1, 1, plain},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.frame);
+    SCOPED_TRACE(std::to_string(c.head_only) + " " + std::to_string(c.frame));
+    if (c.head_only) ASSERT_EQ(ShdLoadChecked("C:\\SHADE.S16"), 1);
     ASSERT_EQ(ShdDrawPicture(c.frame), 1);
     const std::vector<u16> pixels = Pixels();
     ASSERT_EQ(pixels.size(), index.size());
@@ -422,7 +436,7 @@ TEST_F(ShadowTest, ThePictureDarkensThePhotoByTheMap) {
   }
 }
 
-TEST_F(ShadowTest, ShadesBetweenKeepTheirShareOfTheLight) {
+TEST_P(ShadowLayoutTest, ShadesBetweenKeepTheirShareOfTheLight) {
   struct Case {
     u8 shade;
     u32 share;  // of 63
