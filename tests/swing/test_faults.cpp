@@ -339,5 +339,73 @@ TEST_F(FaultsTest, WithALessonRunningEveryCodeReachesTheLesson) {
   EXPECT_EQ(LesPendingFeedbackCode(1), 12);
 }
 
+// Whole swings on the headless mouse.
+class SwingFaultsTest : public SwingTest {
+ protected:
+  void SetUp() override {
+    SwingTest::SetUp();
+    Positions().clear();
+    MOU_PLAYER_HOOKS player{};
+    player.set_fact = [](u16 id, i32) {
+      if (id == 25) Positions().push_back(MouGetSwing()->position);
+    };
+    MouSetPlayerHooks(&player);
+  }
+  static std::vector<f64>& Positions() {
+    static std::vector<f64> positions;
+    return positions;
+  }
+  // How often the club went back to address in the middle of the backswing.
+  static u32 Restarts() {
+    u32 n = 0;
+    for (size_t i = 1; i < Positions().size(); ++i)
+      if (Positions()[i - 1] < -300 && Positions()[i] > Positions()[i - 1] + 200) ++n;
+    return n;
+  }
+};
+
+TEST_F(SwingFaultsTest, ASidewaysPullInTheGuidedPhaseRestartsTheSwingOutsideLessons) {
+  struct CASE {
+    i16 guided;
+    i16 dy;
+    u32 restarts;
+  };
+  // 67 a sample at 63 degrees: beyond 1200 at the 18th sample.
+  const CASE cases[] = {{-10, 60, 1}, {-10, 0, 0}, {0, 60, 0}};
+  for (const CASE& c : cases) {
+    MouFaultsResetModule();
+    MouGetFaults()->guided = c.guided;
+    Positions().clear();
+    std::vector<STEP> steps;
+    Add(&steps, 8, {0, 0, true});
+    Add(&steps, 30, {-30, c.dy, true});
+    steps.push_back({0, 0, true, false, true});  // then Escape
+    Script(steps);
+    Feed().passes = 0;
+    Swing();
+    EXPECT_EQ(Restarts(), c.restarts) << c.guided << " " << c.dy;
+  }
+}
+
+TEST_F(SwingFaultsTest, OneTipSelectionPerLiveSwingAndNoneInAReplay) {
+  for (i16 guided : {-10, 0}) {
+    SCOPED_TRACE(guided);
+    MouFaultsResetModule();
+    MouGetFaults()->guided = guided;
+    for (u64& h : MouGetFaults()->history) h = 1;
+    Script(FullSwing());
+    ASSERT_EQ(Swing(), MOU_SWING_DONE);
+    MouChooseSwingTip(1);  // the shot's end
+    MouChooseSwingTip(1);
+    MouChooseSwingTip(0);
+    for (const u64 h : MouGetFaults()->history) EXPECT_EQ(h >> 1, 1u);
+    for (u64& h : MouGetFaults()->history) h = 1;
+    Feed() = FEED{};
+    Swing(MOU_MODE_REPLAY);
+    MouChooseSwingTip(1);
+    for (const u64 h : MouGetFaults()->history) EXPECT_EQ(h, 1u);
+  }
+}
+
 }  // namespace
 }  // namespace swing_test
