@@ -2,7 +2,7 @@
 // pulled sideways, the button pressed again and again, restarts), and one diagnosis chosen
 // after each live swing from what the swing model measured, preferring the fault the player
 // repeats most. The codes go to the lessons; outside them only the handling faults act, by
-// restarting the swing.
+// restarting the swing. The guided tips are 6 to 9: no tip 5 is ever given.
 #pragma once
 
 #include "core/types.h"

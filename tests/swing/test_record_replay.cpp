@@ -247,14 +247,6 @@ TEST_F(RecordReplay, AStoredSwingReplaysTheLiveSwingExactly) {
   const PLAYBACK replayed = Playback();
   EXPECT_EQ(divot.direction, PhyGetLaunchHeading());
   // The wind restored at the set-up: the stored state but its gust clock.
-  WIND_STATE stored{};
-  std::memcpy(&stored, stored_wind, WND_STATE_BYTES);
-  const u32 stored_words[6] = {stored.random,
-                               static_cast<u32>(stored.target),
-                               static_cast<u32>(stored.gust),
-                               static_cast<u32>(stored.countdown),
-                               static_cast<u32>(stored.direction),
-                               static_cast<u32>(stored.speed)};
   const WIND_STATE& w = Watched().wind_at_start;
   const u32 restored_words[6] = {w.random,
                                  static_cast<u32>(w.target),
@@ -264,7 +256,6 @@ TEST_F(RecordReplay, AStoredSwingReplaysTheLiveSwingExactly) {
                                  static_cast<u32>(w.speed)};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(restored_words[i], BytGetU32(stored_wind + 4 * i)) << "word " << i;
-  (void)stored_words;
   // 4. Saved again: the same bytes.
   MEMHANDLE again = MouSaveSwingRecord();
   EXPECT_TRUE(BlockBytes(again) == recorded);
