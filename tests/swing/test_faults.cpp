@@ -245,6 +245,23 @@ TEST_F(FaultsTest, OneSelectionPerLaunchedLiveSwingAndAGoodShotWaitsForTheForced
   EXPECT_EQ(F().history[2], 0xFu);
 }
 
+TEST_F(FaultsTest, TheSelectionRunsAtTheFortiethSampleAfterTheLaunchAndThenNoMore) {
+  F().guided = 0;
+  F().fade500 = 60;
+  F().history[2] = 0x7;
+  MouFaultsLaunch(100, 0, 0.12, 0.5, 1.0);
+  F().live_start = 1;
+  EXPECT_EQ(Check(Repeat(38, {-5, 0, 1})), std::vector<u16>(38, 0));
+  EXPECT_EQ(F().history[2], 0x7u);
+  EXPECT_EQ(Check(Repeat(2, {-5, 0, 1})), std::vector<u16>(2, 0));
+  EXPECT_EQ(F().launch_counter, 41);
+  EXPECT_EQ(F().history[2], 0xFu);  // once, at the 39th sample (the counter's 40th)
+  // The later occasions find it done: the end of the swing, a reset, Escape, the shot's end.
+  EXPECT_EQ(MouChooseSwingTip(0), 0);
+  EXPECT_EQ(MouChooseSwingTip(1), 0);
+  EXPECT_EQ(F().history[2], 0xFu);
+}
+
 TEST_F(FaultsTest, GuidedTips) {
   // The fifth and tenth good shots without a deep enough backswing.
   std::vector<u16> codes;
