@@ -381,7 +381,7 @@ u16 ShdPrefetch(const char* name) {
   shd.shape_valid = 0;
   if (shd.pending) PreRemoveItem(shd.pending_id);
   shd.pending = 0;
-  static char path[SHD_NAME_SIZE];
+  char path[SHD_NAME_SIZE];
   ShdFileName(name, path);
   shd.request = PRE_FILE_REQUEST{};
   shd.request.done = ShdPrefetchDone;

@@ -24,6 +24,7 @@
 #include "platform/surface.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "tools/demo_ball.h"
 #include "tools/demo_course.h"
 #include "tools/golfer_shade.h"
 
@@ -568,6 +569,7 @@ class GolferOnTheGroundTest : public ShadowTest {
       if (std::strcmp(name, "DR000") == 0) driver_ = s;
     }
     ASSERT_LT(driver_, SwgGetSwingCount());
+    WriteFile("DATA/BALL.B24", DemoEncodeBallSprite());
     ASSERT_EQ(BspLoadBallSprite(), 0);
     stance_ = static_cast<u8>(driver_);
     const ANM_PLAYER_HOOKS hooks{nullptr, FakeLeft, FakeBall, Stance};
