@@ -561,7 +561,12 @@ TEST_P(QcbTest, TheReplayButtonShowsItsPressAndStartsThePresentation) {
   Script("Frame=0\nPhotoNo=1\nTime=5000\n");
   u16 button = 0;
   ASSERT_EQ(WinCreateWindow(&button, WID_QCBREPLAY, CLS_QCBREPLAYBUTTON, WSTYLE_ENABLED, 10, 400, 0, 0, screen_, 0), 0);
-  ASSERT_EQ(WinSetButtonText(button, 1, 0), 0);
+  MEMHANDLE caption = 0;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(7, &caption, &p, MID_WIN, 0), 0);
+  std::memcpy(p, "Replay", 7);
+  ASSERT_EQ(WinSetButtonText(button, caption, 0x818), 0);
+  WinSetTextColours(button, QCB_NORMAL_COLOUR, 53);
   auto colour = [&] { return WinGetTextRecord(button)->text_colour; };
   WinSendMessage(button, MSG_LBUTTONDOWN, 0, 0);
   EXPECT_EQ(colour(), QCB_PRESS_COLOUR);
