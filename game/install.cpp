@@ -57,7 +57,7 @@ void GamInstallHooks() {
       PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
   PhoSetPlayerHooks(&photo);
   // The commentary, the aim drag, the options box and the ambient control have no service yet.
-  static const QCB_HOOKS presentation = {GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr,              nullptr, nullptr, nullptr};
+  static const QCB_HOOKS presentation = {
+      GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   QcbSetHooks(&presentation);
 }

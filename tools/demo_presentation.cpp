@@ -17,7 +17,7 @@
 
 namespace {
 const i16 DEMO_QCB_VIEW = 6;
-const f64 DEMO_QCB_SCALE = 0.4;  // from the 640 x 480 photo to the picture
+const f64 DEMO_QCB_SCALE = 0.4;    // from the 640 x 480 photo to the picture
 const f64 DEMO_QCB_LANDING = 230;  // metres from the tee of a full tee shot
 const f64 DEMO_QCB_BARB = 10;      // the arrowhead's barbs, picture pixels
 const u32 DEMO_QCB_TEE = 1;        // the men's tee: the captions' length and the line's start
@@ -256,7 +256,8 @@ std::vector<QCB_CHALK_ENTRY> DemoQcbLineChalk(const CB_HOLE& hole, const CAMERA_
       for (f64 turn : {2.6, -2.6}) {  // about 150 degrees either way
         const f64 bx = (dx * std::cos(turn) - dy * std::sin(turn)) / n;
         const f64 by = (dx * std::sin(turn) + dy * std::cos(turn)) / n;
-        DemoQcbStroke({end, {end.x + bx * DEMO_QCB_BARB, end.y + by * DEMO_QCB_BARB, true}}, &chalk);
+        DemoQcbStroke({end, {end.x + bx * DEMO_QCB_BARB, end.y + by * DEMO_QCB_BARB, true}},
+                      &chalk);
       }
     }
   }
@@ -273,7 +274,8 @@ std::vector<QCB_CHALK_ENTRY> DemoQcbRingChalk(const CB_HOLE& hole, const CAMERA_
     std::vector<DEMO_QCB_POINT> ring;
     for (int i = 0; i <= 24; ++i) {
       const f64 a = 2 * 3.14159265358979 * i / 24;
-      ring.push_back({pin.x + DEMO_QCB_RING * std::cos(a), pin.y + DEMO_QCB_RING * std::sin(a), true});
+      ring.push_back(
+          {pin.x + DEMO_QCB_RING * std::cos(a), pin.y + DEMO_QCB_RING * std::sin(a), true});
     }
     DemoQcbStroke(ring, &chalk);
   }
@@ -332,9 +334,9 @@ bool DemoQcbPlanHole(const CB_HOLE& hole, u32 number, const std::vector<DEMO_QCB
   const CB_DESIGN& d = *hole.design;
   const CAMERA_VIEW kept = *CamGetView(DEMO_QCB_VIEW);
   const f64 tee = hole.tee_s[DEMO_QCB_TEE], pin = hole.pin_s;
-  const f64 landing = d.par == 3 ? tee + 0.6 * (pin - tee)
-                                 : std::max(tee + 0.5 * (pin - tee),
-                                            std::min(tee + DEMO_QCB_LANDING, pin - 110));
+  const f64 landing =
+      d.par == 3 ? tee + 0.6 * (pin - tee)
+                 : std::max(tee + 0.5 * (pin - tee), std::min(tee + DEMO_QCB_LANDING, pin - 110));
   const auto at = [&](f64 s) { return hole.line[static_cast<size_t>(std::clamp(s, 0.0, pin))]; };
   std::vector<std::pair<f64, f64>> drive, approach;
   for (f64 s = tee; s <= landing; s += 10) drive.push_back(at(s));
@@ -345,8 +347,9 @@ bool DemoQcbPlanHole(const CB_HOLE& hole, u32 number, const std::vector<DEMO_QCB
   used.push_back(frames[0].photo);
   frames[1].photo = DemoQcbChoosePhoto(photos, land_point.first, land_point.second, approach, used);
   used.push_back(frames[1].photo);
-  frames[2].photo = DemoQcbChoosePhoto(photos, hole.positions[CB_PIN][0], hole.positions[CB_PIN][1],
-                                       {{hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]}}, used);
+  frames[2].photo =
+      DemoQcbChoosePhoto(photos, hole.positions[CB_PIN][0], hole.positions[CB_PIN][1],
+                         {{hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]}}, used);
   auto camera = [&](u16 photo) {
     for (const DEMO_QCB_PHOTO& p : photos)
       if (p.photo == photo) return p.camera;
@@ -374,9 +377,9 @@ bool DemoQcbPlanHole(const CB_HOLE& hole, u32 number, const std::vector<DEMO_QCB
       (b.t < 0 ? left : right) = true;
   }
   for (const CB_SPOT& p : d.ponds) water |= p.s > landing - 30 && p.s < pin + 10;
-  const char* tee_text = d.par == 3               ? t.short_hole
-                         : right && !left         ? t.keep_left
-                         : left && !right         ? t.keep_right
+  const char* tee_text = d.par == 3                            ? t.short_hole
+                         : right && !left                      ? t.keep_left
+                         : left && !right                      ? t.keep_right
                          : d.dogleg_at > tee && d.dogleg <= -5 ? t.bends_left
                          : d.dogleg_at > tee && d.dogleg >= 5  ? t.bends_right
                                                                : t.open_tee;
@@ -437,30 +440,32 @@ std::string DemoQcbChalkName(u32 hole, u32 frame) {
 }
 
 DEMO_PICTURE DemoQcbEdge() {
-  const i32 w = QCB_WINDOW_WIDTH, h = QCB_WINDOW_HEIGHT, border = QCB_BORDER, radius = 7;
+  const i32 w = QCB_WINDOW_WIDTH, h = DEMO_QCB_EDGE_HEIGHT, border = QCB_BORDER, radius = 7;
   DEMO_PICTURE p = DemoMakePicture(static_cast<u16>(w), static_cast<u16>(h), 0, 0, 0, 0);
-  // The distance outside a rounded rectangle inset by `in` (negative inside).
-  auto outside = [&](f64 x, f64 y, f64 in) {
-    const f64 r = std::max(1.0, radius - in);
-    const f64 cx = std::clamp(x, in + r, w - in - r), cy = std::clamp(y, in + r, h - in - r);
-    const f64 dx = x - cx, dy = y - cy;
-    if (x >= in + r && x <= w - in - r) return std::max(in - y, y - (h - in));
-    if (y >= in + r && y <= h - in - r) return std::max(in - x, x - (w - in));
-    return std::hypot(dx, dy) - r;
+  // The distance outside a rounded rectangle (left, top, right, bottom; negative inside).
+  auto outside = [](f64 x, f64 y, f64 l, f64 t, f64 r, f64 b, f64 round) {
+    const f64 cx = std::clamp(x, l + round, r - round), cy = std::clamp(y, t + round, b - round);
+    if (x >= l + round && x <= r - round) return std::max(t - y, y - b);
+    if (y >= t + round && y <= b - round) return std::max(l - x, x - r);
+    return std::hypot(x - cx, y - cy) - round;
   };
+  const f64 board[4] = {DEMO_QCB_BOARD_LEFT, DEMO_QCB_BOARD_TOP, w - DEMO_QCB_BOARD_LEFT,
+                        h - border};
   for (i32 y = 0; y < h; ++y)
     for (i32 x = 0; x < w; ++x) {
       const f64 fx = x + 0.5, fy = y + 0.5;
-      if (outside(fx, fy, 0) > 0) continue;
-      if (outside(fx, fy, border) > 0) {
-        // Wood: warm browns with a grain along the edge and a lighter bevel on its inner side.
-        const f64 grain = std::sin((x + y) * 0.9 + std::sin(x * 0.13 + y * 0.07) * 3.0);
-        const f64 light = outside(fx, fy, border) > -1.5 && outside(fx, fy, border) < 1.0 ? 30 : 0;
-        DemoSetPixel(&p, x, y, static_cast<u8>(120 + 18 * grain + light),
-                     static_cast<u8>(78 + 10 * grain + light / 2), static_cast<u8>(40 + 6 * grain));
-      } else {
-        DemoSetPixel(&p, x, y, 28, 54, 40);  // the board, painted over by the pictures
+      if (outside(fx, fy, 0, 0, w, h, radius) > 0) continue;
+      const f64 photo = outside(fx, fy, border, border, w - border, QCB_WINDOW_HEIGHT - border, 1);
+      const f64 caption = outside(fx, fy, board[0], board[1], board[2], board[3], 3);
+      if (photo <= 0 || caption <= 0) {
+        DemoSetPixel(&p, x, y, 28, 54, 40);  // the chalkboard; the photo's part is painted over
+        continue;
       }
+      // Wood: warm browns with a grain, lighter where the edge meets a board.
+      const f64 grain = std::sin((x + y) * 0.9 + std::sin(x * 0.13 + y * 0.07) * 3.0);
+      const f64 light = std::min(photo, caption) < 1.5 ? 30 : 0;
+      DemoSetPixel(&p, x, y, static_cast<u8>(120 + 18 * grain + light),
+                   static_cast<u8>(78 + 10 * grain + light / 2), static_cast<u8>(40 + 6 * grain));
     }
   return p;
 }
@@ -493,12 +498,14 @@ bool DemoWritePresentations(const DEMO_TARGET& target, const CB_COURSE& course,
       }
     }
     CbFreeHole(&info);
-    if (!ok) return error->empty() ? DemoQcbFail(error, "cannot load hole " + std::to_string(h)) : false;
+    if (!ok)
+      return error->empty() ? DemoQcbFail(error, "cannot load hole " + std::to_string(h)) : false;
   }
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t j; (j = next++) < jobs.size();)
-      jobs[j].done = DemoSpeak(jobs[j].sentences, jobs[j].language, &jobs[j].speech, &jobs[j].error);
+      jobs[j].done =
+          DemoSpeak(jobs[j].sentences, jobs[j].language, &jobs[j].speech, &jobs[j].error);
   };
   std::vector<std::thread> threads(std::min(jobs.size(), DEMO_QCB_THREADS));
   for (std::thread& t : threads) t = std::thread(work);
@@ -523,16 +530,17 @@ bool DemoWritePresentations(const DEMO_TARGET& target, const CB_COURSE& course,
       const std::string sample = DemoQcbSampleName(h, f);
       if (!CbWriteTwice(disc + folder + sample, program + folder + sample, job.speech.segment))
         return DemoQcbFail(error, "cannot write " + sample);
-      captions += DemoQcbSection(DemoQcbSectionName(h, f), sample, frame.sentences,
-                                 job.speech.starts_ms);
+      captions +=
+          DemoQcbSection(DemoQcbSectionName(h, f), sample, frame.sentences, job.speech.starts_ms);
       if (f == 0) time = 0;
       const u32 speech_ms =
           static_cast<u32>(std::ceil(job.speech.segment.size() * 2 * 1000.0 / DEMO_SPEECH_RATE));
       time += DemoQcbFrameMs(DemoQcbChalkMs(frame.chalk), speech_ms);
-      scripts[h - 1] += "Frame=" + std::to_string(f) + "\r\nPhotoNo=" + std::to_string(frame.photo) +
-                        "\r\nTime=" + std::to_string(time) + "\r\nWipe=" +
-                        std::to_string(frame.wipe) + "\r\nChalkFile=" + DemoQcbChalkName(h, f) +
-                        "\r\nSoundFile=" + DemoQcbSectionName(h, f) + "\r\n";
+      scripts[h - 1] +=
+          "Frame=" + std::to_string(f) + "\r\nPhotoNo=" + std::to_string(frame.photo) +
+          "\r\nTime=" + std::to_string(time) + "\r\nWipe=" + std::to_string(frame.wipe) +
+          "\r\nChalkFile=" + DemoQcbChalkName(h, f) + "\r\nSoundFile=" + DemoQcbSectionName(h, f) +
+          "\r\n";
     }
     // The script and captions under every language code: the folder is the course language's.
     for (const char* code : demo_language_codes) {

@@ -19,6 +19,11 @@ enum : u32 {
   DEMO_QCB_MIN_FRAME_MS = 5000,
   DEMO_QCB_MARGIN_MS = 1000,
   DEMO_QCB_RING = 9,  // the ring round the pin: its radius in picture pixels
+  // The frame picture: the photo's frame (264 x 200) above the caption's board, from which the
+  // caption panel (window 297 at (12, 214) in it, 236 x 56) restores its background.
+  DEMO_QCB_EDGE_HEIGHT = 274,
+  DEMO_QCB_BOARD_LEFT = 8,
+  DEMO_QCB_BOARD_TOP = 206,
 };
 
 // A photo of the hole's database: its number and camera.
@@ -54,8 +59,8 @@ std::string DemoQcbSection(const std::string& name, const std::string& sample,
 std::string DemoQcbSectionName(u32 hole, u32 frame);
 std::string DemoQcbSampleName(u32 hole, u32 frame);
 std::string DemoQcbChalkName(u32 hole, u32 frame);
-// The frame picture: 264 x 200, a 4-pixel wooden edge with rounded corners, transparent
-// outside them.
+// The frame picture: a wooden board with rounded corners, transparent outside them, a 4-pixel
+// edge round the photo's 256 x 192 and a chalkboard below for the caption.
 DEMO_PICTURE DemoQcbEdge();
 
 // Every hole's presentation of a written course (hole 1 in English when quick) in the

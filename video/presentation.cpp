@@ -45,7 +45,7 @@ struct QCB_STATE {
   u32 start;  // ms of the toolkit clock
   MEMHANDLE speech;
   u16 saved_speaking;
-  u16 finishing;  // no frame left: the caption types to its end, then the stop
+  u16 finishing;       // no frame left: the caption types to its end, then the stop
   char folder[260];    // the course language's folder
   char general[260];   // the hole's general folder
   char captions[300];  // the caption file
@@ -72,9 +72,7 @@ u32 QcbNow() {
   return clock.low;
 }
 
-u16 QcbWindow() {
-  return WinIsWindowIDInUse(WID_QCB) ? WinGetWinHandleFromWindowID(WID_QCB) : 0;
-}
+u16 QcbWindow() { return WinIsWindowIDInUse(WID_QCB) ? WinGetWinHandleFromWindowID(WID_QCB) : 0; }
 u16* QcbWindowPixels(u16 window) {
   BITMAP_INFO* info = nullptr;
   if (!window || WinGetBitmapInfo(window, &info) != 0 || !info) return nullptr;
@@ -108,7 +106,8 @@ bool QcbCopyName(const std::string& text, char* out, size_t size) {
 }
 bool QcbKeyIs(const char* key, const char* name) {
   for (; *name; ++key, ++name)
-    if (std::tolower(static_cast<unsigned char>(*key)) != std::tolower(static_cast<unsigned char>(*name)))
+    if (std::tolower(static_cast<unsigned char>(*key)) !=
+        std::tolower(static_cast<unsigned char>(*name)))
       return false;
   return true;
 }
@@ -165,7 +164,8 @@ void QcbPreparePicture() {
   const u16 frame = qcb.photo_index;
   QcbStepCaption();
   BITMAP_INFO photo{};
-  const u16 rc = PhoLoadHolePhotoNoGrid(CrsGetCurrentHole(), qcb.script.frames[frame].photo, &photo);
+  const u16 rc =
+      PhoLoadHolePhotoNoGrid(CrsGetCurrentHole(), qcb.script.frames[frame].photo, &photo);
   const u16* pixels = QcbPointer<u16>(photo.pixels);
   if (rc || !pixels || photo.width != PHO_WIDTH || photo.height < PHO_HEIGHT) {
     ErrFatalF("The hole presentation could not load photo %u",
@@ -174,7 +174,8 @@ void QcbPreparePicture() {
   }
   void* out = nullptr;
   if (!qcb.pictures[frame]) {
-    if (u16 status = MemAllocateMemory(QCB_PICTURE_PIXELS * 2, &qcb.pictures[frame], &out, MID_QCB, 0)) {
+    if (u16 status =
+            MemAllocateMemory(QCB_PICTURE_PIXELS * 2, &qcb.pictures[frame], &out, MID_QCB, 0)) {
       ErrFatal(status);
       return;
     }
@@ -206,7 +207,8 @@ struct QCB_WIPE {
   u16 window;
 };
 void QcbPut(const QCB_WIPE& w, u32 x, u32 y) {
-  w.pixels[(y + QCB_BORDER) * QCB_WINDOW_WIDTH + x + QCB_BORDER] = w.picture[y * QCB_PICTURE_WIDTH + x];
+  w.pixels[(y + QCB_BORDER) * QCB_WINDOW_WIDTH + x + QCB_BORDER] =
+      w.picture[y * QCB_PICTURE_WIDTH + x];
 }
 void QcbTick(const QCB_WIPE& w, bool repaint) {
   SndPoll();
@@ -297,8 +299,8 @@ void QcbWipeGrid(const QCB_WIPE& w) {
 }
 
 void (*const qcb_wipes[QCB_WIPES])(const QCB_WIPE&) = {
-    QcbWipeDissolve,    QcbWipeBoxIn, QcbWipeBoxOut, QcbWipeCombsAcross,
-    QcbWipeCombsDown,   QcbWipeSlide, QcbWipeGrid,
+    QcbWipeDissolve,  QcbWipeBoxIn, QcbWipeBoxOut, QcbWipeCombsAcross,
+    QcbWipeCombsDown, QcbWipeSlide, QcbWipeGrid,
 };
 
 // --- Frames ---
@@ -465,8 +467,10 @@ u16 QcbReadScript(const char* path, QCB_SCRIPT* s) {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     line[length] = 0;
     // A line cut by the buffer would read its rest as a line of its own.
-    if (length > QCB_LINE_SIZE || (!ended && length == sizeof line - 1)) ok = false;
-    else if (length > 3) ok = QcbReadLine(line, s, &frame);
+    if (length > QCB_LINE_SIZE || (!ended && length == sizeof line - 1))
+      ok = false;
+    else if (length > 3)
+      ok = QcbReadLine(line, s, &frame);
   }
   FilFClose(file);
   return ok ? 1 : 0;
@@ -493,8 +497,8 @@ QCB_CHALK_ENTRY QcbChalkEntry(const u8* buffer, u16 index) {
 void QcbReducePhoto(const u16* photo, u16* picture) {
   for (u32 r = 0; r < QCB_PICTURE_HEIGHT; ++r)
     for (u32 c = 0; c < QCB_PICTURE_WIDTH; ++c)
-      picture[r * QCB_PICTURE_WIDTH + c] =
-          photo[(r * PHO_HEIGHT / QCB_PICTURE_HEIGHT) * PHO_WIDTH + c * PHO_WIDTH / QCB_PICTURE_WIDTH];
+      picture[r * QCB_PICTURE_WIDTH + c] = photo[(r * PHO_HEIGHT / QCB_PICTURE_HEIGHT) * PHO_WIDTH +
+                                                 c * PHO_WIDTH / QCB_PICTURE_WIDTH];
 }
 
 u32 QcbDissolveNext(u32 s) { return (s & 1) ? (s >> 1) ^ QCB_DISSOLVE_TAPS : s >> 1; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../course/photo_fixture.h"
 #include "core/maths.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
@@ -17,7 +18,6 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
-#include "../course/photo_fixture.h"
 #include "video/presentation.h"
 
 namespace {
@@ -52,14 +52,10 @@ i16 StandInProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 const QCB_HOOKS kHooks = {
-    [] { return Rec().replay; },
-    [] { return Rec().commentary; },
-    [] { return Rec().speaking; },
-    [](u16 on) { Rec().speaking_set.push_back(on); },
-    [] { ++Rec().aim_drag_ends; },
-    [] { ++Rec().pre_shot; },
-    [] { return Rec().box_open; },
-    [] { ++Rec().box_closes; },
+    [] { return Rec().replay; },   [] { return Rec().commentary; },
+    [] { return Rec().speaking; }, [](u16 on) { Rec().speaking_set.push_back(on); },
+    [] { ++Rec().aim_drag_ends; }, [] { ++Rec().pre_shot; },
+    [] { return Rec().box_open; }, [] { ++Rec().box_closes; },
     [] { ++Rec().ambient_stops; },
 };
 
@@ -98,19 +94,26 @@ class QcbTest : public PhotoTest {
     ASSERT_EQ(WinCreateWindow(&screen_, WID_QCBGAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
                               480, WIN_ROOT, 16),
               0);
-    ASSERT_EQ(WinCreateWindow(&other_, kOther, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 20, 20, screen_, 0),
+    ASSERT_EQ(
+        WinCreateWindow(&other_, kOther, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 20, 20, screen_, 0), 0);
+    ASSERT_EQ(WinCreateWindow(&qcb_, WID_QCB, CLS_QCB, WSTYLE_HIDDEN, 250, 50, 0, 0, screen_, 4),
               0);
-    ASSERT_EQ(WinCreateWindow(&qcb_, WID_QCB, CLS_QCB, WSTYLE_HIDDEN, 250, 50, 0, 0, screen_, 4), 0);
     BITMAP_INFO frame{};
     frame.format = 6 | 2 << IMG_FORMAT_BYTES_SHIFT;
     frame.width = QCB_WINDOW_WIDTH;
     frame.height = QCB_WINDOW_HEIGHT;
     void* p = nullptr;
-    ASSERT_EQ(MemAllocateMemory(QCB_WINDOW_WIDTH * QCB_WINDOW_HEIGHT * 2, &frame.pixels, &p, MID_BITMAP, 0), 0);
+    ASSERT_EQ(MemAllocateMemory(QCB_WINDOW_WIDTH * QCB_WINDOW_HEIGHT * 2, &frame.pixels, &p,
+                                MID_BITMAP, 0),
+              0);
     std::memset(p, 0, QCB_WINDOW_WIDTH * QCB_WINDOW_HEIGHT * 2);
     ASSERT_EQ(WinSetBitmapInfo(qcb_, &frame), 0);
-    ASSERT_EQ(WinCreateWindow(&text_, WID_QCBTEXT, CLS_TYPEPANEL, WSTYLE_HIDDEN, 262, 264, 236, 56, qcb_, 0), 0);
-    ASSERT_EQ(WinCreateWindow(&view_, WID_VIEWPANELBUTTON, kStandIn, WSTYLE_ENABLED, 248, 440, 20, 20, screen_, 0), 0);
+    ASSERT_EQ(WinCreateWindow(&text_, WID_QCBTEXT, CLS_TYPEPANEL, WSTYLE_HIDDEN, 262, 264, 236, 56,
+                              qcb_, 0),
+              0);
+    ASSERT_EQ(WinCreateWindow(&view_, WID_VIEWPANELBUTTON, kStandIn, WSTYLE_ENABLED, 248, 440, 20,
+                              20, screen_, 0),
+              0);
   }
   u16* Pixels() {
     MEMHANDLE block = 0;
@@ -125,9 +128,11 @@ class QcbTest : public PhotoTest {
     const u16* px = Pixels();
     std::vector<u16> out;
     for (u32 y = 0; y < QCB_PICTURE_HEIGHT; ++y)
-      out.insert(out.end(), px + (y + 4) * QCB_WINDOW_WIDTH + 4, px + (y + 4) * QCB_WINDOW_WIDTH + 260);
+      out.insert(out.end(), px + (y + 4) * QCB_WINDOW_WIDTH + 4,
+                 px + (y + 4) * QCB_WINDOW_WIDTH + 260);
     return out;
   }
+
  protected:
   // Hole 1's photos 1 to 3 and its database.
   void Photos() {
@@ -140,8 +145,9 @@ class QcbTest : public PhotoTest {
   static std::string Chalk(const std::vector<QCB_CHALK_ENTRY>& entries) {
     std::string out;
     for (const QCB_CHALK_ENTRY& e : entries) {
-      const u32 b[8] = {u32(u16(e.x)) & 255, u32(u16(e.x)) >> 8, u32(u16(e.y)) & 255, u32(u16(e.y)) >> 8,
-                        e.word & 255, e.word >> 8 & 255, e.word >> 16 & 255, e.word >> 24};
+      const u32 b[8] = {u32(u16(e.x)) & 255, u32(u16(e.x)) >> 8, u32(u16(e.y)) & 255,
+                        u32(u16(e.y)) >> 8,  e.word & 255,       e.word >> 8 & 255,
+                        e.word >> 16 & 255,  e.word >> 24};
       for (u32 c : b) out += static_cast<char>(c);
     }
     return out;
@@ -193,7 +199,8 @@ TEST_P(QcbTest, TheScriptReaderKeepsItsRulesAndRefusesWhatItMust) {
       {"a chalk name with a colon fails", "ChalkFile=C:X.CHK\n", false},
       {"a chalk name with two dots fails", "ChalkFile=X..CHK\n", false},
       {"a commentary name of 23 characters", "Commentary=" + std::string(23, 'c') + "\n", true},
-      {"a commentary name of 24 characters fails", "Commentary=" + std::string(24, 'c') + "\n", false},
+      {"a commentary name of 24 characters fails", "Commentary=" + std::string(24, 'c') + "\n",
+       false},
       {"a line of 120 characters", "Time=" + std::string(115, '1').replace(0, 1, "9") + "\n", true},
       {"a line of 121 characters fails", "Time=" + std::string(116, '1') + "\n", false},
   };
@@ -234,7 +241,8 @@ TEST_P(QcbTest, TheScriptSetsTheFramesFields) {
 // A script that cannot start leaves the game as it was: nothing hidden, no service asked.
 TEST_P(QcbTest, AScriptThatFailsLeavesThePresentationUnstarted) {
   Screen();
-  for (const char* text : {"Frame=50\n", "Frame=-3\n", "Kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk=1\n", ""}) {
+  for (const char* text :
+       {"Frame=50\n", "Frame=-3\n", "Kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk=1\n", ""}) {
     SCOPED_TRACE(text);
     if (*text)
       Script(text);
@@ -335,11 +343,29 @@ TEST_P(QcbTest, AChalkLineIsThePlusBrushInColourTwentyClippedToThePicture) {
     i16 x0, y0, x1, y1;
     std::set<std::pair<i32, i32>> expected;  // picture points
   } cases[] = {
-      {10, 10, 12, 10, {{9, 10}, {10, 10}, {11, 10}, {12, 10}, {13, 10}, {10, 9}, {11, 9}, {12, 9}, {10, 11}, {11, 11}, {12, 11}}},
+      {10,
+       10,
+       12,
+       10,
+       {{9, 10},
+        {10, 10},
+        {11, 10},
+        {12, 10},
+        {13, 10},
+        {10, 9},
+        {11, 9},
+        {12, 9},
+        {10, 11},
+        {11, 11},
+        {12, 11}}},
       {0, 0, 0, 0, {{0, 0}, {1, 0}, {0, 1}}},
       {255, 191, 255, 191, {{255, 191}, {254, 191}, {255, 190}}},
       {-3, 5, -1, 5, {{0, 5}}},
-      {5, 5, 7, 7, {{5, 5}, {4, 5}, {6, 5}, {5, 4}, {5, 6}, {6, 6}, {7, 6}, {6, 7}, {7, 7}, {8, 7}, {7, 8}}},
+      {5,
+       5,
+       7,
+       7,
+       {{5, 5}, {4, 5}, {6, 5}, {5, 4}, {5, 6}, {6, 6}, {7, 6}, {6, 7}, {7, 7}, {8, 7}, {7, 8}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0));
@@ -379,8 +405,9 @@ TEST_P(QcbTest, AChalkFileReadsAtMostAThousandEntriesAndEndsAfterThem) {
 TEST_P(QcbTest, FramesGiveWayAtTheirTimesFromTheStart) {
   Screen();
   Photos();
-  Script("Frame=0\nPhotoNo=1\nTime=3000\nFrame=1\nPhotoNo=2\nTime=6000\nWipe=1\n"
-         "Frame=2\nPhotoNo=3\nTime=9000\nWipe=2\n");
+  Script(
+      "Frame=0\nPhotoNo=1\nTime=3000\nFrame=1\nPhotoNo=2\nTime=6000\nWipe=1\n"
+      "Frame=2\nPhotoNo=3\nTime=9000\nWipe=2\n");
   QcbStart();
   ASSERT_EQ(QcbIsRunning(), 1);
   const u32 start = Arrivals(QCB_CMD_START).at(0);
@@ -410,8 +437,12 @@ TEST_P(QcbTest, FramesGiveWayAtTheirTimesFromTheStart) {
 TEST_P(QcbTest, ChalkStepsWaitTheirPausesAndAFramePastItsTimeGivesWayAtOnce) {
   Screen();
   Photos();
-  WriteFile(Folder() + "A.CHK", Chalk({{10, 10, 0}, {50, 10, 41 << 1 | 1}, {50, 60, 30 << 1 | 1},
-                                       {100, 100, 20 << 1}, {120, 100, 1}, {-1, 0, 0}}));
+  WriteFile(Folder() + "A.CHK", Chalk({{10, 10, 0},
+                                       {50, 10, 41 << 1 | 1},
+                                       {50, 60, 30 << 1 | 1},
+                                       {100, 100, 20 << 1},
+                                       {120, 100, 1},
+                                       {-1, 0, 0}}));
   Script("Frame=0\nPhotoNo=1\nTime=10\nChalkFile=A.CHK\nFrame=1\nPhotoNo=2\nTime=5000\n");
   QcbStart();
   Run(300);
@@ -432,19 +463,23 @@ TEST_P(QcbTest, ChalkStepsWaitTheirPausesAndAFramePastItsTimeGivesWayAtOnce) {
 TEST_P(QcbTest, APenMoveDrawsNothingAndAFrameWithoutChalkDrawsNoOldStrokes) {
   Screen();
   Photos();
-  WriteFile(Folder() + "A.CHK", Chalk({{10, 10, 0}, {60, 10, 1}, {60, 80, 0}, {90, 80, 1}, {-1, 0, 0}}));
-  Script("Frame=0\nPhotoNo=1\nTime=500\nChalkFile=A.CHK\nFrame=1\nPhotoNo=2\nTime=1500\nWipe=3\n"
-         "Frame=2\nPhotoNo=3\nTime=2500\nChalkFile=MISSING.CHK\n");
+  WriteFile(Folder() + "A.CHK",
+            Chalk({{10, 10, 0}, {60, 10, 1}, {60, 80, 0}, {90, 80, 1}, {-1, 0, 0}}));
+  Script(
+      "Frame=0\nPhotoNo=1\nTime=500\nChalkFile=A.CHK\nFrame=1\nPhotoNo=2\nTime=1500\nWipe=3\n"
+      "Frame=2\nPhotoNo=3\nTime=2500\nChalkFile=MISSING.CHK\n");
   QcbStart();
   Run(300);
   std::vector<u16> with_chalk = Reduced(1);
   std::vector<u16> window(264 * 200, 0);
-  for (u32 y = 0; y < 192; ++y) std::memcpy(window.data() + (y + 4) * 264 + 4, with_chalk.data() + y * 256, 512);
+  for (u32 y = 0; y < 192; ++y)
+    std::memcpy(window.data() + (y + 4) * 264 + 4, with_chalk.data() + y * 256, 512);
   QcbDrawChalkLine(window.data(), 10, 10, 60, 10);
   QcbDrawChalkLine(window.data(), 60, 80, 90, 80);
   std::vector<u16> expected;
   for (u32 y = 0; y < 192; ++y)
-    expected.insert(expected.end(), window.begin() + (y + 4) * 264 + 4, window.begin() + (y + 4) * 264 + 260);
+    expected.insert(expected.end(), window.begin() + (y + 4) * 264 + 4,
+                    window.begin() + (y + 4) * 264 + 260);
   EXPECT_EQ(Inner(), expected);  // and no line from (60, 10) down to (60, 80)
   Run(1000);
   EXPECT_EQ(Inner(), Reduced(2));
@@ -490,7 +525,9 @@ TEST_P(QcbTest, TheWindowStopsOnAClickEscapeAndCommandThreeAndDumpsOnD) {
     WinSendMessage(qcb_, c.message, c.wparam, 0);
     EXPECT_EQ(QcbIsRunning(), c.stops ? 0 : 1);
     EXPECT_EQ(Rec().clicks_266, c.stops ? 1u : 0u);
-    if (c.stops) EXPECT_EQ(WinCountTimers(qcb_, WIN_ANY), 0);
+    if (c.stops) {
+      EXPECT_EQ(WinCountTimers(qcb_, WIN_ANY), 0);
+    }
     QcbStop();
   }
 }
@@ -560,7 +597,9 @@ TEST_P(QcbTest, TheReplayButtonShowsItsPressAndStartsThePresentation) {
   Photos();
   Script("Frame=0\nPhotoNo=1\nTime=5000\n");
   u16 button = 0;
-  ASSERT_EQ(WinCreateWindow(&button, WID_QCBREPLAY, CLS_QCBREPLAYBUTTON, WSTYLE_ENABLED, 10, 400, 0, 0, screen_, 0), 0);
+  ASSERT_EQ(WinCreateWindow(&button, WID_QCBREPLAY, CLS_QCBREPLAYBUTTON, WSTYLE_ENABLED, 10, 400, 0,
+                            0, screen_, 0),
+            0);
   MEMHANDLE caption = 0;
   void* p = nullptr;
   ASSERT_EQ(MemAllocateMemory(7, &caption, &p, MID_WIN, 0), 0);
