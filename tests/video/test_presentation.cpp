@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../course/photo_fixture.h"
+#include "audio/sound_fixture.h"
 #include "core/maths.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
@@ -620,20 +621,30 @@ TEST_P(QcbTest, TheReplayButtonShowsItsPressAndStartsThePresentation) {
   EXPECT_EQ(colour(), QCB_NORMAL_COLOUR);
 }
 
+// With the saved switch on, the frame's sample plays as speech (heard in the capture) while
+// its section types in 297; with it off the section still types and nothing is heard.
 TEST_P(QcbTest, ACaptionTypesWithAndWithoutTheSpeakingSwitch) {
   Screen();
   Photos();
-  std::string sample(22050, '\x11');  // two seconds of speech codes
-  WriteFile(Folder() + "English/Q0100.SPK", sample);
+  ASSERT_EQ(StartSound(), 1);
+  WriteFile(Folder() + "English/Q0100.SPK",
+            sound_test::Segment(sound_test::Cosine(22050, 441, 8000)));
   Captions("[H01F0] Q0100.SPK\nHole one, par four.\n");
   Script("Frame=0\nPhotoNo=1\nTime=4000\nSoundFile=H01F0\n");
   for (u16 speaking : {1, 0}) {
     SCOPED_TRACE(speaking);
     Rec().speaking = speaking;
+    const size_t before = sound_test::CapturedFrames();
     QcbStart();
     Run(50);
-    EXPECT_EQ(TypGetSpeechEnd() != 0, speaking == 1);
-    Run(1500);
+    bool speech = false;
+    for (u32 v = 0; v < VOICE_COUNT; ++v)
+      speech |= voice_get(v)->effect == SFX_SPEECH && dsound_is_playing(v);
+    EXPECT_EQ(speech, speaking == 1);
+    Run(500);
+    const size_t heard = sound_test::CapturedFrames() - before;
+    EXPECT_EQ(sound_test::Rms(sound_test::Channel(0, before, heard)) > 500, speaking == 1);
+    Run(1000);
     EXPECT_STREQ(TypGetChannel(3)->line[3], "Hole one, par four.");
     QcbStop();
   }
