@@ -442,6 +442,15 @@ void QcbFreeSpeech() {
   SndStopSpeech();
   MemFreeMemory(&qcb.speech);
 }
+
+// The presentation's blocks freed and the commentary's switch given back: no longer running.
+void QcbRelease() {
+  QcbFreePictures();
+  QcbFreeSpeech();
+  if (QcbCommentaryRunning() && qcb_hooks.set_speaking) qcb_hooks.set_speaking(qcb.saved_speaking);
+  qcb.running = 0;
+  qcb.finishing = 0;
+}
 }  // namespace
 
 void QcbSetHooks(const QCB_HOOKS* hooks) { qcb_hooks = hooks ? *hooks : QCB_HOOKS{}; }
@@ -463,11 +472,10 @@ u16 QcbReadScript(const char* path, QCB_SCRIPT* s) {
   i32 n;
   while (ok && (n = FilFGetLine(line, sizeof line, file)) >= 0) {
     size_t length = static_cast<size_t>(n);
-    const bool ended = length > 0 && line[length - 1] == '\n';
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     line[length] = 0;
-    // A line cut by the buffer would read its rest as a line of its own.
-    if (length > QCB_LINE_SIZE || (!ended && length == sizeof line - 1))
+    // A line cut by the buffer (longer than it may be) would read its rest as a line of its own.
+    if (length > QCB_LINE_SIZE)
       ok = false;
     else if (length > 3)
       ok = QcbReadLine(line, s, &frame);
@@ -605,11 +613,7 @@ void QcbStart() {
 
 void QcbStop() {
   if (!qcb.running) return;
-  QcbFreePictures();
-  QcbFreeSpeech();
-  if (QcbCommentaryRunning() && qcb_hooks.set_speaking) qcb_hooks.set_speaking(qcb.saved_speaking);
-  qcb.running = 0;
-  qcb.finishing = 0;
+  QcbRelease();
   WinResetPreviousPointerWindow();
   WinSetPointerWindow(0);
   if (const u16 window = QcbWindow()) {
@@ -628,7 +632,7 @@ i16 QcbWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (message) {
     case MSG_CLICK: QcbStop(); return 1;
     case MSG_KEY:
-      if (!WinTestStyle(window, WSTYLE_ENABLED)) return 0;
+      if (!WinTestStyle(window, WSTYLE_ENABLED)) break;
       if (wparam == QCB_ESCAPE) {
         QcbStop();
         return 1;
@@ -637,8 +641,12 @@ i16 QcbWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
         MemDumpDefragInfo(1);
         return 1;
       }
-      return 0;
+      break;
     case MSG_DESTROY:
+      // The window goes with the game screen: nothing is left to show the presentation in.
+      WinKillTimers(window, MSG_COMMAND);
+      if (qcb.running) QcbRelease();
+      break;
     case MSG_HIDE: WinKillTimers(window, MSG_COMMAND); break;
     case MSG_COMMAND:
       if (wparam == QCB_CMD_STOP || wparam == QCB_CMD_RESTART ||

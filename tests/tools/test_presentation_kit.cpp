@@ -24,11 +24,6 @@
 #include "video/presentation.h"
 
 namespace {
-u16 TeePhoto(u16* out) {
-  *out = 1;
-  return 0;
-}
-
 TEST(PresentationKit, AFrameLastsLongEnoughForItsChalkAndItsSpeech) {
   const struct {
     u32 chalk, speech, expected;
@@ -69,12 +64,7 @@ class InstalledPresentationTest : public PhotoTest {
  protected:
   void SetUp() override {
     PhotoTest::SetUp();
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
-    static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr,  nullptr, nullptr,
-                                    nullptr, nullptr, TeePhoto, nullptr};
-    CrsSetHooks(&hooks);
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
     PltClockSetVirtual(5000, 1);
     ASSERT_EQ(FntLoadFonts(), 0);
     ASSERT_EQ(WinStartup(), 0);

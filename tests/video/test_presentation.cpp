@@ -523,8 +523,10 @@ TEST_P(QcbTest, TheWindowStopsOnAClickEscapeAndCommandThreeAndDumpsOnD) {
     QcbStart();
     Run(100);
     ASSERT_EQ(QcbIsRunning(), 1);
+    const bool had_report = FileExists("DEFRAG");
     WinSendMessage(qcb_, c.message, c.wparam, 0);
     EXPECT_EQ(QcbIsRunning(), c.stops ? 0 : 1);
+    EXPECT_EQ(FileExists("DEFRAG"), had_report || (c.message == MSG_KEY && c.wparam == 'D'));
     EXPECT_EQ(Rec().clicks_266, c.stops ? 1u : 0u);
     if (c.stops) {
       EXPECT_EQ(WinCountTimers(qcb_, WIN_ANY), 0);
@@ -581,6 +583,10 @@ TEST_P(QcbTest, HidingTheWindowRemovesItsTimedCommandsAndThirtyEightRestarts) {
   EXPECT_EQ(Arrivals(QCB_CMD_START).size(), 1u);
   EXPECT_FALSE(WinTestStyle(qcb_, WSTYLE_HIDDEN));
   EXPECT_EQ(Inner(), Reduced(1));
+  // Destroyed with the game screen, it leaves no presentation running and no timer.
+  WinDestroyWindow(&screen_);
+  EXPECT_EQ(QcbIsRunning(), 0);
+  EXPECT_EQ(WinCountTimers(WIN_ANY, MSG_COMMAND), 0);
 }
 
 TEST_P(QcbTest, NothingStartsWhileASavedShotIsReplayed) {
