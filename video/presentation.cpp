@@ -76,7 +76,8 @@ u16 QcbWindow() { return WinIsWindowIDInUse(WID_QCB) ? WinGetWinHandleFromWindow
 u16* QcbWindowPixels(u16 window) {
   BITMAP_INFO* info = nullptr;
   if (!window || WinGetBitmapInfo(window, &info) != 0 || !info) return nullptr;
-  if (info->width < QCB_WINDOW_WIDTH || info->height < QCB_WINDOW_HEIGHT) return nullptr;
+  // Rows of the frame picture's width; the photo's part at its top.
+  if (info->width != QCB_WINDOW_WIDTH || info->height < QCB_WINDOW_HEIGHT) return nullptr;
   return QcbPointer<u16>(info->pixels);
 }
 

@@ -3,6 +3,7 @@
 // hole's, its chalk stays in the picture, its sections and samples load, its times leave the
 // speech room and its captions fit the panel; and a run over the game screen, with frames dumped
 // to look at.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -223,12 +224,21 @@ TEST_P(InstalledPresentationTest, HoleOnesPresentationRunsOverTheGameScreen) {
       WinCreateWindow(&text, WID_QCBTEXT, CLS_TYPEPANEL, WSTYLE_HIDDEN, 262, 264, 236, 56, qcb, 0),
       0);
   ASSERT_EQ(QcbReadScript((general_ + "English\\HOLE01.ENG").c_str(), &script_), 1);
-  QcbStart();
-  ASSERT_EQ(QcbIsRunning(), 1);
-  // The reduced tee photo inside the frame; the frame's edge around it.
+  // What an earlier run left in the window goes: it is rebuilt from its frame picture.
   BITMAP_INFO* info = nullptr;
   ASSERT_EQ(WinGetBitmapInfo(qcb, &info), 0);
+  const u16 board = Bytes(info->pixels)[240 * 264 + 132];
+  {
+    void* p = nullptr;
+    ASSERT_EQ(MemGetPointerFromID(info->pixels, &p), 0);
+    std::fill_n(static_cast<u16*>(p), 264 * 274, u16{0x1234});
+  }
+  QcbStart();
+  ASSERT_EQ(QcbIsRunning(), 1);
+  ASSERT_EQ(WinGetBitmapInfo(qcb, &info), 0);
   std::vector<u16> window = Bytes(info->pixels);
+  EXPECT_EQ(window[240 * 264 + 132], board);
+  // The reduced tee photo inside the frame.
   BITMAP_INFO tee{};
   ASSERT_EQ(PhoLoadHolePhotoNoGrid(1, script_.frames[0].photo, &tee), 0);
   std::vector<u16> reduced(256 * 192);

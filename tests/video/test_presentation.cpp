@@ -409,8 +409,10 @@ TEST_P(QcbTest, FramesGiveWayAtTheirTimesFromTheStart) {
   Script(
       "Frame=0\nPhotoNo=1\nTime=3000\nFrame=1\nPhotoNo=2\nTime=6000\nWipe=1\n"
       "Frame=2\nPhotoNo=3\nTime=9000\nWipe=2\n");
+  WinSetTimer(100, screen_, QCB_SCENE_REDRAW_MESSAGE, 0, 0);
   QcbStart();
   ASSERT_EQ(QcbIsRunning(), 1);
+  EXPECT_EQ(WinCountTimers(screen_, QCB_SCENE_REDRAW_MESSAGE), 0);
   const u32 start = Arrivals(QCB_CMD_START).at(0);
   EXPECT_TRUE(WinTestStyle(other_, WSTYLE_HIDDEN));
   EXPECT_FALSE(WinTestStyle(other_, WSTYLE_ENABLED));
