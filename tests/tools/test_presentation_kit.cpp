@@ -84,21 +84,34 @@ class InstalledPresentationTest : public PhotoTest {
     general_ = folder;
   }
   struct FOLDER_SCRIPT {
+    u8 hole;
     std::string folder, code;
     QCB_SCRIPT script;
   };
-  // The scripts of hole 1 in every language folder, under every code.
+  // The scripts the installation holds, of every hole in every language folder under every
+  // code, hole after hole.
   std::vector<FOLDER_SCRIPT> Scripts() {
     std::vector<FOLDER_SCRIPT> out;
-    for (const char* folder : {"English", "Deutsch", "Francais", "Espanol", "Italiano"})
-      for (const char* code : demo_language_codes) {
-        FOLDER_SCRIPT s{folder, code, {}};
-        const std::string path = general_ + folder + "\\HOLE01." + code;
-        if (FilAccess(path.c_str(), 0) != 0) continue;
-        EXPECT_EQ(QcbReadScript(path.c_str(), &s.script), 1) << path;
-        out.push_back(s);
-      }
+    for (u8 hole = 1; hole <= CRS_HOLES; ++hole)
+      for (const char* folder : {"English", "Deutsch", "Francais", "Espanol", "Italiano"})
+        for (const char* code : demo_language_codes) {
+          FOLDER_SCRIPT s{hole, folder, code, {}};
+          char name[16];
+          std::snprintf(name, sizeof name, "\\HOLE%02u.", hole);
+          const std::string path = general_ + folder + name + code;
+          if (FilAccess(path.c_str(), 0) != 0) continue;
+          EXPECT_EQ(QcbReadScript(path.c_str(), &s.script), 1) << path;
+          out.push_back(s);
+        }
     return out;
+  }
+  // Makes a hole current with its photo database.
+  void UseHole(u8 hole) {
+    if (hole == CrsGetCurrentHole() && database_) return;
+    MemFreeMemory(&database_);
+    CrsSetCurrentHole(hole);
+    u16 count = 0;
+    ASSERT_EQ(PhoLoadDatabase(hole, &database_, &count), 0);
   }
   std::string general_;
   QCB_SCRIPT script_{};
@@ -108,7 +121,8 @@ TEST_P(InstalledPresentationTest, EveryScriptStartsOnTheHolesPhotosWithChalkInTh
   const std::vector<FOLDER_SCRIPT> scripts = Scripts();
   ASSERT_GE(scripts.size(), 5u);  // English under every code at least
   for (const FOLDER_SCRIPT& s : scripts) {
-    SCOPED_TRACE(s.folder + " " + s.code);
+    SCOPED_TRACE(std::to_string(s.hole) + " " + s.folder + " " + s.code);
+    ASSERT_NO_FATAL_FAILURE(UseHole(s.hole));
     EXPECT_EQ(s.script.last, DEMO_QCB_FRAMES - 1);
     for (u16 f = 0; f <= s.script.last; ++f) {
       const QCB_FRAME& frame = s.script.frames[f];
@@ -145,7 +159,7 @@ TEST_P(InstalledPresentationTest, EverySectionLoadsItsSpeechFitsItsTimeAndItsCap
                             WIN_ROOT, 0),
             0);
   for (const FOLDER_SCRIPT& s : scripts) {
-    SCOPED_TRACE(s.folder + " " + s.code);
+    SCOPED_TRACE(std::to_string(s.hole) + " " + s.folder + " " + s.code);
     const std::string folder = general_ + s.folder + "\\";
     const std::string captions = folder + "QCBTXT." + s.code;
     u32 previous = 0;
