@@ -184,7 +184,7 @@ TEST_P(InstalledPresentationTest, EverySectionLoadsItsSpeechFitsItsTimeAndItsCap
       const u32 bytes = TypLoadSpeech((folder + sample).c_str(), &speech);
       EXPECT_GT(bytes, 1000u) << sample;
       MemFreeMemory(&speech);
-      const u32 speech_ms = bytes * 2 * 1000 / 22050 + 1;
+      const u32 speech_ms = (bytes * 2000 + 22049) / 22050;  // its duration, rounded up
       std::vector<u8> chalk(QCB_CHALK_BUFFER_SIZE);
       u32 chalk_ms = 0;
       for (u16 i = 0, n = QcbReadChalk((general_ + frame.chalk).c_str(), chalk.data()); i < n; ++i)
