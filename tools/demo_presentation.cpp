@@ -487,7 +487,13 @@ bool DemoWritePresentations(const DEMO_TARGET& target, const CB_COURSE& course,
     std::string database;
     if (!DemoReadWhole(program + "HOLE" + DemoQcbTwo(h) + ".DBF", &database))
       return DemoQcbFail(error, "cannot read the photo database of hole " + std::to_string(h));
-    const std::vector<DEMO_QCB_PHOTO> photos = DemoQcbReadDatabase(database);
+    // The hole's ordinary photos: any numbered after them are views of the ball's flight.
+    std::vector<DEMO_QCB_PHOTO> photos = DemoQcbReadDatabase(database);
+    const u16 ordinary = built.holes[h - 1]->photo_count;
+    if (ordinary)
+      photos.erase(std::remove_if(photos.begin(), photos.end(),
+                                  [&](const DEMO_QCB_PHOTO& p) { return p.photo > ordinary; }),
+                   photos.end());
     HOLE_INFO info;
     bool ok = CbLoadHole(static_cast<u8>(h), &info);
     for (u32 l = 0; ok && l < languages; ++l) {
