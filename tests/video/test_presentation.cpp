@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@ enum : u16 { kStandIn = 120, kOther = 201 };
 struct QCB_RECORD {
   u32 clicks_266 = 0, pre_shot = 0, aim_drag_ends = 0, ambient_stops = 0, box_closes = 0;
   u32 paints = 0;
-  u32 md_dumps = 0;
+  std::vector<u32> paints_at;  // the window's repaints before each command
   u16 speaking = 1, commentary = 1, replay = 0, box_open = 0;
   std::vector<u16> speaking_set;
   std::vector<std::pair<u16, u32>> commands;  // code, clock ms
@@ -44,7 +43,10 @@ u32 ClockMs() {
 }
 i16 CountingQcbProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message == MSG_PAINT) ++Rec().paints;
-  if (message == MSG_COMMAND) Rec().commands.push_back({wparam, ClockMs()});
+  if (message == MSG_COMMAND) {
+    Rec().commands.push_back({wparam, ClockMs()});
+    Rec().paints_at.push_back(Rec().paints);
+  }
   return QcbWindowProc(window, message, wparam, lparam);
 }
 i16 StandInProc(u16 window, u16 message, u16 wparam, u32 lparam) {
@@ -407,8 +409,8 @@ TEST_P(QcbTest, FramesGiveWayAtTheirTimesFromTheStart) {
   Screen();
   Photos();
   Script(
-      "Frame=0\nPhotoNo=1\nTime=3000\nFrame=1\nPhotoNo=2\nTime=6000\nWipe=1\n"
-      "Frame=2\nPhotoNo=3\nTime=9000\nWipe=2\n");
+      "Frame=0\nPhotoNo=1\nTime=3000\nFrame=1\nPhotoNo=2\nTime=6000\n"
+      "Frame=2\nPhotoNo=3\nTime=9000\nWipe=1\n");
   WinSetTimer(100, screen_, QCB_SCENE_REDRAW_MESSAGE, 0, 0);
   QcbStart();
   ASSERT_EQ(QcbIsRunning(), 1);
@@ -429,6 +431,13 @@ TEST_P(QcbTest, FramesGiveWayAtTheirTimesFromTheStart) {
     EXPECT_GE(next[i] - start, 3000 * (i + 1));
     EXPECT_LE(next[i] - start, 3000 * (i + 1) + 30);
   }
+  // Frame 1, without a Wipe line, comes in by the dissolve (31 repaints), frame 2 by the box
+  // closing in (25), each with the repaint of its full copy.
+  std::vector<u32> wipe_paints;
+  for (size_t i = 0; i + 1 < Rec().commands.size(); ++i)
+    if (Rec().commands[i].first == QCB_CMD_NEXT_FRAME && i + 1 < Rec().paints_at.size())
+      wipe_paints.push_back(Rec().paints_at[i + 1] - Rec().paints_at[i]);
+  EXPECT_EQ(wipe_paints, (std::vector<u32>{32, 26, 0}));
   EXPECT_EQ(QcbIsRunning(), 0);
   EXPECT_EQ(Rec().clicks_266, 1u);
   EXPECT_EQ(Rec().pre_shot, 1u);
