@@ -638,8 +638,9 @@ TEST_P(QcbTest, TheReplayButtonShowsItsPressAndStartsThePresentation) {
   EXPECT_EQ(colour(), QCB_NORMAL_COLOUR);
 }
 
-// With the saved switch on, the frame's sample plays as speech (heard in the capture) while
-// its section types in 297; with it off the section still types and nothing is heard.
+// With the saved switch on, the frame's sample plays as speech, heard in the capture at the
+// level of speech, while its section types in 297; with it off the section still types and
+// nothing is heard.
 TEST_P(QcbTest, ACaptionTypesWithAndWithoutTheSpeakingSwitch) {
   Screen();
   Photos();
@@ -648,20 +649,34 @@ TEST_P(QcbTest, ACaptionTypesWithAndWithoutTheSpeakingSwitch) {
             sound_test::Segment(sound_test::Cosine(22050, 441, 8000)));
   Captions("[H01F0] Q0100.SPK\nHole one, par four.\n");
   Script("Frame=0\nPhotoNo=1\nTime=4000\nSoundFile=H01F0\n");
+  // The level of the capture over 200 ms from the first sound heard after frame `from`.
+  auto level_after = [](size_t from) {
+    const std::vector<i16>& c = PltAudioCaptured();
+    size_t onset = from;
+    while (2 * onset < c.size() && c[2 * onset] == 0) ++onset;
+    return sound_test::Rms(sound_test::Channel(0, onset, 4410));
+  };
+  // The sample played as speech on its own, at the format the presentation sets.
+  SndSetOutputFormat(22050, 60);
+  MEMHANDLE block = 0;
+  size_t before = sound_test::CapturedFrames();
+  TypPlaySpeech(TypLoadSpeech("DISC\\course01\\GENERAL\\English\\Q0100.SPK", &block), &block);
+  Run(2500);
+  const f64 level = level_after(before);
+  ASSERT_GT(level, 500);
+  MemFreeMemory(&block);
   for (u16 speaking : {1, 0}) {
     SCOPED_TRACE(speaking);
     Rec().speaking = speaking;
-    const size_t before = sound_test::CapturedFrames();
+    before = sound_test::CapturedFrames();
     QcbStart();
     Run(50);
     bool speech = false;
     for (u32 v = 0; v < VOICE_COUNT; ++v)
       speech |= voice_get(v)->effect == SFX_SPEECH && dsound_is_playing(v);
     EXPECT_EQ(speech, speaking == 1);
-    Run(500);
-    const size_t heard = sound_test::CapturedFrames() - before;
-    EXPECT_EQ(sound_test::Rms(sound_test::Channel(0, before, heard)) > 500, speaking == 1);
-    Run(1000);
+    Run(1500);
+    EXPECT_NEAR(level_after(before), speaking ? level : 0, level * 0.05);
     EXPECT_STREQ(TypGetChannel(3)->line[3], "Hole one, par four.");
     QcbStop();
   }
