@@ -4,6 +4,7 @@
 // speech room and its captions fit the panel; and a run over the game screen, with frames dumped
 // to look at.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -142,6 +143,11 @@ TEST_P(InstalledPresentationTest, EveryScriptStartsOnTheHolesPhotosWithChalkInTh
         EXPECT_TRUE(e.x >= 0 && e.x < 256 && e.y >= 0 && e.y < 192) << frame.chalk << " " << i;
         const u32 pause = e.word >> 1;
         EXPECT_TRUE(pause >= 10 && pause <= 20) << pause;
+        // A line is drawn between close points: the chalk follows its path.
+        if (i > 0 && (e.word & 1)) {
+          const QCB_CHALK_ENTRY p = QcbChalkEntry(chalk.data(), static_cast<u16>(i - 1));
+          EXPECT_LE(std::hypot(e.x - p.x, e.y - p.y), 4.0) << frame.chalk << " " << i;
+        }
       }
       EXPECT_EQ(QcbChalkEntry(chalk.data(), 0).word & 1, 0u) << "a stroke starts with a move";
     }
