@@ -15,6 +15,7 @@
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
+#include "video/presentation.h"
 
 namespace {
 u16 GamAnimationSpan(ANM_GOLFER_SPAN* out, u16 mode) {
@@ -62,4 +63,8 @@ void GamInstallHooks() {
   static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
                                    LesIsLessonActive, nullptr,         nullptr};
   ShdSetHooks(&shadow);
+  // The commentary, the aim drag, the options box and the ambient control have no service yet.
+  static const QCB_HOOKS presentation = {
+      GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  QcbSetHooks(&presentation);
 }

@@ -15,6 +15,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "swing/clubs.h"
+#include "video/presentation.h"
 
 namespace {
 const u16 GAM_ROOT_CHILD_SLOTS = 4;
@@ -60,6 +61,7 @@ u16 GamInit() {
   WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
   WinRegisterClass(CLS_SHADOW, SHD_CLASS_BYTES, ShdWindowProc);
   BspLoadBallSprite();
+  QcbRegisterClasses();
   PhoInitCache();
   CldInit();
   gam_started = 1;
