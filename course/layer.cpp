@@ -1,8 +1,10 @@
 #include "course/layer.h"
 
 #include "course/course.h"
+#include "course/flag.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/overlay.h"
 #include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
@@ -38,7 +40,9 @@ void WldResetLayer() {
   CldResetModule();
   PhoChoiceResetModule();
   SolResetModule();
-  FlgPendingSetShown(1);
+  FlgResetModule();
+  OvlResetModule();
+  AnmPendingSetAltViewShown(0);
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
@@ -64,4 +68,6 @@ void WldResetLayer() {
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
+  FlgSetHooks(nullptr);
+  OvlSetHooks(nullptr);
 }

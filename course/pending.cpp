@@ -8,6 +8,7 @@ namespace {
 f64 ter_slope = 0;
 OCC_MASK_FAKE occ_fake = nullptr;
 DIV_PENDING_CALLS div_calls;
+DIV_OVERLAY_FAKE div_overlay_fake;
 
 void DivKeepPosition(const i32 position[3]) {
   for (int i = 0; i < 3; ++i) div_calls.position[i] = position[i];
@@ -18,6 +19,7 @@ void CrsPendingReset() {
   ter_slope = 0;
   occ_fake = nullptr;
   div_calls = DIV_PENDING_CALLS{};
+  div_overlay_fake = DIV_OVERLAY_FAKE{};
 }
 
 f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
@@ -75,3 +77,16 @@ i32 DivSizeForClub(u16 club, f32 depth, u16 full) {
 }
 
 const DIV_PENDING_CALLS* DivPendingCalls() { return &div_calls; }
+
+void DivOverlayBeginShot() {
+  if (div_overlay_fake.begin_shot) div_overlay_fake.begin_shot();
+}
+void DivOverlayEndShot() {
+  if (div_overlay_fake.end_shot) div_overlay_fake.end_shot();
+}
+void DivOverlayAddSprites() {
+  if (div_overlay_fake.add_sprites) div_overlay_fake.add_sprites();
+}
+void DivPendingSetOverlayClient(const DIV_OVERLAY_FAKE* fake) {
+  div_overlay_fake = fake ? *fake : DIV_OVERLAY_FAKE{};
+}

@@ -2,6 +2,8 @@
 #include "game/install.h"
 
 #include "core/error.h"
+#include "course/flag.h"
+#include "course/overlay.h"
 #include "course/photochoice.h"
 #include "game/pending.h"
 #include "game/player.h"
@@ -55,4 +57,8 @@ void GamInstallHooks() {
       PlrGetBallPosition, PlrSetBallPosition,  PlrGetBallLie, PlrGetPhotoNumber,
       PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
   PhoSetPlayerHooks(&photo);
+  static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
+  FlgSetHooks(&flag);
+  static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
+  OvlSetHooks(&overlays);
 }

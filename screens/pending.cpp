@@ -2,6 +2,8 @@
 // cannot start yet, so the game main falls back to the main menu.
 #include "screens/pending.h"
 
+#include <algorithm>
+
 #include "core/files.h"
 #include "core/maths.h"
 #include "gfx/toolkit/typewriter.h"
@@ -43,6 +45,12 @@ void LesEnableSpeech() {}
 
 u16 LesIsLessonActive() { return les_lesson_active; }
 void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
+u16 LesGetPanelRect(i16 rectangle[4]) {
+  if (!les_lesson_active) return 0;
+  const i16 panel[4] = {0, 368, 640, 480};
+  std::copy(panel, panel + 4, rectangle);
+  return 1;
+}
 u16 LesGetVideoWindow() { return les_video_window; }
 void LesPendingSetVideoWindow(u16 window) { les_video_window = window; }
 i16 LesStepTextChannels() {

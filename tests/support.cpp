@@ -136,6 +136,7 @@ void StartupTest::WriteToolkitData() {
   ASSERT_TRUE(DemoBuildGameText(0, &text, &error)) << error;
   WriteFile("DATA/GOLFTXT.ENG", text);
   ASSERT_TRUE(DemoWriteToolkitArt(target));
+  ASSERT_TRUE(DemoWriteFlagPictures(target));
 }
 
 void StartupTest::WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects) {
