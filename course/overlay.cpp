@@ -118,7 +118,8 @@ void OvlApplyOccluders(MASK_RECT* mask, i32 depth) {
     OvlClearWindow(mask, WID_POLE);
     OvlClearWindow(mask, WID_FLAGTIMER);
   }
-  if (WinIsFeedbackBarShown()) WinMaskFeedbackBar(mask->mask, inclusive);
+  if (WinIsWindowIDInUse(WID_FEEDBACKBAR) && WinIsFeedbackBarShown())
+    WinMaskFeedbackBar(mask->mask, inclusive);
   MASK_RECT panel{};
   if (ovl_hooks.lesson_panel_rect && ovl_hooks.lesson_panel_rect(&panel.left))
     MskCombine(mask, &panel, MSK_CLEAR);
@@ -162,9 +163,14 @@ u16 OvlAllocate(MEMHANDLE* handle, u32 bytes, u8 memory_id) {
   return MemAllocateMemory(bytes, handle, &p, memory_id, 0) == 0 ? 1 : 0;
 }
 
+// A block grown keeping its contents; a new one (made for a zero handle) gets the memory id.
 u16 OvlGrow(MEMHANDLE* handle, u32 bytes, u8 memory_id) {
+  const bool made = *handle == 0;
   if (MemReallocMemory(handle, static_cast<i32>(bytes)) != 0) return 0;
-  MemSetMemoryIDIfUnset(*handle, memory_id);
+  if (made)
+    MemSetMemoryID(*handle, memory_id);
+  else
+    MemSetMemoryIDIfUnset(*handle, memory_id);
   return 1;
 }
 
