@@ -4,6 +4,7 @@
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/occlusion.h"
 #include "course/overlay.h"
 #include "course/pending.h"
 #include "course/photo.h"
@@ -36,6 +37,7 @@ void WldResetLayer() {
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  OccResetModule();
   PhoResetModule();
   CldResetModule();
   PhoChoiceResetModule();

@@ -6,7 +6,6 @@
 
 namespace {
 f64 ter_slope = 0;
-OCC_MASK_FAKE occ_fake = nullptr;
 DIV_PENDING_CALLS div_calls;
 DIV_OVERLAY_FAKE div_overlay_fake;
 
@@ -17,7 +16,6 @@ void DivKeepPosition(const i32 position[3]) {
 
 void CrsPendingReset() {
   ter_slope = 0;
-  occ_fake = nullptr;
   div_calls = DIV_PENDING_CALLS{};
   div_overlay_fake = DIV_OVERLAY_FAKE{};
 }
@@ -37,11 +35,6 @@ u16 ShdLoad(const char* name) {
 }
 u16 ShdLoadChecked(const char* name) { return ShdLoad(name); }
 void ShdFree() {}
-
-u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind) {
-  return occ_fake ? occ_fake(mask, rectangle, depth, view, cache_kind) : 0;
-}
-void OccPendingSetMask(OCC_MASK_FAKE fake) { occ_fake = fake; }
 
 void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }
 

@@ -16,6 +16,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/port.h"
+#include "course/occlusion.h"
 #include "course/pending.h"
 #include "course/shear.h"
 #include "gfx/image.h"
@@ -448,7 +449,7 @@ TEST_F(AnimationTest, HiddenPixelsAreNeverWrittenAndEachFrameMarksOneRectangle) 
   StartDisplay(16);
   WriteFilm(20, 10, 5, 9, 2);
   fake_left = 1;
-  OccPendingSetMask(HideLeftHalf);
+  OccSetMaskFake(HideLeftHalf);
   u16* screen = LoadOverBackground();
   const u16 x = Placed().x, y = Placed().y;
   const std::vector<u16> film = Body(20, 10, 0);
