@@ -30,6 +30,7 @@ const u16 FLG_MIN_POLE_HEIGHT = 16, FLG_MIN_TOP_SIDE = 6;
 const f32 FLG_POLE_WIDTH_ROUNDING = 1.15f;
 const f64 FLG_TOP_FACTOR = 2.0;  // the flag top is drawn at twice the pole's scale
 const f64 FLG_TICKS_PER_MS = 1193.0465;
+const f64 FLG_SCALE_SLACK = 1e-4;
 const u16 FLG_WAVE_STEP_MS = 25;
 const char FLG_TOP_FILE[] = "FLAGTOP.QGB";
 const char FLG_POLE_FILE[] = "FLAGPOLE.TGA";
@@ -72,8 +73,11 @@ u8 FlgFormat() {
   return static_cast<u8>(0x80 | layout);
 }
 
+// A side at the flag's scale; the float scale of a whole pixel height must give it back
+// whole, not a hair below.
 u16 FlgScaledSide(u16 side, f64 factor, u16 minimum) {
-  const i32 scaled = static_cast<i32>(side * static_cast<f64>(flg.scale) * factor);
+  const i32 scaled =
+      static_cast<i32>(side * static_cast<f64>(flg.scale) * factor + FLG_SCALE_SLACK);
   return static_cast<u16>(std::max<i32>(scaled, minimum));
 }
 
