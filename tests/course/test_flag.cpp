@@ -15,9 +15,10 @@
 #include "course/zbuffer.h"
 #include "game/pending.h"
 #include "gfx/draw.h"
-#include "gfx/screen_fixture.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "photo_fixture.h"
 #include "swing/pending.h"
 #include "swing/wind.h"
 #include "tools/demo_course.h"
@@ -26,6 +27,16 @@ namespace {
 const i32 M = 65536;  // a metre
 const f64 kTicksPerMs = 1193.0465;
 enum : u16 { GAMESCREEN_CLASS = 194, BITMAP_CLASS = 28 };
+
+struct RECT {
+  i16 x, y;
+  u16 w, h;
+};
+RECT Rect(u16 wid) {
+  RECT r{};
+  WinGetRectFromWindowID(wid, &r.x, &r.y, &r.w, &r.h);
+  return r;
+}
 
 std::vector<i32> facts;  // values of the visibility fact, in order
 u16 lie = 0;
@@ -100,15 +111,6 @@ class FlagTest : public LayoutTest {
     const i32 pin[3] = {x, y, z};
     CrsSetPinPosition(pin);
     FlgPlace();
-  }
-  struct RECT {
-    i16 x, y;
-    u16 w, h;
-  };
-  static RECT Rect(u16 wid) {
-    RECT r{};
-    WinGetRectFromWindowID(wid, &r.x, &r.y, &r.w, &r.h);
-    return r;
   }
   // The screen point of a world point in view 1, halved.
   static void Screen(const i32 point[3], i16* x, i16* y) {
@@ -422,4 +424,129 @@ TEST_P(FlagTest, PaintingLeavesOutTheHiddenPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FlagTest, testing::Values(16u));
+}  // namespace
+
+namespace {
+u16 installed_photo = 1;
+u16 InstalledPhoto(u16* out) {
+  *out = installed_photo;
+  return 0;
+}
+
+// The flag over the quick installation's photos of hole 1, dumped for review.
+class InstalledFlagTest : public PhotoTest {
+ protected:
+  void SetUp() override {
+    PhotoTest::SetUp();
+    const std::string root = VERDANT_DEMO_DATA;
+    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
+    CfgLoadSettings();
+    static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr,        nullptr, nullptr,
+                                    nullptr, nullptr, InstalledPhoto, nullptr};
+    CrsSetHooks(&hooks);
+    CamSetViewport(1280, 960, 0, 0, 1);
+    ASSERT_EQ(WinStartup(), 0);
+    WinCreateRootWindow(8);
+    WinRegisterClass(GAMESCREEN_CLASS, 4, WinBitmapProc);
+    WinRegisterClass(BITMAP_CLASS, 4, WinBitmapProc);
+    WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
+    ASSERT_EQ(FlgInit(), 0);
+    u16 w = 0, flag = 0;
+    ASSERT_EQ(WinCreateWindow(&screen_, 200, GAMESCREEN_CLASS, WSTYLE_ENABLED, 0, 0, 640, 480,
+                              WIN_ROOT, 32),
+              0);
+    ASSERT_EQ(WinCreateWindow(&flag, WID_FLAG, CLS_FLAG, WSTYLE_HIDDEN, 320, 108, 0, 0, screen_, 2),
+              0);
+    const struct {
+      u16 wid, parent, class_id;
+      i16 x, y;
+      const char* file;
+    } windows[] = {{WID_POLE, flag, BITMAP_CLASS, 320, 108, "FLAGPOLE.TGA"},
+                   {WID_FLAGTIMER, flag, CLS_FLAGTIMER, 320, 80, "FLAGTOP.P24"},
+                   {WID_FLAGLEFT, screen_, BITMAP_CLASS, 20, 160, "FLAGLEFT.P24"},
+                   {WID_FLAGRIGHT, screen_, BITMAP_CLASS, 590, 160, "FLAGRGHT.P24"}};
+    for (const auto& d : windows) {
+      ASSERT_EQ(WinCreateWindow(&w, d.wid, d.class_id, WSTYLE_HIDDEN, d.x, d.y, 0, 0, d.parent, 0),
+                0);
+      WinSetBitmapFromFile(w, 0, d.file, 1);
+    }
+  }
+  void TearDown() override {
+    CrsFreeHoleData();
+    FlgFree();
+    PhotoTest::TearDown();
+  }
+  // A photo of hole 1 in window 200 with the flag placed in it.
+  void Show(u16 photo) {
+    CrsFreeHoleData();
+    installed_photo = photo;
+    BITMAP_INFO picture{};
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &picture));
+    ASSERT_EQ(WinSetBitmapInfo(screen_, &picture), 0);
+    for (u16 wid : {WID_FLAGLEFT, WID_FLAGRIGHT}) WinSendMessageByID(wid, MSG_HIDE, 0, 0);
+    FlgPlace();
+    FlgShowIfVisible();
+  }
+  void Dump(const std::string& name) {
+    WinRedrawAll();
+    ScrUpdate();
+    ASSERT_TRUE(PltDumpFrame(("flag_" + name + ".png").c_str()));
+  }
+  u16 screen_ = 0;
+};
+
+// The tee photo with the flag at the pin, the nearest photo with its flag waving through four
+// frames, a photo whose ground hides the pin's foot when there is one, and a pin turned off the
+// picture with its arrow.
+TEST_P(InstalledFlagTest, FramesOfTheFlagInTheInstalledPhotos) {
+  ASSERT_NO_FATAL_FAILURE(Show(1));
+  ASSERT_EQ(FlgGetVisibleWord(), 1);
+  ASSERT_EQ(FlgIsShown(), 1);
+  Dump("tee");
+  u16 count = 0;
+  MEMHANDLE database = 0;
+  ASSERT_EQ(PhoLoadDatabase(1, &database, &count), 0);
+  MemFreeMemory(&database);
+  u16 nearest = 1, rise = 0;
+  i32 nearest_depth = FlgGetDepth();
+  for (u16 photo = 2; photo <= count; ++photo) {
+    ASSERT_NO_FATAL_FAILURE(Show(photo));
+    if (!FlgGetVisibleWord()) continue;
+    i32 pin[3];
+    CrsGetPinPosition(pin);
+    if (!rise && !ZbfPointVisible(pin, 0)) rise = photo;
+    if (FlgGetDepth() > nearest_depth) nearest = photo, nearest_depth = FlgGetDepth();
+  }
+  ASSERT_NO_FATAL_FAILURE(Show(nearest));
+  const RECT top = Rect(WID_FLAGTIMER);
+  EXPECT_GT(top.w, 8);
+  Dump("near");
+  std::vector<u16> frames[4];
+  for (int k = 0; k < 4; ++k) {
+    FlgScaleFrame();
+    WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
+    ScrUpdate();
+    frames[k].resize(static_cast<size_t>(top.w) * top.h);
+    ScrGrabRect(frames[k].data(), top.x, top.y, static_cast<i16>(top.w), static_cast<i16>(top.h));
+    ASSERT_TRUE(PltDumpFrame(("flag_waving_" + std::to_string(k) + ".png").c_str()));
+    if (k) EXPECT_FALSE(frames[k] == frames[k - 1]) << k;  // the cloth moved
+  }
+  if (rise) {
+    ASSERT_NO_FATAL_FAILURE(Show(rise));
+    Dump("behind_rise");
+  }
+  // The tee photo's camera turned left until the pin lies right of the picture.
+  ASSERT_NO_FATAL_FAILURE(Show(1));
+  CAMERA_VIEW turned = *CamGetView(0);
+  const i16 s = turned.sin_heading, c = turned.cos_heading;
+  turned.sin_heading = static_cast<i16>((s * 9459 - c * 13377) / 16384);  // about 55 degrees
+  turned.cos_heading = static_cast<i16>((c * 9459 + s * 13377) / 16384);
+  CamSetView(&turned, 0);
+  CamSetView(&turned, 1);
+  FlgPlace();
+  EXPECT_EQ(FlgGetVisibleWord(), 0);
+  EXPECT_EQ(WinIsShownByID(WID_FLAGLEFT) + WinIsShownByID(WID_FLAGRIGHT), 1);
+  Dump("off_picture");
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, InstalledFlagTest, testing::Values(16u));
 }  // namespace
