@@ -105,11 +105,14 @@ u16 FlgLoadImages() {
   std::snprintf(path, sizeof path, "%s%s", PthGetPath(PTH_DEFAULT), FLG_TOP_FILE);
   ANIM_HEADER anim{};
   if (u16 status = static_cast<u16>(ImgLoadAnim(path, &flg.top.pixels, &anim))) return status;
+  // A strip without a frame to show is as damaged as one that ends too soon.
+  if (!anim.width || !anim.height || !anim.frames) return EC_READ_FILE_NAMED;
   FlgSetupRecord(&flg.top, FLG_TOP_FILE, anim.width, anim.height);
   flg.frames = anim.frames;
   std::snprintf(path, sizeof path, "%s%s", PthGetPath(PTH_DEFAULT), FLG_POLE_FILE);
   u16 header[8] = {};
   if (u16 status = static_cast<u16>(ImgLoadPicture(path, &flg.pole.pixels, header))) return status;
+  if (!header[4] || !header[5]) return EC_READ_FILE_NAMED;
   FlgSetupRecord(&flg.pole, FLG_POLE_FILE, header[4], header[5]);
   return 0;
 }
