@@ -152,6 +152,16 @@ class PhotoTest : public LayoutTest {
     ASSERT_EQ(PhoLoadDatabase(1, &database_, &count), 0);
   }
 
+  // Drives C: and D: on the quick demo installation, its settings, and the photo the course
+  // shows given by the hook.
+  static void UseQuickInstallation(u16 (*photo_number)(u16* out)) {
+    const std::string root = VERDANT_DEMO_DATA;
+    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
+    CfgLoadSettings();
+    CRS_HOOKS hooks{};
+    hooks.copy_photo_number = photo_number;
+    CrsSetHooks(&hooks);
+  }
   // Hole 1 of course 1 of an installation whose drives are mapped, through the program's calls,
   // packed or loose for "-j": its tee photo.
   static void LoadInstalledHoleOne(bool packed, BITMAP_INFO* photo) {

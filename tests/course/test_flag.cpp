@@ -38,6 +38,36 @@ RECT Rect(u16 wid) {
   return r;
 }
 
+// The toolkit started with the classes of the flag's windows, the flag started, and window 200
+// with the flag's windows as the game screen builds them (window 200 in that style).
+void StartFlagWindows(u32 screen_style, u16* screen) {
+  ASSERT_EQ(WinStartup(), 0);
+  WinCreateRootWindow(8);
+  WinRegisterClass(GAMESCREEN_CLASS, 4, WinBitmapProc);
+  WinRegisterClass(BITMAP_CLASS, 4, WinBitmapProc);
+  WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
+  ASSERT_EQ(FlgInit(), 0);
+  u16 flag = 0, w = 0;
+  ASSERT_EQ(
+      WinCreateWindow(screen, 200, GAMESCREEN_CLASS, screen_style, 0, 0, 640, 480, WIN_ROOT, 32),
+      0);
+  ASSERT_EQ(WinCreateWindow(&flag, WID_FLAG, CLS_FLAG, WSTYLE_HIDDEN, 320, 108, 0, 0, *screen, 2),
+            0);
+  const struct {
+    u16 wid, parent, class_id;
+    i16 x, y;
+    const char* file;
+  } windows[] = {{WID_POLE, flag, BITMAP_CLASS, 320, 108, "FLAGPOLE.TGA"},
+                 {WID_FLAGTIMER, flag, CLS_FLAGTIMER, 320, 80, "FLAGTOP.P24"},
+                 {WID_FLAGLEFT, *screen, BITMAP_CLASS, 20, 160, "FLAGLEFT.P24"},
+                 {WID_FLAGRIGHT, *screen, BITMAP_CLASS, 590, 160, "FLAGRGHT.P24"}};
+  for (const auto& d : windows) {
+    ASSERT_EQ(WinCreateWindow(&w, d.wid, d.class_id, WSTYLE_HIDDEN, d.x, d.y, 0, 0, d.parent, 0),
+              0);
+    WinSetBitmapFromFile(w, 0, d.file, 1);
+  }
+}
+
 std::vector<i32> facts;  // values of the visibility fact, in order
 u16 lie = 0;
 
@@ -48,51 +78,21 @@ class FlagTest : public LayoutTest {
     facts.clear();
     lie = 0;
     WriteToolkitData();
-    ASSERT_EQ(WinStartup(), 0);
-    WinCreateRootWindow(8);
-    WinRegisterClass(GAMESCREEN_CLASS, 4, WinBitmapProc);
-    WinRegisterClass(BITMAP_CLASS, 4, WinBitmapProc);
-    WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
-    ASSERT_EQ(FlgInit(), 0);
+    ASSERT_NO_FATAL_FAILURE(StartFlagWindows(WSTYLE_HIDDEN, &screen_));
     static const FLG_HOOKS hooks = {[](i32 id, i32 value) {
                                       if (id == FLG_FACT_VISIBILITY) facts.push_back(value);
                                     },
                                     [] { return lie; }};
     FlgSetHooks(&hooks);
-    Build();
-    LookAlongMinusZ(0);
+    LookAlongMinusZ();
     SetWind(0, -20000);  // calm, blowing to the right
   }
   void TearDown() override {
     FlgFree();
     LayoutTest::TearDown();
   }
-  // Window 200 and the flag's windows as the game screen builds them.
-  void Build() {
-    u16 w = 0;
-    ASSERT_EQ(WinCreateWindow(&screen_, 200, GAMESCREEN_CLASS, WSTYLE_HIDDEN, 0, 0, 640, 480,
-                              WIN_ROOT, 32),
-              0);
-    ASSERT_EQ(
-        WinCreateWindow(&flag_, WID_FLAG, CLS_FLAG, WSTYLE_HIDDEN, 320, 108, 0, 0, screen_, 2), 0);
-    ASSERT_EQ(WinCreateWindow(&w, WID_POLE, BITMAP_CLASS, WSTYLE_HIDDEN, 320, 108, 0, 0, flag_, 0),
-              0);
-    WinSetBitmapFromFile(w, 0, "FLAGPOLE.TGA", 1);
-    ASSERT_EQ(
-        WinCreateWindow(&w, WID_FLAGTIMER, CLS_FLAGTIMER, WSTYLE_HIDDEN, 320, 80, 0, 0, flag_, 0),
-        0);
-    WinSetBitmapFromFile(w, 0, "FLAGTOP.P24", 1);
-    ASSERT_EQ(
-        WinCreateWindow(&w, WID_FLAGLEFT, BITMAP_CLASS, WSTYLE_HIDDEN, 20, 160, 0, 0, screen_, 0),
-        0);
-    WinSetBitmapFromFile(w, 0, "FLAGLEFT.P24", 1);
-    ASSERT_EQ(
-        WinCreateWindow(&w, WID_FLAGRIGHT, BITMAP_CLASS, WSTYLE_HIDDEN, 590, 160, 0, 0, screen_, 0),
-        0);
-    WinSetBitmapFromFile(w, 0, "FLAGRGHT.P24", 1);
-  }
   // A level camera at the origin looking along -z in views 0 and 1 (view 1 at twice the scale).
-  static void LookAlongMinusZ(i32) {
+  static void LookAlongMinusZ() {
     CamSetViewport(640, 480, 0, 0, 0);
     CamSetViewport(1280, 960, 0, 0, 1);
     const CAMERA_VIEW level{0, 0, 0, 0, 16384, 0, 16384, 640, 640};
@@ -119,7 +119,7 @@ class FlagTest : public LayoutTest {
     *x = static_cast<i16>(s[0] >> 1);
     *y = static_cast<i16>(s[1] >> 1);
   }
-  u16 screen_ = 0, flag_ = 0;
+  u16 screen_ = 0;
 };
 
 // Pins that do not stand in the picture: the flag hidden and unplaced, the fact 0, and an arrow
@@ -438,38 +438,9 @@ class InstalledFlagTest : public PhotoTest {
  protected:
   void SetUp() override {
     PhotoTest::SetUp();
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
-    static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr,        nullptr, nullptr,
-                                    nullptr, nullptr, InstalledPhoto, nullptr};
-    CrsSetHooks(&hooks);
+    ASSERT_NO_FATAL_FAILURE(UseQuickInstallation(InstalledPhoto));
     CamSetViewport(1280, 960, 0, 0, 1);
-    ASSERT_EQ(WinStartup(), 0);
-    WinCreateRootWindow(8);
-    WinRegisterClass(GAMESCREEN_CLASS, 4, WinBitmapProc);
-    WinRegisterClass(BITMAP_CLASS, 4, WinBitmapProc);
-    WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
-    ASSERT_EQ(FlgInit(), 0);
-    u16 w = 0, flag = 0;
-    ASSERT_EQ(WinCreateWindow(&screen_, 200, GAMESCREEN_CLASS, WSTYLE_ENABLED, 0, 0, 640, 480,
-                              WIN_ROOT, 32),
-              0);
-    ASSERT_EQ(WinCreateWindow(&flag, WID_FLAG, CLS_FLAG, WSTYLE_HIDDEN, 320, 108, 0, 0, screen_, 2),
-              0);
-    const struct {
-      u16 wid, parent, class_id;
-      i16 x, y;
-      const char* file;
-    } windows[] = {{WID_POLE, flag, BITMAP_CLASS, 320, 108, "FLAGPOLE.TGA"},
-                   {WID_FLAGTIMER, flag, CLS_FLAGTIMER, 320, 80, "FLAGTOP.P24"},
-                   {WID_FLAGLEFT, screen_, BITMAP_CLASS, 20, 160, "FLAGLEFT.P24"},
-                   {WID_FLAGRIGHT, screen_, BITMAP_CLASS, 590, 160, "FLAGRGHT.P24"}};
-    for (const auto& d : windows) {
-      ASSERT_EQ(WinCreateWindow(&w, d.wid, d.class_id, WSTYLE_HIDDEN, d.x, d.y, 0, 0, d.parent, 0),
-                0);
-      WinSetBitmapFromFile(w, 0, d.file, 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(StartFlagWindows(WSTYLE_ENABLED, &screen_));
   }
   void TearDown() override {
     CrsFreeHoleData();

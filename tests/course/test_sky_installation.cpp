@@ -28,12 +28,7 @@ class InstalledSkyTest : public PhotoTest {
  protected:
   void SetUp() override {
     PhotoTest::SetUp();
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
-    static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr,  nullptr, nullptr,
-                                    nullptr, nullptr, TeePhoto, nullptr};
-    CrsSetHooks(&hooks);
+    ASSERT_NO_FATAL_FAILURE(UseQuickInstallation(TeePhoto));
     OptSetOption(OPT_GREEN_GRID, 0);
     OptSetOption(OPT_CLOUDS, 1);
     // The installation's cloud pictures.
