@@ -73,11 +73,13 @@ struct CB_TREE_SITE {
 };
 
 // A tree planted on a tree site: its kind ("tree" or "pine"), its foot on the ground (x, y, z
-// metres), width and height (metres) and the seed of its shape.
+// metres), width and height (metres), the seed of its shape and its silhouette's cell
+// (metres: finest near play).
 struct CB_TREE {
   const char* kind;
   f64 x, y, z, width, height;
   u32 seed;
+  f64 cell;
 };
 
 // Materials in the materials file's order.

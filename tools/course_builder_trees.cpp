@@ -16,6 +16,7 @@ const f64 CB_TREE_PI = 3.14159265358979;
 const f64 CB_TREE_LINE_CLEAR = 10.0;   // metres from the line of play
 const f64 CB_TREE_CAMERA_CLEAR = 5.0;  // metres from a camera
 const u32 CB_TREE_MOST = 1023;         // numbers of a hole's bitmap objects
+const f64 CB_TREE_FINE = 0.04;         // metres: the silhouette cell of trees near play
 
 f64 CbTreeHash(u32 seed, u32 index) {
   u32 h = (seed + 0x7F4A7C15u) * 2654435761u ^ (index + 0x3C6EF372u) * 2246822519u;
@@ -31,11 +32,15 @@ struct CB_PLANTER {
   f64 Next() { return CbTreeHash(seed, drawn++); }
 };
 
+f64 CbTreeLineDistance(const CB_HOLE& hole, f64 x, f64 z) {
+  f64 line = 1e9;
+  for (const auto& q : hole.line) line = std::min(line, std::hypot(q.first - x, q.second - z));
+  return line;
+}
+
 // Whether a tree of a half width may stand at (x, z).
 bool CbTreeClear(const CB_PLANTER& p, f64 x, f64 z, f64 half) {
-  f64 line = 1e9;
-  for (const auto& q : p.hole->line) line = std::min(line, std::hypot(q.first - x, q.second - z));
-  if (line < CB_TREE_LINE_CLEAR + half) return false;
+  if (CbTreeLineDistance(*p.hole, x, z) < CB_TREE_LINE_CLEAR + half) return false;
   for (const auto& c : p.cameras)
     if (std::hypot(c.first - x, c.second - z) < CB_TREE_CAMERA_CLEAR + half) return false;
   for (const CB_AREA& a : p.hole->areas) {
@@ -54,7 +59,10 @@ void CbPlant(CB_PLANTER* p, std::vector<CB_TREE>* out, f64 x, f64 z, bool pine) 
   const f64 height = pine ? 11 + 9 * p->Next() : 7 + 9 * p->Next();
   const f64 width = height * (pine ? 0.3 + 0.1 * p->Next() : 0.55 + 0.2 * p->Next());
   if (!CbTreeClear(*p, x, z, width / 2)) return;
-  out->push_back({pine ? "pine" : "tree", x, 0, z, width, height, p->seed * 977 + p->drawn});
+  // Cells of 4 cm within 30 m of the line of play, coarser farther out.
+  const f64 cell =
+      CB_TREE_FINE * std::fmin(3.0, std::fmax(1.0, CbTreeLineDistance(*p->hole, x, z) / 30));
+  out->push_back({pine ? "pine" : "tree", x, 0, z, width, height, p->seed * 977 + p->drawn, cell});
 }
 
 // The fixture's two trees: one between a camera round the green and the pin, one beside the
@@ -117,9 +125,9 @@ bool CbPlantOn(CB_HOLE* hole, bool fixture, std::string* error) {
 std::string CbTreeText(const CB_HOLE& hole) {
   std::string text = "names tree pine bush\n";
   for (const CB_TREE& t : hole.planted) {
-    char line[200];
-    std::snprintf(line, sizeof line, "%s %.6f %.10f %.6f %.3f %.3f %u 0 0 0 0 %s\n", t.kind, t.x,
-                  t.y, t.z, t.width, t.height, t.seed, t.kind);
+    char line[240];
+    std::snprintf(line, sizeof line, "cell %.4f\n%s %.6f %.10f %.6f %.3f %.3f %u 0 0 0 0 %s\n",
+                  t.cell, t.kind, t.x, t.y, t.z, t.width, t.height, t.seed, t.kind);
     text += line;
   }
   return text;
