@@ -440,7 +440,4 @@ u16 FlgIsMirrored() { return flg.mirrored; }
 u16 FlgGetFrameIndex() { return flg.frame_index; }
 void FlgSetShown(u16 shown) { flg.shown = shown; }
 
-void FlgResetModule() {
-  FlgFree();
-  flg = FLAG_STATE{};
-}
+void FlgResetModule() { flg = FLAG_STATE{}; }

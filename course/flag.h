@@ -85,5 +85,5 @@ u16 FlgGetPoleOffset();
 u16 FlgIsMirrored();
 u16 FlgGetFrameIndex();
 void FlgSetShown(u16 shown);
-// The state at process start, every block freed (the hooks stay).
+// The state at process start (the memory's reset releases the blocks; the hooks stay).
 void FlgResetModule();

@@ -342,5 +342,5 @@ void OvlResetModule() {
   ovl_generation = 0;
   ovl_ball_drawn = 0;
   ovl_ball_drawing = OVL_BALL_DRAWING{};
-  if (ovl_dot_saved) MemFreeMemory(&ovl_dot_saved);
+  ovl_dot_saved = 0;
 }

@@ -88,6 +88,7 @@ struct OVL_HOOKS {
   u16 (*lesson_panel_rect)(i16 rectangle[4]);  // 1 and left, top, right, bottom, or 0
 };
 void OvlSetHooks(const OVL_HOOKS* hooks);  // null: all unset
-// The current generation, and the state at process start (the hooks stay).
+// The current generation, and the state at process start (the memory's reset releases the
+// blocks; the hooks stay).
 u32 OvlGetGeneration();
 void OvlResetModule();

@@ -17,8 +17,10 @@
 #include "gfx/draw.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "photo_fixture.h"
+#include "screens/pending.h"
 #include "swing/pending.h"
 #include "swing/wind.h"
 #include "tools/demo_course.h"
@@ -313,6 +315,31 @@ TEST_P(FlagTest, WavingFollowsTheWindAndStopsWhenHeldHiddenOrUnplaced) {
   EXPECT_EQ(FlgWaveValue(), 0);
   FlgAnimate(3000000);
   EXPECT_EQ(FlgGetFrameIndex(), frame);
+}
+
+// The flag top's own timer waves the flag on the game screen unless the aim is dragged, and sets
+// itself again after the waving period; on another screen it does nothing.
+TEST_P(FlagTest, TheFlagTopTimerWavesOnTheGameScreen) {
+  Place(0, -2 * M, -20 * M);
+  FlgShowIfVisible();
+  SetWind(12, -20000);  // every 75 ms
+  const u16 top = WinGetWinHandleFromWindowID(WID_FLAGTIMER);
+  const struct {
+    u16 screen, dragging;
+    u16 steps, timers;
+  } cases[] = {{200, 0, 1, 1}, {200, 1, 0, 1}, {201, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen << " " << c.dragging);
+    WinKillTimers(top, MSG_COMMAND);
+    MnuSetCurrentScreen(c.screen);
+    GamSetAimDragging(c.dragging);
+    const u16 frame = FlgGetFrameIndex();
+    EXPECT_EQ(WinSendMessage(top, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0), 0);
+    EXPECT_EQ(FlgGetFrameIndex(), (frame + c.steps) % 10);
+    EXPECT_EQ(WinCountTimers(top, MSG_COMMAND), c.timers);
+  }
+  GamSetAimDragging(0);
+  MnuSetCurrentScreen(0);
 }
 
 // The flag top overlapping a panel stops the waving; the video window only while shown, the
