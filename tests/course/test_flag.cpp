@@ -20,6 +20,7 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "photo_fixture.h"
+#include "platform/surface.h"
 #include "screens/pending.h"
 #include "swing/pending.h"
 #include "swing/wind.h"
@@ -232,6 +233,24 @@ u16 GroundHidesFourRows(MEMHANDLE mask, const i16 r[4], f64, i16, u16) {
   return 4;
 }
 
+// A depth buffer of the photo in view 0: ground 10 m out rising to the eye's height across the
+// view's centre (the column of bearings 0 to 0.01 rad), nothing elsewhere.
+void LoadRise(MEMHANDLE* source) {
+  DEMO_ZB b{};
+  b.camera = {0, 0, 0, 0, 16384, 0, 16384, 640, 640};
+  b.end_column = 10;
+  b.no_occluder_row = 480;
+  b.angle = 0.01f;
+  b.columns.resize(10);
+  b.columns[5] = {{static_cast<f32>(10.0 * M * 10.0 * M), 0.0f}};
+  std::string bytes, error;
+  ASSERT_TRUE(DemoEncodeZbPlain(b, &bytes, &error)) << error;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), source, &p, MID_DATA, 0), 0);
+  std::memcpy(p, bytes.data(), bytes.size());
+  ZbfLoad(*source, 0);
+}
+
 // The visibility fact: 2 in the open, 1 for a seen foot with part of the flag behind a tree, 0
 // for a foot behind a rise of the photo's ground.
 TEST_P(FlagTest, TheVisibilityFactOfAPlacement) {
@@ -250,21 +269,7 @@ TEST_P(FlagTest, TheVisibilityFactOfAPlacement) {
     OccSetMaskFake(c.occlusion);
     ZbfFreeAll();
     MEMHANDLE source = 0;
-    if (c.rise) {  // ground 10 m out rising to the eye's height across the view's centre
-      DEMO_ZB b{};
-      b.camera = {0, 0, 0, 0, 16384, 0, 16384, 640, 640};
-      b.end_column = 10;
-      b.no_occluder_row = 480;
-      b.angle = 0.01f;
-      b.columns.resize(10);
-      b.columns[5] = {{static_cast<f32>(10.0 * M * 10.0 * M), 0.0f}};
-      std::string bytes, error;
-      ASSERT_TRUE(DemoEncodeZbPlain(b, &bytes, &error)) << error;
-      void* p = nullptr;
-      ASSERT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &source, &p, MID_DATA, 0), 0);
-      std::memcpy(p, bytes.data(), bytes.size());
-      ZbfLoad(source, 0);
-    }
+    if (c.rise) ASSERT_NO_FATAL_FAILURE(LoadRise(&source));
     facts.clear();
     Place(655, -2 * M, -20 * M);
     EXPECT_EQ(facts, std::vector<i32>{c.fact});
@@ -272,6 +277,36 @@ TEST_P(FlagTest, TheVisibilityFactOfAPlacement) {
     if (source) MemFreeMemory(&source);
   }
   OccSetMaskFake(nullptr);
+}
+
+// Behind the rise, through the occlusion masks themselves: where the rise stands the pole's foot
+// is cut by the ground and its top stands above it; the frame is dumped for review.
+TEST_P(FlagTest, ARiseCutsThePolesFoot) {
+  MEMHANDLE source = 0;
+  ASSERT_NO_FATAL_FAILURE(LoadRise(&source));
+  FillBack(0x0841);
+  Place(655, -2 * M, -20 * M);
+  EXPECT_EQ(facts, std::vector<i32>{0});
+  FlgShowIfVisible();
+  WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
+  const RECT pole = Rect(WID_POLE);
+  i16 horizon_x, horizon_y;  // the eye's height at the pin: where the ground's top is seen
+  const i32 level[3] = {655, 0, -20 * M};
+  Screen(level, &horizon_x, &horizon_y);
+  const i32 x = pole.x + pole.w - 1;  // the pole's column on the rise (bearings from 0 up)
+  for (i32 y = pole.y; y < pole.y + pole.h; ++y) {
+    const bool seen = y + 1 < horizon_y, cut = y > horizon_y + 1;
+    if (seen) EXPECT_NE(BackAt(x, y), 0x0841) << y;
+    if (cut) EXPECT_EQ(BackAt(x, y), 0x0841) << y;
+  }
+  // For review: sky above the rise's top, grass below.
+  for (i32 y = 0; y < 480; ++y)
+    for (i32 x = 0; x < 640; ++x) Back()[y * 640 + x] = y < horizon_y ? 0x9E7F : 0x3403;
+  WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
+  ScrAddDirtyRect(0, 0, 640, 480);
+  ScrUpdate();
+  EXPECT_TRUE(PltDumpFrame("flag_behind_rise.png"));
+  MemFreeMemory(&source);
 }
 
 // The waving period by the wind, and the steps of the shot frames: a step once more than the
