@@ -100,21 +100,27 @@ void FlgSetupRecord(BITMAP_INFO* record, const char* name, u16 width, u16 height
   record->height = height;
 }
 
+// A picture of some pixels whose block holds that many of its frames.
+bool FlgHoldsPixels(const BITMAP_INFO& picture, u16 frames) {
+  const u64 bytes =
+      u64{picture.width} * picture.height * WinBitmapBytesPerPixel(picture.format) * frames;
+  return bytes && bytes <= MemGetSizeofMemoryBlock(picture.pixels);
+}
+
 u16 FlgLoadImages() {
   char path[260];
   std::snprintf(path, sizeof path, "%s%s", PthGetPath(PTH_DEFAULT), FLG_TOP_FILE);
   ANIM_HEADER anim{};
   if (u16 status = static_cast<u16>(ImgLoadAnim(path, &flg.top.pixels, &anim))) return status;
-  // A strip without a frame to show is as damaged as one that ends too soon.
-  if (!anim.width || !anim.height || !anim.frames) return EC_READ_FILE_NAMED;
   FlgSetupRecord(&flg.top, FLG_TOP_FILE, anim.width, anim.height);
   flg.frames = anim.frames;
+  // A strip without a frame to show, or whose block does not hold its frames, is damaged.
+  if (!anim.frames || !FlgHoldsPixels(flg.top, anim.frames)) return EC_READ_FILE_NAMED;
   std::snprintf(path, sizeof path, "%s%s", PthGetPath(PTH_DEFAULT), FLG_POLE_FILE);
   u16 header[8] = {};
   if (u16 status = static_cast<u16>(ImgLoadPicture(path, &flg.pole.pixels, header))) return status;
-  if (!header[4] || !header[5]) return EC_READ_FILE_NAMED;
   FlgSetupRecord(&flg.pole, FLG_POLE_FILE, header[4], header[5]);
-  return 0;
+  return FlgHoldsPixels(flg.pole, 1) ? 0 : EC_READ_FILE_NAMED;
 }
 
 // Scales a picture into a window's record at a new size; fatal with the message on failure.
