@@ -17,6 +17,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
+#include "swing/faults.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
@@ -56,6 +57,7 @@ void WldResetLayer() {
   MouLaunchResetModule();
   MouResetModule();
   MouRecordResetModule();
+  MouFaultsResetModule();
   PhyShotResetModule();
   PhyFlightResetModule();
   WndResetModule();

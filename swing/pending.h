@@ -11,8 +11,3 @@ u16 MouCalibrationScreen(u16 intro);
 // Whether an alternative-view golfer sprite is shown: none yet (tests may say one is).
 u16 AnmIsAltViewShown();
 void AnmPendingSetAltViewShown(u16 shown);  // tests
-
-// Handling checks and tips: no fault, no tip.
-u16 MouCheckSampleFaults(const SWING_SAMPLE* sample);
-u16 MouChooseSwingTip(u16 force);
-u16 MouGiveFeedback(u16 code);
