@@ -15,6 +15,7 @@
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
+#include "video/presentation.h"
 
 namespace {
 u16 GamAnimationSpan(ANM_GOLFER_SPAN* out, u16 mode) {
@@ -61,4 +62,8 @@ void GamInstallHooks() {
   FlgSetHooks(&flag);
   static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
   OvlSetHooks(&overlays);
+  // The commentary, the aim drag, the options box and the ambient control have no service yet.
+  static const QCB_HOOKS presentation = {
+      GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  QcbSetHooks(&presentation);
 }

@@ -16,6 +16,7 @@
 #include "gfx/toolkit/window.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
+#include "video/presentation.h"
 
 namespace {
 const u16 GAM_ROOT_CHILD_SLOTS = 4;
@@ -61,6 +62,7 @@ u16 GamInit() {
   WinRegisterClass(CLS_LABEL, 2, GamLabelWindowProc);
   WinRegisterClass(CLS_SWATCH, 2, WinSwatchProc);
   WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
+  QcbRegisterClasses();
   WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
   if (u16 status = FlgInit()) return status;
   PhoInitCache();

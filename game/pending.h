@@ -21,10 +21,10 @@ u16 GamIsSavedShotReplay();
 void GamPendingSetSavedShotReplay(u16 replay);  // tests
 
 // Game start-up, shutdown and music. GamInit starts the window toolkit, makes the root
-// window, registers the game's classes that exist (30 the label, 68 the colour swatch,
-// 88 the feedback bar, 81 the flag top) and starts the flag (its failure is GamInit's);
-// GamShutdown frees the flag and destroys the root window, and with it every window, once
-// after a successful GamInit.
+// window, registers the game's classes that exist (29 the hole presentation, 30 the label,
+// 68 the colour swatch, 81 the flag top, 88 the feedback bar, 200 the presentation's replay
+// button) and starts the flag (its failure is GamInit's); GamShutdown frees the flag and
+// destroys the root window, and with it every window, once after a successful GamInit.
 u16 GamInit();
 void GamShutdown();
 void GamPendingReset();  // tests: not started, default options, no commentary

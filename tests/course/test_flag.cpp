@@ -500,7 +500,10 @@ class InstalledFlagTest : public PhotoTest {
  protected:
   void SetUp() override {
     PhotoTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(UseQuickInstallation(InstalledPhoto));
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
+    CRS_HOOKS hooks{};
+    hooks.copy_photo_number = InstalledPhoto;
+    CrsSetHooks(&hooks);
     CamSetViewport(1280, 960, 0, 0, 1);
     ASSERT_NO_FATAL_FAILURE(StartFlagWindows(WSTYLE_ENABLED, &screen_));
   }
