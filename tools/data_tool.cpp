@@ -290,7 +290,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
       DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
       DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
-      DemoWriteClouds,         DemoWriteBallSprite,
+      DemoWriteClouds,         DemoWriteBallSprite,     DemoWriteFlagPictures,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {
