@@ -1,12 +1,16 @@
 #include "course/layer.h"
 
 #include "course/course.h"
+#include "course/flag.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
+#include "course/overlay.h"
 #include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/placement.h"
+#include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
 #include "course/views.h"
@@ -15,6 +19,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
+#include "swing/faults.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
@@ -31,6 +36,8 @@ void WldResetLayer() {
   CamResetModule();
   TerResetModule();
   TerShearResetModule();
+  TerPlacementResetModule();
+  ShdResetModule();
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
@@ -40,7 +47,9 @@ void WldResetLayer() {
   CldResetModule();
   PhoChoiceResetModule();
   SolResetModule();
-  FlgPendingSetShown(1);
+  FlgResetModule();
+  OvlResetModule();
+  AnmPendingSetAltViewShown(0);
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
@@ -52,6 +61,7 @@ void WldResetLayer() {
   MouLaunchResetModule();
   MouResetModule();
   MouRecordResetModule();
+  MouFaultsResetModule();
   PhyShotResetModule();
   PhyFlightResetModule();
   WndResetModule();
@@ -66,4 +76,9 @@ void WldResetLayer() {
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
+  TerSetPlacementHooks(nullptr);
+  ShdSetHooks(nullptr);
+  ShdSetFlagSource(nullptr);
+  FlgSetHooks(nullptr);
+  OvlSetHooks(nullptr);
 }
