@@ -156,6 +156,7 @@ struct OCC_CANDIDATE {
   SOL_MASK_READER reader;
   i16 reader_column;
   i32 delivered;  // codes the reader has given
+  u8 last_code;   // the last of them
   bool alive;
 };
 
@@ -196,17 +197,17 @@ void OccBound(OCC_CANDIDATE* k, const CAMERA_VIEW* camera) {
 // The code of a silhouette cell for the candidate, its decoder moving up the column.
 u8 OccCode(OCC_CANDIDATE* k, i16 column, i16 row) {
   const i32 index = k->cutout.rows - 1 - row;
+  if (column == k->reader_column && index == k->delivered - 1) return k->last_code;
   if (column != k->reader_column || index < k->delivered) {
     SolMaskRowReader(&k->reader, k->silhouette, column);
     k->reader_column = column;
     k->delivered = 0;
   }
-  u8 code = 0;
   while (k->delivered <= index) {
-    code = SolMaskNextCode(&k->reader);
+    k->last_code = SolMaskNextCode(&k->reader);
     ++k->delivered;
   }
-  return code;
+  return k->last_code;
 }
 
 // Draws a candidate into the cells of rows r0..r1 (relative) of a slot whose range starts at
