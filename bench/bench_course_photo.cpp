@@ -11,6 +11,7 @@
 #include "course/ground.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
+#include "tools/course_photo_place.h"
 #include "tools/demo_process.h"
 
 namespace {
@@ -37,7 +38,13 @@ void BenchCoursePhotoOne(benchmark::State& state) {
     state.SkipWithError("the fixture does not load");
     return;
   }
-  const CAMERA_VIEW camera = CpProvisionalCameras(built.designs.begin()->second, true)[0];
+  CP_CAMERAS cameras;
+  if (!CpPlaceCameras(built.designs.begin()->second, grid, CpPlaceOptions(true), &cameras,
+                      &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const CAMERA_VIEW camera = cameras.views[0];
   for (auto _ : state) {
     CP_PHOTO photo;
     if (!CpMakePhoto(camera, grid, CP_LOOK{0.0}, &photo, &error))

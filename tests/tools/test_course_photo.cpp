@@ -1,6 +1,7 @@
 // The course photos: the sky mask's run code, the renderer and the depth buffer held to the
 // program's projection, ground ray and depth-buffer queries by the self-checks, which fail when
-// the photo or its depth buffer is off; the provisional cameras; the photos of the quick course.
+// the photo or its depth buffer is off; the rest positions, the placed cameras and the proof; the
+// photos of the quick course.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,11 +14,13 @@
 
 #include "core/memory.h"
 #include "core/settings.h"
+#include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "support.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
+#include "tools/course_photo_place.h"
 
 namespace {
 class CoursePhotoTest : public StartupTest {
@@ -49,6 +52,15 @@ class CoursePhotoTest : public StartupTest {
     CrsSetCurrentCourse(course_.number);
     ASSERT_TRUE(CbLoadHole(1, &hole_));
     ASSERT_TRUE(CpSampleGround(hole_.ground_surface, 2.0, 0.5, &grid_));
+  }
+  // The fixture's cameras as the quick build places them.
+  CP_CAMERAS PlacedCameras() {
+    CP_CAMERAS cameras;
+    std::string error;
+    EXPECT_TRUE(CpPlaceCameras(built_.designs.begin()->second, grid_, CpPlaceOptions(true),
+                               &cameras, &error))
+        << error;
+    return cameras;
   }
   CP_CHECKS Check(const CAMERA_VIEW& camera, const CP_PHOTO& photo) {
     CP_CHECKS checks;
@@ -148,8 +160,7 @@ TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {
 
 TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
   LoadFixture();
-  const CB_HOLE& hole = built_.designs.begin()->second;
-  const CAMERA_VIEW camera = CpProvisionalCameras(hole, true)[0];
+  const CAMERA_VIEW camera = PlacedCameras().views[0];
   CP_PHOTO photo;
   std::string error;
   ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
@@ -198,35 +209,101 @@ TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
   EXPECT_FALSE(checks.expands_ok);
 }
 
-TEST_F(CoursePhotoTest, ProvisionalCamerasStandAboveTheGroundLookingDown) {
+TEST_F(CoursePhotoTest, RestSamplesAreTheInPlayRegionWithItsTrackedBand) {
   LoadFixture();
   const CB_HOLE& hole = built_.designs.begin()->second;
-  for (bool quick : {true, false}) {
-    SCOPED_TRACE(quick ? "quick" : "full");
-    const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(hole, quick);
-    ASSERT_GE(cameras.size(), 6u);
-    if (quick) {
-      EXPECT_LE(cameras.size(), 8u);
+  const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, 2.0, 0.5, true);
+  ASSERT_GT(samples.size(), 5u);
+  // The championship tee first.
+  EXPECT_EQ(samples[0].x, static_cast<i32>(std::lround(hole.positions[3][0] * 65536)));
+  EXPECT_EQ(samples[0].z, static_cast<i32>(std::lround(hole.positions[3][1] * 65536)));
+  EXPECT_EQ(samples[0].material, CB_TEE);
+  u32 band = 0, fine = 0;
+  const f64* box = hole.oob_box;
+  for (const CP_SAMPLE& s : samples) {
+    const i32 point[3] = {s.x, 0, s.z};
+    const u16 lie = TerLieAt(point, 0);
+    u16 current = lie;
+    const u16 tracked = TerLieAtTracked(point, &current, 0);
+    auto rest = [](u16 l) {
+      const u16 code = l >> 8 & 0x7F;
+      return (l & 0x8000) && code != CB_WATER && code != CB_OUT_OF_BOUNDS;
+    };
+    ASSERT_TRUE(rest(lie) || rest(tracked)) << s.x / 65536.0 << ", " << s.z / 65536.0;
+    const f64 x = s.x / 65536.0, z = s.z / 65536.0;
+    if (x < box[0] || x > box[2] || z < box[1] || z > box[3]) {
+      ++band;
+      EXPECT_FALSE(rest(lie));
+      EXPECT_TRUE(x >= box[0] - 1 && x <= box[2] + 1 && z >= box[1] - 1 && z <= box[3] + 1);
     }
-    for (const CAMERA_VIEW& c : cameras) {
-      const i32 eye[3] = {c.eye_x, 0, c.eye_z};
-      const f64 above = (c.eye_y - TerGroundHeight(eye)) / 65536.0;
+    if (s.material == CB_GREEN || s.material == CB_APRON) {
+      ++fine;
+      EXPECT_NEAR(std::fmod(std::fabs(x) + 1e-9, 0.5), 0.0, 1e-6);
+    } else if (&s - &samples[0] >= 5) {
+      EXPECT_NEAR(std::fmod(std::fabs(x) + 1e-9, 2.0), 0.0, 1e-6);
+    }
+  }
+  // The green and apron at 0.5 m: some 2,000 of them; a band beyond the box.
+  EXPECT_GT(fine, 1000u);
+  EXPECT_GT(band, 0u);
+}
+
+TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const CP_CAMERAS cameras = PlacedCameras();
+  ASSERT_GE(cameras.ordinary, 1u);
+  EXPECT_LE(cameras.views.size(), 15u);
+  EXPECT_EQ(cameras.views.size() - cameras.ordinary, 2u);
+  for (size_t k = 0; k < cameras.views.size(); ++k) {
+    const CAMERA_VIEW& c = cameras.views[k];
+    const i32 eye[3] = {c.eye_x, 0, c.eye_z};
+    const f64 above = (c.eye_y - TerGroundHeight(eye)) / 65536.0;
+    if (k < cameras.ordinary) {
       EXPECT_GE(above, 1.6);
       EXPECT_LE(above, 1.8);
-      EXPECT_GT(c.eye_x / 65536.0, grid_.min_x);
-      EXPECT_LT(c.eye_x / 65536.0, grid_.max_x);
-      EXPECT_GT(c.eye_z / 65536.0, grid_.min_z);
-      EXPECT_LT(c.eye_z / 65536.0, grid_.max_z);
-      const f64 pitch = std::atan2(c.sin_pitch, c.cos_pitch) * 180 / 3.14159265358979;
-      EXPECT_LE(pitch, -3.0);
-      EXPECT_GE(pitch, -8.0);
-      EXPECT_EQ(c.scale_x, 764);
-      EXPECT_EQ(c.scale_y, 764);
+    } else {
+      EXPECT_GT(above, 5.0);  // a flight view
     }
-    // The first looks from behind the championship tee toward play (-z).
-    EXPECT_GT(cameras[0].eye_z, 0);
-    EXPECT_GT(cameras[0].cos_heading, 15000);
+    EXPECT_GT(c.eye_x / 65536.0, grid_.min_x);
+    EXPECT_LT(c.eye_x / 65536.0, grid_.max_x);
+    EXPECT_GT(c.eye_z / 65536.0, grid_.min_z);
+    EXPECT_LT(c.eye_z / 65536.0, grid_.max_z);
+    EXPECT_EQ(c.scale_x, 764);
+    EXPECT_EQ(c.scale_y, 764);
   }
+  // The first stands behind the championship tee looking toward play (-z).
+  EXPECT_GT(cameras.views[0].eye_z, 0);
+  EXPECT_GT(cameras.views[0].cos_heading, 15000);
+
+  CP_PROOF proof;
+  CpProveDesign(hole, grid_, cameras, 1.0, &proof);
+  EXPECT_GT(proof.samples, 1000u);
+  EXPECT_TRUE(proof.uncovered.empty()) << CpNamePoints(proof.uncovered);
+  EXPECT_GT(proof.scale_good, proof.scale_small + proof.scale_large);
+
+  // The only camera that covers the championship tee taken away: the proof names the tee.
+  const CP_SAMPLE tee = CpRestSamples(hole, 1.0, 1.0, true)[0];
+  std::vector<size_t> covering;
+  for (size_t k = 0; k < cameras.ordinary; ++k) {
+    CP_CAMERAS alone;
+    alone.views = {cameras.views[k]};
+    alone.ordinary = 1;
+    CpInstallChoice(hole, alone);
+    if (CpSampleCovered(grid_, alone, tee, nullptr)) covering.push_back(k);
+  }
+  CpRemoveChoice();
+  ASSERT_EQ(covering.size(), 1u);
+  CP_CAMERAS without = cameras;
+  without.views.erase(without.views.begin() + static_cast<std::ptrdiff_t>(covering[0]));
+  --without.ordinary;
+  CpProveDesign(hole, grid_, without, 1.0, &proof);
+  ASSERT_FALSE(proof.uncovered.empty());
+  EXPECT_EQ(proof.uncovered[0].x, tee.x);
+  EXPECT_EQ(proof.uncovered[0].z, tee.z);
+  char name[32];
+  std::snprintf(name, sizeof name, "(%.1f, %.1f)", tee.x / 65536.0, tee.z / 65536.0);
+  EXPECT_NE(CpNamePoints(proof.uncovered).find(name), std::string::npos);
 }
 
 TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
@@ -316,8 +393,8 @@ TEST(CourseInstallation, EveryHoleHasItsPhotosAndTheSwingTestScene) {
     EXPECT_EQ(slurp(root / "cd/VERDANT" / folder / pack), packed[0] + packed[1] + packed[2]);
     std::snprintf(pack, sizeof pack, "HOLE%02u.DBF", h);
     EXPECT_EQ(slurp(root / "verdant/course01/GENERAL" / pack).size(), 12 + 34 * count);
-    EXPECT_GE(count, 6u) << folder;
-    EXPECT_LE(count, 8u) << folder;
+    EXPECT_GE(count, 3u) << folder;
+    EXPECT_LE(count, 15u) << folder;
     EXPECT_EQ(3 * count, hole_one.size()) << folder;
   }
 }
