@@ -176,7 +176,6 @@ bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
     CP_CHECKS checks;
     CpCheckPhoto(cameras->views[k], grid, photo.render, photo.sky, photo.zb_packed, photo.zb_plain,
                  &checks);
-    CpReportChecks(name.c_str(), checks);
     if (!CpChecksPass(checks, error)) {
       *error = name + *error;
       if (quick) return false;
@@ -209,20 +208,19 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
   const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second)};
   const std::string cached = CpCacheFolder(info, options);
   *from_cache = !cached.empty() && CpReadCache(cached, cameras, photos);
+  std::string placing;
   if (!*from_cache) {
-    auto T0 = std::chrono::steady_clock::now();
-    if (!CpPlaceCameras(hole, grid, options, cameras, error)) return false;
-    fprintf(stderr, "DBG placed %zu (%u) in %.1f\n", cameras->views.size(), cameras->ordinary, std::chrono::duration<f64>(std::chrono::steady_clock::now() - T0).count());
+    // A full build goes on with the cameras placed, to report the whole course.
+    if (!CpPlaceCameras(hole, grid, options, cameras, &placing) && quick) {
+      *error = placing;
+      return false;
+    }
     photos->assign(cameras->views.size(), CP_PHOTO{});
   }
   CP_PROOF proof;
-  auto T = [] { return std::chrono::duration<f64>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-  f64 t0 = T();
   for (u32 round = 0;; ++round) {
     if (!CpMakePhotos(hole, grid, look, quick, cameras, photos, failed, error)) return false;
-    fprintf(stderr, "DBG made %zu in %.1f\n", photos->size(), T() - t0); t0 = T();
     CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
-    fprintf(stderr, "DBG proof %u unc %zu in %.1f\n", proof.samples, proof.uncovered.size(), T() - t0); t0 = T();
     if (proof.uncovered.empty() || round == options.rounds) break;
     // What the depth buffers fail, covered by more photos.
     const u16 before = cameras->ordinary;
@@ -231,25 +229,22 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     CpRemoveChoice();
     photos->insert(photos->begin() + before, cameras->ordinary - before, CP_PHOTO{});
   }
+  const u32 chosen = std::max(1u, proof.scale_small + proof.scale_good + proof.scale_large);
+  std::printf(
+      "Design %s: %zu photos (%u flight views); proof over %u rest positions: %zu uncovered; "
+      "golfer scale in the chosen photos: %.0f %% below 80, %.0f %% 80 to 130, %.0f %% above "
+      "130\n",
+      hole.design->name.c_str(), cameras->views.size(),
+      static_cast<u32>(cameras->views.size() - cameras->ordinary), proof.samples,
+      proof.uncovered.size(), 100.0 * proof.scale_small / chosen, 100.0 * proof.scale_good / chosen,
+      100.0 * proof.scale_large / chosen);
   if (!proof.uncovered.empty()) {
     *error = hole.design->name + ": " + std::to_string(proof.uncovered.size()) + " of " +
              std::to_string(proof.samples) +
              " rest positions get no photo: " + CpNamePoints(proof.uncovered);
     return false;
   }
-  if (cameras->views.size() > options.budget) {
-    *error = hole.design->name + " needs " + std::to_string(cameras->views.size()) +
-             " photos, more than its budget of " + std::to_string(options.budget);
-    return false;
-  }
-  const u32 chosen = proof.scale_small + proof.scale_good + proof.scale_large;
-  std::printf(
-      "Design %s: %zu photos (%u flight views); proof over %u rest positions passed; golfer "
-      "scale in the chosen photos: %.0f %% below 80, %.0f %% 80 to 130, %.0f %% above 130\n",
-      hole.design->name.c_str(), cameras->views.size(),
-      static_cast<u32>(cameras->views.size() - cameras->ordinary), proof.samples,
-      100.0 * proof.scale_small / chosen, 100.0 * proof.scale_good / chosen,
-      100.0 * proof.scale_large / chosen);
+  if (!CpWithinBudget(hole, *cameras, options.budget, error)) return false;
   if (!*from_cache && !cached.empty()) CpWriteCache(cached, *cameras, *photos);
   return true;
 }
@@ -292,6 +287,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
                          const std::string& review, std::string* error) {
   using CLOCK = std::chrono::steady_clock;
   f64 place_time = 0, write_time = 0;
+  std::string faults;
   u32 photo_count = 0, failed = 0, from_cache = 0;
   char number[16];
   std::snprintf(number, sizeof number, "%02u", course.number);
@@ -318,9 +314,13 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     const CLOCK::time_point t0 = CLOCK::now();
     bool ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, CP_FINE_STEP, &grid);
     if (!ok) *error = "cannot sample the ground of design " + hole.design->name;
-    if (ok)
-      ok = CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos, &failed,
-                              &hit, error);
+    if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos,
+                                  &failed, &hit, error)) {
+      // A full build writes what it has and fails at the end, naming every design's fault.
+      ok = !target.quick && !photos.empty();
+      std::fprintf(stderr, "verdant-data: %s\n", error->c_str());
+      faults += (faults.empty() ? "" : "; ") + *error;
+    }
     if (hit) from_cache += static_cast<u32>(photos.size());
     CpFreeDepthBuffers(&cameras);
     CbFreeHole(&info);
@@ -373,5 +373,8 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
       "(%u failing a check), written in %.1f s\n",
       course.number, photo_count, from_cache, place_time, failed, write_time);
   // The hole files again, with their photo numbers.
-  return CbWriteHoles(target, course, built->holes, error);
+  if (!CbWriteHoles(target, course, built->holes, error)) return false;
+  if (faults.empty()) return true;
+  *error = faults;
+  return false;
 }

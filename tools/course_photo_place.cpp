@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/bytes.h"
 #include "core/memory.h"
@@ -25,13 +26,18 @@ const f64 CP_EYE = 1.7;                       // metres above the ground
 const f64 CP_BALL = 0.02;                     // the ball's point above the ground
 const f64 cp_behind[3] = {9.5, 7.0, 12.0};    // metres behind the sample, first tried first
 const f64 cp_turns[5] = {0, -8, 8, -16, 16};  // degrees off the line from the pin
-const f64 CP_BALL_ROW = 340;                  // where a camera shows its sample
-const f64 CP_REACH = 46.0;                    // no photo shows a ball farther (the eye band)
-const f64 CP_NEAR = 4.0;                      // nor one nearer
-const f64 CP_HALF_FIELD = 25 * CP_DEGREE;     // wider than half the picture
-const f64 CP_BANK = 2.0;                      // no ground this near the eye rises above it
-const f64 CP_MAP_MARGIN = 5.0;                // metres inside the map's edge
-const u32 CP_NAMED = 8;                       // uncovered points named in an error
+// Where none of those stands or sees the ball (below a tee's bank, say): nearer, and wider.
+const f64 cp_wide_behind[5] = {9.5, 7.0, 12.0, 6.5, 5.5};
+const f64 cp_wide_turns[9] = {0, -8, 8, -16, 16, -32, 32, -45, 45};
+const f64 CP_BALL_ROW = 340;               // where a camera shows its sample
+const f64 CP_REACH = 46.0;                 // no photo shows a ball farther (the eye band)
+const f64 CP_NEAR = 4.0;                   // nor one nearer
+const f64 CP_HALF_FIELD = 25 * CP_DEGREE;  // wider than half the picture
+const f64 CP_BANK = 2.0;                   // no ground this near the eye rises above it
+const f64 CP_MAP_MARGIN = 5.0;             // metres inside the map's edge
+const u32 CP_NEIGHBOURS = 3;               // whose candidates a sample's cover also tries
+const f64 CP_NEIGHBOUR_REACH = 8.0;        // metres
+const u32 CP_NAMED = 8;                    // uncovered points named in an error
 const u16 CP_SCREEN_CENTRE = 320;
 // Flight views: beside the landing zone and behind the green looking back down the hole.
 const f64 CP_LANDING = 230.0, CP_LANDING_SHARE = 0.6;  // metres along the line, at most
@@ -148,8 +154,8 @@ bool CpCameraStands(const CP_GRID& grid, const f64 eye[3]) {
 
 // The candidate cameras for a sample: behind it on the line from the pin (from the line of
 // play's last stretch for a sample at the pin), a few degrees either side.
-std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid,
-                                      const CP_SAMPLE& s) {
+std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, const CP_SAMPLE& s,
+                                      bool wide) {
   f64 ball[3];
   CpBallPoint(s, ball);
   f64 ux = ball[0] - hole.positions[CB_PIN][0], uz = ball[2] - hole.positions[CB_PIN][1];
@@ -161,8 +167,14 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid,
   const f64 n = std::hypot(ux, uz);
   ux /= n, uz /= n;
   std::vector<CAMERA_VIEW> out;
-  for (f64 d : cp_behind)
-    for (f64 t : cp_turns) {
+  const std::vector<f64> behind =
+      wide ? std::vector<f64>(std::begin(cp_wide_behind), std::end(cp_wide_behind))
+           : std::vector<f64>(std::begin(cp_behind), std::end(cp_behind));
+  const std::vector<f64> turns =
+      wide ? std::vector<f64>(std::begin(cp_wide_turns), std::end(cp_wide_turns))
+           : std::vector<f64>(std::begin(cp_turns), std::end(cp_turns));
+  for (f64 d : behind)
+    for (f64 t : turns) {
       const f64 a = t * CP_DEGREE;
       const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
       const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
@@ -171,6 +183,15 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid,
       const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
       out.push_back(CpCameraLooking(eye, target, CP_BALL_ROW));
     }
+  return out;
+}
+
+// The cameras with one more ordinary camera after the others (no depth buffer yet).
+CP_CAMERAS CpWith(const CP_CAMERAS& cameras, const CAMERA_VIEW& camera) {
+  CP_CAMERAS out = cameras;
+  out.views.insert(out.views.begin() + out.ordinary, camera);
+  if (!out.depth.empty()) out.depth.insert(out.depth.begin() + out.ordinary, 0);
+  ++out.ordinary;
   return out;
 }
 
@@ -186,32 +207,39 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     tried[i] = 1;
     std::vector<size_t> best;
     CAMERA_VIEW chosen{};
-    for (const CAMERA_VIEW& candidate : CpCandidates(hole, grid, samples[i])) {
-      CP_CAMERAS trial;
-      if (alone) {
-        trial.views = {candidate};
-        trial.ordinary = 1;
-      } else {
-        trial.views = cameras->views;
-        trial.views.insert(trial.views.begin() + cameras->ordinary, candidate);
-        trial.ordinary = static_cast<u16>(cameras->ordinary + 1);
-        trial.depth = cameras->depth;
-        if (!trial.depth.empty()) trial.depth.insert(trial.depth.begin() + cameras->ordinary, 0);
+    // The sample's own candidates and those of a few uncovered neighbours, which may show it
+    // nearer the picture's edge and more beyond it.
+    std::vector<CAMERA_VIEW> pool = CpCandidates(hole, grid, samples[i], false);
+    u32 neighbours = 0;
+    for (size_t k = i + 1; k < samples.size() && neighbours < CP_NEIGHBOURS; ++k) {
+      if (!(*uncovered)[k] ||
+          std::hypot(CpMetres(samples[k].x - samples[i].x), CpMetres(samples[k].z - samples[i].z)) >
+              CP_NEIGHBOUR_REACH)
+        continue;
+      const std::vector<CAMERA_VIEW> more = CpCandidates(hole, grid, samples[k], false);
+      pool.insert(pool.end(), more.begin(), more.end());
+      ++neighbours;
+    }
+    for (bool wide : {false, true}) {
+      // Wider turns only when nothing nearer the line covers the sample (below a bank, say).
+      if (wide) {
+        if (!best.empty()) break;
+        pool = CpCandidates(hole, grid, samples[i], true);
       }
-      CpInstallChoice(hole, trial);
-      if (!CpSampleCovered(grid, trial, samples[i], nullptr)) continue;
-      std::vector<size_t> covers = {i};
-      for (size_t k = 0; k < samples.size(); ++k)
-        if (k != i && (*uncovered)[k] && CpWithinReach(candidate, samples[k]) &&
-            CpSampleCovered(grid, trial, samples[k], nullptr))
-          covers.push_back(k);
-      if (covers.size() > best.size()) best.swap(covers), chosen = candidate;
+      for (const CAMERA_VIEW& candidate : pool) {
+        const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : *cameras, candidate);
+        CpInstallChoice(hole, trial);
+        if (!CpSampleCovered(grid, trial, samples[i], nullptr)) continue;
+        std::vector<size_t> covers = {i};
+        for (size_t k = 0; k < samples.size(); ++k)
+          if (k != i && (*uncovered)[k] && CpWithinReach(candidate, samples[k]) &&
+              CpSampleCovered(grid, trial, samples[k], nullptr))
+            covers.push_back(k);
+        if (covers.size() > best.size()) best.swap(covers), chosen = candidate;
+      }
     }
     if (best.empty()) continue;
-    cameras->views.insert(cameras->views.begin() + cameras->ordinary, chosen);
-    if (!cameras->depth.empty())
-      cameras->depth.insert(cameras->depth.begin() + cameras->ordinary, 0);
-    ++cameras->ordinary;
+    *cameras = CpWith(*cameras, chosen);
     for (size_t k : best) (*uncovered)[k] = 0;
   }
 }
@@ -408,18 +436,21 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
   }
   if (!left.empty()) left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));
   CpRemoveChoice();
-  if (!left.empty()) {
-    *error = hole.design->name + ": no camera covers " + std::to_string(left.size()) +
-             " rest positions: " + CpNamePoints(left);
-    return false;
-  }
   CpAddFlightViews(hole, grid, options.flight_views, cameras);
-  if (cameras->views.size() > options.budget) {
-    *error = hole.design->name + " needs " + std::to_string(cameras->views.size()) +
-             " photos, more than its budget of " + std::to_string(options.budget);
+  if (!left.empty()) {
+    *error = hole.design->name + ": " + std::to_string(cameras->views.size()) + " cameras leave " +
+             std::to_string(left.size()) + " rest positions uncovered: " + CpNamePoints(left);
     return false;
   }
-  return true;
+  return CpWithinBudget(hole, *cameras, options.budget, error);
+}
+
+bool CpWithinBudget(const CB_HOLE& hole, const CP_CAMERAS& cameras, u32 budget,
+                    std::string* error) {
+  if (cameras.views.size() <= budget) return true;
+  *error = hole.design->name + " needs " + std::to_string(cameras.views.size()) +
+           " photos, more than its budget of " + std::to_string(budget);
+  return false;
 }
 
 void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras, f64 step,

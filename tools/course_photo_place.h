@@ -59,9 +59,11 @@ CP_PLACE_OPTIONS CpPlaceOptions(bool quick);
 // Places the cameras of the loaded hole: greedy cover of the rest positions by cameras 7-12 m
 // behind an uncovered sample on the line from the pin, then rounds in which the samples the
 // whole database fails are covered again; then the flight views. False (naming uncovered points)
-// when some cannot be covered or the budget is exceeded.
+// when some cannot be covered or the budget is exceeded, the cameras placed kept.
 bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPTIONS& options,
                     CP_CAMERAS* cameras, std::string* error);
+// False naming the design when it has more photos than the budget.
+bool CpWithinBudget(const CB_HOLE& hole, const CP_CAMERAS& cameras, u32 budget, std::string* error);
 // Adds ordinary cameras for the given samples on top of the cameras (before the flight views)
 // until the whole database covers them; false with the samples it could not cover.
 bool CpCoverSamples(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
