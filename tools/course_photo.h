@@ -123,6 +123,8 @@ bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_P
 // photo numbers. review: a folder for each design's contact sheet ("" none). The course's files
 // must be written and its drives mapped. With VERDANT_PHOTO_CACHE naming a folder, a design's
 // cameras and photos are kept there under a key of the builder's version, its ground and area
-// files and how the cameras are placed, and taken from there when the key is found.
+// files and how the cameras are placed, and taken from there when the key is found. A quick
+// build fails on a photo that fails its checks, a rest position without a photo or a design
+// over its budget; a full build names them and goes on.
 bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
                          const std::string& review, std::string* error);

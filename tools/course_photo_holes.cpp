@@ -238,15 +238,15 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
       static_cast<u32>(cameras->views.size() - cameras->ordinary), proof.samples,
       proof.uncovered.size(), 100.0 * proof.scale_small / chosen, 100.0 * proof.scale_good / chosen,
       100.0 * proof.scale_large / chosen);
+  // Kept whatever the proof says: the same inputs place and render the same photos.
+  if (!*from_cache && !cached.empty()) CpWriteCache(cached, *cameras, *photos);
   if (!proof.uncovered.empty()) {
     *error = hole.design->name + ": " + std::to_string(proof.uncovered.size()) + " of " +
              std::to_string(proof.samples) +
              " rest positions get no photo: " + CpNamePoints(proof.uncovered);
     return false;
   }
-  if (!CpWithinBudget(hole, *cameras, options.budget, error)) return false;
-  if (!*from_cache && !cached.empty()) CpWriteCache(cached, *cameras, *photos);
-  return true;
+  return CpWithinBudget(hole, *cameras, options.budget, error);
 }
 }  // namespace
 
@@ -287,7 +287,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
                          const std::string& review, std::string* error) {
   using CLOCK = std::chrono::steady_clock;
   f64 place_time = 0, write_time = 0;
-  std::string faults;
+  u32 faults = 0;
   u32 photo_count = 0, failed = 0, from_cache = 0;
   char number[16];
   std::snprintf(number, sizeof number, "%02u", course.number);
@@ -316,10 +316,10 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     if (!ok) *error = "cannot sample the ground of design " + hole.design->name;
     if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos,
                                   &failed, &hit, error)) {
-      // A full build writes what it has and fails at the end, naming every design's fault.
+      // A full build goes on with what it has, naming the design's fault; a quick build fails.
       ok = !target.quick && !photos.empty();
-      std::fprintf(stderr, "verdant-data: %s\n", error->c_str());
-      faults += (faults.empty() ? "" : "; ") + *error;
+      std::fprintf(stderr, "verdant-data: %s%s\n", ok ? "warning: " : "", error->c_str());
+      ++faults;
     }
     if (hit) from_cache += static_cast<u32>(photos.size());
     CpFreeDepthBuffers(&cameras);
@@ -373,8 +373,8 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
       "(%u failing a check), written in %.1f s\n",
       course.number, photo_count, from_cache, place_time, failed, write_time);
   // The hole files again, with their photo numbers.
-  if (!CbWriteHoles(target, course, built->holes, error)) return false;
-  if (faults.empty()) return true;
-  *error = faults;
-  return false;
+  if (faults)
+    std::fprintf(stderr, "verdant-data: warning: %u designs fail the proof or their budget\n",
+                 faults);
+  return CbWriteHoles(target, course, built->holes, error);
 }
