@@ -1,11 +1,16 @@
 #include "course/layer.h"
 
 #include "course/course.h"
+#include "course/flag.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/occlusion.h"
+#include "course/overlay.h"
 #include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/placement.h"
+#include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
 #include "course/views.h"
@@ -31,15 +36,20 @@ void WldResetLayer() {
   CamResetModule();
   TerResetModule();
   TerShearResetModule();
+  TerPlacementResetModule();
+  ShdResetModule();
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  OccResetModule();
   PhoResetModule();
   CldResetModule();
   PhoChoiceResetModule();
   SolResetModule();
-  FlgPendingSetShown(1);
+  FlgResetModule();
+  OvlResetModule();
+  AnmPendingSetAltViewShown(0);
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
@@ -66,4 +76,9 @@ void WldResetLayer() {
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
+  TerSetPlacementHooks(nullptr);
+  ShdSetHooks(nullptr);
+  ShdSetFlagSource(nullptr);
+  FlgSetHooks(nullptr);
+  OvlSetHooks(nullptr);
 }

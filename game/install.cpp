@@ -2,7 +2,11 @@
 #include "game/install.h"
 
 #include "core/error.h"
+#include "course/flag.h"
+#include "course/overlay.h"
 #include "course/photochoice.h"
+#include "course/placement.h"
+#include "course/shadow.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -13,6 +17,7 @@
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
+#include "video/presentation.h"
 
 namespace {
 u16 GamAnimationSpan(ANM_GOLFER_SPAN* out, u16 mode) {
@@ -55,4 +60,17 @@ void GamInstallHooks() {
       PlrGetBallPosition, PlrSetBallPosition,  PlrGetBallLie, PlrGetPhotoNumber,
       PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
   PhoSetPlayerHooks(&photo);
+  static const TER_PLACEMENT_HOOKS placement = {PlrIsLeftHanded, CmtSetVariable};
+  TerSetPlacementHooks(&placement);
+  static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
+                                   LesIsLessonActive, nullptr,         nullptr};
+  ShdSetHooks(&shadow);
+  static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
+  FlgSetHooks(&flag);
+  static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
+  OvlSetHooks(&overlays);
+  // The commentary, the aim drag, the options box and the ambient control have no service yet.
+  static const QCB_HOOKS presentation = {
+      GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  QcbSetHooks(&presentation);
 }

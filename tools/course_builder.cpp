@@ -20,6 +20,7 @@
 #include "swing/solids.h"
 #include "tools/course_photo.h"
 #include "tools/demo_hole_photos.h"
+#include "tools/demo_presentation.h"
 #include "tools/demo_scramble.h"
 
 namespace {
@@ -357,7 +358,8 @@ bool CbHoleFiles(const CB_HOLE& hole, u32 number, std::vector<DEMO_FILE>* files,
   *files = {{"HOLE" + n + ".LND", ground},
             {"HOLE" + n + ".BRD", CbAreaList(hole)},
             {"COLL" + n + ".LST", DemoEncodeObjectList({DemoEncodeShapeRecord(flag)})},
-            {"BMAP" + n + ".LST", DemoEncodeObjectList({})},
+            {"BMAP" + n + ".LST", hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes
+                                                                : DemoEncodeObjectList({})},
             {"COLL" + n + ".HDN", none_hidden},
             {"BMAP" + n + ".HDN", none_hidden},
             {"HOLE" + n + ".INF", CbHoleText(hole)}};
@@ -482,7 +484,8 @@ bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, C
     const CB_DESIGN* design = CbFindDesign(course, name);
     if (!design) return CbFail(error, "no design " + name);
     if (!built->designs.count(name) &&
-        !CbBuildHole(*design, build.options, &built->designs[name], error))
+        (!CbBuildHole(*design, build.options, &built->designs[name], error) ||
+         !CbPlantTrees(&built->designs[name], name == course.quick, error)))
       return false;
     built->holes.push_back(&built->designs[name]);
   }
@@ -513,6 +516,12 @@ bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
       if (!CbWriteTwice(disc + f.name, program + f.name, f.bytes))
         return CbFail(error, "cannot write " + f.name);
     }
+    // The trees' silhouettes in the hole's folder.
+    const std::string folder = "/course" + n + "/HOLE" + CbNumber(h) + "/";
+    for (const DEMO_FILE& f : holes[h - 1]->objects.silhouettes)
+      if (!CbWriteTwice(target.disc + "/VERDANT" + folder + f.name,
+                        target.program + folder + f.name, f.bytes))
+        return CbFail(error, "cannot write " + f.name);
   }
   return true;
 }
@@ -528,7 +537,8 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
   CfgLoadSettings();
   if (!CbCheckCourse(course, holes, error) ||
       !CpWriteCoursePhotos(target, course, &built, build.review, error) ||
-      !DemoPackCoursePhotos(target, static_cast<u16>(course.number), built.holes, error))
+      !DemoPackCoursePhotos(target, static_cast<u16>(course.number), built.holes, error) ||
+      !DemoWritePresentations(target, course, built, error))
     return false;
   if (build.review.empty()) return true;
   // One picture a design, from the first hole that plays it.

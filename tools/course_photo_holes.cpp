@@ -27,11 +27,53 @@
 
 namespace {
 const f64 CP_UNIT = 65536.0;
+const f64 CP_DEGREE = 3.14159265358979 / 180;
+const f64 CP_EYE_HEIGHT = 1.7;    // metres above the ground
+const f64 CP_BEHIND_TEE = 5.0;    // metres behind a tee box's middle
+const f64 CP_TEE_LOOK = 160.0;    // how far along the line a tee camera looks
+const f64 CP_ALONG_EVERY = 40.0;  // metres between the cameras along the line
+const f64 CP_ALONG_SHORT = 30.0;  // no camera along the line nearer the pin than this
+const f64 CP_GREEN_RING = 24.0;   // metres from the pin of the cameras round the green
+const f64 cp_green_sides[4] = {-40, 40, -100, 180};  // degrees off the way the hole comes in
+const f64 CP_TEE_PITCH = -3.5, CP_ALONG_PITCH = -5.0, CP_GREEN_PITCH = -7.5;  // degrees
+const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the renderer, the depth buffers or the checks change what they write.
 const char CP_BUILDER_VERSION[] = "course photos 2";
 const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
+
+i16 CpTwoFourteen(f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); }
+
+// A camera at (x, z) above the ground looking along a heading, pitched down.
+CAMERA_VIEW CpCameraAt(f64 x, f64 z, f64 heading, f64 pitch_degrees) {
+  const i32 point[3] = {static_cast<i32>(std::lround(x * CP_UNIT)), 0,
+                        static_cast<i32>(std::lround(z * CP_UNIT))};
+  const f64 pitch = pitch_degrees * CP_DEGREE;
+  CAMERA_VIEW c{};
+  c.eye_x = point[0];
+  c.eye_y = TerGroundHeight(point) + static_cast<i32>(std::lround(CP_EYE_HEIGHT * CP_UNIT));
+  c.eye_z = point[2];
+  c.sin_heading = CpTwoFourteen(std::sin(heading));
+  c.cos_heading = CpTwoFourteen(std::cos(heading));
+  c.sin_pitch = CpTwoFourteen(std::sin(pitch));
+  c.cos_pitch = CpTwoFourteen(std::cos(pitch));
+  c.scale_x = c.scale_y = CP_SCALE;
+  return c;
+}
+
+// The heading from one place toward another (from -z toward +x).
+f64 CpHeadingTo(f64 x0, f64 z0, f64 x1, f64 z1) { return std::atan2(x1 - x0, z0 - z1); }
+
+const std::pair<f64, f64>& CpLineAt(const CB_HOLE& hole, f64 s) {
+  const size_t i = static_cast<size_t>(std::lround(std::max(0.0, s)));
+  return hole.line[std::min(i, hole.line.size() - 1)];
+}
+f64 CpLineHeading(const CB_HOLE& hole, f64 s) {
+  const auto& a = CpLineAt(hole, s - 2);
+  const auto& b = CpLineAt(hole, s + 2);
+  return CpHeadingTo(a.first, a.second, b.first, b.second);
+}
 
 void CpToPng(const DEMO_PICTURE& p, std::vector<u8>* rgb) {
   rgb->clear();
@@ -64,9 +106,10 @@ void CpDrawNumber(DEMO_PICTURE* sheet, i32 x, i32 y, u32 number) {
                            255, 255, 255);
 }
 // The photo cache: VERDANT_PHOTO_CACHE names its folder (none: no cache). A design's cameras
-// and photos are kept under a key of the builder's version, the loaded ground and area files
-// and how the cameras are placed.
-std::string CpCacheFolder(const HOLE_INFO& info, const CP_PLACE_OPTIONS& options) {
+// and photos are kept under a key of the builder's version, the loaded ground and area files,
+// its trees and how the cameras are placed.
+std::string CpCacheFolder(const HOLE_INFO& info, const std::string& trees,
+                          const CP_PLACE_OPTIONS& options) {
   const char* root = std::getenv("VERDANT_PHOTO_CACHE");
   if (!root || !*root) return "";
   u64 key = 14695981039346656037ull;
@@ -79,6 +122,7 @@ std::string CpCacheFolder(const HOLE_INFO& info, const CP_PLACE_OPTIONS& options
     if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
     mix(p, MemGetSizeofMemoryBlock(block));
   }
+  mix(trees.data(), trees.size());
   const f64 steps[3] = {options.step, options.fine_step, options.proof_step};
   const u32 counts[3] = {options.budget, options.flight_views, options.rounds};
   mix(steps, sizeof steps);
@@ -205,8 +249,10 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
                         std::string* error) {
   const auto& first = hole.line.front();
   const auto& last = hole.line.back();
-  const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second)};
-  const std::string cached = CpCacheFolder(info, options);
+  const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
+  const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second), &trees};
+  const std::string cached = CpCacheFolder(
+      info, hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes : "", options);
   *from_cache = !cached.empty() && CpReadCache(cached, cameras, photos);
   std::string placing;
   if (!*from_cache) {
@@ -249,6 +295,47 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
   return CpWithinBudget(hole, *cameras, options.budget, error);
 }
 }  // namespace
+
+std::vector<CAMERA_VIEW> CpProvisionalCameras(const CB_HOLE& hole, bool quick) {
+  std::vector<CAMERA_VIEW> tees, along, green;
+  const f64 pin_x = hole.positions[CB_PIN][0], pin_z = hole.positions[CB_PIN][1];
+  // Behind each tee box (championship first), looking along the line of play.
+  for (u32 t = CB_TEE_SETS; t-- > 0;) {
+    const f64 s = hole.tee_s[t];
+    const f64 h = CpLineHeading(hole, s);
+    const f64 x = hole.positions[t][0] - CP_BEHIND_TEE * std::sin(h);
+    const f64 z = hole.positions[t][1] + CP_BEHIND_TEE * std::cos(h);
+    const auto& look = CpLineAt(hole, std::min(s + CP_TEE_LOOK, hole.pin_s));
+    tees.push_back(CpCameraAt(x, z, CpHeadingTo(x, z, look.first, look.second), CP_TEE_PITCH));
+  }
+  // Every 40 m along the line, looking toward the pin.
+  for (f64 s = hole.tee_s[0] + CP_ALONG_EVERY; s < hole.pin_s - CP_ALONG_SHORT;
+       s += CP_ALONG_EVERY) {
+    const auto& p = CpLineAt(hole, s);
+    along.push_back(CpCameraAt(p.first, p.second, CpHeadingTo(p.first, p.second, pin_x, pin_z),
+                               CP_ALONG_PITCH));
+  }
+  // Round the green, looking at the pin.
+  const f64 in = CpLineHeading(hole, hole.pin_s - 10);
+  for (f64 side : cp_green_sides) {
+    const f64 a = in + 3.14159265358979 + side * CP_DEGREE;  // from the pin toward the camera
+    const f64 x = pin_x + CP_GREEN_RING * std::sin(a), z = pin_z - CP_GREEN_RING * std::cos(a);
+    green.push_back(CpCameraAt(x, z, CpHeadingTo(x, z, pin_x, pin_z), CP_GREEN_PITCH));
+  }
+  std::vector<CAMERA_VIEW> all;
+  if (quick) {
+    // Two tees, two along the line, the green's four.
+    all.assign(tees.begin(), tees.begin() + std::min<size_t>(2, tees.size()));
+    all.insert(all.end(), along.begin(), along.begin() + std::min<size_t>(2, along.size()));
+    all.insert(all.end(), green.begin(), green.end());
+    if (all.size() > CP_QUICK_PHOTOS) all.resize(CP_QUICK_PHOTOS);
+    return all;
+  }
+  all = tees;
+  all.insert(all.end(), along.begin(), along.end());
+  all.insert(all.end(), green.begin(), green.end());
+  return all;
+}
 
 bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_PICTURE*>& photos) {
   const u32 tw = CP_WIDTH / CP_THUMB_SHRINK, th = CP_HEIGHT / CP_THUMB_SHRINK;

@@ -6,21 +6,33 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/camera.h"
 #include "core/memory.h"
 #include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/materials.h"
+#include "course/occlusion.h"
+#include "course/views.h"
+#include "course/zbuffer.h"
+#include "platform/dosfs.h"
 #include "support.h"
+#include "swing/solids.h"
+#include "swing/viewtable.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
 #include "tools/course_photo_place.h"
+#include "tools/demo_objects.h"
+#include "tools/demo_scramble.h"
 
 namespace {
 class CoursePhotoTest : public StartupTest {
@@ -158,6 +170,163 @@ TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {
   EXPECT_EQ(again.zb_packed, photo.zb_packed);
 }
 
+// The fixture's trees photographed from the camera round the green that one of them stands
+// before, with the hole loaded as the program loads it: the photo passes its checks with them,
+// their pixels are never sky, and the program's masks agree with the photo: a pixel of a tree
+// is hidden for a sprite behind it but a pixel just beside its silhouette is not, and a ball
+// on the ground behind a crest loses exactly the pixels that show nearer ground.
+TEST_F(CoursePhotoTest, TheMasksAgreeWithTheTreesAndCrestsOfThePhoto) {
+  LoadFixture();
+  const CB_HOLE& fixture = *built_.holes[0];
+  ASSERT_EQ(fixture.planted.size(), 2u);
+  ASSERT_EQ(SolViewObjectCount(0), 0);
+  const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(fixture, true);
+  const CB_TREE& before = fixture.planted[0];
+  const CAMERA_VIEW& camera = *std::min_element(
+      cameras.begin(), cameras.end(), [&](const CAMERA_VIEW& a, const CAMERA_VIEW& b) {
+        return std::hypot(a.eye_x / 65536.0 - before.x, a.eye_z / 65536.0 - before.z) <
+               std::hypot(b.eye_x / 65536.0 - before.x, b.eye_z / 65536.0 - before.z);
+      });
+  const std::vector<CP_TREE> trees = CpTreesOf(fixture.objects);
+  CP_PHOTO photo;
+  std::string error;
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0, &trees}, &photo, &error)) << error;
+  EXPECT_TRUE(CpChecksPass(Check(camera, photo), &error)) << error;
+  const CP_RENDER& r = photo.render;
+  const std::vector<u8> sky = CpSkyShown(r);
+  u32 tree_pixels = 0, over_sky = 0;
+  for (u32 i = 0; i < CP_PIXELS; ++i)
+    if (r.tree[i]) {
+      ++tree_pixels;
+      over_sky += r.sky[i];
+      EXPECT_EQ(sky[i], 0) << i;
+    }
+  EXPECT_GT(tree_pixels, 3000u);
+  EXPECT_GT(over_sky, 500u);
+
+  // The program's side: the photo's camera in view 0, its depth buffer in slot 0, the hole's
+  // objects (loaded with the hole) seen from it.
+  CamSetViewport(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+  CamSetView(&camera, 0);
+  MEMHANDLE zb = 0;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(static_cast<u32>(photo.zb_plain.size()), &zb, &p, MID_DATA, 0), 0);
+  std::memcpy(p, photo.zb_plain.data(), photo.zb_plain.size());
+  ZbfLoad(zb, 0);
+  MemFreeMemory(&zb);
+  SolSelectForPhoto(1);
+  SolBuildViewObjectTable(0);
+  ASSERT_GE(SolViewObjectCount(0), 1);
+
+  auto at = [](u32 pixel) {
+    return std::pair<i32, i32>(static_cast<i32>(pixel % CP_WIDTH),
+                               static_cast<i32>(pixel / CP_WIDTH));
+  };
+  auto depth_of = [](const f64 world[3]) {
+    const i32 w[3] = {static_cast<i32>(world[0] * 65536), static_cast<i32>(world[1] * 65536),
+                      static_cast<i32>(world[2] * 65536)};
+    i32 c[3];
+    CamWorldToCamera(c, w, 0);
+    return static_cast<f64>(c[2]);
+  };
+  // The mask of a rectangle at a depth (its bytes, 0 hidden).
+  auto mask_of = [](const i16 rect[4], f64 depth) {
+    const u32 size = static_cast<u32>((rect[2] - rect[0] + 1) * (rect[3] - rect[1] + 1));
+    MEMHANDLE mask = 0;
+    void* q = nullptr;
+    EXPECT_EQ(MemAllocateMemory(size, &mask, &q, MID_DATA, 0), 0);
+    std::memset(q, 1, size);
+    OccBuildMask(mask, rect, depth, 0, size == 1 ? 2 : 1);
+    MemGetPointerFromID(mask, &q);
+    std::vector<u8> bytes(static_cast<u8*>(q), static_cast<u8*>(q) + size);
+    MemFreeMemory(&mask);
+    return bytes;
+  };
+  auto trees_near = [&](u32 pixel, i32 reach) {
+    const auto [x, y] = at(pixel);
+    u32 n = 0;
+    for (i32 dy = -reach; dy <= reach; ++dy)
+      for (i32 dx = -reach; dx <= reach; ++dx) {
+        const i32 nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < static_cast<i32>(CP_WIDTH) &&
+            ny < static_cast<i32>(CP_HEIGHT))
+          n += r.tree[static_cast<u32>(ny) * CP_WIDTH + static_cast<u32>(nx)];
+      }
+    return n;
+  };
+  // The tree a pixel shows: the planted one nearer its bearing from the eye.
+  const f64 eye[3] = {camera.eye_x / 65536.0, camera.eye_y / 65536.0, camera.eye_z / 65536.0};
+  auto tree_depth = [&](u32 pixel) {
+    const auto [x, y] = at(pixel);
+    f64 ray[3];
+    CpPixelRay(camera, x + 0.5, y + 0.5, ray);
+    const f64 b = std::atan2(ray[0], -ray[2]);
+    f64 best = 1e9, depth = 0;
+    for (const CB_TREE& t : fixture.planted) {
+      f64 e = std::remainder(std::atan2(t.x - eye[0], eye[2] - t.z) - b, 2 * 3.14159265358979);
+      if (std::fabs(e) < best) {
+        best = std::fabs(e);
+        const f64 foot[3] = {t.x, t.y, t.z};
+        depth = depth_of(foot);
+      }
+    }
+    return depth;
+  };
+  // A sprite 2 m behind the tree, where the photo shows sky or ground well behind it.
+  std::mt19937 random(7);
+  std::uniform_int_distribution<u32> any(0, CP_PIXELS - 1);
+  u32 inside = 0, outside = 0;
+  for (u32 tries = 0; tries < 400000 && (inside < 200 || outside < 200); ++tries) {
+    const u32 pixel = any(random);
+    const f64 depth = tree_depth(pixel) - 2 * 65536;
+    if (!(r.sky[pixel] || r.distance[pixel] > -depth / 65536.0 * 1.3 + 4)) continue;
+    const bool in = r.tree[pixel] && trees_near(pixel, 1) == 9;
+    const bool beside = !r.tree[pixel] && trees_near(pixel, 3) == 0 && trees_near(pixel, 6) > 0;
+    if ((in && inside >= 200) || (beside && outside >= 200) || !(in || beside)) continue;
+    ++(in ? inside : outside);
+    const auto [x, y] = at(pixel);
+    const i16 rect[4] = {static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x),
+                         static_cast<i16>(y)};
+    EXPECT_EQ(mask_of(rect, depth)[0], in ? 0 : 1) << x << " " << y;
+  }
+  EXPECT_EQ(inside, 200u);
+  EXPECT_EQ(outside, 200u);
+
+  // Crests: a column where the ground seen jumps far back from one row to the next; a ball on
+  // the far ground just above the jump, its rectangle reaching below it.
+  u32 crests = 0;
+  for (u32 x = 8; x < CP_WIDTH - 8 && crests < 20; x += 7)
+    for (u32 y = CP_HEIGHT - 8; y > 8; --y) {
+      const u32 below = y * CP_WIDTH + x, above = below - CP_WIDTH;
+      if (r.sky[below] || r.sky[above] || r.tree[below] || r.tree[above] ||
+          r.distance[above] < r.distance[below] * 1.5 + 3)
+        continue;
+      const f64 hit[3] = {r.hit[above * 3], r.hit[above * 3 + 1] + 0.02, r.hit[above * 3 + 2]};
+      const f64 ball = depth_of(hit), reach = -ball / 65536.0;
+      const i16 rect[4] = {static_cast<i16>(x - 2), static_cast<i16>(y - 3),
+                           static_cast<i16>(x + 3), static_cast<i16>(y + 2)};
+      const std::vector<u8> m = mask_of(rect, ball);
+      for (i32 row = 0; row < 6; ++row)
+        for (i32 col = 0; col < 6; ++col) {
+          const u32 q =
+              static_cast<u32>(rect[1] + row) * CP_WIDTH + static_cast<u32>(rect[0] + col);
+          // Left out: trees, ground about as far as the ball, and the rows next to the crest
+          // (the photo samples a pixel's middle, the program its corner).
+          auto nearer_at = [&](u32 k) { return !r.sky[k] && r.distance[k] < reach; };
+          const bool nearer = nearer_at(q);
+          if (r.tree[q] || (!r.sky[q] && std::fabs(r.distance[q] - reach) < 0.25 * reach) ||
+              nearer_at(q - CP_WIDTH) != nearer || nearer_at(q + CP_WIDTH) != nearer)
+            continue;
+          EXPECT_EQ(m[static_cast<size_t>(row * 6 + col)], nearer ? 0 : 1)
+              << "crest at " << x << " " << y << ", pixel " << rect[0] + col << " "
+              << rect[1] + row;
+        }
+      ++crests;
+      break;
+    }
+  EXPECT_GT(crests, 3u);
+}
+
 TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
   LoadFixture();
   const CAMERA_VIEW camera = PlacedCameras().views[0];
@@ -207,6 +376,37 @@ TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
   CpCheckPhoto(camera, grid_, photo.render, CpEncodeSky(sky), photo.zb_packed, plain, &checks);
   EXPECT_FALSE(checks.sky_ok);
   EXPECT_FALSE(checks.expands_ok);
+}
+
+TEST_F(CoursePhotoTest, ProvisionalCamerasStandAboveTheGroundLookingDown) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick" : "full");
+    const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(hole, quick);
+    ASSERT_GE(cameras.size(), 6u);
+    if (quick) {
+      EXPECT_LE(cameras.size(), 8u);
+    }
+    for (const CAMERA_VIEW& c : cameras) {
+      const i32 eye[3] = {c.eye_x, 0, c.eye_z};
+      const f64 above = (c.eye_y - TerGroundHeight(eye)) / 65536.0;
+      EXPECT_GE(above, 1.6);
+      EXPECT_LE(above, 1.8);
+      EXPECT_GT(c.eye_x / 65536.0, grid_.min_x);
+      EXPECT_LT(c.eye_x / 65536.0, grid_.max_x);
+      EXPECT_GT(c.eye_z / 65536.0, grid_.min_z);
+      EXPECT_LT(c.eye_z / 65536.0, grid_.max_z);
+      const f64 pitch = std::atan2(c.sin_pitch, c.cos_pitch) * 180 / 3.14159265358979;
+      EXPECT_LE(pitch, -3.0);
+      EXPECT_GE(pitch, -8.0);
+      EXPECT_EQ(c.scale_x, 764);
+      EXPECT_EQ(c.scale_y, 764);
+    }
+    // The first looks from behind the championship tee toward play (-z).
+    EXPECT_GT(cameras[0].eye_z, 0);
+    EXPECT_GT(cameras[0].cos_heading, 15000);
+  }
 }
 
 TEST_F(CoursePhotoTest, RestSamplesAreTheInPlayRegionWithItsTrackedBand) {
