@@ -141,7 +141,8 @@ struct CB_HOLE {
   DEMO_HOLE_OBJECTS objects;     // the planted trees' BMAP list, silhouettes and pictures
   f64 in_play_area;              // square metres inside the out-of-bounds line
   u16 water_colour, fairway_colour;
-  u16 photo_count = 0;  // the hole file's last ordinary photo, once photographed
+  u16 photo_count = 0;   // the hole file's last ordinary photo, once photographed
+  u16 flight_views = 0;  // numbered after it
 };
 
 // Plants the trees of a built hole: clumps, backdrop and single trees on its sites (none on
@@ -178,6 +179,7 @@ std::string CbMaterialsText();
 struct CB_BUILD {
   std::string only, review;
   CB_OPTIONS options;
+  u32 photo_budget = 250;  // photos a design may have
 };
 bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_BUILD& build,
                    std::string* error);
@@ -185,6 +187,7 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
 struct CB_BUILT {
   std::map<std::string, CB_HOLE> designs;
   std::vector<const CB_HOLE*> holes;  // 18
+  u32 photo_budget = 250;
 };
 bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, CB_BUILT* built,
                    std::string* error);
