@@ -99,6 +99,9 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
       "course out --design",                        // a design missing at the end
       "course --numbered out",                      // another command's option
       "--design fixture out",                       // the installation builds every design
+      "distances",                                  // no folder
+      "distances a b",                              // two folders
+      "distances --design x out",                   // another command's option
   };
   for (const std::string& arguments : commands) {
     SCOPED_TRACE(arguments);
