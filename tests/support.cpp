@@ -26,6 +26,7 @@
 #include "tools/demo_groundfx.h"
 #include "tools/demo_process.h"
 #include "tools/demo_scramble.h"
+#include "tools/demo_shot_harness.h"
 #include "tools/demo_stream.h"
 
 std::vector<std::string> StartupTest::calls_;
@@ -124,26 +125,16 @@ void StartupTest::LoadSettings(const std::vector<std::string>& lines) {
   ASSERT_EQ(CfgLoadSettings(), 1);
 }
 
-void StartupTest::WriteScreenData() {
-  DEMO_TARGET target{root_, root_ + "/cd", true};
-  ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target) &&
-              DemoWriteFonts(target));
-}
+void StartupTest::WriteScreenData() { ASSERT_TRUE(DemoPutScreenData(root_)); }
 
 void StartupTest::WriteToolkitData() {
-  DEMO_TARGET target{root_, root_ + "/cd", true};
-  std::string text, error;
-  ASSERT_TRUE(DemoBuildGameText(0, &text, &error)) << error;
-  WriteFile("DATA/GOLFTXT.ENG", text);
-  ASSERT_TRUE(DemoWriteToolkitArt(target));
+  std::string error;
+  ASSERT_TRUE(DemoPutToolkitData(root_, &error)) << error;
 }
 
 void StartupTest::WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects) {
-  std::string plain, scrambled, error;
-  ASSERT_TRUE(DemoGroundEffectsText(effects ? *effects : DemoGroundEffects(), &plain, &error))
-      << error;
-  ASSERT_TRUE(DemoScramble(plain, &scrambled, &error)) << error;
-  WriteFile("GROUNDFX.TXT", scrambled);
+  std::string error;
+  ASSERT_TRUE(DemoPutGroundEffects(root_, effects, &error)) << error;
 }
 
 void StartupTest::QuitByScript() {

@@ -81,10 +81,10 @@ bool DemoComputeDistances(const std::string& scratch, const std::string& materia
 }
 
 bool DemoDistancesText(DEMO_DISTANCES table, std::string* text, std::string* error) {
-  i32 raised = 0;
+  i64 raised = 0;
   for (u16 k = 1; k < CLB_PUTT_READINGS; ++k)
     if (table.putts[k] <= table.putts[k - 1]) {
-      raised += table.putts[k - 1] + 1 - table.putts[k];
+      raised += static_cast<i64>(table.putts[k - 1]) + 1 - table.putts[k];
       table.putts[k] = table.putts[k - 1] + 1;
     }
   if (raised > DEMO_DISTANCE_TIE_UNITS)

@@ -124,6 +124,18 @@ bool DemoPutGroundEffects(const std::string& root, const DEMO_GROUND_EFFECTS* ef
          (DemoPutFile(root, "GROUNDFX.TXT", scrambled) || Fail(error, "cannot write GROUNDFX.TXT"));
 }
 
+bool DemoPutScreenData(const std::string& root) {
+  const DEMO_TARGET target{root, root + "/cd", true};
+  return DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target) &&
+         DemoWriteFonts(target);
+}
+
+bool DemoPutToolkitData(const std::string& root, std::string* error) {
+  std::string text;
+  return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
+         DemoWriteToolkitArt({root, root + "/cd", true});
+}
+
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {
   PltClockSetVirtual(0, 1);  // every read moves the clock on: loops see time pass
   if (PrtCreateMainWindow(nullptr) != 1) return Fail(error, "no main window");
@@ -132,11 +144,7 @@ bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {
     return Fail(error, "no display or input devices");
   if (MemInit(8912896, 17301504) != 0) return Fail(error, "no memory");
   CfgLoadSettings();
-  const DEMO_TARGET target{root, root + "/cd", true};
-  std::string text;
-  if (!DemoWritePalettes(target) || !DemoWriteLogo(target) || !DemoWriteCursors(target) ||
-      !DemoWriteFonts(target) || !DemoBuildGameText(0, &text, error) ||
-      !DemoPutFile(root, "DATA/GOLFTXT.ENG", text) || !DemoWriteToolkitArt(target))
+  if (!DemoPutScreenData(root) || !DemoPutToolkitData(root, error))
     return Fail(error, "cannot write the screen's and the toolkit's data");
   if (ScrInit() != 0) return Fail(error, "the screen layer does not start");
   ScrFlushDirtyRects();
