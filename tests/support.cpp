@@ -22,10 +22,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
-#include "tools/demo.h"
-#include "tools/demo_groundfx.h"
 #include "tools/demo_process.h"
-#include "tools/demo_scramble.h"
 #include "tools/demo_shot_harness.h"
 #include "tools/demo_stream.h"
 
