@@ -33,6 +33,7 @@
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
+#include "swing/mouse.h"
 #include "swing/pending.h"
 #include "swing/wind.h"
 #include "video/clip.h"
@@ -134,6 +135,10 @@ void SysInstallHooks() {
                                    nullptr,         GamIsSavedShotReplay, nullptr,
                                    PlrSetupForHole, PlrCopyPhotoNumber,   VidClose};
   CrsSetHooks(&course);
+  MOU_LESSON_HOOKS lesson{};
+  lesson.is_active = LesIsLessonActive;
+  lesson.give_swing_feedback = LesGiveSwingFeedback;
+  MouSetLessonHooks(&lesson);
   GamInstallHooks();
 }
 

@@ -114,3 +114,6 @@ seed distances "$work/01_066.CFG" "$work/01_066.TXT"
 mkdir -p "$out/packed_trajectory"
 printf '\x03\x00\x01\x00\x14\x00\x21\x07\x01\x00\x00\x00\x02\x00\x7f\x08\x40\x21\x02\x00\x05\x00\x01\x81' \
   >"$out/packed_trajectory/three_samples"
+mkdir -p "$out/swing_record"
+"$tool" swing 13 100 250 0 12 "$out/swing_record/seven_iron.rec"
+"$tool" swing 18 60 250 0 20 "$out/swing_record/putt.rec"

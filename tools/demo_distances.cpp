@@ -9,7 +9,6 @@
 #include "course/areas.h"
 #include "course/materials.h"
 #include "swing/lie.h"
-#include "tools/demo_process.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_shot_harness.h"
 
@@ -40,35 +39,23 @@ bool ReadHostFile(const std::string& path, std::string* bytes) {
 
 bool DemoComputeDistances(const std::string& scratch, const std::string& materials, u16 dryness,
                           DEMO_DISTANCES* out, std::string* error) {
-  std::error_code ec;
-  std::filesystem::remove_all(scratch, ec);
-  if (!DemoMakeFolder(scratch)) return Fail(error, "cannot make " + scratch);
-  const std::string root = std::filesystem::canonical(scratch).string();
-  DemoResetProcess(root.c_str());
-  MEMHANDLE photo = 0;
-  HOLE_INFO practice{}, hole{};
-  if (!DemoStartToolkit(root, 0, error) ||
-      !DemoStartSwing(root, DemoTestLinkage().last_frame / 32 + 1, &photo, &practice, error) ||
-      !DemoStartShotHole(root, materials, &hole, error))
-    return false;
+  if (!DemoStartShotHarness(scratch, materials, error)) return false;
   DemoSetShotDryness(dryness);
   SHOT_RESULT r;
-  const i32 tee[3] = {0, 0, 0};
   for (u8 club = 0; club < CLB_PUTT; ++club) {
-    if (!DemoPlayShot(club, LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY, tee, SCRIPTED_SWING{}, 0,
-                      nullptr, &r))
+    if (!DemoPlayShot(club, LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY, DEMO_SHOT_TEE,
+                      SCRIPTED_SWING{}, 0, nullptr, &r))
       return Fail(error, "a full swing struck no shot");
     out->clubs[club] = Fixed(r.rest);
   }
   // The meter's lowest readings take the club back too little to start a swing: their
   // distances run in a line from 0 at reading 0 to the first reading that strikes.
-  const i32 green[3] = {150 * DEMO_METRE, 0, -5 * DEMO_METRE};
   u16 first = CLB_PUTT_READINGS;
   for (u16 k = 0; k < CLB_PUTT_READINGS; ++k) {
     SCRIPTED_SWING putt;
     putt.target = k * 100.0 / (CLB_PUTT_READINGS - 1);
-    const bool struck = DemoPlayShot(CLB_PUTT, LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_GREEN, green,
-                                     putt, 0, nullptr, &r);
+    const bool struck = DemoPlayShot(CLB_PUTT, LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_GREEN,
+                                     DEMO_SHOT_PUTT_SPOT, putt, 0, nullptr, &r);
     if (struck && first == CLB_PUTT_READINGS) first = k;
     if (struck != (k >= first) || (!struck && k >= DEMO_FIRST_STRUCK_READING))
       return Fail(error, "the putt at reading " + std::to_string(k) + " struck no shot");

@@ -36,6 +36,7 @@
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 #include "tools/demo_objects.h"
+#include "tools/demo_process.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_shot_fakes.h"
 #include "tools/demo_swing.h"
@@ -280,6 +281,20 @@ bool DemoStartShotHole(const std::string& root, const std::string& materials, HO
   };
   PhySetShotHooks(&hooks);
   return true;
+}
+
+bool DemoStartShotHarness(const std::string& scratch, const std::string& materials,
+                          std::string* error) {
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  if (!DemoMakeFolder(scratch)) return Fail(error, "cannot make " + scratch);
+  const std::string root = std::filesystem::canonical(scratch).string();
+  DemoResetProcess(root.c_str());
+  MEMHANDLE photo = 0;
+  HOLE_INFO practice{}, hole{};
+  return DemoStartToolkit(root, 0, error) &&
+         DemoStartSwing(root, DemoTestLinkage().last_frame / 32 + 1, &photo, &practice, error) &&
+         DemoStartShotHole(root, materials, &hole, error);
 }
 
 bool DemoPlaceShotObjects(const std::string& root, const std::string& description, HOLE_INFO* hole,
