@@ -38,6 +38,7 @@
 #include "swing/wind.h"
 #include "video/clip.h"
 #include "video/named.h"
+#include "video/presentation.h"
 
 namespace {
 const u32 SYS_MEMORY_MINIMUM = 8912896;   // 8.5 MB
@@ -125,7 +126,7 @@ void SysInstallHooks() {
   static const SCR_HOOKS screen = {CamSetViewport, CamPinScreenY, IntMarkStartTime};
   ScrSetHooks(&screen);
   WinSetScreenQuery(MnuGetCurrentScreen);
-  static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
+  static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, QcbIsRunning};
   TypSetProvider(&typewriter);
   static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
                                          IntGetIntroWindow};

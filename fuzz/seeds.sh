@@ -52,6 +52,8 @@ cp "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
 printf '\001' | dd of="$work/VERSION1.ZB" bs=1 count=1 conv=notrunc status=none
 seed zbuffer "$work/samples/PLAIN.ZB" "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"
 seed photo_database "$work/samples/PHOTOS.DBF"
+seed qcb_script "$program/course01/GENERAL/English/HOLE01.ENG"
+seed qcb_chalk "$program/course01/GENERAL/C0100.CHK" "$program/course01/GENERAL/C0102.CHK"
 seed sky_mask "$work/samples/SKY.SKY"
 seed sound_bank "$program/SFX/PHYSICAL.22C" "$program/SFX/AMBIENTS.22C" "$program/SFX/COMMENTS.22C"
 seed stream "$program/SFX/4B.AM4" "$program/SFX/TEST_AMB.AM2"
