@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,12 @@ void StartupTest::WriteFile(const std::string& name, const std::string& bytes) {
   std::filesystem::path path(root_ + "/" + name);
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void StartupTest::WriteProgramFile(const std::string& path, const std::string& bytes) {
+  std::string name = path.rfind("C:\\", 0) == 0 ? path.substr(3) : path;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  WriteFile(name, bytes);
 }
 
 std::string StartupTest::MapDrive(char letter, const std::string& folder, u32 kind) {

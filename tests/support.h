@@ -37,6 +37,8 @@ class StartupTest : public ::testing::Test {
 
   // A file in the temporary drive C: (its folders are created).
   void WriteFile(const std::string& name, const std::string& bytes);
+  // The same by the program's name for it: "C:\..." or relative to C:\ (the current folder).
+  void WriteProgramFile(const std::string& path, const std::string& bytes);
   // Maps a drive to a new folder below drive C:'s host folder; the host folder.
   std::string MapDrive(char letter, const std::string& folder, u32 kind);
   bool FileExists(const std::string& name);

@@ -213,7 +213,6 @@ namespace swing_test {
 namespace {
 const u16 kFairwayLie = LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY;
 const u16 kGreenLie = LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_GREEN;
-const i32 kGreenSpot[3] = {150 * kMetre, 0, -5 * kMetre};
 
 std::string HostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -243,10 +242,7 @@ class ComputedDistancesTest : public ShotHarnessTest {
     CrsSetCourseNumber(1);
     char folder[CFG_PATH_SIZE + 48];
     CrsGeneralFolder(-1, folder, sizeof folder);
-    std::string path = std::string(folder) + name;
-    if (path.rfind("C:\\", 0) == 0) path.erase(0, 3);  // drive C: is the current folder
-    std::replace(path.begin(), path.end(), '\\', '/');
-    WriteFile(path, bytes);
+    WriteProgramFile(std::string(folder) + name, bytes);
     SetHarnessDryness(dryness);
     ClbLoadDistances();
   }
@@ -276,10 +272,9 @@ TEST_F(ComputedDistancesTest, EveryFullSwingRestsWithinOnePercentOfTheLoadedFile
     char name[16];
     ClbDistanceFileName(1, dryness, name);
     LoadAs(HostFile(computed + name), dryness);
-    const i32 tee[3] = {0, 0, 0};
     for (u8 club = 0; club < CLB_PUTT; ++club) {
       const f64 expected = ClbGetMaxDistance(club) / 65536.0;
-      EXPECT_NEAR(Play(club, kFairwayLie, tee, {}).rest, expected, expected * 0.01)
+      EXPECT_NEAR(Play(club, kFairwayLie, DEMO_SHOT_TEE, {}).rest, expected, expected * 0.01)
           << static_cast<int>(club);
     }
     (dryness ? firm_drive : wet_drive) = ClbGetMaxDistance(CLB_1W);
@@ -300,7 +295,7 @@ TEST_F(ComputedDistancesTest, APuttToEachMetricNotchRestsAtItsDistance) {
     SCOPED_TRACE(distance);
     SCRIPTED_SWING putt;
     putt.target = ClbPuttFraction(static_cast<i32>(distance * 65536)) * 100;
-    EXPECT_NEAR(Play(CLB_PUTT, kGreenLie, kGreenSpot, putt).rest, distance,
+    EXPECT_NEAR(Play(CLB_PUTT, kGreenLie, DEMO_SHOT_PUTT_SPOT, putt).rest, distance,
                 std::max(0.3, distance * 0.03));
   }
   EXPECT_GE(shown, 8);

@@ -1,7 +1,6 @@
 // The wind in the ball's flight, through the shot harness: a steady 10 mph wind (speed option
 // 33, no variability, the wind's seed fixed) whose hole bearing lies against, along and across
 // the line of play (-z), wandering about it as it does in play.
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,10 +54,7 @@ class WindFlight : public ShotHarnessTest {
       EXPECT_TRUE(DemoScramble(DemoHoleText(hole), &text, &error)) << error;
       char folder[CFG_PATH_SIZE + 48];
       CrsGeneralFolder(-1, folder, sizeof folder);
-      std::string path = std::string(folder) + "HOLE00.INF";
-      if (path.rfind("C:\\", 0) == 0) path.erase(0, 3);  // drive C: is the current folder
-      std::replace(path.begin(), path.end(), '\\', '/');
-      WriteFile(path, text);
+      WriteProgramFile(std::string(folder) + "HOLE00.INF", text);
       EXPECT_EQ(CrsLoadHoleInfo(), 0);
       EXPECT_FLOAT_EQ(CrsGetWind(), degrees * 3.14159265f / 180);
     }

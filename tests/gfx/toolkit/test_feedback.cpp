@@ -1,7 +1,6 @@
 // The feedback bar: its windows, the putting scale's notches and labels, the feedback mode
 // and the bar's mask; the shirt-colour swatches painted with the shirt palette and their
 // click; and a frame of a test screen with a panel typing and the bar.
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -231,14 +230,11 @@ TEST_F(FeedbackTest, TheScaleShowsTheNotchesOfTheLoadedDistanceFile) {
   CrsGeneralFolder(-1, folder, sizeof folder);
   char name[16];
   ClbDistanceFileName(1, MouShotGameOption(GOP_WEATHER_DRYNESS), name);
-  std::string path = std::string(folder) + name;
-  if (path.rfind("C:\\", 0) == 0) path.erase(0, 3);  // drive C: is the current folder
-  std::replace(path.begin(), path.end(), '\\', '/');
   std::ifstream in(std::string(VERDANT_DEMO_DATA "/cd/VERDANT/course01/GENERAL/") + name,
                    std::ios::binary);
   const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_FALSE(file.empty());
-  WriteFile(path, file);
+  WriteProgramFile(std::string(folder) + name, file);
   ClbLoadDistances();
   WinSendMessageByID(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   f32 step = 0;
