@@ -40,6 +40,7 @@
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
 #include "tools/demo.h"
+#include "tools/demo_ball.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
 #include "tools/demo_distances.h"
@@ -296,7 +297,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
       DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
       DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
-      DemoWriteClouds,         DemoWriteClubDistances,
+      DemoWriteClouds,         DemoWriteBallSprite,     DemoWriteClubDistances,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

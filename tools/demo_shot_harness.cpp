@@ -34,6 +34,7 @@
 #include "swing/viewtable.h"
 #include "tools/course_builder.h"
 #include "tools/demo.h"
+#include "tools/demo_ball.h"
 #include "tools/demo_course.h"
 #include "tools/demo_objects.h"
 #include "tools/demo_process.h"
@@ -134,6 +135,7 @@ bool DemoPutScreenData(const std::string& root) {
 bool DemoPutToolkitData(const std::string& root, std::string* error) {
   std::string text;
   return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
+         DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
          DemoWriteToolkitArt({root, root + "/cd", true});
 }
 
