@@ -297,7 +297,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
       DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
       DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
-      DemoWriteClouds,         DemoWriteBallSprite,     DemoWriteClubDistances,
+      DemoWriteClouds,         DemoWriteBallSprite,     DemoWriteFlagPictures,
+      DemoWriteClubDistances,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

@@ -133,10 +133,11 @@ bool DemoPutScreenData(const std::string& root) {
 }
 
 bool DemoPutToolkitData(const std::string& root, std::string* error) {
+  const DEMO_TARGET target{root, root + "/cd", true};
   std::string text;
   return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
-         DemoWriteToolkitArt({root, root + "/cd", true});
+         DemoWriteToolkitArt(target) && DemoWriteFlagPictures(target);
 }
 
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {
