@@ -20,6 +20,7 @@
 #include "platform/window.h"
 #include "support.h"
 #include "swing/clubs.h"
+#include "tools/demo_calibration.h"
 
 namespace {
 std::string disc_folder;
@@ -33,7 +34,8 @@ class GameMainTest : public StartupTest {
     WriteScreenData();
     WriteToolkitData();
     WriteGroundEffects();
-    PhyInitClubTable();  // as the process start does
+    StoreMouseCalibration(DemoMouseCalibration());  // the installation's: no calibration screen
+    PhyInitClubTable();                             // as the process start does
     WriteSoundBanks();
     // The screen layer's start measures the display's refresh: on a clock that never waits.
     PltClockSetVirtual(0, 1);
