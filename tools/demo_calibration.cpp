@@ -56,13 +56,8 @@ void DemoDrawMouseDrawing(DEMO_PICTURE* p) {
 }
 
 DEMO_PICTURE DemoCalibrationBackground() {
-  DEMO_PICTURE p = DemoMakePicture(DEMO_CAL_W, DEMO_CAL_H, 0, 0, 0);
-  // The body: a deep green, a little lighter toward the bottom.
-  for (i32 y = 0; y < DEMO_CAL_H; ++y) {
-    const f64 t = static_cast<f64>(y) / DEMO_CAL_H;
-    const u8 c[3] = {DemoMix(12, 20, t), DemoMix(38, 52, t), DemoMix(22, 30, t)};
-    DemoFill(&p, 0, y, DEMO_CAL_W, 1, c);
-  }
+  // The body: a flat deep green (a gradient would band in 16 bits).
+  DEMO_PICTURE p = DemoMakePicture(DEMO_CAL_W, DEMO_CAL_H, 15, 44, 26);
   // The title band: dark and warm, so that the light title reads and the orange of its edge
   // ramp glows on it; a gold rule under it.
   for (i32 y = 0; y < DEMO_BAND_BOTTOM; ++y) {

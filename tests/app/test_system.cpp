@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/msgbox.h"
+#include "platform/script.h"
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
@@ -139,6 +140,28 @@ TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
   EXPECT_EQ(calls_, expected);
   EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
   EXPECT_EQ(OptGetOption(OPT_PHOTO_GAMMA), 0);
+}
+
+// A stored calibration the start-up refuses runs the calibration screen with its intro; Escape
+// there is fatal.
+TEST_F(GameMainTest, InvalidCalibrationRunsTheCalibrationScreenWhoseEscapeIsFatal) {
+  for (const DEMO_FILE& f : DemoCalibrationPictures()) WriteFile("DATA/" + f.name, f.bytes);
+  StoreMouseCalibration({-19, 256, -256, 256, -1});
+  // Escape held from the moment the screen starts.
+  SysSetRecorder([](const char* call) {
+    calls_.push_back(call);
+    std::string error;
+    if (std::string(call) == "MouCalibrationScreen(1)") {
+      ASSERT_TRUE(PltScriptLoadText("0 key escape down\n", PltClockMs(), &error)) << error;
+    }
+  });
+  EXPECT_EQ(FatalText([] { SysGameMain(); }), ErrGetText(EC_MOUSE_ABORT));
+  auto at = std::find(calls_.begin(), calls_.end(), "MouLoadCalibration()");
+  ASSERT_NE(at, calls_.end());
+  ASSERT_NE(at + 1, calls_.end());
+  EXPECT_EQ(at[1], "MouCalibrationScreen(1)");
+  EXPECT_FALSE(Called("WinRedrawAll()"));
+  EXPECT_FALSE(Called("LesIsLessonMarkerPresent()"));
 }
 
 TEST_F(GameMainTest, LooseCourseDataSkipsTheDriveScan) {
