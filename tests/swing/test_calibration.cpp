@@ -2,6 +2,8 @@
 // scripted mouse and key events on the virtual clock, with the installation's pictures and
 // texts.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -278,6 +280,47 @@ TEST_F(CalibrationTest, DamagedPictureIsFatal) {
   WriteFile("DATA/CAL_MSE3.P24", DemoEncodeTga(DemoMakePicture(16, 20, 1, 2, 3), {}));
   const std::string text = FatalText([this] { Run(""); });
   EXPECT_NE(text.find("CAL_MSE3.P24"), std::string::npos) << text;
+}
+
+// The trail's pictures: one mouse on the colour key, each fainter than the one before it
+// (closer to the panel it is drawn on).
+TEST_F(CalibrationTest, MousePicturesFadeFromTheFirstToTheLast) {
+  const u16 key = ImgConvertPixel(255, 0, 255);
+  i64 previous = 0;
+  u32 previous_shape = 0;
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    IMAGE_DESC d{};
+    d.directory = PTH_DEFAULT;
+    std::snprintf(d.name, sizeof d.name, "CAL_MSE%d.P24", k);
+    ASSERT_EQ(ImgLoadImage(nullptr, &d), 0);
+    EXPECT_EQ(d.width, 15);
+    EXPECT_EQ(d.height, 20);
+    void* p = nullptr;
+    ASSERT_EQ(MemGetPointerFromID(d.pixels, &p), 0);
+    const u16* pixels = static_cast<const u16*>(p);
+    u32 shape = 0;
+    i64 distance = 0;  // from the panel's colour, summed over the mouse
+    const u16 panel = ImgConvertPixel(40, 70, 25);
+    // Red and green of a pixel in either layout (5-6-5 or 5-5-5).
+    const bool wide = ImgConvertPixel(0, 0, 255) == 0xF800;
+    auto red = [wide](u16 v) { return wide ? v >> 11 : (v >> 10) & 31; };
+    auto green = [wide](u16 v) { return wide ? (v >> 6) & 31 : (v >> 5) & 31; };
+    for (int i = 0; i < 15 * 20; ++i) {
+      if (pixels[i] == key) continue;
+      ++shape;
+      distance += std::abs(red(pixels[i]) - red(panel)) + std::abs(green(pixels[i]) - green(panel));
+    }
+    EXPECT_GT(shape, 100u);
+    EXPECT_LT(shape, 15u * 20u);  // transparent around the mouse
+    if (k > 1) {
+      EXPECT_EQ(shape, previous_shape);
+      EXPECT_LT(distance, previous);
+    }
+    previous = distance;
+    previous_shape = shape;
+    ScrFreeImage(&d);
+  }
 }
 
 // The rows a text inks when drawn at the top of the screen in the font: first and last.
