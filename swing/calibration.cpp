@@ -53,7 +53,7 @@ enum : u8 {
   MOU_COLOUR_TITLE_BACK = 35,
   MOU_COLOUR_BACK = 45,
 };
-// The box is the extremes / 5 around this point; the mouse rests at its left and top.
+// The box is the extremes / 5 around this point, where the mouse picture at rest is centred.
 const i16 MOU_BOX_X = 157, MOU_BOX_Y = 198, MOU_MOUSE_X = 150, MOU_MOUSE_Y = 188;
 const i16 MOU_BOX_WIDEN_X = 7, MOU_BOX_WIDEN_Y = 10, MOU_SCALE = 5;
 // The instruction panel restored at the confirmation.
@@ -207,6 +207,19 @@ void MouDrawMouse(MOU_SCREEN* s, u8 colour, i16 x, i16 y) {
   s->picture = p;
 }
 
+// The box of the extremes, and the same widened by half a mouse picture.
+MOU_RECT MouBoxOf(const MOU_EXTREMES& e) {
+  auto side = [](i16 extreme, i16 centre) {
+    return static_cast<i16>(extreme / MOU_SCALE + centre);
+  };
+  return {side(e.v[MOU_MIN_X], MOU_BOX_X), side(e.v[MOU_MIN_Y], MOU_BOX_Y),
+          side(e.v[MOU_MAX_X], MOU_BOX_X), side(e.v[MOU_MAX_Y], MOU_BOX_Y)};
+}
+MOU_RECT MouWidened(const MOU_RECT& b) {
+  return {static_cast<i16>(b.x0 - MOU_BOX_WIDEN_X), static_cast<i16>(b.y0 - MOU_BOX_WIDEN_Y),
+          static_cast<i16>(b.x1 + MOU_BOX_WIDEN_X), static_cast<i16>(b.y1 + MOU_BOX_WIDEN_Y)};
+}
+
 // Takes away what an earlier call drew, then draws the box (widened by half a mouse picture)
 // and the mouse. With one page that is the last call's drawing; with two pages, the drawing
 // of the call before it, which is on the page now drawn.
@@ -227,12 +240,9 @@ void MouDrawBoxAndMouse(MOU_SCREEN* s, const MOU_RECT& box, u8 colour, i16 x, i1
     s->last_box = s->box;
     s->last_picture = s->picture;
   }
-  s->box = {static_cast<i16>(box.x0 - MOU_BOX_WIDEN_X), static_cast<i16>(box.y0 - MOU_BOX_WIDEN_Y),
-            static_cast<i16>(box.x1 + MOU_BOX_WIDEN_X), static_cast<i16>(box.y1 + MOU_BOX_WIDEN_Y)};
+  s->box = MouWidened(box);
   MouDrawMouse(s, colour, x, y);
 }
-
-i16 MouBoxSide(i16 extreme, i16 centre) { return static_cast<i16>(extreme / MOU_SCALE + centre); }
 
 // One sample into the rings. An extreme moves only when the last three samples all go beyond
 // it, and then to the least of them.
@@ -276,12 +286,8 @@ u16 MouMeasure(MOU_SCREEN* s) {
   s->committed = {{-MOU_CALIBRATION_START, MOU_CALIBRATION_START, -MOU_CALIBRATION_START,
                    MOU_CALIBRATION_START}};
   s->pending = s->committed;
-  const MOU_EXTREMES& e = s->committed;
   s->picture = {0, 0, 0, 0};
-  s->box = {static_cast<i16>(e.v[MOU_MIN_X] / MOU_SCALE + MOU_BOX_X - MOU_BOX_WIDEN_X),
-            static_cast<i16>(e.v[MOU_MIN_Y] / MOU_SCALE + MOU_BOX_Y - MOU_BOX_WIDEN_Y),
-            static_cast<i16>(e.v[MOU_MAX_X] / MOU_SCALE + MOU_BOX_X + MOU_BOX_WIDEN_X),
-            static_cast<i16>(e.v[MOU_MAX_Y] / MOU_SCALE + MOU_BOX_Y + MOU_BOX_WIDEN_Y)};
+  s->box = MouWidened(MouBoxOf(s->committed));
   s->last_picture = s->picture;
   s->last_box = s->box;
   MouDrawMouse(s, MOU_COLOUR_MEASURING, 0, 0);
@@ -296,10 +302,7 @@ u16 MouMeasure(MOU_SCREEN* s) {
          result = result > 1 ? InpReadMouseBuffered(&sample) : 0)
       MouTakeSample(s, sample);
     const u8 colour = s->complete ? MOU_COLOUR_TEXT : MOU_COLOUR_MEASURING;
-    const MOU_EXTREMES& p = s->pending;
-    const MOU_RECT box{MouBoxSide(p.v[MOU_MIN_X], MOU_BOX_X), MouBoxSide(p.v[MOU_MIN_Y], MOU_BOX_Y),
-                       MouBoxSide(p.v[MOU_MAX_X], MOU_BOX_X),
-                       MouBoxSide(p.v[MOU_MAX_Y], MOU_BOX_Y)};
+    const MOU_RECT box = MouBoxOf(s->pending);
     s->committed = s->pending;
     const MOU_EXTREMES& c = s->committed;
     if (!s->complete && c.v[MOU_MIN_X] < -MOU_CALIBRATION_LEAST &&
@@ -324,10 +327,7 @@ u16 MouMeasure(MOU_SCREEN* s) {
 // clear when another does; or EC_MOUSE_ABORT.
 u16 MouConfirm(MOU_SCREEN* s, bool* accepted) {
   if (u16 status = MouWaitButtons(false)) return status;
-  const MOU_RECT box{MouBoxSide(s->committed.v[MOU_MIN_X], MOU_BOX_X),
-                     MouBoxSide(s->committed.v[MOU_MIN_Y], MOU_BOX_Y),
-                     MouBoxSide(s->committed.v[MOU_MAX_X], MOU_BOX_X),
-                     MouBoxSide(s->committed.v[MOU_MAX_Y], MOU_BOX_Y)};
+  const MOU_RECT box = MouBoxOf(s->committed);
   for (int page = 0; page < (ScrIsPageFlipping() ? 2 : 1); ++page) {
     MouRestore(*s, MOU_PANEL[0], MOU_PANEL[1], MOU_PANEL[2], MOU_PANEL[3]);
     MouDrawText(MOU_TEXT_QUESTION1, MOU_TEXT_X, MOU_QUESTION1_Y);

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/paths.h"
-#include "core/settings.h"
-#include "platform/dosfs.h"
 #include "tools/demo_calibration.h"
 
 namespace {
@@ -130,11 +127,7 @@ std::vector<DEMO_FILE> DemoCalibrationPictures() {
 }
 
 bool DemoWriteCalibrationPictures(const DEMO_TARGET& target) {
-  std::string folder;
-  if (!DemoMapDrives(target)) return false;
-  CfgLoadSettings();
-  if (!PltHostPath(PthGetPath(PTH_DEFAULT), &folder)) return false;
   for (const DEMO_FILE& f : DemoCalibrationPictures())
-    if (!DemoWriteFile(folder + "/" + f.name, f.bytes)) return false;
+    if (!DemoWriteFile(target.program + "/DATA/" + f.name, f.bytes)) return false;
   return true;
 }

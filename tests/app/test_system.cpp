@@ -35,8 +35,9 @@ class GameMainTest : public StartupTest {
     WriteScreenData();
     WriteToolkitData();
     WriteGroundEffects();
-    StoreMouseCalibration(DemoMouseCalibration());  // the installation's: no calibration screen
-    PhyInitClubTable();                             // as the process start does
+    // The installation's calibration: no calibration screen.
+    StoreMouseCalibration(DemoMouseCalibration());
+    PhyInitClubTable();  // as the process start does
     WriteSoundBanks();
     // The screen layer's start measures the display's refresh: on a clock that never waits.
     PltClockSetVirtual(0, 1);
