@@ -34,10 +34,12 @@
 #include "screens/pending.h"
 #include "swing/calibration.h"
 #include "swing/clubs.h"
+#include "swing/mouse.h"
 #include "swing/pending.h"
 #include "swing/wind.h"
 #include "video/clip.h"
 #include "video/named.h"
+#include "video/presentation.h"
 
 namespace {
 const u32 SYS_MEMORY_MINIMUM = 8912896;   // 8.5 MB
@@ -125,7 +127,7 @@ void SysInstallHooks() {
   static const SCR_HOOKS screen = {CamSetViewport, CamPinScreenY, IntMarkStartTime};
   ScrSetHooks(&screen);
   WinSetScreenQuery(MnuGetCurrentScreen);
-  static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, nullptr};
+  static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, QcbIsRunning};
   TypSetProvider(&typewriter);
   static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
                                          IntGetIntroWindow};
@@ -135,6 +137,10 @@ void SysInstallHooks() {
                                    nullptr,         GamIsSavedShotReplay, nullptr,
                                    PlrSetupForHole, PlrCopyPhotoNumber,   VidClose};
   CrsSetHooks(&course);
+  MOU_LESSON_HOOKS lesson{};
+  lesson.is_active = LesIsLessonActive;
+  lesson.give_swing_feedback = LesGiveSwingFeedback;
+  MouSetLessonHooks(&lesson);
   GamInstallHooks();
 }
 

@@ -14,6 +14,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
+#include "swing/faults.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
@@ -50,6 +51,7 @@ void WldResetLayer() {
   MouLaunchResetModule();
   MouResetModule();
   MouRecordResetModule();
+  MouFaultsResetModule();
   PhyShotResetModule();
   PhyFlightResetModule();
   WndResetModule();

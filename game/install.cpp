@@ -13,6 +13,7 @@
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"
+#include "video/presentation.h"
 
 namespace {
 u16 GamAnimationSpan(ANM_GOLFER_SPAN* out, u16 mode) {
@@ -55,4 +56,8 @@ void GamInstallHooks() {
       PlrGetBallPosition, PlrSetBallPosition,  PlrGetBallLie, PlrGetPhotoNumber,
       PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
   PhoSetPlayerHooks(&photo);
+  // The commentary, the aim drag, the options box and the ambient control have no service yet.
+  static const QCB_HOOKS presentation = {
+      GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  QcbSetHooks(&presentation);
 }

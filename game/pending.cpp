@@ -13,6 +13,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "swing/clubs.h"
+#include "video/presentation.h"
 
 namespace {
 const u16 GAM_ROOT_CHILD_SLOTS = 4;
@@ -56,6 +57,7 @@ u16 GamInit() {
   WinRegisterClass(CLS_LABEL, 2, GamLabelWindowProc);
   WinRegisterClass(CLS_SWATCH, 2, WinSwatchProc);
   WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
+  QcbRegisterClasses();
   PhoInitCache();
   CldInit();
   gam_started = 1;

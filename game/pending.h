@@ -21,8 +21,9 @@ u16 GamIsSavedShotReplay();
 void GamPendingSetSavedShotReplay(u16 replay);  // tests
 
 // Game start-up, shutdown and music. GamInit starts the window toolkit, makes the root
-// window and registers the game's classes that exist (30 the label, 68 the colour swatch,
-// 88 the feedback bar); GamShutdown destroys the root window, and with
+// window and registers the game's classes that exist (29 the hole presentation, 30 the label,
+// 68 the colour swatch, 88 the feedback bar, 200 the presentation's replay button);
+// GamShutdown destroys the root window, and with
 // it every window, once after a successful GamInit.
 u16 GamInit();
 void GamShutdown();

@@ -2,6 +2,8 @@
 // cannot start yet, so the game main falls back to the main menu.
 #include "screens/pending.h"
 
+#include <algorithm>
+
 #include "core/files.h"
 #include "core/maths.h"
 #include "gfx/toolkit/typewriter.h"
@@ -14,6 +16,9 @@ u16 les_lesson_active = 0;
 u16 les_video_window = 0;
 MEMHANDLE les_speech = 0;
 u16 mnu_current_screen = 0;
+const u16 LES_FEEDBACK_KEPT = 64;
+u16 les_feedback[LES_FEEDBACK_KEPT];
+u16 les_feedback_count = 0;
 }  // namespace
 
 u16 MnuGetCurrentScreen() { return mnu_current_screen; }
@@ -43,6 +48,17 @@ void LesEnableSpeech() {}
 
 u16 LesIsLessonActive() { return les_lesson_active; }
 void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
+void LesGiveSwingFeedback(u16 code) {
+  if (les_feedback_count == LES_FEEDBACK_KEPT) {
+    std::copy(les_feedback + 1, les_feedback + LES_FEEDBACK_KEPT, les_feedback);
+    --les_feedback_count;
+  }
+  les_feedback[les_feedback_count++] = code;
+}
+u16 LesPendingFeedbackCount() { return les_feedback_count; }
+u16 LesPendingFeedbackCode(u16 index) {
+  return index < les_feedback_count ? les_feedback[index] : 0;
+}
 u16 LesGetVideoWindow() { return les_video_window; }
 void LesPendingSetVideoWindow(u16 window) { les_video_window = window; }
 i16 LesStepTextChannels() {
@@ -55,6 +71,7 @@ MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }
 void MnuPendingReset() {
   mnu_current_screen = 0;
   les_lesson_active = 0;
+  les_feedback_count = 0;
   les_video_window = 0;
   int_start_time = 0;
   int_playing = int_window = 0;

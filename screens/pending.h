@@ -22,6 +22,11 @@ void LesEnableSpeech();
 // Lessons: 1 while a lesson runs (never, until lessons exist; tests set it).
 u16 LesIsLessonActive();
 void LesPendingSetLessonActive(u16 active);
+// A swing's fault or tip code for the lesson's feedback: recorded, oldest first (tests read
+// them; the record keeps the last 64).
+void LesGiveSwingFeedback(u16 code);
+u16 LesPendingFeedbackCount();
+u16 LesPendingFeedbackCode(u16 index);
 // The top window of the lesson intro screen, where lesson videos play (none yet; tests set it).
 u16 LesGetVideoWindow();
 void LesPendingSetVideoWindow(u16 window);

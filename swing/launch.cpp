@@ -9,6 +9,7 @@
 #include "course/areas.h"
 #include "course/pending.h"
 #include "swing/clubs.h"
+#include "swing/faults.h"
 #include "swing/impact.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
@@ -194,6 +195,8 @@ void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) 
     angle += tables->single[CLB_DUFF_SHOT_LOFT] * MOU_PI / 180;
     direction +=
         (MthRandNext() >> 16) * tables->single[CLB_DUFF_SHOT_DIRECTION] * MOU_PI / 180 / 65536;
+  } else {
+    MouFaultsGoodShot();
   }
 
   MouSetFact(MOU_FACT_POWER, MthTruncToI32(power * 100));

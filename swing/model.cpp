@@ -10,6 +10,7 @@
 #include "gfx/toolkit/window.h"
 #include "platform/crandom.h"
 #include "swing/clubs.h"
+#include "swing/faults.h"
 #include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/meter.h"
@@ -91,6 +92,7 @@ void MouStartPoint(MOU_SWING* s, SWING_SAMPLE* sample) {
     MouHeaderSetF32(MOU_HDR_SENSITIVITY, static_cast<f32>(s->sensitivity));
     MthRandSeed(seed);
     WndSaveState(MouHeaderBytes() + MOU_HDR_WIND);
+    MouFaultsStartPoint();
   } else {
     ++s->stall;
   }
@@ -449,6 +451,7 @@ void MouLaunchAtBall() {
   fade *= factors[kind][1];
   direction *= factors[kind][2] * direction_skill[skill];
   s->power = std::min(s->power, 1.25);
+  MouFaultsLaunch(s->raw_speed, slice, fade, s->downswing_speed, s->backswing_power);
   if (!(s->phase & MOU_PHASE_VALID) || s->mode == MOU_MODE_SWING_TEST) return;
   if (s->mode == MOU_MODE_REPLAY) {
     PhyRestartPlayback();

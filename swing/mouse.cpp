@@ -15,6 +15,7 @@
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/window.h"
 #include "swing/animation.h"
+#include "swing/faults.h"
 #include "swing/lie.h"
 #include "swing/meter.h"
 #include "swing/model.h"
@@ -28,6 +29,9 @@ MOU_SWING mou_swing;
 MOU_PLAYER_HOOKS mou_player;
 u32 mou_scene_timer, mou_replay_timer;
 i16 mou_wind_countdown, mou_flag_countdown;
+// A replay past its set-up, and one that ran out of samples or that the model would restart
+// before the strike: it ends instead.
+u16 mou_replay_running, mou_replay_over;
 
 const f64 MOU_TICKS_PER_SECOND = 1193046.47;
 const f64 MOU_KEEP_ALIVE_TICKS = 143165.58;  // 120 ms
@@ -107,6 +111,7 @@ void MouResetModule() {
   mou_swing.side_count = 1;
   mou_scene_timer = mou_replay_timer = 0;
   mou_wind_countdown = mou_flag_countdown = 0;
+  mou_replay_running = mou_replay_over = 0;
   MouResetMeterRows();
 }
 
@@ -202,6 +207,7 @@ i16 MouReadLiveSample(SWING_SAMPLE* sample) {
   s->side_ratio = x != 0 ? static_cast<f32>(y) / x : 0.0f;
   const i16 stored = static_cast<i16>(MthTruncToI32(speed));
   s->history[s->history_count++] = stored;
+  MouRecordEndLoaded();
   *sample = {stored, static_cast<i16>(MthTruncToI32(side)), scaled.button};
   if (s->history_count >= MOU_HISTORY_SIZE) MouResetSwing();
   return count;
@@ -210,8 +216,13 @@ i16 MouReadLiveSample(SWING_SAMPLE* sample) {
 i16 MouReadReplaySample(SWING_SAMPLE* sample) {
   MOU_SWING* s = &mou_swing;
   const i16 count = static_cast<i16>(TimPeriodsElapsed(&mou_replay_timer, s->interval_ticks));
-  if (count == 0) return 0;
-  sample->speed = s->history[s->history_count];
+  if (count == 0 || mou_replay_over) return 0;
+  const bool beyond = s->history_count >= MouRecordLoadedCount();
+  if (beyond && !s->launched) {
+    mou_replay_over = 1;
+    return 0;
+  }
+  sample->speed = beyond ? 0 : s->history[s->history_count];
   sample->side = 0;
   ++s->history_count;
   sample->button = s->history_count < MouHeaderGetU16(MOU_HDR_RELEASE) ? 1 : 0;
@@ -232,7 +243,12 @@ i16 MouReadSample(SWING_SAMPLE* sample) {
 void MouResetSwing() {
   MOU_SWING* s = &mou_swing;
   if (s->struck) return;
+  if (s->mode == MOU_MODE_REPLAY && mou_replay_running) {
+    mou_replay_over = 1;
+    return;
+  }
   MouChooseSwingTip(0);
+  MouFaultsSwingReset();
   MouClearModel(s);
   PhySetInPlay(0);
   PhyResetBallToStart();
@@ -317,9 +333,13 @@ void MouSetUpSwing(const i32 ball[3], i16 mode) {
   SndPoll();
   s->struck = s->finish_reached = s->started = 0;
   s->active = 1;
-  if (InpGetReportIntervalCount() > 10)
-    MouSetInterval(static_cast<u32>(InpGetReportIntervalSum()) / InpGetReportIntervalCount());
+  if (InpGetReportIntervalCount() > 10) {
+    const u32 mean = static_cast<u32>(InpGetReportIntervalSum()) / InpGetReportIntervalCount();
+    MouSetInterval(std::clamp<u32>(mean, MOU_INTERVAL_MIN, MOU_INTERVAL_MAX));
+  }
   s->mode = mode;
+  mou_replay_running = mou_replay_over = 0;
+  if (mode == MOU_MODE_REPLAY && !MouRecordIsLoaded()) MouRecordMarkLoaded(s->history_count);
   const u32 swing = AnmGetLoadedSwing();
   const u16 status = SwgGetSwingLinkage(&s->linkage, static_cast<u8>(swing));
   if (status) ErrFatal(status);
@@ -359,6 +379,7 @@ void MouSetUpSwing(const i32 ball[3], i16 mode) {
   }
   s->interval_seconds = s->interval_ticks / MOU_TICKS_PER_SECOND;
   MouShotViewFrame(1);
+  mou_replay_running = mode == MOU_MODE_REPLAY;
 }
 
 // The lessons' say in a pass; 1 and *result when the lesson ends the swing.
@@ -384,12 +405,13 @@ u16 MouLessonPass(i16* result) {
 }
 }  // namespace
 
-i16 MouControlSwing(const i32 ball[3], i16 mode) {
+namespace {
+i16 MouSwingPasses(i16 mode) {
   MOU_SWING* s = &mou_swing;
-  MouSetUpSwing(ball, mode);
   for (;;) {
     PrtPumpMessages();
     MouSwingStep();
+    if (mou_replay_over) return MOU_SWING_ENDED;
     i16 result = 0;
     if (MouLessonPass(&result)) return result;
     SndPoll();
@@ -411,4 +433,12 @@ i16 MouControlSwing(const i32 ball[3], i16 mode) {
       return MOU_SWING_DONE;
     }
   }
+}
+}  // namespace
+
+i16 MouControlSwing(const i32 ball[3], i16 mode) {
+  MouSetUpSwing(ball, mode);
+  const i16 result = MouSwingPasses(mode);
+  mou_replay_running = 0;
+  return result;
 }

@@ -8,11 +8,6 @@
 u16 FlgIsShown();
 void FlgPendingSetShown(u16 shown);  // tests
 
-// Handling checks and tips: no fault, no tip.
-u16 MouCheckSampleFaults(const SWING_SAMPLE* sample);
-u16 MouChooseSwingTip(u16 force);
-u16 MouGiveFeedback(u16 code);
-
 // The flag: a fixed waving period of 5 steps, nothing to scale.
 u16 FlgWaveSpeed();
 void FlgScaleFrame();

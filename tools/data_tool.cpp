@@ -9,13 +9,17 @@
 //   verdant-data samples <folder>
 //   verdant-data objects <description> <hole> <lists folder> <silhouettes folder>
 //   verdant-data course [--quick] [--design <name>] <folder>
+//   verdant-data swing <club> <target> <forward> <side> <release> <record file>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
 // small picture of every kind the picture readers take, a small clip of each kind, a ground
 // file and a depth buffer in both forms. "course" builds course 1 (with --design only that
 // design, on every hole; with --quick the quick fixture) into <folder>/verdant and <folder>/cd
 // and, unless quick, an overhead review picture of each design built in <folder>.
+// "swing" plays a scripted swing through the program's swing on the shot harness's test hole
+// and writes its swing record.
 // --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
 // it on standard error with status 2.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +48,7 @@
 #include "tools/demo_sound.h"
 #include "tools/demo_stream.h"
 #include "tools/demo_swing.h"
+#include "tools/demo_swing_record.h"
 
 namespace {
 const char DEMO_USAGE[] =
@@ -56,6 +61,7 @@ const char DEMO_USAGE[] =
     "       verdant-data samples <folder>\n"
     "       verdant-data objects <description> <hole> <lists folder> <silhouettes folder>\n"
     "       verdant-data course [--quick] [--design <name>] <folder>\n"
+    "       verdant-data swing <club> <target> <forward> <side> <release> <record file>\n"
     "       verdant-data --help\n"
     "Writes the demo installation (<output folder>/verdant, and the course disc in\n"
     "<output folder>/cd; --quick makes smaller data, for tests), or runs one writer: a\n"
@@ -65,7 +71,11 @@ const char DEMO_USAGE[] =
     "small clip of each kind the game reads, course 1 (or one of its designs on every\n"
     "hole) with its review pictures, or a hole's object files from a description (one\n"
     "object per line, see tools/demo_objects.h): COLLhh.LST, BMAPhh.LST, COLLhh.HDN and\n"
-    "BMAPhh.HDN in the lists folder, a silhouette <name><number>.WTF per tree in the other.\n";
+    "BMAPhh.HDN in the lists folder, a silhouette <name><number>.WTF per tree in the other.\n"
+    "\"swing\" records a scripted swing on a flat test hole: club 0 (1 wood) to 18 (putter),\n"
+    "backswing target 10..125 %, downswing speed 1..256 a sample, side motion -256..256, the\n"
+    "release that many samples after the top (-1 held); the record holds the swing's samples\n"
+    "and the shot's trajectory, as the lessons' demonstration shots store it.\n";
 
 // A command line taken apart: the options given and the other arguments in order.
 struct DEMO_ARGS {
@@ -306,6 +316,24 @@ void DemoRunCourse(const DEMO_ARGS& args, std::vector<std::string>*, std::string
     std::printf("Course 1 written to %s\n", output.c_str());
 }
 
+bool DemoCheckSwing(DEMO_ARGS* args) {
+  DEMO_SWING_TAKE take;
+  const std::vector<std::string>& o = args->operands;
+  return DemoParseSwingTake(o[0], o[1], o[2], o[3], o[4], &take);
+}
+
+void DemoRunSwing(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
+  const std::vector<std::string>& o = args.operands;
+  DEMO_SWING_TAKE take;
+  DemoParseSwingTake(o[0], o[1], o[2], o[3], o[4], &take);
+  const std::string scratch = o[5] + ".scratch";
+  std::string record;
+  DemoReportFatalErrors();
+  if (DemoRecordSwing(scratch, take, &record, error)) *outputs = {o[5], record};
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+}
+
 // The commands: the options each takes, its count of other arguments (most 0: any above the
 // least) and what it checks of them besides.
 struct DEMO_COMMAND {
@@ -323,6 +351,7 @@ const DEMO_COMMAND demo_commands[] = {
     {"samples", {}, 1, 1, nullptr, DemoRunSamples},
     {"objects", {}, 4, 4, DemoCheckObjects, DemoRunObjects},
     {"course", {"--quick", "--design"}, 1, 1, nullptr, DemoRunCourse},
+    {"swing", {}, 6, 6, DemoCheckSwing, DemoRunSwing},
     {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
 };
 
@@ -336,7 +365,8 @@ int DemoUsage(int status) {
 bool DemoParse(const DEMO_COMMAND& command, int argc, char** argv, DEMO_ARGS* args) {
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') {
+    // Options start with '-'; a negative number is an operand.
+    if (arg.size() < 2 || arg[0] != '-' || std::isdigit(static_cast<unsigned char>(arg[1]))) {
       args->operands.push_back(arg);
       continue;
     }

@@ -152,6 +152,26 @@ class PhotoTest : public LayoutTest {
     ASSERT_EQ(PhoLoadDatabase(1, &database_, &count), 0);
   }
 
+  // The quick demo installation's drives mapped and its settings read, hole starts showing the
+  // players' photo 1.
+  static void MapQuickInstallation() {
+    const std::string root = VERDANT_DEMO_DATA;
+    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
+    CfgLoadSettings();
+    static const CRS_HOOKS hooks = {nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    [](u16* out) -> u16 {
+                                      *out = 1;
+                                      return 0;
+                                    },
+                                    nullptr};
+    CrsSetHooks(&hooks);
+  }
   // Hole 1 of course 1 of an installation whose drives are mapped, through the program's calls,
   // packed or loose for "-j": its tee photo.
   static void LoadInstalledHoleOne(bool packed, BITMAP_INFO* photo) {

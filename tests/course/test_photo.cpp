@@ -1,6 +1,7 @@
 // The photo database and cache: slot reuse, grid twins, the grid decision, unknown photos and
 // photos of the wrong size; the background load under the virtual clock against a waited load,
 // packed and loose, its cancellation, a full prefetch list and a load evicted while it runs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,21 +225,48 @@ TEST_P(PhotoCacheTest, ACancelledLoadClosesItsFileAndIsNotCached) {
   PhoInitCache();
   LoadDatabase(true);
   PltClockSetVirtual(TimGetTicks() / TICKS_PER_MS + 1, 1);
-  for (u32 steps : {0u, 3u, 40u, 400u}) {
-    SCOPED_TRACE(steps);
+  // Cancel points by phase, told apart by the blocks each phase adds: the strip decode's
+  // buffer, the sky mask read and then painted in, the depth buffer read. A point is the first
+  // step at which its block exists, plus some steps.
+  const u16 ids[] = {MID_PEGG, MID_MAT2, MID_RDJPEG, MID_PHOTO, MID_DRMDATA};
+  u32 before[5];
+  for (int i = 0; i < 5; ++i) before[i] = MemCountBlocks(ids[i]);
+  auto added = [&](int i) { return MemCountBlocks(ids[i]) > before[i]; };
+  const struct {
+    const char* phase;
+    std::function<bool()> reached;
+    u32 more_steps;
+  } points[] = {
+      {"start", [] { return true; }, 0},
+      {"reading the picture", [] { return true; }, 3},
+      {"decoding", [&] { return added(0); }, 2},
+      {"reading the sky mask", [&] { return added(1); }, 0},
+      {"painting the sky", [&] { return added(1); }, 4},
+      {"reading the depth buffer", [&] { return added(3); }, 0},
+  };
+  for (const auto& point : points) {
+    SCOPED_TRACE(point.phase);
     const PHOTO_KEY key = Key(1);
     MEMHANDLE image = 0;
     ASSERT_EQ(PhoMakeCurrent(&key, &image, 0), 0);
     const u16 item = PhoPrefetchHandle();
-    for (u32 s = 0; s < steps && PreGetItemState(item) == PRE_ACTIVE; ++s)
-      PreService(TimGetTicks() + 6 * TICKS_PER_MS);
-    ASSERT_EQ(PreGetItemState(item), PRE_ACTIVE);
+    u32 steps = 0;
+    auto step = [&] {
+      ++steps;
+      PreService(TimGetTicks() + 40 * TICKS_PER_MS);
+      return PreGetItemState(item) == PRE_ACTIVE && steps < 100000;
+    };
+    while (!point.reached() && step()) {
+    }
+    for (u32 s = 0; s < point.more_steps && step(); ++s) {
+    }
+    ASSERT_EQ(PreGetItemState(item), PRE_ACTIVE) << "the load ended before the cancel point";
     PreRemoveItem(item);
     EXPECT_FALSE(PhoLoadRunning());
     EXPECT_EQ(PhoFindSlot(key), -1);
     EXPECT_EQ(OpenCounts(), "0/0");
     EXPECT_EQ(PreGetItemCount(), 0);
-    EXPECT_EQ(MemCountBlocks(MID_PEGG), 0) << "the decoder's strip buffer";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(MemCountBlocks(ids[i]), before[i]) << ids[i];
   }
   PltClockSetVirtual(TimGetTicks() / TICKS_PER_MS + 1, 0);
   // The abandoned decodes left the decoder's settings alone.

@@ -19,21 +19,11 @@ enum : u16 { GAMESCREEN_CLASS = 194 };
 
 u16 HalfCover() { return 50; }  // game option 10: half the sky clouded
 
-u16 TeePhoto(u16* out) {
-  *out = 1;
-  return 0;
-}
-
 class InstalledSkyTest : public PhotoTest {
  protected:
   void SetUp() override {
     PhotoTest::SetUp();
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
-    static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr,  nullptr, nullptr,
-                                    nullptr, nullptr, TeePhoto, nullptr};
-    CrsSetHooks(&hooks);
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
     OptSetOption(OPT_GREEN_GRID, 0);
     OptSetOption(OPT_CLOUDS, 1);
     // The installation's cloud pictures.

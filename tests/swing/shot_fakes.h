@@ -1,21 +1,7 @@
-// The player's shot as the swing tests give it: club, lie and stance, with the facts and the
-// commentary's counter recorded.
+// The player's shot as the swing tests give it (the data kit's fakes), and the facts it set.
 #pragma once
 
-#include <utility>
-#include <vector>
+#include "tools/demo_shot_fakes.h"
 
-#include "core/types.h"
-
-struct SHOT_FAKES {
-  u8 club;
-  u16 lie;
-  bool stance_given;  // false: the default stance of the club on the lie, with stance's chip bit
-  u16 stance;
-  std::vector<std::pair<u16, i32>> facts;
-  u32 counted;
-};
-// Installs the player's and the shot's hooks over a fresh record: the 7 iron on the fairway.
-SHOT_FAKES& InstallShotFakes();
 // The last value given to a fact (a test failure when none was).
 i32 ShotFact(u16 id);

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "gfx/image.h"
 #include "gfx/screen_fixture.h"
+#include "swing/record.h"
+#include "tools/demo_swing_record.h"
 
 namespace {
 // Runs the data tool in the folder's "run" folder (made empty first), with these settings in
@@ -99,6 +102,13 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
       "course out --design",                        // a design missing at the end
       "course --numbered out",                      // another command's option
       "--design fixture out",                       // the installation builds every design
+      "swing 13 100 250 0 12",                      // no record file
+      "swing 19 100 250 0 12 r",                    // no such club
+      "swing 13 126 250 0 12 r",                    // backswing target out of range
+      "swing 13 100 0 0 12 r",                      // no downswing
+      "swing 13 100 250 257 12 r",                  // side motion out of range
+      "swing 13 100 250 0 -2 r",                    // release out of range
+      "swing 13 full 250 0 12 r",                   // not a number
   };
   for (const std::string& arguments : commands) {
     SCOPED_TRACE(arguments);
@@ -122,6 +132,20 @@ TEST_F(DataToolTest, ObjectsCommandWritesAHolesFiles) {
   EXPECT_EQ(Tool("objects ../in/bad.txt 7 lists masks"), 1);
   EXPECT_NE(err_.find("line 1: \"oak\" is not among the bitmap names"), std::string::npos) << err_;
   EXPECT_EQ(Written(), 0u);
+}
+
+TEST_F(DataToolTest, SwingCommandWritesTheRecordOfTheScriptedSwing) {
+  ASSERT_EQ(Tool("swing 13 100 250 -4 12 demo.rec"), 0) << err_;
+  std::ifstream in(root_ + "/run/demo.rec", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Written(), 1u);  // the scratch folder is gone
+  // The same take recorded here gives the same bytes.
+  DEMO_SWING_TAKE take;
+  ASSERT_TRUE(DemoParseSwingTake("13", "100", "250", "-4", "12", &take));
+  std::string record, error;
+  ASSERT_TRUE(DemoRecordSwing(root_ + "/scratch", take, &record, &error)) << error;
+  EXPECT_TRUE(written == record);
+  EXPECT_EQ(BytGetU16(reinterpret_cast<const u8*>(record.data()) + MOU_HDR_RELEASE) > 0, true);
 }
 
 TEST_F(DataToolTest, AnUnknownDesignIsNamed) {

@@ -20,6 +20,7 @@
 #include "platform/script.h"
 #include "platform/surface.h"
 #include "support.h"
+#include "tools/demo_shot_harness.h"
 
 namespace toolkit_test {
 enum : u16 { kTraced = 100, kKeyEater = 101, kActing = 102 };
@@ -89,19 +90,8 @@ class ToolkitTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    PltClockSetVirtual(0, 1);  // every read moves the clock on: loops see time pass
-    ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
-    PltSetPixelLayout(Layout());
-    ASSERT_EQ(DspInit(1, 0), 1u);
-    ASSERT_EQ(InpInitDirectInput(), 1u);
-    ASSERT_EQ(MemInit(8912896, 17301504), 0);
-    CfgLoadSettings();
-    WriteScreenData();
-    WriteToolkitData();
-    ASSERT_EQ(ScrInit(), 0);
-    ScrFlushDirtyRects();
-    ASSERT_EQ(WinStartup(), 0);
-    WinCreateRootWindow(4);
+    std::string error;
+    ASSERT_TRUE(DemoStartToolkit(root_, Layout(), &error)) << error;
     WinRegisterClass(CLS_DEFAULT, 0, TracedProc);
     WinRegisterClass(kTraced, 0, TracedProc);
     WinRegisterClass(kKeyEater, 0, KeyEaterProc);
