@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/script.h"
+#include "platform/surface.h"
 #include "swing/calibration.h"
 #include "tools/demo.h"
 #include "tools/demo_calibration.h"
@@ -93,6 +94,14 @@ class CalibrationTest : public ToolkitTest {
     ScrFreeImage(&d);
     return pixels;
   }
+  // A palette colour as the screen shows it (drawn into the back buffer's corner).
+  static u16 Colour(u8 index) {
+    ScrFillRect(0, index, 0, 0, 1, 1);
+    u16 pixel = 0;
+    ScrGrabRect(&pixel, 0, 0, 1, 1);
+    return pixel;
+  }
+  static u16 White() { return Colour(1); }
   u32 start_ = 0;
 };
 
@@ -219,6 +228,8 @@ TEST_F(CalibrationTest, EscapeAtEveryWaitEndsWithTheAbortAndTouchesNothingBefore
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(EndedBeforeTheSafetyEscape());
     EXPECT_EQ(MemGetFreeMemory(), free_before);
+    // Only the wait for motion says so, on a white start-up box at (0, 63).
+    EXPECT_EQ(PltPresentedFrame()[64 * 640 + 1] == White(), std::string(c.wait) == "for motion");
     const MOUSE_SETTINGS accepted = {-25, 25, -25, 25, -1};
     EXPECT_TRUE(Same(*CfgGetMouseSettings(), c.stored ? accepted : kBefore))
         << Show(*CfgGetMouseSettings());
@@ -243,9 +254,7 @@ TEST_F(CalibrationTest, HugeExtremesGiveAClippedBoxOverARestoredPage) {
   ASSERT_EQ(Snapshot().size(), 640u * 480u);
   const std::vector<u16> background = Background();
   const std::vector<u16>& shown = Snapshot();
-  ScrFillRect(0, 20, 0, 0, 1, 1);
-  u16 colour20 = 0;
-  ScrGrabRect(&colour20, 0, 0, 1, 1);
+  const u16 colour20 = Colour(20);
   auto at = [](const std::vector<u16>& p, int x, int y) { return p[y * 640 + x]; };
   // The box: left and top at -25 / 5 + 157 - 7 and -25 / 5 + 198 - 10, the others beyond the
   // screen; its top and left sides run to the screen's edges.
