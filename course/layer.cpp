@@ -3,9 +3,12 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/occlusion.h"
 #include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/placement.h"
+#include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
 #include "course/views.h"
@@ -31,10 +34,13 @@ void WldResetLayer() {
   CamResetModule();
   TerResetModule();
   TerShearResetModule();
+  TerPlacementResetModule();
+  ShdResetModule();
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
   CrsPendingReset();
+  OccResetModule();
   PhoResetModule();
   CldResetModule();
   PhoChoiceResetModule();
@@ -66,4 +72,7 @@ void WldResetLayer() {
   MouSetPlayerHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
+  TerSetPlacementHooks(nullptr);
+  ShdSetHooks(nullptr);
+  ShdSetFlagSource(nullptr);
 }

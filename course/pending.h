@@ -3,25 +3,8 @@
 
 #include "core/types.h"
 
-// Occlusion of a sprite's mask by the hole's objects and the photo's nearer ground: nothing
-// is built yet, so nothing is hidden (0).
-u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind);
-typedef u16 (*OCC_MASK_FAKE)(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view,
-                             u16 cache_kind);
-void OccPendingSetMask(OCC_MASK_FAKE fake);  // tests: what OccBuildMask does instead
-
-// The golfer's feet on the lie: the screen slope across the stance and the camera depth of
-// the feet. No ground placement yet: slope 0 (or the one tests set) and the ball's depth.
-struct SWING_IDENTITY;
-f64 TerPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
-                       u16 left_handed);
-void TerPendingSetSlope(f64 slope);  // tests
-// Tests: no slope, no mask fake.
+// Tests: the divots and splashes forgotten.
 void CrsPendingReset();
-// The golfer's shadow: none yet.
-u16 ShdLoad(const char* name);
-u16 ShdLoadChecked(const char* name);
-void ShdFree();
 
 // The green grid drawn into a photo: nothing yet.
 void GrdDrawGreenGrid(MEMHANDLE image, u16 photo);

@@ -8,7 +8,7 @@
 #include "core/soundhook.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/pending.h"
+#include "course/occlusion.h"
 
 namespace {
 const f64 CAM_PI = 3.1415927;

@@ -63,6 +63,7 @@ seed golfers "$program/golfers.ini"
 seed player_records "$work/samples/PLAYER.SLT"
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
+seed shade_file "$program/SWINGS/MPLR0001/PT000.SHD" "$program/SWINGS/MPLR0001/DR000.SHD"
 seed clip "$work/samples/STEPS.QVF" "$work/samples/INDICES.QVF"
 # The video decoder's seeds: a clip's tree and frames, from its tree header on.
 mkdir -p "$out/huffman"

@@ -3,6 +3,8 @@
 
 #include "core/error.h"
 #include "course/photochoice.h"
+#include "course/placement.h"
+#include "course/shadow.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -56,6 +58,11 @@ void GamInstallHooks() {
       PlrGetBallPosition, PlrSetBallPosition,  PlrGetBallLie, PlrGetPhotoNumber,
       PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
   PhoSetPlayerHooks(&photo);
+  static const TER_PLACEMENT_HOOKS placement = {PlrIsLeftHanded, CmtSetVariable};
+  TerSetPlacementHooks(&placement);
+  static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
+                                   LesIsLessonActive, nullptr,         nullptr};
+  ShdSetHooks(&shadow);
   // The commentary, the aim drag, the options box and the ambient control have no service yet.
   static const QCB_HOOKS presentation = {
       GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};

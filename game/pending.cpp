@@ -7,6 +7,8 @@
 #include "core/bytes.h"
 #include "core/memory.h"
 #include "course/photo.h"
+#include "course/placement.h"
+#include "course/shadow.h"
 #include "course/sky.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -57,6 +59,8 @@ u16 GamInit() {
   WinRegisterClass(CLS_LABEL, 2, GamLabelWindowProc);
   WinRegisterClass(CLS_SWATCH, 2, WinSwatchProc);
   WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
+  WinRegisterClass(CLS_SHADOW, SHD_CLASS_BYTES, ShdWindowProc);
+  BspLoadBallSprite();
   QcbRegisterClasses();
   PhoInitCache();
   CldInit();

@@ -14,6 +14,8 @@
 #include "core/soundhook.h"
 #include "course/course.h"
 #include "course/pending.h"
+#include "course/placement.h"
+#include "course/shadow.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "gfx/image.h"
@@ -57,6 +59,7 @@ ANM_STATE AnmStartState() {
 
 ANM_STATE anm = AnmStartState();
 ANM_PLAYER_HOOKS anm_hooks{};
+ANM_FEET_PLACER anm_feet = nullptr;
 
 template <class T>
 T* AnmPointer(MEMHANDLE handle) {
@@ -275,6 +278,8 @@ u16 AnmDecodedAt(const u16* row, i32 j) {
 }
 }  // namespace
 
+void AnmSetFeetPlacer(ANM_FEET_PLACER placer) { anm_feet = placer; }
+
 void AnmSetPlayerHooks(const ANM_PLAYER_HOOKS* hooks) {
   anm_hooks = hooks ? *hooks : ANM_PLAYER_HOOKS{};
 }
@@ -372,7 +377,7 @@ u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
   if (stance < SwgGetSwingCount()) SwgGetSwingInfo(&identity, stance);
   const u16 left = AnmIsLeftHanded();
   i32 depth = 0;
-  f64 slope = TerPlaceGolferFeet(ball, &depth, &identity, left);
+  f64 slope = (anm_feet ? anm_feet : TerPlaceGolferFeet)(ball, &depth, &identity, left);
   SndPoll();
 
   S16_HEADER& h = anm.header;
@@ -679,4 +684,5 @@ MEMHANDLE AnmGetOcclusionMask() { return anm.occlusion; }
 void AnmResetModule() {
   anm = AnmStartState();
   anm_hooks = ANM_PLAYER_HOOKS{};
+  anm_feet = nullptr;
 }

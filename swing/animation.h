@@ -26,6 +26,12 @@ struct ANM_PLAYER_HOOKS {
   u8 (*stance_swing)();
 };
 void AnmSetPlayerHooks(const ANM_PLAYER_HOOKS* hooks);  // null: all unset
+// Where the golfer's feet stand on the lie (the screen slope and the feet's camera depth);
+// null: TerPlaceGolferFeet. Tests stand the golfer at a slope of their own.
+struct SWING_IDENTITY;
+typedef f64 (*ANM_FEET_PLACER)(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
+                               u16 left_handed);
+void AnmSetFeetPlacer(ANM_FEET_PLACER placer);
 // The span from view 0's camera: EC_POSITION_NOT_IN_PHOTO when the ball does not project
 // inside view 0 or its golfer scale lies outside 10..200.
 u16 AnmSpanFromBall(ANM_GOLFER_SPAN* out, const i32 ball[3]);

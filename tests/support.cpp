@@ -23,6 +23,7 @@
 #include "platform/process.h"
 #include "platform/script.h"
 #include "tools/demo.h"
+#include "tools/demo_ball.h"
 #include "tools/demo_groundfx.h"
 #include "tools/demo_process.h"
 #include "tools/demo_scramble.h"
@@ -141,6 +142,7 @@ void StartupTest::WriteToolkitData() {
   std::string text, error;
   ASSERT_TRUE(DemoBuildGameText(0, &text, &error)) << error;
   WriteFile("DATA/GOLFTXT.ENG", text);
+  WriteFile("DATA/BALL.B24", DemoEncodeBallSprite());
   ASSERT_TRUE(DemoWriteToolkitArt(target));
 }
 

@@ -162,10 +162,17 @@ bool CpDecodeSky(const std::string& code, std::vector<u8>* sky, std::string* err
   return true;
 }
 
+std::vector<u8> CpSkyShown(const CP_RENDER& render) {
+  std::vector<u8> sky = render.sky;
+  for (size_t i = 0; i < sky.size() && i < render.tree.size(); ++i)
+    if (render.tree[i]) sky[i] = 0;
+  return sky;
+}
+
 bool CpMakePhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look,
                  CP_PHOTO* photo, std::string* error) {
   CpRender(camera, grid, look, &photo->render);
-  photo->sky = CpEncodeSky(photo->render.sky);
+  photo->sky = CpEncodeSky(CpSkyShown(photo->render));
   const DEMO_ZB zb = CpDepthBuffer(camera, grid);
   if (!DemoEncodeZbCompressed(zb, &photo->zb_packed, &photo->zb, error) ||
       !DemoEncodeZbPlain(photo->zb, &photo->zb_plain, error))
@@ -283,7 +290,7 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
   // (4) The sky mask.
   std::vector<u8> decoded;
   std::string error;
-  checks->sky_ok = CpDecodeSky(sky, &decoded, &error) && decoded == render.sky;
+  checks->sky_ok = CpDecodeSky(sky, &decoded, &error) && decoded == CpSkyShown(render);
   checks->sky_on_last_row = static_cast<u32>(
       std::count(render.sky.end() - CP_WIDTH, render.sky.end(), static_cast<u8>(1)));
   MEMHANDLE* slot = ZbfSlot(0);

@@ -14,6 +14,7 @@
 #include "tools/course_builder.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
+#include "tools/demo_objects.h"
 
 enum : u32 { CP_WIDTH = 640, CP_HEIGHT = 480, CP_PIXELS = CP_WIDTH * CP_HEIGHT };
 enum : i32 { CP_CENTRE_X = 320, CP_CENTRE_Y = 240, CP_SCALE = 764 };
@@ -39,17 +40,29 @@ struct CP_GRID {
 // The regions' boxes are read from the loaded surface block; false without one.
 bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid);
 
+// A tree standing in the photos: its picture and silhouette, its foot (metres) and its height
+// and half width (metres). It is drawn as a cut-out turned to face the camera, its plane
+// through the foot across the line of sight, column 0 at +half width along its facing.
+struct CP_TREE {
+  const DEMO_TREE* tree;
+  f64 foot[3];
+  f64 height, half_width;
+};
 // How a hole's ground is painted: the direction of the line of play (a heading in radians,
-// from -z toward +x), along which fairways, tees and greens are mown in stripes.
+// from -z toward +x), along which fairways, tees and greens are mown in stripes; the trees
+// standing on it (none when null).
 struct CP_LOOK {
   f64 play_heading;
+  const std::vector<CP_TREE>* trees = nullptr;
 };
 
-// A rendered photo: the picture, 1 where a pixel's ray meets no ground, and for every pixel its
-// hit (x, y, z metres) and its distance along the ray (0 for sky).
+// A rendered photo: the picture, 1 where a pixel's ray meets no ground, 1 where a tree stands
+// in front of the ground or the sky, and for every pixel its ground hit (x, y, z metres) and
+// its distance along the ray (0 for sky).
 struct CP_RENDER {
   DEMO_PICTURE picture;
   std::vector<u8> sky;
+  std::vector<u8> tree;
   std::vector<f32> hit;  // three a pixel
   std::vector<f32> distance;
 };
@@ -62,6 +75,8 @@ void CpPixelRay(const CAMERA_VIEW& camera, f64 column, f64 row, f64 out[3]);
 bool CpRayHit(const CP_GRID& grid, const f64 eye[3], const f64 direction[3], f64* distance);
 void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look, CP_RENDER* out);
 
+// The photo's sky: the pixels that show neither ground nor a tree.
+std::vector<u8> CpSkyShown(const CP_RENDER& render);
 // The sky mask: a 16-byte head whose i16 at byte 2 is the last row holding sky plus 1 (at most
 // 479), then row by row from row 0 to that row runs of sky and non-sky (a row's last run to its
 // end), and a zero byte.

@@ -10,10 +10,12 @@
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/ground.h"
+#include "course/occlusion.h"
 #include "tools/course_photo.h"
 
 namespace {
 const f64 CP_UNIT = 65536.0;
+const f64 CP_PI = 3.14159265358979;
 const f64 CP_ONE = 16384.0;           // 1.0 in 2.14
 const f64 CP_NEAREST = 0.3;           // metres: rays start this far from the eye
 const f64 CP_STEP_ANGLE = 0.0015;     // a march step is at least this fraction of the distance
@@ -25,7 +27,8 @@ const f64 CP_MARGIN_REACH = 60.0;  // metres from the eye where the margin appli
 const u32 CP_REFINE_STEPS = 40;
 const u16 CP_WATER_CODE = 18;
 const u16 CP_SKY_CLASS = 0xFFFF;
-const i32 CP_CORNERS = -8;  // the level of the lie cache that holds the metre's corners
+const u16 CP_TREE_CLASS = 0xFFFE;  // what a sample showing a tree shows, for the edges
+const i32 CP_CORNERS = -8;         // the level of the lie cache that holds the metre's corners
 // The sun: from the south-west, 40 degrees up (x, y, z, unit).
 const f64 cp_sun[3] = {-0.5417, 0.6428, 0.5417};
 const f64 CP_HAZE_DISTANCE = 1400.0;  // metres at which 1 - 1/e of the colour is haze
@@ -244,11 +247,22 @@ CP_COLOUR CpSkyColour(f64 y, u32 sky_rows) {
   return {half * 255 / 31, level * 255 / 63, blue * 255 / 31};
 }
 
+// A sample: its colour, the ground's lie (or CP_SKY_CLASS) with its distance and hit, and
+// whether a tree stands in front of them.
 struct CP_SAMPLE {
   CP_COLOUR colour;
-  u16 kind;  // what the sample shows: its lie, or CP_SKY_CLASS
+  u16 kind;
   f64 t;
   f64 hit[3];
+  bool tree;
+};
+u16 CpShown(const CP_SAMPLE& s) { return s.tree ? CP_TREE_CLASS : s.kind; }
+
+// A tree as a camera sees it: its cut-out and how far either side of its bearing it reaches.
+struct CP_CUT {
+  OCC_CUTOUT cutout;
+  f64 reach;
+  const DEMO_TREE* tree;
 };
 
 struct CP_SCENE {
@@ -256,13 +270,78 @@ struct CP_SCENE {
   const CP_GRID* grid;
   const CP_LOOK* look;
   f64 eye[3];
+  std::vector<CP_CUT> cuts;
 };
+
+// The trees in front of the eye (not within a metre of it).
+void CpCutTrees(CP_SCENE* s) {
+  s->cuts.clear();
+  if (!s->look->trees) return;
+  for (const CP_TREE& t : *s->look->trees) {
+    CP_CUT k{};
+    OCC_CUTOUT& c = k.cutout;
+    c.dx = t.foot[0] - s->eye[0];
+    c.dy = t.foot[1] - s->eye[1];
+    c.dz = t.foot[2] - s->eye[2];
+    c.distance = std::hypot(c.dx, c.dz);
+    if (c.distance < 1.0) continue;
+    c.bearing = std::atan2(c.dx, -c.dz);
+    c.height = t.height;
+    c.half_width = t.half_width;
+    c.facing_camera = 1;
+    c.columns = t.tree->mask.columns;
+    c.rows = t.tree->mask.rows;
+    k.reach = std::atan2(t.half_width, c.distance) + 1e-6;
+    k.tree = t.tree;
+    s->cuts.push_back(k);
+  }
+}
+
+f64 CpHaze(f64 t) { return 0.85 * (1.0 - std::exp(-t / CP_HAZE_DISTANCE)); }
+const CP_COLOUR cp_haze = {178, 196, 214};
+
+// The nearest tree in front of what a ray from the eye along a unit direction shows: its
+// picture where its silhouette is not empty and the picture not clear, lit and hazed.
+void CpTreeOver(const CP_SCENE* s, const f64 d[3], CP_SAMPLE* out) {
+  out->tree = false;
+  const f64 flat = std::hypot(d[0], d[2]);
+  if (s->cuts.empty() || flat < 1e-9) return;
+  const f64 bearing = std::atan2(d[0], -d[2]), tangent = d[1] / flat;
+  f64 nearest = out->kind == CP_SKY_CLASS ? 1e300 : out->t;
+  for (const CP_CUT& k : s->cuts) {
+    f64 e = bearing - k.cutout.bearing;
+    if (e > CP_PI) e -= 2 * CP_PI;
+    if (e < -CP_PI) e += 2 * CP_PI;
+    if (std::fabs(e) > k.reach) continue;
+    const DEMO_TREE& art = *k.tree;
+    const OCC_CUTOUT& c = k.cutout;
+    f64 column, row, squared;
+    if (!OccCutoutPlace(&c, bearing, tangent, &column, &row, &squared)) continue;
+    const f64 along = std::sqrt(squared);
+    if (along >= nearest) continue;
+    const i32 cx = static_cast<i32>(column), cy = static_cast<i32>(row);
+    if (!art.mask.cells[static_cast<size_t>(cy * c.columns + cx)]) continue;
+    const u32 px = std::min<u32>(art.picture_width - 1,
+                                 static_cast<u32>(column * art.picture_width / c.columns));
+    const u32 py =
+        std::min<u32>(art.picture_height - 1, static_cast<u32>(row * art.picture_height / c.rows));
+    const u8* rgba = &art.rgba[(static_cast<size_t>(py) * art.picture_width + px) * 4];
+    if (rgba[3] < 128) continue;  // soft edges thin a tree inside its cells, never widen it
+    nearest = along;
+    // Lit as the ground is, the crown's surface taken to face up and toward the eye.
+    f64 n[3] = {-d[0] / flat * 0.5, 1.0, -d[2] / flat * 0.5};
+    const f64 lit = (n[0] * cp_sun[0] + n[1] * cp_sun[1] + n[2] * cp_sun[2]) /
+                    std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const f64 shade = 0.45 + 0.55 * std::max(0.0, lit) / cp_sun[1];
+    out->colour =
+        CpMix({rgba[0] * shade, rgba[1] * shade, rgba[2] * shade}, cp_haze, CpHaze(along));
+    out->tree = true;
+  }
+}
 
 // One sample through a screen position (pixel column and row, fractional); `from` is where the
 // march starts along the ray.
-void CpShade(CP_SCENE* s, f64 column, f64 row, f64 from, CP_SAMPLE* out) {
-  f64 d[3];
-  CpPixelRay(*s->camera, column, row, d);
+void CpShadeGround(CP_SCENE* s, const f64 d[3], f64 from, CP_SAMPLE* out) {
   f64 t = 0;
   if (!CpMarch(*s->grid, s->eye, d, from, &t)) {
     out->kind = CP_SKY_CLASS;
@@ -312,8 +391,14 @@ void CpShade(CP_SCENE* s, f64 column, f64 row, f64 from, CP_SAMPLE* out) {
     c = {surface.colour.r * shade, surface.colour.g * shade, surface.colour.b * shade};
   }
   // Haze toward the sky's colour at the horizon.
-  const f64 haze = 1.0 - std::exp(-t / CP_HAZE_DISTANCE);
-  out->colour = CpMix(c, {178, 196, 214}, haze * 0.85);
+  out->colour = CpMix(c, cp_haze, CpHaze(t));
+}
+
+void CpShade(CP_SCENE* s, f64 column, f64 row, f64 from, CP_SAMPLE* out) {
+  f64 d[3];
+  CpPixelRay(*s->camera, column, row, d);
+  CpShadeGround(s, d, from, out);
+  CpTreeOver(s, d, out);
 }
 
 u8 CpByte(f64 v) { return static_cast<u8>(v < 0 ? 0 : v > 255 ? 255 : std::lround(v)); }
@@ -386,9 +471,12 @@ void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& loo
   CP_SCENE s{&camera,
              &grid,
              &look,
-             {camera.eye_x / CP_UNIT, camera.eye_y / CP_UNIT, camera.eye_z / CP_UNIT}};
+             {camera.eye_x / CP_UNIT, camera.eye_y / CP_UNIT, camera.eye_z / CP_UNIT},
+             {}};
+  CpCutTrees(&s);
   std::vector<CP_SAMPLE> samples(CP_PIXELS);
   out->sky.assign(CP_PIXELS, 0);
+  out->tree.assign(CP_PIXELS, 0);
   out->hit.assign(CP_PIXELS * 3, 0.0f);
   out->distance.assign(CP_PIXELS, 0.0f);
   // Column by column from the bottom up: a ray starts a little before the hit of the ray below.
@@ -397,6 +485,7 @@ void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& loo
     for (u32 y = CP_HEIGHT; y-- > 0;) {
       CP_SAMPLE& sample = samples[y * CP_WIDTH + x];
       CpShade(&s, x + 0.5, y + 0.5, from, &sample);
+      out->tree[y * CP_WIDTH + x] = sample.tree;
       if (sample.kind != CP_SKY_CLASS) {
         from = std::max(CP_NEAREST, sample.t * 0.9 - 0.5);
         for (int k = 0; k < 3; ++k)
@@ -429,10 +518,11 @@ void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& loo
             ny >= static_cast<i32>(CP_HEIGHT))
           continue;
         const CP_SAMPLE& other = samples[ny * CP_WIDTH + nx];
-        if (other.kind != centre.kind) edge = true;
+        if (CpShown(other) != CpShown(centre)) edge = true;
         if (other.t > 0) nearest = std::min(nearest, other.t);
       }
-      CP_COLOUR sum = centre.kind == CP_SKY_CLASS ? CpSkyColour(y + 0.5, sky_rows) : centre.colour;
+      CP_COLOUR sum =
+          CpShown(centre) == CP_SKY_CLASS ? CpSkyColour(y + 0.5, sky_rows) : centre.colour;
       u32 count = 1;
       if (edge) {
         for (const auto& o : offsets) {
@@ -440,7 +530,7 @@ void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& loo
           CpShade(&s, x + o[0], y + o[1],
                   nearest < 1e9 ? std::max(CP_NEAREST, nearest * 0.9 - 0.5) : CP_NEAREST, &extra);
           const CP_COLOUR c =
-              extra.kind == CP_SKY_CLASS ? CpSkyColour(y + o[1], sky_rows) : extra.colour;
+              CpShown(extra) == CP_SKY_CLASS ? CpSkyColour(y + o[1], sky_rows) : extra.colour;
           sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
           ++count;
         }

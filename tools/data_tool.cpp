@@ -37,6 +37,7 @@
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
 #include "tools/demo.h"
+#include "tools/demo_ball.h"
 #include "tools/demo_calibration.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
@@ -284,16 +285,13 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles,   DemoWriteSettings,
-      DemoWriteGameText,       DemoWritePalettes,
-      DemoWriteLogo,           DemoWriteCursors,
-      DemoWriteFonts,          DemoWriteToolkitArt,
-      DemoWriteTypewriterText, DemoWritePracticeGround,
-      DemoWriteSwingTestScene, DemoWriteBuiltCourse,
-      DemoCheckCourseObjects,  DemoWriteSounds,
-      DemoWriteStreams,        DemoWriteSwingSets,
-      DemoWriteClips,          DemoWriteGroundEffects,
-      DemoWriteClouds,         DemoWriteCalibrationPictures,
+      DemoWriteStartupFiles,   DemoWriteSettings,       DemoWriteGameText,
+      DemoWritePalettes,       DemoWriteLogo,           DemoWriteCursors,
+      DemoWriteFonts,          DemoWriteToolkitArt,     DemoWriteTypewriterText,
+      DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
+      DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
+      DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
+      DemoWriteClouds,         DemoWriteBallSprite,     DemoWriteCalibrationPictures,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

@@ -11,7 +11,9 @@
 #include "core/display.h"
 #include "core/files.h"
 #include "core/memory.h"
+#include "core/options.h"
 #include "core/settings.h"
+#include "course/shadow.h"
 #include "course/views.h"
 #include "platform/png.h"
 #include "swing/animation.h"
@@ -174,12 +176,20 @@ bool DemoCheckShade(const std::string& name, u32 frames, std::string* error) {
   if (data != bytes.size() - GOL_SHADE_HEAD || index < GOL_SHADE_HEAD ||
       index + u64{frames} * S16_FRAME_ENTRY_SIZE != bytes.size())
     return DemoFail(error, "its index and data do not fill it");
+  std::vector<u8> map(SHD_MAP_BYTES);
   for (u32 f = 0; f < frames; ++f) {
     const u32 at = DemoRead32(&bytes[index + f * S16_FRAME_ENTRY_SIZE]);
-    if (at < GOL_SHADE_HEAD || at >= index)
+    if (at < GOL_SHADE_HEAD || at >= index ||
+        !ShdDecodeFrame(bytes.data(), static_cast<u32>(bytes.size()), f, 0, map.data()))
       return DemoFail(error, "map " + std::to_string(f) + " lies outside the data");
   }
-  return true;
+  // The program's readers, whole and head-only, with the shadows on.
+  const u16 shadows = OptGetOption(OPT_SHADOWS);
+  OptSetOption(OPT_SHADOWS, 1);
+  const bool loaded = ShdLoad(name.c_str()) && ShdLoadChecked(name.c_str());
+  ShdFree();
+  OptSetOption(OPT_SHADOWS, shadows);
+  return loaded || DemoFail(error, "the shadow's readers refuse it");
 }
 
 // The player the checker builds the films for: the ball at (320, 400) at the largest scale.
@@ -188,6 +198,11 @@ u16 DemoCheckSpan(ANM_GOLFER_SPAN* out, u16) {
   return 0;
 }
 u16 DemoCheckLeftHanded() { return 1; }
+// No ground under the checked film: the golfer stands level at 10 m.
+f64 DemoCheckFeet(const i32*, i32* depth, const SWING_IDENTITY*, u16) {
+  *depth = -10 * 65536;
+  return 0;
+}
 
 // The program builds the film at the largest scale on a 5-5-5 display, where every frame is
 // re-encoded (a tinted pixel taking two bytes) within its estimate of the size; the frame,
@@ -205,12 +220,14 @@ bool DemoCheckBuild(const std::string& name, u32 owner, u32 swing, const S16_HEA
   DspColourKey = 0x7C1F;
   const ANM_PLAYER_HOOKS hooks{DemoCheckSpan, DemoCheckLeftHanded, nullptr, nullptr};
   AnmSetPlayerHooks(&hooks);
+  AnmSetFeetPlacer(DemoCheckFeet);
   // A clip is named after the catalogue swing loaded before it.
   u16 status = owner == swing ? 0 : AnmLoadSwing(owner);
   if (!status) status = AnmLoadSwing(swing);  // beyond the estimate: fatal
   u16 built_w = 0, built_h = 0;
   AnmGetFrameSize(&built_w, &built_h);
   AnmSetPlayerHooks(nullptr);
+  AnmSetFeetPlacer(nullptr);
   DspColourDepth = depth;
   DspColourKey = key;
   if (status || built_w != w || built_h != rows)

@@ -7,7 +7,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/settings.h"
-#include "course/pending.h"
+#include "course/views.h"
 #include "fuzz/harness.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -22,6 +22,13 @@ u16 Span(ANM_GOLFER_SPAN* out, u16) {
   return 0;
 }
 u16 Left() { return fuzz_left; }
+// The golfer on a slope of 0.1 (the fuzzed file is the film, not the ground).
+f64 Sloped(const i32* ball, i32* depth, const SWING_IDENTITY*, u16) {
+  i32 camera[3];
+  CamWorldToCamera(camera, ball, 0);
+  *depth = camera[2];
+  return 0.1;
+}
 
 void DrawAll() {
   u16 w = 0, h = 0;
@@ -55,7 +62,7 @@ void Body(const u8*, size_t) {
   if (AnmLoadSwing(swing) == 0) DrawAll();
   fuzz_span = {100, 470, 150};
   fuzz_left = 0;
-  TerPendingSetSlope(0.1);
+  AnmSetFeetPlacer(Sloped);
   OptSetOption(OPT_SLOPE_TILT, 1);
   if (AnmLoadSwing(swing) == 0) DrawAll();
   AnmFreeSwing();

@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/occlusion.h"
 #include "course/pending.h"
 #include "course/photochoice.h"
 #include "course/views.h"
@@ -585,7 +586,7 @@ TEST_F(PhotoChoiceTest, APointIsVisibleOnlyInsideTheViewAndUnhidden) {
   EXPECT_EQ(PhoPointVisible(kBall, 0), 1);
   const i32 beside[3] = {40 * M, G, 0};
   EXPECT_EQ(PhoPointVisible(beside, 0), 0);
-  OccPendingSetMask(Hide);
+  OccSetMaskFake(Hide);
   EXPECT_EQ(PhoPointVisible(kBall, 0), 0);
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/maths.h"
 #include "course/course.h"
+#include "course/occlusion.h"
 #include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
@@ -316,8 +317,16 @@ TEST_F(ViewsTest, MaskingPollsTheSoundAndHandsOnToTheOcclusion) {
   static int polls = 0;
   polls = 0;
   SetPollHook([] { ++polls; });
+  static f64 depth = 0;
+  static u16 kind = 0;
+  OccSetMaskFake([](MEMHANDLE, const i16 rectangle[4], f64 d, i16 view, u16 k) -> u16 {
+    depth = d, kind = k;
+    return static_cast<u16>(rectangle[0] + view);
+  });
   const i16 rectangle[4] = {10, 10, 15, 15};
-  EXPECT_EQ(OccMaskSprite(0, rectangle, -10 * M, 0, 1), 0);  // nothing hides anything yet
+  EXPECT_EQ(OccMaskSprite(0, rectangle, -10 * M, 2, 1), 12);
+  EXPECT_EQ(depth, -10.0 * M);
+  EXPECT_EQ(kind, 1);
   EXPECT_EQ(polls, 1);
   SetPollHook(nullptr);
 }

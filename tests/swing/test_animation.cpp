@@ -16,8 +16,10 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/port.h"
+#include "course/occlusion.h"
 #include "course/pending.h"
 #include "course/shear.h"
+#include "course/views.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "platform/png.h"
@@ -40,8 +42,16 @@ u16 FakeSpan(ANM_GOLFER_SPAN* out, u16) {
   *out = fake_span;
   return 0;
 }
+f64 fake_slope = 0;
 u16 FakeLeft() { return fake_left; }
 void FakeBall(i32 out[3]) { std::memcpy(out, fake_ball, sizeof fake_ball); }
+// The golfer stands at the slope the test sets, the feet at the ball's depth.
+f64 FakeFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY*, u16) {
+  i32 camera[3];
+  CamWorldToCamera(camera, ball, 0);
+  *depth = camera[2];
+  return fake_slope;
+}
 
 // A film frame of w x h pixels: pixel (x, y) from f.
 template <class F>
@@ -88,12 +98,14 @@ class AnimationTest : public StartupTest {
     UseFakePlayer();
     fake_span = {320, 400, 100};
     fake_left = 0;
+    fake_slope = 0;
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
   }
   // The fake player in the animation's hooks (a fatal error's reset puts the real ones back).
   void UseFakePlayer() {
     ANM_PLAYER_HOOKS hooks{FakeSpan, FakeLeft, FakeBall, nullptr};
     AnmSetPlayerHooks(&hooks);
+    AnmSetFeetPlacer(FakeFeet);
   }
   void StartDisplay(u32 layout) {
     DspRelease();
@@ -200,7 +212,7 @@ TEST_F(AnimationTest, TheSlopeShearsAndPlacesTheFrame) {
   StartDisplay(16);
   OptSetOption(OPT_SLOPE_TILT, 1);
   WriteFilm(100, 200, 40, 180, 1);
-  TerPendingSetSlope(0.1);
+  fake_slope = 0.1;
   struct Case {
     u16 left, x, y, moved, kept;
   } cases[] = {{1, 320 - 40, 400 - (180 + 5), 0, 99}, {0, 320 + 40 - 100, 400 - (180 + 4), 99, 0}};
@@ -448,7 +460,7 @@ TEST_F(AnimationTest, HiddenPixelsAreNeverWrittenAndEachFrameMarksOneRectangle) 
   StartDisplay(16);
   WriteFilm(20, 10, 5, 9, 2);
   fake_left = 1;
-  OccPendingSetMask(HideLeftHalf);
+  OccSetMaskFake(HideLeftHalf);
   u16* screen = LoadOverBackground();
   const u16 x = Placed().x, y = Placed().y;
   const std::vector<u16> film = Body(20, 10, 0);
@@ -565,7 +577,7 @@ TEST_F(AnimationTest, TheDemoGolferOverAPhoto) {
     fake_span = {320, 400, c.scale};
     fake_left = c.left;
     fake_ball[0] = static_cast<i32>(100 + i);  // a new ball: built again
-    TerPendingSetSlope(c.slope);
+    fake_slope = c.slope;
     ASSERT_EQ(AnmLoadSwing(0), 0);
     const u16 frames = AnmGetSwingLength();
     ASSERT_GT(frames, 2);

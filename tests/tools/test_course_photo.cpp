@@ -5,19 +5,31 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/camera.h"
 #include "core/memory.h"
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/materials.h"
+#include "course/occlusion.h"
+#include "course/views.h"
+#include "course/zbuffer.h"
+#include "platform/dosfs.h"
 #include "support.h"
+#include "swing/solids.h"
+#include "swing/viewtable.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
+#include "tools/demo_objects.h"
+#include "tools/demo_scramble.h"
 
 namespace {
 class CoursePhotoTest : public StartupTest {
@@ -144,6 +156,151 @@ TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {
   EXPECT_EQ(again.jpeg, photo.jpeg);
   EXPECT_EQ(again.sky, photo.sky);
   EXPECT_EQ(again.zb_packed, photo.zb_packed);
+}
+
+// Two trees photographed over the practice ground and installed in the program: the photo
+// passes its checks with them, their pixels are never sky, and the program's masks hide a
+// pixel of a tree for a sprite behind it but not a pixel just beside its silhouette.
+TEST_F(CoursePhotoTest, TreesInThePhotoAreTheTreesTheMasksKnow) {
+  LoadPracticeGround();
+  const CAMERA_VIEW camera = CpSwingTestCamera();
+  const f64 eye[3] = {camera.eye_x / 65536.0, camera.eye_y / 65536.0, camera.eye_z / 65536.0};
+  const f64 heading = std::atan2(camera.sin_heading, camera.cos_heading);
+  struct PLANT {
+    const char* kind;
+    f64 bearing, distance, width, height;
+  } plants[] = {{"tree", -0.2, 28, 9, 12}, {"pine", 0.15, 40, 5, 14}};
+  std::vector<DEMO_TREE> art(2);
+  std::vector<CP_TREE> trees;
+  std::vector<std::string> records;
+  std::string error;
+  for (u32 i = 0; i < 2; ++i) {
+    const PLANT& p = plants[i];
+    ASSERT_TRUE(DemoMakeTree(p.kind, 40 + i, &art[i], &error)) << error;
+    const f64 b = heading + p.bearing;
+    i32 foot[3] = {static_cast<i32>((eye[0] + p.distance * std::sin(b)) * 65536), 0,
+                   static_cast<i32>((eye[2] - p.distance * std::cos(b)) * 65536)};
+    foot[1] = TerGroundHeight(foot);
+    const DEMO_BITMAP record = DemoTreeRecord(static_cast<u16>(i + 1), 6, p.width, p.height, foot);
+    records.push_back(DemoEncodeBitmapRecord(record));
+    trees.push_back({&art[i],
+                     {foot[0] / 65536.0, foot[1] / 65536.0, foot[2] / 65536.0},
+                     record.height / 65536.0,
+                     record.half_width / 65536.0});
+  }
+  CP_PHOTO photo;
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{heading, &trees}, &photo, &error)) << error;
+  EXPECT_TRUE(CpChecksPass(Check(camera, photo), &error)) << error;
+  const CP_RENDER& r = photo.render;
+  const std::vector<u8> sky = CpSkyShown(r);
+  u32 tree_pixels = 0, over_sky = 0;
+  for (u32 i = 0; i < CP_PIXELS; ++i)
+    if (r.tree[i]) {
+      ++tree_pixels;
+      over_sky += r.sky[i];
+      EXPECT_EQ(sky[i], 0) << i;
+    }
+  EXPECT_GT(tree_pixels, 3000u);
+  EXPECT_GT(over_sky, 500u);
+
+  // The program's side: the trees' records and silhouettes in the hole's folder, the photo's
+  // camera in view 0 and its depth buffer in slot 0.
+  auto block = [](const std::string& bytes) {
+    MEMHANDLE h = 0;
+    void* p = nullptr;
+    EXPECT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &h, &p, MID_DATA, 0), 0);
+    std::memcpy(p, bytes.data(), bytes.size());
+    return h;
+  };
+  CfgClearCourseInstalled(1);
+  CrsSetCourseNumber(1);
+  char general[160];
+  CrsGeneralFolder(-1, general, sizeof general - 12);
+  std::string matter, scrambled;
+  ASSERT_TRUE(PltHostPath((std::string(general) + "MATTER.TXT").c_str(), &matter));
+  ASSERT_TRUE(DemoScramble(CbMaterialsText(), &scrambled, &error)) << error;
+  std::filesystem::create_directories(std::filesystem::path(matter).parent_path());
+  std::ofstream(matter, std::ios::binary) << scrambled;
+  MatLoadMaterials();
+  const std::string none = DemoEncodeHiddenList({});
+  const std::string flag = DemoEncodeShapeRecord(DemoFlagstick(1000 << 16, 0, 1000 << 16));
+  SolLoadObjectModels(block(DemoEncodeObjectList({flag})), block(DemoEncodeObjectList({})),
+                      block(none), block(none));
+  std::string folder;
+  ASSERT_TRUE(PltHostPath((std::string(SolHoleFolder()) + "x").c_str(), &folder));
+  folder.pop_back();
+  for (u32 i = 0; i < 2; ++i) {
+    std::string bytes;
+    ASSERT_TRUE(DemoEncodeSilhouette(art[i].mask, &bytes, &error)) << error;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "tree" + std::to_string(i + 1) + ".WTF", std::ios::binary) << bytes;
+  }
+  SolFreeHole();
+  SolLoadObjectModels(block(DemoEncodeObjectList({flag})), block(DemoEncodeObjectList(records)),
+                      block(none), block(none));
+  CamSetViewport(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+  CamSetView(&camera, 0);
+  MEMHANDLE zb = block(photo.zb_plain);
+  ZbfLoad(zb, 0);
+  MemFreeMemory(&zb);
+  SolBuildViewObjectTable(0);
+  ASSERT_EQ(SolViewObjectCount(0), 2);
+
+  // A pixel's tree (the left one left of the centre) and its camera depth.
+  auto depth_of = [&](u32 pixel) {
+    const CP_TREE& t = trees[pixel % CP_WIDTH < CP_CENTRE_X ? 0 : 1];
+    const i32 foot[3] = {static_cast<i32>(t.foot[0] * 65536), static_cast<i32>(t.foot[1] * 65536),
+                         static_cast<i32>(t.foot[2] * 65536)};
+    i32 c[3];
+    CamWorldToCamera(c, foot, 0);
+    return static_cast<f64>(c[2]);
+  };
+  auto trees_near = [&](u32 pixel, i32 reach) {
+    const i32 x = static_cast<i32>(pixel % CP_WIDTH), y = static_cast<i32>(pixel / CP_WIDTH);
+    u32 n = 0;
+    for (i32 dy = -reach; dy <= reach; ++dy)
+      for (i32 dx = -reach; dx <= reach; ++dx) {
+        const i32 nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < static_cast<i32>(CP_WIDTH) &&
+            ny < static_cast<i32>(CP_HEIGHT))
+          n += r.tree[static_cast<u32>(ny) * CP_WIDTH + static_cast<u32>(nx)];
+      }
+    return n;
+  };
+  // The sprite 2 m behind the tree, and the ground (if any) well behind the sprite.
+  auto hidden = [&](u32 pixel) {
+    const i16 x = static_cast<i16>(pixel % CP_WIDTH), y = static_cast<i16>(pixel / CP_WIDTH);
+    const i16 rect[4] = {x, y, x, y};
+    MEMHANDLE mask = 0;
+    void* p = nullptr;
+    EXPECT_EQ(MemAllocateMemory(1, &mask, &p, MID_DATA, 0), 0);
+    *static_cast<u8*>(p) = 1;
+    OccBuildMask(mask, rect, depth_of(pixel) - 2 * 65536, 0, 2);
+    MemGetPointerFromID(mask, &p);
+    const bool h = *static_cast<u8*>(p) == 0;
+    MemFreeMemory(&mask);
+    return h;
+  };
+  auto clear_behind = [&](u32 pixel) {
+    return r.sky[pixel] || r.distance[pixel] > -depth_of(pixel) / 65536.0 + 8;
+  };
+  std::mt19937 random(7);
+  std::uniform_int_distribution<u32> any(0, CP_PIXELS - 1);
+  u32 inside = 0, outside = 0;
+  for (u32 tries = 0; tries < 400000 && (inside < 200 || outside < 200); ++tries) {
+    const u32 pixel = any(random);
+    if (!clear_behind(pixel)) continue;
+    if (r.tree[pixel] && trees_near(pixel, 1) == 9 && inside < 200) {
+      ++inside;
+      EXPECT_TRUE(hidden(pixel)) << pixel;
+    } else if (!r.tree[pixel] && trees_near(pixel, 3) == 0 && trees_near(pixel, 6) > 0 &&
+               outside < 200) {
+      ++outside;
+      EXPECT_FALSE(hidden(pixel)) << pixel;
+    }
+  }
+  EXPECT_EQ(inside, 200u);
+  EXPECT_EQ(outside, 200u);
 }
 
 TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
