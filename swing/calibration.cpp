@@ -32,6 +32,9 @@ enum : u16 {
   MOU_RING = 3,
 };
 const u8 MOU_KEY_ESCAPE = 27;
+// A stored extreme counts when it reaches this far each way; a measurement starts from the
+// other.
+const i16 MOU_CALIBRATION_LEAST = 20, MOU_CALIBRATION_START = 25;
 
 // Game texts.
 enum : u16 {

@@ -5,9 +5,6 @@
 
 #include "core/types.h"
 
-// A stored extreme counts when it reaches this far each way.
-enum : i16 { MOU_CALIBRATION_LEAST = 20, MOU_CALIBRATION_START = 25 };
-
 // Hands the stored calibration to the input layer, valid or not: 0 when it is valid (every
 // extreme at least 20 counts out and made with the mouse there is now), 1 when the
 // calibration screen is needed.
