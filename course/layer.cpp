@@ -1,9 +1,11 @@
 #include "course/layer.h"
 
 #include "course/course.h"
+#include "course/flag.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
+#include "course/overlay.h"
 #include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
@@ -45,7 +47,9 @@ void WldResetLayer() {
   CldResetModule();
   PhoChoiceResetModule();
   SolResetModule();
-  FlgPendingSetShown(1);
+  FlgResetModule();
+  OvlResetModule();
+  AnmPendingSetAltViewShown(0);
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
@@ -75,4 +79,6 @@ void WldResetLayer() {
   TerSetPlacementHooks(nullptr);
   ShdSetHooks(nullptr);
   ShdSetFlagSource(nullptr);
+  FlgSetHooks(nullptr);
+  OvlSetHooks(nullptr);
 }

@@ -6,13 +6,17 @@
 
 namespace {
 DIV_PENDING_CALLS div_calls;
+DIV_OVERLAY_FAKE div_overlay_fake;
 
 void DivKeepPosition(const i32 position[3]) {
   for (int i = 0; i < 3; ++i) div_calls.position[i] = position[i];
 }
 }  // namespace
 
-void CrsPendingReset() { div_calls = DIV_PENDING_CALLS{}; }
+void CrsPendingReset() {
+  div_calls = DIV_PENDING_CALLS{};
+  div_overlay_fake = DIV_OVERLAY_FAKE{};
+}
 
 void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }
 
@@ -48,3 +52,16 @@ i32 DivSizeForClub(u16 club, f32 depth, u16 full) {
 }
 
 const DIV_PENDING_CALLS* DivPendingCalls() { return &div_calls; }
+
+void DivOverlayBeginShot() {
+  if (div_overlay_fake.begin_shot) div_overlay_fake.begin_shot();
+}
+void DivOverlayEndShot() {
+  if (div_overlay_fake.end_shot) div_overlay_fake.end_shot();
+}
+void DivOverlayAddSprites() {
+  if (div_overlay_fake.add_sprites) div_overlay_fake.add_sprites();
+}
+void DivPendingSetOverlayClient(const DIV_OVERLAY_FAKE* fake) {
+  div_overlay_fake = fake ? *fake : DIV_OVERLAY_FAKE{};
+}

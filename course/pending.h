@@ -26,3 +26,14 @@ void DivLaunchDivot(f32 depth, u16 full, u16 unused, u16 club, f32 power, f32 di
 void DivLaunchSplash(i32 kind, i32 strength, const i32 position[3]);
 i32 DivSizeForClub(u16 club, f32 depth, u16 full);
 const DIV_PENDING_CALLS* DivPendingCalls();
+// The effects as the overlays' client: nothing to allocate, free or add yet; tests put their
+// own client in place (null: none).
+void DivOverlayBeginShot();
+void DivOverlayEndShot();
+void DivOverlayAddSprites();
+struct DIV_OVERLAY_FAKE {
+  void (*begin_shot)();
+  void (*end_shot)();
+  void (*add_sprites)();
+};
+void DivPendingSetOverlayClient(const DIV_OVERLAY_FAKE* fake);

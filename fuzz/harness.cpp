@@ -73,7 +73,8 @@ void FuzzMakeRoot() {
   std::string text, error;
   if (!DemoWritePalettes(target) || !DemoWriteLogo(target) || !DemoWriteCursors(target) ||
       !DemoWriteFonts(target) || !DemoWriteToolkitArt(target) || !DemoWriteStartupFiles(target) ||
-      !DemoBuildGameText(0, &text, &error) || !DemoWriteFile(fuzz_root + "/DATA/GOLFTXT.ENG", text))
+      !DemoWriteFlagPictures(target) || !DemoBuildGameText(0, &text, &error) ||
+      !DemoWriteFile(fuzz_root + "/DATA/GOLFTXT.ENG", text))
     FuzzFault("cannot write the demo data");
 }
 

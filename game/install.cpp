@@ -2,6 +2,8 @@
 #include "game/install.h"
 
 #include "core/error.h"
+#include "course/flag.h"
+#include "course/overlay.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
 #include "course/shadow.h"
@@ -63,6 +65,10 @@ void GamInstallHooks() {
   static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
                                    LesIsLessonActive, nullptr,         nullptr};
   ShdSetHooks(&shadow);
+  static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
+  FlgSetHooks(&flag);
+  static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
+  OvlSetHooks(&overlays);
   // The commentary, the aim drag, the options box and the ambient control have no service yet.
   static const QCB_HOOKS presentation = {
       GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};

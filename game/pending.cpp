@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "core/memory.h"
+#include "course/flag.h"
 #include "course/photo.h"
 #include "course/placement.h"
 #include "course/shadow.h"
@@ -13,7 +14,9 @@
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "screens/pending.h"
 #include "swing/clubs.h"
 #include "video/presentation.h"
 
@@ -28,6 +31,8 @@ CMT_PENDING_LOG cmt_log;
 u16 gop_options[GOP_OPTIONS];
 u16 gam_aim_marker_x = 0, gam_saved_shot_replay = 0;
 u16 gam_started = 0, gam_shut_down = 0;
+u16 gam_aim_dragging = 0;
+const u16 GAM_WID_GAMESCREEN = 200;
 
 void CmtPendingClearLog() {
   cmt_log = CMT_PENDING_LOG{};
@@ -62,6 +67,8 @@ u16 GamInit() {
   WinRegisterClass(CLS_SHADOW, SHD_CLASS_BYTES, ShdWindowProc);
   BspLoadBallSprite();
   QcbRegisterClasses();
+  WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
+  if (u16 status = FlgInit()) return status;
   PhoInitCache();
   CldInit();
   gam_started = 1;
@@ -70,6 +77,7 @@ u16 GamInit() {
 
 void GamShutdown() {
   if (gam_shut_down || !gam_started) return;
+  FlgFree();
   u16 root = WIN_ROOT;
   WinDestroyWindow(&root);
   CldFree();
@@ -84,6 +92,7 @@ void GamPendingReset() {
   CmtPendingClearLog();
   std::copy(gop_defaults, gop_defaults + GOP_OPTIONS, gop_options);
   gam_aim_marker_x = gam_saved_shot_replay = 0;
+  gam_aim_dragging = 0;
 }
 void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
@@ -94,6 +103,25 @@ i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message == MSG_PAINT) return WinTextProc(window, message, wparam, lparam);
   return WinDefWindowProc(window, message, wparam, lparam);
 }
+
+i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message == MSG_DESTROY) {
+    WinKillTimers(window, MSG_COMMAND);
+    return WinBitmapProc(window, message, wparam, lparam);
+  }
+  if (message != MSG_COMMAND || wparam != GAM_FLAG_TIMER_CODE)
+    return WinBitmapProc(window, message, wparam, lparam);
+  if (MnuGetCurrentScreen() != GAM_WID_GAMESCREEN) return 0;
+  if (!gam_aim_dragging && FlgWaveValue()) {
+    FlgScaleFrame();
+    WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
+    WinSendMessage(window, MSG_PAINT, 0, 0);
+  }
+  WinKillTimers(window, MSG_COMMAND);
+  WinSetTimer(u32{FlgWaveSpeed()} * 25, window, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0);
+  return 0;
+}
+void GamSetAimDragging(u16 dragging) { gam_aim_dragging = dragging; }
 
 u16 CmtStartup(u32 free_memory, const char* language) {
   (void)free_memory;

@@ -21,10 +21,10 @@ u16 GamIsSavedShotReplay();
 void GamPendingSetSavedShotReplay(u16 replay);  // tests
 
 // Game start-up, shutdown and music. GamInit starts the window toolkit, makes the root
-// window and registers the game's classes that exist (29 the hole presentation, 30 the label,
-// 68 the colour swatch, 88 the feedback bar, 200 the presentation's replay button);
-// GamShutdown destroys the root window, and with
-// it every window, once after a successful GamInit.
+// window, registers the game's classes that exist (29 the hole presentation, 30 the label,
+// 68 the colour swatch, 81 the flag top, 88 the feedback bar, 200 the presentation's replay
+// button) and starts the flag (its failure is GamInit's); GamShutdown frees the flag and
+// destroys the root window, and with it every window, once after a successful GamInit.
 u16 GamInit();
 void GamShutdown();
 void GamPendingReset();  // tests: not started, default options, no commentary
@@ -36,6 +36,13 @@ void GamFadeOutMusic(u16 fade_speed);
 // The game's small label (class CLS_LABEL, 30): paints through the text window's procedure;
 // everything else (the panels' command handling does not exist yet) goes to the default procedure.
 i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// The flag top window (class 81): its own timer (MSG_COMMAND code 3) waves the flag every
+// FlgWaveSpeed x 25 ms while the game screen is shown and no aim drag is in progress; other
+// messages go to the bitmap window's procedure.
+enum : u16 { GAM_FLAG_TIMER_CODE = 3 };
+i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// The aim-drag flag: 1 while the plan window drags the aim.
+void GamSetAimDragging(u16 dragging);
 
 // Commentary: 1 when it started, 0 when it could not.
 u16 CmtStartup(u32 free_memory, const char* language);

@@ -48,6 +48,12 @@ void LesEnableSpeech() {}
 
 u16 LesIsLessonActive() { return les_lesson_active; }
 void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
+u16 LesGetPanelRect(i16 rectangle[4]) {
+  if (!les_lesson_active) return 0;
+  const i16 panel[4] = {0, 368, 640, 480};
+  std::copy(panel, panel + 4, rectangle);
+  return 1;
+}
 void LesGiveSwingFeedback(u16 code) {
   if (les_feedback_count == LES_FEEDBACK_KEPT) {
     std::copy(les_feedback + 1, les_feedback + LES_FEEDBACK_KEPT, les_feedback);

@@ -22,6 +22,9 @@ void LesEnableSpeech();
 // Lessons: 1 while a lesson runs (never, until lessons exist; tests set it).
 u16 LesIsLessonActive();
 void LesPendingSetLessonActive(u16 active);
+// In a lesson or practice: 1 and the lesson panel's rectangle (left, top, right, bottom
+// exclusive); otherwise 0 and the rectangle untouched.
+u16 LesGetPanelRect(i16 rectangle[4]);
 // A swing's fault or tip code for the lesson's feedback: recorded, oldest first (tests read
 // them; the record keeps the last 64).
 void LesGiveSwingFeedback(u16 code);

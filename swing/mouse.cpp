@@ -10,6 +10,7 @@
 #include "core/maths.h"
 #include "core/port.h"
 #include "core/soundhook.h"
+#include "course/flag.h"
 #include "course/views.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"

@@ -4,11 +4,8 @@
 #include "swing/mouse.h"
 
 namespace {
-u16 flg_shown = 1;
+u16 anm_alt_view_shown = 0;
 }  // namespace
 
-u16 FlgIsShown() { return flg_shown; }
-void FlgPendingSetShown(u16 shown) { flg_shown = shown; }
-
-u16 FlgWaveSpeed() { return 5; }
-void FlgScaleFrame() {}
+u16 AnmIsAltViewShown() { return anm_alt_view_shown; }
+void AnmPendingSetAltViewShown(u16 shown) { anm_alt_view_shown = shown; }

@@ -4,10 +4,6 @@
 #include "core/types.h"
 #include "swing/mouse.h"
 
-// Whether the flag stands in the hole: until the flag exists, it does (tests may say not).
-u16 FlgIsShown();
-void FlgPendingSetShown(u16 shown);  // tests
-
-// The flag: a fixed waving period of 5 steps, nothing to scale.
-u16 FlgWaveSpeed();
-void FlgScaleFrame();
+// Whether an alternative-view golfer sprite is shown: none yet (tests may say one is).
+u16 AnmIsAltViewShown();
+void AnmPendingSetAltViewShown(u16 shown);  // tests

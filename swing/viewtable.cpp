@@ -12,8 +12,8 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "course/course.h"
+#include "course/flag.h"
 #include "course/views.h"
-#include "swing/pending.h"
 #include "swing/solids.h"
 
 namespace {

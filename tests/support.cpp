@@ -144,6 +144,7 @@ void StartupTest::WriteToolkitData() {
   WriteFile("DATA/GOLFTXT.ENG", text);
   WriteFile("DATA/BALL.B24", DemoEncodeBallSprite());
   ASSERT_TRUE(DemoWriteToolkitArt(target));
+  ASSERT_TRUE(DemoWriteFlagPictures(target));
 }
 
 void StartupTest::WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects) {

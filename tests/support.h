@@ -51,8 +51,8 @@ class StartupTest : public ::testing::Test {
   void WriteWarnings();
   // What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".
   void WriteScreenData();
-  // What the window toolkit loads at its start (the English game text, skins and control
-  // art), in "DATA\".
+  // What the window toolkit and the game load at their start (the English game text, skins,
+  // control art and the flag's pictures), in "DATA\".
   void WriteToolkitData();
   // A ground-effect file, "GROUNDFX.TXT" in C:\ (scrambled): the installation's when null.
   void WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects = nullptr);

@@ -358,7 +358,8 @@ bool CbHoleFiles(const CB_HOLE& hole, u32 number, std::vector<DEMO_FILE>* files,
   *files = {{"HOLE" + n + ".LND", ground},
             {"HOLE" + n + ".BRD", CbAreaList(hole)},
             {"COLL" + n + ".LST", DemoEncodeObjectList({DemoEncodeShapeRecord(flag)})},
-            {"BMAP" + n + ".LST", DemoEncodeObjectList({})},
+            {"BMAP" + n + ".LST", hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes
+                                                                : DemoEncodeObjectList({})},
             {"COLL" + n + ".HDN", none_hidden},
             {"BMAP" + n + ".HDN", none_hidden},
             {"HOLE" + n + ".INF", CbHoleText(hole)}};
@@ -482,7 +483,8 @@ bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, C
     const CB_DESIGN* design = CbFindDesign(course, name);
     if (!design) return CbFail(error, "no design " + name);
     if (!built->designs.count(name) &&
-        !CbBuildHole(*design, build.options, &built->designs[name], error))
+        (!CbBuildHole(*design, build.options, &built->designs[name], error) ||
+         !CbPlantTrees(&built->designs[name], name == course.quick, error)))
       return false;
     built->holes.push_back(&built->designs[name]);
   }
@@ -513,6 +515,12 @@ bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
       if (!CbWriteTwice(disc + f.name, program + f.name, f.bytes))
         return CbFail(error, "cannot write " + f.name);
     }
+    // The trees' silhouettes in the hole's folder.
+    const std::string folder = "/course" + n + "/HOLE" + CbNumber(h) + "/";
+    for (const DEMO_FILE& f : holes[h - 1]->objects.silhouettes)
+      if (!CbWriteTwice(target.disc + "/VERDANT" + folder + f.name,
+                        target.program + folder + f.name, f.bytes))
+        return CbFail(error, "cannot write " + f.name);
   }
   return true;
 }

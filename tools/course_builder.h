@@ -13,6 +13,7 @@
 #include "course/course.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
+#include "tools/demo_objects.h"
 
 // Tee sets of the course file, in its order; the special position stands on the championship
 // tee's box.
@@ -71,6 +72,16 @@ struct CB_TREE_SITE {
   u8 kind;
 };
 
+// A tree planted on a tree site: its kind ("tree" or "pine"), its foot on the ground (x, y, z
+// metres), width and height (metres), the seed of its shape and its silhouette's cell
+// (metres: finest near play).
+struct CB_TREE {
+  const char* kind;
+  f64 x, y, z, width, height;
+  u32 seed;
+  f64 cell;
+};
+
 // Materials in the materials file's order.
 enum : u8 {
   CB_GREEN = 1,
@@ -126,10 +137,19 @@ struct CB_HOLE {
   u32 yards[CB_TEE_SETS];                 // each tee's distance to the pin along the line
   std::vector<std::pair<f64, f64>> line;  // the line of play, 1 m apart, tee to pin
   std::vector<CB_TREE_SITE> trees;
-  f64 in_play_area;  // square metres inside the out-of-bounds line
+  std::vector<CB_TREE> planted;  // on the sites (the fixture: two near its green)
+  DEMO_HOLE_OBJECTS objects;     // the planted trees' BMAP list, silhouettes and pictures
+  f64 in_play_area;              // square metres inside the out-of-bounds line
   u16 water_colour, fairway_colour;
   u16 photo_count = 0;  // the hole file's last ordinary photo, once photographed
 };
+
+// Plants the trees of a built hole: clumps, backdrop and single trees on its sites (none on
+// the short grass, tees, sand or water, within 10 m of the line of play or 5 m of a camera),
+// 6 to 20 m tall, each a little different; the fixture instead gets two near its green, one
+// in front of a green camera's view of it and one beside it. Their feet stand on the ground
+// (made current for the call); their objects are made.
+bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error);
 
 // The ".LND" file of built regions; and the same in a new block made the current surface (the
 // caller frees it), false when the program refuses it.

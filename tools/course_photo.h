@@ -48,6 +48,8 @@ struct CP_TREE {
   f64 foot[3];
   f64 height, half_width;
 };
+// The trees of a hole's objects as the photos draw them.
+std::vector<CP_TREE> CpTreesOf(const DEMO_HOLE_OBJECTS& objects);
 // How a hole's ground is painted: the direction of the line of play (a heading in radians,
 // from -z toward +x), along which fairways, tees and greens are mown in stripes; the trees
 // standing on it (none when null).

@@ -99,7 +99,8 @@ void CpDrawNumber(DEMO_PICTURE* sheet, i32 x, i32 y, u32 number) {
 }
 // The photo cache: VERDANT_PHOTO_CACHE names its folder (none: no cache). A design's photos are
 // kept under a key of the builder's version, the loaded ground and area files and the cameras.
-std::string CpCacheFolder(const HOLE_INFO& info, const std::vector<CAMERA_VIEW>& cameras) {
+std::string CpCacheFolder(const HOLE_INFO& info, const std::vector<CAMERA_VIEW>& cameras,
+                          const std::string& trees) {
   const char* root = std::getenv("VERDANT_PHOTO_CACHE");
   if (!root || !*root) return "";
   u64 key = 14695981039346656037ull;
@@ -112,6 +113,7 @@ std::string CpCacheFolder(const HOLE_INFO& info, const std::vector<CAMERA_VIEW>&
     if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
     mix(static_cast<const u8*>(p), MemGetSizeofMemoryBlock(block));
   }
+  mix(reinterpret_cast<const u8*>(trees.data()), trees.size());
   for (const CAMERA_VIEW& c : cameras) {
     u8 bytes[CAM_RECORD_BYTES];
     CamWriteRecord(bytes, &c);
@@ -257,9 +259,11 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(hole, target.quick);
     const auto& first = CpLineAt(hole, 0);
     const auto& last = CpLineAt(hole, hole.pin_s);
-    const CP_LOOK look{CpHeadingTo(first.first, first.second, last.first, last.second)};
+    const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
+    const CP_LOOK look{CpHeadingTo(first.first, first.second, last.first, last.second), &trees};
     std::vector<CP_PHOTO> photos(cameras.size());
-    const std::string cached = CpCacheFolder(info, cameras);
+    const std::string cached = CpCacheFolder(
+        info, cameras, hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes : "");
     const bool hit = ok && !cached.empty() && CpReadCache(cached, &photos);
     if (hit) from_cache += static_cast<u32>(photos.size());
     for (size_t k = 0; ok && !hit && k < cameras.size(); ++k) {

@@ -415,6 +415,18 @@ f64 CpOffset(f64 pixel, f64 centre) {
 }
 }  // namespace
 
+std::vector<CP_TREE> CpTreesOf(const DEMO_HOLE_OBJECTS& objects) {
+  std::vector<CP_TREE> trees;
+  for (size_t i = 0; i < objects.bitmaps.size() && i < objects.trees.size(); ++i) {
+    const DEMO_BITMAP& b = objects.bitmaps[i];
+    trees.push_back({&objects.trees[i],
+                     {b.position[0] / CP_UNIT, b.position[1] / CP_UNIT, b.position[2] / CP_UNIT},
+                     b.height / CP_UNIT,
+                     b.half_width / CP_UNIT});
+  }
+  return trees;
+}
+
 bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
   void* p = nullptr;
   if (!surface || MemGetPointerFromID(surface, &p) != 0 || !p) return false;

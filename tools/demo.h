@@ -47,6 +47,11 @@ bool DemoWriteSwingSets(const DEMO_TARGET& target);
 // The intro's sting "STING.QVF" and, in a full installation, "clips.png" beside it: a contact
 // sheet of its frames as the program decodes them.
 bool DemoWriteClips(const DEMO_TARGET& target);
+// The pin flag's pictures in "DATA": "FLAGPOLE.TGA" (its height the pin's 2.3 m), the waving
+// strip "FLAGTOP.QGB" of DEMO_FLAG_FRAMES frames with its first frame as "FLAGTOP.P24", and
+// the edge arrows "FLAGLEFT.P24" and "FLAGRGHT.P24".
+enum : u16 { DEMO_FLAG_FRAMES = 10 };
+bool DemoWriteFlagPictures(const DEMO_TARGET& target);
 
 // Pictures for the picture writers: red, green, blue and alpha (0 transparent, 255 opaque)
 // of each pixel, top row first.
@@ -55,6 +60,9 @@ struct DEMO_PICTURE {
   std::vector<u8> rgba;
 };
 DEMO_PICTURE DemoMakePicture(u16 width, u16 height, u8 r, u8 g, u8 b, u8 a = 255);
+// The flag's pole and the frames of its flag top (the hoist at each frame's left edge).
+DEMO_PICTURE DemoFlagPole();
+std::vector<DEMO_PICTURE> DemoFlagTopFrames();
 void DemoSetPixel(DEMO_PICTURE* picture, i32 x, i32 y, u8 r, u8 g, u8 b, u8 a = 255);
 // Draws text art: each character of a row that the key names is a pixel of that colour; any
 // other character leaves the pixel as it is.

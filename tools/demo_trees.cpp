@@ -121,6 +121,11 @@ void DemoPaint(const DEMO_SHAPE_OF_TREE& t, u8 what, f64 u, f64 v, u8* rgba) {
 }  // namespace
 
 bool DemoMakeTree(const std::string& kind, u32 seed, DEMO_TREE* tree, std::string* error) {
+  return DemoMakeTreeSized(kind, seed, 0, 0, 0, tree, error);
+}
+
+bool DemoMakeTreeSized(const std::string& kind, u32 seed, f64 width, f64 height, f64 cell,
+                       DEMO_TREE* tree, std::string* error) {
   DEMO_SHAPE_OF_TREE t{};
   t.seed = seed;
   const f64 vary = DemoUnit(seed, 1, 1), vary2 = DemoUnit(seed, 2, 1);
@@ -156,6 +161,15 @@ bool DemoMakeTree(const std::string& kind, u32 seed, DEMO_TREE* tree, std::strin
     *error = "no tree of the kind \"" + kind + "\" (tree, pine or bush)";
     return false;
   }
+  u16 scale = DEMO_TREE_PICTURE_SCALE;
+  if (cell > 0) {
+    auto cells = [cell](f64 metres) {
+      return static_cast<i16>(std::fmin(2000.0, std::fmax(8.0, std::round(metres / cell))));
+    };
+    columns = cells(width);
+    rows = cells(height);
+    scale = 1;
+  }
   tree->mask.columns = columns;
   tree->mask.rows = rows;
   tree->mask.cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
@@ -163,7 +177,6 @@ bool DemoMakeTree(const std::string& kind, u32 seed, DEMO_TREE* tree, std::strin
     for (i32 c = 0; c < columns; ++c)
       tree->mask.cells[static_cast<size_t>(r * columns + c)] =
           DemoSample(t, 1 - (c + 0.5) / columns * 2, 1 - (r + 0.5) / rows);
-  const u16 scale = DEMO_TREE_PICTURE_SCALE;
   tree->picture_width = static_cast<u16>(columns * scale);
   tree->picture_height = static_cast<u16>(rows * scale);
   tree->rgba.assign(static_cast<size_t>(tree->picture_width) * tree->picture_height * 4, 0);

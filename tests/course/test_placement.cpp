@@ -337,8 +337,9 @@ TEST_F(BallSpriteTest, PhasesStartOnTheirPixelAndBothLayoutsHoldTheColour) {
       const u16 expected = depth == 15 ? static_cast<u16>(31 << 10 | (green >> 3) << 5 | blue >> 3)
                                        : static_cast<u16>(31 << 11 | (green >> 2) << 5 | blue >> 3);
       EXPECT_EQ(pixels[0], expected) << c.phase << " " << depth;
-      if (depth == 15)
+      if (depth == 15) {
         for (u32 i = 0; i < BSP_OUT_CELLS; ++i) EXPECT_EQ(pixels[i] & 0x8000, 0) << i;
+      }
     }
   }
 }

@@ -346,7 +346,9 @@ TEST_F(ShadowTest, BehindTheCameraTheShapeSkipsTheOcclusionOrIsNotBuilt) {
   const std::vector<u16> index = Index();
   const i32 w = box[2] - box[0];
   for (size_t k = 0; k < index.size(); ++k)
-    if (static_cast<i32>(k % w) < w / 2) ASSERT_EQ(index[k], SHD_NO_SHADOW) << k;
+    if (static_cast<i32>(k % w) < w / 2) {
+      ASSERT_EQ(index[k], SHD_NO_SHADOW) << k;
+    }
   EXPECT_GT(Shaded(), 0u);
   OccSetMaskFake(nullptr);
 }
@@ -428,7 +430,9 @@ TEST_P(ShadowLayoutTest, ThePictureDarkensThePhotoByTheMap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.head_only) + " " + std::to_string(c.frame));
-    if (c.head_only) ASSERT_EQ(ShdLoadChecked("C:\\SHADE.S16"), 1);
+    if (c.head_only) {
+      ASSERT_EQ(ShdLoadChecked("C:\\SHADE.S16"), 1);
+    }
     ASSERT_EQ(ShdDrawPicture(c.frame), 1);
     const std::vector<u16> pixels = Pixels();
     ASSERT_EQ(pixels.size(), index.size());
@@ -450,7 +454,9 @@ TEST_P(ShadowLayoutTest, ShadesBetweenKeepTheirShareOfTheLight) {
     const std::vector<u16> pixels = Pixels(), index = Index();
     const u16 expected = Colour(20 * c.share / 63, 40 * c.share / 63, 20 * c.share / 63);
     for (size_t k = 0; k < pixels.size(); ++k)
-      if (index[k] != SHD_NO_SHADOW) ASSERT_EQ(pixels[k], expected) << k;
+      if (index[k] != SHD_NO_SHADOW) {
+        ASSERT_EQ(pixels[k], expected) << k;
+      }
   }
 }
 

@@ -106,9 +106,17 @@ TEST_P(InstalledSkyTest, TheTeePhotoShowsItsPaintedSkyInTheGameScreen) {
 }
 
 // Every photo's stored mask, decoded by the program's sky code, is exactly the set of pixels
-// whose rays the renderer finds meet no ground, for the camera the database gives the photo.
+// whose rays the renderer finds meet no ground and no tree (those the quick build plants), for
+// the camera the database gives the photo.
 TEST_P(InstalledSkyTest, EveryPhotosMaskIsTheRenderersMisses) {
   if (!Wide()) GTEST_SKIP() << "the masks do not depend on the layout";
+  CB_COURSE course;
+  CB_BUILT built;
+  std::string error;
+  ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course, &error)) << error;
+  ASSERT_TRUE(CbBuildCourse(course, {}, true, &built, &error)) << error;
+  const std::vector<CP_TREE> trees = CpTreesOf(built.holes[0]->objects);
+  ASSERT_FALSE(trees.empty());
   CrsSetCurrentCourse(1);
   HOLE_INFO hole{};
   ASSERT_TRUE(CbLoadHole(1, &hole));
@@ -123,11 +131,12 @@ TEST_P(InstalledSkyTest, EveryPhotosMaskIsTheRenderersMisses) {
     CAMERA_VIEW camera{};
     ASSERT_EQ(PhoGetCamera(photo, database_, &camera), 0);
     CP_RENDER render;
-    CpRender(camera, grid, CP_LOOK{0}, &render);
+    CpRender(camera, grid, CP_LOOK{0, &trees}, &render);
     const std::vector<u8> mask = DecodeMask(LooseFile(photo, ".SKY"));
+    const std::vector<u8> shown = CpSkyShown(render);
     u32 differ = 0, first = 0;
     for (u32 i = 0; i < 640 * 480; ++i)
-      if (mask[i] != render.sky[i] && differ++ == 0) first = i;
+      if (mask[i] != shown[i] && differ++ == 0) first = i;
     EXPECT_EQ(differ, 0u) << "first at " << first % 640 << "," << first / 640;
   }
   CbFreeHole(&hole);

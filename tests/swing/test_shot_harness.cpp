@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "course/areas.h"
+#include "course/flag.h"
 #include "course/materials.h"
 #include "shot_harness.h"
 #include "swing/flight.h"
@@ -359,7 +360,7 @@ TEST_F(ShotHarness, AShotIntoTheFlagstickReboundsOffMetal) {
   const i32 pin[3] = {0, 0, -118 * kMetre};
   for (u16 shown : {1, 0}) {
     SCOPED_TRACE(shown);
-    FlgPendingSetShown(shown);
+    FlgSetShown(shown);
     const SHOT_RESULT r = Play(CLB_7I, kFairway, kTee, {}, 0, pin);
     EXPECT_EQ(r.motion, BALL_AT_REST);
     EXPECT_EQ(HasEvent(r, {28}), shown == 1);

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/flag.h"
 #include "course/materials.h"
 #include "course/pending.h"
 #include "course/photo.h"
@@ -663,13 +664,13 @@ TEST_F(ViewTableTest, FlagstickAtThePinAndHiddenWithoutTheFlag) {
   Look(0, -100);
   const i32 a[3] = {4 * M, 2 * M, -20 * M}, b[3] = {6 * M, 2 * M, -20 * M};
   const f64 v[3] = {40, 0, 0};
-  FlgPendingSetShown(0);
+  FlgSetShown(0);
   SolBuildViewObjectTable(0);
   i32 count = 0;
   const SOLID_OBJECT* coll = SolList(0, &count);
   EXPECT_TRUE(SolId(coll) & SOL_HIDDEN);
   EXPECT_EQ(Fly(a, b, v).result, 0);
-  FlgPendingSetShown(1);
+  FlgSetShown(1);
   SolBuildViewObjectTable(0);
   EXPECT_FALSE(SolId(coll) & SOL_HIDDEN);
   i32 at[3];

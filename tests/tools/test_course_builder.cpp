@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "core/memory.h"
@@ -190,20 +191,32 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
   course_.designs.back().green.s += 2;
   course_.designs.back().bunkers[0].t -= 1;
   const auto changed = build("three");
-  ASSERT_EQ(changed.size(), first.size());
+  // The hole a file belongs to (by "HOLEhh", "COLLhh" or "BMAPhh" in its path), 0 for none.
+  auto hole_of = [](const std::string& name) {
+    const std::smatch m = [&] {
+      std::smatch found;
+      std::regex_search(name, found, std::regex("(HOLE|COLL|BMAP)([0-9][0-9])"));
+      return found;
+    }();
+    return m.empty() ? 0 : std::stoi(m[2].str());
+  };
+  auto silhouette = [](const std::string& name) { return name.find(".WTF") != std::string::npos; };
+  for (const auto& f : changed)
+    if (!first.count(f.first)) {
+      EXPECT_TRUE(silhouette(f.first) && hole_of(f.first) % 2 == 0) << f.first;
+    }
   for (const auto& f : first) {
     const std::string& name = f.first;
     const bool course_file = name.find("COURSE01.INF") != std::string::npos ||
                              name.find("CRSLDR01") != std::string::npos;
-    const size_t at = name.find_last_of("0123456789");
-    const bool even_hole = at != std::string::npos && !course_file &&
-                           name.find("MATTER") == std::string::npos &&
-                           std::stoi(name.substr(at - 1, 2)) % 2 == 0;
+    const bool even_hole = !course_file && name.find("MATTER") == std::string::npos &&
+                           hole_of(name) != 0 && hole_of(name) % 2 == 0;
+    if (even_hole && silhouette(name)) continue;  // the trees follow the green and bunker
+    ASSERT_TRUE(changed.count(name)) << name;
     // The green and a bunker moved: every file of the second design's holes but the empty
-    // object lists; the lengths change the course file and the leaderboard's description.
+    // hidden lists; the lengths change the course file and the leaderboard's description.
     const bool differs = changed.at(name) != f.second;
-    if (name.find(".HDN") != std::string::npos || name.find("BMAP") != std::string::npos ||
-        name.find("MATTER") != std::string::npos)
+    if (name.find(".HDN") != std::string::npos || name.find("MATTER") != std::string::npos)
       EXPECT_FALSE(differs) << name;
     else
       EXPECT_EQ(differs, even_hole || course_file) << name;

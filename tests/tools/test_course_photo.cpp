@@ -158,38 +158,27 @@ TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {
   EXPECT_EQ(again.zb_packed, photo.zb_packed);
 }
 
-// Two trees photographed over the practice ground and installed in the program: the photo
-// passes its checks with them, their pixels are never sky, and the program's masks hide a
-// pixel of a tree for a sprite behind it but not a pixel just beside its silhouette.
-TEST_F(CoursePhotoTest, TreesInThePhotoAreTheTreesTheMasksKnow) {
-  LoadPracticeGround();
-  const CAMERA_VIEW camera = CpSwingTestCamera();
-  const f64 eye[3] = {camera.eye_x / 65536.0, camera.eye_y / 65536.0, camera.eye_z / 65536.0};
-  const f64 heading = std::atan2(camera.sin_heading, camera.cos_heading);
-  struct PLANT {
-    const char* kind;
-    f64 bearing, distance, width, height;
-  } plants[] = {{"tree", -0.2, 28, 9, 12}, {"pine", 0.15, 40, 5, 14}};
-  std::vector<DEMO_TREE> art(2);
-  std::vector<CP_TREE> trees;
-  std::vector<std::string> records;
-  std::string error;
-  for (u32 i = 0; i < 2; ++i) {
-    const PLANT& p = plants[i];
-    ASSERT_TRUE(DemoMakeTree(p.kind, 40 + i, &art[i], &error)) << error;
-    const f64 b = heading + p.bearing;
-    i32 foot[3] = {static_cast<i32>((eye[0] + p.distance * std::sin(b)) * 65536), 0,
-                   static_cast<i32>((eye[2] - p.distance * std::cos(b)) * 65536)};
-    foot[1] = TerGroundHeight(foot);
-    const DEMO_BITMAP record = DemoTreeRecord(static_cast<u16>(i + 1), 6, p.width, p.height, foot);
-    records.push_back(DemoEncodeBitmapRecord(record));
-    trees.push_back({&art[i],
-                     {foot[0] / 65536.0, foot[1] / 65536.0, foot[2] / 65536.0},
-                     record.height / 65536.0,
-                     record.half_width / 65536.0});
-  }
+// The fixture's trees photographed from the camera round the green that one of them stands
+// before, with the hole loaded as the program loads it: the photo passes its checks with them,
+// their pixels are never sky, and the program's masks agree with the photo: a pixel of a tree
+// is hidden for a sprite behind it but a pixel just beside its silhouette is not, and a ball
+// on the ground behind a crest loses exactly the pixels that show nearer ground.
+TEST_F(CoursePhotoTest, TheMasksAgreeWithTheTreesAndCrestsOfThePhoto) {
+  LoadFixture();
+  const CB_HOLE& fixture = *built_.holes[0];
+  ASSERT_EQ(fixture.planted.size(), 2u);
+  ASSERT_EQ(SolViewObjectCount(0), 0);
+  const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(fixture, true);
+  const CB_TREE& before = fixture.planted[0];
+  const CAMERA_VIEW& camera = *std::min_element(
+      cameras.begin(), cameras.end(), [&](const CAMERA_VIEW& a, const CAMERA_VIEW& b) {
+        return std::hypot(a.eye_x / 65536.0 - before.x, a.eye_z / 65536.0 - before.z) <
+               std::hypot(b.eye_x / 65536.0 - before.x, b.eye_z / 65536.0 - before.z);
+      });
+  const std::vector<CP_TREE> trees = CpTreesOf(fixture.objects);
   CP_PHOTO photo;
-  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{heading, &trees}, &photo, &error)) << error;
+  std::string error;
+  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0, &trees}, &photo, &error)) << error;
   EXPECT_TRUE(CpChecksPass(Check(camera, photo), &error)) << error;
   const CP_RENDER& r = photo.render;
   const std::vector<u8> sky = CpSkyShown(r);
@@ -203,60 +192,46 @@ TEST_F(CoursePhotoTest, TreesInThePhotoAreTheTreesTheMasksKnow) {
   EXPECT_GT(tree_pixels, 3000u);
   EXPECT_GT(over_sky, 500u);
 
-  // The program's side: the trees' records and silhouettes in the hole's folder, the photo's
-  // camera in view 0 and its depth buffer in slot 0.
-  auto block = [](const std::string& bytes) {
-    MEMHANDLE h = 0;
-    void* p = nullptr;
-    EXPECT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &h, &p, MID_DATA, 0), 0);
-    std::memcpy(p, bytes.data(), bytes.size());
-    return h;
-  };
-  CfgClearCourseInstalled(1);
-  CrsSetCourseNumber(1);
-  char general[160];
-  CrsGeneralFolder(-1, general, sizeof general - 12);
-  std::string matter, scrambled;
-  ASSERT_TRUE(PltHostPath((std::string(general) + "MATTER.TXT").c_str(), &matter));
-  ASSERT_TRUE(DemoScramble(CbMaterialsText(), &scrambled, &error)) << error;
-  std::filesystem::create_directories(std::filesystem::path(matter).parent_path());
-  std::ofstream(matter, std::ios::binary) << scrambled;
-  MatLoadMaterials();
-  const std::string none = DemoEncodeHiddenList({});
-  const std::string flag = DemoEncodeShapeRecord(DemoFlagstick(1000 << 16, 0, 1000 << 16));
-  SolLoadObjectModels(block(DemoEncodeObjectList({flag})), block(DemoEncodeObjectList({})),
-                      block(none), block(none));
-  std::string folder;
-  ASSERT_TRUE(PltHostPath((std::string(SolHoleFolder()) + "x").c_str(), &folder));
-  folder.pop_back();
-  for (u32 i = 0; i < 2; ++i) {
-    std::string bytes;
-    ASSERT_TRUE(DemoEncodeSilhouette(art[i].mask, &bytes, &error)) << error;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "tree" + std::to_string(i + 1) + ".WTF", std::ios::binary) << bytes;
-  }
-  SolFreeHole();
-  SolLoadObjectModels(block(DemoEncodeObjectList({flag})), block(DemoEncodeObjectList(records)),
-                      block(none), block(none));
+  // The program's side: the photo's camera in view 0, its depth buffer in slot 0, the hole's
+  // objects (loaded with the hole) seen from it.
   CamSetViewport(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
   CamSetView(&camera, 0);
-  MEMHANDLE zb = block(photo.zb_plain);
+  MEMHANDLE zb = 0;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(static_cast<u32>(photo.zb_plain.size()), &zb, &p, MID_DATA, 0), 0);
+  std::memcpy(p, photo.zb_plain.data(), photo.zb_plain.size());
   ZbfLoad(zb, 0);
   MemFreeMemory(&zb);
+  SolSelectForPhoto(1);
   SolBuildViewObjectTable(0);
-  ASSERT_EQ(SolViewObjectCount(0), 2);
+  ASSERT_GE(SolViewObjectCount(0), 1);
 
-  // A pixel's tree (the left one left of the centre) and its camera depth.
-  auto depth_of = [&](u32 pixel) {
-    const CP_TREE& t = trees[pixel % CP_WIDTH < CP_CENTRE_X ? 0 : 1];
-    const i32 foot[3] = {static_cast<i32>(t.foot[0] * 65536), static_cast<i32>(t.foot[1] * 65536),
-                         static_cast<i32>(t.foot[2] * 65536)};
+  auto at = [](u32 pixel) {
+    return std::pair<i32, i32>(static_cast<i32>(pixel % CP_WIDTH),
+                               static_cast<i32>(pixel / CP_WIDTH));
+  };
+  auto depth_of = [](const f64 world[3]) {
+    const i32 w[3] = {static_cast<i32>(world[0] * 65536), static_cast<i32>(world[1] * 65536),
+                      static_cast<i32>(world[2] * 65536)};
     i32 c[3];
-    CamWorldToCamera(c, foot, 0);
+    CamWorldToCamera(c, w, 0);
     return static_cast<f64>(c[2]);
   };
+  // The mask of a rectangle at a depth (its bytes, 0 hidden).
+  auto mask_of = [](const i16 rect[4], f64 depth) {
+    const u32 size = static_cast<u32>((rect[2] - rect[0] + 1) * (rect[3] - rect[1] + 1));
+    MEMHANDLE mask = 0;
+    void* q = nullptr;
+    EXPECT_EQ(MemAllocateMemory(size, &mask, &q, MID_DATA, 0), 0);
+    std::memset(q, 1, size);
+    OccBuildMask(mask, rect, depth, 0, size == 1 ? 2 : 1);
+    MemGetPointerFromID(mask, &q);
+    std::vector<u8> bytes(static_cast<u8*>(q), static_cast<u8*>(q) + size);
+    MemFreeMemory(&mask);
+    return bytes;
+  };
   auto trees_near = [&](u32 pixel, i32 reach) {
-    const i32 x = static_cast<i32>(pixel % CP_WIDTH), y = static_cast<i32>(pixel / CP_WIDTH);
+    const auto [x, y] = at(pixel);
     u32 n = 0;
     for (i32 dy = -reach; dy <= reach; ++dy)
       for (i32 dx = -reach; dx <= reach; ++dx) {
@@ -267,40 +242,77 @@ TEST_F(CoursePhotoTest, TreesInThePhotoAreTheTreesTheMasksKnow) {
       }
     return n;
   };
-  // The sprite 2 m behind the tree, and the ground (if any) well behind the sprite.
-  auto hidden = [&](u32 pixel) {
-    const i16 x = static_cast<i16>(pixel % CP_WIDTH), y = static_cast<i16>(pixel / CP_WIDTH);
-    const i16 rect[4] = {x, y, x, y};
-    MEMHANDLE mask = 0;
-    void* p = nullptr;
-    EXPECT_EQ(MemAllocateMemory(1, &mask, &p, MID_DATA, 0), 0);
-    *static_cast<u8*>(p) = 1;
-    OccBuildMask(mask, rect, depth_of(pixel) - 2 * 65536, 0, 2);
-    MemGetPointerFromID(mask, &p);
-    const bool h = *static_cast<u8*>(p) == 0;
-    MemFreeMemory(&mask);
-    return h;
+  // The tree a pixel shows: the planted one nearer its bearing from the eye.
+  const f64 eye[3] = {camera.eye_x / 65536.0, camera.eye_y / 65536.0, camera.eye_z / 65536.0};
+  auto tree_depth = [&](u32 pixel) {
+    const auto [x, y] = at(pixel);
+    f64 ray[3];
+    CpPixelRay(camera, x + 0.5, y + 0.5, ray);
+    const f64 b = std::atan2(ray[0], -ray[2]);
+    f64 best = 1e9, depth = 0;
+    for (const CB_TREE& t : fixture.planted) {
+      f64 e = std::remainder(std::atan2(t.x - eye[0], eye[2] - t.z) - b, 2 * 3.14159265358979);
+      if (std::fabs(e) < best) {
+        best = std::fabs(e);
+        const f64 foot[3] = {t.x, t.y, t.z};
+        depth = depth_of(foot);
+      }
+    }
+    return depth;
   };
-  auto clear_behind = [&](u32 pixel) {
-    return r.sky[pixel] || r.distance[pixel] > -depth_of(pixel) / 65536.0 + 8;
-  };
+  // A sprite 2 m behind the tree, where the photo shows sky or ground well behind it.
   std::mt19937 random(7);
   std::uniform_int_distribution<u32> any(0, CP_PIXELS - 1);
   u32 inside = 0, outside = 0;
   for (u32 tries = 0; tries < 400000 && (inside < 200 || outside < 200); ++tries) {
     const u32 pixel = any(random);
-    if (!clear_behind(pixel)) continue;
-    if (r.tree[pixel] && trees_near(pixel, 1) == 9 && inside < 200) {
-      ++inside;
-      EXPECT_TRUE(hidden(pixel)) << pixel;
-    } else if (!r.tree[pixel] && trees_near(pixel, 3) == 0 && trees_near(pixel, 6) > 0 &&
-               outside < 200) {
-      ++outside;
-      EXPECT_FALSE(hidden(pixel)) << pixel;
-    }
+    const f64 depth = tree_depth(pixel) - 2 * 65536;
+    if (!(r.sky[pixel] || r.distance[pixel] > -depth / 65536.0 * 1.3 + 4)) continue;
+    const bool in = r.tree[pixel] && trees_near(pixel, 1) == 9;
+    const bool beside = !r.tree[pixel] && trees_near(pixel, 3) == 0 && trees_near(pixel, 6) > 0;
+    if ((in && inside >= 200) || (beside && outside >= 200) || !(in || beside)) continue;
+    ++(in ? inside : outside);
+    const auto [x, y] = at(pixel);
+    const i16 rect[4] = {static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x),
+                         static_cast<i16>(y)};
+    EXPECT_EQ(mask_of(rect, depth)[0], in ? 0 : 1) << x << " " << y;
   }
   EXPECT_EQ(inside, 200u);
   EXPECT_EQ(outside, 200u);
+
+  // Crests: a column where the ground seen jumps far back from one row to the next; a ball on
+  // the far ground just above the jump, its rectangle reaching below it.
+  u32 crests = 0;
+  for (u32 x = 8; x < CP_WIDTH - 8 && crests < 20; x += 7)
+    for (u32 y = CP_HEIGHT - 8; y > 8; --y) {
+      const u32 below = y * CP_WIDTH + x, above = below - CP_WIDTH;
+      if (r.sky[below] || r.sky[above] || r.tree[below] || r.tree[above] ||
+          r.distance[above] < r.distance[below] * 1.5 + 3)
+        continue;
+      const f64 hit[3] = {r.hit[above * 3], r.hit[above * 3 + 1] + 0.02, r.hit[above * 3 + 2]};
+      const f64 ball = depth_of(hit), reach = -ball / 65536.0;
+      const i16 rect[4] = {static_cast<i16>(x - 2), static_cast<i16>(y - 3),
+                           static_cast<i16>(x + 3), static_cast<i16>(y + 2)};
+      const std::vector<u8> m = mask_of(rect, ball);
+      for (i32 row = 0; row < 6; ++row)
+        for (i32 col = 0; col < 6; ++col) {
+          const u32 q =
+              static_cast<u32>(rect[1] + row) * CP_WIDTH + static_cast<u32>(rect[0] + col);
+          // Left out: trees, ground about as far as the ball, and the rows next to the crest
+          // (the photo samples a pixel's middle, the program its corner).
+          auto nearer_at = [&](u32 k) { return !r.sky[k] && r.distance[k] < reach; };
+          const bool nearer = nearer_at(q);
+          if (r.tree[q] || (!r.sky[q] && std::fabs(r.distance[q] - reach) < 0.25 * reach) ||
+              nearer_at(q - CP_WIDTH) != nearer || nearer_at(q + CP_WIDTH) != nearer)
+            continue;
+          EXPECT_EQ(m[static_cast<size_t>(row * 6 + col)], nearer ? 0 : 1)
+              << "crest at " << x << " " << y << ", pixel " << rect[0] + col << " "
+              << rect[1] + row;
+        }
+      ++crests;
+      break;
+    }
+  EXPECT_GT(crests, 3u);
 }
 
 TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {

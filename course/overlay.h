@@ -1,0 +1,94 @@
+// Depth-sorted overlays of the shot view: the effect sprites of a frame (divots, splashes) and
+// the ball, drawn farthest first over the photo with the pixels that nearer things hide (the
+// golfer, the hole's objects and ground, the flag, the panels) left out, then put back once
+// the frame has been shown. Also the byte-mask operations the overlays and the golfer's
+// shadow share.
+#pragma once
+
+#include "core/types.h"
+
+// A byte mask and the screen rectangle it covers (right and bottom exclusive); the block holds
+// (right - left) x (bottom - top) bytes, row by row. In a finished overlay mask a non-zero
+// byte means hidden.
+struct MASK_RECT {
+  MEMHANDLE mask;
+  i16 left, top, right, bottom;
+};
+
+// MskCombine's operations: AND keeps the destination only where the source is non-zero, OR
+// sets it to 255 where the source is non-zero, CLEAR and SET write 0 and 255 without reading
+// the source.
+enum : u16 { MSK_AND = 1, MSK_OR = 2, MSK_CLEAR = 3, MSK_SET = 4 };
+// Over the overlap of the two rectangles clipped to the screen: 0 when it is empty, else 1
+// (also for an unknown operation, which changes nothing). Each rectangle addresses its own
+// block with its own row width. A block that does not resolve is fatal.
+u16 MskCombine(MASK_RECT* destination, const MASK_RECT* source, u16 operation);
+// Every byte of the mask; nothing for a mask without block.
+void MskFill(const MASK_RECT* mask, u8 value);
+void MskInvert(const MASK_RECT* mask);
+// destination := 255 wherever the source byte of the same index is non-zero, over the
+// destination's size.
+void MskMerge(const MASK_RECT* destination, const MASK_RECT* source);
+
+// One effect sprite, kept by its client. Depth: camera depth in 16.16 m, negative in front
+// (more negative is farther); the draw callback paints into the image (0: nothing to draw this
+// frame). The rectangle is the sprite's screen area this frame (x1, y1 exclusive). The blocks:
+// image and saved background 2 bytes a pixel, mask and cached mask 1 byte a pixel.
+struct OVERLAY_SPRITE;
+typedef u16 (*OVL_DRAW)(OVERLAY_SPRITE* sprite);
+struct OVERLAY_SPRITE {
+  i32 depth;
+  OVL_DRAW draw;
+  void* user;
+  i16 x0, y0, x1, y1;
+  MEMHANDLE image, mask, saved, cached_mask;
+  u32 generation;  // the overlay generation it was allocated in
+  u32 capacity;    // pixels the blocks hold
+  u16 wants_cached_mask;
+  u16 cached_mask_built;
+};
+enum : u16 { OVL_MAX_SPRITES = 24 };
+
+// 0 when a block is already there or an allocation fails (the sprite is then left without
+// blocks); a capacity of 0 allocates nothing. A wanted cached mask is allocated as
+// OvlAllocCachedMask does.
+u16 OvlAllocSprite(OVERLAY_SPRITE* sprite, u32 capacity, u16 wants_cached_mask);
+// With capacity 0 this always fails (0): the first growth in OvlAddToFrame makes the block.
+u16 OvlAllocCachedMask(OVERLAY_SPRITE* sprite);
+void OvlFreeSprite(OVERLAY_SPRITE* sprite);
+// A shot's bracket: the client allocates its sprites before, frees them after; the end moves
+// the generation on, so that no sprite of the finished shot joins a later frame.
+void OvlBeginShot();
+void OvlEndShot();
+// Called by the client for each sprite it wants drawn this frame: 1 added, 0 refused (another
+// generation, growth failed, no callback, or OVL_MAX_SPRITES already listed).
+u16 OvlAddToFrame(OVERLAY_SPRITE* sprite);
+// One frame of the shot view at a shot time in ticks: add, save backgrounds, draw (the ball in
+// its place in depth order), pace and present, restore.
+void OvlComposeFrame(u16 restart, u32 shot_time);
+
+// The ball-drawing record: two entries {active, x, y, saved pixels, width, height}; the second
+// is a single pixel.
+struct OVL_BALL_ENTRY {
+  u16 active, x, y;
+  MEMHANDLE saved;
+  u16 width, height;
+};
+struct OVL_BALL_DRAWING {
+  OVL_BALL_ENTRY entry[2];
+};
+// What the overlays ask of the play floor. Unset: the ball is drawn as a dot in view 0 (with
+// the flag hiding it) and its pixels are put back, pacing presents the back buffer, and no
+// lesson panel is shown.
+struct OVL_HOOKS {
+  void (*render_shot_view)(const i32 ball[3], const i32 ground[3], u16 view,
+                           OVL_BALL_DRAWING* record, u16 limit);
+  void (*draw_saved_images)(OVL_BALL_DRAWING* record);
+  void (*pace_shot_frame)(u16 restart);
+  u16 (*lesson_panel_rect)(i16 rectangle[4]);  // 1 and left, top, right, bottom, or 0
+};
+void OvlSetHooks(const OVL_HOOKS* hooks);  // null: all unset
+// The current generation, and the state at process start (the memory's reset releases the
+// blocks; the hooks stay).
+u32 OvlGetGeneration();
+void OvlResetModule();

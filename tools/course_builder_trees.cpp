@@ -1,0 +1,150 @@
+// The course builder's trees: planted on the tree sites of a built hole (or, on the quick
+// fixture, two near its green), their feet on the ground, and made into the hole's objects
+// through the object writers.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/memory.h"
+#include "course/ground.h"
+#include "tools/course_builder.h"
+#include "tools/course_photo.h"
+
+namespace {
+const f64 CB_TREE_PI = 3.14159265358979;
+const f64 CB_TREE_LINE_CLEAR = 10.0;   // metres from the line of play
+const f64 CB_TREE_CAMERA_CLEAR = 5.0;  // metres from a camera
+const u32 CB_TREE_MOST = 1023;         // numbers of a hole's bitmap objects
+const f64 CB_TREE_FINE = 0.04;         // metres: the silhouette cell of trees near play
+
+f64 CbTreeHash(u32 seed, u32 index) {
+  u32 h = (seed + 0x7F4A7C15u) * 2654435761u ^ (index + 0x3C6EF372u) * 2246822519u;
+  h = (h ^ (h >> 15)) * 2246822519u;
+  h = (h ^ (h >> 13)) * 3266489917u;
+  return ((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
+}
+
+struct CB_PLANTER {
+  const CB_HOLE* hole;
+  std::vector<std::pair<f64, f64>> cameras;  // eyes, both the quick and the full sets
+  u32 seed, drawn;
+  f64 Next() { return CbTreeHash(seed, drawn++); }
+};
+
+f64 CbTreeLineDistance(const CB_HOLE& hole, f64 x, f64 z) {
+  f64 line = 1e9;
+  for (const auto& q : hole.line) line = std::min(line, std::hypot(q.first - x, q.second - z));
+  return line;
+}
+
+// Whether a tree of a half width may stand at (x, z).
+bool CbTreeClear(const CB_PLANTER& p, f64 x, f64 z, f64 half) {
+  if (CbTreeLineDistance(*p.hole, x, z) < CB_TREE_LINE_CLEAR + half) return false;
+  for (const auto& c : p.cameras)
+    if (std::hypot(c.first - x, c.second - z) < CB_TREE_CAMERA_CLEAR + half) return false;
+  for (const CB_AREA& a : p.hole->areas) {
+    const bool kept_off = a.kind == CB_WATER || a.material == CB_GREEN || a.material == CB_APRON ||
+                          a.material == CB_TEE || a.material == CB_FAIRWAY || a.material == CB_SAND;
+    if (kept_off &&
+        (CbPointInPolygon(a.outline, x, z) || CbDistanceToOutline(a.outline, x, z) < half))
+      return false;
+  }
+  return true;
+}
+
+// A tree or a pine of its own size at (x, z), when it may stand there.
+void CbPlant(CB_PLANTER* p, std::vector<CB_TREE>* out, f64 x, f64 z, bool pine) {
+  if (out->size() >= CB_TREE_MOST) return;
+  const f64 height = pine ? 11 + 9 * p->Next() : 7 + 9 * p->Next();
+  const f64 width = height * (pine ? 0.3 + 0.1 * p->Next() : 0.55 + 0.2 * p->Next());
+  if (!CbTreeClear(*p, x, z, width / 2)) return;
+  // Cells of 4 cm within 30 m of the line of play, coarser farther out.
+  const f64 cell =
+      CB_TREE_FINE * std::fmin(3.0, std::fmax(1.0, CbTreeLineDistance(*p->hole, x, z) / 30));
+  out->push_back({pine ? "pine" : "tree", x, 0, z, width, height, p->seed * 977 + p->drawn, cell});
+}
+
+// The fixture's two trees: one between a camera round the green and the pin, one beside the
+// green across the line of play.
+bool CbPlantFixture(CB_PLANTER* p, const std::vector<CAMERA_VIEW>& cameras,
+                    std::vector<CB_TREE>* out) {
+  const CB_HOLE& hole = *p->hole;
+  const f64 pin_x = hole.positions[CB_PIN][0], pin_z = hole.positions[CB_PIN][1];
+  const size_t before = out->size();
+  for (size_t k = cameras.size(); k-- > 0 && out->size() == before;) {
+    const f64 x = cameras[k].eye_x / 65536.0, z = cameras[k].eye_z / 65536.0;
+    const f64 toward = std::atan2(pin_x - x, z - pin_z);
+    for (f64 off = 0; off <= 0.3 && out->size() == before; off += 0.05)
+      for (f64 side : {1.0, -1.0})
+        for (f64 d = 9; d <= 20 && out->size() == before; d += 1)
+          CbPlant(p, out, x + d * std::sin(toward + side * off),
+                  z - d * std::cos(toward + side * off), false);
+  }
+  const auto& in = hole.line[hole.line.size() > 10 ? hole.line.size() - 10 : 0];
+  const f64 h = std::atan2(pin_x - in.first, in.second - pin_z);
+  const size_t first = out->size();
+  for (f64 r = 18; r <= 40 && out->size() == first; r += 2)
+    for (f64 side : {1.0, -1.0})
+      if (out->size() == first)
+        CbPlant(p, out, pin_x + side * r * std::cos(h), pin_z + side * r * std::sin(h), true);
+  return out->size() == before + 2;
+}
+
+void CbPlantSitesWithTrees(CB_PLANTER* p, std::vector<CB_TREE>* out) {
+  for (const CB_TREE_SITE& site : p->hole->trees) {
+    const u32 n = site.kind == CB_TREE_CLUMP ? 2 + static_cast<u32>(site.radius / 2) : 1;
+    for (u32 i = 0; i < n; ++i) {
+      const f64 a = 2 * CB_TREE_PI * p->Next(), r = i == 0 ? 0 : site.radius * p->Next();
+      const bool pine = site.kind == CB_TREE_BACKDROP ? p->Next() < 0.5 : p->Next() < 0.35;
+      CbPlant(p, out, site.x + r * std::cos(a), site.z + r * std::sin(a), pine);
+    }
+  }
+}
+// Plants the hole's trees (the ground current) and stands their feet on it.
+bool CbPlantOn(CB_HOLE* hole, bool fixture, std::string* error) {
+  CB_PLANTER p{hole, {}, hole->design->seed, 0};
+  for (bool quick : {true, false})
+    for (const CAMERA_VIEW& c : CpProvisionalCameras(*hole, quick))
+      p.cameras.push_back({c.eye_x / 65536.0, c.eye_z / 65536.0});
+  hole->planted.clear();
+  if (fixture && !CbPlantFixture(&p, CpProvisionalCameras(*hole, true), &hole->planted)) {
+    *error = hole->design->name + ": no place for the fixture's two trees near the green";
+    return false;
+  }
+  if (!fixture) CbPlantSitesWithTrees(&p, &hole->planted);
+  for (CB_TREE& t : hole->planted) {
+    const i32 foot[3] = {static_cast<i32>(std::lround(t.x * 65536)), 0,
+                         static_cast<i32>(std::lround(t.z * 65536))};
+    t.y = TerGroundHeight(foot) / 65536.0;
+  }
+  return true;
+}
+
+// The planted trees as an object description.
+std::string CbTreeText(const CB_HOLE& hole) {
+  std::string text = "names tree pine bush\n";
+  for (const CB_TREE& t : hole.planted) {
+    char line[240];
+    std::snprintf(line, sizeof line, "cell %.4f\n%s %.6f %.10f %.6f %.3f %.3f %u 0 0 0 0 %s\n",
+                  t.cell, t.kind, t.x, t.y, t.z, t.width, t.height, t.seed, t.kind);
+    text += line;
+  }
+  return text;
+}
+}  // namespace
+
+bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error) {
+  // The ground made current: the cameras and the trees' feet stand on it.
+  MEMHANDLE block = 0;
+  if (!CbUseGround(hole->regions, &block, error)) return false;
+  const bool planted = CbPlantOn(hole, fixture, error);
+  MemFreeMemory(&block);
+  if (!planted) return false;
+  hole->objects = DEMO_HOLE_OBJECTS{};
+  if (!DemoBuildHoleObjects(CbTreeText(*hole), 0, &hole->objects, error)) {
+    *error = hole->design->name + ": the trees' objects: " + *error;
+    return false;
+  }
+  return true;
+}
