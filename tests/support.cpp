@@ -129,6 +129,12 @@ void StartupTest::LoadSettings(const std::vector<std::string>& lines) {
   ASSERT_EQ(CfgLoadSettings(), 1);
 }
 
+void StartupTest::StoreMouseCalibration(const MOUSE_SETTINGS& m) {
+  LoadSettings({"[Mouse]", "MinX=" + std::to_string(m.min_x), "MaxX=" + std::to_string(m.max_x),
+                "MinY=" + std::to_string(m.min_y), "MaxY=" + std::to_string(m.max_y),
+                "MouseType=" + std::to_string(m.mouse_type)});
+}
+
 void StartupTest::WriteScreenData() { ASSERT_TRUE(DemoPutScreenData(root_)); }
 
 void StartupTest::WriteToolkitData() {

@@ -11,6 +11,7 @@
 #include "tools/demo_sound.h"
 
 struct DEMO_GROUND_EFFECTS;
+struct MOUSE_SETTINGS;
 
 // Thrown by the exit hook in place of ending the process.
 struct ExitCalled {
@@ -45,6 +46,9 @@ class StartupTest : public ::testing::Test {
   std::string ReadFile(const std::string& name);
   // Writes "verdant.ini" of these lines into C:\ (the current folder) and reads it.
   void LoadSettings(const std::vector<std::string>& lines);
+  // Writes "verdant.ini" holding this mouse calibration (the other settings at their
+  // defaults) and reads it.
+  void StoreMouseCalibration(const MOUSE_SETTINGS& mouse);
   // The standard warnings file: 13 lines, "Warning n." each, line 6 with one %d.
   void WriteWarnings();
   // What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".

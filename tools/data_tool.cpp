@@ -41,6 +41,7 @@
 #include "tools/course_photo.h"
 #include "tools/demo.h"
 #include "tools/demo_ball.h"
+#include "tools/demo_calibration.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
 #include "tools/demo_distances.h"
@@ -291,13 +292,17 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles,   DemoWriteSettings,       DemoWriteGameText,
-      DemoWritePalettes,       DemoWriteLogo,           DemoWriteCursors,
-      DemoWriteFonts,          DemoWriteToolkitArt,     DemoWriteTypewriterText,
-      DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
-      DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
-      DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
-      DemoWriteClouds,         DemoWriteBallSprite,     DemoWriteFlagPictures,
+      DemoWriteStartupFiles,   DemoWriteSettings,
+      DemoWriteGameText,       DemoWritePalettes,
+      DemoWriteLogo,           DemoWriteCursors,
+      DemoWriteFonts,          DemoWriteToolkitArt,
+      DemoWriteTypewriterText, DemoWritePracticeGround,
+      DemoWriteSwingTestScene, DemoWriteBuiltCourse,
+      DemoCheckCourseObjects,  DemoWriteSounds,
+      DemoWriteStreams,        DemoWriteSwingSets,
+      DemoWriteClips,          DemoWriteGroundEffects,
+      DemoWriteClouds,         DemoWriteBallSprite,
+      DemoWriteFlagPictures,   DemoWriteCalibrationPictures,
       DemoWriteClubDistances,
   };
   DemoReportFatalErrors();
