@@ -12,11 +12,6 @@
 #include "tools/demo_scramble.h"
 
 namespace {
-bool Fail(std::string* error, const std::string& why) {
-  *error = why;
-  return false;
-}
-
 // A whole number from low to high, a leading minus allowed; false for anything else.
 bool Number(const std::string& text, long low, long high, long* out) {
   if (text.empty() || text.size() > 6) return false;
