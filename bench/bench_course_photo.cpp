@@ -1,5 +1,6 @@
 // The course photos: one photo of the fixture design rendered with its sky mask, depth buffer
-// and JPEG, and the whole quick installation written into a temporary folder.
+// and JPEG, the fixture's cameras placed and proved, and the whole quick installation written
+// into a temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,43 +12,82 @@
 #include "course/ground.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
+#include "tools/course_photo_place.h"
 #include "tools/demo_process.h"
 
 namespace {
-void BenchCoursePhotoOne(benchmark::State& state) {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / "verdant-bench-photo").string();
-  std::filesystem::remove_all(folder);
-  DemoResetProcess(folder.c_str());
+// The quick course written into a temporary folder and its fixture hole loaded and sampled,
+// with its cameras placed; false (the benchmark skipped) on a fault.
+struct BENCH_FIXTURE {
+  std::string folder;
   CB_COURSE course;
   CB_BUILT built;
-  std::string error;
-  const DEMO_TARGET target{folder + "/verdant", folder + "/cd", true};
   HOLE_INFO info{};
   CP_GRID grid;
-  if (!CbParseCourse(CbCourseOneText(), &course, &error) ||
-      !CbBuildCourse(course, CB_BUILD{}, true, &built, &error) ||
-      !CbWriteHoles(target, course, built.holes, &error) || !DemoMapDrives(target)) {
+  CP_CAMERAS cameras;
+};
+bool BenchLoadFixture(benchmark::State& state, const char* name, BENCH_FIXTURE* f) {
+  f->folder = (std::filesystem::temp_directory_path() / name).string();
+  std::filesystem::remove_all(f->folder);
+  DemoResetProcess(f->folder.c_str());
+  std::string error;
+  const DEMO_TARGET target{f->folder + "/verdant", f->folder + "/cd", true};
+  if (!CbParseCourse(CbCourseOneText(), &f->course, &error) ||
+      !CbBuildCourse(f->course, CB_BUILD{}, true, &f->built, &error) ||
+      !CbWriteHoles(target, f->course, f->built.holes, &error) || !DemoMapDrives(target)) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
   CfgLoadSettings();
-  CrsSetCurrentCourse(course.number);
-  if (!CbLoadHole(1, &info) || !CpSampleGround(info.ground_surface, 2.0, 0.5, &grid)) {
+  CrsSetCurrentCourse(f->course.number);
+  if (!CbLoadHole(1, &f->info) || !CpSampleGround(f->info.ground_surface, 2.0, 0.5, &f->grid)) {
     state.SkipWithError("the fixture does not load");
-    return;
+    return false;
   }
-  const CAMERA_VIEW camera = CpProvisionalCameras(built.designs.begin()->second, true)[0];
+  if (!CpPlaceCameras(f->built.designs.begin()->second, f->grid, CpPlaceOptions(true), &f->cameras,
+                      &error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  return true;
+}
+void BenchFreeFixture(BENCH_FIXTURE* f) {
+  CbFreeHole(&f->info);
+  std::filesystem::remove_all(f->folder);
+}
+
+void BenchCoursePhotoOne(benchmark::State& state) {
+  BENCH_FIXTURE f;
+  if (!BenchLoadFixture(state, "verdant-bench-photo", &f)) return;
+  std::string error;
   for (auto _ : state) {
     CP_PHOTO photo;
-    if (!CpMakePhoto(camera, grid, CP_LOOK{0.0}, &photo, &error))
+    if (!CpMakePhoto(f.cameras.views[0], f.grid, CP_LOOK{0.0}, &photo, &error))
       state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(photo.jpeg.data());
   }
-  CbFreeHole(&info);
-  std::filesystem::remove_all(folder);
+  BenchFreeFixture(&f);
 }
 BENCHMARK(BenchCoursePhotoOne)->Unit(benchmark::kMillisecond);
+
+// The fixture's cameras placed (the greedy cover and its re-check rounds), and the proof of
+// them with the segment test.
+void BenchCoursePlaceFixture(benchmark::State& state) {
+  BENCH_FIXTURE f;
+  if (!BenchLoadFixture(state, "verdant-bench-place", &f)) return;
+  const CB_HOLE& hole = f.built.designs.begin()->second;
+  std::string error;
+  for (auto _ : state) {
+    CP_CAMERAS cameras;
+    if (!CpPlaceCameras(hole, f.grid, CpPlaceOptions(true), &cameras, &error))
+      state.SkipWithError(error.c_str());
+    CP_PROOF proof;
+    CpProveDesign(hole, f.grid, cameras, 1.0, &proof);
+    benchmark::DoNotOptimize(proof.samples);
+  }
+  BenchFreeFixture(&f);
+}
+BENCHMARK(BenchCoursePlaceFixture)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The data tool itself, as the tests run it.
 void BenchCourseQuickInstallation(benchmark::State& state) {

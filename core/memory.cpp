@@ -52,8 +52,10 @@ u32 mem_available = 0;
 u32 mem_main_budget = 0;
 u16 mem_class = 0;
 u16 mem_initialised = 0;
-u16 mem_disable_count = 0;
-u16 mem_disabled = 0;
+// Allocation is turned off by the thread that turns it off (the data kit looks up the ground on
+// several).
+thread_local u16 mem_disable_count = 0;
+thread_local u16 mem_disabled = 0;
 u16 mem_first_report = 1;
 
 const MEM_HEAP mem_runtime_heap = {

@@ -52,10 +52,12 @@ std::vector<TER_REGION> ter_regions;
 u32 ter_surface_size = 0;
 u64 ter_walk_limit = 0;  // more cells than a segment can cross
 HOLE_INFO ter_hole;
-TER_CELL ter_cell = {-1, 0, 0, 0, 0, 0, 0};  // of the last look-up
-i32 ter_patch_region = -1, ter_patch_index = -1;
-i32 ter_patch[16];
-i32 ter_u = 0, ter_v = 0;
+// The last look-up's cell, patch and spline parameters, kept by each thread for its own
+// look-ups (the data kit renders photos on several).
+thread_local TER_CELL ter_cell = {-1, 0, 0, 0, 0, 0, 0};
+thread_local i32 ter_patch_region = -1, ter_patch_index = -1;
+thread_local i32 ter_patch[16];
+thread_local i32 ter_u = 0, ter_v = 0;
 i32 ter_table[TER_SPLINE_TABLE_SIZE];
 
 TER_REGION TerReadRegion(const u8* p) {

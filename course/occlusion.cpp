@@ -156,6 +156,7 @@ struct OCC_CANDIDATE {
   SOL_MASK_READER reader;
   i16 reader_column;
   i32 delivered;  // codes the reader has given
+  u8 last_code;   // the last of them
   bool alive;
 };
 
@@ -196,17 +197,17 @@ void OccBound(OCC_CANDIDATE* k, const CAMERA_VIEW* camera) {
 // The code of a silhouette cell for the candidate, its decoder moving up the column.
 u8 OccCode(OCC_CANDIDATE* k, i16 column, i16 row) {
   const i32 index = k->cutout.rows - 1 - row;
+  if (column == k->reader_column && index == k->delivered - 1) return k->last_code;
   if (column != k->reader_column || index < k->delivered) {
     SolMaskRowReader(&k->reader, k->silhouette, column);
     k->reader_column = column;
     k->delivered = 0;
   }
-  u8 code = 0;
   while (k->delivered <= index) {
-    code = SolMaskNextCode(&k->reader);
+    k->last_code = SolMaskNextCode(&k->reader);
     ++k->delivered;
   }
-  return code;
+  return k->last_code;
 }
 
 // Draws a candidate into the cells of rows r0..r1 (relative) of a slot whose range starts at
@@ -315,7 +316,7 @@ u16 OccColumn(const OCC_CALL& call, const OCC_TABLE& t, i32 slot, i16 x) {
           bearings.push_back(b);
         }
       }
-      if (k.far_depth > old_depth) {
+      if (!all_new && k.far_depth > old_depth) {
         // Wholly counted before: only the new rows.
         if (top < old_top)
           OccDraw(&k, t, slot, top, top, static_cast<i16>(old_top - 1), bearings.data(),
@@ -456,7 +457,8 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
     const SOLID_OBJECT* object = &records[k.row.object];
     OccCutoutOfObject(object, eye, &k.cutout);
     OccBound(&k, camera);
-    if (k.near_depth < call.d) continue;
+    // Not nearer than the sprite, or wholly behind the eye (a table built for another camera).
+    if (k.near_depth < call.d || k.far_depth >= 0) continue;
     k.silhouette = OccPointer<const u8>(BytGetU16(object->bytes + SOL_AT_HANDLE));
     k.reader_column = -1;
     k.alive = true;

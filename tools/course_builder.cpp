@@ -478,6 +478,7 @@ bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, C
   TerBuildSplineTable();
   const std::string played = !build.only.empty() ? build.only : quick ? course.quick : "";
   built->holes.clear();
+  built->photo_budget = build.photo_budget;
   for (const CB_HOLE_LINE& line : course.holes) {
     const std::string name = played.empty() ? line.design : played;
     const CB_DESIGN* design = CbFindDesign(course, name);

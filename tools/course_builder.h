@@ -141,14 +141,15 @@ struct CB_HOLE {
   DEMO_HOLE_OBJECTS objects;     // the planted trees' BMAP list, silhouettes and pictures
   f64 in_play_area;              // square metres inside the out-of-bounds line
   u16 water_colour, fairway_colour;
-  u16 photo_count = 0;  // the hole file's last ordinary photo, once photographed
+  u16 photo_count = 0;   // the hole file's last ordinary photo, once photographed
+  u16 flight_views = 0;  // numbered after it
 };
 
 // Plants the trees of a built hole: clumps, backdrop and single trees on its sites (none on
-// the short grass, tees, sand or water, within 10 m of the line of play or 5 m of a camera),
-// 6 to 20 m tall, each a little different; the fixture instead gets two near its green, one
-// in front of a green camera's view of it and one beside it. Their feet stand on the ground
-// (made current for the call); their objects are made.
+// the short grass, tees, sand or water, nor within 10 m of the line of play), 6 to 20 m tall,
+// each a little different; the fixture instead gets two round its green, out of bounds beyond
+// where balls come to rest, one short of it to a side and one beside it. Their feet stand on
+// the ground (made current for the call); their objects are made.
 bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error);
 
 // The ".LND" file of built regions; and the same in a new block made the current surface (the
@@ -178,6 +179,7 @@ std::string CbMaterialsText();
 struct CB_BUILD {
   std::string only, review;
   CB_OPTIONS options;
+  u32 photo_budget = 250;  // photos a design may have
 };
 bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_BUILD& build,
                    std::string* error);
@@ -185,6 +187,7 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
 struct CB_BUILT {
   std::map<std::string, CB_HOLE> designs;
   std::vector<const CB_HOLE*> holes;  // 18
+  u32 photo_budget = 250;
 };
 bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, CB_BUILT* built,
                    std::string* error);

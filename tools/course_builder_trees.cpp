@@ -9,14 +9,13 @@
 #include "core/memory.h"
 #include "course/ground.h"
 #include "tools/course_builder.h"
-#include "tools/course_photo.h"
 
 namespace {
 const f64 CB_TREE_PI = 3.14159265358979;
-const f64 CB_TREE_LINE_CLEAR = 10.0;   // metres from the line of play
-const f64 CB_TREE_CAMERA_CLEAR = 5.0;  // metres from a camera
-const u32 CB_TREE_MOST = 1023;         // numbers of a hole's bitmap objects
-const f64 CB_TREE_FINE = 0.04;         // metres: the silhouette cell of trees near play
+const f64 CB_TREE_LINE_CLEAR = 10.0;  // metres from the line of play
+const u32 CB_TREE_MOST = 1023;        // numbers of a hole's bitmap objects
+const f64 CB_TREE_FINE = 0.04;        // metres: the silhouette cell of trees near play
+const f64 CB_TREE_OFF_PLAY = 18.0;    // metres beyond the out-of-bounds box (the fixture)
 
 f64 CbTreeHash(u32 seed, u32 index) {
   u32 h = (seed + 0x7F4A7C15u) * 2654435761u ^ (index + 0x3C6EF372u) * 2246822519u;
@@ -27,8 +26,8 @@ f64 CbTreeHash(u32 seed, u32 index) {
 
 struct CB_PLANTER {
   const CB_HOLE* hole;
-  std::vector<std::pair<f64, f64>> cameras;  // eyes, both the quick and the full sets
   u32 seed, drawn;
+  bool out_of_play = false;  // trees only out of bounds, clear of where balls come to rest
   f64 Next() { return CbTreeHash(seed, drawn++); }
 };
 
@@ -41,8 +40,12 @@ f64 CbTreeLineDistance(const CB_HOLE& hole, f64 x, f64 z) {
 // Whether a tree of a half width may stand at (x, z).
 bool CbTreeClear(const CB_PLANTER& p, f64 x, f64 z, f64 half) {
   if (CbTreeLineDistance(*p.hole, x, z) < CB_TREE_LINE_CLEAR + half) return false;
-  for (const auto& c : p.cameras)
-    if (std::hypot(c.first - x, c.second - z) < CB_TREE_CAMERA_CLEAR + half) return false;
+  // Beyond the out-of-bounds box by more than the band where a moving ball still counts.
+  const f64* box = p.hole->oob_box;
+  const f64 margin = half + CB_TREE_OFF_PLAY;
+  if (p.out_of_play && x > box[0] - margin && x < box[2] + margin && z > box[1] - margin &&
+      z < box[3] + margin)
+    return false;
   for (const CB_AREA& a : p.hole->areas) {
     const bool kept_off = a.kind == CB_WATER || a.material == CB_GREEN || a.material == CB_APRON ||
                           a.material == CB_TEE || a.material == CB_FAIRWAY || a.material == CB_SAND;
@@ -65,30 +68,26 @@ void CbPlant(CB_PLANTER* p, std::vector<CB_TREE>* out, f64 x, f64 z, bool pine) 
   out->push_back({pine ? "pine" : "tree", x, 0, z, width, height, p->seed * 977 + p->drawn, cell});
 }
 
-// The fixture's two trees: one between a camera round the green and the pin, one beside the
-// green across the line of play.
-bool CbPlantFixture(CB_PLANTER* p, const std::vector<CAMERA_VIEW>& cameras,
-                    std::vector<CB_TREE>* out) {
+// The fixture's two trees round the green, out of play (out of bounds, clear of where balls come
+// to rest): one short of it to one side, in the view of the cameras that look at the green
+// across the approach, and one beside it on the other side.
+bool CbPlantFixture(CB_PLANTER* p, std::vector<CB_TREE>* out) {
   const CB_HOLE& hole = *p->hole;
+  p->out_of_play = true;
   const f64 pin_x = hole.positions[CB_PIN][0], pin_z = hole.positions[CB_PIN][1];
-  const size_t before = out->size();
-  for (size_t k = cameras.size(); k-- > 0 && out->size() == before;) {
-    const f64 x = cameras[k].eye_x / 65536.0, z = cameras[k].eye_z / 65536.0;
-    const f64 toward = std::atan2(pin_x - x, z - pin_z);
-    for (f64 off = 0; off <= 0.3 && out->size() == before; off += 0.05)
-      for (f64 side : {1.0, -1.0})
-        for (f64 d = 9; d <= 20 && out->size() == before; d += 1)
-          CbPlant(p, out, x + d * std::sin(toward + side * off),
-                  z - d * std::cos(toward + side * off), false);
-  }
-  const auto& in = hole.line[hole.line.size() > 10 ? hole.line.size() - 10 : 0];
-  const f64 h = std::atan2(pin_x - in.first, in.second - pin_z);
-  const size_t first = out->size();
-  for (f64 r = 18; r <= 40 && out->size() == first; r += 2)
-    for (f64 side : {1.0, -1.0})
-      if (out->size() == first)
-        CbPlant(p, out, pin_x + side * r * std::cos(h), pin_z + side * r * std::sin(h), true);
-  return out->size() == before + 2;
+  // The bearing from the pin back down the line of play.
+  const auto& in = hole.line[hole.line.size() > 20 ? hole.line.size() - 20 : 0];
+  const f64 back = std::atan2(in.first - pin_x, pin_z - in.second);
+  auto plant_round = [&](f64 from, f64 to, f64 side, bool pine) {
+    const size_t before = out->size();
+    for (f64 r = 16; r <= 80 && out->size() == before; r += 2)
+      for (f64 a = from; a <= to && out->size() == before; a += 5) {
+        const f64 b = back + side * a * CB_TREE_PI / 180;
+        CbPlant(p, out, pin_x + r * std::sin(b), pin_z - r * std::cos(b), pine);
+      }
+    return out->size() > before;
+  };
+  return plant_round(35, 70, 1, false) && plant_round(80, 130, -1, true);
 }
 
 void CbPlantSitesWithTrees(CB_PLANTER* p, std::vector<CB_TREE>* out) {
@@ -103,12 +102,9 @@ void CbPlantSitesWithTrees(CB_PLANTER* p, std::vector<CB_TREE>* out) {
 }
 // Plants the hole's trees (the ground current) and stands their feet on it.
 bool CbPlantOn(CB_HOLE* hole, bool fixture, std::string* error) {
-  CB_PLANTER p{hole, {}, hole->design->seed, 0};
-  for (bool quick : {true, false})
-    for (const CAMERA_VIEW& c : CpProvisionalCameras(*hole, quick))
-      p.cameras.push_back({c.eye_x / 65536.0, c.eye_z / 65536.0});
+  CB_PLANTER p{hole, hole->design->seed, 0};
   hole->planted.clear();
-  if (fixture && !CbPlantFixture(&p, CpProvisionalCameras(*hole, true), &hole->planted)) {
+  if (fixture && !CbPlantFixture(&p, &hole->planted)) {
     *error = hole->design->name + ": no place for the fixture's two trees near the green";
     return false;
   }
@@ -135,7 +131,7 @@ std::string CbTreeText(const CB_HOLE& hole) {
 }  // namespace
 
 bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error) {
-  // The ground made current: the cameras and the trees' feet stand on it.
+  // The ground made current: the trees' feet stand on it.
   MEMHANDLE block = 0;
   if (!CbUseGround(hole->regions, &block, error)) return false;
   const bool planted = CbPlantOn(hole, fixture, error);

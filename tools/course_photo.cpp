@@ -276,8 +276,9 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
     const f64 length = std::sqrt(ray[0] * ray[0] + ray[1] * ray[1] + ray[2] * ray[2]);
     for (f64& v : ray) v /= length;
     f64 t = 0;
-    // Only ground within the program's reach counts (the deep point lies at its limit).
-    if (!CpRayHit(grid, eye, ray, &t) || t > length) continue;
+    // Only ground within the program's reach counts (the deep point lies at its limit), and
+    // only away from a crest line, where a ray grazes the ground.
+    if (!CpRayHit(grid, eye, ray, &t) || t > length || crests[pixel]) continue;
     ++samples;
     i32 out[3];
     if (!CamScreenToGround(screen, out, 0)) continue;

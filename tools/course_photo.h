@@ -106,8 +106,9 @@ bool CpMakePhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& 
 // failures not excused by a crest line: (1) ground pixels project back within a pixel and the
 // point 2 cm above each hit is visible in the depth buffer; (2) ground points hidden behind
 // nearer ground are hidden in it; (3) the program's ground ray through a pixel meets the
-// ground within 1 % of the renderer's distance; (4) the sky mask covers every row and holds
-// exactly the misses; (5) the packed depth buffer expands to the plain one byte for byte.
+// ground within 1 % of the renderer's distance away from crest lines; (4) the sky mask covers every
+// row and holds exactly the misses; (5) the packed depth buffer expands to the plain one byte for
+// byte.
 struct CP_CHECKS {
   f64 projected, visible, hidden, ground;  // fractions agreeing
   u32 visible_unexcused, hidden_unexcused, hidden_samples;
@@ -129,20 +130,24 @@ CAMERA_VIEW CpSwingTestCamera();
 // over the practice ground and checked.
 bool DemoWriteSwingTestScene(const DEMO_TARGET& target);
 
-// The provisional cameras of a built hole: behind each tee box looking along the line of play
-// (the championship tee's first), every 40 m along the line looking toward the pin, and four
-// round the green; eyes 1.7 m above the ground, pitched down 3.5 to 7.5 degrees. Quick: two
-// tees, two along the line and the green's four.
+// Reference cameras of a built hole, where the tree planting keeps clear and plants the
+// fixture's trees: behind each tee box looking along the line of play (the championship tee's
+// first), every 40 m along the line looking toward the pin, and four round the green; eyes
+// 1.7 m above the ground, pitched down 3.5 to 7.5 degrees. Quick: two tees, two along the line
+// and the green's four. The photos' cameras are placed by the photo choice (course_photo_place.h).
 std::vector<CAMERA_VIEW> CpProvisionalCameras(const CB_HOLE& hole, bool quick);
 // A contact sheet (PNG) of photos in order, each a quarter-size thumbnail with its number.
 bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_PICTURE*>& photos);
-// Every design's photos rendered over the ground of the first hole that plays it, checked, and
-// written as "coursenn\HOLEhh\hhpppp" ".JPG", ".SKY" and ".ZB" (numbers from 1) for every hole
-// that plays it, under the disc's "VERDANT\" and under the installation (hard links where the
-// file system allows); then the hole files again with their photo numbers. review: a folder for
-// each design's contact sheet ("" none). The course's files must be written and its drives
-// mapped. With VERDANT_PHOTO_CACHE naming a folder, a design's photos are kept there under a key
-// of the builder's version, its ground and area files and its cameras, and taken from there when
-// the key is found.
+// Every design's cameras placed over the ground of the first hole that plays it (photos 1..K,
+// ordinary ones first, the tee photos first of all, then the flight views), its photos rendered
+// and checked, the proof passed, and the photos written as "coursenn\HOLEhh\hhpppp" ".JPG",
+// ".SKY" and ".ZB" for every hole that plays it, under the disc's "VERDANT\" and under the
+// installation (hard links where the file system allows); then the hole files again with their
+// photo numbers. review: a folder for each design's contact sheet ("" none). The course's files
+// must be written and its drives mapped. With VERDANT_PHOTO_CACHE naming a folder, a design's
+// cameras and photos are kept there under a key of the builder's version, its ground and area
+// files and how the cameras are placed, and taken from there when the key is found. A quick
+// build fails on a photo that fails its checks, a rest position without a photo or a design
+// over its budget; a full build names them and goes on.
 bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
                          const std::string& review, std::string* error);

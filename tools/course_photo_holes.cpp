@@ -1,22 +1,29 @@
-// The course's photos: provisional cameras along each design's line of play, each design's
-// photos rendered once over its ground and checked, written under every hole that plays it,
-// and a contact sheet of them.
+// The course's photos: each design's cameras placed, its photos rendered once over its ground
+// and checked, the proof that every rest position gets a photo, the photos written under every
+// hole that plays it, and a contact sheet of them.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include "core/bytes.h"
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/views.h"
+#include "course/zbuffer.h"
 #include "platform/png.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
+#include "tools/course_photo_place.h"
 
 namespace {
 const f64 CP_UNIT = 65536.0;
@@ -32,7 +39,8 @@ const f64 CP_TEE_PITCH = -3.5, CP_ALONG_PITCH = -5.0, CP_GREEN_PITCH = -7.5;  //
 const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the renderer, the depth buffers or the checks change what they write.
-const char CP_BUILDER_VERSION[] = "course photos 1";
+const char CP_BUILDER_VERSION[] = "course photos 2";
+const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
 i16 CpTwoFourteen(f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); }
@@ -97,28 +105,28 @@ void CpDrawNumber(DEMO_PICTURE* sheet, i32 x, i32 y, u32 number) {
               DemoSetPixel(sheet, x + (static_cast<i32>(k) * 4 + c) * cell + px, y + r * cell + py,
                            255, 255, 255);
 }
-// The photo cache: VERDANT_PHOTO_CACHE names its folder (none: no cache). A design's photos are
-// kept under a key of the builder's version, the loaded ground and area files and the cameras.
-std::string CpCacheFolder(const HOLE_INFO& info, const std::vector<CAMERA_VIEW>& cameras,
-                          const std::string& trees) {
+// The photo cache: VERDANT_PHOTO_CACHE names its folder (none: no cache). A design's cameras
+// and photos are kept under a key of the builder's version, the loaded ground and area files,
+// its trees and how the cameras are placed.
+std::string CpCacheFolder(const HOLE_INFO& info, const std::string& trees,
+                          const CP_PLACE_OPTIONS& options) {
   const char* root = std::getenv("VERDANT_PHOTO_CACHE");
   if (!root || !*root) return "";
   u64 key = 14695981039346656037ull;
-  auto mix = [&key](const u8* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) key = (key ^ p[i]) * 1099511628211ull;
+  auto mix = [&key](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const u8*>(p)[i]) * 1099511628211ull;
   };
-  mix(reinterpret_cast<const u8*>(CP_BUILDER_VERSION), sizeof CP_BUILDER_VERSION);
+  mix(CP_BUILDER_VERSION, sizeof CP_BUILDER_VERSION);
   for (MEMHANDLE block : {info.ground_surface, info.area_list}) {
     void* p = nullptr;
     if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
-    mix(static_cast<const u8*>(p), MemGetSizeofMemoryBlock(block));
+    mix(p, MemGetSizeofMemoryBlock(block));
   }
-  mix(reinterpret_cast<const u8*>(trees.data()), trees.size());
-  for (const CAMERA_VIEW& c : cameras) {
-    u8 bytes[CAM_RECORD_BYTES];
-    CamWriteRecord(bytes, &c);
-    mix(bytes, sizeof bytes);
-  }
+  mix(trees.data(), trees.size());
+  const f64 steps[3] = {options.step, options.fine_step, options.proof_step};
+  const u32 counts[3] = {options.budget, options.flight_views, options.rounds};
+  mix(steps, sizeof steps);
+  mix(counts, sizeof counts);
   char name[24];
   std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(key));
   return std::string(root) + "/" + name;
@@ -128,17 +136,26 @@ const char* const cp_cache_files[3] = {".JPG", ".SKY", ".ZB"};
 std::string* CpCachedBytes(CP_PHOTO* photo, int file) {
   return file == 0 ? &photo->jpeg : file == 1 ? &photo->sky : &photo->zb_packed;
 }
+const char CP_CACHE_CAMERAS[] = "/CAMERAS";
 
-// The photos of a cache folder, their pictures decoded from the JPEG; false when any is missing.
-bool CpReadCache(const std::string& folder, std::vector<CP_PHOTO>* photos) {
+// The cameras and photos of a cache folder, the pictures decoded from the JPEG; false when
+// anything is missing or damaged.
+bool CpReadCache(const std::string& folder, CP_CAMERAS* cameras, std::vector<CP_PHOTO>* photos) {
+  std::string list;
+  if (!DemoReadFile(folder + CP_CACHE_CAMERAS, &list) || list.size() < 4) return false;
+  const u8* p = reinterpret_cast<const u8*>(list.data());
+  const u16 count = BytGetU16(p), ordinary = BytGetU16(p + 2);
+  if (ordinary > count || list.size() != 4 + size_t{count} * CAM_RECORD_BYTES) return false;
+  cameras->views.resize(count);
+  cameras->ordinary = ordinary;
+  for (u16 k = 0; k < count; ++k) CamReadRecord(p + 4 + k * CAM_RECORD_BYTES, &cameras->views[k]);
+  photos->assign(count, CP_PHOTO{});
   for (size_t k = 0; k < photos->size(); ++k) {
     CP_PHOTO& photo = (*photos)[k];
-    for (int f = 0; f < 3; ++f) {
-      std::ifstream in(folder + "/" + std::to_string(k + 1) + cp_cache_files[f], std::ios::binary);
-      if (!in) return false;
-      CpCachedBytes(&photo, f)->assign(std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>());
-    }
+    for (int f = 0; f < 3; ++f)
+      if (!DemoReadFile(folder + "/" + std::to_string(k + 1) + cp_cache_files[f],
+                        CpCachedBytes(&photo, f)))
+        return false;
     u32 width = 0, height = 0;
     std::vector<u8> bgr;
     if (!DemoDecodeJpeg(photo.jpeg, &width, &height, &bgr) || width != CP_WIDTH ||
@@ -151,11 +168,131 @@ bool CpReadCache(const std::string& folder, std::vector<CP_PHOTO>* photos) {
   return true;
 }
 
-void CpWriteCache(const std::string& folder, std::vector<CP_PHOTO>& photos) {
+void CpWriteCache(const std::string& folder, const CP_CAMERAS& cameras,
+                  std::vector<CP_PHOTO>& photos) {
+  std::string list(4 + cameras.views.size() * CAM_RECORD_BYTES, '\0');
+  u8* p = reinterpret_cast<u8*>(&list[0]);
+  BytPutU16(p, static_cast<u16>(cameras.views.size()));
+  BytPutU16(p + 2, cameras.ordinary);
+  for (size_t k = 0; k < cameras.views.size(); ++k)
+    CamWriteRecord(p + 4 + k * CAM_RECORD_BYTES, &cameras.views[k]);
   for (size_t k = 0; k < photos.size(); ++k)
     for (int f = 0; f < 3; ++f)
       DemoWriteFile(folder + "/" + std::to_string(k + 1) + cp_cache_files[f],
                     *CpCachedBytes(&photos[k], f));
+  // Last, so that a cut-short write leaves no usable entry.
+  DemoWriteFile(folder + CP_CACHE_CAMERAS, list);
+}
+
+// The photos not yet made rendered and checked (a full build goes on past a photo that fails,
+// and names it; failed counts them), and every photo's depth buffer expanded for the proof.
+bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look, bool quick,
+                  CP_CAMERAS* cameras, std::vector<CP_PHOTO>* photos, u32* failed,
+                  std::string* error) {
+  // Rendered on worker threads, each with its own copy of the sampled ground (whose lie cache
+  // grows as it is read); checked here.
+  std::vector<size_t> missing;
+  for (size_t k = 0; k < photos->size(); ++k)
+    if ((*photos)[k].jpeg.empty()) missing.push_back(k);
+  std::vector<std::string> errors(photos->size());
+  std::atomic<size_t> next{0};
+  auto work = [&]() {
+    CP_GRID own = grid;
+    for (size_t i = next++; i < missing.size(); i = next++) {
+      const size_t k = missing[i];
+      if (!CpMakePhoto(cameras->views[k], own, look, &(*photos)[k], &errors[k]) &&
+          errors[k].empty())
+        errors[k] = "cannot be made";
+    }
+  };
+  std::vector<std::thread> workers;
+  const size_t threads = std::min<size_t>(
+      {CP_RENDER_THREADS, missing.size(), std::max(1u, std::thread::hardware_concurrency())});
+  for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+  for (std::thread& w : workers) w.join();
+  for (size_t k : missing) {
+    const std::string name = hole.design->name + " photo " + std::to_string(k + 1) + ": ";
+    if (!errors[k].empty()) {
+      *error = name + errors[k];
+      return false;
+    }
+    CP_PHOTO& photo = (*photos)[k];
+    CP_CHECKS checks;
+    CpCheckPhoto(cameras->views[k], grid, photo.render, photo.sky, photo.zb_packed, photo.zb_plain,
+                 &checks);
+    if (!CpChecksPass(checks, error)) {
+      *error = name + *error;
+      if (quick) return false;
+      std::fprintf(stderr, "verdant-data: warning: %s\n", error->c_str());
+      ++*failed;
+    }
+  }
+  CpFreeDepthBuffers(cameras);
+  for (const CP_PHOTO& photo : *photos) {
+    MEMHANDLE source = 0;
+    void* p = nullptr;
+    if (MemAllocateMemory(static_cast<u32>(photo.zb_packed.size()), &source, &p, MID_DATA, 0) != 0)
+      return false;
+    std::memcpy(p, photo.zb_packed.data(), photo.zb_packed.size());
+    cameras->depth.push_back(ZbfLoad(source, 0));
+    *ZbfSlot(0) = 0;
+    MemFreeMemory(&source);
+  }
+  return true;
+}
+
+// A design's cameras placed (or taken from the cache) and its photos made, until the proof
+// passes over every rest position; false naming the points it fails.
+bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRID& grid,
+                        const CP_PLACE_OPTIONS& options, bool quick, CP_CAMERAS* cameras,
+                        std::vector<CP_PHOTO>* photos, u32* failed, bool* from_cache,
+                        std::string* error) {
+  const auto& first = hole.line.front();
+  const auto& last = hole.line.back();
+  const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
+  const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second), &trees};
+  const std::string cached = CpCacheFolder(
+      info, hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes : "", options);
+  *from_cache = !cached.empty() && CpReadCache(cached, cameras, photos);
+  std::string placing;
+  if (!*from_cache) {
+    // A full build goes on with the cameras placed, to report the whole course.
+    if (!CpPlaceCameras(hole, grid, options, cameras, &placing) && quick) {
+      *error = placing;
+      return false;
+    }
+    photos->assign(cameras->views.size(), CP_PHOTO{});
+  }
+  CP_PROOF proof;
+  for (u32 round = 0;; ++round) {
+    if (!CpMakePhotos(hole, grid, look, quick, cameras, photos, failed, error)) return false;
+    CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
+    if (proof.uncovered.empty() || round == options.rounds) break;
+    // What the depth buffers fail, covered by more photos.
+    const u16 before = cameras->ordinary;
+    std::vector<CP_SAMPLE> left;
+    CpCoverSamples(hole, grid, proof.uncovered, cameras, &left);
+    CpRemoveChoice();
+    photos->insert(photos->begin() + before, cameras->ordinary - before, CP_PHOTO{});
+  }
+  const u32 chosen = std::max(1u, proof.scale_small + proof.scale_good + proof.scale_large);
+  std::printf(
+      "Design %s: %zu photos (%u flight views); proof over %u rest positions: %zu uncovered; "
+      "golfer scale in the chosen photos: %.0f %% below 80, %.0f %% 80 to 130, %.0f %% above "
+      "130\n",
+      hole.design->name.c_str(), cameras->views.size(),
+      static_cast<u32>(cameras->views.size() - cameras->ordinary), proof.samples,
+      proof.uncovered.size(), 100.0 * proof.scale_small / chosen, 100.0 * proof.scale_good / chosen,
+      100.0 * proof.scale_large / chosen);
+  // Kept whatever the proof says: the same inputs place and render the same photos.
+  if (!*from_cache && !cached.empty()) CpWriteCache(cached, *cameras, *photos);
+  if (!proof.uncovered.empty()) {
+    *error = hole.design->name + ": " + std::to_string(proof.uncovered.size()) + " of " +
+             std::to_string(proof.samples) +
+             " rest positions get no photo: " + CpNamePoints(proof.uncovered);
+    return false;
+  }
+  return CpWithinBudget(hole, *cameras, options.budget, error);
 }
 }  // namespace
 
@@ -236,7 +373,8 @@ bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_P
 bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
                          const std::string& review, std::string* error) {
   using CLOCK = std::chrono::steady_clock;
-  f64 render_time = 0, check_time = 0, write_time = 0;
+  f64 place_time = 0, write_time = 0;
+  u32 faults = 0;
   u32 photo_count = 0, failed = 0, from_cache = 0;
   char number[16];
   std::snprintf(number, sizeof number, "%02u", course.number);
@@ -255,42 +393,27 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
       return false;
     }
     CP_GRID grid;
+    CP_CAMERAS cameras;
+    std::vector<CP_PHOTO> photos;
+    bool hit = false;
+    CP_PLACE_OPTIONS options = CpPlaceOptions(target.quick);
+    options.budget = built->photo_budget;
+    const CLOCK::time_point t0 = CLOCK::now();
     bool ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, CP_FINE_STEP, &grid);
-    const std::vector<CAMERA_VIEW> cameras = CpProvisionalCameras(hole, target.quick);
-    const auto& first = CpLineAt(hole, 0);
-    const auto& last = CpLineAt(hole, hole.pin_s);
-    const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
-    const CP_LOOK look{CpHeadingTo(first.first, first.second, last.first, last.second), &trees};
-    std::vector<CP_PHOTO> photos(cameras.size());
-    const std::string cached = CpCacheFolder(
-        info, cameras, hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes : "");
-    const bool hit = ok && !cached.empty() && CpReadCache(cached, &photos);
-    if (hit) from_cache += static_cast<u32>(photos.size());
-    for (size_t k = 0; ok && !hit && k < cameras.size(); ++k) {
-      const CLOCK::time_point t0 = CLOCK::now();
-      ok = CpMakePhoto(cameras[k], grid, look, &photos[k], error);
-      const CLOCK::time_point t1 = CLOCK::now();
-      CP_CHECKS checks;
-      if (ok) {
-        CpCheckPhoto(cameras[k], grid, photos[k].render, photos[k].sky, photos[k].zb_packed,
-                     photos[k].zb_plain, &checks);
-        ok = CpChecksPass(checks, error);
-        if (!ok) *error = hole.design->name + " photo " + std::to_string(k + 1) + ": " + *error;
-        // The full build goes on past a photo that fails, and names it.
-        if (!ok && !target.quick) {
-          std::fprintf(stderr, "verdant-data: warning: %s\n", error->c_str());
-          ++failed;
-          ok = true;
-        }
-      }
-      render_time += std::chrono::duration<f64>(t1 - t0).count();
-      check_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();
+    if (!ok) *error = "cannot sample the ground of design " + hole.design->name;
+    if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos,
+                                  &failed, &hit, error)) {
+      // A full build goes on with what it has, naming the design's fault; a quick build fails.
+      ok = !target.quick && !photos.empty();
+      std::fprintf(stderr, "verdant-data: %s%s\n", ok ? "warning: " : "", error->c_str());
+      ++faults;
     }
-    // Kept for the next build.
-    if (ok && !hit && !cached.empty()) CpWriteCache(cached, photos);
+    if (hit) from_cache += static_cast<u32>(photos.size());
+    CpFreeDepthBuffers(&cameras);
     CbFreeHole(&info);
     if (!ok) return false;
-    const CLOCK::time_point t0 = CLOCK::now();
+    place_time += std::chrono::duration<f64>(CLOCK::now() - t0).count();
+    const CLOCK::time_point t1 = CLOCK::now();
     // Written once under the first hole's name on the disc, linked (or copied) under every
     // other name and under the installation.
     for (size_t k = 0; k < photos.size(); ++k) {
@@ -318,7 +441,8 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
       *error = "cannot write the photos of design " + hole.design->name;
       return false;
     }
-    hole.photo_count = static_cast<u16>(photos.size());
+    hole.photo_count = cameras.ordinary;
+    hole.flight_views = static_cast<u16>(cameras.views.size() - cameras.ordinary);
     photo_count += static_cast<u32>(photos.size());
     if (!review.empty()) {
       std::vector<const DEMO_PICTURE*> pictures;
@@ -329,12 +453,15 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
         return false;
       }
     }
-    write_time += std::chrono::duration<f64>(CLOCK::now() - t0).count();
+    write_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();
   }
   std::printf(
-      "Course %u: %u photos (%u from the cache) rendered in %.1f s, checked in %.1f s (%u "
-      "failing), written in %.1f s\n",
-      course.number, photo_count, from_cache, render_time, check_time, failed, write_time);
+      "Course %u: %u photos (%u from the cache) placed, rendered, checked and proved in %.1f s "
+      "(%u failing a check), written in %.1f s\n",
+      course.number, photo_count, from_cache, place_time, failed, write_time);
   // The hole files again, with their photo numbers.
+  if (faults)
+    std::fprintf(stderr, "verdant-data: warning: %u designs fail the proof or their budget\n",
+                 faults);
   return CbWriteHoles(target, course, built->holes, error);
 }

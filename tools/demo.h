@@ -14,6 +14,7 @@ struct DEMO_TARGET {
 
 // Writes bytes to a host file, creating its folders; false on failure.
 bool DemoWriteFile(const std::string& path, const std::string& bytes);
+bool DemoReadFile(const std::string& path, std::string* out);  // false when it cannot be read
 bool DemoMakeFolder(const std::string& path);
 // Appends a little-endian number (a float as its bit pattern).
 void DemoPut16(std::string* out, u32 value);

@@ -35,13 +35,6 @@ bool DemoFail(std::string* error, const std::string& why) {
   return false;
 }
 
-bool DemoReadFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
 // The screen x of a point in view 6 when it projects inside the viewport and ahead of the eye.
 bool DemoProjectX(const i32 point[3], u16* x) {
   i16 screen[2];
@@ -159,7 +152,7 @@ bool DemoPackCoursePhotos(const DEMO_TARGET& target, u16 course,
   for (u16 h = 1; h <= holes.size(); ++h) {
     const CB_HOLE& hole = *holes[h - 1];
     std::vector<DEMO_HOLE_PHOTO> photos;
-    for (u16 p = 1; p <= hole.photo_count; ++p) {
+    for (u16 p = 1; p <= hole.photo_count + hole.flight_views; ++p) {
       char base[32];
       std::snprintf(base, sizeof base, "HOLE%02u/%02u%04u", h, h, p);
       DEMO_HOLE_PHOTO photo{p, {}, "", "", ""};

@@ -260,6 +260,18 @@ TEST_F(OcclusionTest, EdgeCases) {
          EXPECT_EQ(front.result, 0);
          EXPECT_EQ(front.bytes, std::vector<u8>(72, 1));
        }},
+      {"a tree wholly behind the eye hides nothing (the view turned after its table was built)",
+       [&] {
+         Plant({{0, -30, 8, 8, FULL, false}});
+         const i32 eye[3] = {0, 2 * M, -40 * M}, target[3] = {0, 2 * M, -100 * M};
+         CamLookAt(eye, target, 1.0f, 0);
+         for (u16 kind : {SOL_CELL_BALL, SOL_CELL_PIXEL, SOL_CELL_TEMPORARY}) {
+           const i16 rect[4] = {320, 240, 320, 240};
+           const MASK m = Mask(rect, -20.0 * M, kind);
+           EXPECT_EQ(m.result, 0);
+           EXPECT_EQ(m.bytes[0], 1);
+         }
+       }},
       {"nothing in front leaves the mask and returns 0",
        [&] {
          Plant({{0, -30, 8, 8, FULL, false}});
