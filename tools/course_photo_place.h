@@ -79,5 +79,5 @@ struct CP_PROOF {
 };
 void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras, f64 step,
                    CP_PROOF* proof);
-// "x, z (material)" of the first few samples, in metres.
+// "(x, z) material m" of the first few samples, x and z in metres.
 std::string CpNamePoints(const std::vector<CP_SAMPLE>& samples);
