@@ -18,6 +18,10 @@ struct CP_SAMPLE {
   u8 material;
 };
 
+// A camera of the builder's photos at an eye (metres) with a heading (radians from -z toward +x)
+// and a pitch (radians, negative down).
+CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch);
+
 // The loaded hole's rest positions: the in-play region (in play by the lie a ball at rest
 // has or by the lie a moving ball is tracked with, neither water nor out of bounds) on a grid
 // of the step, the green and apron on the fine step, and with tees the five tee positions
