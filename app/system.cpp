@@ -32,6 +32,7 @@
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
 #include "screens/pending.h"
+#include "swing/calibration.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"
 #include "swing/pending.h"

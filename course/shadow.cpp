@@ -14,8 +14,10 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/prefetch.h"
+#include "course/flag.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
+#include "course/overlay.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -52,7 +54,9 @@ struct SHD_STATE {
 };
 SHD_STATE shd{};
 SHD_HOOKS shd_hooks{};
-SHD_FLAG_SOURCE shd_flag{};
+// The flag whose visible pixels the shadow leaves alone; tests give their own.
+const SHD_FLAG_SOURCE shd_real_flag = {FlgIsOnScreen, FlgGetWaveHold, FlgGetOcclusionMask};
+SHD_FLAG_SOURCE shd_flag = shd_real_flag;
 u8 shd_shading[16][64];
 
 template <class T>
@@ -218,18 +222,6 @@ void ShdHideBehind(const i16 box[4], u16* index, u16 projects, i32 depth) {
   MemFreeMemory(&mask);
 }
 
-// AND of a destination mask with a source mask where their rectangles (x, y, w, h) overlap.
-void ShdMaskAnd(u8* destination, const i16 dr[4], const u8* source, const i16 sr[4]) {
-  const i32 x0 = std::max(dr[0], sr[0]), y0 = std::max(dr[1], sr[1]);
-  const i32 x1 = std::min(dr[0] + dr[2], sr[0] + sr[2]),
-            y1 = std::min(dr[1] + dr[3], sr[1] + sr[3]);
-  for (i32 y = y0; y < y1; ++y)
-    for (i32 x = x0; x < x1; ++x) {
-      u8& d = destination[(y - dr[1]) * dr[2] + (x - dr[0])];
-      if (!source[(y - sr[1]) * sr[2] + (x - sr[0])]) d = 0;
-    }
-}
-
 // The overlap of two rectangles (x, y, w, h); false when empty.
 bool ShdOverlap(const i16 a[4], const i16 b[4], i16 out[4]) {
   const i32 x0 = std::max(a[0], b[0]), y0 = std::max(a[1], b[1]);
@@ -259,7 +251,6 @@ void ShdCutOut(u16* pixels, const i16 box[4]) {
   const i16 golfer[4] = {static_cast<i16>(gx), static_cast<i16>(gy), static_cast<i16>(gw),
                          static_cast<i16>(gh)};
   i16 part[4];
-  std::vector<u8> bytes;
   MEMHANDLE mask = 0;
   void* p = nullptr;
   if (gw && gh && ShdOverlap(window, golfer, part) &&
@@ -270,21 +261,24 @@ void ShdCutOut(u16* pixels, const i16 box[4]) {
     MemFreeMemory(&mask);
   }
   if (!ShdFlagOnScreen()) return;
-  i16 flag[4];
-  const MEMHANDLE flag_mask = shd_flag.occlusion_mask ? shd_flag.occlusion_mask() : 0;
+  MASK_RECT flag{shd_flag.occlusion_mask ? shd_flag.occlusion_mask() : MEMHANDLE{0}, 0, 0, 0, 0};
+  i16 bounds[4];
   const bool masked =
-      !ShdFlagHold() && flag_mask && WinGetBoundsFromWindowID(SHD_WID_FLAG, flag) == 0;
-  const i16 flag_rect[4] = {flag[0], flag[1], static_cast<i16>(flag[2] - flag[0]),
-                            static_cast<i16>(flag[3] - flag[1])};
+      !ShdFlagHold() && flag.mask && WinGetBoundsFromWindowID(SHD_WID_FLAG, bounds) == 0;
+  if (masked) flag = MASK_RECT{flag.mask, bounds[0], bounds[1], bounds[2], bounds[3]};
   for (u16 wid : {SHD_WID_POLE, SHD_WID_FLAGTOP}) {
-    i16 bounds[4];
     if (!WinIsWindowIDInUse(wid) || WinGetBoundsFromWindowID(wid, bounds) != 0) continue;
     const i16 rect[4] = {bounds[0], bounds[1], static_cast<i16>(bounds[2] - bounds[0]),
                          static_cast<i16>(bounds[3] - bounds[1])};
     if (!ShdOverlap(window, rect, part)) continue;
-    bytes.assign(size_t(part[2]) * size_t(part[3]), 255);
-    if (masked) ShdMaskAnd(bytes.data(), part, ShdPointer<u8>(flag_mask), flag_rect);
-    ShdKeyWhere(pixels, box, bytes.data(), part);
+    const u32 size = u32(part[2]) * u32(part[3]);
+    if (MemAllocateMemory(size, &mask, &p, MID_MAT5, 0) != 0) continue;
+    std::memset(p, 255, size);
+    MASK_RECT cut{mask, part[0], part[1], static_cast<i16>(part[0] + part[2]),
+                  static_cast<i16>(part[1] + part[3])};
+    if (masked) MskCombine(&cut, &flag, MSK_AND);
+    ShdKeyWhere(pixels, box, ShdPointer<u8>(mask), part);
+    MemFreeMemory(&mask);
   }
 }
 
@@ -306,7 +300,7 @@ void ShdPrefetchDone(PRE_FILE_REQUEST* request, u16 code) {
 
 void ShdSetHooks(const SHD_HOOKS* hooks) { shd_hooks = hooks ? *hooks : SHD_HOOKS{}; }
 void ShdSetFlagSource(const SHD_FLAG_SOURCE* source) {
-  shd_flag = source ? *source : SHD_FLAG_SOURCE{};
+  shd_flag = source ? *source : shd_real_flag;
 }
 
 i16 ShdCreateWindow(u16 parent) {

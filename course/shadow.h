@@ -52,13 +52,14 @@ struct SHD_HOOKS {
 void ShdSetHooks(const SHD_HOOKS* hooks);  // null: none
 
 // The flag as the shadow sees it: shown on the screen, its hold word, and its occlusion mask
-// (a byte a pixel of WID_FLAG's bounds, non-zero where the flag shows). Unset: no flag.
+// (a byte a pixel of WID_FLAG's bounds, non-zero where the flag shows): the pin flag's own
+// unless tests give another.
 struct SHD_FLAG_SOURCE {
   u16 (*on_screen)();
   u16 (*hold)();
   MEMHANDLE (*occlusion_mask)();
 };
-void ShdSetFlagSource(const SHD_FLAG_SOURCE* source);  // null: none
+void ShdSetFlagSource(const SHD_FLAG_SOURCE* source);  // tests; null: the pin flag
 enum : u16 { SHD_WID_FLAG = 340, SHD_WID_POLE = 341, SHD_WID_FLAGTOP = 342 };
 
 // The hidden window under a parent, with its blank keyed bitmap: a toolkit status.

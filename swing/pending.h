@@ -4,10 +4,6 @@
 #include "core/types.h"
 #include "swing/mouse.h"
 
-// 0 when a valid mouse calibration is stored, 1 when the calibration screen is needed.
-u16 MouLoadCalibration();
-u16 MouCalibrationScreen(u16 intro);
-
 // Whether an alternative-view golfer sprite is shown: none yet (tests may say one is).
 u16 AnmIsAltViewShown();
 void AnmPendingSetAltViewShown(u16 shown);  // tests

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,8 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
-#include "tools/demo.h"
-#include "tools/demo_ball.h"
-#include "tools/demo_groundfx.h"
 #include "tools/demo_process.h"
-#include "tools/demo_scramble.h"
+#include "tools/demo_shot_harness.h"
 #include "tools/demo_stream.h"
 
 std::vector<std::string> StartupTest::calls_;
@@ -85,6 +83,12 @@ void StartupTest::WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+void StartupTest::WriteProgramFile(const std::string& path, const std::string& bytes) {
+  std::string name = path.rfind("C:\\", 0) == 0 ? path.substr(3) : path;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  WriteFile(name, bytes);
+}
+
 std::string StartupTest::MapDrive(char letter, const std::string& folder, u32 kind) {
   std::string host = root_ + "/" + folder;
   std::filesystem::create_directories(host);
@@ -125,28 +129,22 @@ void StartupTest::LoadSettings(const std::vector<std::string>& lines) {
   ASSERT_EQ(CfgLoadSettings(), 1);
 }
 
-void StartupTest::WriteScreenData() {
-  DEMO_TARGET target{root_, root_ + "/cd", true};
-  ASSERT_TRUE(DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target) &&
-              DemoWriteFonts(target));
+void StartupTest::StoreMouseCalibration(const MOUSE_SETTINGS& m) {
+  LoadSettings({"[Mouse]", "MinX=" + std::to_string(m.min_x), "MaxX=" + std::to_string(m.max_x),
+                "MinY=" + std::to_string(m.min_y), "MaxY=" + std::to_string(m.max_y),
+                "MouseType=" + std::to_string(m.mouse_type)});
 }
 
+void StartupTest::WriteScreenData() { ASSERT_TRUE(DemoPutScreenData(root_)); }
+
 void StartupTest::WriteToolkitData() {
-  DEMO_TARGET target{root_, root_ + "/cd", true};
-  std::string text, error;
-  ASSERT_TRUE(DemoBuildGameText(0, &text, &error)) << error;
-  WriteFile("DATA/GOLFTXT.ENG", text);
-  WriteFile("DATA/BALL.B24", DemoEncodeBallSprite());
-  ASSERT_TRUE(DemoWriteToolkitArt(target));
-  ASSERT_TRUE(DemoWriteFlagPictures(target));
+  std::string error;
+  ASSERT_TRUE(DemoPutToolkitData(root_, &error)) << error;
 }
 
 void StartupTest::WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects) {
-  std::string plain, scrambled, error;
-  ASSERT_TRUE(DemoGroundEffectsText(effects ? *effects : DemoGroundEffects(), &plain, &error))
-      << error;
-  ASSERT_TRUE(DemoScramble(plain, &scrambled, &error)) << error;
-  WriteFile("GROUNDFX.TXT", scrambled);
+  std::string error;
+  ASSERT_TRUE(DemoPutGroundEffects(root_, effects, &error)) << error;
 }
 
 void StartupTest::QuitByScript() {

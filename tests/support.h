@@ -11,6 +11,7 @@
 #include "tools/demo_sound.h"
 
 struct DEMO_GROUND_EFFECTS;
+struct MOUSE_SETTINGS;
 
 // Thrown by the exit hook in place of ending the process.
 struct ExitCalled {
@@ -37,18 +38,23 @@ class StartupTest : public ::testing::Test {
 
   // A file in the temporary drive C: (its folders are created).
   void WriteFile(const std::string& name, const std::string& bytes);
+  // The same by the program's name for it: "C:\..." or relative to C:\ (the current folder).
+  void WriteProgramFile(const std::string& path, const std::string& bytes);
   // Maps a drive to a new folder below drive C:'s host folder; the host folder.
   std::string MapDrive(char letter, const std::string& folder, u32 kind);
   bool FileExists(const std::string& name);
   std::string ReadFile(const std::string& name);
   // Writes "verdant.ini" of these lines into C:\ (the current folder) and reads it.
   void LoadSettings(const std::vector<std::string>& lines);
+  // Writes "verdant.ini" holding this mouse calibration (the other settings at their
+  // defaults) and reads it.
+  void StoreMouseCalibration(const MOUSE_SETTINGS& mouse);
   // The standard warnings file: 13 lines, "Warning n." each, line 6 with one %d.
   void WriteWarnings();
   // What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".
   void WriteScreenData();
-  // What the window toolkit and the game load at their start (the English game text, skins,
-  // control art and the flag's pictures), in "DATA\".
+  // What the window toolkit and the game load at their start (the English game text, the ball
+  // sprite, skins, control art and the flag's pictures), in "DATA\".
   void WriteToolkitData();
   // A ground-effect file, "GROUNDFX.TXT" in C:\ (scrambled): the installation's when null.
   void WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects = nullptr);

@@ -9,12 +9,15 @@
 //   verdant-data samples <folder>
 //   verdant-data objects <description> <hole> <lists folder> <silhouettes folder>
 //   verdant-data course [--quick] [--design <name>] <folder>
+//   verdant-data distances [--quick] <folder>
 //   verdant-data swing <club> <target> <forward> <side> <release> <record file>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
 // small picture of every kind the picture readers take, a small clip of each kind, a ground
 // file and a depth buffer in both forms. "course" builds course 1 (with --design only that
 // design, on every hole; with --quick the quick fixture) into <folder>/verdant and <folder>/cd
 // and, unless quick, an overhead review picture of each design built in <folder>.
+// "distances" computes the club distance files of every course of the installation in
+// <folder> (<folder>/verdant and <folder>/cd) again.
 // "swing" plays a scripted swing through the program's swing on the shot harness's test hole
 // and writes its swing record.
 // --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
@@ -38,8 +41,10 @@
 #include "tools/course_photo.h"
 #include "tools/demo.h"
 #include "tools/demo_ball.h"
+#include "tools/demo_calibration.h"
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
+#include "tools/demo_distances.h"
 #include "tools/demo_groundfx.h"
 #include "tools/demo_hole_photos.h"
 #include "tools/demo_objects.h"
@@ -61,6 +66,7 @@ const char DEMO_USAGE[] =
     "       verdant-data samples <folder>\n"
     "       verdant-data objects <description> <hole> <lists folder> <silhouettes folder>\n"
     "       verdant-data course [--quick] [--design <name>] <folder>\n"
+    "       verdant-data distances [--quick] <folder>\n"
     "       verdant-data swing <club> <target> <forward> <side> <release> <record file>\n"
     "       verdant-data --help\n"
     "Writes the demo installation (<output folder>/verdant, and the course disc in\n"
@@ -69,9 +75,11 @@ const char DEMO_USAGE[] =
     "names per extension, N digits, 4 by default, stored number by number with --by-number),\n"
     "a packed folder, a bitmap font rendered from a scalable font, a small picture and a\n"
     "small clip of each kind the game reads, course 1 (or one of its designs on every\n"
-    "hole) with its review pictures, or a hole's object files from a description (one\n"
-    "object per line, see tools/demo_objects.h): COLLhh.LST, BMAPhh.LST, COLLhh.HDN and\n"
-    "BMAPhh.HDN in the lists folder, a silhouette <name><number>.WTF per tree in the other.\n"
+    "hole) with its review pictures, the club distance files of every course of an\n"
+    "installation computed by the program's physics, or a hole's object files from a\n"
+    "description (one object per line, see tools/demo_objects.h): COLLhh.LST, BMAPhh.LST,\n"
+    "COLLhh.HDN and BMAPhh.HDN in the lists folder, a silhouette <name><number>.WTF per tree\n"
+    "in the other.\n"
     "\"swing\" records a scripted swing on a flat test hole: club 0 (1 wood) to 18 (putter),\n"
     "backswing target 10..125 %, downswing speed 1..256 a sample, side motion -256..256, the\n"
     "release that many samples after the top (-1 held); the record holds the swing's samples\n"
@@ -284,13 +292,18 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles,   DemoWriteSettings,       DemoWriteGameText,
-      DemoWritePalettes,       DemoWriteLogo,           DemoWriteCursors,
-      DemoWriteFonts,          DemoWriteToolkitArt,     DemoWriteTypewriterText,
-      DemoWritePracticeGround, DemoWriteSwingTestScene, DemoWriteBuiltCourse,
-      DemoCheckCourseObjects,  DemoWriteSounds,         DemoWriteStreams,
-      DemoWriteSwingSets,      DemoWriteClips,          DemoWriteGroundEffects,
-      DemoWriteClouds,         DemoWriteBallSprite,     DemoWriteFlagPictures,
+      DemoWriteStartupFiles,   DemoWriteSettings,
+      DemoWriteGameText,       DemoWritePalettes,
+      DemoWriteLogo,           DemoWriteCursors,
+      DemoWriteFonts,          DemoWriteToolkitArt,
+      DemoWriteTypewriterText, DemoWritePracticeGround,
+      DemoWriteSwingTestScene, DemoWriteBuiltCourse,
+      DemoCheckCourseObjects,  DemoWriteSounds,
+      DemoWriteStreams,        DemoWriteSwingSets,
+      DemoWriteClips,          DemoWriteGroundEffects,
+      DemoWriteClouds,         DemoWriteBallSprite,
+      DemoWriteFlagPictures,   DemoWriteCalibrationPictures,
+      DemoWriteClubDistances,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {
@@ -311,6 +324,13 @@ void DemoRunCourse(const DEMO_ARGS& args, std::vector<std::string>*, std::string
   DemoReportFatalErrors();
   if (CbWriteCourse(target, course, build, error))
     std::printf("Course 1 written to %s\n", output.c_str());
+}
+
+void DemoRunDistances(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
+  const std::string output = args.operands[0];
+  DemoReportFatalErrors();
+  if (!DemoWriteClubDistances({output + "/verdant", output + "/cd", args.quick}))
+    *error = "could not compute the club distances in " + output;
 }
 
 bool DemoCheckSwing(DEMO_ARGS* args) {
@@ -348,6 +368,7 @@ const DEMO_COMMAND demo_commands[] = {
     {"samples", {}, 1, 1, nullptr, DemoRunSamples},
     {"objects", {}, 4, 4, DemoCheckObjects, DemoRunObjects},
     {"course", {"--quick", "--design"}, 1, 1, nullptr, DemoRunCourse},
+    {"distances", {"--quick"}, 1, 1, nullptr, DemoRunDistances},
     {"swing", {}, 6, 6, DemoCheckSwing, DemoRunSwing},
     {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
 };

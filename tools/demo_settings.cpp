@@ -4,13 +4,11 @@
 #include "core/settings.h"
 #include "platform/dosfs.h"
 #include "tools/demo.h"
+#include "tools/demo_calibration.h"
 
 namespace {
 const char DEMO_SETTINGS_FILE[] = "C:\\verdant.ini";
 const char DEMO_OPTIONS_FILE[] = "C:\\SYSOPTS.CFG";
-// A calibration well beyond the limits the start-up accepts, made with the mouse the input
-// layer reports (status -1), so that the calibration screen is not forced.
-const MOUSE_SETTINGS demo_mouse = {-256, 256, -256, 256, -1};
 }  // namespace
 
 bool DemoWriteSettings(const DEMO_TARGET& target) {
@@ -19,7 +17,7 @@ bool DemoWriteSettings(const DEMO_TARGET& target) {
   PltDelete(DEMO_SETTINGS_FILE);
   CfgSetDefaults();
   CfgSetBitDepth(16);
-  CfgSetMouseSettings(&demo_mouse);
+  CfgSetMouseSettings(&DemoMouseCalibration());
   CfgSetDataInstalled();  // the game text lies in the DefaultPath folder; saves the file
   if (PltAccess(DEMO_SETTINGS_FILE, 0) != 0) return false;
 

@@ -34,8 +34,10 @@
 #include "swing/viewtable.h"
 #include "tools/course_builder.h"
 #include "tools/demo.h"
+#include "tools/demo_ball.h"
 #include "tools/demo_course.h"
 #include "tools/demo_objects.h"
+#include "tools/demo_process.h"
 #include "tools/demo_scramble.h"
 #include "tools/demo_shot_fakes.h"
 #include "tools/demo_swing.h"
@@ -124,6 +126,20 @@ bool DemoPutGroundEffects(const std::string& root, const DEMO_GROUND_EFFECTS* ef
          (DemoPutFile(root, "GROUNDFX.TXT", scrambled) || Fail(error, "cannot write GROUNDFX.TXT"));
 }
 
+bool DemoPutScreenData(const std::string& root) {
+  const DEMO_TARGET target{root, root + "/cd", true};
+  return DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target) &&
+         DemoWriteFonts(target);
+}
+
+bool DemoPutToolkitData(const std::string& root, std::string* error) {
+  const DEMO_TARGET target{root, root + "/cd", true};
+  std::string text;
+  return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
+         DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
+         DemoWriteToolkitArt(target) && DemoWriteFlagPictures(target);
+}
+
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {
   PltClockSetVirtual(0, 1);  // every read moves the clock on: loops see time pass
   if (PrtCreateMainWindow(nullptr) != 1) return Fail(error, "no main window");
@@ -132,11 +148,7 @@ bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {
     return Fail(error, "no display or input devices");
   if (MemInit(8912896, 17301504) != 0) return Fail(error, "no memory");
   CfgLoadSettings();
-  const DEMO_TARGET target{root, root + "/cd", true};
-  std::string text;
-  if (!DemoWritePalettes(target) || !DemoWriteLogo(target) || !DemoWriteCursors(target) ||
-      !DemoWriteFonts(target) || !DemoBuildGameText(0, &text, error) ||
-      !DemoPutFile(root, "DATA/GOLFTXT.ENG", text) || !DemoWriteToolkitArt(target))
+  if (!DemoPutScreenData(root) || !DemoPutToolkitData(root, error))
     return Fail(error, "cannot write the screen's and the toolkit's data");
   if (ScrInit() != 0) return Fail(error, "the screen layer does not start");
   ScrFlushDirtyRects();
@@ -272,6 +284,20 @@ bool DemoStartShotHole(const std::string& root, const std::string& materials, HO
   };
   PhySetShotHooks(&hooks);
   return true;
+}
+
+bool DemoStartShotHarness(const std::string& scratch, const std::string& materials,
+                          std::string* error) {
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  if (!DemoMakeFolder(scratch)) return Fail(error, "cannot make " + scratch);
+  const std::string root = std::filesystem::canonical(scratch).string();
+  DemoResetProcess(root.c_str());
+  MEMHANDLE photo = 0;
+  HOLE_INFO practice{}, hole{};
+  return DemoStartToolkit(root, 0, error) &&
+         DemoStartSwing(root, DemoTestLinkage().last_frame / 32 + 1, &photo, &practice, error) &&
+         DemoStartShotHole(root, materials, &hole, error);
 }
 
 bool DemoPlaceShotObjects(const std::string& root, const std::string& description, HOLE_INFO* hole,

@@ -50,6 +50,11 @@ bool DemoPutFile(const std::string& root, const std::string& name, const std::st
 // "GROUNDFX.TXT" in drive C: (scrambled), of the installation's effects when null.
 bool DemoPutGroundEffects(const std::string& root, const DEMO_GROUND_EFFECTS* effects,
                           std::string* error);
+// What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".
+bool DemoPutScreenData(const std::string& root);
+// What the window toolkit and the game load at their start (the English game text, the ball
+// sprite, skins, control art and the flag's pictures), in "DATA\".
+bool DemoPutToolkitData(const std::string& root, std::string* error);
 // The display, screen layer and input devices up on the demo data written into root (drive
 // C:, mapped), the toolkit started with its root window; the pixel layout 15, 16 or 0.
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error);
@@ -89,6 +94,11 @@ struct SCRIPTED_SWING {
 // installation's ground effects; the shot hooks of the harness installed.
 bool DemoStartShotHole(const std::string& root, const std::string& materials, HOLE_INFO* hole,
                        std::string* error);
+// The whole harness in a fresh process state, for the data kit: drive C: in the scratch folder
+// (emptied first), the toolkit, the swing and the test hole with the materials file given
+// (scrambled).
+bool DemoStartShotHarness(const std::string& scratch, const std::string& materials,
+                          std::string* error);
 // The match's dryness the harness's shots are played at (66 when the hole starts).
 void DemoSetShotDryness(u16 dryness);
 // Plays one shot of club from start (pin 700 m ahead along -z unless a pin is given) with the
@@ -101,6 +111,10 @@ bool DemoPlayShot(u8 club, u16 lie, const i32 start[3], const SCRIPTED_SWING& sw
 // loader.
 bool DemoPlaceShotObjects(const std::string& root, const std::string& description, HOLE_INFO* hole,
                           std::string* error);
+
+// Where the harness's shots start: the tee on the fairway, the putts' spot on the green.
+const i32 DEMO_SHOT_TEE[3] = {0, 0, 0};
+const i32 DEMO_SHOT_PUTT_SPOT[3] = {150 * DEMO_METRE, 0, -5 * DEMO_METRE};
 
 // The areas of the test hole (metres): the green, bunker, heavy rough and water squares, and
 // the out-of-bounds strip and box.

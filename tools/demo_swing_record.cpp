@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "core/memory.h"
 #include "course/areas.h"
@@ -10,16 +9,9 @@
 #include "swing/mouse.h"
 #include "swing/record.h"
 #include "tools/course_builder.h"
-#include "tools/demo.h"
-#include "tools/demo_process.h"
 #include "tools/demo_scramble.h"
 
 namespace {
-bool Fail(std::string* error, const std::string& why) {
-  *error = why;
-  return false;
-}
-
 // A whole number from low to high, a leading minus allowed; false for anything else.
 bool Number(const std::string& text, long low, long high, long* out) {
   if (text.empty() || text.size() > 6) return false;
@@ -46,25 +38,15 @@ bool DemoParseSwingTake(const std::string& club, const std::string& target,
 
 bool DemoRecordSwing(const std::string& scratch, const DEMO_SWING_TAKE& take, std::string* record,
                      std::string* error) {
-  std::error_code ec;
-  std::filesystem::remove_all(scratch, ec);
-  if (!DemoMakeFolder(scratch)) return Fail(error, "cannot make " + scratch);
-  const std::string root = std::filesystem::canonical(scratch).string();
-  DemoResetProcess(root.c_str());
-  MEMHANDLE photo = 0;
-  HOLE_INFO practice{}, hole{};
   std::string materials;
   bool ok = DemoScramble(CbMaterialsText(), &materials, error) &&
-            DemoStartToolkit(root, 0, error) &&
-            DemoStartSwing(root, DemoTestLinkage().last_frame / 32 + 1, &photo, &practice, error) &&
-            DemoStartShotHole(root, materials, &hole, error);
+            DemoStartShotHarness(scratch, materials, error);
   if (ok) {
     const bool putt = take.club == CLB_PUTT;
-    const i32 tee[3] = {0, 0, 0}, green[3] = {150 * DEMO_METRE, 0, -5 * DEMO_METRE};
     const u16 lie = LIE_IN_PLAY | GND_FAIRWAY << 8 | (putt ? MAT_GREEN : MAT_FAIRWAY);
     SHOT_RESULT r;
-    ok =
-        DemoPlayShot(take.club, lie, putt ? green : tee, take.swing, take.left_handed, nullptr, &r);
+    ok = DemoPlayShot(take.club, lie, putt ? DEMO_SHOT_PUTT_SPOT : DEMO_SHOT_TEE, take.swing,
+                      take.left_handed, nullptr, &r);
     if (!ok) {
       *error = "the swing struck no shot";
     } else {

@@ -15,11 +15,13 @@
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/msgbox.h"
+#include "platform/script.h"
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
 #include "support.h"
 #include "swing/clubs.h"
+#include "tools/demo_calibration.h"
 
 namespace {
 std::string disc_folder;
@@ -33,6 +35,8 @@ class GameMainTest : public StartupTest {
     WriteScreenData();
     WriteToolkitData();
     WriteGroundEffects();
+    // The installation's calibration: no calibration screen.
+    StoreMouseCalibration(DemoMouseCalibration());
     PhyInitClubTable();  // as the process start does
     WriteSoundBanks();
     // The screen layer's start measures the display's refresh: on a clock that never waits.
@@ -137,6 +141,28 @@ TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
   EXPECT_EQ(calls_, expected);
   EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
   EXPECT_EQ(OptGetOption(OPT_PHOTO_GAMMA), 0);
+}
+
+// A stored calibration the start-up refuses runs the calibration screen with its intro; Escape
+// there is fatal.
+TEST_F(GameMainTest, InvalidCalibrationRunsTheCalibrationScreenWhoseEscapeIsFatal) {
+  for (const DEMO_FILE& f : DemoCalibrationPictures()) WriteFile("DATA/" + f.name, f.bytes);
+  StoreMouseCalibration({-19, 256, -256, 256, -1});
+  // Escape held from the moment the screen starts.
+  SysSetRecorder([](const char* call) {
+    calls_.push_back(call);
+    std::string error;
+    if (std::string(call) == "MouCalibrationScreen(1)") {
+      ASSERT_TRUE(PltScriptLoadText("0 key escape down\n", PltClockMs(), &error)) << error;
+    }
+  });
+  EXPECT_EQ(FatalText([] { SysGameMain(); }), ErrGetText(EC_MOUSE_ABORT));
+  auto at = std::find(calls_.begin(), calls_.end(), "MouLoadCalibration()");
+  ASSERT_NE(at, calls_.end());
+  ASSERT_NE(at + 1, calls_.end());
+  EXPECT_EQ(at[1], "MouCalibrationScreen(1)");
+  EXPECT_FALSE(Called("WinRedrawAll()"));
+  EXPECT_FALSE(Called("LesIsLessonMarkerPresent()"));
 }
 
 TEST_F(GameMainTest, LooseCourseDataSkipsTheDriveScan) {

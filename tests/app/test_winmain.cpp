@@ -18,6 +18,7 @@
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "support.h"
+#include "tools/demo_calibration.h"
 
 namespace {
 class ProcessEntryTest : public StartupTest {
@@ -31,6 +32,7 @@ class ProcessEntryTest : public StartupTest {
     WriteToolkitData();
     WriteGroundEffects();
     WriteSoundBanks();
+    StoreMouseCalibration(DemoMouseCalibration());  // the installation's: no calibration screen
     PltClockSetVirtual(0, 1);  // the display's refresh is measured without waiting
     std::filesystem::create_directories(root_ + "/course01");
     QuitByScript();  // the main loop ends as soon as it can

@@ -269,7 +269,9 @@ TEST_P(FlagTest, TheVisibilityFactOfAPlacement) {
     OccSetMaskFake(c.occlusion);
     ZbfFreeAll();
     MEMHANDLE source = 0;
-    if (c.rise) ASSERT_NO_FATAL_FAILURE(LoadRise(&source));
+    if (c.rise) {
+      ASSERT_NO_FATAL_FAILURE(LoadRise(&source));
+    }
     facts.clear();
     Place(655, -2 * M, -20 * M);
     EXPECT_EQ(facts, std::vector<i32>{c.fact});
@@ -296,8 +298,12 @@ TEST_P(FlagTest, ARiseCutsThePolesFoot) {
   const i32 x = pole.x + pole.w - 1;  // the pole's column on the rise (bearings from 0 up)
   for (i32 y = pole.y; y < pole.y + pole.h; ++y) {
     const bool seen = y + 1 < horizon_y, cut = y > horizon_y + 1;
-    if (seen) EXPECT_NE(BackAt(x, y), 0x0841) << y;
-    if (cut) EXPECT_EQ(BackAt(x, y), 0x0841) << y;
+    if (seen) {
+      EXPECT_NE(BackAt(x, y), 0x0841) << y;
+    }
+    if (cut) {
+      EXPECT_EQ(BackAt(x, y), 0x0841) << y;
+    }
   }
   // For review: sky above the rise's top, grass below.
   for (i32 y = 0; y < 480; ++y)
@@ -565,7 +571,9 @@ TEST_P(InstalledFlagTest, FramesOfTheFlagInTheInstalledPhotos) {
     frames[k].resize(static_cast<size_t>(top.w) * top.h);
     ScrGrabRect(frames[k].data(), top.x, top.y, static_cast<i16>(top.w), static_cast<i16>(top.h));
     ASSERT_TRUE(PltDumpFrame(("flag_waving_" + std::to_string(k) + ".png").c_str()));
-    if (k) EXPECT_FALSE(frames[k] == frames[k - 1]) << k;  // the cloth moved
+    if (k) {
+      EXPECT_FALSE(frames[k] == frames[k - 1]) << k;  // the cloth moved
+    }
   }
   if (rise) {
     ASSERT_NO_FATAL_FAILURE(Show(rise));

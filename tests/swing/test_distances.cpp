@@ -1,8 +1,14 @@
 // Club distances: the course's file found in its GENERAL folder by course and dryness, the
 // putting notches built from it, the built-in tables before it, the distances on each ground,
-// the meter fraction of a putt, and the damaged files refused with the path.
+// the meter fraction of a putt, and the damaged files refused with the path; the files the
+// data tool computes agree with the shots the harness plays, and the demo's load.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/options.h"
@@ -11,6 +17,8 @@
 #include "course/materials.h"
 #include "shot_harness.h"
 #include "swing/distances.h"
+#include "tools/demo.h"
+#include "tools/demo_distances.h"
 #include "tools/demo_scramble.h"
 
 namespace swing_test {
@@ -197,6 +205,187 @@ TEST_F(DistancesTest, DamagedFilesAreRefusedWithTheirPath) {
   Install(Text(Regular()));
   ClbLoadDistances();
   EXPECT_EQ(ClbGetMaxDistance(CLB_1W), 250 * kMetre);
+}
+}  // namespace
+}  // namespace swing_test
+
+namespace swing_test {
+namespace {
+const u16 kFairwayLie = LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY;
+const u16 kGreenLie = LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_GREEN;
+
+std::string HostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The demo's courses: the numbers of the course folders on its disc.
+std::vector<u32> DemoCourses() {
+  std::vector<u32> courses;
+  for (u32 n = 1; n < 100; ++n) {
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "course%02u", n);
+    if (std::filesystem::exists(std::string(VERDANT_DEMO_DATA) + "/cd/VERDANT/" + folder +
+                                "/GENERAL/MATTER.TXT"))
+      courses.push_back(n);
+  }
+  return courses;
+}
+
+class ComputedDistancesTest : public ShotHarnessTest {
+ protected:
+  // Loads a distance file's bytes as course 1's at the dryness, the harness's shots played at it.
+  void LoadAs(const std::string& bytes, u16 dryness) {
+    char name[16];
+    ClbDistanceFileName(1, dryness, name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    CrsSetCourseNumber(1);
+    char folder[CFG_PATH_SIZE + 48];
+    CrsGeneralFolder(-1, folder, sizeof folder);
+    WriteProgramFile(std::string(folder) + name, bytes);
+    SetHarnessDryness(dryness);
+    ClbLoadDistances();
+  }
+  // The data tool's full computation of every dryness, on an installation of the demo's
+  // course 1 materials alone: the folder of its course files on the disc.
+  std::string Computed() {
+    const std::string folder = root_ + "/computed";
+    const std::string general = folder + "/cd/VERDANT/course01/GENERAL/";
+    EXPECT_TRUE(DemoWriteFile(
+        general + "MATTER.TXT",
+        HostFile(std::string(VERDANT_DEMO_DATA) + "/cd/VERDANT/course01/GENERAL/MATTER.TXT")));
+    EXPECT_TRUE(DemoMakeFolder(folder + "/verdant/course01/GENERAL"));
+    const std::string command =
+        "'" VERDANT_DATA_TOOL "' distances '" + folder + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return general;
+  }
+};
+
+// The club box tells what happens: every club's standard full swing rests within 1 % of the
+// distance the loaded file gives, on wet and on firm ground.
+TEST_F(ComputedDistancesTest, EveryFullSwingRestsWithinOnePercentOfTheLoadedFile) {
+  const std::string computed = Computed();
+  i32 wet_drive = 0, firm_drive = 0;
+  for (u16 dryness : {66, 0}) {
+    SCOPED_TRACE(dryness);
+    char name[16];
+    ClbDistanceFileName(1, dryness, name);
+    LoadAs(HostFile(computed + name), dryness);
+    for (u8 club = 0; club < CLB_PUTT; ++club) {
+      const f64 expected = ClbGetMaxDistance(club) / 65536.0;
+      EXPECT_NEAR(Play(club, kFairwayLie, DEMO_SHOT_TEE, {}).rest, expected, expected * 0.01)
+          << static_cast<int>(club);
+    }
+    (dryness ? firm_drive : wet_drive) = ClbGetMaxDistance(CLB_1W);
+  }
+  EXPECT_LT(wet_drive, firm_drive);  // the wet fairway holds the ball: the dryness was applied
+}
+
+// The putting scale tells what happens: a putt whose backswing stops at the meter reading of a
+// metric notch rests within 3 % (or 0.3 m) of the notch's distance.
+TEST_F(ComputedDistancesTest, APuttToEachMetricNotchRestsAtItsDistance) {
+  LoadAs(HostFile(Computed() + "01_066.CFG"), 66);
+  f32 step = 0;
+  u16 notches[CLB_NOTCHES];
+  ClbPuttScale(&step, notches);
+  u16 shown = 0;
+  for (u16 k = 0; k < CLB_NOTCHES && notches[k] != CLB_NO_NOTCH; ++k, ++shown) {
+    const f64 distance = (k + 1) * step;
+    SCOPED_TRACE(distance);
+    SCRIPTED_SWING putt;
+    putt.target = ClbPuttFraction(static_cast<i32>(distance * 65536)) * 100;
+    EXPECT_NEAR(Play(CLB_PUTT, kGreenLie, DEMO_SHOT_PUTT_SPOT, putt).rest, distance,
+                std::max(0.3, distance * 0.03));
+  }
+  EXPECT_GE(shown, 8);
+}
+
+// The demo's files, computed quickly from one course at dryness 66, load for every course and
+// dryness through the program, from the disc and from the installation, and hold the full
+// computation's table at 66.
+TEST_F(ComputedDistancesTest, TheDemoFilesLoadForEveryCourseAndDryness) {
+  LoadAs(HostFile(Computed() + "01_066.CFG"), 66);
+  i32 computed[TOTAL_CLUBS];
+  for (u8 c = 0; c < TOTAL_CLUBS; ++c) computed[c] = ClbGetMaxDistance(c);
+  const std::vector<u32> courses = DemoCourses();
+  ASSERT_FALSE(courses.empty());
+  // The demo's settings and distance files, in a copy that the settings may be saved in.
+  const DEMO_TARGET copy{root_ + "/demo/verdant", root_ + "/demo/cd", true};
+  const std::string demo = VERDANT_DEMO_DATA;
+  ASSERT_TRUE(
+      DemoWriteFile(copy.program + "/verdant.ini", HostFile(demo + "/verdant/verdant.ini")));
+  for (u32 course : courses)
+    for (u16 dryness : {0, 33, 66, 100}) {
+      char folder[32], name[16];
+      std::snprintf(folder, sizeof folder, "/course%02u/GENERAL/", course);
+      ClbDistanceFileName(course, dryness, name);
+      for (const auto& [from, to] : {std::pair(demo + "/cd/VERDANT", copy.disc + "/VERDANT"),
+                                     std::pair(demo + "/verdant", copy.program)})
+        ASSERT_TRUE(DemoWriteFile(to + folder + name, HostFile(from + folder + name)));
+    }
+  for (u32 course : courses) {
+    for (bool installed : {false, true}) {
+      for (u16 dryness : {0, 33, 66, 100}) {
+        SCOPED_TRACE(std::to_string(course) + (installed ? " installed" : " on the disc") +
+                     " dryness " + std::to_string(dryness));
+        ClbDistancesResetModule();
+        ASSERT_TRUE(DemoMapDrives(copy));
+        ASSERT_EQ(CfgLoadSettings(), 1);
+        if (installed)
+          CfgSetCourseInstalled(static_cast<u8>(course));
+        else
+          CfgClearCourseInstalled(static_cast<u8>(course));
+        char folder[CFG_PATH_SIZE + 48];
+        CrsSetCourseNumber(course);
+        CrsGeneralFolder(-1, folder, sizeof folder);
+        EXPECT_EQ(std::string(folder).rfind("D:\\", 0) == 0, !installed) << folder;
+        SetHarnessDryness(dryness);
+        ClbLoadDistances();
+        const i32* putts = ClbPuttDistances();
+        EXPECT_EQ(ClbGetMaxDistance(CLB_PUTT), putts[CLB_PUTT_READINGS - 1]);
+        for (u8 c = 0; c < TOTAL_CLUBS; ++c) EXPECT_EQ(ClbGetMaxDistance(c), computed[c]) << +c;
+      }
+    }
+  }
+}
+
+// The kit's text: ties among the slowest putts raised by a unit each, the putter's distance the
+// last putt's; a table that would need more than a few units refused.
+TEST(DistanceText, TiesAreRaisedByAUnitAndTooManyRefused) {
+  DEMO_DISTANCES table{};
+  for (u16 c = 0; c < TOTAL_CLUBS; ++c) table.clubs[c] = (250 - 10 * c) * kMetre;
+  for (u16 k = 0; k < CLB_PUTT_READINGS; ++k) table.putts[k] = (k + 1) * kPuttStep;
+  const struct {
+    const char* what;
+    std::vector<std::pair<u16, i32>> set;  // (reading, value)
+    bool written;
+    std::vector<std::pair<u16, i32>> expected;
+  } cases[] = {
+      {"strictly increasing", {}, true, {{0, kPuttStep}, {25, 26 * kPuttStep}}},
+      {"three alike",
+       {{1, kPuttStep}, {2, kPuttStep}},
+       true,
+       {{0, kPuttStep}, {1, kPuttStep + 1}, {2, kPuttStep + 2}, {3, 4 * kPuttStep}}},
+      {"a falling value", {{5, 5 * kPuttStep - 3}}, true, {{5, 5 * kPuttStep + 1}}},
+      {"the last alike", {{25, 25 * kPuttStep}}, true, {{25, 25 * kPuttStep + 1}}},
+      {"too many units", {{5, 4 * kPuttStep}}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DEMO_DISTANCES t = table;
+    for (const auto& [k, v] : c.set) t.putts[k] = v;
+    std::string text, error;
+    ASSERT_EQ(DemoDistancesText(t, &text, &error), c.written) << error;
+    if (!c.written) continue;
+    i32 clubs[TOTAL_CLUBS], putts[CLB_PUTT_READINGS];
+    ASSERT_EQ(ClbParseDistances(text.data(), static_cast<u32>(text.size()), clubs, putts), 0)
+        << text;
+    EXPECT_EQ(text.find("\r\nEnd\r\n"), text.size() - 7);
+    for (const auto& [k, v] : c.expected) EXPECT_EQ(putts[k], v) << k;
+    EXPECT_EQ(clubs[CLB_PUTT], putts[CLB_PUTT_READINGS - 1]);
+    EXPECT_EQ(clubs[CLB_1W], 250 * kMetre);
+  }
 }
 }  // namespace
 }  // namespace swing_test

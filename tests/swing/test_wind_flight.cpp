@@ -1,11 +1,17 @@
 // The wind in the ball's flight, through the shot harness: a steady 10 mph wind (speed option
-// 33, no variability, the direction held) against, behind and across the line of play (-z).
+// 33, no variability, the wind's seed fixed) whose hole bearing lies against, along and across
+// the line of play (-z), wandering about it as it does in play.
 #include <cmath>
 #include <string>
 
+#include "course/course.h"
 #include "course/materials.h"
+#include "gfx/image.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "shot_harness.h"
 #include "swing/wind.h"
+#include "tools/demo_course.h"
+#include "tools/demo_scramble.h"
 
 namespace swing_test {
 namespace {
@@ -28,17 +34,31 @@ class WindFlight : public ShotHarnessTest {
     };
     shot.game_option = WindOption;
     MouSetShotHooks(&shot);
+    // The arrow's strip, whose frames the hole's set-up counts.
+    u16 arrow = 0;
+    ASSERT_EQ(WinCreateWindow(&arrow, WND_WID_ARROW, CLS_BITMAP, 0, 590, 7, 30, 30, WIN_ROOT, 0),
+              0);
+    BITMAP_INFO strip{};
+    strip.width = strip.frame_width = strip.frame_height = 30;
+    strip.height = 16 * 30;
+    WinSetBitmapInfo(arrow, &strip);
   }
-  // A full swing of the club with the wind blowing toward that direction (32768 a turn; -1
-  // none).
-  SHOT_RESULT Shot(u8 club, i32 direction) {
-    WndSetActive(direction >= 0 ? 1 : 0);
-    WndApplyOptions();
-    WndConfig()->direction_scale = 0;  // held where it is put
-    u8 state[WND_STATE_BYTES];
-    WndSaveState(state);
-    for (u16 i = 0; i < 4; ++i) state[16 + i] = static_cast<u8>(std::max(direction, 0) >> (8 * i));
-    WndRestoreState(state);
+  // A full swing of the club on a hole whose wind bears that way (degrees clockwise from the
+  // line of play, seen from above: 0 behind the player, 90 toward +x; negative none).
+  SHOT_RESULT Shot(u8 club, f32 degrees) {
+    WndSetActive(degrees >= 0 ? 1 : 0);
+    if (degrees >= 0) {
+      DEMO_HOLE hole = DemoTestHole();
+      hole.wind = degrees;
+      std::string text, error;
+      EXPECT_TRUE(DemoScramble(DemoHoleText(hole), &text, &error)) << error;
+      char folder[CFG_PATH_SIZE + 48];
+      CrsGeneralFolder(-1, folder, sizeof folder);
+      WriteProgramFile(std::string(folder) + "HOLE00.INF", text);
+      EXPECT_EQ(CrsLoadHoleInfo(), 0);
+      EXPECT_FLOAT_EQ(CrsGetWind(), degrees * 3.14159265f / 180);
+    }
+    WndSetupHole(1234);
     const i32 tee[3] = {0, 0, 0};
     return Play(club, kFairway, tee, SCRIPTED_SWING{});
   }
@@ -59,9 +79,9 @@ TEST_F(WindFlight, HeadTailAndCrossWindsMoveTheLanding) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.club));
     const SHOT_RESULT still = Shot(c.club, -1);
-    const SHOT_RESULT head = Shot(c.club, 16384);  // blowing toward +z, at the player
+    const SHOT_RESULT head = Shot(c.club, 180);  // blowing toward +z, at the player
     const SHOT_RESULT tail = Shot(c.club, 0);
-    const SHOT_RESULT cross = Shot(c.club, 8192);  // toward +x
+    const SHOT_RESULT cross = Shot(c.club, 90);  // toward +x
     const f64 shorter = (still.carry - head.carry) / still.carry * 100;
     const f64 longer = (tail.carry - still.carry) / still.carry * 100;
     const f64 moved = cross.landing_side - still.landing_side;

@@ -102,6 +102,9 @@ TEST_F(DataToolTest, MalformedCommandsAreRefusedWithTheUsageBeforeAnythingIsWrit
       "course out --design",                        // a design missing at the end
       "course --numbered out",                      // another command's option
       "--design fixture out",                       // the installation builds every design
+      "distances",                                  // no folder
+      "distances a b",                              // two folders
+      "distances --design x out",                   // another command's option
       "swing 13 100 250 0 12",                      // no record file
       "swing 19 100 250 0 12 r",                    // no such club
       "swing 13 126 250 0 12 r",                    // backswing target out of range

@@ -2,10 +2,16 @@
 // and the bar's mask; the shirt-colour swatches painted with the shirt palette and their
 // click; and a frame of a test screen with a panel typing and the bar.
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/paths.h"
+#include "core/settings.h"
+#include "course/course.h"
 #include "fake_player.h"
 #include "game/pending.h"
 #include "gfx/draw.h"
@@ -17,6 +23,7 @@
 #include "platform/surface.h"
 #include "screens/pending.h"
 #include "swing/distances.h"
+#include "swing/lie.h"
 #include "toolkit_fixture.h"
 #include "tools/demo.h"
 
@@ -209,6 +216,49 @@ TEST_F(FeedbackTest, TheBuiltInScaleFollowsTheUnits) {
   EXPECT_EQ(step, 10.0f);
   EXPECT_EQ(notches[7], 414);
   EXPECT_EQ(notches[8], 0xFFFF);
+}
+
+// On the demo installation the scale shows the notches of the course's distance file once it
+// is loaded, in place of the built-in ones.
+TEST_F(FeedbackTest, TheScaleShowsTheNotchesOfTheLoadedDistanceFile) {
+  Bar();
+  FakePlayerSetClub(18);
+  WinSendMessageByID(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
+  const std::string built_in = Shown();
+  CrsSetCourseNumber(1);
+  char folder[CFG_PATH_SIZE + 48];
+  CrsGeneralFolder(-1, folder, sizeof folder);
+  char name[16];
+  ClbDistanceFileName(1, MouShotGameOption(GOP_WEATHER_DRYNESS), name);
+  std::ifstream in(std::string(VERDANT_DEMO_DATA "/cd/VERDANT/course01/GENERAL/") + name,
+                   std::ios::binary);
+  const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(file.empty());
+  WriteProgramFile(std::string(folder) + name, file);
+  ClbLoadDistances();
+  WinSendMessageByID(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
+  f32 step = 0;
+  u16 notches[FBB_SCALE_ENTRIES];
+  ClbPuttScale(&step, notches);
+  const u16 metric[13] = {291, 315, 334, 348, 361, 374, 385, 396, 406, 415, 424, 433, 441};
+  EXPECT_NE(std::vector<u16>(notches, notches + 13), std::vector<u16>(metric, metric + 13));
+  // Every notch shown stands at the loaded position; none beyond the putter's reach.
+  const std::string shown = Shown();
+  u16 placed = 0;
+  for (u16 i = 0; i < FBB_SCALE_ENTRIES; ++i) {
+    SCOPED_TRACE(i);
+    if (notches[i] == CLB_NO_NOTCH) {
+      EXPECT_EQ(shown[i], '.');
+      continue;
+    }
+    if (!WinIsShownByID(WID_FIRSTNOTCH + i)) continue;
+    WIN_POINT at;
+    WinGetPosition(WinGetWinHandleFromWindowID(WID_FIRSTNOTCH + i), &at);
+    EXPECT_EQ(at.x, notches[i] - 2);
+    ++placed;
+  }
+  EXPECT_GE(placed, 8);
+  EXPECT_NE(Shown(), built_in);
 }
 
 TEST_F(FeedbackTest, TheMaskIsClearedUnderTheBarsOpaquePixelsOnly) {
