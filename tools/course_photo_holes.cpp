@@ -43,23 +43,12 @@ const char CP_BUILDER_VERSION[] = "course photos 2";
 const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
-i16 CpTwoFourteen(f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); }
-
 // A camera at (x, z) above the ground looking along a heading, pitched down.
 CAMERA_VIEW CpCameraAt(f64 x, f64 z, f64 heading, f64 pitch_degrees) {
   const i32 point[3] = {static_cast<i32>(std::lround(x * CP_UNIT)), 0,
                         static_cast<i32>(std::lround(z * CP_UNIT))};
-  const f64 pitch = pitch_degrees * CP_DEGREE;
-  CAMERA_VIEW c{};
-  c.eye_x = point[0];
-  c.eye_y = TerGroundHeight(point) + static_cast<i32>(std::lround(CP_EYE_HEIGHT * CP_UNIT));
-  c.eye_z = point[2];
-  c.sin_heading = CpTwoFourteen(std::sin(heading));
-  c.cos_heading = CpTwoFourteen(std::cos(heading));
-  c.sin_pitch = CpTwoFourteen(std::sin(pitch));
-  c.cos_pitch = CpTwoFourteen(std::cos(pitch));
-  c.scale_x = c.scale_y = CP_SCALE;
-  return c;
+  const f64 eye[3] = {x, TerGroundHeight(point) / CP_UNIT + CP_EYE_HEIGHT, z};
+  return CpCameraFacing(eye, heading, pitch_degrees * CP_DEGREE);
 }
 
 // The heading from one place toward another (from -z toward +x).

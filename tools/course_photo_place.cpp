@@ -67,7 +67,6 @@ const PHO_PLAYER_HOOKS cp_hooks = {CpGetBall,    CpSetBall,    CpNoLie, CpNoPhot
 
 i32 CpFixed(f64 metres) { return static_cast<i32>(std::lround(metres * CP_UNIT)); }
 f64 CpMetres(i32 v) { return v / CP_UNIT; }
-i16 CpTwoFourteen(f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); }
 f64 CpGround(f64 x, f64 z) {
   const i32 p[3] = {CpFixed(x), 0, CpFixed(z)};
   return CpMetres(TerGroundHeight(p));
@@ -129,17 +128,7 @@ CAMERA_VIEW CpCameraLooking(const f64 eye[3], const f64 target[3], f64 row) {
   const f64 dx = target[0] - eye[0], dz = target[2] - eye[2];
   const f64 heading = std::atan2(dx, -dz);
   const f64 down = std::atan2(eye[1] - target[1], std::sqrt(dx * dx + dz * dz));
-  const f64 pitch = -(down - std::atan((row - CP_CENTRE_Y) / CP_SCALE));
-  CAMERA_VIEW c{};
-  c.eye_x = CpFixed(eye[0]);
-  c.eye_y = CpFixed(eye[1]);
-  c.eye_z = CpFixed(eye[2]);
-  c.sin_heading = CpTwoFourteen(std::sin(heading));
-  c.cos_heading = CpTwoFourteen(std::cos(heading));
-  c.sin_pitch = CpTwoFourteen(std::sin(pitch));
-  c.cos_pitch = CpTwoFourteen(std::cos(pitch));
-  c.scale_x = c.scale_y = CP_SCALE;
-  return c;
+  return CpCameraFacing(eye, heading, -(down - std::atan((row - CP_CENTRE_Y) / CP_SCALE)));
 }
 
 // Inside the map and clear of banks: no ground within 2 m of the eye rises above it.
@@ -354,6 +343,20 @@ void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CA
   }
 }
 }  // namespace
+
+CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch) {
+  auto two_fourteen = [](f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); };
+  CAMERA_VIEW c{};
+  c.eye_x = CpFixed(eye[0]);
+  c.eye_y = CpFixed(eye[1]);
+  c.eye_z = CpFixed(eye[2]);
+  c.sin_heading = two_fourteen(std::sin(heading));
+  c.cos_heading = two_fourteen(std::cos(heading));
+  c.sin_pitch = two_fourteen(std::sin(pitch));
+  c.cos_pitch = two_fourteen(std::cos(pitch));
+  c.scale_x = c.scale_y = CP_SCALE;
+  return c;
+}
 
 std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
   std::vector<CP_SAMPLE> out;

@@ -18,6 +18,10 @@ struct CP_SAMPLE {
   u8 material;
 };
 
+// A camera of the builder's photos at an eye (metres) with a heading (radians from -z toward +x)
+// and a pitch (radians, negative down).
+CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch);
+
 // The loaded hole's rest positions: the in-play region (in play by the lie a ball at rest
 // has or by the lie a moving ball is tracked with, neither water nor out of bounds) on a grid
 // of the step, the green and apron on the fine step, and with tees the five tee positions
@@ -79,5 +83,5 @@ struct CP_PROOF {
 };
 void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras, f64 step,
                    CP_PROOF* proof);
-// "x, z (material)" of the first few samples, in metres.
+// "(x, z) material m" of the first few samples, x and z in metres.
 std::string CpNamePoints(const std::vector<CP_SAMPLE>& samples);

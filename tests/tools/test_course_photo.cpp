@@ -582,6 +582,8 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
   std::string error;
   ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course_, &error)) << error;
   const std::string cache = root_ + "/photo-cache";
+  const char* outer = std::getenv("VERDANT_PHOTO_CACHE");
+  const std::string kept = outer ? outer : "";
   ASSERT_EQ(setenv("VERDANT_PHOTO_CACHE", cache.c_str(), 1), 0);
   // Writes the quick course into a folder; the photo files of hole 1 on the disc and how many
   // cache entries there are.
@@ -615,7 +617,11 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
   const auto first = build("first", 0);
   const auto again = build("again", 0);
   const auto moved = build("moved", -6);
-  unsetenv("VERDANT_PHOTO_CACHE");
+  // The test build's own cache back for the tests after this one.
+  if (kept.empty())
+    unsetenv("VERDANT_PHOTO_CACHE");
+  else
+    setenv("VERDANT_PHOTO_CACHE", kept.c_str(), 1);
   EXPECT_EQ(first.second, 1);
   EXPECT_EQ(again.first, first.first);
   EXPECT_EQ(again.second, 1);
