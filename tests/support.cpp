@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "audio/banks.h"
 #include "audio/sound.h"
 #include "core/error.h"
+#include "core/memory.h"
 #include "core/options.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
@@ -174,4 +176,12 @@ u16 StartupTest::StartSound(const std::vector<DEMO_BANK_ENTRY>& entries) {
   for (u16 level = OPT_MASTER_VOLUME; level <= OPT_SPEECH_VOLUME; ++level) OptSetOption(level, 127);
   for (u16 flag = OPT_SOUND; flag <= OPT_COMMENTARY; ++flag) OptSetOption(flag, 1);
   return started;
+}
+
+MEMHANDLE BlockHolding(const std::string& bytes) {
+  MEMHANDLE h = 0;
+  void* p = nullptr;
+  EXPECT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &h, &p, MID_DATA, 0), 0);
+  std::memcpy(p, bytes.data(), bytes.size());
+  return h;
 }

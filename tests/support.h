@@ -30,6 +30,8 @@ struct Launch {
 void SetPollHook(void (*hook)());
 u32 ServiceStreamCount();
 u32 VolumeRefreshCount();
+// A new MID_DATA block holding these bytes.
+MEMHANDLE BlockHolding(const std::string& bytes);
 
 class StartupTest : public ::testing::Test {
  protected:

@@ -68,13 +68,6 @@ class OcclusionTest : public StartupTest {
     CamLookAt(eye, target, 1.0f, 0);
     scale_ = CamGetView(0)->scale_x;
   }
-  static MEMHANDLE Block(const std::string& bytes) {
-    MEMHANDLE h = 0;
-    void* p = nullptr;
-    EXPECT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &h, &p, MID_DATA, 0), 0);
-    std::memcpy(p, bytes.data(), bytes.size());
-    return h;
-  }
   // Trees facing the camera, (x, z, width, height) in metres, feet on y = 0; silhouette n of
   // the list is "TREE<n + 1>.WTF".
   struct TREE {
@@ -101,10 +94,11 @@ class OcclusionTest : public StartupTest {
     }
     const i32 far_pin[3] = {1000 * M, 0, 1000 * M};
     SolFreeHole();
-    SolLoadObjectModels(Block(DemoEncodeCollisionList(
+    SolLoadObjectModels(BlockHolding(DemoEncodeCollisionList(
                             {DemoEncodeShapeRecord(DemoFlagstick(far_pin[0], 0, far_pin[2]))}, {})),
-                        Block(DemoEncodeObjectList(bmap)), Block(DemoEncodeHiddenList({})),
-                        Block(DemoEncodeHiddenList({})));
+                        BlockHolding(DemoEncodeObjectList(bmap)),
+                        BlockHolding(DemoEncodeHiddenList({})),
+                        BlockHolding(DemoEncodeHiddenList({})));
     SolBuildViewObjectTable(0);
   }
   // Ground crests in the photo's depth buffer: per column one span at a distance (metres),
@@ -123,7 +117,7 @@ class OcclusionTest : public StartupTest {
       zb.columns[static_cast<size_t>(c)] = {{squared, static_cast<f32>(elevation(c))}};
     std::string bytes, error;
     ASSERT_TRUE(DemoEncodeZbPlain(zb, &bytes, &error)) << error;
-    MEMHANDLE source = Block(bytes);
+    MEMHANDLE source = BlockHolding(bytes);
     ZbfLoad(source, 0);
     MemFreeMemory(&source);
   }

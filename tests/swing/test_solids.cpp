@@ -83,13 +83,6 @@ class SolidsTest : public StartupTest {
     PhyGetBallState()->landing_count = 0;
     SolSetHooks(&facts_hooks);
   }
-  static MEMHANDLE Block(const std::string& bytes) {
-    MEMHANDLE h = 0;
-    void* p = nullptr;
-    EXPECT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &h, &p, MID_DATA, 0), 0);
-    std::memcpy(p, bytes.data(), bytes.size());
-    return h;
-  }
   void WriteMask(const std::string& name, const DEMO_SILHOUETTE& mask) {
     std::string bytes, error;
     ASSERT_TRUE(DemoEncodeSilhouette(mask, &bytes, &error)) << error;
@@ -107,9 +100,10 @@ class SolidsTest : public StartupTest {
     std::vector<std::string> bmap;
     for (const DEMO_BITMAP& b : bitmaps) bmap.push_back(DemoEncodeBitmapRecord(b));
     SolFreeHole();
-    SolLoadObjectModels(Block(DemoEncodeCollisionList(coll, models)),
-                        Block(DemoEncodeObjectList(bmap)), Block(DemoEncodeHiddenList(coll_hidden)),
-                        Block(DemoEncodeHiddenList(bmap_hidden)));
+    SolLoadObjectModels(BlockHolding(DemoEncodeCollisionList(coll, models)),
+                        BlockHolding(DemoEncodeObjectList(bmap)),
+                        BlockHolding(DemoEncodeHiddenList(coll_hidden)),
+                        BlockHolding(DemoEncodeHiddenList(bmap_hidden)));
   }
   // A tree 8 m tall and 8 m wide facing along x (its plane z = z0), foot at (x0, 0, z0).
   DEMO_BITMAP Tree(u16 number, f64 x0, f64 z0, u8 first = 13, u8 second = 14, u16 type = 6) {
@@ -501,16 +495,18 @@ TEST_F(SolidsTest, DamagedListsAreRefusedNamingTheFile) {
   for (const auto& c : cases) {
     AtHoleOne();
     const std::string text = FatalText([&] {
-      SolLoadObjectModels(Block(c.coll), Block(c.bmap), Block(DemoEncodeHiddenList({})),
-                          Block(DemoEncodeHiddenList({})));
+      SolLoadObjectModels(BlockHolding(c.coll), BlockHolding(c.bmap),
+                          BlockHolding(DemoEncodeHiddenList({})),
+                          BlockHolding(DemoEncodeHiddenList({})));
     });
     EXPECT_NE(text.find(c.text), std::string::npos) << c.text << " / " << text;
     SolFreeHole();
   }
   // The same lists undamaged load.
   AtHoleOne();
-  SolLoadObjectModels(Block(with_model), Block(good_bmap), Block(DemoEncodeHiddenList({})),
-                      Block(DemoEncodeHiddenList({})));
+  SolLoadObjectModels(BlockHolding(with_model), BlockHolding(good_bmap),
+                      BlockHolding(DemoEncodeHiddenList({})),
+                      BlockHolding(DemoEncodeHiddenList({})));
   i32 count = 0;
   EXPECT_NE(SolList(0, &count), nullptr);
   EXPECT_EQ(count, 2);

@@ -174,13 +174,6 @@ class HoleObjectsTest : public StartupTest {
     CrsSetCurrentHole(4);
     MatLoadMaterials();
   }
-  MEMHANDLE Block(const std::string& bytes) {
-    MEMHANDLE h = 0;
-    void* p = nullptr;
-    EXPECT_EQ(MemAllocateMemory(static_cast<u32>(bytes.size()), &h, &p, MID_DATA, 0), 0);
-    std::memcpy(p, bytes.data(), bytes.size());
-    return h;
-  }
 };
 
 TEST_F(HoleObjectsTest, DescriptionBecomesFilesTheProgramLoads) {
@@ -205,8 +198,8 @@ TEST_F(HoleObjectsTest, DescriptionBecomesFilesTheProgramLoads) {
   ASSERT_EQ(objects.trees.size(), 3u);
   for (const DEMO_FILE& f : objects.silhouettes)
     WriteFile("DISC/course02/hole04/" + f.name, f.bytes);
-  SolLoadObjectModels(Block(objects.lists[0].bytes), Block(objects.lists[1].bytes),
-                      Block(objects.lists[2].bytes), Block(objects.lists[3].bytes));
+  SolLoadObjectModels(BlockHolding(objects.lists[0].bytes), BlockHolding(objects.lists[1].bytes),
+                      BlockHolding(objects.lists[2].bytes), BlockHolding(objects.lists[3].bytes));
   i32 coll_count = 0, bmap_count = 0;
   SOLID_OBJECT* coll = SolList(0, &coll_count);
   SOLID_OBJECT* bmap = SolList(1, &bmap_count);
