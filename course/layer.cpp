@@ -10,6 +10,7 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
+#include "course/plan.h"
 #include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
@@ -49,6 +50,7 @@ void WldResetLayer() {
   SolResetModule();
   FlgResetModule();
   OvlResetModule();
+  PlnResetModule();
   AnmPendingSetAltViewShown(0);
   ClbDistancesResetModule();
   RleResetModule();
@@ -81,4 +83,5 @@ void WldResetLayer() {
   ShdSetFlagSource(nullptr);
   FlgSetHooks(nullptr);
   OvlSetHooks(nullptr);
+  PlnSetHooks(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "course/overlay.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
+#include "course/plan.h"
 #include "course/shadow.h"
 #include "game/pending.h"
 #include "game/player.h"
@@ -30,6 +31,7 @@ void GamAnimationBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
 i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
 void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
+void GamPlanBall(i32 out[3]) { PlrGetBallPosition(out); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
@@ -67,6 +69,23 @@ void GamInstallHooks() {
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
+  // The ball views and the shot scene have no service yet.
+  static const PLN_HOOKS plan = {GamPlanBall,
+                                 PlrGetBallLie,
+                                 GamGetAimMarkerX,
+                                 GamSetAimMarkerX,
+                                 GamSetAimDragging,
+                                 GamGetRightClickMode,
+                                 GamSetRightClickMode,
+                                 GamGetRightClickToggle,
+                                 GamSetRightClickToggle,
+                                 GamIsOptionsBoxOpen,
+                                 PlrGetClub,
+                                 PlrUpdateStanceAndAim,
+                                 GamLoadSwingPreview,
+                                 nullptr,
+                                 nullptr};
+  PlnSetHooks(&plan);
   static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
   OvlSetHooks(&overlays);
   // The commentary, the aim drag, the options box and the ambient control have no service yet.
