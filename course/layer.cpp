@@ -2,6 +2,7 @@
 
 #include "course/course.h"
 #include "course/flag.h"
+#include "course/greengrid.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
@@ -51,6 +52,7 @@ void WldResetLayer() {
   FlgResetModule();
   OvlResetModule();
   PlnResetModule();
+  GrdResetModule();
   AnmPendingSetAltViewShown(0);
   ClbDistancesResetModule();
   RleResetModule();
@@ -84,4 +86,5 @@ void WldResetLayer() {
   FlgSetHooks(nullptr);
   OvlSetHooks(nullptr);
   PlnSetHooks(nullptr);
+  GrdSetRefreshHook(nullptr);
 }

@@ -18,8 +18,6 @@ void CrsPendingReset() {
   div_overlay_fake = DIV_OVERLAY_FAKE{};
 }
 
-void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }
-
 u16 DivInit() { return 0; }
 void DivStopAll() {}
 

@@ -6,9 +6,6 @@
 // Tests: the divots and splashes forgotten.
 void CrsPendingReset();
 
-// The green grid drawn into a photo: nothing yet.
-void GrdDrawGreenGrid(MEMHANDLE image, u16 photo);
-
 // Divots and splashes: none yet, so nothing is loaded for a course (0: effects off) and
 // nothing is stopped or drawn; the last divot and splash launched are kept for tests. The
 // divot's size follows the club and the depth of the strike.

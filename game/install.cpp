@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "course/flag.h"
+#include "course/greengrid.h"
 #include "course/overlay.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
@@ -86,6 +87,7 @@ void GamInstallHooks() {
                                  nullptr,
                                  nullptr};
   PlnSetHooks(&plan);
+  GrdSetRefreshHook(GamRefreshPlayControls);
   static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
   OvlSetHooks(&overlays);
   // The commentary, the aim drag, the options box and the ambient control have no service yet.
