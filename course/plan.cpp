@@ -60,9 +60,16 @@ void PlnRedrawShotScene() {
   if (pln_hooks.redraw_shot_scene) pln_hooks.redraw_shot_scene();
 }
 
+// The window of a wid, 0 when there is none.
+u16 PlnHandle(u16 wid) { return WinIsWindowIDInUse(wid) ? WinGetWinHandleFromWindowID(wid) : 0; }
+bool PlnShown(u16 wid) { return PlnHandle(wid) && WinIsShownByID(wid); }
+// The window's bounds {left, top, right, bottom}, right and bottom one past; false without it.
+bool PlnBounds(u16 wid, i16 bounds[4]) {
+  return PlnHandle(wid) && WinGetBoundsFromWindowID(wid, bounds) == 0;
+}
+
 void PlnSend(u16 wid, u16 message, u16 wparam = 0, u32 lparam = 0) {
-  if (const u16 window = WinGetWinHandleFromWindowID(wid))
-    WinSendMessage(window, message, wparam, lparam);
+  if (const u16 window = PlnHandle(wid)) WinSendMessage(window, message, wparam, lparam);
 }
 
 u16 PlnBigEndian16(const u8* p) { return static_cast<u16>(p[0] << 8 | p[1]); }
@@ -84,12 +91,11 @@ f64 PlnHeading0() { return CamViewHeading(0) * (2 * PLN_PI / 65536.0); }
 
 // The aim panel's horizontal centre and the limits of the marker within it.
 void PlnPanelSpan(i16* centre, i16* low, i16* high) {
-  i16 x = 0, y = 0;
-  u16 w = 640, h = 0;
-  WinGetRectFromWindowID(PLN_WID_AIMPANEL, &x, &y, &w, &h);
-  *centre = static_cast<i16>(x + w / 2);
-  *low = static_cast<i16>(x + 12);
-  *high = static_cast<i16>(x + w - 12);
+  i16 b[4] = {0, 0, 640, 480};
+  PlnBounds(PLN_WID_AIMPANEL, b);
+  *centre = static_cast<i16>((b[0] + b[2]) / 2);
+  *low = static_cast<i16>(b[0] + 12);
+  *high = static_cast<i16>(b[2] - 12);
 }
 i16 PlnClampToPanel(i32 x) {
   i16 centre, low, high;
@@ -98,7 +104,7 @@ i16 PlnClampToPanel(i32 x) {
 }
 
 bool PlnOnGameScreen(u16 window) {
-  return WinIsShownByID(PLN_WID_GAMESCREEN) && !WinTestStyle(window, WSTYLE_HIDDEN);
+  return PlnShown(PLN_WID_GAMESCREEN) && !WinTestStyle(window, WSTYLE_HIDDEN);
 }
 
 // A cross of two diagonal 5 x 5 strokes.
@@ -163,19 +169,17 @@ void PlnButtonDown(u16 window) {
   std::memcpy(pln.down, pln.last, sizeof pln.down);
   pln.marker_at_down = static_cast<i16>(PlnMarkerX());
   pln.x_at_down = PlnMarkerXFromPoint(pln.last[0], pln.last[1]);
-  if (const u16 marker = WinGetWinHandleFromWindowID(PLN_WID_AIMMARKER)) {
+  if (const u16 marker = PlnHandle(PLN_WID_AIMMARKER)) {
     WinKillTimers(marker, WIN_ANY);
-    if (const u16 screen = WinGetWinHandleFromWindowID(PLN_WID_GAMESCREEN))
-      WinKillTimers(screen, PLN_MSG_SENDSELF);
+    if (const u16 screen = PlnHandle(PLN_WID_GAMESCREEN)) WinKillTimers(screen, PLN_MSG_SENDSELF);
     PlnShowMarkerAt(pln.marker_at_down);
     WinSendMessage(marker, MSG_SHOW, 0, 0);
   }
   ScrHideCursor();
-  i16 bounds[4];
-  WinGetBoundsFromWindowID(WID_PLANVIEW, bounds);
+  i16 bounds[4] = {0, 0, 639, 479};
+  PlnBounds(WID_PLANVIEW, bounds);
   InpSetMouseWindow(bounds[0], bounds[1], bounds[2], bounds[3]);
-  if (const u16 screen = WinGetWinHandleFromWindowID(PLN_WID_GAMESCREEN))
-    WinKillTimers(screen, PLN_MSG_GOLFERSWING);
+  if (const u16 screen = PlnHandle(PLN_WID_GAMESCREEN)) WinKillTimers(screen, PLN_MSG_GOLFERSWING);
   PlnStartAimDrag(WinGetWindowID(window));
   WinPaintAndFlip(window);
   PlnRenderBallViews();
@@ -221,9 +225,9 @@ void PlnRelease() {
 
 // The main view switched to a photo of the picked point.
 void PlnSwitchMainView() {
-  const u16 screen = WinGetWinHandleFromWindowID(PLN_WID_GAMESCREEN);
+  const u16 screen = PlnHandle(PLN_WID_GAMESCREEN);
   if (screen) WinKillTimers(screen, PLN_MSG_REDRAWSCENE);
-  if (u16 box = WinGetWinHandleFromWindowID(PLN_WID_VIEWBOX)) WinDestroyWindow(&box);
+  if (u16 box = PlnHandle(PLN_WID_VIEWBOX)) WinDestroyWindow(&box);
   if (pln.picked_valid) {
     for (u16 m : {MSG_HIDE, MSG_SHOW, MSG_DISABLE, MSG_ENABLE}) PlnSend(PLN_WID_GAMESCREEN, m);
     PlnSend(PLN_WID_VIEWPANELBUTTON, MSG_ENABLE);
@@ -295,11 +299,10 @@ u16 PlnLoadCamera() {
   i32 eye[3], target[3];
   f32 fov = 0;
   if (const u16 rc = PlnParseCamera(data.data(), size, eye, target, &fov)) return rc;
-  i16 x = 0, y = 0;
-  u16 w = 0, h = 0;
-  if (WinGetRectFromWindowID(WID_PLANVIEW, &x, &y, &w, &h) == 0)
-    CamSetViewport(static_cast<i16>(w - 2), static_cast<i16>(h - 2), static_cast<i16>(x + 1),
-                   static_cast<i16>(y + 1), PLN_VIEW);
+  i16 b[4];
+  if (PlnBounds(WID_PLANVIEW, b))
+    CamSetViewport(static_cast<i16>(b[2] - b[0] - 2), static_cast<i16>(b[3] - b[1] - 2),
+                   static_cast<i16>(b[0] + 1), static_cast<i16>(b[1] + 1), PLN_VIEW);
   CamLookAt(eye, target, fov, PLN_VIEW);
   i32 pin[3], ball[3];
   CrsGetPinPosition(pin);
@@ -352,12 +355,12 @@ i16 PlnWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 void PlnPlaceWindow() {
-  const u16 window = WinGetWinHandleFromWindowID(WID_PLANVIEW);
+  const u16 window = PlnHandle(WID_PLANVIEW);
   if (!window) return;
   u16 gx = 0, gy = 0, gw = 0, gh = 0;
   AnmGetScreenPos(&gx, &gy);
   AnmGetFrameSize(&gw, &gh);
-  const bool right = gx + gw < 521 && !WinIsShownByID(PLN_WID_CLUBBAG);
+  const bool right = gx + gw < 521 && !PlnShown(PLN_WID_CLUBBAG);
   WIN_POINT at{};
   WinGetPosition(window, &at);
   const i16 x = right ? i16{PLN_RIGHT_X} : i16{PLN_LEFT_X};
@@ -396,7 +399,7 @@ u16 PlnIsPressed() { return pln.pressed; }
 
 u16 PlnPointInWindow(u16 wid, u32 point) {
   i16 bounds[4];
-  if (WinGetBoundsFromWindowID(wid, bounds) != 0 || WinTestStyleByID(wid, WSTYLE_HIDDEN)) return 0;
+  if (!PlnBounds(wid, bounds) || WinTestStyleByID(wid, WSTYLE_HIDDEN)) return 0;
   const i16 x = WinPointX(point), y = WinPointY(point);
   return x >= bounds[0] && x < bounds[2] && y >= bounds[1] && y < bounds[3];
 }
@@ -460,10 +463,10 @@ void PlnGetLastPlanPoint(i16 out[2]) {
 void PlnCutArrow(const i16 from[2], const i16 to[2], i16 out[2]) {
   out[0] = from[0];
   out[1] = from[1];
-  const u16 window = WinGetWinHandleFromWindowID(WID_PLANVIEW);
+  const u16 window = PlnHandle(WID_PLANVIEW);
   if (!window) return;
   i16 bounds[4];
-  WinGetBoundsFromWindowID(WID_PLANVIEW, bounds);
+  PlnBounds(WID_PLANVIEW, bounds);
   const i16 inside[4] = {bounds[0], bounds[1], static_cast<i16>(bounds[2] - 1),
                          static_cast<i16>(bounds[3] - 1)};
   // A line walk from the ball: the last pixel on the screen over an opaque pixel of the picture.
