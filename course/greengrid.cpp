@@ -25,6 +25,7 @@
 namespace {
 constexpr f64 GRD_M = 65536.0;
 constexpr f64 GRD_PI = 3.1415927;
+constexpr i32 GRD_FAR_PIXELS = 4096;
 
 void (*grd_refresh)() = nullptr;
 GRD_LAST grd_last{};
@@ -167,10 +168,13 @@ void GrdPlot(const GRD_DRAW& d, i32 x, i32 y, f64 ramp) {
 // each pixel's point is tested.
 void GrdSegment(const GRD_DRAW& d, const GRD_POINT& a, const GRD_POINT& b) {
   if (!a.projects || !b.projects || (!a.visible && !b.visible)) return;
+  // A step reaching far off the screen is a point close beside or behind the eye: left out.
+  for (const GRD_POINT* p : {&a, &b})
+    if (std::abs(p->screen[0]) > GRD_FAR_PIXELS || std::abs(p->screen[1]) > GRD_FAR_PIXELS) return;
   const i32 dx = b.screen[0] - a.screen[0], dy = b.screen[1] - a.screen[1];
   const i32 steps = std::max(1, std::max(std::abs(dx), std::abs(dy)));
-  const i32 sx = (dx << 16) / steps, sy = (dy << 16) / steps;
-  i32 x = a.screen[0] << 16, y = a.screen[1] << 16;
+  const i32 sx = dx * 65536 / steps, sy = dy * 65536 / steps;
+  i32 x = a.screen[0] * 65536, y = a.screen[1] * 65536;
   const bool test = !a.visible || !b.visible;
   for (i32 i = 0; i <= steps; ++i, x += sx, y += sy) {
     const f64 f = static_cast<f64>(i) / steps;
@@ -180,7 +184,8 @@ void GrdSegment(const GRD_DRAW& d, const GRD_POINT& a, const GRD_POINT& b) {
         p[k] = static_cast<i32>(a.world[k] + (static_cast<f64>(b.world[k]) - a.world[k]) * f);
       if (!GrdVisible(*d.depth, *d.frame, p)) continue;
     }
-    GrdPlot(d, (x + 0x8000) >> 16, (y + 0x8000) >> 16, a.ramp + (b.ramp - a.ramp) * f);
+    GrdPlot(d, (x + 0x8000) / 65536 - ((x + 0x8000) % 65536 < 0),
+            (y + 0x8000) / 65536 - ((y + 0x8000) % 65536 < 0), a.ramp + (b.ramp - a.ramp) * f);
   }
 }
 
@@ -213,10 +218,9 @@ void GrdDrawLine(const GRD_DRAW& d, u16 axis, f64 at, std::vector<f64> crossings
 }
 
 bool GrdGreenOutline(std::vector<i32>* outline) {
-  const HOLE_INFO* hole = CrsHoleInfo();
+  const MEMHANDLE areas = TerAreaList();
   void* data = nullptr;
-  if (!hole || !hole->area_list || MemGetPointerFromID(hole->area_list, &data) != 0 || !data)
-    return false;
+  if (!areas || MemGetPointerFromID(areas, &data) != 0 || !data) return false;
   const u8* list = static_cast<const u8*>(data);
   const i16 count = static_cast<i16>(BytGetU16(list + 4));
   for (i16 a = 0; a < count; ++a) {
