@@ -18,11 +18,13 @@
 #include "course/plan.h"
 #include "course/views.h"
 #include "game/pending.h"
+#include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "photo_fixture.h"
 #include "platform/clock.h"
+#include "platform/png.h"
 #include "platform/script.h"
 #include "swing/distances.h"
 
@@ -514,6 +516,53 @@ TEST_P(InstalledPlanTest, ARightClickOverTheGroundShowsAPhotoOfIt) {
   EXPECT_EQ(view_clicks, 0);
   // The new view's camera shows the point.
   EXPECT_TRUE(CamPointOnScreen(point, 0));
+}
+
+// Mid-drag on the game screen: the plan picture at (520, 100) with the pin's dot (colour 44),
+// the ball's (colour 1) and the arrow (colour 7) toward the aim, the marker moved.
+TEST_P(InstalledPlanTest, MidDragThePlanShowsThePinTheBallAndTheArrow) {
+  i16 start[2];
+  PointAt(0, 40, start);
+  PlnMarkerXFromPoint(start[0], start[1]);
+  const u16 plan = WinGetWinHandleFromWindowID(WID_PLANVIEW);
+  WinSendMessage(plan, MSG_LBUTTONDOWN, 0, 0);
+  i16 p[2];
+  PointAt(12 * kPi / 180, 40, p);
+  WinSendMessage(plan, MSG_LBUTTONHELD, plan, WinPackPoint(p[0], p[1]));
+  WinRedrawAll();
+  ScrUpdate();
+  const u16* frame = Primary();
+  auto at = [&](i32 x, i32 y) { return frame[y * 640 + x]; };
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  i16 pin_dot[2], ball_dot[2];
+  CamProjectPoint(pin, pin_dot, PLN_VIEW);
+  PlnBallPlanPoint(ball_dot);
+  for (i32 d : {-2, 2}) {
+    EXPECT_EQ(at(pin_dot[0] + d, pin_dot[1] - 2), MainColour(PLN_PIN_COLOUR));
+    EXPECT_EQ(at(ball_dot[0] + d, ball_dot[1] + 2), MainColour(PLN_BALL_COLOUR));
+  }
+  u32 arrow = 0;
+  for (i32 y = PLN_TOP_Y; y < PLN_TOP_Y + 250; ++y)
+    for (i32 x = PLN_RIGHT_X; x < PLN_RIGHT_X + 116; ++x)
+      arrow += at(x, y) == MainColour(PLN_ARROW_COLOUR);
+  EXPECT_GT(arrow, 20u);
+  // The marker stands where the drag moved it, over the pin's row.
+  i16 mx, my;
+  u16 mw, mh;
+  WinGetRectFromWindowID(PLN_WID_AIMMARKER, &mx, &my, &mw, &mh);
+  EXPECT_GT(mx + 12, 320 + 100);
+  EXPECT_EQ(WinIsShownByID(PLN_WID_AIMMARKER), 1);
+  if (const char* dump = std::getenv("VERDANT_PLAN_DUMP")) {
+    std::vector<u8> rgb;
+    for (i32 i = 0; i < 640 * 480; ++i)
+      rgb.insert(rgb.end(), {static_cast<u8>((frame[i] >> 11) << 3),
+                             static_cast<u8>(((frame[i] >> 5) & 63) << 2),
+                             static_cast<u8>((frame[i] & 31) << 3)});
+    PltWritePng(dump, 640, 480, rgb);
+  }
+  WinSendMessage(plan, MSG_CLICK, plan, WinPackPoint(p[0], p[1]));
+  EXPECT_EQ(WinIsShownByID(PLN_WID_AIMMARKER), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InstalledPlanTest, testing::Values(16u));
