@@ -32,7 +32,7 @@ void GamAnimationBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
 i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
 void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
-void GamPlanBall(i32 out[3]) { PlrGetBallPosition(out); }
+void GamPlanBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
