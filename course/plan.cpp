@@ -32,7 +32,6 @@ struct PLN_STATE {
   i32 picked[3];
   u16 picked_valid;
   i16 last[2];         // the last plan point
-  i16 down[2];         // where the drag began
   i16 marker_at_down;  // the aim marker's x then
   i16 x_at_down;       // the marker x of the drag's first point
   u16 pressed;
@@ -122,9 +121,10 @@ void PlnDrawArrow() {
   PlnCutArrow(ball, pln.last, end);
   if (pln.drag_wid != WID_PLANVIEW) std::memcpy(pln.last, end, sizeof end);
   ScrDrawLine(ball[0], ball[1], end[0], end[1], PLN_ARROW_COLOUR);
-  // Two strokes back from the tip, the line's direction turned by the 2.14 pairs.
+  // Two strokes back from the tip: an eighth of the line turned by the 2.14 pairs (0.375,
+  // -0.375) and (0.375, 0.375), 45 degrees either way at 0.53 of its length, doubled.
   const i32 dx = (ball[0] - end[0]) / 8, dy = (ball[1] - end[1]) / 8;
-  const i32 turns[2][2] = {{6144, -6144}, {6144, 6144}};  // (cos, sin) of 0.375
+  const i32 turns[2][2] = {{6144, -6144}, {6144, 6144}};
   for (const auto& t : turns) {
     const i32 x = (dx * t[0] - dy * t[1]) >> 14, y = (dx * t[1] + dy * t[0]) >> 14;
     ScrDrawLine(end[0], end[1], static_cast<i16>(end[0] + 2 * x), static_cast<i16>(end[1] + 2 * y),
@@ -151,11 +151,9 @@ i16 PlnDragMarkerX(i16 x, i16 y) {
   return PlnClampToPanel(pln.marker_at_down + PlnMarkerXFromPoint(x, y) - pln.x_at_down);
 }
 
-void PlnPinScreenPoint(i16 out[2]) { CrsPinScreenPoint(out); }
-
 void PlnShowMarkerAt(i16 x) {
   i16 pin[2];
-  PlnPinScreenPoint(pin);
+  CrsPinScreenPoint(pin);
   PlnSend(PLN_WID_AIMMARKER, MSG_MOVE, 0,
           WinPackPoint(static_cast<i16>(x - 12), static_cast<i16>(pin[1] - 12)));
 }
@@ -166,12 +164,10 @@ void PlnButtonDown(u16 window) {
   PlnSend(WID_FLAG, MSG_SHOW);
   PlnSetPressed();
   InpSetMousePosition(pln.last[0], pln.last[1]);
-  std::memcpy(pln.down, pln.last, sizeof pln.down);
   pln.marker_at_down = static_cast<i16>(PlnMarkerX());
   pln.x_at_down = PlnMarkerXFromPoint(pln.last[0], pln.last[1]);
   if (const u16 marker = PlnHandle(PLN_WID_AIMMARKER)) {
-    WinKillTimers(marker, WIN_ANY);
-    if (const u16 screen = PlnHandle(PLN_WID_GAMESCREEN)) WinKillTimers(screen, PLN_MSG_SENDSELF);
+    WinKillTimers(marker, PLN_MSG_SENDSELF);
     PlnShowMarkerAt(pln.marker_at_down);
     WinSendMessage(marker, MSG_SHOW, 0, 0);
   }

@@ -3,7 +3,7 @@
 // depth buffer marched over the ground) and a mask's hidden pixels keep lines out; a green
 // behind the camera gets no mask and no line; the crossings kept per line; the colour ramp and
 // the quarter blend. On the installed hole 1: the option's toggle shows a green photo again
-// without and with its grid.
+// without and with its grid (the frame written as green_grid.png).
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,11 +18,13 @@
 #include "course/photo.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "gfx/screen.h"
 #include "gfx/screen_fixture.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "photo_fixture.h"
-#include "platform/png.h"
+#include "platform/surface.h"
 #include "swing/solids.h"
 #include "tools/course_photo.h"
 #include "tools/demo_course.h"
@@ -329,13 +331,9 @@ TEST_P(InstalledGridTest, TogglingTheOptionShowsThePhotoWithoutAndWithTheGrid) {
   EXPECT_GT(changed, 2000u);
   EXPECT_GT(GrdLastDrawing()->pixels, 2000u);
   // The frame to look at.
-  if (const char* dump = std::getenv("VERDANT_GRID_DUMP")) {
-    std::vector<u8> rgb;
-    for (u16 p : with_grid)
-      rgb.insert(rgb.end(), {static_cast<u8>((p >> 11) << 3), static_cast<u8>(((p >> 5) & 63) << 2),
-                             static_cast<u8>((p & 31) << 3)});
-    PltWritePng(dump, 640, 480, rgb);
-  }
+  WinRedrawAll();
+  ScrUpdate();
+  EXPECT_TRUE(PltDumpFrame("green_grid.png"));
   CrsFreeHoleData();
 }
 

@@ -24,8 +24,8 @@
 #include "gfx/toolkit/window.h"
 #include "photo_fixture.h"
 #include "platform/clock.h"
-#include "platform/png.h"
 #include "platform/script.h"
+#include "platform/surface.h"
 #include "swing/distances.h"
 
 namespace {
@@ -518,8 +518,35 @@ TEST_P(InstalledPlanTest, ARightClickOverTheGroundShowsAPhotoOfIt) {
   EXPECT_TRUE(CamPointOnScreen(point, 0));
 }
 
+// With the club bag shown the window moves to the left and view 5 follows it; hidden again,
+// back to the right.
+TEST_P(InstalledPlanTest, TheWindowGivesWayToTheClubBag) {
+  const struct {
+    u16 bag_message;
+    i16 x;
+  } cases[] = {{MSG_SHOW, PLN_LEFT_X}, {MSG_HIDE, PLN_RIGHT_X}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    WinSendMessageByID(PLN_WID_CLUBBAG, c.bag_message, 0, 0);
+    PlnPlaceWindow();
+    i16 x, y;
+    u16 w, h;
+    WinGetRectFromWindowID(WID_PLANVIEW, &x, &y, &w, &h);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, PLN_TOP_Y);
+    EXPECT_EQ(CamGetViewport(PLN_VIEW)->left, c.x + 1);
+    i32 pin[3];
+    CrsGetPinPosition(pin);
+    i16 s[2];
+    EXPECT_EQ(CamProjectPoint(pin, s, PLN_VIEW), 0);
+    EXPECT_GE(s[0], c.x);
+    EXPECT_LT(s[0], c.x + w);
+  }
+}
+
 // Mid-drag on the game screen: the plan picture at (520, 100) with the pin's dot (colour 44),
-// the ball's (colour 1) and the arrow (colour 7) toward the aim, the marker moved.
+// the ball's (colour 1) and the arrow (colour 7) toward the aim, the marker moved; the frame
+// is written as plan_mid_drag.png.
 TEST_P(InstalledPlanTest, MidDragThePlanShowsThePinTheBallAndTheArrow) {
   i16 start[2];
   PointAt(0, 40, start);
@@ -553,14 +580,7 @@ TEST_P(InstalledPlanTest, MidDragThePlanShowsThePinTheBallAndTheArrow) {
   WinGetRectFromWindowID(PLN_WID_AIMMARKER, &mx, &my, &mw, &mh);
   EXPECT_GT(mx + 12, 320 + 100);
   EXPECT_EQ(WinIsShownByID(PLN_WID_AIMMARKER), 1);
-  if (const char* dump = std::getenv("VERDANT_PLAN_DUMP")) {
-    std::vector<u8> rgb;
-    for (i32 i = 0; i < 640 * 480; ++i)
-      rgb.insert(rgb.end(), {static_cast<u8>((frame[i] >> 11) << 3),
-                             static_cast<u8>(((frame[i] >> 5) & 63) << 2),
-                             static_cast<u8>((frame[i] & 31) << 3)});
-    PltWritePng(dump, 640, 480, rgb);
-  }
+  EXPECT_TRUE(PltDumpFrame("plan_mid_drag.png"));
   WinSendMessage(plan, MSG_CLICK, plan, WinPackPoint(p[0], p[1]));
   EXPECT_EQ(WinIsShownByID(PLN_WID_AIMMARKER), 0);
 }
