@@ -289,10 +289,10 @@ u16 GrdDrawGreenGrid(MEMHANDLE image, u16 photo) {
                   camera->sin_heading / 16384.0,
                   camera->cos_heading / 16384.0};
   const i32 eye[3] = {camera->eye_x, camera->eye_y, camera->eye_z};
-  // 1. Where the occlusion mask is taken: 3 m short of the green's nearest edge.
+  // Where the occlusion mask is taken: 3 m short of the green's nearest edge.
   const i32 edge =
       static_cast<i32>(std::trunc(TerDistanceToGreenEdge(eye))) * 65536 - GRD_EDGE_MARGIN;
-  // 2. The rotated outline, its extent and its screen box.
+  // The rotated outline, its extent and its screen box.
   std::vector<i32> turned(outline.size());
   f64 low[2] = {1e18, 1e18}, high[2] = {-1e18, -1e18};
   i16 box[4] = {1024, 1024, -1024, -1024};
@@ -312,7 +312,7 @@ u16 GrdDrawGreenGrid(MEMHANDLE image, u16 photo) {
     box[0] = std::min(box[0], s[0]), box[1] = std::min(box[1], s[1]);
     box[2] = std::max(box[2], s[0]), box[3] = std::max(box[3], s[1]);
   }
-  // 3. The colour ramp from the nearest part of the green (at least 5 m) 30 m on.
+  // The colour ramp from the nearest part of the green (at least 5 m) 30 m on.
   const f64 nearest = frame.eye[2] - std::min(high[1], frame.eye[2]);
   const f64 b = std::max(nearest, static_cast<f64>(GRD_NEAR_LIMIT));
   GRD_DEPTH depth;
@@ -322,7 +322,7 @@ u16 GrdDrawGreenGrid(MEMHANDLE image, u16 photo) {
   draw.blend_mask = DspColourDepth == 15 ? u16{GRD_MASK_555} : u16{GRD_MASK_565};
   draw.depth = &depth;
   draw.frame = &frame;
-  // 4. The occlusion mask over the box, when the green is in front.
+  // The occlusion mask over the box, when the green is in front.
   MEMHANDLE mask = 0;
   if (in_front && box[0] <= box[2] && box[1] <= box[3]) {
     if (box[0] < GRD_SNAP_PIXELS) box[0] = 0;
@@ -341,7 +341,7 @@ u16 GrdDrawGreenGrid(MEMHANDLE image, u16 photo) {
     grd_last.masked = 1;
   }
   std::memcpy(grd_last.box, box, sizeof box);
-  // 5. The crossings of the whole-metre lines of both directions.
+  // The crossings of the whole-metre lines of both directions.
   std::vector<u16> counts(2 * GRD_MAX_LINES);
   std::vector<i32> cross(2 * GRD_MAX_LINES * GRD_MAX_CROSSINGS);
   auto table = [&](u16 axis) {
@@ -353,7 +353,7 @@ u16 GrdDrawGreenGrid(MEMHANDLE image, u16 photo) {
   for (u16 axis = 0; axis < 2; ++axis)
     GrdCrossings(turned.data(), n, axis, first[axis], counts.data() + axis * GRD_MAX_LINES,
                  table(axis));
-  // 6. The depth lists, 7-11. the lines.
+  // The depth lists, then the lines.
   GrdBuildDepthLists(frame, std::max(nearest, GRD_M), frame.eye[2] - low[1], &depth);
   void* pixels = nullptr;
   void* mask_bytes = nullptr;
@@ -365,14 +365,13 @@ u16 GrdDrawGreenGrid(MEMHANDLE image, u16 photo) {
     for (u16 axis = 0; axis < 2; ++axis)
       for (u16 k = 1; k < GRD_MAX_LINES; ++k) {
         const u16 count = counts[axis * GRD_MAX_LINES + k];
-        grd_last.most_crossings = std::max(grd_last.most_crossings, count);
         const f64 at = first[axis] + k * GRD_M;
         if (count < 2 || (axis == 1 && at >= frame.eye[2])) continue;
         const i32* c = table(axis)[k];
         GrdDrawLine(draw, axis, at, std::vector<f64>(c, c + count));
       }
   }
-  // 12. The working blocks freed, the objects of the current photo selected again.
+  // The working blocks freed, the objects of the current photo selected again.
   MemFreeMemory(&mask);
   SolSelectForCurrentPhoto();
   return 1;

@@ -36,11 +36,10 @@ u16 GrdRampColour(f64 value, f64 near_bound, f64 far_bound);
 // The quarter blend of a pixel toward a colour.
 u16 GrdBlend(u16 pixel, u16 colour, u16 mask);
 // Tests: what the last drawing did: the green's screen box (left, top, right, bottom), whether
-// it had an occlusion mask, the crossings kept on the fullest line, the pixels drawn.
+// it had an occlusion mask, the pixels drawn.
 struct GRD_LAST {
   i16 box[4];
   u16 masked;
-  u16 most_crossings;
   u32 pixels;
 };
 const GRD_LAST* GrdLastDrawing();
