@@ -19,9 +19,11 @@
 #include "course/views.h"
 #include "gfx/screen_fixture.h"
 #include "platform/clock.h"
+#include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/pending.h"
 #include "tools/demo_divots.h"
+#include "tools/demo_swing.h"
 
 namespace {
 const i32 M = 65536;
@@ -470,11 +472,7 @@ TEST_P(DivotTest, SettlingAndTheWaitAfterTheShot) {
   DivLaunchSplash(1, 100, ball);
   DIV_EFFECT* sand = DivGetEffect(0);
   DivLaunchSplash(2, 100, ball);
-  // A sand spray of the left side, as a stance would give it.
-  sand->group = DivGetGroup(DIV_SAND_SPRAY, 2, 0);
-  sand->second = DivGetGroup(DIV_SAND_SPRAY, 2, 2);
   DivSettleAll();
-  EXPECT_EQ(sand->group, DivGetGroup(DIV_SAND_SPRAY, 2, 2));
   EXPECT_EQ(DivGetEffect(1)->visible, 0) << "the scar";
   EXPECT_TRUE(DivGetEffect(1)->active);
   EXPECT_TRUE(DivGetEffect(2)->active && DivGetEffect(2)->visible);
@@ -502,6 +500,52 @@ TEST_P(DivotTest, SettlingAndTheWaitAfterTheShot) {
   frames_run = 0;
   DivWaitUntilDone();
   EXPECT_EQ(frames_run, 0u);
+}
+
+// The side of the divots and sprays from the stance swing's angle, negated for a right-hander;
+// settling turns a spray to the mirrored side.
+TEST_P(DivotTest, TheStanceGivesTheSideAndSettlingMirrorsTheSprays) {
+  const i16 angles[] = {20, 11, 10, 0, -10, -11, -20};
+  std::vector<SWING_INFO> swings;
+  for (i16 a : angles) {
+    SWING_INFO s{};
+    s.identity = {{'P', 'T'}, a, 0, 0, 40, 0, 50, 0};
+    s.linkage = DemoOneSwingLinkage();
+    s.club_mask = 0x7FFFF;
+    swings.push_back(s);
+  }
+  LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS"});
+  WriteFile("SWINGS/MPLR0001/SWING.BIN", DemoEncodeSwingCatalogue(SWG_VERSION, 255, swings));
+  ASSERT_EQ(SwgLoadSwingInfo(1), 0);
+  PthSetPath(PTH_CD, "DISC\\");
+  CfgClearCourseInstalled(1);
+  Load();
+  static u8 stance;
+  static u16 left;
+  static const DIV_HOOKS hooks = {[] { return stance; }, [] { return left; }, nullptr, nullptr};
+  DivSetHooks(&hooks);
+  const struct {
+    u8 swing;
+    u16 left, side;
+  } cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1}, {5, 0, 2},
+               {6, 0, 2}, {0, 1, 2}, {1, 1, 2}, {3, 1, 1}, {6, 1, 0}};
+  i32 ball[3];
+  Point(0, 0, -20, ball);
+  for (const auto& c : cases) {
+    stance = c.swing;
+    left = c.left;
+    DivLaunchDivot(-1, 1, 0, 15, 0.8f, 0, ball);
+    EXPECT_EQ(DivGetEffect(0)->group, DivGetGroup(DIV_FLYING_DIVOT, 2, c.side)) << int{c.swing};
+    EXPECT_EQ(DivGetEffect(1)->group, DivGetGroup(DIV_DIVOT_SCAR, 2, c.side)) << int{c.swing};
+    for (i32 kind : {2, 3}) {
+      DivLaunchSplash(kind, 100, ball);
+      const DIV_EFFECT* spray = DivGetEffect(0);
+      const u16 k = kind == 2 ? DIV_SAND_SPRAY : DIV_ROUGH_SPRAY, size = kind == 2 ? 2 : 0;
+      EXPECT_EQ(spray->group, DivGetGroup(k, size, c.side)) << kind << " " << int{c.swing};
+      DivSettleAll();
+      EXPECT_EQ(spray->group, DivGetGroup(k, size, 2 - c.side)) << kind << " " << int{c.swing};
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DivotTest, ::testing::Values(15u, 16u));
