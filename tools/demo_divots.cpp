@@ -69,13 +69,14 @@ std::vector<std::vector<u8>> DemoFan(u16 w, u16 h, u16 frames, u32 grains, u16 s
     DEMO_RANDOM r{seed};
     const f64 t = (f + 1.0) / frames;  // of the flight, 0..1
     for (u32 i = 0; i < grains; ++i) {
-      const f64 angle = lean + (r.Next() - 0.5) * 1.3;  // from the vertical
-      const f64 speed = 0.55 + 0.45 * r.Next();
+      const f64 angle = lean + (r.Next() - 0.5) * 1.9;      // from the vertical
+      const f64 speed = 0.15 + 0.85 * std::sqrt(r.Next());  // a few slow ones stay low
       const f64 late = r.Next() * 0.25;  // grains leave a little after each other
       const f64 tt = std::max(0.0, t - late) / (1 - late);
       const f64 rise = speed * 4 * tt * (1 - tt);  // up and back down
-      const f64 x = w / 2.0 + std::sin(angle) * speed * tt * w * 0.55 + (r.Next() - 0.5) * 3;
-      const f64 y = h - 3 - rise * (h - 6) * std::cos(angle);
+      const f64 out = std::sqrt(tt);               // thrown out fast, slowing
+      const f64 x = w / 2.0 + std::sin(angle) * speed * out * w * 0.45 + (r.Next() - 0.5) * 3;
+      const f64 y = h - 3 - rise * (h - 6) * (0.4 + 0.6 * std::cos(angle));
       const f64 shade = 0.25 + 0.7 * r.Next() * (1 - tt * 0.3);
       if (cuttings) {
         const f64 spin = r.Next() * DEMO_PI + tt * 6;
@@ -152,17 +153,22 @@ std::vector<std::vector<u8>> DemoCrown(u16 frames) {
     DEMO_CANVAS c(w, h);
     DEMO_RANDOM r{77};
     const f64 t = (f + 1.0) / frames;
-    for (u32 i = 0; i < 260; ++i) {
+    // The crown's sheet: from the water up to where its spray has risen, thinning upward.
+    for (u32 i = 0; i < 90; ++i) {
       const f64 around = r.Next() * 2 * DEMO_PI;
       const f64 speed = 0.6 + 0.4 * r.Next();
-      const f64 rise = speed * 4 * t * (1 - t);
-      const f64 spread = 6 + 30 * t * speed;
-      const f64 x = w / 2.0 + std::cos(around) * spread;
-      const f64 y = h - 6 - rise * (h - 14) * (0.6 + 0.4 * std::fabs(std::sin(around * 3))) +
-                    std::sin(around) * 3;
-      const f64 fade = 1 - 0.6 * t;
-      c.Spray(x, y, 1.2 + 1.8 * r.Next(),
-              static_cast<u8>(std::clamp(15 * fade * (0.6 + 0.4 * r.Next()), 1.0, 15.0)));
+      const f64 rise = speed * 4 * t * (1 - t) * (0.6 + 0.4 * std::fabs(std::sin(around * 3)));
+      const f64 spread = 5 + 18 * std::sqrt(t) * speed;
+      const f64 x = w / 2.0 + std::cos(around) * spread, base = h - 6 + std::sin(around) * 3;
+      const f64 top = rise * (h - 14);
+      const f64 fade = 1 - 0.5 * t;
+      for (f64 up = 0; up <= top; up += 1.5)
+        c.Spray(x + std::cos(around) * up * 0.25, base - up, 1.0 + 0.8 * (1 - up / (top + 1)),
+                static_cast<u8>(std::clamp(15 * fade * (1 - 0.5 * up / (top + 1)), 1.0, 15.0)));
+      // Drops thrown off its rim, falling back once it has risen.
+      const f64 drop = std::max(0.0, t - 0.3) * 30 * r.Next();
+      c.Spray(x + std::cos(around) * (top * 0.25 + drop), base - top + drop * drop / 30,
+              1.0 + r.Next(), static_cast<u8>(std::clamp(13 * fade, 1.0, 15.0)));
     }
     // The foam ring on the water.
     for (f64 a = 0; a < 2 * DEMO_PI; a += 0.05) {
