@@ -380,6 +380,22 @@ TEST_P(DivotTest, TheHeightFollowsTheDepthWithinItsLimits) {
     EXPECT_EQ(e->x0, 320 - 40 * c.height / 80);
     EXPECT_EQ(e->y0, 240 - 76 * c.height / 80);
   }
+  // The sand spray's depth 1 m beyond its point while the golfer faces away from the camera
+  // (picture angles below 90 or above 270 degrees), else 1 m this side of it.
+  i32 bunker[3];
+  Point(0, 0, -20, bunker);
+  const struct {
+    u16 angle;
+    i32 depth;
+  } sides[] = {{0, -21 * M},   {60, -21 * M},  {90, -19 * M},
+               {180, -19 * M}, {270, -19 * M}, {300, -21 * M}};
+  for (const auto& side : sides) {
+    AnmPendingSetAltViewAngle(side.angle);
+    DivLaunchSplash(2, 50, bunker);
+    EXPECT_EQ(DivGetEffect(0)->depth, side.depth) << side.angle;
+    DivLaunchSplash(3, 50, bunker);
+    EXPECT_EQ(DivGetEffect(0)->depth, -20 * M) << "the rough spray at its point";
+  }
   // Behind the camera, or off the screen: not started.
   i32 behind[3], aside[3];
   Point(0, 0, 10, behind);

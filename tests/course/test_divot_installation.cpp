@@ -125,45 +125,39 @@ bool Water(u16 code) { return code == 18 || code == 21; }
 bool Fairway(u16 code) { return code == GND_FAIRWAY; }
 bool Rough(u16 code) { return code >= GND_LIGHT_ROUGH && code <= GND_HEAVY_ROUGH; }
 
+// Each effect some frames in, over the photo that sees its ground nearest to a distance: the
+// sand splash near its height, the divot in its flight with the scar behind it, the rough
+// spray, the water splash in the pond; each changes pixels of its rectangle.
 TEST_P(InstalledDivotTest, TheEffectsShowInTheCoursePhotos) {
   ASSERT_EQ(DivDivotsOn(), 1) << "the installation's divot01.grp";
   ASSERT_EQ(DivSplashesOn(), 1);
-  i32 sand[3], water[3], fairway[3], rough[3];
-
-  const u32 tick = 1193046 / 40;
-  // The sand splash at its height, a third of the way through.
-  ASSERT_TRUE(ShowPhotoOf(Sand, 15, sand));
-  OvlBeginShot();
-  DivLaunchSplash(2, 60, sand);
-  ASSERT_TRUE(DivGetEffect(0)->active);
-  DivSetFrameTime(0);
-  EXPECT_GT(Dump("sand", 6 * static_cast<u32>(DivGetEffect(0)->ticks_per_frame), 0), 20u);
-  OvlEndShot();
-
-  // The divot a few frames into its flight, the scar behind it.
-  ASSERT_TRUE(ShowPhotoOf(Fairway, 6, fairway));
-  OvlBeginShot();
-  DivLaunchDivot(-1, 1, 0, CLB_7I, 0.9f, 0.3f, fairway);
-  ASSERT_TRUE(DivGetEffect(0)->active && DivGetEffect(1)->active);
-  for (u32 frame = 0; frame < 6; ++frame) DivSetFrameTime(frame * tick);
-  EXPECT_GT(Dump("divot", 6 * tick, 0), 3u);
-  OvlEndShot();
-
-  ASSERT_TRUE(ShowPhotoOf(Rough, 10, rough));
-  OvlBeginShot();
-  DivLaunchSplash(3, 100, rough);
-  ASSERT_TRUE(DivGetEffect(0)->active);
-  DivSetFrameTime(0);
-  EXPECT_GT(Dump("rough", 4 * static_cast<u32>(DivGetEffect(0)->ticks_per_frame), 0), 10u);
-  OvlEndShot();
-
-  ASSERT_TRUE(ShowPhotoOf(Water, 20, water));
-  OvlBeginShot();
-  DivLaunchSplash(1, 100, water);
-  ASSERT_TRUE(DivGetEffect(2)->active);
-  DivSetFrameTime(0);
-  EXPECT_GT(Dump("water", 5 * static_cast<u32>(DivGetEffect(2)->ticks_per_frame), 2), 40u);
-  OvlEndShot();
+  const struct {
+    const char* name;
+    bool (*kind)(u16 code);
+    f64 metres;
+    void (*launch)(const i32 at[3]);
+    u16 slot;
+    u32 frames, changed;
+  } scenes[] = {
+      {"sand", Sand, 15, [](const i32 at[3]) { DivLaunchSplash(2, 60, at); }, 0, 6, 20},
+      {"divot", Fairway, 6,
+       [](const i32 at[3]) { DivLaunchDivot(-1, 1, 0, CLB_7I, 0.9f, 0.3f, at); }, 0, 6, 3},
+      {"rough", Rough, 10, [](const i32 at[3]) { DivLaunchSplash(3, 100, at); }, 0, 4, 10},
+      {"water", Water, 20, [](const i32 at[3]) { DivLaunchSplash(1, 100, at); }, 2, 5, 40},
+  };
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    i32 at[3];
+    ASSERT_TRUE(ShowPhotoOf(scene.kind, scene.metres, at));
+    OvlBeginShot();
+    scene.launch(at);
+    const DIV_EFFECT* e = DivGetEffect(scene.slot);
+    ASSERT_TRUE(e->active);
+    const u32 ticks = static_cast<u32>(e->ticks_per_frame);
+    for (u32 frame = 0; frame < scene.frames; ++frame) DivSetFrameTime(frame * ticks);
+    EXPECT_GT(Dump(scene.name, scene.frames * ticks, scene.slot), scene.changed);
+    OvlEndShot();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InstalledDivotTest, testing::Values(15u, 16u));
