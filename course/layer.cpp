@@ -1,13 +1,13 @@
 #include "course/layer.h"
 
 #include "course/course.h"
+#include "course/divot.h"
 #include "course/flag.h"
 #include "course/greengrid.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
 #include "course/overlay.h"
-#include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
@@ -43,7 +43,7 @@ void WldResetLayer() {
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
-  CrsPendingReset();
+  DivResetModule();
   OccResetModule();
   PhoResetModule();
   CldResetModule();
@@ -54,6 +54,7 @@ void WldResetLayer() {
   PlnResetModule();
   GrdResetModule();
   AnmPendingSetAltViewShown(0);
+  AnmPendingSetAltViewAngle(0);
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
@@ -85,6 +86,8 @@ void WldResetLayer() {
   ShdSetFlagSource(nullptr);
   FlgSetHooks(nullptr);
   OvlSetHooks(nullptr);
+  OvlSetClient(nullptr);
+  DivSetHooks(nullptr);
   PlnSetHooks(nullptr);
   GrdSetRefreshHook(nullptr);
 }

@@ -2,6 +2,7 @@
 #include "game/install.h"
 
 #include "core/error.h"
+#include "course/divot.h"
 #include "course/flag.h"
 #include "course/greengrid.h"
 #include "course/overlay.h"
@@ -90,6 +91,9 @@ void GamInstallHooks() {
   GrdSetRefreshHook(GamRefreshPlayControls);
   static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
   OvlSetHooks(&overlays);
+  // The shot view's frame has no service yet: the wait after a shot ends the effects at once.
+  static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, nullptr, nullptr};
+  DivSetHooks(&divots);
   // The commentary, the aim drag, the options box and the ambient control have no service yet.
   static const QCB_HOOKS presentation = {
       GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
