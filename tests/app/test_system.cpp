@@ -10,6 +10,8 @@
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
+#include "game/game.h"
+#include "game/options.h"
 #include "game/pending.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
@@ -53,6 +55,8 @@ class GameMainTest : public StartupTest {
     MemResetModule();
     WinResetModule();
     GamPendingReset();
+    GamResetModule();
+    GopResetModule();
     calls_.clear();
     SysSetRecorder([](const char* call) { calls_.push_back(call); });
     QuitByScript();
