@@ -147,6 +147,21 @@ TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
   EXPECT_EQ(OptGetOption(OPT_PHOTO_GAMMA), 0);
 }
 
+// The game's own start-up runs inside the game main: its ball drawing blocks exist from there
+// on, and its stage of the shutdown frees them.
+TEST_F(GameMainTest, TheGameStartsWithItsBallBlocksAndItsShutdownStageLeavesNone) {
+  static std::vector<u16> counts;  // at the call after GamInit and as the stage after it begins
+  counts.clear();
+  SysSetRecorder([](const char* call) {
+    calls_.push_back(call);
+    const std::string c = call;
+    if (c == "PlrResetAll()" || c == "stage 6")
+      counts.push_back(MemCountBlocks(GAM_BALL_DRAWING_ID));
+  });
+  ASSERT_EQ(SysGameMain(), 0);
+  EXPECT_EQ(counts, (std::vector<u16>{4, 0}));
+}
+
 // A stored calibration the start-up refuses runs the calibration screen with its intro; Escape
 // there is fatal.
 TEST_F(GameMainTest, InvalidCalibrationRunsTheCalibrationScreenWhoseEscapeIsFatal) {
