@@ -19,8 +19,9 @@ u16 SvrCreateSaveFolders();
 void SvrDeleteTempFiles();
 void SvrFreeRoundIndex();
 
-// Music.
 void GamPendingReset();  // tests: no commentary
+
+// The main menu and music.
 void GamGoToMainMenu();
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);

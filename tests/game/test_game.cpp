@@ -228,9 +228,12 @@ TEST_P(GameStartCaseTest, StartsAndShutsDownOnce) {
   if (c.failing_allocation != NO_FAILURE) ErrSetShutdownGuard();
   CfgSetCDROMSpeed(4);
 
+  const u32 services_before = ServiceStreamCount();
   EXPECT_EQ(GamInit(), c.status);
   EXPECT_EQ(allocated, c.allocated);
   if (c.status == 0) {
+    // Around the intro, after the photo cache, the CD-ROM speed and the temporary files.
+    EXPECT_GE(ServiceStreamCount() - services_before, 5u);
     EXPECT_EQ(MemCountBlocks(GAM_BALL_DRAWING_ID), c.allocated.size());
     EXPECT_EQ(GamIsPageFlipping(), c.page_flipping);
     EXPECT_EQ(CfgGetCDROMSpeed(), 10u);
