@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "game/game.h"  // the game-flow state, which its callers used to take from here
 #include "gfx/toolkit/window.h"
 
 // The club choice: the putter on the green and the apron, the current club elsewhere; made
