@@ -189,7 +189,7 @@ TEST_F(GameStartTest, AScreenClassTakesTheProcedureInstalledForItAndThePendingOn
   WinCreateRootWindow(GAM_ROOT_CHILD_SLOTS);
   GamRegisterClasses();
   for (const auto& c : cases) {
-    if (c.id > 512 || c.id == CLS_PLANVIEW) continue;
+    if (c.id > 512) continue;
     EXPECT_EQ(WinGetClassProcedure(c.id) == RecordingProc, c.accepted == 1) << c.id;
   }
   GamSetScreenClassProc(187, nullptr);
