@@ -34,6 +34,7 @@
 
 #include "core/error.h"
 #include "core/packfile.h"
+#include "game/options.h"
 #include "game/player.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
@@ -220,6 +221,16 @@ std::string DemoSampleSkyMask() {
          std::string(1, '\0');
 }
 
+// The match set-up of the middle skill level as the program writes it.
+std::string DemoSampleMatchSetup() {
+  GopApplyPreset(1);
+  MATCH_SETUP setup;
+  GopCopySetup(&setup);
+  u8 bytes[GOP_SETUP_BYTES];
+  GopEncodeSetup(&setup, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 // A new player's slot as the program stores it, named as a player would be.
 std::string DemoSamplePlayerSlot() {
   PLAYER_SLOT slot{};
@@ -278,7 +289,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "HIDDEN.HDN",  DemoSampleHiddenList(),
               folder + "TREE.WTF",    DemoSampleSilhouette("tree", 1),
               folder + "BUSH.WTF",    DemoSampleSilhouette("bush", 2),
-              folder + "PLAYER.SLT",  DemoSamplePlayerSlot()};
+              folder + "PLAYER.SLT",  DemoSamplePlayerSlot(),
+              folder + "MATCH.SET",   DemoSampleMatchSetup()};
 }
 
 // A check of the program's own readers that fails ends the tool through a fatal error.
