@@ -247,3 +247,160 @@ TEST_P(HoleClipFilesTest, TheMatteGoesIntoTheFlightSlot) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HoleClipFilesTest, ::testing::Values(16u, 15u));
 }  // namespace
+
+namespace {
+using namespace clip_test;
+
+// A camera at the eye looking along -z (or +z), level.
+CAMERA_VIEW Looking(bool toward_minus_z) {
+  return {0, Metres(2), 0,   0,  static_cast<i16>(toward_minus_z ? 16384 : -16384),
+          0, 16384,     400, 400};
+}
+
+class HoleClipPlayTest : public HoleClipTest {
+ protected:
+  // A clip of 2 x 2 frames over these cameras, opened.
+  void Open(u32 video, const std::vector<CAMERA_VIEW>& cameras) {
+    WriteHoleFile("B.QVF", Encode(Frames(2, 2, video, Noise), {true, 6, false, false}).bytes);
+    const i32 eye[3] = {0, Metres(2), 0};
+    WriteHoleFile("B.VID", DemoEncodeClipCameras(eye, cameras));
+    ASSERT_EQ(VidOpenHoleClip(), 0);
+    ASSERT_EQ(VidIsOpen(), 1);
+  }
+};
+
+TEST_P(HoleClipPlayTest, TheShotFramesAreTheLastThatShowThePoint) {
+  const struct {
+    i32 last;  // the last camera frame that looks at the point; -1 none
+    u16 first_frame, last_frame;
+    i16 duration;
+  } cases[] = {{60, 12, 60, 4000}, {30, 0, 30, 4000}, {10, 0, 10, 3333}, {-1, 0, 0, 2500}};
+  const i32 point[3] = {0, Metres(2), Metres(-50)};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    std::vector<CAMERA_VIEW> cameras;
+    for (i32 k = 0; k < 70; ++k) cameras.push_back(Looking(k <= c.last));
+    Open(70, cameras);
+    u16 first = 99, last = 99;
+    i16 duration = 0;
+    VidFindShotFrames(point, 5000, &first, &last, &duration);
+    EXPECT_EQ(first, c.first_frame);
+    EXPECT_EQ(last, c.last_frame);
+    EXPECT_EQ(duration, c.duration);
+  }
+}
+
+TEST_P(HoleClipPlayTest, FramesAreEnlargedIntoTheWindowKeyPixelsKeepingWhatWasThere) {
+  // Frames change every second frame only, so odd frames hold the key everywhere; frame 12's
+  // top left pixel is transparent.
+  auto paint = [](u32 x, u32 y, u32 f, u8 rgb[3]) { Gradient(x, y, f / 2 * 2, rgb); };
+  auto hole = [](u32 x, u32 y, u32 f) { return x == 0 && y == 0 && f >= 12; };
+  const u16 w = 8, h = 6, pitch = 2 * w + 8;
+  const DEMO_CLIP clip = Encode(Frames(w, h, 14, paint, hole), {true, 6, true, false});
+  WriteHoleFile("B.QVF", clip.bytes);
+  const std::vector<CAMERA_VIEW> cameras = Cameras(16);
+  WriteHoleFile("B.VID", DemoEncodeClipCameras(EYE, cameras));
+  ASSERT_EQ(VidOpenHoleClip(), 0);
+
+  const u16 sentinel = 0x1234;
+  MEMHANDLE target = 0;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(u32{pitch} * (h + 8) * 2, &target, &p, MID_VID, 0), 0);
+  u16* out = static_cast<u16*>(p);
+  std::fill(out, out + pitch * (h + 8), sentinel);
+  const std::vector<u16> shown = InLayout(clip.frames[12], GetParam());
+  // Seeking to 13 with keyframes every 6 decodes 12 and 13: the pixel transparent from 12 on
+  // is still the sentinel, and 13's key pixels show 12.
+  ASSERT_EQ(VidSeekFrame(target, 13), 0);
+  EXPECT_EQ(VidGetCurrentFrame(), 13);
+  for (u32 r = 0; r < h + 8u; ++r)
+    for (u32 x = 0; x < pitch; ++x) {
+      const bool inside = r >= 4 && r < 4u + h && x >= 4 && x < 4u + 2 * w;
+      const u16 want = inside && (r != 4 || x > 5) ? shown[(r - 4) * w + (x - 4) / 2] : sentinel;
+      ASSERT_EQ(out[r * pitch + x], want) << r << "," << x;
+    }
+  EXPECT_TRUE(SameCamera(*CamGetView(VID_CLIP_VIEW), cameras[13 + 2]));
+  // The next frame is 14: past the video frames, nothing.
+  EXPECT_EQ(VidDecodeNextFrame(target), 0);
+  EXPECT_EQ(VidGetCurrentFrame(), 13);
+
+  // A target smaller than the picture is written only where it reaches.
+  MEMHANDLE small = 0;
+  const u32 small_pixels = pitch * 6 + 9;
+  ASSERT_EQ(MemAllocateMemory(small_pixels * 2, &small, &p, MID_VID, 0), 0);
+  u16* little = static_cast<u16*>(p);
+  std::fill(little, little + small_pixels, sentinel);
+  ASSERT_EQ(VidSeekFrame(small, 0), 0);
+  const std::vector<u16> first = InLayout(clip.frames[0], GetParam());
+  EXPECT_EQ(little[5 * pitch + 4], first[1 * w + 0]);
+  EXPECT_EQ(little[6 * pitch + 8], first[2 * w + 2]);
+  EXPECT_EQ(little[6 * pitch + 3], sentinel);
+  MemFreeMemory(&small);
+  MemFreeMemory(&target);
+}
+
+// A record of a camera tower 40 m behind a pin at the origin, the play along +z: the target
+// from `from` to `to` metres along z (the front of the green at key 48), the field of view
+// narrowing from 28 to 18 to 14 degrees.
+VID_CLIP_RECORD Tower(f64 from, f64 front, f64 to, f32 last_fov = 14.0f) {
+  VID_CLIP_RECORD r{};
+  r.letter = 'B';
+  r.frames = 96;
+  r.eye[0] = 0, r.eye[1] = Metres(10), r.eye[2] = Metres(40);
+  r.target[0] = Track(0, 0, 0, 48);
+  r.target[1] = Track(0, 0, 0, 48);
+  r.target[2] = Track(Metres(from), Metres(front), Metres(to), 48);
+  r.field_of_view = {{28.0f, 18.0f, last_fov}, 48};
+  return r;
+}
+
+TEST_P(HoleClipPlayTest, TheChoiceWantsAShotThatEndsInViewAndRunsWithThePan) {
+  Open(4, Cameras(6));
+  const f64 nan = std::nan("");
+  const struct {
+    const char* what;
+    VID_CLIP_RECORD record;
+    f64 start, end, end_x;  // along z, metres
+    u16 chosen;
+  } cases[] = {
+      {"an approach to the pin", Tower(-100, -20, 0), -120, -2, 0, 1},
+      {"a shot of just over 30 m", Tower(-100, -20, 0), -32.0 - 1 / 65536.0, -2, 0, 1},
+      {"a shot of 30 m", Tower(-100, -20, 0), -32, -2, 0, 0},
+      {"against the pan", Tower(-100, -20, 0), 30, -2, 0, 0},
+      {"ending out of view", Tower(-100, -20, 0), -120, -2, 30, 0},
+      {"ending beyond the reach", Tower(-100, -20, 0, 120.0f), -120, -2, 0, 0},
+      // A pan under 10 m goes by the eye: away from it runs with the clip.
+      {"a short pan toward the eye", Tower(-3, -2, 0), -120, -2, 0, 1},
+      {"a short pan away from the eye", Tower(0, -2, -3), -120, -2, 0, 1},
+      {"a short pan, the shot toward it", Tower(0, -2, -3), 30, -2, 0, 0},
+      {"a field of view of 0", Tower(-100, -20, 0, 0.0f), -120, -2, 0, 0},
+      {"a field of view of 180", Tower(-100, -20, 0, 180.0f), -120, -2, 0, 0},
+      {"no field of view", Tower(-100, -20, 0, static_cast<f32>(nan)), -120, -2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VID_CLIP_RECORD r = c.record;
+    if (std::string(c.what) == "a field of view of 0") r.field_of_view = {{0, 0, 0}, 48};
+    WriteHoleFile(".LST", DemoEncodeClipList({r}));
+    ASSERT_EQ(VidLoadClipList(), 0);
+    const i32 start[3] = {0, 0, Metres(c.start)}, end[3] = {Metres(c.end_x), 0, Metres(c.end)};
+    EXPECT_EQ(VidChooseClip(start, end), c.chosen);
+  }
+  // View 2 is left with the last record's camera; none without a clip.
+  WriteHoleFile(".LST", DemoEncodeClipList({Tower(-100, -20, 0), Tower(-90, -30, -5)}));
+  ASSERT_EQ(VidLoadClipList(), 0);
+  const i32 start[3] = {0, 0, Metres(-120)}, end[3] = {0, 0, Metres(-2)};
+  EXPECT_EQ(VidChooseClip(start, end), 1);
+  const VID_CLIP_RECORD second = Tower(-90, -30, -5);
+  i32 target[3];
+  for (int k = 0; k < 3; ++k) target[k] = VidTrackValue(second.target[k], 96, 85);
+  CamSetViewport(256, 192, 364, 28, 5);
+  CamLookAt(second.eye, target, VidAngleTrackValue(second.field_of_view, 96, 85) * 3.1415927f / 180,
+            5);
+  EXPECT_TRUE(SameCamera(*CamGetView(VID_CLIP_VIEW), *CamGetView(5)));
+  VidFreeClipBlocks();
+  EXPECT_EQ(VidChooseClip(start, end), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HoleClipPlayTest, ::testing::Values(16u, 15u));
+}  // namespace
