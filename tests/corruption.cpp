@@ -237,15 +237,16 @@ std::vector<CORRUPT_FIELD> CorruptNumbersOf(const std::string& text) {
 void CorruptRun(const std::vector<CORRUPT_CASE>& cases,
                 const std::function<void(const CORRUPT_CASE&)>& run, u32 limit_seconds) {
   WATCHDOG watchdog(limit_seconds);
+  testing::internal::CaptureStdout();
   for (const CORRUPT_CASE& c : cases) {
     watchdog.Begin(c.what);
     run(c);
   }
+  testing::internal::GetCapturedStdout();
 }
 
 std::string CorruptFatalText(const std::function<void()>& f) {
   ErrSetExitPath(nullptr, nullptr);
-  testing::internal::CaptureStdout();
   std::string text;
   try {
     f();
@@ -254,7 +255,6 @@ std::string CorruptFatalText(const std::function<void()>& f) {
     text = ErrGetKeptText();
     if (text.empty()) text = "(no text)";
   }
-  testing::internal::GetCapturedStdout();
   ErrResetModule();
   return text;
 }

@@ -48,16 +48,16 @@ std::vector<CORRUPT_FIELD> CorruptTable(size_t first, u32 count, size_t record,
 // A decimal field for every run of digits (with a leading minus sign) in a text.
 std::vector<CORRUPT_FIELD> CorruptNumbersOf(const std::string& text);
 
-// Runs every case; a case that has not finished after `limit_seconds` ends the test program
-// with its name on standard error (a hang is a fault, however slow the machine: the bound is
-// generous and no result depends on it).
+// Runs every case, standard output not shown; a case that has not finished after
+// `limit_seconds` ends the test program with its name on standard error (a hang is a fault,
+// however slow the machine: the bound is generous and no result depends on it).
 void CorruptRun(const std::vector<CORRUPT_CASE>& cases,
                 const std::function<void(const CORRUPT_CASE&)>& run, u32 limit_seconds = 120);
 
 // Runs f with the fatal-error routine intercepted through the tests' exit seam: the fatal text
 // ("" when f ran to its end; the exit status must be 1). The program's shutdown is taken off
 // the exit path for good, so that a refusal leaves the case's process as it was for the next
-// case, and the error state is cleared after it. Standard output is not shown.
+// case, and the error state is cleared after it.
 std::string CorruptFatalText(const std::function<void()>& f);
 
 // The bytes in a heap block of exactly their size, so that the sanitizer sees a read past

@@ -10,9 +10,12 @@
 
 #include "core/error.h"
 #include "corruption.h"
+#include "course/zbuffer.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
+#include "tools/demo_course.h"
 #include "video/clip_fixture.h"
+#include "video/hole_clip_fixture.h"
 #include "video/named.h"
 
 namespace {
@@ -107,14 +110,15 @@ std::vector<CORRUPT_FIELD> ClipFields(const DEMO_CLIP& clip) {
   return fields;
 }
 
+// A frame's fatal texts.
+bool FrameFault(const std::string& text) {
+  for (const char* fault :
+       {"A huffman frame block is corrupt", "A huffman frame block has a frame size mismatch"})
+    if (text.rfind(fault, 0) == 0) return true;
+  return false;
+}
+
 TEST_F(ClipCorruptionTest, ADamagedClipIsNotOpenedOrIsFatalInItsFramesOrDrawsEveryFrame) {
-  // A frame's fatal texts (the ball's position follows).
-  auto frame_fault = [](const std::string& text) {
-    for (const char* fault :
-         {"A huffman frame block is corrupt", "A huffman frame block has a frame size mismatch"})
-      if (text.rfind(fault, 0) == 0) return true;
-    return false;
-  };
   for (bool steps : {true, false}) {
     const DEMO_CLIP clip =
         Encode(Frames(8, 6, 3, Noise, [](u32 x, u32 y, u32) { return x == 2 && y < 3; }),
@@ -127,7 +131,7 @@ TEST_F(ClipCorruptionTest, ADamagedClipIsNotOpenedOrIsFatalInItsFramesOrDrawsEve
                  const std::string refusal = OpenAndDraw(c.bytes, &opened);
                  if (!refusal.empty()) {
                    ++fatal;
-                   EXPECT_TRUE(frame_fault(refusal)) << refusal;
+                   EXPECT_TRUE(FrameFault(refusal)) << refusal;
                    EXPECT_EQ(opened, 1);
                  } else {
                    ++(opened ? drawn : refused);
@@ -156,4 +160,194 @@ TEST_F(ClipCorruptionTest, AFrameOfTheScreensSizeOpensAndOneWiderDoesNot) {
   EXPECT_EQ(opened, 0);
   EXPECT_EQ(Held(), "0/0/0");
 }
+
+// Damaged hole clips through the corruption harness: each of the four files of hole 3 (the
+// clip list of two records, the camera track, the frames and the depth matte) cut, with its
+// fields at their edge values (the angle track's also at 0, a tiny angle, NaN and infinities)
+// and randomly changed, the other three as written. A damaged list, camera track or clip file
+// gives no clip or a clip that plays; only a damaged frame stream found while decoding and a
+// damaged matte are fatal. What opens is used to the end: every frame enlarged into targets
+// smaller than, as large as and larger than the video window's picture, every frame camera
+// read, the choice run for a table of shots and the frame search for a table of points.
+const i32 kEye[3] = {0, Metres(10), 0};
+
+// A clip looking down -z from 10 m up, its target moving from 100 m to 200 m away.
+VID_CLIP_RECORD Looking(u16 frames, f32 degrees) {
+  VID_CLIP_RECORD r{};
+  r.letter = 'B';
+  r.frames = frames;
+  std::copy(kEye, kEye + 3, r.eye);
+  r.target[0] = Track(0, Metres(1), 0, static_cast<u16>(frames / 2));
+  r.target[1] = Track(0, 0, 0, static_cast<u16>(frames / 2));
+  r.target[2] = Track(-Metres(100), -Metres(150), -Metres(200), static_cast<u16>(frames / 2));
+  r.field_of_view = {{degrees, degrees * 0.8f, degrees * 0.6f}, static_cast<u16>(frames / 2)};
+  return r;
+}
+
+std::vector<CAMERA_VIEW> LevelCameras(u32 count) {
+  std::vector<CAMERA_VIEW> cameras;
+  for (u32 k = 0; k < count; ++k) {
+    const i16 turn = static_cast<i16>(40 * k);
+    cameras.push_back({kEye[0], kEye[1], kEye[2], turn, -16384, -800, 16364,
+                       static_cast<i32>(500 + k), static_cast<i32>(500 + k)});
+  }
+  return cameras;
+}
+
+class HoleClipCorruptionTest : public HoleClipTest {
+ protected:
+  void SetUp() override {
+    HoleClipTest::SetUp();
+    clip_ = Encode(Frames(8, 6, 4, Gradient, [](u32 x, u32 y, u32) { return x == 3 && y == 2; }),
+                   {true, 2, true, false});
+    list_ = DemoEncodeClipList({Looking(6, 8.0f), Looking(40, 30.0f)});
+    cameras_ = DemoEncodeClipCameras(kEye, LevelCameras(6));
+    DEMO_ZB decoded;
+    std::string error;
+    ASSERT_TRUE(DemoEncodeZbCompressed(DemoSampleDepthBuffer(), &matte_, &decoded, &error))
+        << error;
+    for (const char* suffix : {".LST", "B.VID", "B.QVF", "B.VZB"})
+      WriteHoleFile(suffix, *Valid(suffix));
+  }
+  // The four files as written but the one given (written back after); the hole's clip opened
+  // and used to the end.
+  // The fatal text of a refusal ("" for none); whether the clip opened and one shot chose it.
+  std::string OpenAndPlay(const std::string& suffix, const std::string& bytes, u16* opened,
+                          u16* chosen) {
+    WriteHoleFile(suffix, bytes);
+    *opened = *chosen = 0;
+    std::vector<MEMHANDLE> targets;
+    const std::string refusal = CorruptFatalText([&] {
+      ASSERT_EQ(VidLoadClipList(), 0);
+      ASSERT_EQ(VidOpenHoleClip(), 0);
+      if (!VidIsOpen()) return;
+      *opened = 1;
+      u16 w = 0, h = 0;
+      VidGetFramePixels(&w, &h);
+      const u32 picture = (2u * w + 2 * VID_CLIP_BORDER) * (h + 2u * VID_CLIP_BORDER);
+      for (u32 pixels : {picture / 2, picture, picture + 2u * w + 9}) {
+        targets.push_back(0);
+        void* p = nullptr;
+        ASSERT_EQ(MemAllocateMemory(2 * pixels, &targets.back(), &p, MID_BITMAP, 0), 0);
+      }
+      const u16 frames = VidGetClip()->header.frames;
+      for (MEMHANDLE target : targets) {
+        for (u16 n = 0; n < frames; ++n) EXPECT_EQ(VidDecodeFrame(target, n), 0);
+        EXPECT_EQ(VidSeekFrame(target, static_cast<u16>(frames - 1)), 0);
+      }
+      CAMERA_VIEW camera;
+      for (u16 n = 0; n <= VidGetFrameCount(); ++n) {
+        const u16 status = VidGetFrameCamera(&camera, n);
+        EXPECT_TRUE(status == 0 || status == EC_VIDEO_FRAME_RANGE) << status;
+      }
+      const i32 shots[][2][3] = {
+          {{0, 0, -Metres(50)}, {0, Metres(2), -Metres(150)}},
+          {{0, 0, -Metres(150)}, {0, Metres(2), -Metres(50)}},
+          {{0, 0, 0}, {0, 0, 0}},
+          {{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+           {-0x7FFFFFFF - 1, -0x7FFFFFFF - 1, -0x7FFFFFFF - 1}},
+          {{Metres(30), 0, -Metres(120)}, {-Metres(5), Metres(1), -Metres(190)}},
+      };
+      for (const auto& shot : shots) *chosen |= VidChooseClip(shot[0], shot[1]);
+      for (i16 time : {0, 1500, 32767, -32768}) {
+        u16 first = 0, last = 0;
+        i16 duration = 0;
+        VidFindShotFrames(shots[0][1], time, &first, &last, &duration);
+        VidFindShotFrames(shots[3][0], time, &first, &last, &duration);
+      }
+    });
+    VidClose();
+    ZbfFreeFlightSlot();
+    for (MEMHANDLE& target : targets) MemFreeMemory(&target);
+    WriteHoleFile(suffix, *Valid(suffix));
+    return refusal;
+  }
+  const std::string* Valid(const std::string& suffix) const {
+    return suffix == ".LST"    ? &list_
+           : suffix == "B.VID" ? &cameras_
+           : suffix == "B.QVF" ? &clip_.bytes
+                               : &matte_;
+  }
+
+  DEMO_CLIP clip_{};
+  std::string list_, cameras_, matte_;
+};
+
+TEST_P(HoleClipCorruptionTest, ADamagedFileOfAHoleClipGivesNoClipIsFatalOrPlays) {
+  std::vector<CORRUPT_FIELD> record = {{"letter", 0, 1, CORRUPT_INTEGER},
+                                       {"frames", 2, 2, CORRUPT_INTEGER}};
+  for (size_t k = 0; k < 3; ++k) record.push_back({"eye", 4 + 4 * k, 4, CORRUPT_INTEGER});
+  for (size_t t = 0; t < 3; ++t) {
+    for (size_t k = 0; k < 3; ++k)
+      record.push_back({"target value", 16 + 14 * t + 4 * k, 4, CORRUPT_INTEGER});
+    record.push_back({"target key", 28 + 14 * t, 2, CORRUPT_INTEGER});
+  }
+  for (size_t k = 0; k < 3; ++k) record.push_back({"field of view", 58 + 4 * k, 4, CORRUPT_FLOAT});
+  record.push_back({"field of view key", 70, 2, CORRUPT_INTEGER});
+  std::vector<CORRUPT_FIELD> cameras = {{"camera frames", 2, 2, CORRUPT_INTEGER}};
+  for (size_t k = 0; k < 3; ++k) cameras.push_back({"eye", 4 + 4 * k, 4, CORRUPT_INTEGER});
+  for (const CORRUPT_FIELD& f : CorruptTable(VID_HEADER_SIZE, 6, VID_FRAME_RECORD_SIZE,
+                                             {{"sine of heading", 0, 2, CORRUPT_INTEGER},
+                                              {"cosine of heading", 2, 2, CORRUPT_INTEGER},
+                                              {"sine of pitch", 4, 2, CORRUPT_INTEGER},
+                                              {"cosine of pitch", 6, 2, CORRUPT_INTEGER},
+                                              {"scale", 8, 4, CORRUPT_INTEGER}}))
+    cameras.push_back(f);
+  const std::vector<CORRUPT_FIELD> matte = {{"magic and version", 0, 4, CORRUPT_INTEGER},
+                                            {"expanded size", 4, 4, CORRUPT_INTEGER},
+                                            {"first column", 40, 2, CORRUPT_INTEGER},
+                                            {"end column", 42, 2, CORRUPT_INTEGER},
+                                            {"row without occluder", 46, 2, CORRUPT_INTEGER},
+                                            {"angle per column", 48, 4, CORRUPT_FLOAT},
+                                            {"columns", 52, 2, CORRUPT_INTEGER}};
+  const struct {
+    const char* suffix;
+    const std::string* valid;
+    std::vector<CORRUPT_FIELD> fields;
+    u64 seed;
+  } files[] = {
+      {".LST", &list_, CorruptTable(0, 2, VID_CLIP_RECORD_SIZE, record), 45010},
+      {"B.VID", &cameras_, cameras, 45011},
+      {"B.QVF", &clip_.bytes, ClipFields(clip_), 45012},
+      {"B.VZB", &matte_, matte, 45013},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.suffix);
+    u32 refused = 0, fatal = 0, played = 0, chosen_cases = 0;
+    CorruptRun(CorruptCases(*file.valid, file.fields, 200, file.seed), [&](const CORRUPT_CASE& c) {
+      SCOPED_TRACE(c.what);
+      u16 opened = 0, chosen = 0;
+      const std::string refusal = OpenAndPlay(file.suffix, c.bytes, &opened, &chosen);
+      const std::string suffix = file.suffix;
+      if (!refusal.empty()) {
+        ++fatal;
+        if (suffix == "B.VZB") {
+          EXPECT_EQ(opened, 0);  // the depth buffer's own fatal error, in the open
+        } else {
+          EXPECT_EQ(suffix, "B.QVF") << refusal;
+          EXPECT_TRUE(FrameFault(refusal)) << refusal;
+        }
+      } else {
+        ++(opened ? played : refused);
+        chosen_cases += chosen;
+      }
+      EXPECT_EQ(Held(), "0/0/0");
+      if (c.bytes == *file.valid) {
+        EXPECT_TRUE(opened && chosen && refusal.empty());
+      }
+    });
+    EXPECT_GT(played, 1u);
+    EXPECT_GT(chosen_cases, 0u);
+    // Without its list a hole's clip still opens (and is never chosen).
+    const std::string suffix = file.suffix;
+    if (suffix == "B.VID" || suffix == "B.QVF") {
+      EXPECT_GT(refused, 0u);
+    }
+    if (suffix == "B.VZB" || suffix == "B.QVF") {
+      EXPECT_GT(fatal, 0u);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout16, HoleClipCorruptionTest, ::testing::Values(16u));
 }  // namespace
