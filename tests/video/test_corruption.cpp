@@ -13,6 +13,7 @@
 #include "course/zbuffer.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
+#include "tools/demo_clip_samples.h"
 #include "tools/demo_course.h"
 #include "video/clip_fixture.h"
 #include "video/hole_clip_fixture.h"
@@ -162,48 +163,20 @@ TEST_F(ClipCorruptionTest, AFrameOfTheScreensSizeOpensAndOneWiderDoesNot) {
 }
 
 // Damaged hole clips through the corruption harness: each of the four files of hole 3 (the
-// clip list of two records, the camera track, the frames and the depth matte) cut, with its
+// kit's sample clip list of two records, camera track and frames, and a depth matte) cut, with its
 // fields at their edge values (the angle track's also at 0, a tiny angle, NaN and infinities)
 // and randomly changed, the other three as written. A damaged list, camera track or clip file
 // gives no clip or a clip that plays; only a damaged frame stream found while decoding and a
 // damaged matte are fatal. What opens is used to the end: every frame enlarged into targets
 // smaller than, as large as and larger than the video window's picture, every frame camera
 // read, the choice run for a table of shots and the frame search for a table of points.
-const i32 kEye[3] = {0, Metres(10), 0};
-
-// A clip looking down -z from 10 m up, its target moving from 100 m to 200 m away.
-VID_CLIP_RECORD Looking(u16 frames, f32 degrees) {
-  VID_CLIP_RECORD r{};
-  r.letter = 'B';
-  r.frames = frames;
-  std::copy(kEye, kEye + 3, r.eye);
-  r.target[0] = Track(0, Metres(1), 0, static_cast<u16>(frames / 2));
-  r.target[1] = Track(0, 0, 0, static_cast<u16>(frames / 2));
-  r.target[2] = Track(-Metres(100), -Metres(150), -Metres(200), static_cast<u16>(frames / 2));
-  r.field_of_view = {{degrees, degrees * 0.8f, degrees * 0.6f}, static_cast<u16>(frames / 2)};
-  return r;
-}
-
-std::vector<CAMERA_VIEW> LevelCameras(u32 count) {
-  std::vector<CAMERA_VIEW> cameras;
-  for (u32 k = 0; k < count; ++k) {
-    const i16 turn = static_cast<i16>(40 * k);
-    cameras.push_back({kEye[0], kEye[1], kEye[2], turn, -16384, -800, 16364,
-                       static_cast<i32>(500 + k), static_cast<i32>(500 + k)});
-  }
-  return cameras;
-}
-
 class HoleClipCorruptionTest : public HoleClipTest {
  protected:
   void SetUp() override {
     HoleClipTest::SetUp();
-    clip_ = Encode(Frames(8, 6, 4, Gradient, [](u32 x, u32 y, u32) { return x == 3 && y == 2; }),
-                   {true, 2, true, false});
-    list_ = DemoEncodeClipList({Looking(6, 8.0f), Looking(40, 30.0f)});
-    cameras_ = DemoEncodeClipCameras(kEye, LevelCameras(6));
-    DEMO_ZB decoded;
     std::string error;
+    ASSERT_TRUE(DemoSampleHoleClip(&sample_, &error)) << error;
+    DEMO_ZB decoded;
     ASSERT_TRUE(DemoEncodeZbCompressed(DemoSampleDepthBuffer(), &matte_, &decoded, &error))
         << error;
     for (const char* suffix : {".LST", "B.VID", "B.QVF", "B.VZB"})
@@ -263,14 +236,14 @@ class HoleClipCorruptionTest : public HoleClipTest {
     return refusal;
   }
   const std::string* Valid(const std::string& suffix) const {
-    return suffix == ".LST"    ? &list_
-           : suffix == "B.VID" ? &cameras_
-           : suffix == "B.QVF" ? &clip_.bytes
+    return suffix == ".LST"    ? &sample_.list
+           : suffix == "B.VID" ? &sample_.cameras
+           : suffix == "B.QVF" ? &sample_.clip.bytes
                                : &matte_;
   }
 
-  DEMO_CLIP clip_{};
-  std::string list_, cameras_, matte_;
+  DEMO_HOLE_CLIP_SAMPLE sample_;
+  std::string matte_;
 };
 
 TEST_P(HoleClipCorruptionTest, ADamagedFileOfAHoleClipGivesNoClipIsFatalOrPlays) {
@@ -306,9 +279,9 @@ TEST_P(HoleClipCorruptionTest, ADamagedFileOfAHoleClipGivesNoClipIsFatalOrPlays)
     std::vector<CORRUPT_FIELD> fields;
     u64 seed;
   } files[] = {
-      {".LST", &list_, CorruptTable(0, 2, VID_CLIP_RECORD_SIZE, record), 45010},
-      {"B.VID", &cameras_, cameras, 45011},
-      {"B.QVF", &clip_.bytes, ClipFields(clip_), 45012},
+      {".LST", &sample_.list, CorruptTable(0, 2, VID_CLIP_RECORD_SIZE, record), 45010},
+      {"B.VID", &sample_.cameras, cameras, 45011},
+      {"B.QVF", &sample_.clip.bytes, ClipFields(sample_.clip), 45012},
       {"B.VZB", &matte_, matte, 45013},
   };
   for (const auto& file : files) {
