@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -248,18 +249,25 @@ int FuzzHoleClipInput(const char* suffix, const uint8_t* data, size_t size) {
   static DEMO_HOLE_CLIP_SAMPLE sample;
   std::string error;
   if (sample.list.empty() && !DemoSampleHoleClip(&sample, &error)) FuzzFault(error.c_str());
-  const std::string folder = "DISC/course01/GENERAL/HOLE03";
+  const std::string folder = "course01/GENERAL/HOLE03";  // the demo's course is installed
   const std::pair<const char*, const std::string*> files[] = {
       {".LST", &sample.list}, {"B.VID", &sample.cameras}, {"B.QVF", &sample.clip.bytes}};
-  for (const auto& f : files)
+  // The sample's own file: its clip must open.
+  static const std::string* own = nullptr;
+  own = nullptr;
+  for (const auto& f : files) {
     if (std::string(f.first) != suffix)
       FuzzPutFile((folder + f.first).c_str(), f.second->data(), f.second->size());
-  return FuzzInput(FUZZ_SCREEN, (folder + suffix).c_str(), data, size, [](const u8*, size_t) {
-    PthSetPath(PTH_CD, "DISC\\");
+    else
+      own = f.second;
+  }
+  return FuzzInput(FUZZ_SCREEN, (folder + suffix).c_str(), data, size, [](const u8* d, size_t n) {
     CrsSetCourseNumber(1);
     CrsSetCurrentHole(3);
     CamSetViewport(256, 192, 364, 28, VID_CLIP_VIEW);
     if (VidLoadClipList() != 0 || VidOpenHoleClip() != 0) FuzzFault("a memory code from a clip");
+    if (own && own->size() == n && std::memcmp(own->data(), d, n) == 0 && !VidIsOpen())
+      FuzzFault("the sample clip does not open");
     if (VidIsOpen()) {
       u16 w = 0, h = 0;
       VidGetFramePixels(&w, &h);

@@ -287,7 +287,7 @@ TEST_P(HoleClipCorruptionTest, ADamagedFileOfAHoleClipGivesNoClipIsFatalOrPlays)
   for (const auto& file : files) {
     SCOPED_TRACE(file.suffix);
     u32 refused = 0, fatal = 0, played = 0, chosen_cases = 0;
-    CorruptRun(CorruptCases(*file.valid, file.fields, 200, file.seed), [&](const CORRUPT_CASE& c) {
+    CorruptRun(CorruptCases(*file.valid, file.fields, 300, file.seed), [&](const CORRUPT_CASE& c) {
       SCOPED_TRACE(c.what);
       u16 opened = 0, chosen = 0;
       const std::string refusal = OpenAndPlay(file.suffix, c.bytes, &opened, &chosen);

@@ -813,7 +813,7 @@ class QcbCorruptionTest : public QcbTest {
 TEST_P(QcbCorruptionTest, ADamagedScriptDoesNotStartIsFatalForAPhotoNotTheHolesOrRuns) {
   const std::string script = ValidScript();
   u32 started = 0, fatal = 0;
-  RunCases("English/HOLE01.ENG", CorruptCases(script, CorruptNumbersOf(script), 60, 45006),
+  RunCases("English/HOLE01.ENG", CorruptCases(script, CorruptNumbersOf(script), 120, 45006),
            &started, &fatal);
   EXPECT_GT(started, 1u);
   EXPECT_GT(fatal, 0u);
@@ -826,7 +826,7 @@ TEST_P(QcbCorruptionTest, ADamagedChalkFileDrawsWhatItHoldsWithinThePicture) {
                                                               {{"x", 0, 2, CORRUPT_INTEGER},
                                                                {"y", 2, 2, CORRUPT_INTEGER},
                                                                {"word", 4, 4, CORRUPT_INTEGER}}),
-                                                 60, 45007);
+                                                 120, 45007);
   // A file of 9000 bytes without an end mark: its first 1000 entries are drawn.
   std::vector<QCB_CHALK_ENTRY> long_run;
   for (u32 i = 0; i < 1125; ++i)
@@ -841,7 +841,7 @@ TEST_P(QcbCorruptionTest, ADamagedChalkFileDrawsWhatItHoldsWithinThePicture) {
 TEST_P(QcbCorruptionTest, ADamagedCaptionFileLeavesTheFrameWithoutItsCaption) {
   const std::string captions = ValidCaptions();
   const std::vector<CORRUPT_CASE> cases =
-      CorruptCases(captions, CorruptNumbersOf(captions), 60, 45008);
+      CorruptCases(captions, CorruptNumbersOf(captions), 120, 45008);
   u32 started = 0, fatal = 0;
   RunCases("English/QCBTXT.ENG", cases, &started, &fatal);
   EXPECT_EQ(started, cases.size());
