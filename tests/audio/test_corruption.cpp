@@ -202,5 +202,34 @@ TEST_F(SoundCorruptionTest, ADamagedStreamEndsInTheReadErrorPlaysNothingOrPlaysW
   EXPECT_GT(refused, 0u);
   EXPECT_GT(played, 1u);
 }
+
+// The largest block a stream may hold decodes to 524288 bytes and plays; a word more is refused.
+TEST_F(SoundCorruptionTest, AStreamBlockOfTheLargestDecodedSizePlaysAndOneWordMoreDoesNot) {
+  StartQuiet();
+  const u32 largest = (STREAM_MAX_BLOCK_DECODED + 16) / 4;
+  for (u32 size : {largest, largest + 4}) {
+    SCOPED_TRACE(size);
+    std::string bytes;
+    DemoPut32(&bytes, STREAM_MAGIC);
+    DemoPut16(&bytes, 1);
+    DemoPut16(&bytes, 0);
+    DemoPut32(&bytes, size);
+    DemoPut32(&bytes, 0);
+    for (u32 k = 0; k < size; ++k) bytes += static_cast<char>(k * 2654435761u >> 24);
+    WriteFile("SFX/LARGEST.AM4", bytes);
+    const u32 refills = SndStreamRefillCount();
+    EXPECT_EQ(CorruptFatalText([] {
+                SndPlayStream("sfx\\largest.am4", STREAM_MUSIC, 1, 0);
+                for (u32 t = 0; t < 12000; t += 50) {
+                  PltClockAdvance(50);
+                  SndServiceStreams();
+                }
+              }),
+              "");
+    EXPECT_EQ(SndStreamState().open, size == largest ? 1u : 0u);
+    EXPECT_EQ(SndStreamRefillCount() > refills, size == largest);
+    SndStopStream();
+  }
+}
 }  // namespace
 }  // namespace sound_test

@@ -322,5 +322,24 @@ TEST_P(HoleClipCorruptionTest, ADamagedFileOfAHoleClipGivesNoClipIsFatalOrPlays)
   }
 }
 
+// Records of a field of view of 1e-30 degrees reach no point and do not qualify; as written,
+// one of them does.
+TEST_P(HoleClipCorruptionTest, RecordsOfATinyFieldOfViewDoNotQualify) {
+  std::vector<VID_CLIP_RECORD> records(2);
+  for (u32 k = 0; k < 2; ++k)
+    VidParseClipRecord(reinterpret_cast<const u8*>(sample_.list.data()) + k * VID_CLIP_RECORD_SIZE,
+                       &records[k]);
+  for (bool tiny : {false, true}) {
+    SCOPED_TRACE(tiny);
+    if (tiny)
+      for (VID_CLIP_RECORD& r : records)
+        for (f32& v : r.field_of_view.value) v = 1e-30f;
+    u16 opened = 0, chosen = 0;
+    EXPECT_EQ(OpenAndPlay(".LST", DemoEncodeClipList(records), &opened, &chosen), "");
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(chosen, tiny ? 0 : 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layout16, HoleClipCorruptionTest, ::testing::Values(16u));
 }  // namespace

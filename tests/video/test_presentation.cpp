@@ -848,5 +848,18 @@ TEST_P(QcbCorruptionTest, ADamagedCaptionFileLeavesTheFrameWithoutItsCaption) {
   EXPECT_EQ(fatal, 0u);
 }
 
+// A chalk file of exactly 1000 entries is read whole with the end after it; one more is cut.
+TEST_P(QcbCorruptionTest, AChalkFileOfAThousandEntriesIsReadWholeAndOneMoreIsCut) {
+  for (u16 count : {999, 1000, 1001}) {
+    SCOPED_TRACE(count);
+    std::vector<QCB_CHALK_ENTRY> entries(count, QCB_CHALK_ENTRY{7, 9, 1});
+    WriteFile("C.CHK", DemoQcbEncodeChalk(entries));
+    const std::unique_ptr<u8[]> exact = CorruptExactCopy(std::string(QCB_CHALK_BUFFER_SIZE, 0));
+    EXPECT_EQ(QcbReadChalk("C.CHK", exact.get()), std::min<u16>(count, QCB_CHALK_ENTRIES));
+    EXPECT_EQ(QcbChalkEntry(exact.get(), std::min<u16>(count, QCB_CHALK_ENTRIES)).x, -1);
+    EXPECT_EQ(QcbChalkEntry(exact.get(), static_cast<u16>(std::min<u16>(count, 1000) - 1)).y, 9);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layout16, QcbCorruptionTest, ::testing::Values(16u));
 }  // namespace
