@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "core/error.h"
@@ -131,18 +132,16 @@ class WATCHDOG {
 }  // namespace
 
 std::vector<CORRUPT_CASE> CorruptCuts(const std::string& valid) {
+  const size_t size = valid.size();
+  std::set<size_t> lengths;
+  for (size_t n = 0; n <= std::min(size, kCutWhole); ++n) lengths.insert(n);
+  const size_t stride = size > kCutWhole ? (size - kCutWhole + kCutStrides - 1) / kCutStrides : 1;
+  for (size_t n = kCutWhole; n < size; n += stride) lengths.insert(n);
+  if (size > 0) lengths.insert(size - 1);
+  lengths.insert(size);
   std::vector<CORRUPT_CASE> out;
-  const size_t stride =
-      valid.size() > kCutWhole ? (valid.size() - kCutWhole + kCutStrides - 1) / kCutStrides : 1;
-  for (size_t length = 0; length <= valid.size();
-       length += length < kCutWhole ? 1 : std::max<size_t>(stride, 1)) {
-    out.push_back({"cut to " + std::to_string(length) + " bytes", valid.substr(0, length)});
-  }
-  if (out.back().bytes.size() != valid.size()) {
-    out.push_back({"cut to " + std::to_string(valid.size() - 1) + " bytes",
-                   valid.substr(0, valid.size() - 1)});
-    out.push_back({"whole", valid});
-  }
+  for (size_t n : lengths)
+    out.push_back({"cut to " + std::to_string(n) + " bytes", valid.substr(0, n)});
   return out;
 }
 
