@@ -20,7 +20,9 @@ void Body(const u8*, size_t) {
     if (first < block->data || first + u64{info->length} * 4 > block->data + block->size)
       FuzzFault("a sample lies outside its bank");
   }
-  for (i32 sfx = 0; sfx < SFX_SPEECH; ++sfx) {
+  // The speech effect plays the samples of all twenty slots.
+  sound_set_speech_count(SFX_MAX_SEGMENTS);
+  for (i32 sfx = 0; sfx <= SFX_SPEECH; ++sfx) {
     SndPlayEffect(static_cast<u32>(sfx), 0, 127, VOICE_NO_HANDLE);
     FuzzPlayOut(2000);
   }

@@ -77,7 +77,7 @@ TEST_F(SoundCorruptionTest, ADamagedBankIsFatalNamingItsFileOrPlaysEverySample) 
     const std::string refusal = CorruptFatalText([&] {
       ASSERT_EQ(SndInit(22050), 1);
       const SOUND_BLOCK* block = load_data_file(dsound_bank_file(0, 22050, 1));
-      for (u32 n = 0; n < 36; ++n) {
+      for (u32 n = 0; n < SOUND_SAMPLES; ++n) {
         const SAMPLE_INFO* s = sound_sample(n);
         if (!s->data) continue;
         const u8* first = reinterpret_cast<const u8*>(s->data);
@@ -86,7 +86,9 @@ TEST_F(SoundCorruptionTest, ADamagedBankIsFatalNamingItsFileOrPlaysEverySample) 
         ASSERT_LE(s->step_index, ADPCM_MAX_INDEX);
       }
       for (u16 flag = OPT_SOUND; flag <= OPT_COMMENTARY; ++flag) OptSetOption(flag, 1);
-      for (i32 sfx = 0; sfx < SFX_SPEECH; ++sfx) {
+      // The speech effect plays the samples of all twenty slots.
+      sound_set_speech_count(SFX_MAX_SEGMENTS);
+      for (i32 sfx = 0; sfx <= SFX_SPEECH; ++sfx) {
         SndPlayEffect(static_cast<u32>(sfx), 0, 127, VOICE_NO_HANDLE);
         PlayOut(5000);
       }
