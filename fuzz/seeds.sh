@@ -69,6 +69,10 @@ seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
 seed shade_file "$program/SWINGS/MPLR0001/PT000.SHD" "$program/SWINGS/MPLR0001/DR000.SHD"
 seed clip "$work/samples/STEPS.QVF" "$work/samples/INDICES.QVF"
+seed hole_clip_list "$work/samples/CLIPS.LST"
+seed hole_clip_cameras "$work/samples/CLIPS.VID"
+seed hole_clip_frames "$work/samples/CLIPS.QVF" "$work/samples/STEPS.QVF"
+seed hole_clip_matte "$work/samples/PACKED.ZB"
 # The video decoder's seeds: a clip's tree and frames, from its tree header on.
 mkdir -p "$out/huffman"
 for clip in STEPS INDICES; do

@@ -12,9 +12,10 @@
 //   verdant-data distances [--quick] <folder>
 //   verdant-data swing <club> <target> <forward> <side> <release> <record file>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
-// small picture of every kind the picture readers take, a small clip of each kind, a ground
-// file and a depth buffer in both forms. "course" builds course 1 (with --design only that
-// design, on every hole; with --quick the quick fixture) into <folder>/verdant and <folder>/cd
+// small picture of every kind the picture readers take, a small clip of each kind, a hole
+// clip's list, camera track and frames, a ground file and a depth buffer in both forms.
+// "course" builds course 1 (with --design only that design, on every hole; with --quick the
+// quick fixture) into <folder>/verdant and <folder>/cd
 // and, unless quick, an overhead review picture of each design built in <folder>.
 // "distances" computes the club distance files of every course of the installation in
 // <folder> (<folder>/verdant and <folder>/cd) again.
@@ -44,6 +45,7 @@
 #include "tools/demo_ball.h"
 #include "tools/demo_calibration.h"
 #include "tools/demo_clip.h"
+#include "tools/demo_clip_samples.h"
 #include "tools/demo_course.h"
 #include "tools/demo_distances.h"
 #include "tools/demo_divots.h"
@@ -253,11 +255,13 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
   DemoMainPalette(palette);
   std::string strip, anm, pcx, small, photo, ground, plain_zb, packed_zb;
   DEMO_CLIP step_clip, index_clip;
+  DEMO_HOLE_CLIP_SAMPLE hole_clip;
   DEMO_ZB decoded;
   if (!DemoEncodeQgbStrip(frames, &strip) || !DemoEncodeAnm(frames, &anm) ||
       !DemoEncodeClip(frames, {true, 2, true, false}, &step_clip, error) ||
       !DemoEncodeClip(frames, {false, 1, false, true}, &index_clip, error) ||
-      !DemoSampleGround(&ground) || !DemoEncodeZbPlain(DemoSampleDepthBuffer(), &plain_zb, error) ||
+      !DemoSampleHoleClip(&hole_clip, error) || !DemoSampleGround(&ground) ||
+      !DemoEncodeZbPlain(DemoSampleDepthBuffer(), &plain_zb, error) ||
       !DemoEncodeZbCompressed(DemoSampleDepthBuffer(), &packed_zb, &decoded, error) ||
       !DemoEncodePcx(picture.width, picture.height, indices, palette, &pcx) ||
       !DemoEncodeJpeg(DemoMakePhoto(40, 30, 5), 80, &small) ||
@@ -279,6 +283,9 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "PHOTO.JPG",   photo,
               folder + "STEPS.QVF",   step_clip.bytes,
               folder + "INDICES.QVF", index_clip.bytes,
+              folder + "CLIPS.LST",   hole_clip.list,
+              folder + "CLIPS.VID",   hole_clip.cameras,
+              folder + "CLIPS.QVF",   hole_clip.clip.bytes,
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
