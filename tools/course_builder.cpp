@@ -19,6 +19,7 @@
 #include "course/materials.h"
 #include "swing/solids.h"
 #include "tools/course_photo.h"
+#include "tools/demo_hole_clips.h"
 #include "tools/demo_hole_photos.h"
 #include "tools/demo_presentation.h"
 #include "tools/demo_scramble.h"
@@ -538,7 +539,8 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
   if (!CbCheckCourse(course, holes, error) ||
       !CpWriteCoursePhotos(target, course, &built, build.review, error) ||
       !DemoPackCoursePhotos(target, static_cast<u16>(course.number), built.holes, error) ||
-      !DemoWritePresentations(target, course, built, error))
+      !DemoWritePresentations(target, course, built, error) ||
+      !DemoWriteHoleClips(target, course, built, error))
     return false;
   if (build.review.empty()) return true;
   // One picture a design, from the first hole that plays it.
