@@ -75,25 +75,27 @@ bool DemoPlaceEye(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP
   const f64 norm = std::hypot(ux, uz);
   if (norm <= 0) return false;
   ux /= norm, uz /= norm;
-  for (f64 distance : {40.0, 35.0, 45.0, 30.0, 50.0})
-    for (f64 side : {1.0, -1.0})
-      for (f64 raise : {8.0, 10.0, 6.0}) {
-        const f64 across = 0.35 * distance,
-                  along = std::sqrt(distance * distance - across * across);
-        eye[0] = pin[0] + ux * along - uz * across * side;
-        eye[2] = pin[1] + uz * along + ux * across * side;
-        if (eye[0] < grid.min_x + 5 || eye[0] > grid.max_x - 5 || eye[2] < grid.min_z + 5 ||
-            eye[2] > grid.max_z - 5)
-          continue;
-        eye[1] = DemoGround(eye[0], eye[2]) + raise;
-        bool clear = true;
-        for (const CP_TREE& t : trees) {
-          if (std::hypot(t.foot[0] - eye[0], t.foot[2] - eye[2]) < t.half_width + 3) clear = false;
-          for (const auto& target : targets)
-            if (DemoTreeBlocks(eye, target.data(), t)) clear = false;
+  for (f64 share : {0.35, 0.2, 0.5, 0.65})
+    for (f64 distance : {40.0, 35.0, 45.0, 30.0, 50.0})
+      for (f64 side : {1.0, -1.0})
+        for (f64 raise : {8.0, 10.0, 6.0}) {
+          const f64 across = share * distance,
+                    along = std::sqrt(distance * distance - across * across);
+          eye[0] = pin[0] + ux * along - uz * across * side;
+          eye[2] = pin[1] + uz * along + ux * across * side;
+          if (eye[0] < grid.min_x + 5 || eye[0] > grid.max_x - 5 || eye[2] < grid.min_z + 5 ||
+              eye[2] > grid.max_z - 5)
+            continue;
+          eye[1] = DemoGround(eye[0], eye[2]) + raise;
+          bool clear = true;
+          for (const CP_TREE& t : trees) {
+            if (std::hypot(t.foot[0] - eye[0], t.foot[2] - eye[2]) < t.half_width + 3)
+              clear = false;
+            for (const auto& target : targets)
+              if (DemoTreeBlocks(eye, target.data(), t)) clear = false;
+          }
+          if (clear) return true;
         }
-        if (clear) return true;
-      }
   return false;
 }
 
@@ -174,22 +176,27 @@ f64 DemoHeading(const CAMERA_VIEW& c) { return std::atan2(c.sin_heading, c.cos_h
 // The matte's camera: the eye, the frames' middle heading and pitch, a scale whose 640 columns
 // cover every frame's bearings with 3 degrees to spare.
 CAMERA_VIEW DemoMatteCamera(const std::vector<CAMERA_VIEW>& cameras) {
+  // Headings about the first frame's, so that none wraps round.
+  const f64 first = DemoHeading(cameras[0]);
+  auto turn = [first](const CAMERA_VIEW& c) {
+    return std::remainder(DemoHeading(c) - first, 2 * DEMO_PI);
+  };
   f64 low = 1e9, high = -1e9, pitch = 0, reach = 0;
   for (const CAMERA_VIEW& c : cameras) {
-    low = std::min(low, DemoHeading(c));
-    high = std::max(high, DemoHeading(c));
-    pitch += std::atan2(c.sin_pitch, c.cos_pitch) / cameras.size();
+    low = std::min(low, turn(c));
+    high = std::max(high, turn(c));
+    pitch += std::atan2(c.sin_pitch, c.cos_pitch) / static_cast<f64>(cameras.size());
   }
   const f64 middle = (low + high) / 2;
   for (const CAMERA_VIEW& c : cameras)
-    reach = std::max(reach, std::fabs(DemoHeading(c) - middle) +
+    reach = std::max(reach, std::fabs(turn(c) - middle) +
                                 std::atan2(f64{DEMO_CLIP_W}, static_cast<f64>(c.scale_x)));
   reach += 3 * DEMO_PI / 180;
   auto q = [](f64 v) { return static_cast<i16>(std::lround(v * 16384)); };
   const i32 scale = static_cast<i32>(CP_CENTRE_X / std::tan(reach));
   CAMERA_VIEW m = cameras[0];
-  m.sin_heading = q(std::sin(middle));
-  m.cos_heading = q(std::cos(middle));
+  m.sin_heading = q(std::sin(first + middle));
+  m.cos_heading = q(std::cos(first + middle));
   m.sin_pitch = q(std::sin(pitch));
   m.cos_pitch = q(std::cos(pitch));
   m.scale_x = m.scale_y = scale;
