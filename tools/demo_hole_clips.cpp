@@ -118,9 +118,8 @@ VID_CLIP_RECORD DemoClipRecord(const f64 eye[3], const std::vector<std::array<f6
 // Frame f's camera: the program's look-at in view 2 of the eye and the tracks' target at f.
 CAMERA_VIEW DemoFrameCamera(const VID_CLIP_RECORD& r, u16 frame) {
   i32 target[3];
-  for (int k = 0; k < 3; ++k) target[k] = VidTrackValue(r.target[k], r.frames, frame);
-  const f32 fov = VidAngleTrackValue(r.field_of_view, r.frames, frame) * 3.1415927f / 180;
-  CamLookAt(r.eye, target, fov, VID_CLIP_VIEW);
+  VidRecordTarget(r, frame, target);
+  CamLookAt(r.eye, target, VidRecordFieldOfView(r, frame), VID_CLIP_VIEW);
   return *CamGetView(VID_CLIP_VIEW);
 }
 

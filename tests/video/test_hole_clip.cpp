@@ -417,10 +417,10 @@ TEST_P(HoleClipPlayTest, TheChoiceWantsAShotThatEndsInViewAndRunsWithThePan) {
   EXPECT_EQ(VidChooseClip(start, end), 1);
   const VID_CLIP_RECORD second = Tower(-90, -30, -5);
   i32 target[3];
-  for (int k = 0; k < 3; ++k) target[k] = VidTrackValue(second.target[k], 96, 85);
+  VidRecordTarget(second, 85, target);
+  EXPECT_EQ(target[2], Metres(-30) + (86 - 48) * (Metres(-5) - Metres(-30)) / 48);
   CamSetViewport(256, 192, 364, 28, 5);
-  CamLookAt(second.eye, target, VidAngleTrackValue(second.field_of_view, 96, 85) * 3.1415927f / 180,
-            5);
+  CamLookAt(second.eye, target, (18 + 38 * (14 - 18) / 48.0f) * 3.1415927f / 180, 5);
   EXPECT_TRUE(SameCamera(*CamGetView(VID_CLIP_VIEW), *CamGetView(5)));
   VidFreeClipBlocks();
   EXPECT_EQ(VidChooseClip(start, end), 0);
