@@ -172,36 +172,6 @@ DEMO_PICTURE DemoHalveColumns(const DEMO_PICTURE& wide) {
 
 f64 DemoHeading(const CAMERA_VIEW& c) { return std::atan2(c.sin_heading, c.cos_heading); }
 
-// The matte's camera: the eye, the frames' middle heading and pitch, a scale whose 640 columns
-// cover every frame's bearings with 3 degrees to spare.
-CAMERA_VIEW DemoMatteCamera(const std::vector<CAMERA_VIEW>& cameras) {
-  // Headings about the first frame's, so that none wraps round.
-  const f64 first = DemoHeading(cameras[0]);
-  auto turn = [first](const CAMERA_VIEW& c) {
-    return std::remainder(DemoHeading(c) - first, 2 * DEMO_PI);
-  };
-  f64 low = 1e9, high = -1e9, pitch = 0, reach = 0;
-  for (const CAMERA_VIEW& c : cameras) {
-    low = std::min(low, turn(c));
-    high = std::max(high, turn(c));
-    pitch += std::atan2(c.sin_pitch, c.cos_pitch) / static_cast<f64>(cameras.size());
-  }
-  const f64 middle = (low + high) / 2;
-  for (const CAMERA_VIEW& c : cameras)
-    reach = std::max(reach, std::fabs(turn(c) - middle) +
-                                std::atan2(f64{DEMO_CLIP_W}, static_cast<f64>(c.scale_x)));
-  reach += 3 * DEMO_PI / 180;
-  auto q = [](f64 v) { return static_cast<i16>(std::lround(v * 16384)); };
-  const i32 scale = static_cast<i32>(CP_CENTRE_X / std::tan(reach));
-  CAMERA_VIEW m = cameras[0];
-  m.sin_heading = q(std::sin(first + middle));
-  m.cos_heading = q(std::cos(first + middle));
-  m.sin_pitch = q(std::sin(pitch));
-  m.cos_pitch = q(std::cos(pitch));
-  m.scale_x = m.scale_y = scale;
-  return m;
-}
-
 // The green's front: the first point of the line of play, walking back from the pin, that does
 // not lie on the green; its index.
 size_t DemoGreenFront(const CB_HOLE& hole) {
@@ -243,6 +213,34 @@ struct DEMO_TARGET_BLOCK {
   ~DEMO_TARGET_BLOCK() { MemFreeMemory(&handle); }
 };
 }  // namespace
+
+CAMERA_VIEW DemoMatteCamera(const std::vector<CAMERA_VIEW>& cameras) {
+  // Headings about the first frame's, so that none wraps round.
+  const f64 first = DemoHeading(cameras[0]);
+  auto turn = [first](const CAMERA_VIEW& c) {
+    return std::remainder(DemoHeading(c) - first, 2 * DEMO_PI);
+  };
+  f64 low = 1e9, high = -1e9, pitch = 0, reach = 0;
+  for (const CAMERA_VIEW& c : cameras) {
+    low = std::min(low, turn(c));
+    high = std::max(high, turn(c));
+    pitch += std::atan2(c.sin_pitch, c.cos_pitch) / static_cast<f64>(cameras.size());
+  }
+  const f64 middle = (low + high) / 2;
+  for (const CAMERA_VIEW& c : cameras)
+    reach = std::max(reach, std::fabs(turn(c) - middle) +
+                                std::atan2(f64{DEMO_CLIP_W}, static_cast<f64>(c.scale_x)));
+  reach += 3 * DEMO_PI / 180;
+  auto q = [](f64 v) { return static_cast<i16>(std::lround(v * 16384)); };
+  const i32 scale = static_cast<i32>(CP_CENTRE_X / std::tan(reach));
+  CAMERA_VIEW m = cameras[0];
+  m.sin_heading = q(std::sin(first + middle));
+  m.cos_heading = q(std::cos(first + middle));
+  m.sin_pitch = q(std::sin(pitch));
+  m.cos_pitch = q(std::cos(pitch));
+  m.scale_x = m.scale_y = scale;
+  return m;
+}
 
 std::string DemoEncodeClipList(const std::vector<VID_CLIP_RECORD>& records) {
   std::string out;

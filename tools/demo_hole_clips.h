@@ -47,6 +47,9 @@ struct DEMO_HOLE_CLIP {
   std::vector<std::vector<u16>> shown;  // each frame as the program decodes it (5-6-5, keyed)
   std::string list, vid, qvf, vzb;
 };
+// The matte's camera for the frames' cameras: their eye, middle heading and mean pitch, and a
+// scale whose 640 columns cover every frame's bearings with 3 degrees to spare.
+CAMERA_VIEW DemoMatteCamera(const std::vector<CAMERA_VIEW>& cameras);
 // Films a built hole (loaded, its ground sampled): the eye on a tower 6 to 10 m above the
 // ground 30 to 50 m behind and to one side of the pin, clear of the trees; the target from a
 // point of the line of play 100 m short of the green, over its front at the middle key, to the

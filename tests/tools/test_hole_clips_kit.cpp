@@ -44,6 +44,29 @@ TEST(HoleClipKit, TheVideoWindowsPictureIsABevelledFrameRoundTheClip) {
     EXPECT_FALSE(edge.rgba[i] == 255 && edge.rgba[i + 1] == 0 && edge.rgba[i + 2] == 255);
 }
 
+// The matte covers the frames' bearings also where they lie either side of due +z, where the
+// headings wrap from +180 to -180 degrees.
+TEST(HoleClipKit, TheMatteCoversTheFramesBearingsWhereverTheyLook) {
+  const f64 degree = 3.14159265358979 / 180;
+  const struct {
+    f64 first, last, middle;  // degrees
+  } cases[] = {{10, 20, 15}, {179, -179, 180}, {-170, 170, 180}, {-5, 5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::vector<CAMERA_VIEW> cameras;
+    for (f64 h : {c.first, c.last})
+      cameras.push_back({0, 0, 0, static_cast<i16>(std::lround(std::sin(h * degree) * 16384)),
+                         static_cast<i16>(std::lround(std::cos(h * degree) * 16384)), 0, 16384, 400,
+                         400});
+    const CAMERA_VIEW m = DemoMatteCamera(cameras);
+    const f64 heading = std::atan2(m.sin_heading, m.cos_heading) / degree;
+    EXPECT_NEAR(std::remainder(heading - c.middle, 360), 0, 0.1);
+    const f64 spread = std::fabs(std::remainder(c.last - c.first, 360)) / 2;
+    EXPECT_NEAR(std::atan2(320.0, m.scale_x) / degree, spread + std::atan2(128.0, 400) / degree + 3,
+                0.1);
+  }
+}
+
 class HoleClipMakerTest : public StartupTest {
  protected:
   void TearDown() override {
