@@ -100,9 +100,7 @@ u16 VidLoadMatte() {
     return 0;
   }
   ZbfFreeFlightSlot();
-  if (status == EC_OPEN_FAILED) return 0;
-  c->open = 0;
-  return status;
+  return status == EC_OPEN_FAILED ? 0 : status;
 }
 
 // The camera track: false when ".VID" is missing or shorter than its records.
@@ -209,6 +207,14 @@ f32 VidAngleTrackValue(const VID_ANGLE_TRACK& t, u16 frames, u16 frame) {
                           static_cast<f32>(keys[1] - keys[0]);
 }
 
+void VidRecordTarget(const VID_CLIP_RECORD& r, u16 frame, i32 out[3]) {
+  for (int k = 0; k < 3; ++k) out[k] = VidTrackValue(r.target[k], r.frames, frame);
+}
+
+f32 VidRecordFieldOfView(const VID_CLIP_RECORD& r, u16 frame) {
+  return VidAngleTrackValue(r.field_of_view, r.frames, frame) * VID_PI / 180;
+}
+
 void VidParseVidHeader(const u8* p, VID_HEADER* h) {
   h->frames = BytGetU16(p + 2);
   for (int k = 0; k < 3; ++k) h->eye[k] = BytGetI32(p + 4 + 4 * k);
@@ -291,11 +297,11 @@ u16 VidChooseClip(const i32 start[3], const i32 end[3]) {
     VID_CLIP_RECORD r;
     VidGetClipRecord(i, &r);
     const u16 f = static_cast<u16>(std::max(0, (i32{r.frames} - 1) * 90 / 100));
-    const f32 degrees = VidAngleTrackValue(r.field_of_view, r.frames, f);
-    if (!std::isfinite(degrees) || degrees <= 0 || degrees >= 180) continue;
-    const f32 fov = degrees * VID_PI / 180;
+    // Only an angle strictly between 0 and 180 degrees makes a view.
+    const f32 fov = VidRecordFieldOfView(r, f);
+    if (!std::isfinite(fov) || fov <= 0 || fov >= VID_PI) continue;
     i32 target[3];
-    for (int k = 0; k < 3; ++k) target[k] = VidTrackValue(r.target[k], r.frames, f);
+    VidRecordTarget(r, f, target);
     CamLookAt(r.eye, target, fov, VID_CLIP_VIEW);
     if (!CamPointOnScreenZoomed(end, VID_CLIP_VIEW, VID_CLIP_ZOOM)) continue;
     const i32 d = MthApproxDistance(MthApproxDistance(VidSaturate32(i64{end[0]} - r.eye[0]),

@@ -52,6 +52,9 @@ void VidStoreClipRecord(const VID_CLIP_RECORD& record, u8* bytes);  // byte 1 wr
 // precision; keys that coincide give the first one's value.
 i32 VidTrackValue(const VID_TRACK& track, u16 frames, u16 frame);
 f32 VidAngleTrackValue(const VID_ANGLE_TRACK& track, u16 frames, u16 frame);
+// A record's target at frame f, and its field of view there in radians (single precision).
+void VidRecordTarget(const VID_CLIP_RECORD& record, u16 frame, i32 out[3]);
+f32 VidRecordFieldOfView(const VID_CLIP_RECORD& record, u16 frame);
 
 struct VID_HEADER {
   u16 frames;  // camera frames

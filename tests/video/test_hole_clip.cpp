@@ -241,6 +241,21 @@ TEST_P(HoleClipFilesTest, TheMatteGoesIntoTheFlightSlot) {
     EXPECT_EQ(*ZbfSlot(VID_MATTE_SLOT_KIND), 0);
     WriteHoleFile("B.VZB", matte);
   }
+  // A matte without memory: the memory code, the slot freed, no clip.
+  ASSERT_EQ(VidOpenHoleClip(), 0);
+  static size_t refused;
+  refused = matte.size();
+  const MEM_HEAP refusing = {
+      [](size_t size) { return size >= refused && size < refused + 256 ? nullptr : malloc(size); },
+      realloc, free};
+  MemSetHeap(&refusing);
+  const u16 status = VidOpenHoleClip();
+  MemSetHeap(nullptr);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(VidIsOpen(), 0);
+  EXPECT_EQ(VidHasDepthMatte(), 0);
+  EXPECT_EQ(*ZbfSlot(VID_MATTE_SLOT_KIND), 0);
+  EXPECT_EQ(MemCountBlocks(MID_MAT1), 0);
   VidClose();
   EXPECT_EQ(VidHasDepthMatte(), 0);
 }
@@ -377,6 +392,15 @@ TEST_P(HoleClipPlayTest, TheChoiceWantsAShotThatEndsInViewAndRunsWithThePan) {
       {"a field of view of 180", Tower(-100, -20, 0, 180.0f), -120, -2, 0, 0},
       {"no field of view", Tower(-100, -20, 0, static_cast<f32>(nan)), -120, -2, 0, 0},
   };
+  // A damaged record whose pan spans the whole 32-bit range, for a shot from the far corner: its
+  // end in view and in reach, the alignment's products are taken in 64 bits.
+  VID_CLIP_RECORD extreme = Tower(0, 0, 0);
+  extreme.target[0] = Track(INT32_MAX, 0, 0, 48);
+  extreme.target[2] = Track(INT32_MIN, 0, 0, 48);
+  WriteHoleFile(".LST", DemoEncodeClipList({extreme}));
+  ASSERT_EQ(VidLoadClipList(), 0);
+  const i32 corner[3] = {INT32_MIN, 0, INT32_MAX}, green[3] = {0, 0, Metres(-2)};
+  EXPECT_EQ(VidChooseClip(corner, green), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     VID_CLIP_RECORD r = c.record;
@@ -393,10 +417,10 @@ TEST_P(HoleClipPlayTest, TheChoiceWantsAShotThatEndsInViewAndRunsWithThePan) {
   EXPECT_EQ(VidChooseClip(start, end), 1);
   const VID_CLIP_RECORD second = Tower(-90, -30, -5);
   i32 target[3];
-  for (int k = 0; k < 3; ++k) target[k] = VidTrackValue(second.target[k], 96, 85);
+  VidRecordTarget(second, 85, target);
+  EXPECT_EQ(target[2], Metres(-30) + (86 - 48) * (Metres(-5) - Metres(-30)) / 48);
   CamSetViewport(256, 192, 364, 28, 5);
-  CamLookAt(second.eye, target, VidAngleTrackValue(second.field_of_view, 96, 85) * 3.1415927f / 180,
-            5);
+  CamLookAt(second.eye, target, (18 + 38 * (14 - 18) / 48.0f) * 3.1415927f / 180, 5);
   EXPECT_TRUE(SameCamera(*CamGetView(VID_CLIP_VIEW), *CamGetView(5)));
   VidFreeClipBlocks();
   EXPECT_EQ(VidChooseClip(start, end), 0);
