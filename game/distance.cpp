@@ -14,7 +14,7 @@ const u16 GAM_METRES_FOR_HUNDREDTHS = 20;
 
 i64 GamMagnitude(i64 value) { return value < 0 ? -value : value; }
 // A whole count of a 16.16 value scaled by factor, kept as the 16-bit value it is shown as.
-i32 GamWhole(i64 value, i64 factor) {
+u16 GamWhole(i64 value, i64 factor) {
   return static_cast<u16>(GamMagnitude(value * factor / GAM_ONE));
 }
 
@@ -30,7 +30,7 @@ void GamFormatInches(char* out, i32 inches) {
 
 void GamFormatImperial(char* out, i32 distance, u16 style, bool unit) {
   const i64 y = static_cast<i64>(distance * GAM_YARDS_PER_METRE);
-  const i32 yards = GamWhole(y, 1), feet = GamWhole(y, 3), inches = GamWhole(y, 36);
+  const u16 yards = GamWhole(y, 1), feet = GamWhole(y, 3), inches = GamWhole(y, 36);
   switch (style) {
     case 0:
       if (feet < GAM_FEET_FOR_FEET)
