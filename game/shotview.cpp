@@ -279,6 +279,9 @@ void GamShotViewFrame(u16 restart) {
   const u32 shot_time = c.target - static_cast<u32>(c.offset);
   DivSetFrameTime(shot_time);
   OvlComposeFrame(restart, shot_time);
+  // The restart's presentation starts the clock afresh: the next frame is measured from it,
+  // not from a target left over from before the restart.
+  if (restart) c.previous_target = c.last_presentation;
   GamRenderBallViews();
 }
 

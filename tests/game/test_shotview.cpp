@@ -314,6 +314,43 @@ TEST_P(ShotViewTest, ATargetWindowTakesTheBallWhenItsPictureHoldsIt) {
   }
 }
 
+// The shot time of the frame just made.
+u32 ShownShotTime() {
+  return GamGetShotClock()->previous_target - static_cast<u32>(GamGetShotClock()->offset);
+}
+void ClockStep() { PltClockAdvance(1); }
+
+// A frame later than 8 refresh periods moves the offset by the excess, so the shot time goes
+// on by 8 periods; a restart after a long pause moves nothing.
+TEST_P(ShotViewTest, SlowFramesMoveTheShotClockOffsetByTheExcess) {
+  PltClockSetVirtual(5000, 0);
+  SetPollHook(ClockStep);
+  const u32 period = 20000;
+  GamSetShotRefreshPeriod(period);
+  GamShotViewFrame(1);
+  for (int i = 0; i < 3; ++i) GamShotViewFrame(0);
+  PltClockAdvance(1000);  // a long pause, then a restart
+  GamShotViewFrame(1);
+  GamSetShotClockOffset(-7);
+  GamShotViewFrame(0);
+  EXPECT_EQ(GamGetShotClock()->offset, -7) << "the restart measured from its presentation";
+  u32 shown = ShownShotTime();
+  for (int i = 0; i < 3; ++i) {
+    GamShotViewFrame(0);
+    EXPECT_LE(ShownShotTime() - shown, 2 * period);
+    shown = ShownShotTime();
+  }
+  const i32 offset = GamGetShotClock()->offset;
+  PltClockAdvance(9 * period / 1193 + 1);  // the drawing of one frame takes 9 periods
+  GamShotViewFrame(0);
+  EXPECT_EQ(GamGetShotClock()->offset, offset) << "the late frame's own target is on time";
+  shown = ShownShotTime();
+  GamShotViewFrame(0);
+  EXPECT_GT(GamGetShotClock()->offset, offset);
+  EXPECT_EQ(ShownShotTime() - shown, 8 * period);
+  SetPollHook(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ShotViewTest, testing::Values(15u, 16u));
 
 // Pacing on a virtual clock that moves 1 ms at every sound poll: the waits poll.
