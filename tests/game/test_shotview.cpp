@@ -12,12 +12,17 @@
 #include "course/placement.h"
 #include "course/views.h"
 #include "game/game.h"
+#include "game/player.h"
 #include "game/shotview.h"
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
+#include "swing/animation.h"
+#include "swing/catalogue.h"
+#include "swing/rle.h"
+#include "tools/demo_swing.h"
 
 namespace {
 const i32 M = 65536;
@@ -74,6 +79,23 @@ class ShotViewTest : public LayoutTest {
     ASSERT_EQ(screen[1], hy);
   }
   std::vector<u16> Screen() { return std::vector<u16>(Back(), Back() + 640 * 480); }
+  // A window of the marker's class with a side x side picture of 0x5A5A pixels.
+  u16 PictureWindow(u16 side) {
+    u16 window = 0;
+    EXPECT_EQ(
+        WinCreateWindow(&window, GAM_WID_BALL_MARKER, GAM_CLASS_VIEW, 0, 0, 0, 1, 1, WIN_ROOT, 0),
+        0);
+    MEMHANDLE pixels = 0;
+    void* p = nullptr;
+    EXPECT_EQ(MemAllocateMemory(2u * side * side, &pixels, &p, MID_DATA, 0), 0);
+    std::memset(p, 0x5A, 2u * side * side);
+    BITMAP_INFO info{};
+    info.format = 6;
+    info.width = info.height = side;
+    info.pixels = pixels;
+    EXPECT_EQ(WinSetBitmapInfo(window, &info), 0);
+    return window;
+  }
   // The ball alone, as the record reports it.
   OVL_BALL_DRAWING Draw(const i32 ball[3], u16 target = GAM_DRAW_TO_BACK_BUFFER) {
     OVL_BALL_DRAWING r{};
@@ -271,19 +293,7 @@ TEST_P(ShotViewTest, ATargetWindowTakesTheBallWhenItsPictureHoldsIt) {
   } cases[] = {{4, false}, {6, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.side);
-    u16 window = 0;
-    ASSERT_EQ(
-        WinCreateWindow(&window, GAM_WID_BALL_MARKER, GAM_CLASS_VIEW, 0, 0, 0, 1, 1, WIN_ROOT, 0),
-        0);
-    MEMHANDLE pixels = 0;
-    void* p = nullptr;
-    ASSERT_EQ(MemAllocateMemory(2u * c.side * c.side, &pixels, &p, MID_DATA, 0), 0);
-    std::memset(p, 0x5A, 2u * c.side * c.side);
-    BITMAP_INFO info{};
-    info.format = 6;
-    info.width = info.height = c.side;
-    info.pixels = pixels;
-    ASSERT_EQ(WinSetBitmapInfo(window, &info), 0);
+    u16 window = PictureWindow(c.side);
     const std::vector<u16> before = Screen();
     i32 ball[3];
     BallAt(ball, 640, 700, 5);
@@ -299,6 +309,7 @@ TEST_P(ShotViewTest, ATargetWindowTakesTheBallWhenItsPictureHoldsIt) {
     EXPECT_EQ(h, 6);
     MEMHANDLE now = 0;
     ASSERT_EQ(WinGetBitmapPixels(window, &now), 0);
+    void* p = nullptr;
     ASSERT_EQ(MemGetPointerFromID(now, &p), 0);
     const u16* got = static_cast<const u16*>(p);
     u16 sprite[BSP_OUT_CELLS];
@@ -352,6 +363,96 @@ TEST_P(ShotViewTest, SlowFramesMoveTheShotClockOffsetByTheExcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ShotViewTest, testing::Values(15u, 16u));
+
+// A test golfer: a solid film whose matte hides what lies behind it while window 242 shows.
+class GolferShotViewTest : public ShotViewTest {
+ protected:
+  void SetUp() override {
+    ShotViewTest::SetUp();
+    LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
+    WriteFile("SWINGS/MPLR0001/SWING.BIN", DemoEncodeOneSwingCatalogue());
+    ASSERT_EQ(SwgLoadSwingInfo(1), 0);
+    static const ANM_PLAYER_HOOKS player = {
+        [](ANM_GOLFER_SPAN* out, u16) -> u16 {
+          *out = {320, 400, 100};
+          return 0;
+        },
+        nullptr, [](i32 out[3]) { out[0] = 0, out[1] = 0, out[2] = -10 * M; }, nullptr};
+    AnmSetPlayerHooks(&player);
+    const i16 w = 40, h = 60;
+    std::vector<u16> solid(w * h, 0x2345);
+    std::string code;
+    std::vector<u8> row(RleRowBytesMax(w));
+    for (i16 y = 0; y < h; ++y)
+      code.append(reinterpret_cast<char*>(row.data()), RleEncodeRow(row.data(), &solid[y * w], w));
+    code.push_back(static_cast<char>(RLE_FRAME_END));
+    DEMO_S16 film{w, h, 20, 59, {code, code}};
+    WriteFile("SWINGS/MPLR0001/PT000.S16", DemoEncodeS16(film));
+    ASSERT_EQ(AnmLoadSwing(0), 0);
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(640 * 480 * 2, &background_, &p, MID_SWING, 0), 0);
+    ScrGrabRect(static_cast<u16*>(p), 0, 0, 640, 480);
+    AnmSetBackgroundImage(background_);
+    ASSERT_EQ(AnmDrawFrame(0), 0);
+    AnmGetScreenPos(&gx_, &gy_);
+    ASSERT_EQ(
+        WinCreateWindow(&golfer_, GAM_WID_SHOT_GOLFER, CLS_DEFAULT, 0, 0, 0, 10, 10, WIN_ROOT, 0),
+        0);
+  }
+  void TearDown() override {
+    AnmFreeSwing();
+    if (background_) MemFreeMemory(&background_);
+    ShotViewTest::TearDown();
+  }
+  MEMHANDLE background_ = 0;
+  u16 gx_ = 0, gy_ = 0, golfer_ = 0;
+};
+
+TEST_P(GolferShotViewTest, TheShownGolferHidesTheBallBehindIt) {
+  const std::vector<u16> before = Screen();
+  i32 ball[3];
+  BallAt(ball, 2 * (gx_ + 10), 2 * (gy_ + 20), 30);
+  for (u16 hidden = 0; hidden < 2; ++hidden) {
+    SCOPED_TRACE(hidden);
+    WinGetWindowRecord(golfer_)->style = hidden ? 0 : WSTYLE_HIDDEN;
+    OVL_BALL_DRAWING r = Draw(ball);
+    ASSERT_EQ(r.ball_active, 1);
+    EXPECT_EQ(Screen() == before, hidden == 1);
+    GamDrawSavedImages(&r);
+    EXPECT_EQ(Screen(), before);
+  }
+}
+
+// The ball marker renders the current ball once a show asked for it, and never paints while it
+// overlaps a shown control such as the plan window.
+TEST_P(GolferShotViewTest, TheBallMarkerPaintsOnlyClearOfTheControls) {
+  WinGetWindowRecord(golfer_)->style = WSTYLE_HIDDEN;
+  PLAYER_SLOT player{};
+  PlrInitNewSlot(&player);
+  u16 index = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&player, &index), 0);
+  ASSERT_EQ(PlrSelect(index, 0), 0);
+  i32 ball[3];
+  BallAt(ball, 700, 500, 20);
+  std::memcpy(PlrCurrentSlot()->ball, ball, sizeof ball);
+  u16 marker = PictureWindow(6), plan = 0;
+  ASSERT_EQ(WinCreateWindow(&plan, 218, CLS_DEFAULT, 0, 0, 0, 640, 480, WIN_ROOT, 0), 0);
+  WinSendMessage(marker, MSG_SHOW, 0, 0);
+  i16 x = 0, y = 0;
+  u16 w = 0, h = 0;
+  for (u16 covered : {1, 0}) {
+    SCOPED_TRACE(covered);
+    if (!covered) WinDestroyWindow(&plan);
+    WinSendMessage(marker, MSG_PAINT, 0, 0);
+    WinGetRect(marker, &x, &y, &w, &h);
+    EXPECT_EQ(x, covered ? 0 : 350 - 2 + 1);
+    EXPECT_EQ(y, covered ? 0 : 250 - 4 + 1);
+    EXPECT_EQ(h, covered ? 6 : 4) << "the picture's size until rendered";
+  }
+  WinDestroyWindow(&marker);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GolferShotViewTest, testing::Values(16u));
 
 // Pacing on a virtual clock that moves 1 ms at every sound poll: the waits poll.
 std::vector<u32> polled;  // the ticks seen at the polls of the current frame's wait
