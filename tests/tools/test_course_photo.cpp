@@ -53,6 +53,18 @@ class CoursePhotoTest : public StartupTest {
     ASSERT_EQ(TerLoadGroundData(0, &hole_), 1);
     ASSERT_TRUE(CpSampleGround(hole_.ground_surface, 2.0, 0.5, &grid_));
   }
+  // A photo over a ground of one region of its own under the practice ground's areas, from an
+  // eye (metres) looking along a heading, pitched down by degrees.
+  CP_PHOTO PhotoOver(const DEMO_LND_REGION& region, const DEMO_HEIGHT& height, const f64 eye[3],
+                     f64 heading, f64 pitch_degrees, CAMERA_VIEW* camera) {
+    std::string land, error;
+    CP_PHOTO photo;
+    EXPECT_TRUE(DemoEncodeLnd({region}, height, &land, &error)) << error;
+    LoadPracticeGround(land);
+    *camera = CpCameraFacing(eye, heading, -pitch_degrees * 3.14159265358979 / 180);
+    EXPECT_TRUE(CpMakePhoto(*camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
+    return photo;
+  }
   // The quick course's fixture design written and its hole 1 loaded.
   void LoadFixture() {
     std::string error;
@@ -451,16 +463,12 @@ TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
 // hidden, above it seen, and the ground itself stays visible.
 TEST_F(CoursePhotoTest, TheSkylineAtTheMapsEdgeHidesWhatLiesBeyondIt) {
   const i32 m = 65536;
-  std::string land, error;
-  ASSERT_TRUE(DemoEncodeLnd(
-      {{-256 * m, -512 * m, 32, 36, 20, 20}},
-      [m](i32, i32 z) { return z < -300 * m ? (-300 * m - z) / 4 : 0; }, &land, &error))
-      << error;
-  LoadPracticeGround(land);
   const f64 eye[3] = {0.0, 1.7, 0.0};
-  const CAMERA_VIEW camera = CpCameraFacing(eye, 0.0, -3 * 3.14159265358979 / 180);
-  CP_PHOTO photo;
-  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
+  CAMERA_VIEW camera;
+  const CP_PHOTO photo = PhotoOver(
+      {-256 * m, -512 * m, 32, 36, 20, 20},
+      [m](i32, i32 z) { return z < -300 * m ? (-300 * m - z) / 4 : 0; }, eye, 0.0, 3, &camera);
+  std::string error;
   EXPECT_TRUE(CpChecksPass(Check(camera, photo), &error)) << error;
   EXPECT_EQ(photo.render.sky[CP_WIDTH * 100 + 320], 1);  // above the rise's top
   EXPECT_EQ(photo.render.sky[CP_WIDTH * 200 + 320], 0);
@@ -497,20 +505,16 @@ TEST_F(CoursePhotoTest, TheSkylineAtTheMapsEdgeHidesWhatLiesBeyondIt) {
 // renderer marching a grid 10 m under the ground is still caught.
 TEST_F(CoursePhotoTest, GroundRaysAgreeToTheCellTheProgramResolves) {
   const i32 m = 65536;
-  std::string land, error;
-  ASSERT_TRUE(DemoEncodeLnd(
-      {{-512 * m, -768 * m, 64, 64, 20, 20}},
+  const f64 eye[3] = {3.0, 1.7, 0.0};
+  CAMERA_VIEW camera;
+  const CP_PHOTO photo = PhotoOver(
+      {-512 * m, -768 * m, 64, 64, 20, 20},
       [](i32 x, i32 z) {
         return static_cast<i32>(1.5 * 65536 * std::sin(2 * 3.14159265358979 * x / 65536 / 80) *
                                 std::cos(2 * 3.14159265358979 * z / 65536 / 64));
       },
-      &land, &error))
-      << error;
-  LoadPracticeGround(land);
-  const f64 eye[3] = {3.0, 1.7, 0.0};
-  const CAMERA_VIEW camera = CpCameraFacing(eye, 0.3, -2 * 3.14159265358979 / 180);
-  CP_PHOTO photo;
-  ASSERT_TRUE(CpMakePhoto(camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
+      eye, 0.3, 2, &camera);
+  std::string error;
   const CP_CHECKS checks = Check(camera, photo);
   EXPECT_TRUE(CpChecksPass(checks, &error)) << error;
   EXPECT_GE(checks.ground, 0.99);
