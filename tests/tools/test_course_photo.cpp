@@ -47,7 +47,9 @@ class CoursePhotoTest : public StartupTest {
   void LoadPracticeGround(const std::string& land = "") {
     const DEMO_TARGET target = Target();
     ASSERT_TRUE(DemoWritePracticeGround(target));
-    if (!land.empty()) ASSERT_TRUE(DemoWriteFile(target.program + "/DATA/HOLE00.LND", land));
+    if (!land.empty()) {
+      ASSERT_TRUE(DemoWriteFile(target.program + "/DATA/HOLE00.LND", land));
+    }
     ASSERT_TRUE(DemoMapDrives(target));
     CfgLoadSettings();
     ASSERT_EQ(TerLoadGroundData(0, &hole_), 1);
