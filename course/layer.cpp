@@ -17,6 +17,7 @@
 #include "course/zbuffer.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/clips.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
 #include "swing/faults.h"
@@ -54,6 +55,7 @@ void WldResetLayer() {
   RleResetModule();
   SwgResetModule();
   AnmResetModule();
+  AnmPrefetchResetModule();
   PhyResetModule();
   ClbResetModule();
   PhyImpactResetModule();

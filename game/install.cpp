@@ -43,8 +43,8 @@ void GamInstallHooks() {
                                         ClbPuttScale};
   WinSetFeedbackProvider(&feedback);
   SwgSetAttributeHook(PlrGetAttribute);
-  static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan, PlrIsLeftHanded, GamAnimationBall,
-                                             PlrGetStanceSwing};
+  static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan,  PlrIsLeftHanded, GamAnimationBall,
+                                             PlrGetStanceSwing, PlrGetClub,      PlrGetAttribute};
   AnmSetPlayerHooks(&animation);
   static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded, PlrIsLeftHanded,
                                          PlrGetClub,        nullptr,       GamSwingAimMarkerX,
