@@ -15,6 +15,7 @@
 #include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clips.h"
@@ -50,7 +51,7 @@ void WldResetLayer() {
   SolResetModule();
   FlgResetModule();
   OvlResetModule();
-  AnmPendingSetAltViewShown(0);
+  AnmAltViewResetModule();
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
