@@ -309,6 +309,7 @@ void AnmRefreshGolferMatte() {
 }
 
 u16 AnmGetPrefetchStage() { return clp.stage; }
+u32 AnmGetPrefetchFrame() { return clp.frame; }
 u16 AnmIsPrefetchFileOpen() { return clp.file ? 1 : 0; }
 void AnmGetPendingScreenPos(i16* x, i16* y) {
   *x = clp.pending_x;

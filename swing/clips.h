@@ -22,9 +22,10 @@ void AnmCancelPrefetch(u16 slot_id);
 // occlusion mask and matte. Nothing without such a build.
 void AnmRefreshGolferMatte();
 
-// Tests: the stage of the item running or last run, whether a file is held open, and the
-// sprite position the refresh will take.
+// Tests: the stage of the item running or last run, the frames built so far, whether a file is
+// held open, and the sprite position the refresh will take.
 u16 AnmGetPrefetchStage();
+u32 AnmGetPrefetchFrame();
 u16 AnmIsPrefetchFileOpen();
 void AnmGetPendingScreenPos(i16* x, i16* y);
 
