@@ -42,6 +42,7 @@ class ObstructionTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
+    LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
     std::string scrambled, error;
     ASSERT_TRUE(DemoScramble(DemoMaterialsText({"TREE", "SIGN"}, DemoGroundMaterialNames(), 0),
                              &scrambled, &error));
@@ -52,10 +53,14 @@ class ObstructionTest : public StartupTest {
     CrsSetCurrentHole(1);
     MatLoadMaterials();
     WriteFile("DISC/course01/GENERAL/HOLE01.DBF", DemoEncodePhotoDatabase({{1, 320, CAMERA}}));
+    std::string index, data;
+    ASSERT_TRUE(DemoPackHolePhotos(1, {{1, CAMERA, "jpeg", "sky", "zb"}}, &index, &data, &error))
+        << error;
+    WriteFile("DISC/course01/HOLE01/HOLE01.IND", index);
+    WriteFile("DISC/course01/HOLE01/HOLE01.CMP", data);
     u16 count = 0;
     ASSERT_EQ(PhoLoadDatabase(1, &database_, &count), 0);
     CrsSetPhotoDatabase(database_, count, count);
-    LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
     SWING_INFO driver{}, putter{};
     driver.identity = {{'D', 'R'}, 0, 0, 0, DRIVER_FOOT, -12, 50, 0};
     driver.club_mask = 1u << CLB_1W;
@@ -187,7 +192,7 @@ TEST_F(ObstructionTest, TheGroundWithinReachBlocksOffTheGreenOnly) {
     EXPECT_EQ(lie[1], c.result ? (0x80 | 3) : (0x80 | GND_TOO_CLOSE));
   }
   // On the green an object still blocks.
-  Install({Box(PlaceX() / 65536.0, 0.5, 0, 0.2)}, {});
+  Install({Box(PlaceX() / 65536.0, 0.1, 0, 0.2)}, {});
   u8 lie[2];
   EXPECT_EQ(Swing(lie, MAT_GREEN), 0);
   EXPECT_EQ(lie[1], 0x80 | GND_TOO_CLOSE);
@@ -242,10 +247,10 @@ TEST_F(ObstructionTest, SolidsAtTheGolfersPlaceBlockButNeverTheFlagstick) {
     u16 result;
   } cases[] = {
       {"the flagstick at the golfer's place", {}, pin, 1},
-      {"a post at the golfer's place", {Box(ax, 0.5, 0, 0.1)}, nullptr, 0},
-      {"a post 0.4 m beside it (its scale 0.1)", {Box(ax, 0.5, 0.4, 0.1)}, nullptr, 1},
+      {"a post at the golfer's place", {Box(ax, 0.1, 0, 0.1)}, nullptr, 0},
+      {"a post 0.4 m beside it (its scale 0.1)", {Box(ax, 0.1, 0.4, 0.1)}, nullptr, 1},
       {"a stone whose top is below 0.15 m", {Box(ax, 0, 0, 0.1)}, nullptr, 1},
-      {"an inert shape, which the ball passes", {Box(ax, 0.5, 0, 0.1, 16, SHP_INERT)}, nullptr, 0},
+      {"an inert shape, which the ball passes", {Box(ax, 0.1, 0, 0.1, 16, SHP_INERT)}, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
