@@ -64,6 +64,8 @@ seed golfers "$program/golfers.ini"
 seed player_records "$work/samples/PLAYER.SLT"
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
+seed swing_clip "$program/SWINGS/MPLR0001/PT000B1.S16" "$program/SWINGS/MPLR0001/PT000G2.S16"
+seed swing_still "$program/SWINGS/MPLR0001/MIS000.S16" "$program/SWINGS/MPLR0001/PTS090.S16"
 seed shade_file "$program/SWINGS/MPLR0001/PT000.SHD" "$program/SWINGS/MPLR0001/DR000.SHD"
 seed clip "$work/samples/STEPS.QVF" "$work/samples/INDICES.QVF"
 # The video decoder's seeds: a clip's tree and frames, from its tree header on.

@@ -43,9 +43,11 @@ void GamInstallHooks() {
                                         ClbPuttScale};
   WinSetFeedbackProvider(&feedback);
   SwgSetAttributeHook(PlrGetAttribute);
-  static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan,  PlrIsLeftHanded, GamAnimationBall,
-                                             PlrGetStanceSwing, PlrGetClub,      PlrGetAttribute};
+  static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan, PlrIsLeftHanded, GamAnimationBall,
+                                             PlrGetStanceSwing};
   AnmSetPlayerHooks(&animation);
+  static const ANM_SHOT_HOOKS stills = {PlrGetClub, PlrGetAttribute};
+  AnmSetShotHooks(&stills);
   static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded, PlrIsLeftHanded,
                                          PlrGetClub,        nullptr,       GamSwingAimMarkerX,
                                          GamSwingFact};

@@ -42,6 +42,7 @@ ANM_STATE AnmStartState() {
 
 ANM_STATE anm = AnmStartState();
 ANM_PLAYER_HOOKS anm_hooks{};
+ANM_SHOT_HOOKS anm_shot_hooks{};
 ANM_FEET_PLACER anm_feet = nullptr;
 
 u16 AnmTimeStamp(const u8* index, u32 f) { return BytGetU16(index + f * S16_FRAME_ENTRY_SIZE + 4); }
@@ -224,9 +225,12 @@ void AnmPlayerBallPosition(i32 out[3]) {
   else
     out[0] = out[1] = out[2] = 0;
 }
-u8 AnmPlayerClub() { return anm_hooks.club ? anm_hooks.club() : 0; }
+void AnmSetShotHooks(const ANM_SHOT_HOOKS* hooks) {
+  anm_shot_hooks = hooks ? *hooks : ANM_SHOT_HOOKS{};
+}
+u8 AnmPlayerClub() { return anm_shot_hooks.club ? anm_shot_hooks.club() : 0; }
 u16 AnmPlayerAttribute(u16 attribute) {
-  return anm_hooks.attribute ? anm_hooks.attribute(attribute, 0) : 0;
+  return anm_shot_hooks.attribute ? anm_shot_hooks.attribute(attribute, 0) : 0;
 }
 
 u16 AnmSpanFromBall(ANM_GOLFER_SPAN* out, const i32 ball[3]) {
@@ -673,5 +677,6 @@ MEMHANDLE AnmGetOcclusionMask() { return anm.occlusion; }
 void AnmResetModule() {
   anm = AnmStartState();
   anm_hooks = ANM_PLAYER_HOOKS{};
+  anm_shot_hooks = ANM_SHOT_HOOKS{};
   anm_feet = nullptr;
 }

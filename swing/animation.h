@@ -18,16 +18,21 @@ struct ANM_GOLFER_SPAN {
 };
 
 // The current player, as the players provide it. Unset entries: a right-handed player whose
-// ball lies at (0, 0, 0), stance swing 0, the span of AnmSpanFromBall, club 0 and attributes 0.
+// ball lies at (0, 0, 0), stance swing 0, and the span of AnmSpanFromBall.
 struct ANM_PLAYER_HOOKS {
   u16 (*golfer_span)(ANM_GOLFER_SPAN* out, u16 mode);
   u16 (*is_left_handed)();
   void (*ball_position)(i32 out[3]);
   u8 (*stance_swing)();
-  u8 (*club)();
-  u16 (*attribute)(u16 attribute, u16 edit_buffer);  // attribute 30: the aim, degrees
 };
 void AnmSetPlayerHooks(const ANM_PLAYER_HOOKS* hooks);  // null: all unset
+// The current player's club and attributes (attribute 30: the aim, degrees), for the stills of
+// the reverse views. Unset: club 0, every attribute 0.
+struct ANM_SHOT_HOOKS {
+  u8 (*club)();
+  u16 (*attribute)(u16 attribute, u16 edit_buffer);
+};
+void AnmSetShotHooks(const ANM_SHOT_HOOKS* hooks);  // null: all unset
 // The hooks' answers (or their defaults).
 u16 AnmPlayerIsLeftHanded();
 void AnmPlayerBallPosition(i32 out[3]);

@@ -148,8 +148,10 @@ class AltViewTest : public ToolkitTest {
     ToolkitTest::TearDown();
   }
   static void UsePlayer() {
-    const ANM_PLAYER_HOOKS hooks{nullptr, Left, Ball, nullptr, Club, Attribute};
+    const ANM_PLAYER_HOOKS hooks{nullptr, Left, Ball, nullptr};
     AnmSetPlayerHooks(&hooks);
+    const ANM_SHOT_HOOKS shot{Club, Attribute};
+    AnmSetShotHooks(&shot);
   }
   static RECT WindowRect() {
     RECT r{};
@@ -196,7 +198,8 @@ TEST_F(AltViewTest, TheAngleTurnsTheAimAgainstTheCamerasBearing) {
 
 // For a camera at the direction each still was filmed from, and 14 degrees either side, the
 // angle picks that still (the difference is truncated toward zero, so 15 degrees below a
-// still's middle already picks the one before); for a right-handed player the still of the mirrored direction.
+// still's middle already picks the one before); for a right-handed player the still of the mirrored
+// direction.
 TEST_F(AltViewTest, EachStillIsPickedAroundTheDirectionItWasFilmedFrom) {
   player.aim = 25;
   for (u8 golfer : {1, 2, 129}) {

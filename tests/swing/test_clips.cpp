@@ -70,7 +70,7 @@ class ClipTest : public StartupTest {
     PltClockSetVirtual(1000, 0);
   }
   static void UsePlayer() {
-    const ANM_PLAYER_HOOKS hooks{Span, Left, nullptr, nullptr, nullptr, nullptr};
+    const ANM_PLAYER_HOOKS hooks{Span, Left, nullptr, nullptr};
     AnmSetPlayerHooks(&hooks);
     AnmSetFeetPlacer(Feet);
   }
@@ -293,10 +293,11 @@ TEST_F(ClipTest, CancellingEitherItemClosesTheFileAndFreesWhatItHeld) {
       ASSERT_EQ(AnmPrefetchSwingBuild(MISS_CLIP), 0);
       slot = AnmGetPrefetchSlot();
     }
-    if (c.stage == 2 && !c.building)
+    if (c.stage == 2 && !c.building) {
       PreWaitForItem(slot);
-    else if (c.stage > 1 || c.building)
+    } else if (c.stage > 1 || c.building) {
       ASSERT_NO_FATAL_FAILURE(StepToStage(slot, c.stage));
+    }
     AnmSetRebuildFlag(0);
     AnmCancelPrefetch(slot);
     EXPECT_EQ(PreGetItemCount(), 0);

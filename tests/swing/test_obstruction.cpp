@@ -71,7 +71,7 @@ class ObstructionTest : public StartupTest {
               DemoEncodeSwingCatalogue(SWG_VERSION, 255, {driver, putter}));
     ASSERT_EQ(SwgLoadSwingInfo(1), 0);
     left_handed = 0;
-    const ANM_PLAYER_HOOKS hooks{nullptr, Left, nullptr, nullptr, nullptr, nullptr};
+    const ANM_PLAYER_HOOKS hooks{nullptr, Left, nullptr, nullptr};
     AnmSetPlayerHooks(&hooks);
     TerBuildSplineTable();
     Ground([](i32, i32) { return 0; });
