@@ -9,22 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "../course/photo_fixture.h"
 #include "../gfx/toolkit/toolkit_fixture.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "course/course.h"
 #include "course/flag.h"
+#include "course/ground.h"
 #include "course/occlusion.h"
+#include "course/photo.h"
 #include "course/views.h"
 #include "gfx/image.h"
+#include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "platform/surface.h"
 #include "support.h"
 #include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/rle.h"
+#include "swing/solids.h"
+#include "swing/viewtable.h"
 #include "tools/demo_swing.h"
 
 namespace {
@@ -95,6 +103,21 @@ struct RECT {
   u16 w, h;
 };
 
+RECT WindowRect() {
+  RECT r{};
+  WinGetRectFromWindowID(FLG_WID_SWINGGOLFER, &r.x, &r.y, &r.w, &r.h);
+  return r;
+}
+
+std::vector<u16> WindowPixels() {
+  MEMHANDLE pixels = 0;
+  WinGetBitmapPixels(WinGetWinHandleFromWindowID(FLG_WID_SWINGGOLFER), &pixels);
+  void* p = nullptr;
+  if (!pixels || MemGetPointerFromID(pixels, &p) != 0) return {};
+  const u16* first = static_cast<const u16*>(p);
+  return std::vector<u16>(first, first + MemGetSizeofMemoryBlock(pixels) / 2);
+}
+
 i16 occlusion_view = -1;
 i32 occlusion_depth = 0;
 u16 occlusion_kind = 0;
@@ -152,19 +175,6 @@ class AltViewTest : public ToolkitTest {
     AnmSetPlayerHooks(&hooks);
     const ANM_SHOT_HOOKS shot{Club, Attribute};
     AnmSetShotHooks(&shot);
-  }
-  static RECT WindowRect() {
-    RECT r{};
-    WinGetRectFromWindowID(FLG_WID_SWINGGOLFER, &r.x, &r.y, &r.w, &r.h);
-    return r;
-  }
-  static std::vector<u16> WindowPixels() {
-    MEMHANDLE pixels = 0;
-    WinGetBitmapPixels(WinGetWinHandleFromWindowID(FLG_WID_SWINGGOLFER), &pixels);
-    void* p = nullptr;
-    if (!pixels || MemGetPointerFromID(pixels, &p) != 0) return {};
-    const u16* first = static_cast<const u16*>(p);
-    return std::vector<u16>(first, first + MemGetSizeofMemoryBlock(pixels) / 2);
   }
   u16 parent_ = 0;
 };
@@ -425,4 +435,181 @@ TEST_F(AltViewTest, ADamagedStillGives53OrIsFatalNamingIt) {
   EXPECT_NE(FatalText([&] { AnmLoadAltView(player.ball, 1, parent_); }).find("MIS000.S16"),
             std::string::npos);
 }
+}  // namespace
+
+namespace {
+enum : u16 { SCREEN_CLASS = 194 };
+u16 shown_photo = 1;
+
+// Frame dumps of the reverse views on the quick installation's tee photo: the still in view 4
+// (the photo itself, from the tee's camera) with the scenery in front of the golfer left out,
+// and in the inset of view 2 seen from down the line, for a left- and a right-handed player.
+class AltViewPhotoTest : public PhotoTest {
+ protected:
+  void SetUp() override {
+    PhotoTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
+    CRS_HOOKS hooks{};
+    hooks.copy_photo_number = [](u16* out) -> u16 {
+      *out = shown_photo;
+      return 0;
+    };
+    CrsSetHooks(&hooks);
+    shown_photo = 1;
+    ASSERT_EQ(WinStartup(), 0);
+    WinCreateRootWindow(8);
+    WinRegisterClass(SCREEN_CLASS, 4, WinBitmapProc);
+    WinRegisterClass(ANM_CLS_ALTVIEWGOLFER, 4, WinBitmapProc);
+    ASSERT_EQ(
+        WinCreateWindow(&screen_, 200, SCREEN_CLASS, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 8),
+        0);
+    BITMAP_INFO picture{};
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &picture));
+    ASSERT_EQ(WinSetBitmapInfo(screen_, &picture), 0);
+    ASSERT_EQ(SwgLoadSwingInfo(1), 0);
+    CamSetViewport(640, 480, 0, 0, ANM_ALT_VIEW_PHOTO);
+    CamSetView(CamGetView(0), ANM_ALT_VIEW_PHOTO);
+  }
+  void TearDown() override {
+    AnmCloseAltView();
+    CrsFreeHoleData();
+    PhotoTest::TearDown();
+  }
+  // Photo `photo` of hole 1 in the screen window, its objects' table built for view 0.
+  void ShowPhoto(u16 photo) {
+    shown_photo = photo;
+    CrsFreeHoleData();
+    BITMAP_INFO picture{};
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &picture));
+    ASSERT_EQ(WinSetBitmapInfo(screen_, &picture), 0);
+    SolSelectForCurrentPhoto();
+    SolBuildViewObjectTable(0);
+  }
+  void Dump(const std::string& name) {
+    WinRedrawAll();
+    ScrUpdate();
+    ASSERT_TRUE(PltDumpFrame(("altview_" + name + ".png").c_str()));
+  }
+  u16 screen_ = 0;
+};
+
+TEST_P(AltViewPhotoTest, TheGolferStandsAtTheBallInBothReverseViews) {
+  // The ball on the ground seen at (330, 330) of the tee photo.
+  const i16 pixel[2] = {330, 330};
+  ASSERT_EQ(CamScreenToGround(pixel, player.ball, 0), 1);
+  player.club = CLB_7I;
+  player.aim = static_cast<i16>(CamViewHeading(0) * 360.0 / 65536);
+  const ANM_PLAYER_HOOKS hooks{nullptr, Left, Ball, nullptr};
+  AnmSetPlayerHooks(&hooks);
+  const ANM_SHOT_HOOKS shot{Club, Attribute};
+  AnmSetShotHooks(&shot);
+  for (u16 left : {0, 1}) {
+    SCOPED_TRACE(left);
+    player.left = left;
+    const std::string hand = left ? "left" : "right";
+    i16 ball_screen[2];
+    ASSERT_EQ(CamProjectPoint(player.ball, ball_screen, ANM_ALT_VIEW_PHOTO), 0);
+    ASSERT_EQ(AnmLoadAltView(player.ball, 1, screen_), 0);
+    EXPECT_EQ(AnmBuildAltViewMask(1), 1);
+    EXPECT_EQ(WinIsShownByID(FLG_WID_SWINGGOLFER), 1);
+    // The golfer's window holds the ball's pixel on the still's ball row.
+    const RECT r = WindowRect();
+    EXPECT_LE(r.x, ball_screen[0]);
+    EXPECT_GT(r.x + r.w, ball_screen[0]);
+    EXPECT_GE(r.y + r.h, ball_screen[1]);
+    ASSERT_NO_FATAL_FAILURE(Dump("photo_" + hand));
+    AnmCloseAltView();
+
+    // The inset at the top right, its camera 12 m down the line looking back at the ball.
+    CamSetViewport(200, 150, 430, 10, ANM_ALT_VIEW_INSET);
+    const f64 back = CamViewHeading(0) * 2 * PI / 65536 + PI;
+    const i32 eye[3] = {static_cast<i32>(player.ball[0] - 12.0 * M * std::sin(back)),
+                        player.ball[1] + 2 * M,
+                        static_cast<i32>(player.ball[2] + 12.0 * M * std::cos(back))};
+    const CAMERA_VIEW inset = {eye[0],
+                               eye[1],
+                               eye[2],
+                               static_cast<i16>(std::lround(std::sin(back) * 16384)),
+                               static_cast<i16>(std::lround(std::cos(back) * 16384)),
+                               -1400,
+                               16324,
+                               300,
+                               300};
+    CamSetView(&inset, ANM_ALT_VIEW_INSET);
+    u16 video = 0;
+    ASSERT_EQ(WinCreateWindow(&video, FLG_WID_VIDEO, SCREEN_CLASS, WSTYLE_ENABLED, 430, 10, 200,
+                              150, screen_, 2),
+              0);
+    BITMAP_INFO sky{};
+    sky.format = 6;
+    sky.width = 200;
+    sky.height = 150;
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(200 * 150 * 2, &sky.pixels, &p, MID_SCREEN, 0), 0);
+    for (i32 y = 0; y < 150; ++y)
+      for (i32 x = 0; x < 200; ++x)
+        static_cast<u16*>(p)[y * 200 + x] =
+            y < 70 ? static_cast<u16>((12 << 11) | ((30 + y / 6) << 5) | 28)
+                   : static_cast<u16>((4 << 11) | ((34 + (x / 10 + y / 10) % 3) << 5) | 6);
+    ASSERT_EQ(WinSetBitmapInfo(video, &sky), 0);
+    ASSERT_EQ(AnmLoadAltView(player.ball, 2, screen_), 0);
+    EXPECT_EQ(AnmBuildAltViewMask(2), 1);
+    ASSERT_NO_FATAL_FAILURE(Dump("inset_" + hand));
+    AnmCloseAltView();
+    WinDestroyWindow(&video);
+  }
+}
+// A ball 1 m behind the tree nearest to a photo's camera (of the photos of hole 1 with a tree
+// 10 to 100 m away): the trunk hides part of the golfer.
+TEST_P(AltViewPhotoTest, SceneryInFrontOfTheGolferHidesHim) {
+  // The photo whose tree stands nearest, within the middle of the picture.
+  u16 best = 0;
+  f64 best_distance = 0;
+  i32 tree[3] = {0, 0, 0};
+  for (u16 photo = 1; photo <= PhoDatabaseCount(); ++photo) {
+    ASSERT_NO_FATAL_FAILURE(ShowPhoto(photo));
+    i32 count = 0;
+    const SOLID_OBJECT* bitmaps = SolList(1, &count);
+    for (i16 i = 0; i < SolViewObjectCount(0); ++i) {
+      VIEW_OBJECT row;
+      SolViewObjectAt(0, i, &row);
+      i32 at[3];
+      SolGetPosition(&bitmaps[row.object], at);
+      i16 screen[2];
+      const f64 d = row.distance / M;
+      if (CamProjectPoint(at, screen, 0) != 0 || screen[0] < 160 || screen[0] > 480 || d < 10 ||
+          d > 100 || (best && d >= best_distance))
+        continue;
+      best = photo;
+      best_distance = d;
+      std::memcpy(tree, at, sizeof tree);
+    }
+  }
+  ASSERT_NE(best, 0);
+  ASSERT_NO_FATAL_FAILURE(ShowPhoto(best));
+  i32 eye[3];
+  CamGetEye(eye, 0);
+  const f64 dx = static_cast<f64>(tree[0]) - eye[0], dz = static_cast<f64>(tree[2]) - eye[2];
+  const f64 d = std::sqrt(dx * dx + dz * dz);
+  // 1 m behind the trunk and 0.3 m to its side.
+  player.ball[0] = static_cast<i32>(tree[0] + (dx * 1.0 - dz * 0.3) / d * M);
+  player.ball[2] = static_cast<i32>(tree[2] + (dz * 1.0 + dx * 0.3) / d * M);
+  player.ball[1] = TerGroundHeight(player.ball);
+  CamSetView(CamGetView(0), ANM_ALT_VIEW_PHOTO);
+  const ANM_PLAYER_HOOKS hooks{nullptr, Left, Ball, nullptr};
+  AnmSetPlayerHooks(&hooks);
+  player.left = 0;
+  ASSERT_EQ(AnmLoadAltView(player.ball, 1, screen_), 0);
+  auto keyed = [] {
+    u32 n = 0;
+    for (u16 px : WindowPixels()) n += px == DspColourKey;
+    return n;
+  };
+  const u32 before = keyed();
+  EXPECT_EQ(AnmBuildAltViewMask(1), 1);
+  EXPECT_GT(keyed(), before + 10);
+  EXPECT_LT(keyed(), WindowPixels().size());
+  ASSERT_NO_FATAL_FAILURE(Dump("photo_behind_tree"));
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, AltViewPhotoTest, testing::Values(16u));
 }  // namespace
