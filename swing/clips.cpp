@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-#include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/maths.h"
@@ -42,8 +40,6 @@ struct CLP_STATE {
 };
 CLP_STATE clp{};
 
-void ClpPoll() { SndPoll(); }
-
 // Closes the file and frees the blocks the items hold; the animation must be read again.
 void ClpDropHeld() {
   if (clp.file) FilClose(clp.file);
@@ -56,8 +52,16 @@ void ClpDropHeld() {
   AnmSetRebuildFlag(1);
 }
 
+// One read step of the file into the read state's block: 0 or the read's status; *complete
+// once every byte is in.
+u16 ClpReadStep(bool* complete) {
+  const u16 status = PreReadStep(clp.file, &clp.read_state, clp.deadline);
+  *complete = !status && clp.read_state.read >= clp.read_state.total;
+  return status;
+}
+
 u16 ClpReadStage() {
-  ClpPoll();
+  SndPoll();
   switch (clp.stage) {
     case 0: {
       FilOpen(&clp.file, clp.name, sizeof clp.name, FIL_READ | FIL_FATAL);
@@ -75,15 +79,15 @@ u16 ClpReadStage() {
       return 0;
     }
     case 1: {
-      const u16 status = PreReadStep(clp.file, &clp.read_state, clp.deadline);
-      if (status) return status;
-      if (clp.read_state.read >= clp.read_state.total) {
+      bool complete = false;
+      const u16 status = ClpReadStep(&complete);
+      if (complete) {
         clp.stage = 2;
         clp.read_finished = 1;
         PreSetItemState(clp.slot, PRE_FINISHED);
         clp.slot = 0;
       }
-      return 0;
+      return status;
     }
     default: return 0;
   }
@@ -120,7 +124,7 @@ u16 ClpBuildFrames() {
 u16 ClpBuildStage() {
   ANM_STATE& anm = AnmLoaded();
   ANM_BUILD& b = clp.plan.b;
-  ClpPoll();
+  SndPoll();
   switch (clp.stage) {
     case 0: {
       AnmSetRebuildFlag(1);
@@ -138,16 +142,16 @@ u16 ClpBuildStage() {
       return 0;
     }
     case 1: {
-      const u16 status = PreReadStep(clp.file, &clp.read_state, clp.deadline);
-      if (status) return status;
-      if (clp.read_state.read >= clp.read_state.total) {
+      bool complete = false;
+      const u16 status = ClpReadStep(&complete);
+      if (complete) {
         AnmCheckIndex(clp.file, AnmPointer<u8>(anm.index), clp.header, clp.name);
         FilClose(clp.file);
         clp.file = 0;
         clp.read_finished = 0;
         clp.stage = 2;
       }
-      return 0;
+      return status;
     }
     case 2:
       MemFreeMemory(&anm.data);
@@ -230,7 +234,6 @@ u16 ClpBuildStage() {
 
 // The start, step and cancel of either item.
 u16 ClpCallback(u16 op, u32 arg, u16 reading) {
-  u16 status = 0;
   if (op == PRE_OP_CANCEL) {
     ClpDropHeld();
     clp.slot = 0;
@@ -253,8 +256,8 @@ u16 ClpCallback(u16 op, u32 arg, u16 reading) {
   } else {
     clp.deadline = arg;
   }
-  status = reading ? ClpReadStage() : ClpBuildStage();
-  ClpPoll();
+  const u16 status = reading ? ClpReadStage() : ClpBuildStage();
+  SndPoll();
   if (status) ErrFatal(status);
   return 0;
 }

@@ -2,7 +2,6 @@
 // through the prefetch list, for a right-hander at 130 % on a slope with the tilt on, then made
 // the drawn animation and every frame drawn. A clip that builds must draw each of its frames or
 // refuse one with its frame status.
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,7 @@ void LoadInBackground(u32 clip) {
 void Body(const u8*, size_t) {
   CfgSetDefaults();  // set 1 installed in C:\SWINGS\ (the file's folder)
   SwgLoadSwingInfo(1);
-  u32 putt = SwgGetSwingCount();
-  for (u32 s = 0; s < SwgGetSwingCount(); ++s) {
-    char name[16] = "";
-    SwgAppendSwingFileName(name, sizeof name, static_cast<u8>(s));
-    if (std::strcmp(name, "PT000") == 0) putt = s;
-  }
-  if (putt == SwgGetSwingCount()) return;
+  const u32 putt = 0;  // the catalogue's one swing, "PT000"
   PreInit();
   const ANM_PLAYER_HOOKS hooks{Span, nullptr, nullptr, nullptr};
   AnmSetPlayerHooks(&hooks);

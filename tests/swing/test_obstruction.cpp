@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "core/paths.h"
-#include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
@@ -25,7 +23,6 @@
 #include "tools/demo_course.h"
 #include "tools/demo_hole_photos.h"
 #include "tools/demo_objects.h"
-#include "tools/demo_scramble.h"
 #include "tools/demo_swing.h"
 
 namespace {
@@ -43,17 +40,9 @@ class ObstructionTest : public StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
-    std::string scrambled, error;
-    ASSERT_TRUE(DemoScramble(DemoMaterialsText({"TREE", "SIGN"}, DemoGroundMaterialNames(), 0),
-                             &scrambled, &error));
-    WriteFile("DISC/course01/GENERAL/MATTER.TXT", scrambled);
-    PthSetPath(PTH_CD, "DISC\\");
-    CfgClearCourseInstalled(1);
-    CrsSetCourseNumber(1);
-    CrsSetCurrentHole(1);
-    MatLoadMaterials();
+    ASSERT_NO_FATAL_FAILURE(UseDiscHoleOne({"TREE", "SIGN"}));
     WriteFile("DISC/course01/GENERAL/HOLE01.DBF", DemoEncodePhotoDatabase({{1, 320, CAMERA}}));
-    std::string index, data;
+    std::string index, data, error;
     ASSERT_TRUE(DemoPackHolePhotos(1, {{1, CAMERA, "jpeg", "sky", "zb"}}, &index, &data, &error))
         << error;
     WriteFile("DISC/course01/HOLE01/HOLE01.IND", index);
