@@ -287,6 +287,7 @@ TEST_F(AltViewTest, LoadingShowsTheStillOnlyWhereTheGolferFitsTheView) {
     SCOPED_TRACE(c.what);
     player.club = c.club;
     std::memcpy(player.ball, c.ball, sizeof player.ball);
+    const u32 free_before = MemGetFreeMemory();
     EXPECT_EQ(AnmLoadAltView(c.ball, c.flags, parent_), c.status);
     EXPECT_EQ(AnmIsAltViewShown(), c.shown);
     EXPECT_EQ(WinIsWindowIDInUse(FLG_WID_SWINGGOLFER) ? 1 : 0, c.window);
@@ -304,6 +305,7 @@ TEST_F(AltViewTest, LoadingShowsTheStillOnlyWhereTheGolferFitsTheView) {
     AnmCloseAltView();
     EXPECT_EQ(AnmIsAltViewShown(), 0);
     EXPECT_EQ(WinIsWindowIDInUse(FLG_WID_SWINGGOLFER), 0);
+    EXPECT_EQ(MemGetFreeMemory(), free_before);  // the still, its window and picture freed
   }
 }
 

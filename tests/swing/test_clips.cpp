@@ -60,7 +60,7 @@ class ClipTest : public StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
-    for (const char* name : {"SWING.BIN", "PT000.S16", "PT000B1.S16"})
+    for (const char* name : {"SWING.BIN", "PT000.S16", "PT000B1.S16", "PT000.SHD", "PT000B1.SHD"})
       WriteFile(std::string("SWINGS/MPLR0001/") + name, QuickSetFile(name));
     ASSERT_EQ(SwgLoadSwingInfo(1), 0);
     player = {0, 100, 0};
@@ -128,6 +128,7 @@ class ClipTest : public StartupTest {
 
 TEST_F(ClipTest, TheBackgroundBuildGivesTheOneShotFramesAndKeepsTheBallRowShift) {
   OptSetOption(OPT_SLOPE_TILT, 1);
+  OptSetOption(OPT_SHADOWS, 1);
   S16_HEADER film;
   const std::string clip_file = QuickSetFile("PT000B1.S16");
   ASSERT_GT(clip_file.size(), S16_HEADER_SIZE);
@@ -182,7 +183,7 @@ TEST_F(ClipTest, TheBackgroundBuildGivesTheOneShotFramesAndKeepsTheBallRowShift)
     bool shadow = false;
     for (u16 s = 1; s <= PRE_SLOTS; ++s)
       if (PreGetItemState(s) && std::strstr(PreGetSlot(s)->name, "PT000B1.SHD")) shadow = true;
-    EXPECT_EQ(shadow, OptGetOption(OPT_SHADOWS) != 0);
+    EXPECT_TRUE(shadow);
     for (u16 s = 1; s <= PRE_SLOTS; ++s) PreRemoveItem(s);
   }
 }

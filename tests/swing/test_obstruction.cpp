@@ -361,3 +361,30 @@ TEST(SwingEllipseTest, TheNearerEdgeInsideTheEllipseWith64BitProducts) {
   }
 }
 }  // namespace
+
+namespace {
+// Without a swing for the driver, the driver's reach is that of the catalogue's first swing
+// (here the putter's): the golfer's place follows it.
+TEST_F(ObstructionTest, ACatalogueWithoutADriverSwingTakesItsFirstSwingsFeet) {
+  SWING_INFO putter{}, iron{};
+  putter.identity = {{'P', 'T'}, 0, 0, 0, PUTTER_FOOT, -12, 50, 0};
+  putter.club_mask = 1u << CLB_PUTT;
+  iron.identity = {{'I', 'R'}, 0, 0, 0, DRIVER_FOOT, -12, 50, 1};
+  iron.club_mask = 1u << CLB_7I;
+  putter.linkage = iron.linkage = DemoOneSwingLinkage();
+  WriteFile("SWINGS/MPLR0001/SWING.BIN",
+            DemoEncodeSwingCatalogue(SWG_VERSION, 255, {putter, iron}));
+  SwgFreeSwingInfo();
+  ASSERT_EQ(SwgLoadSwingInfo(1), 0);
+  const struct {
+    i32 reach;  // whose golfer's place the post stands at
+    u16 result;
+  } cases[] = {{rp_, 0}, {r1_, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reach);
+    Install({Box(-0.75 * c.reach / 65536.0, 0.1, 0, 0.1)}, {});
+    u8 lie[2];
+    EXPECT_EQ(Swing(lie), c.result);
+  }
+}
+}  // namespace
