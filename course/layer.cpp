@@ -1,12 +1,12 @@
 #include "course/layer.h"
 
 #include "course/course.h"
+#include "course/divot.h"
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
 #include "course/overlay.h"
-#include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
@@ -43,7 +43,7 @@ void WldResetLayer() {
   ZbfResetModule();
   CrsResetModule();
   MatResetModule();
-  CrsPendingReset();
+  DivResetModule();
   OccResetModule();
   PhoResetModule();
   CldResetModule();
@@ -84,4 +84,6 @@ void WldResetLayer() {
   ShdSetFlagSource(nullptr);
   FlgSetHooks(nullptr);
   OvlSetHooks(nullptr);
+  OvlSetClient(nullptr);
+  DivSetHooks(nullptr);
 }

@@ -7,8 +7,8 @@
 #include "core/display.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "course/divot.h"
 #include "course/flag.h"
-#include "course/pending.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
@@ -34,6 +34,8 @@ u16 ovl_ball_drawn = 0;
 OVL_BALL_DRAWING ovl_ball_drawing;
 MEMHANDLE ovl_dot_saved = 0;
 OVL_HOOKS ovl_hooks;
+const OVL_CLIENT ovl_divots = {DivOverlayBeginShot, DivOverlayEndShot, DivOverlayAddSprites};
+OVL_CLIENT ovl_client = ovl_divots;
 
 template <typename T>
 T* OvlPointer(MEMHANDLE handle) {
@@ -279,10 +281,12 @@ void OvlFreeSprite(OVERLAY_SPRITE* sprite) {
   sprite->capacity = 0;
 }
 
-void OvlBeginShot() { DivOverlayBeginShot(); }
+void OvlBeginShot() {
+  if (ovl_client.begin_shot) ovl_client.begin_shot();
+}
 
 void OvlEndShot() {
-  DivOverlayEndShot();
+  if (ovl_client.end_shot) ovl_client.end_shot();
   ++ovl_generation;
 }
 
@@ -307,7 +311,7 @@ u16 OvlAddToFrame(OVERLAY_SPRITE* sprite) {
 
 void OvlComposeFrame(u16 restart, u32 shot_time) {
   ovl_count = 0;
-  DivOverlayAddSprites();
+  if (ovl_client.add_sprites) ovl_client.add_sprites();
   for (u16 i = 0; i < ovl_count; ++i) {
     const OVERLAY_SPRITE* s = ovl_list[i];
     if (s->saved)
@@ -334,6 +338,7 @@ void OvlComposeFrame(u16 restart, u32 shot_time) {
 }
 
 void OvlSetHooks(const OVL_HOOKS* hooks) { ovl_hooks = hooks ? *hooks : OVL_HOOKS{}; }
+void OvlSetClient(const OVL_CLIENT* client) { ovl_client = client ? *client : ovl_divots; }
 
 u32 OvlGetGeneration() { return ovl_generation; }
 

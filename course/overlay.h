@@ -88,6 +88,14 @@ struct OVL_HOOKS {
   u16 (*lesson_panel_rect)(i16 rectangle[4]);  // 1 and left, top, right, bottom, or 0
 };
 void OvlSetHooks(const OVL_HOOKS* hooks);  // null: all unset
+// The client whose sprites the overlays draw: its shot bracket and its sprites of a frame.
+// Unset: the divots and splashes; a null entry does nothing.
+struct OVL_CLIENT {
+  void (*begin_shot)();
+  void (*end_shot)();
+  void (*add_sprites)();
+};
+void OvlSetClient(const OVL_CLIENT* client);  // null: the divots and splashes
 // The current generation, and the state at process start (the memory's reset releases the
 // blocks; the hooks stay).
 u32 OvlGetGeneration();

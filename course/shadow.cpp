@@ -433,11 +433,7 @@ u16 ShdBuildShape() {
   i16 screen[2];
   const u16 projects = CamProjectPoint(ball, screen, 0) != CAM_BEHIND;
   const i32 depth = CamLastDepth();
-  f64 scale = 1.0;
-  if (projects) {
-    const i32 raw = CamDepthToScale(depth);
-    if (raw) scale = static_cast<f64>(CamGolferScale(static_cast<u16>(raw))) / raw;
-  }
+  const f64 scale = projects ? ShdScaleRatio(depth) : 1.0;
   if (!ShdBitmap(window) || !shd.data || MemGetSizeofMemoryBlock(shd.data) < SHD_HEAD_BYTES) {
     ShdHideAndFree();
     return 0;
@@ -701,3 +697,8 @@ void ShdGetBox(i16 out[4]) { std::copy(shd.box, shd.box + 4, out); }
 MEMHANDLE ShdGetIndexBlock() { return shd.index; }
 
 void ShdResetModule() { shd = SHD_STATE{}; }
+
+f64 ShdScaleRatio(i32 depth) {
+  const i32 raw = CamDepthToScale(depth);
+  return raw ? static_cast<f64>(CamGolferScale(static_cast<u16>(raw))) / raw : 1.0;
+}

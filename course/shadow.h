@@ -73,6 +73,9 @@ void ShdApplyOption();
 // 1 (the swing-test view). A missing, short or damaged file, or another version, leaves the
 // shadow hidden. 1 when loaded.
 u16 ShdLoad(const char* name);
+// The golfer's scale over the raw perspective scale at a camera depth (1 where the raw scale is
+// 0).
+f64 ShdScaleRatio(i32 depth);
 u16 ShdLoadChecked(const char* name);
 // The whole file through the prefetch list: 1 when queued.
 u16 ShdPrefetch(const char* name);

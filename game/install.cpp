@@ -2,6 +2,7 @@
 #include "game/install.h"
 
 #include "core/error.h"
+#include "course/divot.h"
 #include "course/flag.h"
 #include "course/overlay.h"
 #include "course/photochoice.h"
@@ -71,6 +72,9 @@ void GamInstallHooks() {
   FlgSetHooks(&flag);
   static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
   OvlSetHooks(&overlays);
+  // The shot view's frame has no service yet: the wait after a shot ends the effects at once.
+  static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, nullptr, nullptr};
+  DivSetHooks(&divots);
   // The commentary, the aim drag, the options box and the ambient control have no service yet.
   static const QCB_HOOKS presentation = {
       GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};

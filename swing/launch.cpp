@@ -7,7 +7,7 @@
 #include "audio/sound.h"
 #include "core/maths.h"
 #include "course/areas.h"
-#include "course/pending.h"
+#include "course/divot.h"
 #include "swing/clubs.h"
 #include "swing/faults.h"
 #include "swing/impact.h"

@@ -3,4 +3,3 @@
 
 #include "core/types.h"
 #include "swing/mouse.h"
-

@@ -45,6 +45,7 @@
 #include "tools/demo_clip.h"
 #include "tools/demo_course.h"
 #include "tools/demo_distances.h"
+#include "tools/demo_divots.h"
 #include "tools/demo_groundfx.h"
 #include "tools/demo_hole_photos.h"
 #include "tools/demo_objects.h"
@@ -303,7 +304,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteClips,          DemoWriteGroundEffects,
       DemoWriteClouds,         DemoWriteBallSprite,
       DemoWriteFlagPictures,   DemoWriteCalibrationPictures,
-      DemoWriteClubDistances,
+      DemoWriteClubDistances,  DemoWriteDivots,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

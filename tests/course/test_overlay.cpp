@@ -11,7 +11,6 @@
 #include "core/memory.h"
 #include "course/flag.h"
 #include "course/overlay.h"
-#include "course/pending.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"
@@ -73,8 +72,8 @@ class OverlayTest : public LayoutTest {
     CamSetViewport(640, 480, 0, 0, 0);
     const CAMERA_VIEW level{0, 0, 0, 0, 16384, 0, 16384, 640, 640};
     CamSetView(&level, 0);
-    static const DIV_OVERLAY_FAKE client = {nullptr, nullptr, AddSprites};
-    DivPendingSetOverlayClient(&client);
+    static const OVL_CLIENT client = {nullptr, nullptr, AddSprites};
+    OvlSetClient(&client);
     for (i32 i = 0; i < 640 * 480; ++i) Back()[i] = static_cast<u16>(0x0100 + i % 3001);
   }
   void Recording() {

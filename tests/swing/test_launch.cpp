@@ -7,7 +7,7 @@
 #include "audio/effects.h"
 #include "core/maths.h"
 #include "course/areas.h"
-#include "course/pending.h"
+#include "course/divot.h"
 #include "shot_fakes.h"
 #include "support.h"
 #include "swing/clubs.h"
@@ -277,7 +277,7 @@ TEST_F(LaunchTest, LiesOffTheTablesLaunchWithTheRowsOfTheirGround) {
 }
 
 TEST_F(LaunchTest, TheStrikeSoundsDivotsAndSplashesByGround) {
-  const DIV_PENDING_CALLS* div = DivPendingCalls();
+  const DIV_LAUNCHES* div = DivGetLaunches();
   struct Case {
     u16 ground;
     u8 club;
@@ -312,7 +312,7 @@ TEST_F(LaunchTest, TheStrikeSoundsDivotsAndSplashesByGround) {
   const i32 ball[3] = {3 * 65536, 0, -5 * 65536};
   for (int i = 0; i < 3; ++i) MouGetSwing()->ball[i] = ball[i];
   for (const Case& c : cases) {
-    CrsPendingReset();
+    DivResetModule();
     played.clear();
     shot_->club = c.club;
     shot_->lie = static_cast<u16>(LIE_IN_PLAY | c.ground << 8 | 7);

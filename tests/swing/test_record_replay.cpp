@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "core/bytes.h"
+#include "course/divot.h"
 #include "course/materials.h"
-#include "course/pending.h"
 #include "course/views.h"
 #include "platform/crandom.h"
 #include "shot_harness.h"
@@ -195,7 +195,7 @@ TEST_F(RecordReplay, AStoredSwingReplaysTheLiveSwingExactly) {
   EXPECT_TRUE(landed_in_rough);
   const std::vector<SAMPLE_TRACE> live_trace = AfterStartPoint(Watched().trace);
   const auto live_sounds = Watched().sounds;
-  const DIV_PENDING_CALLS live_divot = *DivPendingCalls();
+  const DIV_LAUNCHES live_divot = *DivGetLaunches();
   const f64 live_timing = MouGetSwing()->timing;
   const std::string recorded = BlockBytes(block);
   WriteFile("SHOTS/LIVE.REC", recorded);
@@ -238,7 +238,7 @@ TEST_F(RecordReplay, AStoredSwingReplaysTheLiveSwingExactly) {
   // and depth, headed as the unpacked trajectory.
   EXPECT_EQ(Watched().sounds, live_sounds);
   ASSERT_FALSE(live_sounds.empty());
-  const DIV_PENDING_CALLS& divot = *DivPendingCalls();
+  const DIV_LAUNCHES& divot = *DivGetLaunches();
   EXPECT_EQ(divot.divots, live_divot.divots + 2);  // the other shot's, then the replay's
   EXPECT_EQ(divot.depth, live_divot.depth);
   EXPECT_EQ(divot.full, live_divot.full);
