@@ -60,6 +60,27 @@ u16 ClpReadStep(bool* complete) {
   return status;
 }
 
+// Allocates the block the item reads into (MID_SWING; a failure closes the file and is fatal
+// with the text) and starts reading it: stage 1.
+void ClpStartReading(MEMHANDLE* block, u32 bytes, const char* fatal) {
+  MemFreeMemory(block);
+  void* p = nullptr;
+  if (MemAllocateMemory(bytes, block, &p, MID_SWING, 0) != 0 || !p) {
+    FilClose(clp.file);
+    clp.file = 0;
+    ErrFatalF("%s", fatal);
+  }
+  clp.read_state = {*block, bytes, 0};
+  clp.stage = 1;
+}
+
+// The item is finished at that stage: its state 2, the module's slot id 0.
+void ClpFinishItem(u16 stage) {
+  clp.stage = stage;
+  PreSetItemState(clp.slot, PRE_FINISHED);
+  clp.slot = 0;
+}
+
 u16 ClpReadStage() {
   SndPoll();
   switch (clp.stage) {
@@ -67,25 +88,16 @@ u16 ClpReadStage() {
       FilOpen(&clp.file, clp.name, sizeof clp.name, FIL_READ | FIL_FATAL);
       AnmSetRebuildFlag(1);
       AnmReadCheckedHeader(clp.file, clp.name, &clp.header);
-      const u32 bytes = clp.header.index_offset - S16_HEADER_SIZE;
-      void* p = nullptr;
-      if (MemAllocateMemory(bytes, &clp.read, &p, MID_SWING, 0) != 0 || !p) {
-        FilClose(clp.file);
-        clp.file = 0;
-        ErrFatalF("Unable to allocate animation read buffer memory\n");
-      }
-      clp.read_state = {clp.read, bytes, 0};
-      clp.stage = 1;
+      ClpStartReading(&clp.read, clp.header.index_offset - S16_HEADER_SIZE,
+                      "Unable to allocate animation read buffer memory\n");
       return 0;
     }
     case 1: {
       bool complete = false;
       const u16 status = ClpReadStep(&complete);
       if (complete) {
-        clp.stage = 2;
         clp.read_finished = 1;
-        PreSetItemState(clp.slot, PRE_FINISHED);
-        clp.slot = 0;
+        ClpFinishItem(2);
       }
       return status;
     }
@@ -128,17 +140,9 @@ u16 ClpBuildStage() {
   switch (clp.stage) {
     case 0: {
       AnmSetRebuildFlag(1);
-      const u32 entries = u32{clp.header.frame_count} * S16_FRAME_ENTRY_SIZE;
-      MemFreeMemory(&anm.index);
-      void* p = nullptr;
-      if (MemAllocateMemory(entries, &anm.index, &p, MID_SWING, 0) != 0 || !p) {
-        FilClose(clp.file);
-        clp.file = 0;
-        ErrFatalF("Unable to allocate animation index memory\n");
-      }
       anm.window = 0;
-      clp.read_state = {anm.index, entries, 0};
-      clp.stage = 1;
+      ClpStartReading(&anm.index, u32{clp.header.frame_count} * S16_FRAME_ENTRY_SIZE,
+                      "Unable to allocate animation index memory\n");
       return 0;
     }
     case 1: {
@@ -220,9 +224,7 @@ u16 ClpBuildStage() {
       return 0;
     case 13:
       MemFreeMemory(&clp.read);
-      clp.stage = CLP_FINISHED;
-      PreSetItemState(clp.slot, PRE_FINISHED);
-      clp.slot = 0;
+      ClpFinishItem(CLP_FINISHED);
       AnmSetRebuildFlag(0);
       anm.loaded = clp.clip;
       clp.built = 1;
@@ -248,9 +250,7 @@ u16 ClpCallback(u16 op, u32 arg, u16 reading) {
     if (!reading && !clp.read_finished) {
       // Nothing was read for it: finish at once, the loaded animation untouched.
       ClpDropHeld();
-      clp.stage = CLP_FINISHED;
-      PreSetItemState(clp.slot, PRE_FINISHED);
-      clp.slot = 0;
+      ClpFinishItem(CLP_FINISHED);
       return 0;
     }
   } else {
