@@ -3,6 +3,7 @@
 #include "course/course.h"
 #include "course/divot.h"
 #include "course/flag.h"
+#include "course/greengrid.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
@@ -10,6 +11,7 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
+#include "course/plan.h"
 #include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
@@ -51,6 +53,8 @@ void WldResetLayer() {
   SolResetModule();
   FlgResetModule();
   OvlResetModule();
+  PlnResetModule();
+  GrdResetModule();
   AnmAltViewResetModule();
   ClbDistancesResetModule();
   RleResetModule();
@@ -86,4 +90,6 @@ void WldResetLayer() {
   OvlSetHooks(nullptr);
   OvlSetClient(nullptr);
   DivSetHooks(nullptr);
+  PlnSetHooks(nullptr);
+  GrdSetRefreshHook(nullptr);
 }

@@ -3,5 +3,3 @@
 
 #include "course/views.h"
 #include "gfx/image.h"
-
-void GrdDrawGreenGrid(MEMHANDLE image, u16 photo) { (void)image, (void)photo; }

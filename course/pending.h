@@ -2,6 +2,3 @@
 #pragma once
 
 #include "core/types.h"
-
-// The green grid drawn into a photo: nothing yet.
-void GrdDrawGreenGrid(MEMHANDLE image, u16 photo);

@@ -17,6 +17,7 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
+#include "course/greengrid.h"
 #include "course/materials.h"
 #include "course/pending.h"
 #include "course/sky.h"

@@ -49,6 +49,7 @@ seed silhouette "$work/samples/TREE.WTF" "$work/samples/BUSH.WTF"
 seed ground_effects "$program/GROUNDFX.TXT"
 seed course_file "$program/COURSES/COURSE01.INF"
 seed hole_file "$program/course01/GENERAL/HOLE01.INF"
+seed plan_camera "$program/course01/GENERAL/GPLAN01.CAM"
 cp "$demo/cd/VERDANT/course01/GENERAL/HOLE01.INF" "$out/hole_file/SCRAMBLED.INF"
 # Depth buffers: plain, compressed, and the compressed one read by the version 1 rules.
 cp "$work/samples/PACKED.ZB" "$work/VERSION1.ZB"

@@ -4,9 +4,11 @@
 #include "core/error.h"
 #include "course/divot.h"
 #include "course/flag.h"
+#include "course/greengrid.h"
 #include "course/overlay.h"
 #include "course/photochoice.h"
 #include "course/placement.h"
+#include "course/plan.h"
 #include "course/shadow.h"
 #include "game/pending.h"
 #include "game/player.h"
@@ -31,6 +33,7 @@ void GamAnimationBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
 i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
 void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
+void GamPlanBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
@@ -70,6 +73,24 @@ void GamInstallHooks() {
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
+  // The ball views and the shot scene have no service yet.
+  static const PLN_HOOKS plan = {GamPlanBall,
+                                 PlrGetBallLie,
+                                 GamGetAimMarkerX,
+                                 GamSetAimMarkerX,
+                                 GamSetAimDragging,
+                                 GamGetRightClickMode,
+                                 GamSetRightClickMode,
+                                 GamGetRightClickToggle,
+                                 GamSetRightClickToggle,
+                                 GamIsOptionsBoxOpen,
+                                 PlrGetClub,
+                                 PlrUpdateStanceAndAim,
+                                 GamLoadSwingPreview,
+                                 nullptr,
+                                 nullptr};
+  PlnSetHooks(&plan);
+  GrdSetRefreshHook(GamRefreshPlayControls);
   static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
   OvlSetHooks(&overlays);
   // The shot view's frame has no service yet: the wait after a shot ends the effects at once.

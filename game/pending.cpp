@@ -32,6 +32,7 @@ u16 gop_options[GOP_OPTIONS];
 u16 gam_aim_marker_x = 0, gam_saved_shot_replay = 0;
 u16 gam_started = 0, gam_shut_down = 0;
 u16 gam_aim_dragging = 0;
+u16 gam_right_click_mode = 0, gam_right_click_toggle = 0, gam_options_box_open = 0;
 const u16 GAM_WID_GAMESCREEN = 200;
 
 void CmtPendingClearLog() {
@@ -56,6 +57,18 @@ u8 PlrAutoSelectClub() {
 u16 GamGetAimMarkerX() { return gam_aim_marker_x; }
 void GamSetAimMarkerX(u16 x) { gam_aim_marker_x = x; }
 u16 GamIsSavedShotReplay() { return gam_saved_shot_replay; }
+u16 GamGetRightClickMode() { return gam_right_click_mode; }
+void GamSetRightClickMode(u16 mode) { gam_right_click_mode = mode; }
+u16 GamGetRightClickToggle() { return gam_right_click_toggle; }
+void GamSetRightClickToggle(u16 toggle) { gam_right_click_toggle = toggle; }
+u16 GamIsOptionsBoxOpen() { return gam_options_box_open; }
+void GamPendingSetOptionsBoxOpen(u16 open) { gam_options_box_open = open; }
+void PlrUpdateStanceAndAim(u16 club, u16* swing) {
+  (void)club;
+  *swing = PlrGetStanceSwing();
+}
+void GamLoadSwingPreview(u16 swing) { (void)swing; }
+void GamRefreshPlayControls() {}
 void GamPendingSetSavedShotReplay(u16 replay) { gam_saved_shot_replay = replay; }
 
 u16 GamInit() {
@@ -93,6 +106,7 @@ void GamPendingReset() {
   std::copy(gop_defaults, gop_defaults + GOP_OPTIONS, gop_options);
   gam_aim_marker_x = gam_saved_shot_replay = 0;
   gam_aim_dragging = 0;
+  gam_right_click_mode = gam_right_click_toggle = gam_options_box_open = 0;
 }
 void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
@@ -122,6 +136,7 @@ i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   return 0;
 }
 void GamSetAimDragging(u16 dragging) { gam_aim_dragging = dragging; }
+u16 GamIsAimDragging() { return gam_aim_dragging; }
 
 u16 CmtStartup(u32 free_memory, const char* language) {
   (void)free_memory;

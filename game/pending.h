@@ -43,6 +43,20 @@ enum : u16 { GAM_FLAG_TIMER_CODE = 3 };
 i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // The aim-drag flag: 1 while the plan window drags the aim.
 void GamSetAimDragging(u16 dragging);
+u16 GamIsAimDragging();
+// What the plan view asks of the game flow: the right-click mode (set by a pick on the main
+// view) and the toggle its clicks flip; the in-game options box (closed until the boxes exist;
+// tests open it); the stance and aim for a club (the stance's swing until the stance choice
+// exists); the swing preview and the refresh of the play controls (nothing to do yet).
+u16 GamGetRightClickMode();
+void GamSetRightClickMode(u16 mode);
+u16 GamGetRightClickToggle();
+void GamSetRightClickToggle(u16 toggle);
+u16 GamIsOptionsBoxOpen();
+void GamPendingSetOptionsBoxOpen(u16 open);  // tests
+void PlrUpdateStanceAndAim(u16 club, u16* swing);
+void GamLoadSwingPreview(u16 swing);
+void GamRefreshPlayControls();
 
 // Commentary: 1 when it started, 0 when it could not.
 u16 CmtStartup(u32 free_memory, const char* language);

@@ -19,6 +19,7 @@
 #include "course/materials.h"
 #include "swing/solids.h"
 #include "tools/course_photo.h"
+#include "tools/course_photo_plan.h"
 #include "tools/demo_hole_photos.h"
 #include "tools/demo_presentation.h"
 #include "tools/demo_scramble.h"
@@ -536,6 +537,7 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
   if (!DemoMapDrives(target)) return CbFail(error, "cannot map the installation's drives");
   CfgLoadSettings();
   if (!CbCheckCourse(course, holes, error) ||
+      !CplWriteCoursePlans(target, course, holes, build.review, error) ||
       !CpWriteCoursePhotos(target, course, &built, build.review, error) ||
       !DemoPackCoursePhotos(target, static_cast<u16>(course.number), built.holes, error) ||
       !DemoWritePresentations(target, course, built, error))

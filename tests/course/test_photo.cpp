@@ -92,6 +92,17 @@ TEST_P(PhotoCacheTest, SlotsAreReusedByLeastRecentUse) {
 }
 
 TEST_P(PhotoCacheTest, AGridKeyIsCopiedFromItsCachedTwinWithoutReadingFiles) {
+  // A green behind the cameras, so that the grid leaves the copy as its twin.
+  for (DEMO_FILE f : DemoPracticeGroundFiles()) {
+    f.name.replace(4, 2, "01");
+    if (f.name == "HOLE01.BRD")
+      f.bytes = DemoEncodeAreaList(
+          6, 12,
+          {{1, 12, {{-5 * 65536, 100 * 65536}, {5 * 65536, 100 * 65536}, {0, 110 * 65536}}, {}}});
+    WriteFile("DISC/course01/GENERAL/" + f.name, f.bytes);
+  }
+  HOLE_INFO hole{};
+  ASSERT_NE(TerLoadGroundData(1, &hole), 0);
   const std::vector<DEMO_HOLE_PHOTO> photos = MakePhotos(2);
   WritePhotos(photos);
   LoadDatabase(true);
@@ -108,6 +119,8 @@ TEST_P(PhotoCacheTest, AGridKeyIsCopiedFromItsCachedTwinWithoutReadingFiles) {
   EXPECT_NE(image, PhoGetSlot(static_cast<u16>(PhoFindSlot(Key(2))))->image);
   // The grid's camera is in view 0 at once.
   EXPECT_EQ(CamGetView(0)->eye_z, photos[1].camera.eye_z);
+  MemFreeMemory(&hole.ground_surface);
+  MemFreeMemory(&hole.area_list);
 }
 
 TEST_P(PhotoCacheTest, TheGridFlagFollowsTheOptionAndTheDistanceToThePin) {

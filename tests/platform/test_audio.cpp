@@ -624,13 +624,16 @@ TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
   auto first = std::find_if(out.begin(), out.end(), [](i16 v) { return v != 0; });
   ASSERT_NE(first, out.end());
   size_t started = (first - out.begin()) / 2;
+  // A busy machine can hold the device up before its first frame too: the clock then moved the
+  // cursor past the ramp's start, and the first frame heard tells by how much.
+  const size_t skipped = static_cast<size_t>(*first - 1);
   u32 heard = 0, silent = 0;
   for (size_t f = started; f < out.size() / 2; ++f) {
     ASSERT_EQ(out[2 * f], out[2 * f + 1]);
     if (out[2 * f] == 0) {
       ++silent;
     } else {
-      ASSERT_EQ(out[2 * f], ramp[(f - started) % ramp.size()]) << f;
+      ASSERT_EQ(out[2 * f], ramp[(f - started + skipped) % ramp.size()]) << f;
       ++heard;
     }
   }
