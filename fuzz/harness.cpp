@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,9 @@
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
+#include "course/course.h"
+#include "course/views.h"
+#include "course/zbuffer.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -31,9 +35,12 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "tools/demo.h"
+#include "tools/demo_clip_samples.h"
 #include "tools/demo_course.h"
 #include "tools/demo_process.h"
 #include "tools/demo_sound.h"
+#include "video/clip.h"
+#include "video/hole_clip.h"
 
 namespace {
 // The host folder of drive C:, made and filled with the demo data at the first run.
@@ -236,4 +243,52 @@ int FuzzPracticeGroundInput(const char* name, const uint8_t* data, size_t size, 
   for (const DEMO_FILE& f : DemoPracticeGroundFiles())
     if (f.name != name) FuzzPutFile(("DATA/" + f.name).c_str(), f.bytes.data(), f.bytes.size());
   return FuzzInput(FUZZ_MEMORY, (std::string("DATA/") + name).c_str(), data, size, body);
+}
+
+int FuzzHoleClipInput(const char* suffix, const uint8_t* data, size_t size) {
+  static DEMO_HOLE_CLIP_SAMPLE sample;
+  std::string error;
+  if (sample.list.empty() && !DemoSampleHoleClip(&sample, &error)) FuzzFault(error.c_str());
+  const std::string folder = "course01/GENERAL/HOLE03";  // the demo's course is installed
+  const std::pair<const char*, const std::string*> files[] = {
+      {".LST", &sample.list}, {"B.VID", &sample.cameras}, {"B.QVF", &sample.clip.bytes}};
+  // The sample's own file: its clip must open.
+  static const std::string* own = nullptr;
+  own = nullptr;
+  for (const auto& f : files) {
+    if (std::string(f.first) != suffix)
+      FuzzPutFile((folder + f.first).c_str(), f.second->data(), f.second->size());
+    else
+      own = f.second;
+  }
+  return FuzzInput(FUZZ_SCREEN, (folder + suffix).c_str(), data, size, [](const u8* d, size_t n) {
+    CrsSetCourseNumber(1);
+    CrsSetCurrentHole(3);
+    CamSetViewport(256, 192, 364, 28, VID_CLIP_VIEW);
+    if (VidLoadClipList() != 0 || VidOpenHoleClip() != 0) FuzzFault("a memory code from a clip");
+    if (own && own->size() == n && std::memcmp(own->data(), d, n) == 0 && !VidIsOpen())
+      FuzzFault("the sample clip does not open");
+    if (VidIsOpen()) {
+      u16 w = 0, h = 0;
+      VidGetFramePixels(&w, &h);
+      MEMHANDLE target = 0;
+      void* pixels = nullptr;
+      if (MemAllocateMemory((2u * w + 8) * (h + 8u) * 2, &target, &pixels, MID_BITMAP, 0) != 0)
+        FuzzFault("cannot make a target");
+      for (u16 n = 0; n < VidGetClip()->header.frames; ++n) VidDecodeFrame(target, n);
+      MemFreeMemory(&target);
+      CAMERA_VIEW camera;
+      for (u16 n = 0; n <= VidGetFrameCount(); ++n) VidGetFrameCamera(&camera, n);
+      const i32 m = 65536;
+      const i32 points[][3] = {{0, 0, -50 * m}, {0, 2 * m, -150 * m}, {30 * m, 0, -120 * m}};
+      for (const i32* start : points)
+        for (const i32* end : points) VidChooseClip(start, end);
+      u16 first = 0, last = 0;
+      i16 duration = 0;
+      VidFindShotFrames(points[1], 1500, &first, &last, &duration);
+    }
+    VidClose();
+    ZbfFreeFlightSlot();
+    if (MemCountBlocks(MID_VID) || MemCountBlocks(MID_HUFF)) FuzzFault("a closed clip kept blocks");
+  });
 }

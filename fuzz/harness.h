@@ -78,3 +78,10 @@ void FuzzPlayOut(u32 ms);
 // by frame (the first frames and the last).
 void FuzzShowPicture(const char* name);
 void FuzzShowStrip(const char* name);
+
+// FuzzInput at FUZZ_SCREEN with the buffer as one file of hole 3's clip in installed course 1's
+// general folder (the suffix of "HOLE03": ".LST", "B.VID", "B.QVF" or "B.VZB") and the
+// kit's sample clip as its other files: the list loaded and the clip opened, then every frame
+// enlarged into a target, every frame camera read, the choice run for a few shots and the
+// frame search for a point, and the clip closed, leaving no block.
+int FuzzHoleClipInput(const char* suffix, const uint8_t* data, size_t size);

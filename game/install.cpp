@@ -10,6 +10,9 @@
 #include "course/placement.h"
 #include "course/plan.h"
 #include "course/shadow.h"
+#include "course/sky.h"
+#include "game/game.h"
+#include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/toolkit/feedback.h"
@@ -34,6 +37,7 @@ u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
 i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
 void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
 void GamPlanBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
+u16 GamCloudCover() { return GopGetOption(GOP_WEATHER_DRYNESS); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
@@ -96,8 +100,11 @@ void GamInstallHooks() {
   // The shot view's frame has no service yet: the wait after a shot ends the effects at once.
   static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, nullptr, nullptr};
   DivSetHooks(&divots);
-  // The commentary, the aim drag, the options box and the ambient control have no service yet.
+  // The commentary, the closing of the options box and the ambient control have no service yet.
   static const QCB_HOOKS presentation = {
-      GamIsSavedShotReplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      GamIsSavedShotReplay, nullptr, nullptr, nullptr, GamEndAimDragging, nullptr,
+      GamIsOptionsBoxOpen,  nullptr, nullptr};
   QcbSetHooks(&presentation);
+  static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
+  CldSetHooks(&clouds);
 }

@@ -1,5 +1,7 @@
 #include "game/layer.h"
 
+#include "game/game.h"
+#include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "screens/pending.h"
@@ -7,6 +9,8 @@
 void GameResetLayer() {
   PlrResetModule();
   PlrSetLessonHooks(nullptr);
+  GamResetModule();
+  GopResetModule();
   GamPendingReset();
   MnuPendingReset();
 }

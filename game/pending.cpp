@@ -2,38 +2,49 @@
 // not start.
 #include "game/pending.h"
 
-#include <algorithm>
-
 #include "core/bytes.h"
 #include "core/memory.h"
 #include "course/flag.h"
-#include "course/photo.h"
-#include "course/placement.h"
-#include "course/shadow.h"
-#include "course/sky.h"
+#include "game/game.h"
 #include "game/player.h"
-#include "gfx/toolkit/feedback.h"
+#include "gfx/toolkit/button.h"
+#include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
-#include "video/presentation.h"
 
 namespace {
-const u16 GAM_ROOT_CHILD_SLOTS = 4;
-
-const u16 GOP_OPTIONS = 13;
-const u16 gop_defaults[GOP_OPTIONS] = {0, 3, 18, 46, 3, 0, 18, 18, 8, 8, 66, 0, 0};
-
 u16 cmt_startup_result = 0;
 CMT_PENDING_LOG cmt_log;
-u16 gop_options[GOP_OPTIONS];
-u16 gam_aim_marker_x = 0, gam_saved_shot_replay = 0;
-u16 gam_started = 0, gam_shut_down = 0;
-u16 gam_aim_dragging = 0;
-u16 gam_right_click_mode = 0, gam_right_click_toggle = 0, gam_options_box_open = 0;
-const u16 GAM_WID_GAMESCREEN = 200;
+
+// The base procedures of the classes still pending; the rest take WinDefWindowProc.
+struct GAM_PENDING_CLASS {
+  u16 id;
+  WINPROC base;
+};
+const GAM_PENDING_CLASS gam_pending_classes[] = {
+    {28, WinBitmapProc},      {31, WinBitmapProc},      {33, WinTextProc},
+    {34, WinTextProc},        {35, WinTextProc},        {36, WinTextProc},
+    {37, WinTextProc},        {38, WinTextProc},        {39, WinTextProc},
+    {40, WinXButtonProc},     {44, WinXButtonProc},     {46, WinXButtonProc},
+    {47, WinXButtonProc},     {48, WinXButtonProc},     {49, WinXButtonProc},
+    {50, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
+    {56, WinXButtonProc},     {58, WinBitmapProc},      {62, WinSliderBarProc},
+    {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
+    {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
+    {89, WinXButtonProc},     {142, WinSliderBarProc},  {143, WinSliderBarProc},
+    {145, WinNavButtonProc},  {152, WinNavButtonProc},  {158, WinNavButtonProc},
+    {165, WinSliderBarProc},  {166, WinSliderBarProc},  {169, WinButtonProc},
+    {172, WinButtonProc},     {173, WinNavButtonProc},  {174, WinButtonProc},
+    {180, WinButtonProc},     {184, WinSliderBarProc},  {185, WinSliderBarProc},
+    {202, WinButtonProc},     {203, WinButtonProc},     {205, WinButtonProc},
+    {219, WinBitmapProc},     {220, WinTextEntryProc},  {224, WinTextProc},
+    {225, WinTextProc},       {228, WinBitmapProc},     {230, WinBitmapProc},
+    {231, WinBitmapProc},
+};
 
 void CmtPendingClearLog() {
   cmt_log = CMT_PENDING_LOG{};
@@ -41,10 +52,15 @@ void CmtPendingClearLog() {
 }
 }  // namespace
 
-u16 GopGetOption(u16 option) { return option < GOP_OPTIONS ? gop_options[option] : 0; }
-void GopPendingSetOption(u16 option, u16 value) {
-  if (option < GOP_OPTIONS) gop_options[option] = value;
+WINPROC GamPendingClassProc(u16 class_id) {
+  for (const GAM_PENDING_CLASS& c : gam_pending_classes)
+    if (c.id == class_id) return c.base;
+  return WinDefWindowProc;
 }
+void HofRegisterClasses() {}
+u16 SvrCreateSaveFolders() { return 0; }
+void SvrDeleteTempFiles() {}
+void SvrFreeRoundIndex() {}
 
 u8 PlrAutoSelectClub() {
   const u8 material = PlrLieMaterial(PlrGetBallLie());
@@ -54,59 +70,16 @@ u8 PlrAutoSelectClub() {
   return club;
 }
 
-u16 GamGetAimMarkerX() { return gam_aim_marker_x; }
-void GamSetAimMarkerX(u16 x) { gam_aim_marker_x = x; }
-u16 GamIsSavedShotReplay() { return gam_saved_shot_replay; }
-u16 GamGetRightClickMode() { return gam_right_click_mode; }
-void GamSetRightClickMode(u16 mode) { gam_right_click_mode = mode; }
-u16 GamGetRightClickToggle() { return gam_right_click_toggle; }
-void GamSetRightClickToggle(u16 toggle) { gam_right_click_toggle = toggle; }
-u16 GamIsOptionsBoxOpen() { return gam_options_box_open; }
-void GamPendingSetOptionsBoxOpen(u16 open) { gam_options_box_open = open; }
 void PlrUpdateStanceAndAim(u16 club, u16* swing) {
   (void)club;
   *swing = PlrGetStanceSwing();
 }
 void GamLoadSwingPreview(u16 swing) { (void)swing; }
 void GamRefreshPlayControls() {}
-void GamPendingSetSavedShotReplay(u16 replay) { gam_saved_shot_replay = replay; }
-
-u16 GamInit() {
-  if (u16 status = WinStartup()) return status;
-  WinCreateRootWindow(GAM_ROOT_CHILD_SLOTS);
-  WinRegisterClass(CLS_LABEL, 2, GamLabelWindowProc);
-  WinRegisterClass(CLS_SWATCH, 2, WinSwatchProc);
-  WinRegisterClass(CLS_FEEDBACKBAR, 4, WinFeedbackBarProc);
-  WinRegisterClass(CLS_SHADOW, SHD_CLASS_BYTES, ShdWindowProc);
-  BspLoadBallSprite();
-  QcbRegisterClasses();
-  WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
-  if (u16 status = FlgInit()) return status;
-  PhoInitCache();
-  CldInit();
-  gam_started = 1;
-  return 0;
-}
-
-void GamShutdown() {
-  if (gam_shut_down || !gam_started) return;
-  FlgFree();
-  u16 root = WIN_ROOT;
-  WinDestroyWindow(&root);
-  CldFree();
-  PhoFreeCache();
-  gam_shut_down = 1;
-  gam_started = 0;
-}
 
 void GamPendingReset() {
-  gam_started = gam_shut_down = 0;
   cmt_startup_result = 0;
   CmtPendingClearLog();
-  std::copy(gop_defaults, gop_defaults + GOP_OPTIONS, gop_options);
-  gam_aim_marker_x = gam_saved_shot_replay = 0;
-  gam_aim_dragging = 0;
-  gam_right_click_mode = gam_right_click_toggle = gam_options_box_open = 0;
 }
 void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
@@ -126,7 +99,7 @@ i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_COMMAND || wparam != GAM_FLAG_TIMER_CODE)
     return WinBitmapProc(window, message, wparam, lparam);
   if (MnuGetCurrentScreen() != GAM_WID_GAMESCREEN) return 0;
-  if (!gam_aim_dragging && FlgWaveValue()) {
+  if (!GamIsAimDragging() && FlgWaveValue()) {
     FlgScaleFrame();
     WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
     WinSendMessage(window, MSG_PAINT, 0, 0);
@@ -135,8 +108,6 @@ i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   WinSetTimer(u32{FlgWaveSpeed()} * 25, window, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0);
   return 0;
 }
-void GamSetAimDragging(u16 dragging) { gam_aim_dragging = dragging; }
-u16 GamIsAimDragging() { return gam_aim_dragging; }
 
 u16 CmtStartup(u32 free_memory, const char* language) {
   (void)free_memory;

@@ -2,32 +2,27 @@
 #pragma once
 
 #include "core/types.h"
-
-// The game options of the current match set-up (GOP_*): the defaults of a match until the
-// set-up screens exist; tests set them. Numbers above 12 read 0.
-enum : u16 { GOP_TEES = 1, GOP_MULLIGANS = 2, GOP_GIMMIES = 3, GOP_PLAY_FOR_HANDICAPS = 12 };
-u16 GopGetOption(u16 option);
-void GopPendingSetOption(u16 option, u16 value);  // tests
+#include "game/game.h"  // the game-flow state, which its callers used to take from here
+#include "gfx/toolkit/window.h"
 
 // The club choice: the putter on the green and the apron, the current club elsewhere; made
 // current through PlrSetClub.
 u8 PlrAutoSelectClub();
 
-// The game-flow state the players read: the aim marker's screen column and whether a saved
-// shot is being replayed (never, until tests set it).
-u16 GamGetAimMarkerX();
-void GamSetAimMarkerX(u16 x);
-u16 GamIsSavedShotReplay();
-void GamPendingSetSavedShotReplay(u16 replay);  // tests
+// The procedure of a class the start-up registers before its module exists: the base
+// procedure it will be built on, which gets every message (WinDefWindowProc for the others).
+WINPROC GamPendingClassProc(u16 class_id);
+// The hall of fame's classes: none yet.
+void HofRegisterClasses();
+// The save folders (0: there is nothing to make yet), the temporary shot files of an earlier
+// run (none) and the saved-round index (none to free).
+u16 SvrCreateSaveFolders();
+void SvrDeleteTempFiles();
+void SvrFreeRoundIndex();
 
-// Game start-up, shutdown and music. GamInit starts the window toolkit, makes the root
-// window, registers the game's classes that exist (29 the hole presentation, 30 the label,
-// 68 the colour swatch, 81 the flag top, 88 the feedback bar, 200 the presentation's replay
-// button) and starts the flag (its failure is GamInit's); GamShutdown frees the flag and
-// destroys the root window, and with it every window, once after a successful GamInit.
-u16 GamInit();
-void GamShutdown();
-void GamPendingReset();  // tests: not started, default options, no commentary
+void GamPendingReset();  // tests: no commentary
+
+// The main menu and music.
 void GamGoToMainMenu();
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
@@ -41,19 +36,9 @@ i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // messages go to the bitmap window's procedure.
 enum : u16 { GAM_FLAG_TIMER_CODE = 3 };
 i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
-// The aim-drag flag: 1 while the plan window drags the aim.
-void GamSetAimDragging(u16 dragging);
-u16 GamIsAimDragging();
-// What the plan view asks of the game flow: the right-click mode (set by a pick on the main
-// view) and the toggle its clicks flip; the in-game options box (closed until the boxes exist;
-// tests open it); the stance and aim for a club (the stance's swing until the stance choice
-// exists); the swing preview and the refresh of the play controls (nothing to do yet).
-u16 GamGetRightClickMode();
-void GamSetRightClickMode(u16 mode);
-u16 GamGetRightClickToggle();
-void GamSetRightClickToggle(u16 toggle);
-u16 GamIsOptionsBoxOpen();
-void GamPendingSetOptionsBoxOpen(u16 open);  // tests
+// What the plan view asks of the game flow beyond its state: the stance and aim for a club (the
+// stance's swing until the stance choice exists); the swing preview and the refresh of the play
+// controls (nothing to do yet).
 void PlrUpdateStanceAndAim(u16 club, u16* swing);
 void GamLoadSwingPreview(u16 swing);
 void GamRefreshPlayControls();

@@ -13,6 +13,8 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"
+#include "game/game.h"
+#include "game/options.h"
 #include "game/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"

@@ -87,6 +87,8 @@ void StartupTest::TearDown() {
 void StartupTest::WriteFile(const std::string& name, const std::string& bytes) {
   std::filesystem::path path(root_ + "/" + name);
   std::filesystem::create_directories(path.parent_path());
+  // A new file rather than one cut to nothing: the file system need not write it out at once.
+  std::filesystem::remove(path);
   std::ofstream(path, std::ios::binary) << bytes;
 }
 

@@ -20,6 +20,7 @@
 #include "swing/solids.h"
 #include "tools/course_photo.h"
 #include "tools/course_photo_plan.h"
+#include "tools/demo_hole_clips.h"
 #include "tools/demo_hole_photos.h"
 #include "tools/demo_presentation.h"
 #include "tools/demo_scramble.h"
@@ -540,7 +541,8 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
       !CplWriteCoursePlans(target, course, holes, build.review, error) ||
       !CpWriteCoursePhotos(target, course, &built, build.review, error) ||
       !DemoPackCoursePhotos(target, static_cast<u16>(course.number), built.holes, error) ||
-      !DemoWritePresentations(target, course, built, error))
+      !DemoWritePresentations(target, course, built, error) ||
+      !DemoWriteHoleClips(target, course, built, error))
     return false;
   if (build.review.empty()) return true;
   // One picture a design, from the first hole that plays it.

@@ -121,8 +121,11 @@ struct CB_REGION {
 };
 
 // How a hole is built; the checks' tests turn the border blend off to show the step check.
+// The out-of-bounds areas reach past their shared box, so that the band beyond it where a
+// moving ball is still tracked in play is out of bounds as well (0: that band stays in play).
 struct CB_OPTIONS {
   bool blend_borders = true;
+  f64 oob_past_box = 2.0;  // metres
 };
 
 // A design built: everything the files, the checks and the review picture need.

@@ -20,7 +20,10 @@ const f64 CB_UNIT = 65536.0;
 // The dogleg turns along an arc this long.
 const f64 CB_TURN_LENGTH = 60.0;
 // Tee boxes: half sizes across and along the line, height above the ground around, bank.
+// The bank toward the green runs longer, so that the ground it falls to stays in view from
+// behind the tee.
 const f64 CB_TEE_ACROSS = 4.0, CB_TEE_ALONG = 2.5, CB_TEE_RAISE = 0.6, CB_TEE_BANK = 4.5;
+const f64 CB_TEE_FRONT_BANK = 8.0;
 const f64 CB_GREEN_BANK = 8.0;
 const f64 CB_BUNKER_DEPTH = 0.55, CB_LIP_HEIGHT = 0.25, CB_LIP_OUT = 1.0, CB_LIP_WIDTH = 1.0;
 const f64 CB_POND_DEPTH = 0.75, CB_POND_BANK = 2.5, CB_POND_FLAT = 12.0;
@@ -30,6 +33,7 @@ const f64 CB_SPACING_SMALL = 1.0, CB_SPACING = 1.5, CB_SPACING_WIDE = 3.0;
 // The out-of-bounds box lies this far around the in-play region, the heavy rough this far
 // around the box; the green is the sixth area.
 const f64 CB_BOX_MARGIN = 3.0, CB_HEAVY_BEYOND = 40.0;
+const f64 CB_REGION_BEYOND = 6.0, CB_STRIP_BEYOND = 2.0;
 const size_t CB_GREEN_AREA = 5;
 // Cell shifts: the map's 16 m, the corridor's 2 m, the ponds' 1 m and the fine 0.5 m.
 const i16 CB_MAP_SHIFT = 20, CB_CORRIDOR_SHIFT = 17, CB_POND_SHIFT = 16, CB_FINE_SHIFT = 15;
@@ -165,13 +169,13 @@ f64 CbRho(const CB_FRAME& f, f64 x, f64 z, f64 grow = 0.0) {
 f64 CbOutside(const CB_FRAME& f, f64 x, f64 z, f64 grow = 0.0) {
   return (CbRho(f, x, z, grow) - 1.0) * (f.across + f.along + 2 * grow) / 2;
 }
-// The distance outside a tee box (negative inside).
-f64 CbOutsideBox(const CB_FRAME& f, f64 x, f64 z) {
+// How far down a tee's banks a point lies: 0 on the box, 1 at the foot of a bank.
+f64 CbTeeBankShare(const CB_FRAME& f, f64 x, f64 z) {
   f64 u, v;
   CbLocal(f, x, z, &u, &v);
-  const f64 du = std::fabs(u) - f.across, dv = std::fabs(v) - f.along;
-  if (du <= 0 && dv <= 0) return std::max(du, dv);
-  return std::hypot(std::max(du, 0.0), std::max(dv, 0.0));
+  const f64 du = std::max(0.0, std::fabs(u) - f.across) / CB_TEE_BANK;
+  const f64 dv = std::max(0.0, std::fabs(v) - f.along) / (v > 0 ? CB_TEE_FRONT_BANK : CB_TEE_BANK);
+  return std::hypot(du, dv);
 }
 
 // Everything derived from a design that its height function and outlines use.
@@ -211,8 +215,9 @@ f64 CbDesignHeight(const CB_WORLD& w, f64 x, f64 z) {
     h = CbLerp(h, w.pond_level[i], 1.0 - CbSmoothStep(e / CB_POND_FLAT));
     if (e < 0) h -= CB_POND_DEPTH * CbSmoothStep(-e / CB_POND_BANK);
   }
-  for (u32 t = 0; t < CB_TEE_SETS; ++t)
-    h = CbLerp(h, w.tee_level[t], 1.0 - CbSmoothStep(CbOutsideBox(w.tees[t], x, z) / CB_TEE_BANK));
+  // From the back tee forward: each box stays level over the front bank of the tee behind it.
+  for (u32 t = CB_TEE_SETS; t-- > 0;)
+    h = CbLerp(h, w.tee_level[t], 1.0 - CbSmoothStep(CbTeeBankShare(w.tees[t], x, z)));
   {
     const CB_FRAME& g = w.green;
     f64 u, v;
@@ -343,18 +348,19 @@ f64 CbMediumBand(const CB_WORLD& w, f64 s, f64) {
   return CbFairwayHalf(w, s) + w.d->light_rough + w.d->medium_rough;
 }
 // The in-play region's half width: the strip or the out-of-bounds line beyond the fairway,
-// widened smoothly over the features beside it.
+// widened smoothly over the features beside it (a strip's closely round its green).
 f64 CbInPlayBand(const CB_WORLD& w, f64 s, f64 side) {
   const CB_DESIGN& d = *w.d;
   f64 h = d.strip > 0 ? d.strip : CbFairwayHalf(w, s) + d.out_of_bounds;
+  const f64 stretch = d.strip > 0 ? 1.0 : 1.6;
   auto cover = [&](const CB_SPOT& spot, f64 grow, f64 margin) {
-    const f64 along = (spot.along + grow + margin) * 1.6;
+    const f64 along = (spot.along + grow + margin) * stretch;
     const f64 u = (s - spot.s) / along;
     if (std::fabs(u) >= 1) return;
     const f64 reach = std::max(0.0, side * spot.t) + spot.across + grow + margin;
     h = CbSoftMax(h, reach * std::sqrt(1 - u * u), 2.0);
   };
-  cover(d.green, d.apron, 3.0);
+  cover(d.green, d.apron, d.strip > 0 ? 1.0 : 3.0);
   for (const CB_SPOT& b : d.bunkers) cover(b, 0, 2.0);
   if (d.strip == 0)
     for (const CB_SPOT& p : d.ponds) cover(p, 0, 2.0);
@@ -415,8 +421,11 @@ bool CbBuildWorld(const CB_DESIGN& d, CB_WORLD* w, std::string* error) {
   }
   w->d = &d;
   for (u32 i = 0; i < 6; ++i) w->phase[i] = 2 * CB_PI * CbHash(d.seed, 100 + i);
-  w->end_s = d.green.s + d.green.along + d.apron + 6;
-  w->line = CbMakeLine(d, -(CB_TEE_ALONG + 6), w->end_s);
+  // The in-play region reaches this far behind the back tee and past the apron (a strip's
+  // closely).
+  const f64 beyond = d.strip > 0 ? CB_STRIP_BEYOND : CB_REGION_BEYOND;
+  w->end_s = d.green.s + d.green.along + d.apron + beyond;
+  w->line = CbMakeLine(d, -(CB_TEE_ALONG + beyond), w->end_s);
   for (u32 t = 0; t < CB_TEE_SETS; ++t) {
     w->tees[t] = CbFrame(w->line, {d.tees[t], 0, CB_TEE_ACROSS, CB_TEE_ALONG});
     w->tee_level[t] = CbBaseHeight(*w, w->tees[t].x, w->tees[t].z) + CB_TEE_RAISE;
@@ -467,7 +476,7 @@ std::vector<DEMO_LND_REGION> CbRegionGrids(const CB_HOLE& hole, const CB_WORLD& 
     const CB_OUTLINE b = CbBox(w.tees[t], CB_SPACING);
     tees.insert(tees.end(), b.begin(), b.end());
   }
-  regions.push_back(fine(tees, CB_TEE_BANK, CB_FINE_SHIFT));
+  regions.push_back(fine(tees, CB_TEE_FRONT_BANK, CB_FINE_SHIFT));
   regions.push_back(fine(CbEllipse(w.green, w.d->apron, CB_SPACING), CB_GREEN_BANK, CB_FINE_SHIFT));
   for (const CB_FRAME& b : w.bunkers)
     regions.push_back(fine(CbEllipse(b, 0, CB_SPACING), CB_LIP_OUT + 2.5, CB_FINE_SHIFT));
@@ -538,8 +547,8 @@ bool CbPlacePin(const CB_WORLD& w, const CB_OUTLINE& green, f64* x, f64* z) {
 }
 // The areas of a hole, in the order the last ground region that holds a point wins, then the
 // special areas; keep_off gathers what tree sites must stay off.
-void CbDrawAreas(const CB_WORLD& w, const std::vector<CB_OUTLINE>& band, CB_HOLE* hole,
-                 std::vector<CB_OUTLINE>* keep_off) {
+void CbDrawAreas(const CB_WORLD& w, const std::vector<CB_OUTLINE>& band, f64 past_box,
+                 CB_HOLE* hole, std::vector<CB_OUTLINE>* keep_off) {
   const CB_DESIGN& d = *w.d;
   const f64* box = hole->oob_box;
   auto& areas = hole->areas;
@@ -579,22 +588,24 @@ void CbDrawAreas(const CB_WORLD& w, const std::vector<CB_OUTLINE>& band, CB_HOLE
     keep_off->push_back(areas.back().outline);
   }
   // Out of bounds: the box's two sides of the in-play region, split along the line beyond
-  // both ends.
+  // both ends; their outer edges past the box they carry.
   const f64 s0 = w.line.s_min, s1 = w.end_s;
+  const f64 rim_box[4] = {box[0] - past_box, box[1] - past_box, box[2] + past_box,
+                          box[3] + past_box};
   f64 ex, ez, bx, bz;
   CbLinePoint(w.line, s1, &ex, &ez);
   const f64 h1 = CbHeading(w.line, s1);
-  const f64 reach = (box[1] - ez) / -std::cos(h1);  // to the box's far edge
-  const std::pair<f64, f64> end_hit = {ex + reach * std::sin(h1), box[1]};
+  const f64 reach = (rim_box[1] - ez) / -std::cos(h1);  // to the rim's far edge
+  const std::pair<f64, f64> end_hit = {ex + reach * std::sin(h1), rim_box[1]};
   CbLinePoint(w.line, s0, &bx, &bz);
-  const std::pair<f64, f64> start_hit = {bx, box[3]};
+  const std::pair<f64, f64> start_hit = {bx, rim_box[3]};
   CB_OUTLINE left = band[2];
   std::reverse(left.begin(), left.end());  // from the tee end to the green end
   for (f64 side : {1.0, -1.0}) {
     const CB_OUTLINE& edge = side > 0 ? band[0] : left;
     // The box's corners from the far edge back to the near one on this side.
-    const f64 cx = side > 0 ? box[2] : box[0];
-    const CB_OUTLINE rim = {end_hit, {cx, box[1]}, {cx, box[3]}, start_hit};
+    const f64 cx = side > 0 ? rim_box[2] : rim_box[0];
+    const CB_OUTLINE rim = {end_hit, {cx, rim_box[1]}, {cx, rim_box[3]}, start_hit};
     std::vector<CB_OUTLINE> pieces = {edge, {edge.back(), {ex, ez}}, {{ex, ez}, end_hit}};
     for (size_t i = 0; i + 1 < rim.size(); ++i) pieces.push_back({rim[i], rim[i + 1]});
     pieces.push_back({start_hit, {bx, bz}});
@@ -648,7 +659,7 @@ bool CbBuildHole(const CB_DESIGN& d, const CB_OPTIONS& options, CB_HOLE* hole, s
   CbBounds(in_play, box);
   for (int i = 0; i < 4; ++i) box[i] += i < 2 ? -CB_BOX_MARGIN : CB_BOX_MARGIN;
   std::vector<CB_OUTLINE> keep_off;
-  CbDrawAreas(w, band, hole, &keep_off);
+  CbDrawAreas(w, band, options.oob_past_box, hole, &keep_off);
 
   // Tees, SPC on the championship tee.
   for (u32 t = 0; t < CB_TEE_SETS; ++t) {

@@ -15,7 +15,7 @@ const f64 CB_TREE_PI = 3.14159265358979;
 const f64 CB_TREE_LINE_CLEAR = 10.0;  // metres from the line of play
 const u32 CB_TREE_MOST = 1023;        // numbers of a hole's bitmap objects
 const f64 CB_TREE_FINE = 0.04;        // metres: the silhouette cell of trees near play
-const f64 CB_TREE_OFF_PLAY = 18.0;    // metres beyond the out-of-bounds box (the fixture)
+const f64 CB_TREE_OFF_PLAY = 8.0;     // metres beyond the out-of-bounds box (the fixture)
 
 f64 CbTreeHash(u32 seed, u32 index) {
   u32 h = (seed + 0x7F4A7C15u) * 2654435761u ^ (index + 0x3C6EF372u) * 2246822519u;

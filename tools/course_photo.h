@@ -76,6 +76,9 @@ void CpPixelRay(const CAMERA_VIEW& camera, f64 column, f64 row, f64 out[3]);
 // false when it leaves the map first.
 bool CpRayHit(const CP_GRID& grid, const f64 eye[3], const f64 direction[3], f64* distance);
 void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look, CP_RENDER* out);
+// The part of the photo from (left, top) of width x height pixels, its arrays of that size.
+void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look, u32 left,
+                  u32 top, u32 width, u32 height, CP_RENDER* out);
 
 // The photo's sky: the pixels that show neither ground nor a tree.
 std::vector<u8> CpSkyShown(const CP_RENDER& render);

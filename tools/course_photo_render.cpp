@@ -480,69 +480,74 @@ void CpPixelRay(const CAMERA_VIEW& c, f64 column, f64 row, f64 out[3]) {
 }
 
 void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look, CP_RENDER* out) {
+  CpRenderArea(camera, grid, look, 0, 0, CP_WIDTH, CP_HEIGHT, out);
+}
+
+void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look, u32 left,
+                  u32 top, u32 width, u32 height, CP_RENDER* out) {
+  const u32 pixels = width * height;
   CP_SCENE s{&camera,
              &grid,
              &look,
              {camera.eye_x / CP_UNIT, camera.eye_y / CP_UNIT, camera.eye_z / CP_UNIT},
              {}};
   CpCutTrees(&s);
-  std::vector<CP_SAMPLE> samples(CP_PIXELS);
-  out->sky.assign(CP_PIXELS, 0);
-  out->tree.assign(CP_PIXELS, 0);
-  out->hit.assign(CP_PIXELS * 3, 0.0f);
-  out->distance.assign(CP_PIXELS, 0.0f);
+  std::vector<CP_SAMPLE> samples(pixels);
+  out->sky.assign(pixels, 0);
+  out->tree.assign(pixels, 0);
+  out->hit.assign(pixels * 3, 0.0f);
+  out->distance.assign(pixels, 0.0f);
   // Column by column from the bottom up: a ray starts a little before the hit of the ray below.
-  for (u32 x = 0; x < CP_WIDTH; ++x) {
+  for (u32 x = 0; x < width; ++x) {
     f64 from = CP_NEAREST;
-    for (u32 y = CP_HEIGHT; y-- > 0;) {
-      CP_SAMPLE& sample = samples[y * CP_WIDTH + x];
-      CpShade(&s, x + 0.5, y + 0.5, from, &sample);
-      out->tree[y * CP_WIDTH + x] = sample.tree;
+    for (u32 y = height; y-- > 0;) {
+      CP_SAMPLE& sample = samples[y * width + x];
+      CpShade(&s, left + x + 0.5, top + y + 0.5, from, &sample);
+      out->tree[y * width + x] = sample.tree;
       if (sample.kind != CP_SKY_CLASS) {
         from = std::max(CP_NEAREST, sample.t * 0.9 - 0.5);
         for (int k = 0; k < 3; ++k)
-          out->hit[(y * CP_WIDTH + x) * 3 + k] = static_cast<f32>(sample.hit[k]);
-        out->distance[y * CP_WIDTH + x] = static_cast<f32>(sample.t);
+          out->hit[(y * width + x) * 3 + k] = static_cast<f32>(sample.hit[k]);
+        out->distance[y * width + x] = static_cast<f32>(sample.t);
       } else {
-        out->sky[y * CP_WIDTH + x] = 1;
+        out->sky[y * width + x] = 1;
       }
     }
   }
   u32 last_sky_row = 0;
   bool any_sky = false;
-  for (u32 i = 0; i < CP_PIXELS; ++i)
+  for (u32 i = 0; i < pixels; ++i)
     if (out->sky[i]) {
-      last_sky_row = i / CP_WIDTH;
+      last_sky_row = top + i / width;
       any_sky = true;
     }
   const u32 sky_rows = any_sky ? std::min<u32>(last_sky_row + 1, CP_HEIGHT - 1) + 1 : 1;
-  out->picture = DemoMakePicture(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+  out->picture = DemoMakePicture(width, height, 0, 0, 0);
   // Extra samples where a neighbour shows something else.
   const f64 offsets[4][2] = {{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
-  for (u32 y = 0; y < CP_HEIGHT; ++y)
-    for (u32 x = 0; x < CP_WIDTH; ++x) {
-      const CP_SAMPLE& centre = samples[y * CP_WIDTH + x];
+  for (u32 y = 0; y < height; ++y)
+    for (u32 x = 0; x < width; ++x) {
+      const CP_SAMPLE& centre = samples[y * width + x];
       bool edge = false;
       f64 nearest = centre.t > 0 ? centre.t : 1e9;
       for (const auto& n : cp_neighbours) {
         const i32 nx = static_cast<i32>(x) + n[0], ny = static_cast<i32>(y) + n[1];
-        if (nx < 0 || ny < 0 || nx >= static_cast<i32>(CP_WIDTH) ||
-            ny >= static_cast<i32>(CP_HEIGHT))
+        if (nx < 0 || ny < 0 || nx >= static_cast<i32>(width) || ny >= static_cast<i32>(height))
           continue;
-        const CP_SAMPLE& other = samples[ny * CP_WIDTH + nx];
+        const CP_SAMPLE& other = samples[ny * width + nx];
         if (CpShown(other) != CpShown(centre)) edge = true;
         if (other.t > 0) nearest = std::min(nearest, other.t);
       }
       CP_COLOUR sum =
-          CpShown(centre) == CP_SKY_CLASS ? CpSkyColour(y + 0.5, sky_rows) : centre.colour;
+          CpShown(centre) == CP_SKY_CLASS ? CpSkyColour(top + y + 0.5, sky_rows) : centre.colour;
       u32 count = 1;
       if (edge) {
         for (const auto& o : offsets) {
           CP_SAMPLE extra;
-          CpShade(&s, x + o[0], y + o[1],
+          CpShade(&s, left + x + o[0], top + y + o[1],
                   nearest < 1e9 ? std::max(CP_NEAREST, nearest * 0.9 - 0.5) : CP_NEAREST, &extra);
           const CP_COLOUR c =
-              CpShown(extra) == CP_SKY_CLASS ? CpSkyColour(y + o[1], sky_rows) : extra.colour;
+              CpShown(extra) == CP_SKY_CLASS ? CpSkyColour(top + y + o[1], sky_rows) : extra.colour;
           sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
           ++count;
         }

@@ -12,9 +12,10 @@
 //   verdant-data distances [--quick] <folder>
 //   verdant-data swing <club> <target> <forward> <side> <release> <record file>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
-// small picture of every kind the picture readers take, a small clip of each kind, a ground
-// file and a depth buffer in both forms. "course" builds course 1 (with --design only that
-// design, on every hole; with --quick the quick fixture) into <folder>/verdant and <folder>/cd
+// small picture of every kind the picture readers take, a small clip of each kind, a hole
+// clip's list, camera track and frames, a ground file and a depth buffer in both forms.
+// "course" builds course 1 (with --design only that design, on every hole; with --quick the
+// quick fixture) into <folder>/verdant and <folder>/cd
 // and, unless quick, an overhead review picture of each design built in <folder>.
 // "distances" computes the club distance files of every course of the installation in
 // <folder> (<folder>/verdant and <folder>/cd) again.
@@ -34,6 +35,7 @@
 
 #include "core/error.h"
 #include "core/packfile.h"
+#include "game/options.h"
 #include "game/player.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
@@ -43,6 +45,7 @@
 #include "tools/demo_ball.h"
 #include "tools/demo_calibration.h"
 #include "tools/demo_clip.h"
+#include "tools/demo_clip_samples.h"
 #include "tools/demo_course.h"
 #include "tools/demo_distances.h"
 #include "tools/demo_divots.h"
@@ -220,6 +223,16 @@ std::string DemoSampleSkyMask() {
          std::string(1, '\0');
 }
 
+// The match set-up of the middle skill level as the program writes it.
+std::string DemoSampleMatchSetup() {
+  GopApplyPreset(1);
+  MATCH_SETUP setup;
+  GopCopySetup(&setup);
+  u8 bytes[GOP_SETUP_BYTES];
+  GopEncodeSetup(&setup, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 // A new player's slot as the program stores it, named as a player would be.
 std::string DemoSamplePlayerSlot() {
   PLAYER_SLOT slot{};
@@ -242,11 +255,13 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
   DemoMainPalette(palette);
   std::string strip, anm, pcx, small, photo, ground, plain_zb, packed_zb;
   DEMO_CLIP step_clip, index_clip;
+  DEMO_HOLE_CLIP_SAMPLE hole_clip;
   DEMO_ZB decoded;
   if (!DemoEncodeQgbStrip(frames, &strip) || !DemoEncodeAnm(frames, &anm) ||
       !DemoEncodeClip(frames, {true, 2, true, false}, &step_clip, error) ||
       !DemoEncodeClip(frames, {false, 1, false, true}, &index_clip, error) ||
-      !DemoSampleGround(&ground) || !DemoEncodeZbPlain(DemoSampleDepthBuffer(), &plain_zb, error) ||
+      !DemoSampleHoleClip(&hole_clip, error) || !DemoSampleGround(&ground) ||
+      !DemoEncodeZbPlain(DemoSampleDepthBuffer(), &plain_zb, error) ||
       !DemoEncodeZbCompressed(DemoSampleDepthBuffer(), &packed_zb, &decoded, error) ||
       !DemoEncodePcx(picture.width, picture.height, indices, palette, &pcx) ||
       !DemoEncodeJpeg(DemoMakePhoto(40, 30, 5), 80, &small) ||
@@ -268,6 +283,9 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "PHOTO.JPG",   photo,
               folder + "STEPS.QVF",   step_clip.bytes,
               folder + "INDICES.QVF", index_clip.bytes,
+              folder + "CLIPS.LST",   hole_clip.list,
+              folder + "CLIPS.VID",   hole_clip.cameras,
+              folder + "CLIPS.QVF",   hole_clip.clip.bytes,
               folder + "GROUND.LND",  ground,
               folder + "PLAIN.ZB",    plain_zb,
               folder + "PACKED.ZB",   packed_zb,
@@ -278,7 +296,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "HIDDEN.HDN",  DemoSampleHiddenList(),
               folder + "TREE.WTF",    DemoSampleSilhouette("tree", 1),
               folder + "BUSH.WTF",    DemoSampleSilhouette("bush", 2),
-              folder + "PLAYER.SLT",  DemoSamplePlayerSlot()};
+              folder + "PLAYER.SLT",  DemoSamplePlayerSlot(),
+              folder + "MATCH.SET",   DemoSampleMatchSetup()};
 }
 
 // A check of the program's own readers that fails ends the tool through a fatal error.

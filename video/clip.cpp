@@ -10,7 +10,7 @@
 #include "video/huffman.h"
 
 namespace {
-const VID_CLIP vid_closed = {0, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0, -1, 0};
+const VID_CLIP vid_closed = {0, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, {0, 0, 0}, 0, 0, 0};
 VID_CLIP vid_clip = vid_closed;
 
 u16 VidRead16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
@@ -209,15 +209,28 @@ void VidSetCurrentFrame(u16 frame) {
   vid_clip.current_frame = count == 0 ? 0 : frame < count ? frame : static_cast<u16>(count - 1);
 }
 
-void VidClose() {
+void VidFreeClipBlocks() {
   VID_CLIP& c = vid_clip;
   MemFreeMemory(&c.palette);
   MemFreeMemory(&c.table);
   MemFreeMemory(&c.pixels);
   MemFreeMemory(&c.data);
+  MemFreeMemory(&c.cameras);
   HufFreeTree();
   if (c.file >= 0) FilClose(c.file);
+  const MEMHANDLE list = c.list;
+  const u16 count = c.list_count;
+  const u8 letter = c.letter;
   c = vid_closed;
+  c.list = list;
+  c.list_count = count;
+  c.letter = letter;
+}
+
+void VidClose() {
+  VidFreeClipBlocks();
+  MemFreeMemory(&vid_clip.list);
+  vid_clip = vid_closed;
 }
 
 void VidResetModule() { vid_clip = vid_closed; }

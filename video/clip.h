@@ -48,6 +48,13 @@ struct VID_CLIP {
   u16 camera_frames;  // a named clip's are its video frames
   i16 file;           // the clip file while its frame data are read in pieces, else -1
   u32 data_read;      // bytes of frame data read so far
+  // A hole clip's: the camera records of its frames (MID_VID), their eye, and the first
+  // camera frame of video frame 0; the hole's clip list and its records.
+  MEMHANDLE cameras;
+  i32 eye[3];
+  u16 camera_offset;
+  MEMHANDLE list;
+  u16 list_count;
 };
 VID_CLIP* VidGetClip();
 
@@ -73,8 +80,10 @@ u16 VidIsOpen();
 u16 VidGetFrameCount();  // 0 with no clip
 u16 VidGetCurrentFrame();
 void VidSetCurrentFrame(u16 frame);  // clamped to the last frame; 0 with no clip
-// Frees every block of the clip and the tree, closes a clip file being read, clears the flags
-// and the letter.
+// Frees every block of the clip and the tree and closes a clip file being read, keeping the
+// hole's clip list: the clip is closed, its matte flag cleared.
+void VidFreeClipBlocks();
+// The same, and the clip list goes too: the flags and the letter cleared.
 void VidClose();
 
 // Back to the state at process start (for tests).

@@ -96,9 +96,10 @@ std::string QcbValueText(const char* value) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   return text;
 }
-i32 QcbValueNumber(const char* value) {
+// The number saturated at the range of its field: a long run of digits gives the bound.
+i64 QcbValueNumber(const char* value, i64 low, i64 high) {
   while (*value && !std::isdigit(static_cast<unsigned char>(*value)) && *value != '-') ++value;
-  return static_cast<i32>(std::strtol(value, nullptr, 10));
+  return std::clamp<i64>(std::strtoll(value, nullptr, 10), low, high);
 }
 bool QcbCopyName(const std::string& text, char* out, size_t size) {
   if (text.size() >= size) return false;
@@ -122,16 +123,16 @@ bool QcbReadLine(const char* line, QCB_SCRIPT* s, u16* frame) {
   const char* value = equals + 1;
   QCB_FRAME& f = s->frames[*frame];
   if (QcbKeyIs(line, "Frame")) {
-    const i32 n = QcbValueNumber(value);
+    const i64 n = QcbValueNumber(value, -1, QCB_FRAMES);
     if (n < 0 || n >= QCB_FRAMES) return false;
     *frame = static_cast<u16>(n);
     s->last = std::max(s->last, *frame);
   } else if (QcbKeyIs(line, "PhotoNo")) {
-    f.photo = static_cast<u16>(QcbValueNumber(value));
+    f.photo = static_cast<u16>(QcbValueNumber(value, 0, 0xFFFF));
   } else if (QcbKeyIs(line, "Time")) {
-    f.time = static_cast<u32>(std::max<i32>(0, QcbValueNumber(value)));
+    f.time = static_cast<u32>(QcbValueNumber(value, 0, 0xFFFFFFFF));
   } else if (QcbKeyIs(line, "Wipe")) {
-    const i32 n = QcbValueNumber(value);
+    const i64 n = QcbValueNumber(value, -128, 127);
     f.wipe = static_cast<i8>(n == -1 || n >= QCB_WIPES ? MthRandRange(QCB_WIPES) : n);
   } else if (QcbKeyIs(line, "ChalkFile")) {
     const std::string name = QcbValueText(value);

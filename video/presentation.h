@@ -8,10 +8,11 @@
 //
 // Script: lines of at most 120 characters, "key=value", the key compared without regard to
 // case by its start and shorter than 40 characters; numbers from the first digit or minus
-// sign after the "=". Keys: Frame (0-49, makes that frame current; the highest met is the
-// last), PhotoNo, Time (ms from the start at which the frame gives way), Wipe (0-6; -1 or
-// above 6 draws one from the shared generator as the script is read), ChalkFile, SoundFile
-// (the frame's caption section), Commentary (a caption section spoken from the start).
+// sign after the "=", saturated at the range of their field. Keys: Frame (0-49, makes that
+// frame current; the highest met is the last), PhotoNo (65535: none), Time (ms from the start
+// at which the frame gives way), Wipe (0-6; -1 or above 6 draws one from the shared generator
+// as the script is read), ChalkFile, SoundFile (the frame's caption section), Commentary (a
+// caption section spoken from the start).
 //
 // Chalk file: 8-byte entries (i16 x, i16 y in the picture, u32 word: bit 0 draws a line from
 // the previous point, the rest shifted right by one the pause in ms before the next entry);

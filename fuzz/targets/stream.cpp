@@ -1,5 +1,6 @@
 // Music and ambient streams: a stream file opened and played by the sound layer on the
-// virtual device, its ring refilled while the clock moves on for a few seconds, then stopped.
+// virtual device, its ring refilled while the clock moves on for a few seconds, queued again
+// to play once after the pass and asked whether its end is near at every step, then stopped.
 #include "audio/stream.h"
 #include "audio/sound.h"
 #include "core/options.h"
@@ -13,9 +14,13 @@ void Body(const u8*, size_t) {
   for (u16 flag = OPT_SOUND; flag <= OPT_MUSIC; ++flag) OptSetOption(flag, 1);
   SndSetOutputFormat(44100, 6);
   SndPlayStream("sfx\\fuzz.am4", STREAM_MUSIC, 1, 0);
+  u32 out = 0;
+  bool queued = false;
   for (int step = 0; step < 40; ++step) {
     PltClockAdvance(100);
     SndServiceStreams();
+    if (step >= 10 && !queued) queued = SndQueueStream("sfx\\fuzz.am4", 0, &out) == 1;
+    SndStreamNearEnd(1.0f, &out);
   }
   SndShutdown();
 }

@@ -10,6 +10,8 @@
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
+#include "game/game.h"
+#include "game/options.h"
 #include "game/pending.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
@@ -53,6 +55,8 @@ class GameMainTest : public StartupTest {
     MemResetModule();
     WinResetModule();
     GamPendingReset();
+    GamResetModule();
+    GopResetModule();
     calls_.clear();
     SysSetRecorder([](const char* call) { calls_.push_back(call); });
     QuitByScript();
@@ -141,6 +145,21 @@ TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
   EXPECT_EQ(calls_, expected);
   EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
   EXPECT_EQ(OptGetOption(OPT_PHOTO_GAMMA), 0);
+}
+
+// The game's own start-up runs inside the game main: its ball drawing blocks exist from there
+// on, and its stage of the shutdown frees them.
+TEST_F(GameMainTest, TheGameStartsWithItsBallBlocksAndItsShutdownStageLeavesNone) {
+  static std::vector<u16> counts;  // at the call after GamInit and as the stage after it begins
+  counts.clear();
+  SysSetRecorder([](const char* call) {
+    calls_.push_back(call);
+    const std::string c = call;
+    if (c == "PlrResetAll()" || c == "stage 6")
+      counts.push_back(MemCountBlocks(GAM_BALL_DRAWING_ID));
+  });
+  ASSERT_EQ(SysGameMain(), 0);
+  EXPECT_EQ(counts, (std::vector<u16>{4, 0}));
 }
 
 // A stored calibration the start-up refuses runs the calibration screen with its intro; Escape

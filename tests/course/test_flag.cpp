@@ -13,6 +13,7 @@
 #include "course/occlusion.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "game/game.h"
 #include "game/pending.h"
 #include "gfx/draw.h"
 #include "gfx/toolkit/mainloop.h"

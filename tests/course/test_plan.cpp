@@ -337,7 +337,9 @@ TEST_P(InstalledPlanTest, EveryHolesCameraMatchesItsPicture) {
     EXPECT_NEAR(uz / 65536.0, per_pixel, per_pixel * 0.05);
     i16 tee[2];
     CamProjectPoint(ball_position, tee, PLN_VIEW);
-    if (std::abs(s[0] - tee[0]) >= 20) EXPECT_NEAR(ux / 65536.0, per_pixel, per_pixel * 0.1);
+    if (std::abs(s[0] - tee[0]) >= 20) {
+      EXPECT_NEAR(ux / 65536.0, per_pixel, per_pixel * 0.1);
+    }
   }
 }
 

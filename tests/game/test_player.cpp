@@ -21,6 +21,8 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"
+#include "game/game.h"
+#include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "gfx/image.h"
@@ -601,7 +603,7 @@ TEST_F(HoleSetupTest, EveryPlayerTeesUpAndThePlayerToPlayIsSelectedWithItsSwings
       {"playing for handicaps", {80, 75}, 1, false},
   };
   PhoSetChooserOverride(MovingChooser);
-  GopPendingSetOption(GOP_TEES, 3);
+  GopSetOption(GOP_TEES, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlrClearAllSlots(1);
@@ -610,7 +612,7 @@ TEST_F(HoleSetupTest, EveryPlayerTeesUpAndThePlayerToPlayIsSelectedWithItsSwings
     PlrAssignPlayOrder();
     const_cast<PLAYER_SLOT*>(PlrGetSlot(0))->play_order = 2;
     const_cast<PLAYER_SLOT*>(PlrGetSlot(1))->play_order = 1;
-    GopPendingSetOption(GOP_PLAY_FOR_HANDICAPS, c.play_for_handicaps);
+    GopSetOption(GOP_PLAY_FOR_HANDICAPS, c.play_for_handicaps);
     chooser_calls = 0;
     chooser_fail_on = 0;
     const CMT_PENDING_LOG before = *CmtPendingLog();

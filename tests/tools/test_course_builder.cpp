@@ -144,7 +144,7 @@ TEST_F(CourseBuilderTest, FixtureFilesGiveTheLiesTheDesignMeant) {
       {"the pond", 13, -70, CB_HEAVY_ROUGH, CB_WATER, false},
       {"past the out-of-bounds line", 30, -60, CB_HEAVY_ROUGH, CB_OUT_OF_BOUNDS, false},
       {"the rough before the fairway", 2, -50, CB_MEDIUM_ROUGH, 3, true},
-      {"the heavy rough beyond the tees", 0, -28.5, CB_HEAVY_ROUGH, 4, true},
+      {"the heavy rough beyond the tees", 0, -19.5, CB_HEAVY_ROUGH, 4, true},
       {"the fairway", 0, -100, CB_FAIRWAY, 1, true},
       {"behind the map's box", 0, 400, CB_MEDIUM_ROUGH, CB_OUT_OF_BOUNDS, false},
   };

@@ -52,10 +52,12 @@ class CoursePhotoTest : public StartupTest {
     ASSERT_TRUE(CpSampleGround(hole_.ground_surface, 2.0, 0.5, &grid_));
   }
   // The quick course's fixture design written and its hole 1 loaded.
-  void LoadFixture() {
+  void LoadFixture(const CB_OPTIONS& options = CB_OPTIONS{}) {
     std::string error;
     ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course_, &error)) << error;
     CB_BUILD build;
+    build.options = options;
+    built_ = CB_BUILT{};
     ASSERT_TRUE(CbBuildCourse(course_, build, true, &built_, &error)) << error;
     const DEMO_TARGET target = Target();
     ASSERT_TRUE(CbWriteHoles(target, course_, built_.holes, &error)) << error;
@@ -473,42 +475,66 @@ TEST_F(CoursePhotoTest, ProvisionalCamerasStandAboveTheGroundLookingDown) {
 }
 
 TEST_F(CoursePhotoTest, RestSamplesAreTheInPlayRegionWithItsTrackedBand) {
-  LoadFixture();
-  const CB_HOLE& hole = built_.designs.begin()->second;
-  const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, 2.0, 0.5, true);
-  ASSERT_GT(samples.size(), 5u);
-  // The championship tee first.
-  EXPECT_EQ(samples[0].x, static_cast<i32>(std::lround(hole.positions[3][0] * 65536)));
-  EXPECT_EQ(samples[0].z, static_cast<i32>(std::lround(hole.positions[3][1] * 65536)));
-  EXPECT_EQ(samples[0].material, CB_TEE);
-  u32 band = 0, fine = 0;
-  const f64* box = hole.oob_box;
-  for (const CP_SAMPLE& s : samples) {
-    const i32 point[3] = {s.x, 0, s.z};
-    const u16 lie = TerLieAt(point, 0);
-    u16 current = lie;
-    const u16 tracked = TerLieAtTracked(point, &current, 0);
-    auto rest = [](u16 l) {
-      const u16 code = l >> 8 & 0x7F;
-      return (l & 0x8000) && code != CB_WATER && code != CB_OUT_OF_BOUNDS;
-    };
-    ASSERT_TRUE(rest(lie) || rest(tracked)) << s.x / 65536.0 << ", " << s.z / 65536.0;
-    const f64 x = s.x / 65536.0, z = s.z / 65536.0;
-    if (x < box[0] || x > box[2] || z < box[1] || z > box[3]) {
-      ++band;
-      EXPECT_FALSE(rest(lie));
-      EXPECT_TRUE(x >= box[0] - 1 && x <= box[2] + 1 && z >= box[1] - 1 && z <= box[3] + 1);
+  auto rest = [](u16 l) {
+    const u16 code = l >> 8 & 0x7F;
+    return (l & 0x8000) && code != CB_WATER && code != CB_OUT_OF_BOUNDS;
+  };
+  // The band beyond the out-of-bounds box where a moving ball is tracked in play: left in play
+  // when the out-of-bounds areas end at their box, out of bounds when they reach past it.
+  for (const f64 past_box : {0.0, CB_OPTIONS{}.oob_past_box}) {
+    SCOPED_TRACE(past_box);
+    CbFreeHole(&hole_);
+    CB_OPTIONS options;
+    options.oob_past_box = past_box;
+    LoadFixture(options);
+    const CB_HOLE& hole = built_.designs.begin()->second;
+    const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, 2.0, 0.5, true);
+    ASSERT_GT(samples.size(), 5u);
+    // The championship tee first.
+    EXPECT_EQ(samples[0].x, static_cast<i32>(std::lround(hole.positions[3][0] * 65536)));
+    EXPECT_EQ(samples[0].z, static_cast<i32>(std::lround(hole.positions[3][1] * 65536)));
+    EXPECT_EQ(samples[0].material, CB_TEE);
+    u32 band = 0, fine = 0;
+    const f64* box = hole.oob_box;
+    for (const CP_SAMPLE& s : samples) {
+      const i32 point[3] = {s.x, 0, s.z};
+      const u16 lie = TerLieAt(point, 0);
+      u16 current = lie;
+      const u16 tracked = TerLieAtTracked(point, &current, 0);
+      ASSERT_TRUE(rest(lie) || rest(tracked)) << s.x / 65536.0 << ", " << s.z / 65536.0;
+      const f64 x = s.x / 65536.0, z = s.z / 65536.0;
+      if (x < box[0] || x > box[2] || z < box[1] || z > box[3]) {
+        ++band;
+        EXPECT_FALSE(rest(lie));
+        EXPECT_TRUE(x >= box[0] - 1 && x <= box[2] + 1 && z >= box[1] - 1 && z <= box[3] + 1);
+      }
+      if (s.material == CB_GREEN || s.material == CB_APRON) {
+        ++fine;
+        EXPECT_NEAR(std::fmod(std::fabs(x) + 1e-9, 0.5), 0.0, 1e-6);
+      } else if (&s - &samples[0] >= 5) {
+        EXPECT_NEAR(std::fmod(std::fabs(x) + 1e-9, 2.0), 0.0, 1e-6);
+      }
     }
-    if (s.material == CB_GREEN || s.material == CB_APRON) {
-      ++fine;
-      EXPECT_NEAR(std::fmod(std::fabs(x) + 1e-9, 0.5), 0.0, 1e-6);
-    } else if (&s - &samples[0] >= 5) {
-      EXPECT_NEAR(std::fmod(std::fabs(x) + 1e-9, 2.0), 0.0, 1e-6);
+    // The green and apron at 0.5 m: some 2,000 of them.
+    EXPECT_GT(fine, 1000u);
+    if (past_box == 0) {
+      EXPECT_GT(band, 0u);
+      continue;
     }
+    EXPECT_EQ(band, 0u);
+    // No point of the band, on a fine grid round the box, is in play by either lie.
+    u32 tried = 0;
+    for (f64 z = box[1] - 0.95; z < box[3] + 1; z += 0.25)
+      for (f64 x = box[0] - 0.95; x < box[2] + 1; x += 0.25) {
+        if (x >= box[0] && x <= box[2] && z >= box[1] && z <= box[3]) continue;
+        const i32 point[3] = {static_cast<i32>(std::lround(x * 65536)), 0,
+                              static_cast<i32>(std::lround(z * 65536))};
+        u16 current = TerLieAt(point, 0);
+        ASSERT_FALSE(rest(TerLieAtTracked(point, &current, 0))) << x << ", " << z;
+        ++tried;
+      }
+    EXPECT_GT(tried, 1000u);
   }
-  // The green and apron at 0.5 m: some 2,000 of them; a band beyond the box.
-  EXPECT_GT(fine, 1000u);
-  EXPECT_GT(band, 0u);
 }
 
 TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
@@ -516,8 +542,9 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   const CB_HOLE& hole = built_.designs.begin()->second;
   const CP_CAMERAS cameras = PlacedCameras();
   ASSERT_GE(cameras.ordinary, 1u);
-  // The band beyond the out-of-bounds box counts: the fixture needs some 60 photos.
-  EXPECT_LE(cameras.views.size(), 70u);
+  // The compact strip and the out-of-bounds band beyond the box: the fixture needs some 40
+  // photos.
+  EXPECT_LE(cameras.views.size(), 42u);
   EXPECT_EQ(cameras.views.size() - cameras.ordinary, 2u);
   for (size_t k = 0; k < cameras.views.size(); ++k) {
     const CAMERA_VIEW& c = cameras.views[k];
@@ -672,7 +699,7 @@ TEST(CourseInstallation, EveryHoleHasItsPhotosAndTheSwingTestScene) {
     std::snprintf(pack, sizeof pack, "HOLE%02u.DBF", h);
     EXPECT_EQ(slurp(root / "verdant/course01/GENERAL" / pack).size(), 12 + 34 * count);
     EXPECT_GE(count, 3u) << folder;
-    EXPECT_LE(count, 70u) << folder;
+    EXPECT_LE(count, 42u) << folder;
     EXPECT_EQ(3 * count, hole_one.size()) << folder;
   }
 }

@@ -11,13 +11,16 @@
 
 #include "../course/photo_fixture.h"
 #include "audio/sound_fixture.h"
+#include "core/error.h"
 #include "core/maths.h"
+#include "corruption.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "tools/demo_presentation.h"
 #include "video/presentation.h"
 
 namespace {
@@ -239,6 +242,47 @@ TEST_P(QcbTest, TheScriptSetsTheFramesFields) {
   EXPECT_EQ(s.frames[0].time, QCB_DEFAULT_TIME);
   EXPECT_EQ(s.frames[0].wipe, -1);
   EXPECT_EQ(s.frames[2].chalk[0], 0);
+}
+
+// A number too long for its field saturates at the field's range: a photo of 65535 is none,
+// a wipe of 127 is drawn, a frame out of range still refuses the script.
+TEST_P(QcbTest, LongNumbersSaturateAtTheirFieldsRange) {
+  struct {
+    const char* line;
+    bool starts;
+    u16 photo;
+    u32 time;
+    i8 wipe;  // 99: drawn
+  } cases[] = {
+      {"Time=99999999999", true, QCB_NO_PHOTO, 4294967295u, -1},
+      {"Time=4294967295", true, QCB_NO_PHOTO, 4294967295u, -1},
+      {"Time=4294967294", true, QCB_NO_PHOTO, 4294967294u, -1},
+      {"Time=-99999999999", true, QCB_NO_PHOTO, 0, -1},
+      {"PhotoNo=99999999", true, QCB_NO_PHOTO, QCB_DEFAULT_TIME, -1},
+      {"PhotoNo=65534", true, 65534, QCB_DEFAULT_TIME, -1},
+      {"PhotoNo=-99999999999", true, 0, QCB_DEFAULT_TIME, -1},
+      {"Wipe=99999999999", true, QCB_NO_PHOTO, QCB_DEFAULT_TIME, 99},
+      {"Wipe=-99999999999", true, QCB_NO_PHOTO, QCB_DEFAULT_TIME, -128},
+      {"Wipe=-2", true, QCB_NO_PHOTO, QCB_DEFAULT_TIME, -2},
+      {"Frame=99999999999", false, 0, 0, 0},
+      {"Frame=-1", false, 0, 0, 0},
+      {"Frame=-99999999999", false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteFile("S.TXT", std::string("Frame=1\n") + c.line + "\n");
+    QCB_SCRIPT s;
+    ASSERT_EQ(QcbReadScript("S.TXT", &s), c.starts ? 1 : 0);
+    if (!c.starts) continue;
+    EXPECT_EQ(s.frames[1].photo, c.photo);
+    EXPECT_EQ(s.frames[1].time, c.time);
+    if (c.wipe == 99) {
+      EXPECT_GE(s.frames[1].wipe, 0);
+      EXPECT_LT(s.frames[1].wipe, QCB_WIPES);
+    } else {
+      EXPECT_EQ(s.frames[1].wipe, c.wipe);
+    }
+  }
 }
 
 // A script that cannot start leaves the game as it was: nothing hidden, no service asked.
@@ -683,4 +727,139 @@ TEST_P(QcbTest, ACaptionTypesWithAndWithoutTheSpeakingSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, QcbTest, ::testing::Values(15u, 16u));
+
+// --- Damaged files ---
+
+// The presentation's files through the corruption harness: a script of two frames, its first
+// frame's chalk file and the caption file, each cut, with its numbers or fields at their edge
+// values, and randomly changed. Each case runs the presentation under the virtual clock until
+// it ends, or clicks it away after 20 s (a long pause is a wait, not a hang). A script that
+// cannot be read does not start; a photo that is not the hole's is fatal through the photo
+// cache; damaged chalk or captions leave that frame without strokes or caption. Nothing of
+// the presentation's is left after it.
+class QcbCorruptionTest : public QcbTest {
+ protected:
+  void SetUp() override {
+    QcbTest::SetUp();
+    Ready();
+  }
+  void Ready() {
+    Screen();
+    Photos();
+    Script(ValidScript());
+    WriteFile(Folder() + "C0100.CHK", ValidChalk());
+    Captions(ValidCaptions());
+  }
+  static std::string ValidScript() {
+    return "Commentary=H01F9\r\nFrame=0\r\nPhotoNo=1\r\nTime=1500\r\nWipe=2\r\n"
+           "ChalkFile=C0100.CHK\r\nSoundFile=H01F0\r\nFrame=1\r\nPhotoNo=2\r\nTime=3000\r\n"
+           "Wipe=5\r\n";
+  }
+  static std::string ValidChalk() {
+    return DemoQcbEncodeChalk({{10, 10, 0},
+                               {60, 10, 30 << 1 | 1},
+                               {60, 80, 20 << 1 | 1},
+                               {90, 80, 0},
+                               {120, 100, 1},
+                               {-1, 0, 0}});
+  }
+  static std::string ValidCaptions() {
+    return DemoQcbSection("H01F9", "", {"Hole one."}, {0}) +
+           DemoQcbSection("H01F0", "", {"Aim at the left of the bunker.", "Then a short iron."},
+                          {0, 700});
+  }
+  // The presentation run to its end or clicked away; the fatal text of a refusal ("" for
+  // none). Nothing of it is left after it, a refusal stopped.
+  std::string Present() {
+    const std::string refusal = CorruptFatalText([&] {
+      QcbStart();
+      for (u32 t = 0; t < 20000 && QcbIsRunning(); t += 250) Run(250);
+      if (QcbIsRunning()) WinSendMessage(qcb_, MSG_CLICK, 0, 0);
+    });
+    QcbStop();
+    EXPECT_EQ(QcbIsRunning(), 0);
+    EXPECT_EQ(MemCountBlocks(MID_QCB), 0u);
+    return refusal;
+  }
+  // Runs the cases with the file at `name` below the general folder; the counts of runs that
+  // started, and of those refused by a fatal error (which must be the photo cache's: a photo
+  // the hole's pack does not hold, or one that does not load).
+  void RunCases(const std::string& name, const std::vector<CORRUPT_CASE>& cases, u32* started,
+                u32* fatal) {
+    const std::string valid = ReadFile(Folder() + name);
+    CorruptRun(cases, [&](const CORRUPT_CASE& c) {
+      SCOPED_TRACE(c.what);
+      WriteFile(Folder() + name, c.bytes);
+      const u32 before = static_cast<u32>(Arrivals(QCB_CMD_START).size());
+      const std::string refusal = Present();
+      if (!refusal.empty()) {
+        ++*fatal;
+        const bool photo_cache =
+            refusal.rfind("The hole presentation could not load photo ", 0) == 0 ||
+            (refusal.rfind("Unable to find ", 0) == 0 &&
+             refusal.find(" in the photo pack") != std::string::npos);
+        EXPECT_TRUE(photo_cache) << refusal;
+      } else if (Arrivals(QCB_CMD_START).size() > before) {
+        ++*started;
+      }
+      if (c.bytes == valid) {
+        EXPECT_EQ(refusal, "");
+      }
+      WriteFile(Folder() + name, valid);
+    });
+  }
+};
+
+TEST_P(QcbCorruptionTest, ADamagedScriptDoesNotStartIsFatalForAPhotoNotTheHolesOrRuns) {
+  const std::string script = ValidScript();
+  u32 started = 0, fatal = 0;
+  RunCases("English/HOLE01.ENG", CorruptCases(script, CorruptNumbersOf(script), 120, 45006),
+           &started, &fatal);
+  EXPECT_GT(started, 1u);
+  EXPECT_GT(fatal, 0u);
+}
+
+TEST_P(QcbCorruptionTest, ADamagedChalkFileDrawsWhatItHoldsWithinThePicture) {
+  const std::string chalk = ValidChalk();
+  std::vector<CORRUPT_CASE> cases = CorruptCases(chalk,
+                                                 CorruptTable(0, 6, QCB_CHALK_ENTRY_SIZE,
+                                                              {{"x", 0, 2, CORRUPT_INTEGER},
+                                                               {"y", 2, 2, CORRUPT_INTEGER},
+                                                               {"word", 4, 4, CORRUPT_INTEGER}}),
+                                                 120, 45007);
+  // A file of 9000 bytes without an end mark: its first 1000 entries are drawn.
+  std::vector<QCB_CHALK_ENTRY> long_run;
+  for (u32 i = 0; i < 1125; ++i)
+    long_run.push_back({static_cast<i16>(i % 300 - 20), static_cast<i16>(i % 211 - 10), 1});
+  cases.push_back({"9000 bytes without an end mark", DemoQcbEncodeChalk(long_run)});
+  u32 started = 0, fatal = 0;
+  RunCases("C0100.CHK", cases, &started, &fatal);
+  EXPECT_EQ(started, cases.size());
+  EXPECT_EQ(fatal, 0u);
+}
+
+TEST_P(QcbCorruptionTest, ADamagedCaptionFileLeavesTheFrameWithoutItsCaption) {
+  const std::string captions = ValidCaptions();
+  const std::vector<CORRUPT_CASE> cases =
+      CorruptCases(captions, CorruptNumbersOf(captions), 120, 45008);
+  u32 started = 0, fatal = 0;
+  RunCases("English/QCBTXT.ENG", cases, &started, &fatal);
+  EXPECT_EQ(started, cases.size());
+  EXPECT_EQ(fatal, 0u);
+}
+
+// A chalk file of exactly 1000 entries is read whole with the end after it; one more is cut.
+TEST_P(QcbCorruptionTest, AChalkFileOfAThousandEntriesIsReadWholeAndOneMoreIsCut) {
+  for (u16 count : {999, 1000, 1001}) {
+    SCOPED_TRACE(count);
+    std::vector<QCB_CHALK_ENTRY> entries(count, QCB_CHALK_ENTRY{7, 9, 1});
+    WriteFile("C.CHK", DemoQcbEncodeChalk(entries));
+    const std::unique_ptr<u8[]> exact = CorruptExactCopy(std::string(QCB_CHALK_BUFFER_SIZE, 0));
+    EXPECT_EQ(QcbReadChalk("C.CHK", exact.get()), std::min<u16>(count, QCB_CHALK_ENTRIES));
+    EXPECT_EQ(QcbChalkEntry(exact.get(), std::min<u16>(count, QCB_CHALK_ENTRIES)).x, -1);
+    EXPECT_EQ(QcbChalkEntry(exact.get(), static_cast<u16>(std::min<u16>(count, 1000) - 1)).y, 9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout16, QcbCorruptionTest, ::testing::Values(16u));
 }  // namespace

@@ -1,0 +1,184 @@
+// The window classes the game registers at start-up, in their fixed order (see game.h).
+#include "course/shadow.h"
+#include "game/game.h"
+#include "game/pending.h"
+#include "gfx/toolkit/feedback.h"
+#include "swing/wind.h"
+#include "video/presentation.h"
+
+namespace {
+// Whose procedure a class has: built, pending on the game floor until its module exists, or
+// the front end's (set through GamSetScreenClassProc, pending while unset).
+enum GAM_CLASS_OWNER : u8 { GAM_BUILT, GAM_PENDING, GAM_SCREENS };
+
+struct GAM_CLASS_ROW {
+  u16 id, data_bytes;
+  WINPROC procedure;  // the built one
+  GAM_CLASS_OWNER owner;
+};
+
+const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
+    {27, 0, nullptr, GAM_PENDING},  // GamGolferWindowProc
+    {28, 4, nullptr, GAM_PENDING},  // GamPictureWindowProc
+    {30, 2, GamLabelWindowProc, GAM_BUILT},
+    {33, 4, nullptr, GAM_PENDING},   // GamQuickStartButtonProc
+    {34, 4, nullptr, GAM_PENDING},   // GamPracticeButtonProc
+    {35, 4, nullptr, GAM_PENDING},   // GamPlayButtonProc
+    {36, 4, nullptr, GAM_PENDING},   // GamMenuInfoButtonProc
+    {37, 4, nullptr, GAM_PENDING},   // GamOptionsButtonProc
+    {38, 4, nullptr, GAM_PENDING},   // GamHallOfFameButtonProc
+    {39, 4, nullptr, GAM_PENDING},   // GamSavedGamesButtonProc
+    {199, 4, nullptr, GAM_PENDING},  // QckDefaultsAnswerProc
+    {201, 4, nullptr, GAM_PENDING},  // HcpNextPlayerButtonProc
+    {40, 4, nullptr, GAM_PENDING},   // GamQuitButtonProc
+    {41, 4, nullptr, GAM_PENDING},   // GamConfirmQuitButtonProc
+    {187, 4, nullptr, GAM_SCREENS},  // MnuMainMenuScreenProc
+    {194, 4, nullptr, GAM_SCREENS},  // PnlGameScreenProc
+    {186, 4, nullptr, GAM_SCREENS},  // MnuCourseSelectScreenProc
+    {188, 4, nullptr, GAM_SCREENS},  // MnuPlayerMenuScreenProc
+    {189, 4, nullptr, GAM_SCREENS},  // MnuPlayerCreateScreenProc
+    {190, 4, nullptr, GAM_SCREENS},  // MnuMatchOptionsScreenProc
+    {191, 4, nullptr, GAM_SCREENS},  // MnuPlayOptionsScreenProc
+    {192, 4, nullptr, GAM_SCREENS},  // MnuScorecardScreenProc
+    {193, 4, nullptr, GAM_SCREENS},  // MnuLeaderboardScreenProc
+    {195, 4, nullptr, GAM_SCREENS},  // MnuSystemOptionsScreenProc
+    {196, 4, nullptr, GAM_SCREENS},  // MnuHallOfFameScreenProc
+    {197, 4, nullptr, GAM_SCREENS},  // MnuLessonsScreenProc
+    {198, 4, nullptr, GAM_SCREENS},  // MnuSaveScreenProc
+    {230, 4, nullptr, GAM_SCREENS},  // PnlAimPanelProc
+    {83, 4, nullptr, GAM_SCREENS},   // PnlAimMarkerProc
+    {81, 4, GamFlagTimerWindowProc, GAM_BUILT},
+    {82, 4, nullptr, GAM_PENDING},   // GamViewWindowProc
+    {44, 4, nullptr, GAM_PENDING},   // GamPlayWindowProc
+    {50, 4, nullptr, GAM_PENDING},   // GamViewPanelButtonProc
+    {45, 4, nullptr, GAM_PENDING},   // GamOptionsBoxProc
+    {84, 4, nullptr, GAM_SCREENS},   // PnlToggleViewProc
+    {87, 4, nullptr, GAM_SCREENS},   // PnlHandicapStrokesOkProc
+    {231, 4, nullptr, GAM_SCREENS},  // PnlRecordSymbolProc
+    {85, 0, nullptr, GAM_SCREENS},   // PnlClubButtonProc
+    {46, 4, nullptr, GAM_PENDING},   // GamMulliganButtonProc
+    {47, 4, nullptr, GAM_PENDING},   // GamPickUpButtonProc
+    {55, 4, nullptr, GAM_PENDING},   // GamPenaltyButtonProc
+    {56, 4, nullptr, GAM_PENDING},   // GamDropButtonProc
+    {49, 4, nullptr, GAM_PENDING},   // GamSaveShotButtonProc
+    {89, 4, nullptr, GAM_PENDING},   // GamScorecardButtonProc
+    {135, 2, nullptr, GAM_PENDING},  // GamInfoTextProc
+    {136, 4, nullptr, GAM_SCREENS},  // PnlCloseHoleYesProc
+    {224, 2, nullptr, GAM_SCREENS},  // PnlPlanViewOptionProc
+    {225, 2, nullptr, GAM_SCREENS},  // PnlGreenGridOptionProc
+    {48, 4, nullptr, GAM_PENDING},   // GamNextShotButtonProc
+    {51, 4, nullptr, GAM_PENDING},   // GamContinueButtonProc
+    {88, 4, WinFeedbackBarProc, GAM_BUILT},
+    {228, 4, nullptr, GAM_SCREENS},  // PnlAltViewGolferProc
+    {204, 4, nullptr, GAM_SCREENS},  // PnlQuitConfirmYesProc
+    {29, 4, QcbWindowProc, GAM_BUILT},
+    {200, 4, QcbReplayButtonProc, GAM_BUILT},
+    {62, 2, nullptr, GAM_PENDING},   // GopWeatherSliderProc
+    {63, 2, nullptr, GAM_PENDING},   // GamCourseInfoProc
+    {64, 4, nullptr, GAM_PENDING},   // GamCourseSelectNavProc
+    {145, 4, nullptr, GAM_PENDING},  // GamPlayerMenuNavProc
+    {146, 4, nullptr, GAM_PENDING},  // PlrNewPlayerButtonProc
+    {147, 2, nullptr, GAM_PENDING},  // PlrEditModeButtonProc
+    {148, 2, nullptr, GAM_PENDING},  // PlrDeleteModeButtonProc
+    {149, 4, nullptr, GAM_PENDING},  // PlrEditDoneButtonProc
+    {150, 4, nullptr, GAM_PENDING},  // PlrSwingTestButtonProc
+    {151, 0, nullptr, GAM_PENDING},  // PlrClubBagButtonProc
+    {166, 2, nullptr, GAM_SCREENS},  // MnuGolferListProc
+    {179, 2, nullptr, GAM_PENDING},  // PlrDistanceSliderProc
+    {223, 4, nullptr, GAM_SCREENS},  // MnuSkillHandicapYesProc
+    {167, 4, nullptr, GAM_SCREENS},  // MnuDeletePlayerConfirmProc
+    {168, 4, nullptr, GAM_SCREENS},  // MnuDeleteRoundConfirmProc
+    {177, 2, nullptr, GAM_SCREENS},  // MnuPlayerListModeProc
+    {173, 4, nullptr, GAM_SCREENS},  // MnuLoadGameNextBackProc
+    {170, 2, nullptr, GAM_SCREENS},  // MnuSavedGameItemProc
+    {169, 4, nullptr, GAM_PENDING},  // SccSaveGameButtonProc
+    {174, 4, nullptr, GAM_PENDING},  // SccSaveRoundButtonProc
+    {175, 4, nullptr, GAM_SCREENS},  // MnuSaveGameButtonProc
+    {176, 4, nullptr, GAM_SCREENS},  // MnuSaveScreenBackProc
+    {152, 4, nullptr, GAM_SCREENS},  // MnuMatchNextBackProc
+    {153, 2, nullptr, GAM_SCREENS},  // MnuHoleSelectListProc
+    {154, 2, nullptr, GAM_SCREENS},  // MnuMatchTypeListProc
+    {155, 4, nullptr, GAM_SCREENS},  // MnuRandomHolesButtonProc
+    {156, 2, nullptr, GAM_SCREENS},  // MnuHoleToggleProc
+    {157, 2, nullptr, GAM_SCREENS},  // MnuRandomiseHolesProc
+    {226, 2, nullptr, GAM_SCREENS},  // MnuHoleCountPanelProc
+    {163, 4, nullptr, GAM_SCREENS},  // PnlSwingTestExitProc
+    {164, 4, nullptr, GAM_SCREENS},  // PnlSwingTestSwingProc
+    {165, 4, nullptr, GAM_SCREENS},  // PnlSwingTestPowerProc
+    {158, 4, nullptr, GAM_SCREENS},  // MnuPlayNextBackProc
+    {159, 2, nullptr, GAM_SCREENS},  // MnuTeesListProc
+    {160, 4, nullptr, GAM_SCREENS},  // MnuSaveQuickstartButtonProc
+    {161, 2, nullptr, GAM_SCREENS},  // MnuMulligansSpinProc
+    {162, 2, nullptr, GAM_SCREENS},  // MnuGimmiesSpinProc
+    {221, 2, nullptr, GAM_SCREENS},  // MnuPlayForHandicapsProc
+    {222, 2, nullptr, GAM_SCREENS},  // MnuUseHandicapsProc
+    {65, 2, nullptr, GAM_SCREENS},   // MnuHoleCountSpinProc
+    {66, 0, nullptr, GAM_SCREENS},   // MnuHandedPictureProc
+    {67, 2, nullptr, GAM_SCREENS},   // MnuShirtColourButtonProc
+    {68, 2, WinSwatchProc, GAM_BUILT},
+    {220, 2, nullptr, GAM_SCREENS},  // MnuPlayerNameEditProc
+    {69, 2, nullptr, GAM_SCREENS},   // MnuGolferSexButtonProc
+    {70, 2, nullptr, GAM_SCREENS},   // MnuHandedButtonProc
+    {71, 2, nullptr, GAM_SCREENS},   // MnuPlayerToggle4Proc
+    {73, 2, nullptr, GAM_SCREENS},   // MnuPlayerToggle3Proc
+    {72, 2, nullptr, GAM_SCREENS},   // MnuSkillLevelButtonProc
+    {141, 4, nullptr, GAM_SCREENS},  // PnlStanceToggleProc
+    {142, 2, nullptr, GAM_SCREENS},  // PnlBallPositionProc
+    {143, 2, nullptr, GAM_SCREENS},  // PnlTeeHeightProc
+    {144, 4, nullptr, GAM_SCREENS},  // PnlStanceFeetProc
+    {172, 4, nullptr, GAM_PENDING},  // SccContinueButtonProc
+    {202, 4, nullptr, GAM_PENDING},  // SccQuitButtonProc
+    {180, 4, nullptr, GAM_PENDING},  // SccNextHoleButtonProc
+    {203, 4, nullptr, GAM_PENDING},  // SccEndRoundButtonProc
+    {206, 4, nullptr, GAM_PENDING},  // LdbDoneButtonProc
+    {208, 2, nullptr, GAM_PENDING},  // LdbViewToggleProc
+    {209, 0, nullptr, GAM_PENDING},  // LdbRowPanelProc
+    {205, 4, nullptr, GAM_PENDING},  // LdbSaveRoundButtonProc
+    {184, 2, nullptr, GAM_SCREENS},  // MnuPlayerFileScrollProc
+    {185, 2, nullptr, GAM_SCREENS},  // MnuSavedRoundScrollProc
+    {181, 2, nullptr, GAM_SCREENS},  // MnuSavedPlayerListProc
+    {182, 2, nullptr, GAM_SCREENS},  // MnuSavedRoundListProc
+    {183, 2, nullptr, GAM_SCREENS},  // MnuPlayerRowProc
+    {219, 4, nullptr, GAM_SCREENS},  // MnuAnimatedButtonProc
+    {58, 4, nullptr, GAM_SCREENS},   // IntIntroWindowProc
+    // The lessons, the hall of fame, the install screens and the plan view register here.
+    {86, 2, nullptr, GAM_PENDING},   // GamChipToggleProc
+    {213, 4, nullptr, GAM_SCREENS},  // MnuSysOptionsTabProc
+    {214, 2, nullptr, GAM_SCREENS},  // MnuSysOptionToggleProc
+    {215, 4, nullptr, GAM_SCREENS},  // MnuSysOptionsDoneProc
+    {216, 4, nullptr, GAM_SCREENS},  // MnuCalibrateMouseButtonProc
+    {217, 4, nullptr, GAM_SCREENS},  // MnuSoundTestButtonProc
+    {218, 2, nullptr, GAM_SCREENS},  // MnuVolumeSliderProc
+    {171, 4, ShdWindowProc, GAM_BUILT},
+    {31, 4, nullptr, GAM_PENDING},  // GamVideoWindowProc
+    {53, 4, WndIndicatorProc, GAM_BUILT},
+    {59, 4, nullptr, GAM_PENDING},  // DrpStepButtonProc
+    {60, 4, nullptr, GAM_PENDING},  // DrpWindowProc
+};
+
+WINPROC gam_screen_procs[GAM_CLASS_COUNT];
+
+u16 GamFindRow(u16 class_id) {
+  for (u16 row = 0; row < GAM_CLASS_COUNT; ++row)
+    if (gam_classes[row].id == class_id) return row;
+  return GAM_CLASS_COUNT;
+}
+}  // namespace
+
+GAM_CLASS_ENTRY GamGetClassEntry(u16 row) {
+  const GAM_CLASS_ROW& c = gam_classes[row];
+  WINPROC procedure = c.procedure;
+  if (c.owner == GAM_SCREENS && gam_screen_procs[row]) procedure = gam_screen_procs[row];
+  if (!procedure) procedure = GamPendingClassProc(c.id);
+  return {c.id, c.data_bytes, procedure};
+}
+
+u16 GamSetScreenClassProc(u16 class_id, WINPROC procedure) {
+  const u16 row = GamFindRow(class_id);
+  if (row == GAM_CLASS_COUNT || gam_classes[row].owner != GAM_SCREENS) return 0;
+  gam_screen_procs[row] = procedure;
+  return 1;
+}
+void GamResetClassHooks() {
+  for (WINPROC& procedure : gam_screen_procs) procedure = nullptr;
+}
