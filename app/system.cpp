@@ -18,7 +18,6 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/pending.h"
 #include "course/views.h"
 #include "game/game.h"
 #include "game/install.h"

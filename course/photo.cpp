@@ -19,7 +19,6 @@
 #include "course/course.h"
 #include "course/greengrid.h"
 #include "course/materials.h"
-#include "course/pending.h"
 #include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"

@@ -9,7 +9,6 @@
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"

@@ -16,7 +16,6 @@
 #include "core/port.h"
 #include "core/soundhook.h"
 #include "course/course.h"
-#include "course/pending.h"
 #include "course/placement.h"
 #include "course/shadow.h"
 #include "course/shear.h"

@@ -16,7 +16,6 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/materials.h"
-#include "course/pending.h"
 #include "course/photo.h"
 #include "swing/flight.h"
 #include "swing/impact.h"

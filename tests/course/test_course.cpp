@@ -14,7 +14,6 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
-#include "course/pending.h"
 #include "course/photo.h"
 #include "course/views.h"
 #include "gfx/image.h"

@@ -17,7 +17,6 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
 #include "swing/solids.h"

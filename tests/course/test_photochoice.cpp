@@ -11,7 +11,6 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
-#include "course/pending.h"
 #include "course/photochoice.h"
 #include "course/views.h"
 #include "game/player.h"

@@ -10,7 +10,6 @@
 #include "core/maths.h"
 #include "course/course.h"
 #include "course/occlusion.h"
-#include "course/pending.h"
 #include "course/views.h"
 #include "support.h"
 

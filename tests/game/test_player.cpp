@@ -17,7 +17,6 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/layer.h"
-#include "course/pending.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"

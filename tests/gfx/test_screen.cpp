@@ -11,7 +11,6 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "course/course.h"
-#include "course/pending.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"

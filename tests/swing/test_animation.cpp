@@ -17,7 +17,6 @@
 #include "core/options.h"
 #include "core/port.h"
 #include "course/occlusion.h"
-#include "course/pending.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "gfx/image.h"

@@ -1,4 +1,0 @@
-// Pending services of the course world, until those modules exist.
-#pragma once
-
-#include "core/types.h"
