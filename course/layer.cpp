@@ -17,8 +17,10 @@
 #include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/clips.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
 #include "swing/faults.h"
@@ -53,12 +55,12 @@ void WldResetLayer() {
   OvlResetModule();
   PlnResetModule();
   GrdResetModule();
-  AnmPendingSetAltViewShown(0);
-  AnmPendingSetAltViewAngle(0);
+  AnmAltViewResetModule();
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
   AnmResetModule();
+  AnmPrefetchResetModule();
   PhyResetModule();
   ClbResetModule();
   PhyImpactResetModule();

@@ -54,6 +54,8 @@ void GamInstallHooks() {
   static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan, PlrIsLeftHanded, GamAnimationBall,
                                              PlrGetStanceSwing};
   AnmSetPlayerHooks(&animation);
+  static const ANM_SHOT_HOOKS stills = {PlrGetClub, PlrGetAttribute};
+  AnmSetShotHooks(&stills);
   static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded, PlrIsLeftHanded,
                                          PlrGetClub,        nullptr,       GamSwingAimMarkerX,
                                          GamSwingFact};
