@@ -29,7 +29,6 @@
 #include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"

@@ -22,7 +22,6 @@
 #include "swing/distances.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "video/presentation.h"
 
 namespace {
