@@ -36,7 +36,6 @@
 #include "swing/calibration.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "swing/wind.h"
 #include "video/clip.h"
 #include "video/named.h"

@@ -24,10 +24,10 @@
 #include "course/ground.h"
 #include "course/shadow.h"
 #include "course/views.h"
+#include "swing/altview.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/flight.h"
-#include "swing/pending.h"
 #include "swing/solids.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "swing/altview.h"
 #include "swing/animation.h"
-#include "swing/pending.h"
 #include "swing/wind.h"
 
 namespace {

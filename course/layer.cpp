@@ -17,8 +17,10 @@
 #include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/clips.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
 #include "swing/faults.h"
@@ -27,7 +29,6 @@
 #include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
@@ -53,12 +54,12 @@ void WldResetLayer() {
   OvlResetModule();
   PlnResetModule();
   GrdResetModule();
-  AnmPendingSetAltViewShown(0);
-  AnmPendingSetAltViewAngle(0);
+  AnmAltViewResetModule();
   ClbDistancesResetModule();
   RleResetModule();
   SwgResetModule();
   AnmResetModule();
+  AnmPrefetchResetModule();
   PhyResetModule();
   ClbResetModule();
   PhyImpactResetModule();

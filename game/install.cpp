@@ -24,7 +24,6 @@
 #include "swing/impact.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "video/presentation.h"
 
 namespace {
@@ -60,6 +59,8 @@ void GamInstallHooks() {
   static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan, PlrIsLeftHanded, GamAnimationBall,
                                              PlrGetStanceSwing};
   AnmSetPlayerHooks(&animation);
+  static const ANM_SHOT_HOOKS stills = {PlrGetClub, PlrGetAttribute};
+  AnmSetShotHooks(&stills);
   static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded,    PlrIsLeftHanded,
                                          PlrGetClub,        GamShotViewFrame, GamSwingAimMarkerX,
                                          GamSwingFact};

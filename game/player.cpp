@@ -18,7 +18,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/lie.h"
-#include "swing/pending.h"
+#include "swing/mouse.h"
 
 namespace {
 const u16 PLR_LAST_HOLE = 18, PLR_LAST_TEE_SET = 4, PLR_LAST_CLUB = 18;

@@ -1,6 +1,9 @@
 #include "swing/animation.h"
 
+#include "swing/animation_build.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,29 +27,9 @@
 #include "swing/rle.h"
 
 namespace {
-const u16 ANM_FILL = 0xF81F;  // the 5-6-5 key, 0x7C1F once converted
 const u16 ANM_RATIOS[2][10] = {{60, 70, 80, 90, 105, 125, 140, 155, 175, 195},
                                {44, 57, 71, 87, 105, 120, 137, 154, 172, 191}};
 const u32 ANM_FIRST_SHORT_CLIP_ROW = 15;
-const size_t ANM_NAME_SIZE = 260;
-
-struct ANM_STATE {
-  S16_HEADER header;  // width and height: the built size
-  i16 filmed_ball_x, filmed_ball_y;
-  MEMHANDLE index, data, decode, occlusion, matte, background, table555;
-  i16 x, y;
-  u32 background_offset;
-  u16 occlusion_width, occlusion_height;
-  i32 depth;
-  u32 loaded;
-  u16 rebuild;
-  u8 golfer;
-  u16 window;
-  u16 last_drawn, last_found;
-  u16 last_scale, last_left, last_hole;
-  i32 last_ball[3];
-  u16 bytes_per_pixel;
-};
 
 ANM_STATE AnmStartState() {
   ANM_STATE s{};
@@ -58,59 +41,19 @@ ANM_STATE AnmStartState() {
 
 ANM_STATE anm = AnmStartState();
 ANM_PLAYER_HOOKS anm_hooks{};
+ANM_SHOT_HOOKS anm_shot_hooks{};
 ANM_FEET_PLACER anm_feet = nullptr;
 
-template <class T>
-T* AnmPointer(MEMHANDLE handle) {
-  void* p = nullptr;
-  MemGetPointerFromID(handle, &p);  // a bad handle is the memory manager's fatal error
-  return static_cast<T*>(p);
-}
-
-template <class T>
-T* AnmAllocate(MEMHANDLE* handle, u32 bytes, const char* fatal) {
-  MemFreeMemory(handle);
-  void* p = nullptr;
-  if (MemAllocateMemory(bytes, handle, &p, MID_SWING, 0) != 0 || !p) ErrFatalF("%s", fatal);
-  return static_cast<T*>(p);
-}
-
-u16 AnmIsLeftHanded() { return anm_hooks.is_left_handed ? anm_hooks.is_left_handed() : 0; }
-void AnmBallPosition(i32 out[3]) {
-  if (anm_hooks.ball_position)
-    anm_hooks.ball_position(out);
-  else
-    out[0] = out[1] = out[2] = 0;
-}
-
-u32 AnmEndOffset(const u8* index, u32 f) { return BytGetU32(index + f * S16_FRAME_ENTRY_SIZE); }
 u16 AnmTimeStamp(const u8* index, u32 f) { return BytGetU16(index + f * S16_FRAME_ENTRY_SIZE + 4); }
-void AnmSetEndOffset(u8* index, u32 f, u32 end) {
-  u8* p = index + f * S16_FRAME_ENTRY_SIZE;
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(end >> (8 * i));
-}
 // Frame f's code within a block holding the file from offset 48 on.
 u32 AnmFrameStart(const u8* index, u32 f) {
   return f == 0 ? 0 : AnmEndOffset(index, f - 1) - S16_HEADER_SIZE;
 }
 
-void AnmFileName(u32 swing, char* name) {
-  name[0] = 0;
-  SwgGetGolferFolder(name, ANM_NAME_SIZE);
-  if (swing < SwgGetSwingCount()) {
-    SwgAppendSwingFileName(name, ANM_NAME_SIZE, static_cast<u8>(swing));
-  } else {
-    SwgAppendSwingFileName(name, ANM_NAME_SIZE, static_cast<u8>(anm.loaded));
-    SwgAppendExtraClipName(name, ANM_NAME_SIZE, static_cast<u8>(swing));
-  }
-  const size_t used = std::strlen(name);
-  std::snprintf(name + used, ANM_NAME_SIZE - used, ".S16");
-}
-
-MEMHANDLE AnmDamaged(i16 file, const char* name) {
-  FilClose(file);
+[[noreturn]] void AnmDamaged(i16 file, const char* name) {
+  if (file) FilClose(file);
   ErrFatalF("%s is not a valid swing animation\n", name);
-  return 0;
+  std::abort();  // a fatal error returns only inside the shutdown, which loads no swing
 }
 
 // Reads the header, the index (of one entry in window mode) and the frames of a file into a
@@ -118,16 +61,8 @@ MEMHANDLE AnmDamaged(i16 file, const char* name) {
 MEMHANDLE AnmReadFile(char* name, u16 window, u32* byte_count) {
   i16 file = -1;
   FilOpen(&file, name, ANM_NAME_SIZE, FIL_READ | FIL_FATAL);
-  u8 bytes[S16_HEADER_SIZE];
-  const i32 length = FilLength(file);
   S16_HEADER& h = anm.header;
-  const bool whole = FilRead(file, bytes, S16_HEADER_SIZE) == static_cast<i32>(S16_HEADER_SIZE);
-  RleParseHeader(bytes, &h);
-  const u64 index_end = u64{h.index_offset} + u64{h.frame_count} * S16_FRAME_ENTRY_SIZE;
-  if (!whole || h.frame_count < 1 || h.width < 1 || h.width > ANM_MAX_WIDTH || h.height < 1 ||
-      h.height > ANM_MAX_HEIGHT || h.index_offset < S16_HEADER_SIZE || length < 0 ||
-      index_end > static_cast<u64>(length))
-    return AnmDamaged(file, name);
+  AnmReadCheckedHeader(file, name, &h);
   anm.filmed_ball_x = h.ball_x;
   anm.filmed_ball_y = h.ball_y;
   if (window) h.frame_count = 1;
@@ -140,13 +75,8 @@ MEMHANDLE AnmReadFile(char* name, u16 window, u32* byte_count) {
   }
   u8* index = static_cast<u8*>(p);
   FilSeek(file, static_cast<i32>(h.index_offset), 0);
-  if (FilRead(file, index, entries) != static_cast<i32>(entries)) return AnmDamaged(file, name);
-  u32 start = S16_HEADER_SIZE;
-  for (u32 f = 0; f < h.frame_count; ++f) {
-    const u32 end = AnmEndOffset(index, f);
-    if (end <= start || end > h.index_offset) return AnmDamaged(file, name);
-    start = end;
-  }
+  if (FilRead(file, index, entries) != static_cast<i32>(entries)) AnmDamaged(file, name);
+  AnmCheckIndex(file, index, h, name);
   FilSeek(file, S16_HEADER_SIZE, 0);
   *byte_count = (window ? AnmEndOffset(index, 0) : h.index_offset) - S16_HEADER_SIZE;
   MemFreeMemory(&anm.data);
@@ -157,32 +87,11 @@ MEMHANDLE AnmReadFile(char* name, u16 window, u32* byte_count) {
   }
   if (FilRead(file, p, *byte_count) != static_cast<i32>(*byte_count)) {
     MemFreeMemory(&read);
-    return AnmDamaged(file, name);
+    AnmDamaged(file, name);
   }
   FilClose(file);
   return read;
 }
-
-// The geometry of a build.
-struct ANM_BUILD {
-  i32 w, h;          // filmed
-  i32 out_w, out_h;  // built, without the shear
-  i32 sh, su;        // built and filmed shear rows
-  i16 direction;
-  bool resize, tilt;
-  std::vector<i32> x_map, y_map;
-};
-
-// Encodes the frames one after the other into out (capacity bytes); the bytes they need,
-// which are written only while they fit.
-struct ANM_WRITER {
-  u8* out;
-  u32 capacity, used;
-  void Put(const u8* bytes, u32 count) {
-    if (used + count <= capacity) std::memcpy(out + used, bytes, count);
-    used += count;
-  }
-};
 
 void AnmEncodeOutputRow(const ANM_BUILD& b, const u16* source, std::vector<u16>* row,
                         std::vector<u8>* code) {
@@ -245,22 +154,6 @@ u16 AnmShearFrame(const ANM_BUILD& b, u16* work, const u8* code, const u8* code_
   return 0;
 }
 
-void AnmAllocateBuffers(const ANM_BUILD& b, MEMHANDLE* work) {
-  const u32 pixels = static_cast<u32>(b.out_w) * static_cast<u32>(b.out_h + b.sh);
-  AnmAllocate<u16>(&anm.decode, pixels * 2, "Unable to allocate animation image memory\n");
-  if (b.tilt)
-    AnmAllocate<u16>(work, static_cast<u32>(b.w) * static_cast<u32>(b.h + b.su + 1) * 2,
-                     "Unable to allocate animation shear memory\n");
-  AnmAllocate<u8>(&anm.occlusion, pixels, "Unable to allocate animation mask memory\n");
-}
-
-void AnmBuildMatte() {
-  const u32 bytes = u32{anm.occlusion_width} * anm.occlusion_height;
-  u8* matte =
-      AnmAllocate<u8>(&anm.matte, bytes, "Unable to allocate animation matte channel memory\n");
-  std::memcpy(matte, AnmPointer<u8>(anm.occlusion), bytes);
-}
-
 // Decodes frame f of the built animation into the decode buffer over the colour key.
 u16 AnmDecodeBuilt(u16 f, u16* pixels) {
   const S16_HEADER& h = anm.header;
@@ -273,14 +166,70 @@ u16 AnmDecodeBuilt(u16 f, u16* pixels) {
 }
 
 u16 AnmDecodedAt(const u16* row, i32 j) {
-  return AnmIsLeftHanded() ? row[j] : row[anm.header.width - 1 - j];
+  return AnmPlayerIsLeftHanded() ? row[j] : row[anm.header.width - 1 - j];
 }
 }  // namespace
+
+ANM_STATE& AnmLoaded() { return anm; }
+
+u32 AnmEndOffset(const u8* index, u32 f) { return BytGetU32(index + f * S16_FRAME_ENTRY_SIZE); }
+void AnmSetEndOffset(u8* index, u32 f, u32 end) {
+  u8* p = index + f * S16_FRAME_ENTRY_SIZE;
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(end >> (8 * i));
+}
+
+void AnmFileName(u32 swing, char* name) {
+  name[0] = 0;
+  SwgGetGolferFolder(name, ANM_NAME_SIZE);
+  if (swing < SwgGetSwingCount()) {
+    SwgAppendSwingFileName(name, ANM_NAME_SIZE, static_cast<u8>(swing));
+  } else {
+    SwgAppendSwingFileName(name, ANM_NAME_SIZE, static_cast<u8>(anm.loaded));
+    SwgAppendExtraClipName(name, ANM_NAME_SIZE, static_cast<u8>(swing));
+  }
+  const size_t used = std::strlen(name);
+  std::snprintf(name + used, ANM_NAME_SIZE - used, ".S16");
+}
+
+void AnmReadCheckedHeader(i16 file, const char* name, S16_HEADER* h) {
+  u8 bytes[S16_HEADER_SIZE];
+  const i32 length = FilLength(file);
+  const bool whole = FilRead(file, bytes, S16_HEADER_SIZE) == static_cast<i32>(S16_HEADER_SIZE);
+  RleParseHeader(bytes, h);
+  const u64 index_end = u64{h->index_offset} + u64{h->frame_count} * S16_FRAME_ENTRY_SIZE;
+  if (!whole || h->frame_count < 1 || h->width < 1 || h->width > ANM_MAX_WIDTH || h->height < 1 ||
+      h->height > ANM_MAX_HEIGHT || h->index_offset <= S16_HEADER_SIZE || length < 0 ||
+      index_end > static_cast<u64>(length))
+    AnmDamaged(file, name);
+}
+
+void AnmCheckIndex(i16 file, const u8* index, const S16_HEADER& h, const char* name) {
+  u32 start = S16_HEADER_SIZE;
+  for (u32 f = 0; f < h.frame_count; ++f) {
+    const u32 end = AnmEndOffset(index, f);
+    if (end <= start || end > h.index_offset) AnmDamaged(file, name);
+    start = end;
+  }
+}
 
 void AnmSetFeetPlacer(ANM_FEET_PLACER placer) { anm_feet = placer; }
 
 void AnmSetPlayerHooks(const ANM_PLAYER_HOOKS* hooks) {
   anm_hooks = hooks ? *hooks : ANM_PLAYER_HOOKS{};
+}
+u16 AnmPlayerIsLeftHanded() { return anm_hooks.is_left_handed ? anm_hooks.is_left_handed() : 0; }
+void AnmPlayerBallPosition(i32 out[3]) {
+  if (anm_hooks.ball_position)
+    anm_hooks.ball_position(out);
+  else
+    out[0] = out[1] = out[2] = 0;
+}
+void AnmSetShotHooks(const ANM_SHOT_HOOKS* hooks) {
+  anm_shot_hooks = hooks ? *hooks : ANM_SHOT_HOOKS{};
+}
+u8 AnmPlayerClub() { return anm_shot_hooks.club ? anm_shot_hooks.club() : 0; }
+u16 AnmPlayerAttribute(u16 attribute) {
+  return anm_shot_hooks.attribute ? anm_shot_hooks.attribute(attribute, 0) : 0;
 }
 
 u16 AnmSpanFromBall(ANM_GOLFER_SPAN* out, const i32 ball[3]) {
@@ -298,7 +247,7 @@ u16 AnmGetGolferSpan(ANM_GOLFER_SPAN* out, u16 mode) {
     status = anm_hooks.golfer_span(out, mode);
   } else {
     i32 ball[3];
-    AnmBallPosition(ball);
+    AnmPlayerBallPosition(ball);
     status = AnmSpanFromBall(out, ball);
   }
   if (status) return status;
@@ -307,9 +256,9 @@ u16 AnmGetGolferSpan(ANM_GOLFER_SPAN* out, u16 mode) {
 }
 
 u16 AnmNeedsReload(u32 swing, u16 scale) {
-  const u16 left = AnmIsLeftHanded(), hole = CrsGetCurrentHole();
+  const u16 left = AnmPlayerIsLeftHanded(), hole = CrsGetCurrentHole();
   i32 ball[3];
-  AnmBallPosition(ball);
+  AnmPlayerBallPosition(ball);
   const bool same = !anm.window && swing < SwgGetSwingCount() && !anm.rebuild &&
                     swing == anm.loaded && scale == anm.last_scale && left == anm.last_left &&
                     hole == anm.last_hole && SwgGetLoadedGolfer() == anm.golfer &&
@@ -363,24 +312,22 @@ u16 AnmLoadSwingForWindow(u8 swing, MEMHANDLE bitmap_info) {
   return 0;
 }
 
-u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
-  anm.last_drawn = 0;
-  SndPoll();
+u16 AnmPlanBuild(u32 swing, const S16_HEADER& h, u32 byte_count, u16 staged, ANM_PLAN* plan) {
   ANM_GOLFER_SPAN span;
   const u16 status = AnmGetGolferSpan(&span, 1);
   if (status) return status;
   i32 ball[3];
-  AnmBallPosition(ball);
+  AnmPlayerBallPosition(ball);
   SWING_IDENTITY identity{};
   const u8 stance = anm_hooks.stance_swing ? anm_hooks.stance_swing() : 0;
   if (stance < SwgGetSwingCount()) SwgGetSwingInfo(&identity, stance);
-  const u16 left = AnmIsLeftHanded();
-  i32 depth = 0;
-  f64 slope = (anm_feet ? anm_feet : TerPlaceGolferFeet)(ball, &depth, &identity, left);
+  const u16 left = AnmPlayerIsLeftHanded();
+  plan->depth = 0;
+  f64 slope = (anm_feet ? anm_feet : TerPlaceGolferFeet)(ball, &plan->depth, &identity, left);
   SndPoll();
 
-  S16_HEADER& h = anm.header;
-  ANM_BUILD b{};
+  ANM_BUILD& b = plan->b;
+  b = ANM_BUILD{};
   b.w = h.width;
   b.h = h.height;
   u32 scale = span.scale;
@@ -417,14 +364,77 @@ u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
     // Cut to the maps' height.
     b.sh = std::min(b.sh, ANM_MAX_HEIGHT - b.out_h);
     b.su = std::min(b.su, ANM_MAX_HEIGHT - b.h);
-    const i32 t = b.sh * h.ball_y / b.h;
+    const i32 t = staged ? b.sh : b.sh * h.ball_y / b.h;
     offset = k * t * 256 / b.w;
     estimate =
         static_cast<u32>(u64{estimate} * static_cast<u32>(b.h + b.su) / static_cast<u32>(b.h));
   }
-  anm.x = static_cast<i16>(left ? span.x - bx : span.x + bx - b.out_w);
+  plan->x = static_cast<i16>(left ? span.x - bx : span.x + bx - b.out_w);
   by += (offset + 128) >> 8;
-  anm.y = static_cast<i16>(span.y - by);
+  plan->y = static_cast<i16>(span.y - by);
+  plan->scale = scale;
+  plan->estimate = estimate;
+  return 0;
+}
+
+void AnmAllocateBuffers(const ANM_BUILD& b, MEMHANDLE* work) {
+  const u32 pixels = static_cast<u32>(b.out_w) * static_cast<u32>(b.out_h + b.sh);
+  AnmAllocate<u16>(&anm.decode, pixels * 2, "Unable to allocate animation image memory\n");
+  if (b.tilt)
+    AnmAllocate<u16>(work, static_cast<u32>(b.w) * static_cast<u32>(b.h + b.su + 1) * 2,
+                     "Unable to allocate animation shear memory\n");
+  AnmAllocate<u8>(&anm.occlusion, pixels, "Unable to allocate animation mask memory\n");
+}
+
+void AnmMakeMaps(ANM_BUILD* b) {
+  const i32 rows = b->out_h + b->sh;
+  b->x_map.resize(static_cast<size_t>(b->out_w));
+  b->y_map.resize(static_cast<size_t>(rows));
+  for (i32 i = 0; i < b->out_w; ++i) b->x_map[i] = i * b->w / b->out_w;
+  for (i32 r = 0; r < rows; ++r) b->y_map[r] = r * (b->h + b->su) / rows;
+}
+
+void ANM_WRITER::Put(const u8* bytes, u32 count) {
+  if (used + count <= capacity) std::memcpy(out + used, bytes, count);
+  used += count;
+}
+
+u16 AnmEncodeFrame(const ANM_BUILD& b, u16* work, const u8* read, u8* index, u32 f,
+                   u32* source_start, ANM_WRITER* writer) {
+  const u8* code = read + *source_start;
+  *source_start = AnmEndOffset(index, f) - S16_HEADER_SIZE;
+  const u8* code_end = read + *source_start;
+  const u16 result = b.tilt ? AnmShearFrame(b, work, code, code_end, writer)
+                            : AnmResampleFrame(b, code, code_end, writer);
+  AnmSetEndOffset(index, f, S16_HEADER_SIZE + std::min(writer->used, writer->capacity));
+  SndPoll();
+  return result;
+}
+
+void AnmOutgrown(u32 swing, u32 needed, u32 estimate, u32 scale) {
+  ErrFatalF("Insuff. mem for resizing anim %u %lu %lu %u %lu\n", static_cast<unsigned>(swing),
+            static_cast<unsigned long>(needed), static_cast<unsigned long>(estimate),
+            static_cast<unsigned>(scale), static_cast<unsigned long>(MemGetFreeMemory()));
+}
+
+void AnmBuildMatte() {
+  const u32 bytes = u32{anm.occlusion_width} * anm.occlusion_height;
+  u8* matte =
+      AnmAllocate<u8>(&anm.matte, bytes, "Unable to allocate animation matte channel memory\n");
+  std::memcpy(matte, AnmPointer<u8>(anm.occlusion), bytes);
+}
+
+u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
+  anm.last_drawn = 0;
+  SndPoll();
+  S16_HEADER& h = anm.header;
+  ANM_PLAN plan;
+  const u16 status = AnmPlanBuild(swing, h, byte_count, 0, &plan);
+  if (status) return status;
+  ANM_BUILD& b = plan.b;
+  const u32 estimate = plan.estimate;
+  anm.x = plan.x;
+  anm.y = plan.y;
   anm.background_offset = static_cast<u32>(anm.y * 640 + anm.x);
 
   MEMHANDLE work = 0;
@@ -432,54 +442,37 @@ u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
   SndPoll();
   anm.occlusion_width = static_cast<u16>(b.out_w);
   anm.occlusion_height = static_cast<u16>(b.out_h + b.sh);
-  anm.depth = depth;
+  anm.depth = plan.depth;
   AnmBuildGolferOcclusion(0);
   u8* data = AnmAllocate<u8>(&anm.data, std::max<u32>(estimate, 1),
                              "Unable to allocate animation data memory\n");
   const u8* read = AnmPointer<u8>(read_block);
   u16 result = 0;
   if (!b.resize && !b.tilt) {
-    if (byte_count > estimate)
-      ErrFatalF("Insuff. mem for resizing anim %u %lu %lu %u %lu\n", static_cast<unsigned>(swing),
-                static_cast<unsigned long>(byte_count), static_cast<unsigned long>(estimate),
-                static_cast<unsigned>(scale), static_cast<unsigned long>(MemGetFreeMemory()));
+    if (byte_count > estimate) AnmOutgrown(swing, byte_count, estimate, plan.scale);
     std::memcpy(data, read, byte_count);
   } else {
-    const i32 rows = b.out_h + b.sh;
-    b.x_map.resize(static_cast<size_t>(b.out_w));
-    b.y_map.resize(static_cast<size_t>(rows));
-    for (i32 i = 0; i < b.out_w; ++i) b.x_map[i] = i * b.w / b.out_w;
-    for (i32 r = 0; r < rows; ++r) b.y_map[r] = r * (b.h + b.su) / rows;
+    AnmMakeMaps(&b);
     if (b.tilt)
       TerSlopeShearBuild(static_cast<u16>(b.w), static_cast<u16>(b.h), static_cast<u16>(b.su));
     u8* index = AnmPointer<u8>(anm.index);
     u16* work_pixels = b.tilt ? AnmPointer<u16>(work) : nullptr;
     ANM_WRITER writer{data, estimate, 0};
     u32 source_start = 0;  // the read block's offsets, before the index is rewritten
-    for (u32 f = 0; f < h.frame_count && !result; ++f) {
-      const u8* code = read + source_start;
-      source_start = AnmEndOffset(index, f) - S16_HEADER_SIZE;
-      const u8* code_end = read + source_start;
-      result = b.tilt ? AnmShearFrame(b, work_pixels, code, code_end, &writer)
-                      : AnmResampleFrame(b, code, code_end, &writer);
-      AnmSetEndOffset(index, f, S16_HEADER_SIZE + std::min(writer.used, estimate));
-      SndPoll();
-    }
+    for (u32 f = 0; f < h.frame_count && !result; ++f)
+      result = AnmEncodeFrame(b, work_pixels, read, index, f, &source_start, &writer);
     if (b.tilt) {
       TerSlopeShearFree();
       MemFreeMemory(&work);
     }
-    if (!result && writer.used > estimate)
-      ErrFatalF("Insuff. mem for resizing anim %u %lu %lu %u %lu\n", static_cast<unsigned>(swing),
-                static_cast<unsigned long>(writer.used), static_cast<unsigned long>(estimate),
-                static_cast<unsigned>(scale), static_cast<unsigned long>(MemGetFreeMemory()));
+    if (!result && writer.used > estimate) AnmOutgrown(swing, writer.used, estimate, plan.scale);
     if (!result) MemReallocMemory(&anm.data, static_cast<i32>(writer.used));
   }
   if (result) return result;
   h.width = static_cast<i16>(b.out_w);
   h.height = static_cast<i16>(b.out_h + b.sh);
   AnmBuildMatte();
-  anm.last_scale = static_cast<u16>(scale);
+  anm.last_scale = static_cast<u16>(plan.scale);
   return 0;
 }
 
@@ -683,5 +676,6 @@ MEMHANDLE AnmGetOcclusionMask() { return anm.occlusion; }
 void AnmResetModule() {
   anm = AnmStartState();
   anm_hooks = ANM_PLAYER_HOOKS{};
+  anm_shot_hooks = ANM_SHOT_HOOKS{};
   anm_feet = nullptr;
 }

@@ -26,6 +26,18 @@ struct ANM_PLAYER_HOOKS {
   u8 (*stance_swing)();
 };
 void AnmSetPlayerHooks(const ANM_PLAYER_HOOKS* hooks);  // null: all unset
+// The current player's club and attributes (attribute 30: the aim, degrees), for the stills of
+// the reverse views. Unset: club 0, every attribute 0.
+struct ANM_SHOT_HOOKS {
+  u8 (*club)();
+  u16 (*attribute)(u16 attribute, u16 edit_buffer);
+};
+void AnmSetShotHooks(const ANM_SHOT_HOOKS* hooks);  // null: all unset
+// The hooks' answers (or their defaults).
+u16 AnmPlayerIsLeftHanded();
+void AnmPlayerBallPosition(i32 out[3]);
+u8 AnmPlayerClub();
+u16 AnmPlayerAttribute(u16 attribute);
 // Where the golfer's feet stand on the lie (the screen slope and the feet's camera depth);
 // null: TerPlaceGolferFeet. Tests stand the golfer at a slope of their own.
 struct SWING_IDENTITY;

@@ -10,7 +10,7 @@
 #include "course/materials.h"
 #include "swing/cup.h"
 #include "swing/impact.h"
-#include "swing/pending.h"
+#include "swing/mouse.h"
 #include "swing/shot.h"
 #include "swing/solids.h"
 #include "swing/wind.h"

@@ -13,7 +13,6 @@
 #include "swing/impact.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "swing/record.h"
 
 namespace {

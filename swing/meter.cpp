@@ -8,7 +8,7 @@
 #include "gfx/screen.h"
 #include "swing/clubs.h"
 #include "swing/lie.h"
-#include "swing/pending.h"
+#include "swing/mouse.h"
 
 namespace {
 const f64 MOU_PI = 3.1415927;

@@ -15,7 +15,6 @@
 #include "swing/lie.h"
 #include "swing/meter.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/shot.h"
 #include "swing/wind.h"

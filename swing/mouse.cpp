@@ -20,7 +20,6 @@
 #include "swing/lie.h"
 #include "swing/meter.h"
 #include "swing/model.h"
-#include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/shot.h"
 #include "swing/wind.h"

@@ -19,7 +19,7 @@
 #include "course/photo.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
-#include "swing/pending.h"
+#include "swing/mouse.h"
 #include "swing/viewtable.h"
 
 namespace {

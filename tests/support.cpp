@@ -17,15 +17,20 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/options.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
+#include "course/course.h"
+#include "course/materials.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
+#include "tools/demo_course.h"
 #include "tools/demo_process.h"
+#include "tools/demo_scramble.h"
 #include "tools/demo_shot_harness.h"
 #include "tools/demo_stream.h"
 
@@ -109,6 +114,19 @@ std::string StartupTest::ReadFile(const std::string& name) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void StartupTest::UseDiscHoleOne(const std::vector<std::string>& bitmap_names) {
+  std::string scrambled, error;
+  ASSERT_TRUE(DemoScramble(DemoMaterialsText(bitmap_names, DemoGroundMaterialNames(), 0),
+                           &scrambled, &error))
+      << error;
+  WriteFile("DISC/course01/GENERAL/MATTER.TXT", scrambled);
+  PthSetPath(PTH_CD, "DISC\\");
+  CfgClearCourseInstalled(1);
+  CrsSetCourseNumber(1);
+  CrsSetCurrentHole(1);
+  MatLoadMaterials();
 }
 
 void StartupTest::ResetAfterFatal() {

@@ -48,6 +48,9 @@ class StartupTest : public ::testing::Test {
   std::string ReadFile(const std::string& name);
   // Writes "verdant.ini" of these lines into C:\ (the current folder) and reads it.
   void LoadSettings(const std::vector<std::string>& lines);
+  // Course 1's hole 1 on the disc at "DISC\" (not installed) made current, its materials
+  // written with these bitmap names and read.
+  void UseDiscHoleOne(const std::vector<std::string>& bitmap_names);
   // Writes "verdant.ini" holding this mouse calibration (the other settings at their
   // defaults) and reads it.
   void StoreMouseCalibration(const MOUSE_SETTINGS& mouse);

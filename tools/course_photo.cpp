@@ -95,6 +95,25 @@ void CpHitPoint(const CP_RENDER& r, u32 pixel, f64 above, i32 out[3]) {
   out[2] = CpFixed(r.hit[pixel * 3 + 2]);
 }
 
+// Whether two points lie in one cell of the ground, that of the last region holding the first
+// (the program's ground ray tests the ground only where it crosses cell edges, and between them
+// takes the ground for straight).
+bool CpOneCell(const CP_GRID& grid, f64 x0, f64 z0, f64 x1, f64 z1) {
+  for (size_t r = grid.regions.size(); r-- > 0;) {
+    const CP_REGION& g = grid.regions[r];
+    if (x0 < g.min_x || x0 > g.max_x || z0 < g.min_z || z0 > g.max_z) continue;
+    auto cell = [&g](f64 x, f64 z) {
+      const i64 column =
+          std::min<i64>(static_cast<i64>(std::floor((x - g.min_x) / g.cell_x)), g.columns - 1);
+      const i64 row =
+          std::min<i64>(static_cast<i64>(std::floor((z - g.min_z) / g.cell_z)), g.rows - 1);
+      return std::make_pair(column, row);
+    };
+    return cell(x0, z0) == cell(x1, z1);
+  }
+  return false;
+}
+
 bool CpCheckFail(std::string* error, const char* what) {
   *error = what;
   return false;
@@ -242,6 +261,9 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
     const f64 f = farther(random);
     i32 point[3] = {CpFixed(eye[0] + (render.hit[pixel * 3] - eye[0]) * f), 0,
                     CpFixed(eye[2] + (render.hit[pixel * 3 + 2] - eye[2]) * f)};
+    // Beyond the map's edge the photo shows sky and the depth buffer ends: no ground there.
+    const f64 px = point[0] / CP_UNIT, pz = point[2] / CP_UNIT;
+    if (px < grid.min_x || px > grid.max_x || pz < grid.min_z || pz > grid.max_z) continue;
     point[1] = TerGroundHeight(point);
     i16 screen[2];
     if (CamProjectPoint(point, screen, 0) != 0) continue;
@@ -284,7 +306,11 @@ void CpCheckPhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_RENDE
     if (!CamScreenToGround(screen, out, 0)) continue;
     const f64 gx = out[0] / CP_UNIT - eye[0], gy = out[1] / CP_UNIT - eye[1],
               gz = out[2] / CP_UNIT - eye[2];
-    if (std::fabs(std::sqrt(gx * gx + gy * gy + gz * gz) - t) <= CP_GROUND_ERROR * t) ++agree;
+    // Within 1 %, or where the program cannot tell: in the cell of the renderer's hit.
+    if (std::fabs(std::sqrt(gx * gx + gy * gy + gz * gz) - t) <= CP_GROUND_ERROR * t ||
+        CpOneCell(grid, eye[0] + ray[0] * t, eye[2] + ray[2] * t, out[0] / CP_UNIT,
+                  out[2] / CP_UNIT))
+      ++agree;
   }
   checks->ground = samples ? static_cast<f64>(agree) / samples : 1.0;
 

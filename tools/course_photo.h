@@ -31,13 +31,20 @@ struct CP_LAYER {
   u32 columns, rows;  // samples
   std::vector<f32> heights;
 };
+// A region of the loaded surface: its box and cells (metres).
+struct CP_REGION {
+  f64 min_x, min_z, max_x, max_z, cell_x, cell_z;
+  i32 columns, rows;
+};
 struct CP_GRID {
   CP_LAYER map, fine;              // fine: empty without an inner region
+  std::vector<CP_REGION> regions;  // in the surface's order: a later one lies over the earlier
   f64 min_x, min_z, max_x, max_z;  // the map's edge
   f64 highest, steepest;           // the highest sample, the steepest rise between neighbours
   mutable CP_LIES lies;
 };
-// The regions' boxes are read from the loaded surface block; false without one.
+// The regions are read from the loaded surface block (the program's spline table built first,
+// as it builds it at start-up); false without one.
 bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid);
 
 // A tree standing in the photos: its picture and silhouette, its foot (metres) and its height
@@ -93,7 +100,8 @@ bool CpDecodeSky(const std::string& code, std::vector<u8>* sky, std::string* err
 // The depth buffer of a camera, marched over the loaded ground: columns a little under a pixel
 // wide about the heading the program reads, covering the picture's corners; in each column a
 // span at every crest behind which ground is hidden (its squared distance, the greatest
-// elevation so far). At most 255 spans a column and 65,535 in all.
+// elevation so far), and where the ground rises to the map's edge, one there with the skyline's
+// elevation. At most 255 spans a column and 65,535 in all.
 DEMO_ZB CpDepthBuffer(const CAMERA_VIEW& camera, const CP_GRID& grid);
 
 // A photo's three files.
@@ -107,9 +115,10 @@ bool CpMakePhoto(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& 
 
 // The self-checks of a photo for its camera, each a fraction of the samples that agree and the
 // failures not excused by a crest line: (1) ground pixels project back within a pixel and the
-// point 2 cm above each hit is visible in the depth buffer; (2) ground points hidden behind
-// nearer ground are hidden in it; (3) the program's ground ray through a pixel meets the
-// ground within 1 % of the renderer's distance away from crest lines; (4) the sky mask covers every
+// point 2 cm above each hit is visible in the depth buffer; (2) ground points of the map hidden
+// behind nearer ground are hidden in it; (3) the program's ground ray through a pixel meets the
+// ground within 1 % of the renderer's distance, or in the same cell of the ground (between cell
+// edges it takes the ground for straight), away from crest lines; (4) the sky mask covers every
 // row and holds exactly the misses; (5) the packed depth buffer expands to the plain one byte for
 // byte.
 struct CP_CHECKS {
@@ -149,8 +158,9 @@ bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_P
 // photo numbers. review: a folder for each design's contact sheet ("" none). The course's files
 // must be written and its drives mapped. With VERDANT_PHOTO_CACHE naming a folder, a design's
 // cameras and photos are kept there under a key of the builder's version, its ground and area
-// files and how the cameras are placed, and taken from there when the key is found. A quick
-// build fails on a photo that fails its checks, a rest position without a photo or a design
-// over its budget; a full build names them and goes on.
+// files and how the cameras are placed, and taken from there when the key is found. A build
+// fails on a photo that fails its checks (naming every one of the design's); a quick build also
+// fails on a rest position without a photo or a design over its budget, which a full build
+// names and goes on.
 bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
                          const std::string& review, std::string* error);

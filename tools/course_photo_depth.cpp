@@ -63,8 +63,13 @@ DEMO_ZB CpDepthBuffer(const CAMERA_VIEW& camera, const CP_GRID& grid) {
     const f64 bearing = heading + (c + 0.5 - n / 2.0) * b.angle;
     const f64 sx = std::sin(bearing), sz = -std::cos(bearing);
     std::vector<ZBF_SPAN>& column = b.columns[static_cast<size_t>(c)];
-    f64 most = -10.0, crest_d = 0, crest_y = 0;
+    f64 most = -10.0, crest_d = 0, crest_y = 0, edge_d = 0, edge_y = 0;
     bool hidden = false;
+    auto span = [&](f64 d, f64 y) {
+      column.push_back(
+          {static_cast<f32>((d * d + y * y) * CP_UNIT * CP_UNIT), static_cast<f32>(most)});
+      hidden = true;
+    };
     for (f64 d = CP_FIRST_DISTANCE;; d += std::max(CP_NEAR_STEP, d * b.angle * CP_FAR_STEP_SHARE)) {
       const f64 x = ex + sx * d, z = ez + sz * d;
       if (x < grid.min_x || x > grid.max_x || z < grid.min_z || z > grid.max_z) break;
@@ -72,17 +77,20 @@ DEMO_ZB CpDepthBuffer(const CAMERA_VIEW& camera, const CP_GRID& grid) {
                             static_cast<i32>(std::lround(z * CP_UNIT))};
       const f64 y = TerGroundHeight(point) / CP_UNIT - ey;
       const f64 e = std::atan2(y, d);
+      edge_d = d;
+      edge_y = y;
       if (e > most) {
         most = e;
         crest_d = d;
         crest_y = y;
         hidden = false;
       } else if (!hidden && e < most - CP_HIDDEN_BELOW) {
-        const f64 q = (crest_d * crest_d + crest_y * crest_y) * CP_UNIT * CP_UNIT;
-        column.push_back({static_cast<f32>(q), static_cast<f32>(most)});
-        hidden = true;
+        span(crest_d, crest_y);
       }
     }
+    // The photo shows sky beyond the map's edge: there the last crest is the skyline, and
+    // anything beyond the edge below it is hidden.
+    if (edge_d > 0 && !hidden) span(edge_d, edge_y);
     CpThinColumn(&column, CP_COLUMN_SPANS);
   }
   // Within the whole buffer's limit, the same share for every column.

@@ -39,7 +39,7 @@ const f64 CP_TEE_PITCH = -3.5, CP_ALONG_PITCH = -5.0, CP_GREEN_PITCH = -7.5;  //
 const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the renderer, the depth buffers or the checks change what they write.
-const char CP_BUILDER_VERSION[] = "course photos 2";
+const char CP_BUILDER_VERSION[] = "course photos 3";
 const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
@@ -173,9 +173,9 @@ void CpWriteCache(const std::string& folder, const CP_CAMERAS& cameras,
   DemoWriteFile(folder + CP_CACHE_CAMERAS, list);
 }
 
-// The photos not yet made rendered and checked (a full build goes on past a photo that fails,
-// and names it; failed counts them), and every photo's depth buffer expanded for the proof.
-bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look, bool quick,
+// The photos not yet made rendered and checked, and every photo's depth buffer expanded for
+// the proof; false when a photo fails its checks (each one named, failed counts them).
+bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
                   CP_CAMERAS* cameras, std::vector<CP_PHOTO>* photos, u32* failed,
                   std::string* error) {
   // Rendered on worker threads, each with its own copy of the sampled ground (whose lie cache
@@ -209,12 +209,15 @@ bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
     CP_CHECKS checks;
     CpCheckPhoto(cameras->views[k], grid, photo.render, photo.sky, photo.zb_packed, photo.zb_plain,
                  &checks);
-    if (!CpChecksPass(checks, error)) {
-      *error = name + *error;
-      if (quick) return false;
-      std::fprintf(stderr, "verdant-data: warning: %s\n", error->c_str());
-      ++*failed;
+    std::string why;
+    if (!CpChecksPass(checks, &why)) {
+      std::fprintf(stderr, "verdant-data: %s%s\n", name.c_str(), why.c_str());
+      if (!(*failed)++) *error = name + why;
     }
+  }
+  if (*failed) {
+    *error = std::to_string(*failed) + " photos fail their self-checks, the first " + *error;
+    return false;
   }
   CpFreeDepthBuffers(cameras);
   for (const CP_PHOTO& photo : *photos) {
@@ -254,7 +257,7 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
   }
   CP_PROOF proof;
   for (u32 round = 0;; ++round) {
-    if (!CpMakePhotos(hole, grid, look, quick, cameras, photos, failed, error)) return false;
+    if (!CpMakePhotos(hole, grid, look, cameras, photos, failed, error)) return false;
     CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
     if (proof.uncovered.empty() || round == options.rounds) break;
     // What the depth buffers fail, covered by more photos.
@@ -392,8 +395,9 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     if (!ok) *error = "cannot sample the ground of design " + hole.design->name;
     if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos,
                                   &failed, &hit, error)) {
-      // A full build goes on with what it has, naming the design's fault; a quick build fails.
-      ok = !target.quick && !photos.empty();
+      // A full build goes on past a rest position without a photo or a design over its budget,
+      // naming the fault; a photo that fails its checks ends any build.
+      ok = !target.quick && !photos.empty() && failed == 0;
       std::fprintf(stderr, "verdant-data: %s%s\n", ok ? "warning: " : "", error->c_str());
       ++faults;
     }
@@ -445,9 +449,9 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     write_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();
   }
   std::printf(
-      "Course %u: %u photos (%u from the cache) placed, rendered, checked and proved in %.1f s "
-      "(%u failing a check), written in %.1f s\n",
-      course.number, photo_count, from_cache, place_time, failed, write_time);
+      "Course %u: %u photos (%u from the cache) placed, rendered, checked and proved in %.1f s, "
+      "written in %.1f s\n",
+      course.number, photo_count, from_cache, place_time, write_time);
   // The hole files again, with their photo numbers.
   if (faults)
     std::fprintf(stderr, "verdant-data: warning: %u designs fail the proof or their budget\n",

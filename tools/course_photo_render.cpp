@@ -430,13 +430,28 @@ std::vector<CP_TREE> CpTreesOf(const DEMO_HOLE_OBJECTS& objects) {
 bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
   void* p = nullptr;
   if (!surface || MemGetPointerFromID(surface, &p) != 0 || !p) return false;
+  // The program builds its spline table at start-up; without it every cell of the ground is
+  // level at its corner's height.
+  TerBuildSplineTable();
   const u8* data = static_cast<const u8*>(p);
   const i16 regions = BytGetI16(data + TER_REGION_COUNT_OFFSET);
-  auto box = [&](i16 r, i32 out[4]) {
-    for (int k = 0; k < 4; ++k)
-      out[k] =
-          BytGetI32(data + TER_REGIONS_OFFSET + TER_REGION_BYTES * static_cast<u32>(r) + 4 * k);
+  if (regions < 1 || TER_REGIONS_OFFSET + TER_REGION_BYTES * static_cast<u32>(regions) >
+                         MemGetSizeofMemoryBlock(surface))
+    return false;
+  auto record = [&](i16 r) {
+    return data + TER_REGIONS_OFFSET + TER_REGION_BYTES * static_cast<u32>(r);
   };
+  auto box = [&](i16 r, i32 out[4]) {
+    for (int k = 0; k < 4; ++k) out[k] = BytGetI32(record(r) + 4 * k);
+  };
+  grid->regions.clear();
+  for (i16 r = 0; r < regions; ++r) {
+    const u8* q = record(r);
+    grid->regions.push_back({BytGetI32(q) / CP_UNIT, BytGetI32(q + 8) / CP_UNIT,
+                             BytGetI32(q + 4) / CP_UNIT, BytGetI32(q + 12) / CP_UNIT,
+                             BytGetI32(q + 16) / CP_UNIT, BytGetI32(q + 20) / CP_UNIT,
+                             BytGetI16(q + 24), BytGetI16(q + 26)});
+  }
   i32 edges[4];
   box(0, edges);
   grid->highest = -1e9;

@@ -887,6 +887,11 @@ DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle) {
   return swing;
 }
 
+f64 DemoStillFilmAngle(u8 golfer, u32 index) {
+  const f64 turn = golfer == 2 ? 15 : golfer == (1 | SWG_FEMALE) ? 5 : 0;
+  return index * 30.0 + turn;
+}
+
 DEMO_SWING_SET DemoFilmSet(const DEMO_GOLFER_MODEL& model, bool quick) {
   // The catalogue's order: the woods level, open and closed; the irons likewise, then on both
   // first and both second slopes; the putter.
@@ -903,12 +908,9 @@ DEMO_SWING_SET DemoFilmSet(const DEMO_GOLFER_MODEL& model, bool quick) {
     if (level || !quick) set.swings.push_back(DemoFilmSwing(model, s.kind, s.stance));
   }
   for (u8 clip = 0; clip < DEMO_CLIPS; ++clip) set.clips.push_back(DemoFilmClip(model, clip));
-  // The program turns the angle of golfer 2 by 15 degrees and of golfer 129 by 5 before it
-  // rounds it to the stills' 30: each still shows the middle of the angles that choose it.
-  const f64 turn = model.golfer == 2 ? 15 : model.golfer == (1 | SWG_FEMALE) ? 5 : 0;
   for (u32 a = 0; a < DEMO_STILL_ANGLES; ++a) {
-    set.stills[0].push_back(DemoFilmStill(model, DEMO_IRON, a * 30 + turn));
-    set.stills[1].push_back(DemoFilmStill(model, DEMO_PUTTER, a * 30 + turn));
+    set.stills[0].push_back(DemoFilmStill(model, DEMO_IRON, DemoStillFilmAngle(model.golfer, a)));
+    set.stills[1].push_back(DemoFilmStill(model, DEMO_PUTTER, DemoStillFilmAngle(model.golfer, a)));
   }
   return set;
 }

@@ -138,6 +138,11 @@ DEMO_SWING DemoFilmClip(const DEMO_GOLFER_MODEL& model, u8 clip);
 // angle (degrees; 0 the film's view, 180 from down the target line), 1.75 m of height 100
 // pixels.
 DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle);
+// The direction (degrees, as DemoFilmStill takes it) the still of picture angle index x 30 of
+// a golfer's set is filmed from: the program turns the angle of golfer 2 by 15 degrees and of
+// golfer 129 by 5 before it rounds it to the stills' 30, so each still shows the middle of the
+// angles that choose it.
+f64 DemoStillFilmAngle(u8 golfer, u32 index);
 // The set of a golfer: all swings, or with quick DR000, IR000 and PT000 alone; the clips and
 // the stills (set 2's from 15 degrees on, set 129's from 5).
 DEMO_SWING_SET DemoFilmSet(const DEMO_GOLFER_MODEL& model, bool quick);

@@ -19,9 +19,10 @@
 #include "course/views.h"
 #include "gfx/screen_fixture.h"
 #include "platform/clock.h"
+#include "swing/altview.h"
+#include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
-#include "swing/pending.h"
 #include "tools/demo_divots.h"
 #include "tools/demo_swing.h"
 
@@ -57,6 +58,21 @@ class DivotTest : public LayoutTest {
     for (DEMO_MEMBER& m : members_)
       if (m.name == name) return &m;
     return nullptr;
+  }
+  // The golfer's picture angle in view 0: a left-handed player with the ball at the point ahead
+  // of the camera, aiming that many degrees from the camera's heading.
+  static void SetPictureAngle(u16 angle, const i32 ball[3]) {
+    static i32 at[3];
+    static u16 aim;
+    std::memcpy(at, ball, sizeof at);
+    aim = angle;
+    const ANM_PLAYER_HOOKS player{nullptr, [] { return u16{1}; },
+                                  [](i32 out[3]) { std::memcpy(out, at, sizeof at); }, nullptr};
+    AnmSetPlayerHooks(&player);
+    const ANM_SHOT_HOOKS shot{nullptr,
+                              [](u16 attribute, u16) -> u16 { return attribute == 30 ? aim : 0; }};
+    AnmSetShotHooks(&shot);
+    ASSERT_EQ(AnmAltViewAngle(0), angle);
   }
   static void Point(f64 x, f64 y, f64 z, i32 out[3]) {
     out[0] = static_cast<i32>(x * M);
@@ -390,7 +406,7 @@ TEST_P(DivotTest, TheHeightFollowsTheDepthWithinItsLimits) {
   } sides[] = {{0, -21 * M},   {60, -21 * M},  {90, -19 * M},
                {180, -19 * M}, {270, -19 * M}, {300, -21 * M}};
   for (const auto& side : sides) {
-    AnmPendingSetAltViewAngle(side.angle);
+    SetPictureAngle(side.angle, bunker);
     DivLaunchSplash(2, 50, bunker);
     EXPECT_EQ(DivGetEffect(0)->depth, side.depth) << side.angle;
     DivLaunchSplash(3, 50, bunker);

@@ -23,7 +23,7 @@
 #include "photo_fixture.h"
 #include "platform/surface.h"
 #include "screens/pending.h"
-#include "swing/pending.h"
+#include "swing/altview.h"
 #include "swing/wind.h"
 #include "tools/demo_course.h"
 
@@ -411,7 +411,7 @@ TEST_P(FlagTest, PanelsUnderTheFlagTopStopTheWaving) {
   EXPECT_EQ(FlgOverlapsPanels(), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wid << " style " << c.style << " alt " << c.alt_view);
-    AnmPendingSetAltViewShown(c.alt_view);
+    AnmSetAltViewShown(c.alt_view);
     u16 panel = 0;
     const i16 x = c.over ? static_cast<i16>(top.x + top.w - 1) : static_cast<i16>(top.x + top.w);
     ASSERT_EQ(WinCreateWindow(&panel, c.wid, CLS_DEFAULT, c.style, x, top.y, 30, 30, WIN_ROOT, 0),
@@ -421,7 +421,7 @@ TEST_P(FlagTest, PanelsUnderTheFlagTopStopTheWaving) {
     EXPECT_EQ(FlgWaveValue(), c.overlaps ? 0 : 1);
     WinDestroyWindow(&panel);
   }
-  AnmPendingSetAltViewShown(0);
+  AnmSetAltViewShown(0);
   WinSendMessageByID(WID_FLAG, MSG_HIDE, 0, 0);
   u16 panel = 0;
   ASSERT_EQ(

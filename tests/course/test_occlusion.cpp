@@ -53,15 +53,7 @@ class OcclusionTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    std::string scrambled, error;
-    ASSERT_TRUE(DemoScramble(DemoMaterialsText({"TREE"}, DemoGroundMaterialNames(), 0), &scrambled,
-                             &error));
-    WriteFile("DISC/course01/GENERAL/MATTER.TXT", scrambled);
-    PthSetPath(PTH_CD, "DISC\\");
-    CfgClearCourseInstalled(1);
-    CrsSetCourseNumber(1);
-    CrsSetCurrentHole(1);
-    MatLoadMaterials();
+    ASSERT_NO_FATAL_FAILURE(UseDiscHoleOne({"TREE"}));
     CamSetViewport(640, 480, 0, 0, 0);
     // The eye 2 m up at the origin looking level along -z.
     const i32 eye[3] = {0, 2 * M, 0}, target[3] = {0, 2 * M, -100 * M};

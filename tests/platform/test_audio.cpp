@@ -595,8 +595,9 @@ TEST_F(AudioTest, EveryFaultReachesItsCaller) {
 TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
   UseSdl("dummy");
   PltAudioKeepCapture(true);
-  const u32 open_ms = PltClockMs();
+  const u32 open_before = PltClockMs();
   ASSERT_EQ(PltAudioOpen(), PLT_AUDIO_OK);
+  const u32 open_after = PltClockMs();
   ASSERT_EQ(PltAudioDeviceKind(), PLT_AUDIO_DEVICE_SDL);
   const i64 lead = PltAudioLeadFrames();
   ASSERT_EQ(lead, 2205);
@@ -615,9 +616,13 @@ TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
   EXPECT_NEAR(static_cast<i64>(PltAudioDeviceClock()) - stall_clock, stalled, lead);
   PumpFor(200);
   EXPECT_GT(Cursor(b) / 2, after);
-  // The device clock and the platform clock since the open.
-  i64 device = static_cast<i64>(PltAudioDeviceClock());
-  EXPECT_NEAR(device, static_cast<i64>(PltClockMs() - open_ms) * 441 / 10, lead);
+  // The device clock and the platform clock since the open, each clock read bracketed by the
+  // other's, since a busy machine can hold the test up between two reads.
+  const u32 now_before = PltClockMs();
+  const i64 device = static_cast<i64>(PltAudioDeviceClock());
+  const u32 now_after = PltClockMs();
+  EXPECT_GE(device, static_cast<i64>(now_before - open_after) * 441 / 10 - lead);
+  EXPECT_LE(device, static_cast<i64>(now_after - open_before) * 441 / 10 + lead);
   // Every frame was the sample the device clock points at, or silence while the queue lay
   // empty: nothing was played twice or out of place.
   const std::vector<i16>& out = PltAudioCaptured();

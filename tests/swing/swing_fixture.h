@@ -27,7 +27,6 @@
 #include "swing/meter.h"
 #include "swing/model.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"

@@ -15,7 +15,6 @@
 #include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "swing/pending.h"
 #include "swing/record.h"
 #include "tools/demo_groundfx.h"
 

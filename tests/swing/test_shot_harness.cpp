@@ -14,7 +14,7 @@
 #include "course/materials.h"
 #include "shot_harness.h"
 #include "swing/flight.h"
-#include "swing/pending.h"
+#include "swing/mouse.h"
 
 namespace swing_test {
 namespace {

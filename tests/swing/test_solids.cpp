@@ -19,7 +19,7 @@
 #include "support.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
-#include "swing/pending.h"
+#include "swing/mouse.h"
 #include "swing/solids.h"
 #include "swing/viewtable.h"
 #include "tools/demo_course.h"

@@ -42,14 +42,30 @@ class CoursePhotoTest : public StartupTest {
     StartupTest::TearDown();
   }
   DEMO_TARGET Target() { return {root_ + "/install/verdant", root_ + "/install/cd", true}; }
-  // The practice ground written and loaded as the swing-test view loads it.
-  void LoadPracticeGround() {
+  // The practice ground written and loaded as the swing-test view loads it; with a ground file
+  // given, under that ground instead of its own.
+  void LoadPracticeGround(const std::string& land = "") {
     const DEMO_TARGET target = Target();
     ASSERT_TRUE(DemoWritePracticeGround(target));
+    if (!land.empty()) {
+      ASSERT_TRUE(DemoWriteFile(target.program + "/DATA/HOLE00.LND", land));
+    }
     ASSERT_TRUE(DemoMapDrives(target));
     CfgLoadSettings();
     ASSERT_EQ(TerLoadGroundData(0, &hole_), 1);
     ASSERT_TRUE(CpSampleGround(hole_.ground_surface, 2.0, 0.5, &grid_));
+  }
+  // A photo over a ground of one region of its own under the practice ground's areas, from an
+  // eye (metres) looking along a heading, pitched down by degrees.
+  CP_PHOTO PhotoOver(const DEMO_LND_REGION& region, const DEMO_HEIGHT& height, const f64 eye[3],
+                     f64 heading, f64 pitch_degrees, CAMERA_VIEW* camera) {
+    std::string land, error;
+    CP_PHOTO photo;
+    EXPECT_TRUE(DemoEncodeLnd({region}, height, &land, &error)) << error;
+    LoadPracticeGround(land);
+    *camera = CpCameraFacing(eye, heading, -pitch_degrees * 3.14159265358979 / 180);
+    EXPECT_TRUE(CpMakePhoto(*camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
+    return photo;
   }
   // The quick course's fixture design written and its hole 1 loaded.
   void LoadFixture(const CB_OPTIONS& options = CB_OPTIONS{}) {
@@ -441,6 +457,100 @@ TEST_F(CoursePhotoTest, ChecksFailWhenThePhotoOrItsFilesAreOff) {
   CpCheckPhoto(camera, grid_, photo.render, CpEncodeSky(sky), photo.zb_packed, plain, &checks);
   EXPECT_FALSE(checks.sky_ok);
   EXPECT_FALSE(checks.expands_ok);
+}
+
+// A synthetic ground of 16 m cells: level ground that rises 1 in 4 from 300 m ahead of the
+// eye to the map's edge 512 m ahead, where the photo shows sky above the rise. The photo passes
+// its checks (which it fails when the ground is sampled without the program's spline table:
+// each cell then lies level, and the rise is a flight of steps). Ground rising to the edge
+// hides no ground on the map, yet it is the skyline: what lies beyond the edge below it is
+// hidden, above it seen, and the ground itself stays visible.
+TEST_F(CoursePhotoTest, TheSkylineAtTheMapsEdgeHidesWhatLiesBeyondIt) {
+  const i32 m = 65536;
+  const f64 eye[3] = {0.0, 1.7, 0.0};
+  CAMERA_VIEW camera;
+  const CP_PHOTO photo = PhotoOver(
+      {-256 * m, -512 * m, 32, 36, 20, 20},
+      [m](i32, i32 z) { return z < -300 * m ? (-300 * m - z) / 4 : 0; }, eye, 0.0, 3, &camera);
+  std::string error;
+  EXPECT_TRUE(CpChecksPass(Check(camera, photo), &error)) << error;
+  EXPECT_EQ(photo.render.sky[CP_WIDTH * 100 + 320], 1);  // above the rise's top
+  EXPECT_EQ(photo.render.sky[CP_WIDTH * 200 + 320], 0);
+  MEMHANDLE zb = BlockHolding(photo.zb_plain);
+  ASSERT_NE(ZbfLoad(zb, 0), 0);
+  MemFreeMemory(&zb);
+  // The skyline: the rise's top, 53 m up 512 m ahead, some 0.1 radians above the eye.
+  const struct {
+    const char* what;
+    f64 x, y, z;
+    bool above_ground;  // y above the ground there, else above the level ground
+    u16 visible;
+  } cases[] = {
+      {"beyond the edge, low", 0, 20, -600, false, 0},
+      {"beyond the edge off to the left, below the skyline", -90, 45, -700, false, 0},
+      {"beyond the edge, above the skyline", 0, 100, -600, false, 1},
+      {"beyond the edge off to the right, above the skyline", 120, 130, -900, false, 1},
+      {"on the rise near the edge", 0, 0.02, -500, true, 1},
+      {"on the rise off to the right", 80, 0.02, -450, true, 1},
+      {"on the level ground", 10, 0.02, -100, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    i32 point[3] = {static_cast<i32>(c.x * m), 0, static_cast<i32>(c.z * m)};
+    point[1] = static_cast<i32>(c.y * m) + (c.above_ground ? TerGroundHeight(point) : 0);
+    EXPECT_EQ(ZbfPointVisible(point, 0), c.visible);
+  }
+  MemFreeMemory(ZbfSlot(0));
+}
+
+// The program's ground ray tests the ground only where it crosses cell edges and takes it for
+// straight between them: over rolling ground of 16 m cells its grazing hits lie well over 1 %
+// of their distance from the renderer's, yet in the same cell, which the check accepts. A
+// renderer marching a grid 10 m under the ground is still caught.
+TEST_F(CoursePhotoTest, GroundRaysAgreeToTheCellTheProgramResolves) {
+  const i32 m = 65536;
+  const f64 eye[3] = {3.0, 1.7, 0.0};
+  CAMERA_VIEW camera;
+  const CP_PHOTO photo = PhotoOver(
+      {-512 * m, -768 * m, 64, 64, 20, 20},
+      [](i32 x, i32 z) {
+        return static_cast<i32>(1.5 * 65536 * std::sin(2 * 3.14159265358979 * x / 65536 / 80) *
+                                std::cos(2 * 3.14159265358979 * z / 65536 / 64));
+      },
+      eye, 0.3, 2, &camera);
+  std::string error;
+  const CP_CHECKS checks = Check(camera, photo);
+  EXPECT_TRUE(CpChecksPass(checks, &error)) << error;
+  EXPECT_GE(checks.ground, 0.99);
+
+  // Of the ground pixels within the program's reach, how many of its hits lie more than 1 % of
+  // their distance from the renderer's.
+  CamSetViewport(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+  CamSetView(&camera, 0);
+  u32 reached = 0, off = 0;
+  for (u32 pixel = 7; pixel < CP_PIXELS; pixel += 997) {
+    const i16 screen[2] = {static_cast<i16>(pixel % CP_WIDTH), static_cast<i16>(pixel / CP_WIDTH)};
+    i32 deep[3] = {0, 0, -700 * m}, out[3];
+    CamScreenToWorld(screen, deep, 0);
+    f64 ray[3], t = 0;
+    for (int k = 0; k < 3; ++k) ray[k] = deep[k] / 65536.0 - eye[k];
+    const f64 length = std::hypot(ray[0], ray[1], ray[2]);
+    for (f64& v : ray) v /= length;
+    if (!CpRayHit(grid_, eye, ray, &t) || !CamScreenToGround(screen, out, 0)) continue;
+    ++reached;
+    const f64 d =
+        std::hypot(out[0] / 65536.0 - eye[0], out[1] / 65536.0 - eye[1], out[2] / 65536.0 - eye[2]);
+    off += std::fabs(d - t) > 0.01 * t;
+  }
+  EXPECT_GT(reached, 100u);
+  EXPECT_GT(off, reached / 20);
+
+  CP_GRID low = grid_;
+  for (CP_LAYER* layer : {&low.map, &low.fine})
+    for (f32& h : layer->heights) h -= 10;
+  CP_CHECKS sunk;
+  CpCheckPhoto(camera, low, photo.render, photo.sky, photo.zb_packed, photo.zb_plain, &sunk);
+  EXPECT_LT(sunk.ground, 0.9);
 }
 
 TEST_F(CoursePhotoTest, ProvisionalCamerasStandAboveTheGroundLookingDown) {
