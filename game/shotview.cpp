@@ -78,23 +78,23 @@ bool GamMayDraw(i16 x, i16 y, i16 w, i16 h) {
   return x + w <= v[0] || x >= v[2] || y + h <= v[1] || y >= v[3];
 }
 
-// Clears the mask bytes (rows GAM_W apart, h rows at x, y) that the golfer, the flag and the
+// Clears the bytes of a w x h mask at x, y (rows w apart) that the golfer, the flag and the
 // scenery hide at a camera depth; cache: the occlusion's mask cache.
-void GamCutMask(u8* mask, i16 x, i16 y, i16 h, i32 depth, i16 view, u32 cache) {
+void GamCutMask(u8* mask, i16 x, i16 y, i16 w, i16 h, i32 depth, i16 view, u32 cache) {
   const MEMHANDLE mask_block = GamGetBallDrawingBlock(GAM_BLOCK_MASK);
   if (GamShownWid(GAM_WID_SHOT_GOLFER)) {
     u8* matte = GamBlock(GAM_BLOCK_MASK_SCRATCH);
     std::memset(matte, 0, BSP_OUT_CELLS);
-    const i16 rect[4] = {x, y, GAM_W, h};
+    const i16 rect[4] = {x, y, w, h};
     if (u16 status = AnmCopyGolferMask(GamGetBallDrawingBlock(GAM_BLOCK_MASK_SCRATCH), rect, 0))
       ErrFatal(status);
-    for (i32 i = 0; i < GAM_W * h; ++i)
+    for (i32 i = 0; i < w * h; ++i)
       if (matte[i]) mask[i] = 0;
   }
   const i32 metres = -depth >> 16;
-  if (u16 status = FlgMaskSprite(mask, static_cast<u16>(std::max(metres, 0)), x, y, GAM_W, h))
+  if (u16 status = FlgMaskSprite(mask, static_cast<u16>(std::max(metres, 0)), x, y, w, h))
     ErrFatal(status);
-  const i16 inclusive[4] = {x, y, static_cast<i16>(x + GAM_W - 1), static_cast<i16>(y + h - 1)};
+  const i16 inclusive[4] = {x, y, static_cast<i16>(x + w - 1), static_cast<i16>(y + h - 1)};
   OccMaskSprite(mask_block, inclusive, depth, view, cache);
 }
 
@@ -109,7 +109,7 @@ u16 GamDrawShadow(const i32 ball[3], const i32 ground[3], OVL_BALL_DRAWING* reco
   u8* mask = GamBlock(GAM_BLOCK_MASK);
   std::memset(mask, 0, BSP_OUT_CELLS);
   mask[0] = 255;
-  GamCutMask(mask, x, y, 1, depth, 0, 2);
+  GamCutMask(mask, x, y, 1, 1, depth, 0, 2);
   if (mask[0] == 0) return 0;
   ScrGrabRectToHandle(record->shadow_saved, x, y, 1, 1);
   const u16 under = *reinterpret_cast<const u16*>(GamPointer(record->shadow_saved));
@@ -155,8 +155,8 @@ u16 GamDrawBall(const i32 ball[3], OVL_BALL_DRAWING* record, u16* size_out) {
   if (!GamMayDraw(x, y, static_cast<i16>(size), static_cast<i16>(size))) return 0;
   u8* mask = GamBlock(GAM_BLOCK_MASK);
   BspBuildBall(gam_sprite, mask, size, phase);
-  GamCutMask(mask, x, y, static_cast<i16>(size), depth, 1, 1);
   const i16 h = static_cast<i16>(size);
+  GamCutMask(mask, x, y, GAM_W, h, depth, 1, 1);
   ScrGrabRectToHandle(record->ball_saved, x, y, GAM_W, h);
   const u16* under = reinterpret_cast<const u16*>(GamPointer(record->ball_saved));
   const u32 count = static_cast<u32>(GAM_W) * size;
