@@ -50,12 +50,11 @@ u32 MskBytes(const MASK_RECT* mask) {
 }
 
 // The unset ball view: a dot at the ball's point in the view, left out where the flag hides it,
-// with what it covered kept in the first entry.
+// with what it covered kept in the ball's words.
 void OvlDefaultRenderShotView(const i32 ball[3], const i32 ground[3], u16 view,
                               OVL_BALL_DRAWING* record, u16 limit) {
   (void)ground, (void)limit;
-  OVL_BALL_ENTRY* e = &record->entry[0];
-  e->saved = 0;
+  record->ball_saved = 0;
   i16 screen[2];
   if (CamProjectPoint(ball, screen, static_cast<i16>(view)) != 0) return;
   const i32 distance = -CamLastDepth() >> 16;
@@ -74,17 +73,16 @@ void OvlDefaultRenderShotView(const i32 ball[3], const i32 ground[3], u16 view,
   u16 dot[OVL_DOT * OVL_DOT];
   for (u32 i = 0; i < sizeof mask; ++i) dot[i] = mask[i] ? OVL_DOT_COLOUR : DspColourKey;
   ScrDrawImageKeyed(dot, x, y, OVL_DOT, OVL_DOT);
-  e->x = static_cast<u16>(x);
-  e->y = static_cast<u16>(y);
-  e->saved = ovl_dot_saved;
-  e->width = e->height = OVL_DOT;
+  record->ball_x = x;
+  record->ball_y = y;
+  record->ball_saved = ovl_dot_saved;
+  record->ball_width = record->ball_height = OVL_DOT;
 }
 
 void OvlDefaultDrawSavedImages(OVL_BALL_DRAWING* record) {
-  const OVL_BALL_ENTRY* e = &record->entry[0];
-  if (!e->active || !e->saved) return;
-  ScrDrawImage(OvlPointer<u16>(e->saved), static_cast<i16>(e->x), static_cast<i16>(e->y),
-               static_cast<i16>(e->width), static_cast<i16>(e->height));
+  if (!record->ball_active || !record->ball_saved) return;
+  ScrDrawImage(OvlPointer<u16>(record->ball_saved), record->ball_x, record->ball_y,
+               static_cast<i16>(record->ball_width), static_cast<i16>(record->ball_height));
 }
 
 void OvlDefaultPaceShotFrame(u16 restart) {
@@ -102,7 +100,7 @@ void OvlRenderBallView(const i32 ball[3], const i32 ground[3]) {
 
 void OvlBallAtTime(u32 shot_time, i32 ball[3], i32 ground[3]) {
   const u16 active = PhyBallAtTime(static_cast<i32>(shot_time), ball, ground);
-  ovl_ball_drawing.entry[0].active = ovl_ball_drawing.entry[1].active = active;
+  ovl_ball_drawing.ball_active = ovl_ball_drawing.shadow_active = active;
 }
 
 void OvlClearWindow(MASK_RECT* mask, u16 wid) {

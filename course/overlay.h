@@ -67,22 +67,23 @@ u16 OvlAddToFrame(OVERLAY_SPRITE* sprite);
 // its place in depth order), pace and present, restore.
 void OvlComposeFrame(u16 restart, u32 shot_time);
 
-// The ball-drawing record: two entries {active, x, y, saved pixels, width, height}; the second
-// is a single pixel.
-struct OVL_BALL_ENTRY {
-  u16 active, x, y;
-  MEMHANDLE saved;
-  u16 width, height;
-};
+// The ball-drawing record, ten 16-bit words: the ball {visible, x, y, saved pixels, width,
+// height}, then its shadow point {visible, x, y, saved pixel}.
 struct OVL_BALL_DRAWING {
-  OVL_BALL_ENTRY entry[2];
+  u16 ball_active;
+  i16 ball_x, ball_y;
+  MEMHANDLE ball_saved;
+  u16 ball_width, ball_height;
+  u16 shadow_active;
+  i16 shadow_x, shadow_y;
+  MEMHANDLE shadow_saved;
 };
 // What the overlays ask of the play floor. Unset: the ball is drawn as a dot in view 0 (with
 // the flag hiding it) and its pixels are put back, pacing presents the back buffer, and no
 // lesson panel is shown.
 struct OVL_HOOKS {
-  void (*render_shot_view)(const i32 ball[3], const i32 ground[3], u16 view,
-                           OVL_BALL_DRAWING* record, u16 limit);
+  void (*render_shot_view)(const i32 ball[3], const i32 ground[3], u16 restart,
+                           OVL_BALL_DRAWING* record, u16 target);
   void (*draw_saved_images)(OVL_BALL_DRAWING* record);
   void (*pace_shot_frame)(u16 restart);
   u16 (*lesson_panel_rect)(i16 rectangle[4]);  // 1 and left, top, right, bottom, or 0

@@ -2,6 +2,7 @@
 #include "course/shadow.h"
 #include "game/game.h"
 #include "game/pending.h"
+#include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
@@ -48,7 +49,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {230, 4, nullptr, GAM_SCREENS},  // PnlAimPanelProc
     {83, 4, nullptr, GAM_SCREENS},   // PnlAimMarkerProc
     {81, 4, GamFlagTimerWindowProc, GAM_BUILT},
-    {82, 4, nullptr, GAM_PENDING},   // GamViewWindowProc
+    {82, 4, GamViewWindowProc, GAM_BUILT},
     {44, 4, nullptr, GAM_PENDING},   // GamPlayWindowProc
     {50, 4, nullptr, GAM_PENDING},   // GamViewPanelButtonProc
     {45, 4, nullptr, GAM_PENDING},   // GamOptionsBoxProc

@@ -15,11 +15,13 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
+#include "swing/impact.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "video/presentation.h"
@@ -37,6 +39,10 @@ i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
 void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
 void GamPlanBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamCloudCover() { return GopGetOption(GOP_WEATHER_DRYNESS); }
+// The shot clock offset modulo 2^32: the launch's update time as the physics keeps it.
+void GamLaunchClockOffset(u32 time) { GamSetShotClockOffset(static_cast<i32>(time)); }
+// The wait after a shot runs frames of the shot view that restart nothing.
+void GamEffectsShotFrame(u32) { GamShotViewFrame(0); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
@@ -55,8 +61,8 @@ void GamInstallHooks() {
   AnmSetPlayerHooks(&animation);
   static const ANM_SHOT_HOOKS stills = {PlrGetClub, PlrGetAttribute};
   AnmSetShotHooks(&stills);
-  static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded, PlrIsLeftHanded,
-                                         PlrGetClub,        nullptr,       GamSwingAimMarkerX,
+  static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded,    PlrIsLeftHanded,
+                                         PlrGetClub,        GamShotViewFrame, GamSwingAimMarkerX,
                                          GamSwingFact};
   MouSetPlayerHooks(&swing);
   static const MOU_SHOT_HOOKS shot = {PlrGetBallLie, GamShotStanceWord, GopGetOption,
@@ -76,7 +82,6 @@ void GamInstallHooks() {
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
-  // The ball views and the shot scene have no service yet.
   static const PLN_HOOKS plan = {GamPlanBall,
                                  PlrGetBallLie,
                                  GamGetAimMarkerX,
@@ -90,20 +95,24 @@ void GamInstallHooks() {
                                  PlrGetClub,
                                  PlrUpdateStanceAndAim,
                                  GamLoadSwingPreview,
-                                 nullptr,
-                                 nullptr};
+                                 GamRenderBallViews,
+                                 GamRedrawShotScene};
   PlnSetHooks(&plan);
   GrdSetRefreshHook(GamRefreshPlayControls);
-  static const OVL_HOOKS overlays = {nullptr, nullptr, nullptr, LesGetPanelRect};
+  static const OVL_HOOKS overlays = {GamRenderShotView, GamDrawSavedImages, GamPaceShotFrame,
+                                     LesGetPanelRect};
   OvlSetHooks(&overlays);
-  // The shot view's frame has no service yet: the wait after a shot ends the effects at once.
-  static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, nullptr, nullptr};
+  static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, GamEffectsShotFrame,
+                                   nullptr};
   DivSetHooks(&divots);
   // The commentary, the closing of the options box and the ambient control have no service yet.
   static const QCB_HOOKS presentation = {
       GamIsSavedShotReplay, nullptr, nullptr, nullptr, GamEndAimDragging, nullptr,
       GamIsOptionsBoxOpen,  nullptr, nullptr};
   QcbSetHooks(&presentation);
+  // The commentary's flight flags have no service yet.
+  static const PHY_IMPACT_HOOKS impact = {nullptr, GamLaunchClockOffset};
+  PhySetImpactHooks(&impact);
   static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
   CldSetHooks(&clouds);
 }

@@ -4,6 +4,7 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/shotview.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -11,6 +12,7 @@ void GameResetLayer() {
   PlrSetLessonHooks(nullptr);
   GamResetModule();
   GopResetModule();
+  GamShotViewResetModule();
   GamPendingReset();
   MnuPendingReset();
 }

@@ -17,6 +17,7 @@
 #include "gfx/toolkit/window.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/golfer_fixture.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
 #include "swing/wind.h"
@@ -255,31 +256,9 @@ class GolferOverlayTest : public OverlayTest {
  protected:
   void SetUp() override {
     OverlayTest::SetUp();
-    LoadSettings({"[Directories]", "SwingDataPath=C:\\SWINGS", "[Installed]", "Swings=M01"});
-    WriteFile("SWINGS/MPLR0001/SWING.BIN", DemoEncodeOneSwingCatalogue());
-    ASSERT_EQ(SwgLoadSwingInfo(1), 0);
-    static const ANM_PLAYER_HOOKS player = {
-        [](ANM_GOLFER_SPAN* out, u16) -> u16 {
-          *out = {320, 400, 100};
-          return 0;
-        },
-        nullptr, [](i32 out[3]) { out[0] = 0, out[1] = 0, out[2] = -10 * M; }, nullptr};
-    AnmSetPlayerHooks(&player);
-    const i16 w = 40, h = 60;
-    std::vector<u16> solid(w * h, 0x2345);
-    std::string code;
-    std::vector<u8> row(RleRowBytesMax(w));
-    for (i16 y = 0; y < h; ++y)
-      code.append(reinterpret_cast<char*>(row.data()), RleEncodeRow(row.data(), &solid[y * w], w));
-    code.push_back(static_cast<char>(RLE_FRAME_END));
-    DEMO_S16 film{w, h, 20, 59, {code, code}};
-    WriteFile("SWINGS/MPLR0001/PT000.S16", DemoEncodeS16(film));
-    ASSERT_EQ(AnmLoadSwing(0), 0);
-    void* p = nullptr;
-    ASSERT_EQ(MemAllocateMemory(640 * 480 * 2, &background_, &p, MID_SWING, 0), 0);
-    ScrGrabRect(static_cast<u16*>(p), 0, 0, 640, 480);
-    AnmSetBackgroundImage(background_);
-    ASSERT_EQ(AnmDrawFrame(0), 0);
+    LoadSettings(TestGolferSettings());
+    for (const auto& file : TestGolferFiles()) WriteFile(file.first, file.second);
+    background_ = StandTestGolfer();
     AnmGetScreenPos(&gx_, &gy_);
     AnmGetFrameSize(&gw_, &gh_);
     ASSERT_GE(gw_, 20u);

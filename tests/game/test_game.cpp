@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
+#include "game/shotview.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -143,7 +144,7 @@ const struct {
 const std::map<u16, WINPROC> kBuiltProcedures = {
     {30, GamLabelWindowProc}, {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
     {68, WinSwatchProc},      {29, QcbWindowProc},          {200, QcbReplayButtonProc},
-    {171, ShdWindowProc},     {53, WndIndicatorProc},
+    {171, ShdWindowProc},     {53, WndIndicatorProc},       {82, GamViewWindowProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
