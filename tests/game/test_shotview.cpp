@@ -140,8 +140,12 @@ TEST_P(ShotViewTest, HalfPixelsGiveTheSubPixelPhase) {
     for (i32 row = 0; row < 6; ++row)
       for (i32 col = 0; col < 6; ++col) {
         const i32 at = (r.ball_y + row) * 640 + r.ball_x + col;
-        if (alpha[row * 6 + col] == 255) EXPECT_EQ(Back()[at], pixels[row * 6 + col]);
-        if (alpha[row * 6 + col] == 0) EXPECT_EQ(Back()[at], before[at]);
+        if (alpha[row * 6 + col] == 255) {
+          EXPECT_EQ(Back()[at], pixels[row * 6 + col]);
+        }
+        if (alpha[row * 6 + col] == 0) {
+          EXPECT_EQ(Back()[at], before[at]);
+        }
       }
     GamDrawSavedImages(&r);
     ASSERT_EQ(Screen(), before);
@@ -211,7 +215,9 @@ TEST_P(ShotViewTest, TheShadowPointAndTheRestoreOfEverythingDrawn) {
       GamRenderShotView(ball, ground, 1, &r, GAM_DRAW_TO_BACK_BUFFER);
       EXPECT_EQ(r.shadow_active, c.shadow);
       EXPECT_EQ(r.ball_active, with_ball);
-      if (!with_ball) EXPECT_EQ(BackAt(at[0], at[1]) == 0, c.shadow == 1);
+      if (!with_ball) {
+        EXPECT_EQ(BackAt(at[0], at[1]) == 0, c.shadow == 1);
+      }
       if (c.shadow) {
         EXPECT_EQ(r.shadow_x, at[0]);
         EXPECT_EQ(r.shadow_y, at[1]);
@@ -390,7 +396,7 @@ TEST_P(GolferShotViewTest, TheShownGolferHidesTheBallBehindIt) {
   BallAt(ball, 2 * (gx_ + 10), 2 * (gy_ + 20), 30);
   for (u16 hidden = 0; hidden < 2; ++hidden) {
     SCOPED_TRACE(hidden);
-    WinGetWindowRecord(golfer_)->style = hidden ? 0 : WSTYLE_HIDDEN;
+    WinGetWindowRecord(golfer_)->style = hidden ? 0u : static_cast<u32>(WSTYLE_HIDDEN);
     OVL_BALL_DRAWING r = Draw(ball);
     ASSERT_EQ(r.ball_active, 1);
     EXPECT_EQ(Screen() == before, hidden == 1);
@@ -482,7 +488,9 @@ TEST_F(ShotPacingTest, PresentationsFollowTheRefreshAndTheMargin) {
       const u32 target = Clock().target;
       const u32 presented = Pace();
       for (u32 t : polled)
-        if (t != polled.back()) ASSERT_LT(static_cast<i32>(t - (target - m.margin)), 0);
+        if (t != polled.back()) {
+          ASSERT_LT(static_cast<i32>(t - (target - m.margin)), 0);
+        }
       ASSERT_GE(static_cast<i32>(presented - (target - m.margin) + 1), 0) << frame;
       EXPECT_EQ((Clock().target - presented) % period, 0u);
       const u32 due = Clock().last_presentation + static_cast<u32>(Clock().ring.result * 1.05);
