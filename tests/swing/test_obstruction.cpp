@@ -35,6 +35,15 @@ const i32 BALL[3] = {0, 0, 0};
 u16 left_handed = 0;
 u16 Left() { return left_handed; }
 
+// A catalogue swing for one club, with the feet the golfer's place follows.
+SWING_INFO TestSwing(char a, char b, u8 foot, u8 index, u16 club) {
+  SWING_INFO swing{};
+  swing.identity = {{a, b}, 0, 0, 0, foot, -12, 50, index};
+  swing.club_mask = 1u << club;
+  swing.linkage = DemoOneSwingLinkage();
+  return swing;
+}
+
 class ObstructionTest : public StartupTest {
  protected:
   void SetUp() override {
@@ -50,14 +59,10 @@ class ObstructionTest : public StartupTest {
     u16 count = 0;
     ASSERT_EQ(PhoLoadDatabase(1, &database_, &count), 0);
     CrsSetPhotoDatabase(database_, count, count);
-    SWING_INFO driver{}, putter{};
-    driver.identity = {{'D', 'R'}, 0, 0, 0, DRIVER_FOOT, -12, 50, 0};
-    driver.club_mask = 1u << CLB_1W;
-    putter.identity = {{'P', 'T'}, 0, 0, 0, PUTTER_FOOT, -12, 50, 1};
-    putter.club_mask = 1u << CLB_PUTT;
-    driver.linkage = putter.linkage = DemoOneSwingLinkage();
     WriteFile("SWINGS/MPLR0001/SWING.BIN",
-              DemoEncodeSwingCatalogue(SWG_VERSION, 255, {driver, putter}));
+              DemoEncodeSwingCatalogue(SWG_VERSION, 255,
+                                       {TestSwing('D', 'R', DRIVER_FOOT, 0, CLB_1W),
+                                        TestSwing('P', 'T', PUTTER_FOOT, 1, CLB_PUTT)}));
     ASSERT_EQ(SwgLoadSwingInfo(1), 0);
     left_handed = 0;
     const ANM_PLAYER_HOOKS hooks{nullptr, Left, nullptr, nullptr};
@@ -366,14 +371,10 @@ namespace {
 // Without a swing for the driver, the driver's reach is that of the catalogue's first swing
 // (here the putter's): the golfer's place follows it.
 TEST_F(ObstructionTest, ACatalogueWithoutADriverSwingTakesItsFirstSwingsFeet) {
-  SWING_INFO putter{}, iron{};
-  putter.identity = {{'P', 'T'}, 0, 0, 0, PUTTER_FOOT, -12, 50, 0};
-  putter.club_mask = 1u << CLB_PUTT;
-  iron.identity = {{'I', 'R'}, 0, 0, 0, DRIVER_FOOT, -12, 50, 1};
-  iron.club_mask = 1u << CLB_7I;
-  putter.linkage = iron.linkage = DemoOneSwingLinkage();
   WriteFile("SWINGS/MPLR0001/SWING.BIN",
-            DemoEncodeSwingCatalogue(SWG_VERSION, 255, {putter, iron}));
+            DemoEncodeSwingCatalogue(SWG_VERSION, 255,
+                                     {TestSwing('P', 'T', PUTTER_FOOT, 0, CLB_PUTT),
+                                      TestSwing('I', 'R', DRIVER_FOOT, 1, CLB_7I)}));
   SwgFreeSwingInfo();
   ASSERT_EQ(SwgLoadSwingInfo(1), 0);
   const struct {
