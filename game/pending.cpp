@@ -141,3 +141,21 @@ void CmtOnMulligan(MEMHANDLE record) {
   ++cmt_log.mulligans;
 }
 const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
+
+// ---- region: shot ----
+// ---- end of region: shot ----
+
+// ---- region: play window ----
+// ---- end of region: play window ----
+
+// ---- region: drop panel ----
+// ---- end of region: drop panel ----
+
+// ---- region: scorecard and leaderboard ----
+// ---- end of region: scorecard and leaderboard ----
+
+// ---- region: after shot ----
+// ---- end of region: after shot ----
+
+// ---- region: round flow ----
+// ---- end of region: round flow ----

@@ -64,3 +64,21 @@ struct CMT_PENDING_LOG {
   u32 counter_calls, hole_starts, strokes, mulligans;
 };
 const CMT_PENDING_LOG* CmtPendingLog();
+
+// ---- region: shot ----
+// ---- end of region: shot ----
+
+// ---- region: play window ----
+// ---- end of region: play window ----
+
+// ---- region: drop panel ----
+// ---- end of region: drop panel ----
+
+// ---- region: scorecard and leaderboard ----
+// ---- end of region: scorecard and leaderboard ----
+
+// ---- region: after shot ----
+// ---- end of region: after shot ----
+
+// ---- region: round flow ----
+// ---- end of region: round flow ----

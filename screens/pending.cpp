@@ -83,3 +83,12 @@ void MnuPendingReset() {
   int_playing = int_window = 0;
   les_speech = 0;
 }
+
+// ---- region: game screen ----
+// ---- end of region: game screen ----
+
+// ---- region: lesson hooks ----
+// ---- end of region: lesson hooks ----
+
+// ---- region: boxes and menus ----
+// ---- end of region: boxes and menus ----

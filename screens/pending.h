@@ -39,3 +39,12 @@ i16 LesStepTextChannels();
 MEMHANDLE* LesPendingSpeechBlock();  // tests: the lesson's speech block
 // Tests: no screen shown, no lesson, no intro time or clip, no speech block, no windows.
 void MnuPendingReset();
+
+// ---- region: game screen ----
+// ---- end of region: game screen ----
+
+// ---- region: lesson hooks ----
+// ---- end of region: lesson hooks ----
+
+// ---- region: boxes and menus ----
+// ---- end of region: boxes and menus ----
