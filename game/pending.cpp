@@ -148,6 +148,9 @@ const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 // ---- region: play window ----
 // ---- end of region: play window ----
 
+// ---- region: clubs ----
+// ---- end of region: clubs ----
+
 // ---- region: drop panel ----
 // ---- end of region: drop panel ----
 

@@ -71,6 +71,9 @@ const CMT_PENDING_LOG* CmtPendingLog();
 // ---- region: play window ----
 // ---- end of region: play window ----
 
+// ---- region: clubs ----
+// ---- end of region: clubs ----
+
 // ---- region: drop panel ----
 // ---- end of region: drop panel ----
 

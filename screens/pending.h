@@ -43,8 +43,11 @@ void MnuPendingReset();
 // ---- region: game screen ----
 // ---- end of region: game screen ----
 
-// ---- region: lesson hooks ----
-// ---- end of region: lesson hooks ----
+// ---- region: lesson hooks of the shot ----
+// ---- end of region: lesson hooks of the shot ----
+
+// ---- region: lesson hooks of the play window ----
+// ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----
 // ---- end of region: boxes and menus ----
