@@ -5,6 +5,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/roundflow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
 
@@ -14,6 +15,9 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamShotResetModule();
+  CmtSpeechReset();
+  LesShotHooksReset();
   GamPendingReset();
   GamFlowPendingReset();
   GamRoundFlowResetModule();
