@@ -171,6 +171,7 @@ void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----
