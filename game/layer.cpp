@@ -4,6 +4,7 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
 
@@ -13,6 +14,9 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamPlayWindowResetModule();
+  SvrPendingResetShotEntries();
+  LesPendingSetPracticeActive(0);
   GamPendingReset();
   MnuPendingReset();
 }
