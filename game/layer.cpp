@@ -6,6 +6,7 @@
 #include "game/player.h"
 #include "game/roundflow.h"
 #include "game/shot.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
 
@@ -18,6 +19,9 @@ void GameResetLayer() {
   GamShotResetModule();
   CmtSpeechReset();
   LesShotHooksReset();
+  GamPlayWindowResetModule();
+  SvrPendingResetShotEntries();
+  LesPendingSetPracticeActive(0);
   GamPendingReset();
   GamFlowPendingReset();
   GamRoundFlowResetModule();

@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
@@ -142,9 +143,10 @@ const struct {
 };
 // The classes whose procedures exist; every other one gets its pending procedure.
 const std::map<u16, WINPROC> kBuiltProcedures = {
-    {30, GamLabelWindowProc}, {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
-    {68, WinSwatchProc},      {29, QcbWindowProc},          {200, QcbReplayButtonProc},
-    {171, ShdWindowProc},     {53, WndIndicatorProc},       {82, GamViewWindowProc},
+    {30, GamLabelWindowProc},   {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
+    {68, WinSwatchProc},        {29, QcbWindowProc},          {200, QcbReplayButtonProc},
+    {171, ShdWindowProc},       {53, WndIndicatorProc},       {82, GamViewWindowProc},
+    {28, GamPictureWindowProc}, {44, GamPlayWindowProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
