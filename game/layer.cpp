@@ -5,6 +5,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -13,6 +14,7 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamWindowsResetModule();
   GamPendingReset();
   MnuPendingReset();
 }
