@@ -8,6 +8,7 @@
 #include "game/shot.h"
 #include "game/playwindow.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -22,6 +23,7 @@ void GameResetLayer() {
   GamPlayWindowResetModule();
   SvrPendingResetShotEntries();
   LesPendingSetPracticeActive(0);
+  GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();
   GamRoundFlowResetModule();
