@@ -15,4 +15,5 @@ void GameResetLayer() {
   GamShotViewResetModule();
   GamPendingReset();
   MnuPendingReset();
+  MnuPendingResetBoxes();
 }
