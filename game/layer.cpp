@@ -4,6 +4,7 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/roundflow.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
 
@@ -14,6 +15,8 @@ void GameResetLayer() {
   GopResetModule();
   GamShotViewResetModule();
   GamPendingReset();
+  GamFlowPendingReset();
+  GamRoundFlowResetModule();
   MnuPendingReset();
   MnuPendingResetBoxes();
 }
