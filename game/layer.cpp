@@ -19,4 +19,5 @@ void GameResetLayer() {
   GamRoundFlowResetModule();
   MnuPendingReset();
   MnuPendingResetBoxes();
+  SccSetRoundFlow(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "course/flag.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/roundflow.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/controls.h"
@@ -168,6 +169,8 @@ enum : u16 {
 };
 const i16 SCC_BUTTON_X = 524, SCC_BUTTON_Y = 456;
 const u8 SCC_BUTTON_COLOUR = 32, SCC_BUTTON_BACKGROUND = 47;
+const SCC_ROUND_FLOW scc_real_flow = {GamContinueAfterHoleOut, GamEndRound, GamQuitRound};
+SCC_ROUND_FLOW scc_flow = scc_real_flow;
 
 void SccDestroyScreen(u16 wid) {
   if (!WinIsWindowIDInUse(wid)) return;
@@ -210,6 +213,7 @@ u16 SccAskSaveRound() { return 0; }
 
 i16 SccContinueButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
+  if (scc_flow.continue_after_hole_out() == 0) scc_flow.end_round();
   SccCloseScreen(SCC_WID_SCORECARD);
   return 0;
 }
@@ -222,9 +226,12 @@ i16 LdbDoneButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
   GamStopMusic(LDB_MUSIC_FADE);
   GamStartMusic(LDB_MENU_MUSIC);
+  scc_flow.quit_round();
   SccCloseScreen(LDB_WID_LEADERBOARD);
   return 0;
 }
+
+void SccSetRoundFlow(const SCC_ROUND_FLOW* flow) { scc_flow = flow ? *flow : scc_real_flow; }
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----

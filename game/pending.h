@@ -100,6 +100,13 @@ u16 LdbBuildLeaderboard();
 // Class 206: a click fades the leaderboard music out, starts the menu music, ends the round
 // (GamQuitRound) and destroys window 3000. Other messages go to the text window's procedure.
 i16 LdbDoneButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// The round flow the two buttons run; tests give their own (null: the round flow's).
+struct SCC_ROUND_FLOW {
+  u16 (*continue_after_hole_out)();
+  void (*end_round)();
+  void (*quit_round)();
+};
+void SccSetRoundFlow(const SCC_ROUND_FLOW* flow);
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----

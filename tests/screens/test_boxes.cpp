@@ -3,15 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/game_classes_fixture.h"
 #include "game/player.h"
-#include "gfx/toolkit/button.h"
-#include "gfx/toolkit/textbitmap.h"
-#include "gfx/toolkit/window.h"
 #include "screens/pending.h"
-#include "support.h"
 #include "swing/clubs.h"
-#include "tools/demo_shot_harness.h"
 
 namespace {
 struct PLACED {
@@ -19,14 +14,8 @@ struct PLACED {
   i16 x, y;
 };
 
-class BoxesTest : public StartupTest {
+class BoxesTest : public GameClassesTest {
  protected:
-  void SetUp() override {
-    StartupTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(DemoStartToolkit(root_, 0, &error)) << error;
-    GamRegisterClasses();
-  }
   // The current player, with this bag.
   void UsePlayerWithBag(u32 bag) {
     PLAYER_SLOT s{};
@@ -36,19 +25,10 @@ class BoxesTest : public StartupTest {
     ASSERT_EQ(PlrAddSlot(&s, &index), 0);
     ASSERT_EQ(PlrSelect(index, 0), 0);
   }
-  u16 Window(u16 wid) {
-    EXPECT_TRUE(WinIsWindowIDInUse(wid)) << wid;
-    return WinGetWinHandleFromWindowID(wid);
-  }
   // The window's id, class and position.
   static PLACED Placed(u16 window) {
     const WINDOW_RECORD* r = WinGetWindowRecord(window);
     return {r->wid, r->class_id, r->x, r->y};
-  }
-  static std::string Text(u16 window) {
-    char text[128];
-    WinGetText(window, text, sizeof text);
-    return text;
   }
   static u32 Bag(std::initializer_list<u8> clubs) {
     u32 bag = 0;
