@@ -28,4 +28,6 @@ void GameResetLayer() {
   GamFlowPendingReset();
   GamRoundFlowResetModule();
   MnuPendingReset();
+  MnuPendingResetBoxes();
+  SccSetRoundFlow(nullptr);
 }
