@@ -15,6 +15,7 @@
 #include "course/placement.h"
 #include "course/plan.h"
 #include "course/shadow.h"
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
@@ -142,9 +143,25 @@ const struct {
 };
 // The classes whose procedures exist; every other one gets its pending procedure.
 const std::map<u16, WINPROC> kBuiltProcedures = {
-    {30, GamLabelWindowProc}, {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
-    {68, WinSwatchProc},      {29, QcbWindowProc},          {200, QcbReplayButtonProc},
-    {171, ShdWindowProc},     {53, WndIndicatorProc},       {82, GamViewWindowProc},
+    {30, GamLabelWindowProc},
+    {81, GamFlagTimerWindowProc},
+    {88, WinFeedbackBarProc},
+    {68, WinSwatchProc},
+    {29, QcbWindowProc},
+    {200, QcbReplayButtonProc},
+    {171, ShdWindowProc},
+    {53, WndIndicatorProc},
+    {82, GamViewWindowProc},
+    // The after-shot bar's buttons and the options button.
+    {45, GamOptionsBoxProc},
+    {46, GamMulliganButtonProc},
+    {47, GamPickUpButtonProc},
+    {48, GamNextShotButtonProc},
+    {49, GamSaveShotButtonProc},
+    {51, GamContinueButtonProc},
+    {55, GamPenaltyButtonProc},
+    {56, GamDropButtonProc},
+    {89, GamScorecardButtonProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
