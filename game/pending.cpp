@@ -152,6 +152,7 @@ const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----
