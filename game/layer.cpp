@@ -5,6 +5,7 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/roundflow.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
 
@@ -16,5 +17,7 @@ void GameResetLayer() {
   GamShotViewResetModule();
   GamAfterShotResetModule();
   GamPendingReset();
+  GamFlowPendingReset();
+  GamRoundFlowResetModule();
   MnuPendingReset();
 }

@@ -3,7 +3,9 @@
 #include "game/pending.h"
 
 #include "core/bytes.h"
+#include "core/error.h"
 #include "core/memory.h"
+#include "course/course.h"
 #include "course/flag.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -81,7 +83,6 @@ void GamPendingReset() {
   cmt_startup_result = 0;
   CmtPendingClearLog();
 }
-void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
 void GamStopMusic(u16 fade_speed) { (void)fade_speed; }
 void GamFadeOutMusic(u16 fade_speed) { (void)fade_speed; }
@@ -162,4 +163,49 @@ i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----
+namespace {
+u16 (*shr_loader)(u16 feedback, u16 index) = nullptr;
+u16 plr_match_decided = 0;
+GAM_FLOW_PENDING_LOG flow_log;
+}  // namespace
+
+u16 ShrLoadSavedShot(u16 feedback, u16 index) {
+  return shr_loader ? shr_loader(feedback, index) : u16{EC_SHOT_RELOAD};
+}
+void ShrPendingSetLoader(u16 (*loader)(u16 feedback, u16 index)) { shr_loader = loader; }
+
+void PlrRecordHoleResult() {
+  PLAYER_SLOT* s = PlrCurrentSlot();
+  const u16 hole = CrsGetCurrentHole();
+  if (hole >= 1 && hole <= 18) s->strokes[hole - 1] = static_cast<i8>(s->shot);
+}
+u16 PlrMatchIsDecided() { return plr_match_decided; }
+void PlrPendingSetMatchDecided(u16 decided) { plr_match_decided = decided; }
+
+void PlrRecordAllRoundStats() { ++flow_log.round_stats; }
+void HcpStartRoundUpdates() { ++flow_log.handicap_updates; }
+void CmtRoundStart() { ++flow_log.round_starts; }
+void CmtHoleEndEvent(u16 event) {
+  (void)event;
+  ++flow_log.hole_end_events;
+}
+void GamStopAmbient() { ++flow_log.ambient_stops; }
+
+void LesExitLesson() {}
+u16 LesBackFromLessonsMenu() { return 0; }
+u16 HofGoBack() { return 0; }
+void GamShowPlayerMenuScreen() {}
+u16 PlrFillPlayerFileList() { return 0; }
+u16 SvrLoadRecordedRound(u16 round, u16 slot) {
+  (void)round;
+  (void)slot;
+  return 0;
+}
+
+const GAM_FLOW_PENDING_LOG* GamFlowPendingLog() { return &flow_log; }
+void GamFlowPendingReset() {
+  shr_loader = nullptr;
+  plr_match_decided = 0;
+  flow_log = GAM_FLOW_PENDING_LOG{};
+}
 // ---- end of region: round flow ----

@@ -22,8 +22,7 @@ void SvrFreeRoundIndex();
 
 void GamPendingReset();  // tests: no commentary
 
-// The main menu and music.
-void GamGoToMainMenu();
+// Music.
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);
@@ -86,4 +85,48 @@ i16 DrpCreateDropPanel();
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----
+// A saved shot's header as the replay reads it (the stored record's fields it uses).
+enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_RIGHT_HANDED = 2 };
+struct SHOT_RECORD_HEADER {
+  char player_name[32];
+  u16 course;
+  u8 skill_level;
+  u16 wind_speed, wind_variability, dryness;
+  u8 hole, club;
+  i32 start[3];
+  u16 aim_x, lie, stance;
+  u8 flags, golfer_model, shirt_colour, shot;
+};
+// Loads saved shot index + 1 for replay: 0 restored, EC_SHOT_RELOAD refused. Nothing is
+// restored yet: every record is refused, unless tests give a loader of their own.
+u16 ShrLoadSavedShot(u16 feedback, u16 index);
+void ShrPendingSetLoader(u16 (*loader)(u16 feedback, u16 index));  // null: refuse
+// The current player's hole result: his shot number becomes the strokes of the current hole.
+void PlrRecordHoleResult();
+// Match play: 1 when the match is decided (never, unless tests say so).
+u16 PlrMatchIsDecided();
+void PlrPendingSetMatchDecided(u16 decided);
+// Statistics and handicaps at the end of a round: nothing changes yet.
+void PlrRecordAllRoundStats();
+void HcpStartRoundUpdates();
+// The commentary's round start and hole end: nothing spoken.
+void CmtRoundStart();
+void CmtHoleEndEvent(u16 event);
+// Tests: how often the round flow's pending services were called since the reset.
+struct GAM_FLOW_PENDING_LOG {
+  u32 round_starts, hole_end_events, round_stats, handicap_updates, ambient_stops;
+};
+const GAM_FLOW_PENDING_LOG* GamFlowPendingLog();
+void GamFlowPendingReset();  // tests: the log cleared, every record refused, no match decided
+// The ambient sound stops (there is none yet).
+void GamStopAmbient();
+// The lessons, the hall of fame and the player screens the way back asks: none of them runs
+// or takes the back action yet; the player menu has nothing to fill.
+void LesExitLesson();
+u16 LesBackFromLessonsMenu();
+u16 HofGoBack();
+void GamShowPlayerMenuScreen();
+u16 PlrFillPlayerFileList();
+// Loads a recorded round into the slot: 0 (there are no round files yet).
+u16 SvrLoadRecordedRound(u16 round, u16 slot);
 // ---- end of region: round flow ----
