@@ -3,6 +3,7 @@
 #include "game/aftershot.h"
 #include "game/game.h"
 #include "game/pending.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "swing/wind.h"
@@ -21,7 +22,7 @@ struct GAM_CLASS_ROW {
 
 const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {27, 0, nullptr, GAM_PENDING},  // GamGolferWindowProc
-    {28, 4, nullptr, GAM_PENDING},  // GamPictureWindowProc
+    {28, 4, GamPictureWindowProc, GAM_BUILT},
     {30, 2, GamLabelWindowProc, GAM_BUILT},
     {33, 4, nullptr, GAM_PENDING},   // GamQuickStartButtonProc
     {34, 4, nullptr, GAM_PENDING},   // GamPracticeButtonProc
@@ -51,7 +52,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {83, 4, nullptr, GAM_SCREENS},   // PnlAimMarkerProc
     {81, 4, GamFlagTimerWindowProc, GAM_BUILT},
     {82, 4, GamViewWindowProc, GAM_BUILT},
-    {44, 4, nullptr, GAM_PENDING},  // GamPlayWindowProc
+    {44, 4, GamPlayWindowProc, GAM_BUILT},
     {50, 4, nullptr, GAM_PENDING},  // GamViewPanelButtonProc
     {45, 4, GamOptionsBoxProc, GAM_BUILT},
     {84, 4, nullptr, GAM_SCREENS},   // PnlToggleViewProc

@@ -5,6 +5,7 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/roundflow.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
@@ -16,6 +17,9 @@ void GameResetLayer() {
   GopResetModule();
   GamShotViewResetModule();
   GamAfterShotResetModule();
+  GamPlayWindowResetModule();
+  SvrPendingResetShotEntries();
+  LesPendingSetPracticeActive(0);
   GamPendingReset();
   GamFlowPendingReset();
   GamRoundFlowResetModule();

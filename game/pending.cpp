@@ -28,24 +28,23 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {28, WinBitmapProc},      {31, WinBitmapProc},      {33, WinTextProc},
-    {34, WinTextProc},        {35, WinTextProc},        {36, WinTextProc},
-    {37, WinTextProc},        {38, WinTextProc},        {39, WinTextProc},
-    {40, WinXButtonProc},     {44, WinXButtonProc},     {46, WinXButtonProc},
-    {47, WinXButtonProc},     {48, WinXButtonProc},     {49, WinXButtonProc},
-    {50, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
-    {56, WinXButtonProc},     {58, WinBitmapProc},      {62, WinSliderBarProc},
-    {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
-    {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
-    {89, WinXButtonProc},     {142, WinSliderBarProc},  {143, WinSliderBarProc},
-    {145, WinNavButtonProc},  {152, WinNavButtonProc},  {158, WinNavButtonProc},
-    {165, WinSliderBarProc},  {166, WinSliderBarProc},  {169, WinButtonProc},
-    {172, WinButtonProc},     {173, WinNavButtonProc},  {174, WinButtonProc},
-    {180, WinButtonProc},     {184, WinSliderBarProc},  {185, WinSliderBarProc},
-    {202, WinButtonProc},     {203, WinButtonProc},     {205, WinButtonProc},
-    {219, WinBitmapProc},     {220, WinTextEntryProc},  {224, WinTextProc},
-    {225, WinTextProc},       {228, WinBitmapProc},     {230, WinBitmapProc},
-    {231, WinBitmapProc},
+    {31, WinBitmapProc},      {33, WinTextProc},        {34, WinTextProc},
+    {35, WinTextProc},        {36, WinTextProc},        {37, WinTextProc},
+    {38, WinTextProc},        {39, WinTextProc},        {40, WinXButtonProc},
+    {46, WinXButtonProc},     {47, WinXButtonProc},     {48, WinXButtonProc},
+    {49, WinXButtonProc},     {50, WinXButtonProc},     {51, WinXButtonProc},
+    {55, WinXButtonProc},     {56, WinXButtonProc},     {58, WinBitmapProc},
+    {62, WinSliderBarProc},   {64, WinNavButtonProc},   {69, WinRadioButtonProc},
+    {70, WinRadioButtonProc}, {72, WinRadioButtonProc}, {83, WinBitmapProc},
+    {84, WinBitmapProc},      {89, WinXButtonProc},     {142, WinSliderBarProc},
+    {143, WinSliderBarProc},  {145, WinNavButtonProc},  {152, WinNavButtonProc},
+    {158, WinNavButtonProc},  {165, WinSliderBarProc},  {166, WinSliderBarProc},
+    {169, WinButtonProc},     {172, WinButtonProc},     {173, WinNavButtonProc},
+    {174, WinButtonProc},     {180, WinButtonProc},     {184, WinSliderBarProc},
+    {185, WinSliderBarProc},  {202, WinButtonProc},     {203, WinButtonProc},
+    {205, WinButtonProc},     {219, WinBitmapProc},     {220, WinTextEntryProc},
+    {224, WinTextProc},       {225, WinTextProc},       {228, WinBitmapProc},
+    {230, WinBitmapProc},     {231, WinBitmapProc},
 };
 
 void CmtPendingClearLog() {
@@ -76,8 +75,6 @@ void PlrUpdateStanceAndAim(u16 club, u16* swing) {
   (void)club;
   *swing = PlrGetStanceSwing();
 }
-void GamLoadSwingPreview(u16 swing) { (void)swing; }
-void GamRefreshPlayControls() {}
 
 void GamPendingReset() {
   cmt_startup_result = 0;
@@ -147,6 +144,33 @@ const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 // ---- end of region: shot ----
 
 // ---- region: play window ----
+namespace {
+SVR_SHOT_ENTRY_READER svr_entry_reader = nullptr;
+u16 svr_drop_back_steps = 0;
+}  // namespace
+
+void CmtPreShotComment(u32 longest_ms) { (void)longest_ms; }
+void CmtSayOrQueue(u16 section) { (void)section; }
+void GamStartAmbient() {}
+void DrpHidePanel() {}
+void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader) { svr_entry_reader = reader; }
+u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind) {
+  u16 steps = 0;
+  *kind = 0;
+  const u16 status = svr_entry_reader ? svr_entry_reader(slot, hole, entry, kind, &steps) : 0;
+  if (status == 0 && *kind == 5) svr_drop_back_steps = steps;
+  return status;
+}
+u16 SvrGetDropBackSteps() { return svr_drop_back_steps; }
+void SvrPendingResetShotEntries() {
+  svr_entry_reader = nullptr;
+  svr_drop_back_steps = 0;
+}
+u16 HofShowReplayResult(i32 rest[3], u16 rest_lie) {
+  (void)rest;
+  (void)rest_lie;
+  return 0;
+}
 // ---- end of region: play window ----
 
 // ---- region: clubs ----

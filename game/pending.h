@@ -36,11 +36,8 @@ i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 enum : u16 { GAM_FLAG_TIMER_CODE = 3 };
 i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // What the plan view asks of the game flow beyond its state: the stance and aim for a club (the
-// stance's swing until the stance choice exists); the swing preview and the refresh of the play
-// controls (nothing to do yet).
+// stance's swing until the stance choice exists).
 void PlrUpdateStanceAndAim(u16 club, u16* swing);
-void GamLoadSwingPreview(u16 swing);
-void GamRefreshPlayControls();
 
 // Commentary: 1 when it started, 0 when it could not.
 u16 CmtStartup(u32 free_memory, const char* language);
@@ -68,6 +65,21 @@ const CMT_PENDING_LOG* CmtPendingLog();
 // ---- end of region: shot ----
 
 // ---- region: play window ----
+// The commentary's pre-shot talk and its repeated talk: nothing is said yet.
+void CmtPreShotComment(u32 longest_ms);
+void CmtSayOrQueue(u16 section);
+// The ambient sound of the play screen (none yet) and the drop panel (nothing to hide yet).
+void GamStartAmbient();
+void DrpHidePanel();
+// The shot entries of the temporary shot files: there are none, so a read answers kind 0 (a
+// swing) with status 0 and no drop-back steps. Tests give a reader that stands in for the file.
+typedef u16 (*SVR_SHOT_ENTRY_READER)(u16 slot, u16 hole, u16 entry, u16* kind, u16* steps);
+void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader);  // null: no entries
+u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind);
+u16 SvrGetDropBackSteps();          // of the last drop-back entry read
+void SvrPendingResetShotEntries();  // tests: no reader, no steps
+// The replay panel of a saved shot: nothing to show yet, 0.
+u16 HofShowReplayResult(i32 rest[3], u16 rest_lie);
 // ---- end of region: play window ----
 
 // ---- region: clubs ----

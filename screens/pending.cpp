@@ -123,6 +123,18 @@ u16 PnlSetStandInPicture(u16 window, u16 width, u16 height) {
 // ---- end of region: lesson hooks of the shot ----
 
 // ---- region: lesson hooks of the play window ----
+namespace {
+u16 les_practice_active = 0;
+}  // namespace
+
+u16 LesIsPracticeActive() { return les_practice_active; }
+void LesPendingSetPracticeActive(u16 active) { les_practice_active = active; }
+void LesPrepareShot() {}
+void LesPrepareNextShot() {}
+void LesShowPanelAfterShot() {}
+void LesWaitForKeyIfPending() {}
+void LesAfterBallStops(i32 rest[3]) { (void)rest; }
+void LesAfterShot(u16 result) { (void)result; }
 // ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----

@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
@@ -152,6 +153,8 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {171, ShdWindowProc},
     {53, WndIndicatorProc},
     {82, GamViewWindowProc},
+    {28, GamPictureWindowProc},
+    {44, GamPlayWindowProc},
     // The after-shot bar's buttons and the options button.
     {45, GamOptionsBoxProc},
     {46, GamMulliganButtonProc},
