@@ -24,4 +24,6 @@ void GameResetLayer() {
   GamFlowPendingReset();
   GamRoundFlowResetModule();
   MnuPendingReset();
+  MnuPendingResetBoxes();
+  SccSetRoundFlow(nullptr);
 }

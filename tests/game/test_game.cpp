@@ -155,6 +155,9 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {82, GamViewWindowProc},
     {28, GamPictureWindowProc},
     {44, GamPlayWindowProc},
+    {85, PnlClubButtonProc},
+    {172, SccContinueButtonProc},
+    {206, LdbDoneButtonProc},
     // The after-shot bar's buttons and the options button.
     {45, GamOptionsBoxProc},
     {46, GamMulliganButtonProc},
