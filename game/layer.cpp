@@ -7,6 +7,7 @@
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
 
@@ -20,6 +21,9 @@ void GameResetLayer() {
   GamPlayWindowResetModule();
   SvrPendingResetShotEntries();
   LesPendingSetPracticeActive(0);
+  GamShotResetModule();
+  CmtSpeechReset();
+  LesShotHooksReset();
   GamPendingReset();
   GamFlowPendingReset();
   GamRoundFlowResetModule();
