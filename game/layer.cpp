@@ -9,6 +9,7 @@
 #include "game/roundflow.h"
 #include "game/shot.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -24,6 +25,7 @@ void GameResetLayer() {
   GamShotResetModule();
   CmtSpeechReset();
   LesShotHooksReset();
+  GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();
   GamRoundFlowResetModule();
