@@ -1,12 +1,13 @@
 #include "game/layer.h"
 
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/roundflow.h"
 #include "game/shot.h"
-#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "screens/pending.h"
@@ -17,12 +18,13 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
-  GamShotResetModule();
-  CmtSpeechReset();
-  LesShotHooksReset();
+  GamAfterShotResetModule();
   GamPlayWindowResetModule();
   SvrPendingResetShotEntries();
   LesPendingSetPracticeActive(0);
+  GamShotResetModule();
+  CmtSpeechReset();
+  LesShotHooksReset();
   GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();
