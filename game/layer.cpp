@@ -5,6 +5,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "screens/pending.h"
 
@@ -17,6 +18,9 @@ void GameResetLayer() {
   GamPlayWindowResetModule();
   SvrPendingResetShotEntries();
   LesPendingSetPracticeActive(0);
+  GamShotResetModule();
+  CmtSpeechReset();
+  LesShotHooksReset();
   GamPendingReset();
   MnuPendingReset();
 }
