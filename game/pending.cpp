@@ -194,6 +194,7 @@ u16 HofShowReplayResult(i32 rest[3], u16 rest_lie) {
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----

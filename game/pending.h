@@ -99,6 +99,8 @@ u16 HofShowReplayResult(i32 rest[3], u16 rest_lie);
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+// The drop panel's windows: none until the drop exists; 0.
+i16 DrpCreateDropPanel();
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----

@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "gfx/toolkit/typewriter.h"
+#include "gfx/toolkit/window.h"
 
 namespace {
 u32 int_start_time = 0;
@@ -85,6 +86,37 @@ void MnuPendingReset() {
 }
 
 // ---- region: game screen ----
+i16 PnlBuildGameScreen() { return 0; }
+i16 PnlBuildHolePanels(u16 parent) {
+  (void)parent;
+  return 0;
+}
+i16 PnlBuildHeightPanel(u16 parent) {
+  (void)parent;
+  return 0;
+}
+i16 PnlBuildStanceBox(u16 parent) {
+  (void)parent;
+  return 0;
+}
+i16 PnlBuildAfterShotBar(u16 parent_wid, u32 mode) {
+  (void)parent_wid;
+  (void)mode;
+  return 0;
+}
+i16 PnlBuildInfoPanel(u16 parent) {
+  (void)parent;
+  return 0;
+}
+i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  return WinDefWindowProc(window, message, wparam, lparam);
+}
+u16 PnlSetStandInPicture(u16 window, u16 width, u16 height) {
+  (void)window;
+  (void)width;
+  (void)height;
+  return 0;
+}
 // ---- end of region: game screen ----
 
 // ---- region: lesson hooks of the shot ----
