@@ -7,6 +7,7 @@
 #include "game/playwindow.h"
 #include "game/shot.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -21,6 +22,7 @@ void GameResetLayer() {
   GamShotResetModule();
   CmtSpeechReset();
   LesShotHooksReset();
+  GamWindowsResetModule();
   GamPendingReset();
   MnuPendingReset();
 }

@@ -20,6 +20,8 @@
 #include "game/pending.h"
 #include "game/playwindow.h"
 #include "game/shotview.h"
+#include "game/show.h"
+#include "game/windows.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -143,9 +145,14 @@ const struct {
 };
 // The classes whose procedures exist; every other one gets its pending procedure.
 const std::map<u16, WINPROC> kBuiltProcedures = {
-    {30, GamLabelWindowProc},   {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
-    {68, WinSwatchProc},        {29, QcbWindowProc},          {200, QcbReplayButtonProc},
-    {171, ShdWindowProc},       {53, WndIndicatorProc},       {82, GamViewWindowProc},
+    {30, GamLabelWindowProc},   {81, GamFlagTimerWindowProc},
+    {88, WinFeedbackBarProc},   {68, WinSwatchProc},
+    {29, QcbWindowProc},        {200, QcbReplayButtonProc},
+    {171, ShdWindowProc},       {53, WndIndicatorProc},
+    {82, GamViewWindowProc},    {27, GamGolferWindowProc},
+    {31, GamVideoWindowProc},   {50, GamViewPanelButtonProc},
+    {86, GamChipToggleProc},    {135, GamInfoTextProc},
+    {40, GamQuitButtonProc},    {41, GamConfirmQuitButtonProc},
     {28, GamPictureWindowProc}, {44, GamPlayWindowProc},
 };
 
