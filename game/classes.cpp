@@ -130,11 +130,11 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {142, 2, nullptr, GAM_SCREENS},  // PnlBallPositionProc
     {143, 2, nullptr, GAM_SCREENS},  // PnlTeeHeightProc
     {144, 4, nullptr, GAM_SCREENS},  // PnlStanceFeetProc
-    {172, 4, nullptr, GAM_PENDING},  // SccContinueButtonProc
+    {172, 4, SccContinueButtonProc, GAM_BUILT},
     {202, 4, nullptr, GAM_PENDING},  // SccQuitButtonProc
     {180, 4, nullptr, GAM_PENDING},  // SccNextHoleButtonProc
     {203, 4, nullptr, GAM_PENDING},  // SccEndRoundButtonProc
-    {206, 4, nullptr, GAM_PENDING},  // LdbDoneButtonProc
+    {206, 4, LdbDoneButtonProc, GAM_BUILT},
     {208, 2, nullptr, GAM_PENDING},  // LdbViewToggleProc
     {209, 0, nullptr, GAM_PENDING},  // LdbRowPanelProc
     {205, 4, nullptr, GAM_PENDING},  // LdbSaveRoundButtonProc

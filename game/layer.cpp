@@ -5,6 +5,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/roundflow.h"
 #include "game/shot.h"
 #include "game/shotview.h"
 #include "game/windows.h"
@@ -24,5 +25,9 @@ void GameResetLayer() {
   LesShotHooksReset();
   GamWindowsResetModule();
   GamPendingReset();
+  GamFlowPendingReset();
+  GamRoundFlowResetModule();
   MnuPendingReset();
+  MnuPendingResetBoxes();
+  SccSetRoundFlow(nullptr);
 }

@@ -154,6 +154,8 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {86, GamChipToggleProc},    {135, GamInfoTextProc},
     {40, GamQuitButtonProc},    {41, GamConfirmQuitButtonProc},
     {28, GamPictureWindowProc}, {44, GamPlayWindowProc},
+    {85, PnlClubButtonProc},    {172, SccContinueButtonProc},
+    {206, LdbDoneButtonProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
