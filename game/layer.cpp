@@ -1,5 +1,6 @@
 #include "game/layer.h"
 
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
@@ -17,6 +18,7 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamAfterShotResetModule();
   GamPlayWindowResetModule();
   SvrPendingResetShotEntries();
   LesPendingSetPracticeActive(0);
