@@ -98,6 +98,10 @@ struct GAM_SHOT_SEAM {
   u16 (*shade_pending)();                                          // ShdLoadPending
   void (*shade_wait)();                                            // ShdWaitForLoad
   void (*clear_golfer_mask)();                                     // FlgClearGolferMask
+  // The analysis clip's background items.
+  u16 (*clip_item)();             // AnmGetPrefetchSlot
+  void (*cancel_clip)(u16 item);  // AnmCancelPrefetch
+  void (*refresh_matte)();        // AnmRefreshGolferMatte
 };
 void GamSetShotSeam(const GAM_SHOT_SEAM* seam);  // null: the real functions
 const GAM_SHOT_SEAM* GamShotSeam();              // every entry callable
