@@ -4,19 +4,24 @@
 // hole's photo in it, and a frame of the screen over that photo.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/camera.h"
 #include "core/display.h"
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/port.h"
+#include "core/prefetch.h"
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/flag.h"
+#include "course/ground.h"
 #include "course/photo.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/profile.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -210,5 +215,190 @@ TEST_F(GameScreenTest, TextWindowsHaveTheirFontsTextsFlagsAndColours) {
   ASSERT_NE(chip, nullptr);
   EXPECT_EQ(chip->text, 250);
   EXPECT_EQ(chip->font, 6);
+}
+
+// The picture windows: those the installation holds show its file, the others a stand-in.
+TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndTheOthersAreFramedStandIns) {
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  const std::map<u16, const char*> installed = {
+      {341, "FLAGPOLE.TGA"}, {342, "FLAGTOP.P24"}, {343, "FLAGLEFT.P24"},
+      {345, "FLAGRGHT.P24"}, {207, "WINDPAN.TGA"}, {209, "WIND0001.QGB"},
+      {246, "GOLFBALL.TGA"}, {244, "VIDEDGE.P24"}, {290, "QCBEDGE.TGA"}};
+  for (const auto& [wid, name] : installed) {
+    BITMAP_INFO* picture = nullptr;
+    ASSERT_EQ(WinGetBitmapInfo(Handle(wid), &picture), 0) << wid;
+    EXPECT_STREQ(picture->name, name) << wid;
+  }
+  u16 fill = 0, frame = 0;
+  ScrPaletteTo565(52, &fill);
+  ScrPaletteTo565(0, &frame);
+  for (u16 wid : {224, 201, 269, 284, 285, 277, 338, 215, 212, 350, 326, 327,
+                  214, 216, 328, 333, 335, 337, 329, 330, 331, 332, 250}) {
+    SCOPED_TRACE("window " + std::to_string(wid));
+    BITMAP_INFO* picture = nullptr;
+    ASSERT_EQ(WinGetBitmapInfo(Handle(wid), &picture), 0);
+    EXPECT_STREQ(picture->name, "");
+    const WINDOW_RECORD r = Record(wid);
+    ASSERT_EQ(picture->width, r.width);
+    ASSERT_EQ(picture->height, r.height);
+    ASSERT_GE(r.width, 3);
+    ASSERT_GE(r.height, 3);
+    void* p = nullptr;
+    ASSERT_EQ(MemGetPointerFromID(picture->pixels, &p), 0);
+    ASSERT_GE(MemGetSizeofMemoryBlock(picture->pixels), 2u * r.width * r.height);
+    const u16* pixels = static_cast<const u16*>(p);
+    EXPECT_EQ(pixels[0], frame);
+    EXPECT_EQ(pixels[r.width * r.height - 1], frame);
+    EXPECT_EQ(pixels[r.width + 1], fill);
+  }
+}
+
+TEST_F(GameScreenTest, TheBallMarkerIsASixBySixKeyedBall) {
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  BITMAP_INFO* ball = nullptr;
+  ASSERT_EQ(WinGetBitmapInfo(Handle(246), &ball), 0);
+  EXPECT_EQ(ball->width, 6);
+  EXPECT_EQ(ball->height, 6);
+  EXPECT_TRUE(ball->format & 0x80) << "keyed";
+  void* p = nullptr;
+  ASSERT_EQ(MemGetPointerFromID(ball->pixels, &p), 0);
+  const u16* pixels = static_cast<const u16*>(p);
+  for (int corner : {0, 5, 30, 35}) EXPECT_EQ(pixels[corner], DspColourKey) << corner;
+  // White on top, a grey underside: every ball pixel lighter above than below.
+  const auto level = [&](int x, int y) { return pixels[y * 6 + x] >> 11; };
+  for (int x = 1; x < 5; ++x) {
+    EXPECT_NE(pixels[x], DspColourKey);
+    EXPECT_GE(level(x, 0), 29) << "white at the top";
+    EXPECT_LT(level(x, 5), level(x, 0)) << "grey below";
+  }
+}
+
+TEST_F(GameScreenTest, ViewTwoShowsTheVideoWindowInsetByFour) {
+  CamSetViewport(640, 480, 0, 0, PNL_VIDEO_VIEW);
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  const WINDOW_RECORD video = Record(PNL_WID_VIDEO);
+  ASSERT_GT(video.width, 8);
+  const VIEWPORT* v = CamGetViewport(PNL_VIDEO_VIEW);
+  EXPECT_EQ(v->left, 364);
+  EXPECT_EQ(v->top, 28);
+  EXPECT_EQ(v->right, 360 + video.width - 4 - 1);
+  EXPECT_EQ(v->bottom, 24 + video.height - 4 - 1);
+}
+
+TEST_F(GameScreenTest, TheRecordSymbolIsMadeHiddenOnlyForAMatchWithARecordedPlayer) {
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded" : "humans only");
+    PlrClearAllSlots(1);
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
+    u16 index = PLR_FIRST_FREE;
+    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    ASSERT_EQ(WinIsWindowIDInUse(321), recorded ? 1 : 0);
+    if (recorded) {
+      EXPECT_EQ(Record(321).class_id, 231);
+      EXPECT_EQ(WinGetStyle(Handle(321)), WSTYLE_HIDDEN);
+      EXPECT_EQ(Record(321).x, 2);
+    }
+    u16 screen = Handle(200);
+    WinDestroyWindow(&screen);
+  }
+}
+
+TEST_F(GameScreenTest, TheStanceSlidersHoldTheirStepValues) {
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  const struct {
+    u16 wid, steps, position;
+    std::vector<i32> values;
+  } sliders[] = {{352, 9, 5, {-16, -12, -8, -4, 0, 4, 8, 12, 16}}, {336, 6, 3, {0, 1, 2, 3, 4, 5}}};
+  for (const auto& s : sliders) {
+    SCOPED_TRACE(s.wid);
+    u16 steps = 0;
+    MEMHANDLE table = 0;
+    ASSERT_EQ(WinGetSliderSteps(Handle(s.wid), &steps, &table), 0);
+    ASSERT_EQ(steps, s.steps);
+    EXPECT_EQ(static_cast<i32>(WinGetSliderValue(Handle(s.wid))), s.values[s.position]);
+    for (u16 n = 0; n < steps; ++n) {
+      WinSetSliderValue(Handle(s.wid), static_cast<u32>(s.values[n]));
+      EXPECT_EQ(static_cast<i32>(WinGetSliderValue(Handle(s.wid))), s.values[n]);
+    }
+  }
+}
+
+// The screen over hole 1's tee photo of the installation, as the hole start shows it.
+class GameScreenPhotoTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    PreInit();
+    TerBuildSplineTable();
+    static const CRS_HOOKS hooks = {nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    [](u16* out) -> u16 {
+                                      *out = 1;
+                                      return 0;
+                                    },
+                                    nullptr};
+    CrsSetHooks(&hooks);
+    PthSetPath(PTH_CD, "D:\\VERDANT\\");
+    CrsSetCurrentCourse(1);
+    CrsSetCurrentHole(1);
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    BITMAP_INFO photo{};
+    ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
+    ASSERT_NE(photo.pixels, 0u);
+    screen_ = Handle(PNL_WID_GAMESCREEN);
+    ASSERT_EQ(WinSetBitmapInfo(screen_, &photo), 0);
+    photo_ = photo.pixels;
+  }
+  void TearDown() override {
+    GamShutdown();
+    PreShutdown();
+    GameScreenTest::TearDown();
+  }
+  u16 screen_ = 0;
+  MEMHANDLE photo_ = 0;
+};
+
+TEST_F(GameScreenPhotoTest, DestroyingTheTopWindowFreesItsPhotoOnceWithTheCacheAndDepthBuffers) {
+  bool cached = false;
+  for (u16 i = 0; i < PhoGetSlotCount(); ++i) cached = cached || PhoGetSlot(i)->image == photo_;
+  ASSERT_TRUE(cached) << "the window shows the cache's picture";
+  ASSERT_GT(MemCountBlocks(MID_ZB1) + MemCountBlocks(MID_ZB2), 0);
+  WinDestroyWindow(&screen_);  // a second free of the photo would be fatal
+  EXPECT_FALSE(WinIsWindowIDInUse(PNL_WID_GAMESCREEN));
+  for (u16 i = 0; i < PhoGetSlotCount(); ++i) {
+    EXPECT_EQ(PhoGetSlot(i)->image, 0u) << i;
+    EXPECT_EQ(PhoGetSlot(i)->depth, 0u) << i;
+  }
+  EXPECT_EQ(MemCountBlocks(MID_ZB1), 0);
+  EXPECT_EQ(MemCountBlocks(MID_ZB2), 0);
+  EXPECT_EQ(MemCountBlocks(MID_RDJPEG), 0);
+}
+
+// A frame to look at: the screen shown over the photo with its flag and panels.
+TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
+  WinSendMessage(screen_, MSG_SHOW, 0, 0);
+  FlgPlace();
+  FlgShowIfVisible();
+  for (u16 wid : {204, 338}) WinSendMessageByID(wid, MSG_COMMAND, CMD_REFRESH, 0);
+  WinRedrawAll();
+  ScrUpdate();
+  ASSERT_TRUE(PltDumpFrame("game_screen.png"));  // in the test's working folder
+  // The photo shows where no panel lies, and the panels where they are.
+  const u16* frame = PltPresentedFrame();
+  void* p = nullptr;
+  ASSERT_EQ(MemGetPointerFromID(photo_, &p), 0);
+  const u16* photo = static_cast<const u16*>(p);
+  EXPECT_EQ(frame[300 * 640 + 100], photo[300 * 640 + 100]);
+  u16 panel = 0;
+  ScrPaletteTo565(52, &panel);
+  EXPECT_EQ(frame[20 * 640 + 200], panel) << "the name panel's stand-in";
 }
 }  // namespace
