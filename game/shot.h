@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "game/windows.h"  // the video window's commands
 
 enum : u16 {
   GAM_VIEW_REVERSE = 1,   // a second photo looking back from the landing area
@@ -22,7 +23,6 @@ enum : u16 {
   GAM_GOLFER_CLIP_FRAME = 32,
   GAM_RECORDING_FLAG_TIME = 37,
   GAM_VIDEO_FRAME = 23,
-  GAM_VIDEO_START = 25,
   // Ground codes of a rest that is out of play.
   GAM_LIE_NOT_SHOWN = 22,  // no photo shows the ball
   GAM_LIE_BLOCKED = 17,    // the next swing from there is blocked
