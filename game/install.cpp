@@ -15,6 +15,7 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "screens/pending.h"
@@ -78,7 +79,7 @@ void GamInstallHooks() {
   static const TER_PLACEMENT_HOOKS placement = {PlrIsLeftHanded, CmtSetVariable};
   TerSetPlacementHooks(&placement);
   static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
-                                   LesIsLessonActive, nullptr,         nullptr};
+                                   LesIsLessonActive, nullptr,         GamPictureWindowProc};
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
@@ -115,4 +116,5 @@ void GamInstallHooks() {
   PhySetImpactHooks(&impact);
   static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
   CldSetHooks(&clouds);
+  GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
 }

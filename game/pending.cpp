@@ -3,12 +3,17 @@
 #include "game/pending.h"
 
 #include "core/bytes.h"
+#include "core/error.h"
 #include "core/memory.h"
+#include "course/course.h"
 #include "course/flag.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/roundflow.h"
+#include "gfx/font.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
@@ -26,23 +31,19 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {28, WinBitmapProc},      {33, WinTextProc},        {34, WinTextProc},
-    {35, WinTextProc},        {36, WinTextProc},        {37, WinTextProc},
-    {38, WinTextProc},        {39, WinTextProc},        {44, WinXButtonProc},
-    {46, WinXButtonProc},     {47, WinXButtonProc},     {48, WinXButtonProc},
-    {49, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
-    {56, WinXButtonProc},     {58, WinBitmapProc},      {62, WinSliderBarProc},
+    {33, WinTextProc},        {34, WinTextProc},        {35, WinTextProc},
+    {36, WinTextProc},        {37, WinTextProc},        {38, WinTextProc},
+    {39, WinTextProc},        {58, WinBitmapProc},      {62, WinSliderBarProc},
     {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
-    {89, WinXButtonProc},     {142, WinSliderBarProc},  {143, WinSliderBarProc},
-    {145, WinNavButtonProc},  {152, WinNavButtonProc},  {158, WinNavButtonProc},
-    {165, WinSliderBarProc},  {166, WinSliderBarProc},  {169, WinButtonProc},
-    {172, WinButtonProc},     {173, WinNavButtonProc},  {174, WinButtonProc},
-    {180, WinButtonProc},     {184, WinSliderBarProc},  {185, WinSliderBarProc},
-    {202, WinButtonProc},     {203, WinButtonProc},     {205, WinButtonProc},
-    {219, WinBitmapProc},     {220, WinTextEntryProc},  {224, WinTextProc},
-    {225, WinTextProc},       {228, WinBitmapProc},     {230, WinBitmapProc},
-    {231, WinBitmapProc},
+    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {145, WinNavButtonProc},
+    {152, WinNavButtonProc},  {158, WinNavButtonProc},  {165, WinSliderBarProc},
+    {166, WinSliderBarProc},  {169, WinButtonProc},     {172, WinButtonProc},
+    {173, WinNavButtonProc},  {174, WinButtonProc},     {180, WinButtonProc},
+    {184, WinSliderBarProc},  {185, WinSliderBarProc},  {202, WinButtonProc},
+    {203, WinButtonProc},     {205, WinButtonProc},     {219, WinBitmapProc},
+    {220, WinTextEntryProc},  {224, WinTextProc},       {225, WinTextProc},
+    {228, WinBitmapProc},     {230, WinBitmapProc},     {231, WinBitmapProc},
 };
 
 void CmtPendingClearLog() {
@@ -73,14 +74,11 @@ void PlrUpdateStanceAndAim(u16 club, u16* swing) {
   (void)club;
   *swing = PlrGetStanceSwing();
 }
-void GamLoadSwingPreview(u16 swing) { (void)swing; }
-void GamRefreshPlayControls() {}
 
 void GamPendingReset() {
   cmt_startup_result = 0;
   CmtPendingClearLog();
 }
-void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
 void GamStopMusic(u16 fade_speed) { (void)fade_speed; }
 void GamFadeOutMusic(u16 fade_speed) { (void)fade_speed; }
@@ -119,9 +117,54 @@ void CmtOnMulligan(MEMHANDLE record) {
 const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 
 // ---- region: shot ----
+namespace {
+CMT_SPEECH_LOG cmt_speech;
+}  // namespace
+i32 CmtSpeakPending(u32 longest_ms) {
+  if (cmt_speech.pending_calls < 64) cmt_speech.pending_ms[cmt_speech.pending_calls] = longest_ms;
+  ++cmt_speech.pending_calls;
+  return 2000;
+}
+u32 CmtSpeakSection(u16 section, u32 longest_ms) {
+  if (cmt_speech.section_calls < 8) {
+    cmt_speech.sections[cmt_speech.section_calls] = section;
+    cmt_speech.section_ms[cmt_speech.section_calls] = longest_ms;
+  }
+  ++cmt_speech.section_calls;
+  return 0;
+}
+const CMT_SPEECH_LOG* CmtSpeechLog() { return &cmt_speech; }
+void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
 // ---- end of region: shot ----
 
 // ---- region: play window ----
+namespace {
+SVR_SHOT_ENTRY_READER svr_entry_reader = nullptr;
+u16 svr_drop_back_steps = 0;
+}  // namespace
+
+void CmtPreShotComment(u32 longest_ms) { (void)longest_ms; }
+void CmtSayOrQueue(u16 section) { (void)section; }
+void GamStartAmbient() {}
+void DrpHidePanel() {}
+void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader) { svr_entry_reader = reader; }
+u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind) {
+  u16 steps = 0;
+  *kind = 0;
+  const u16 status = svr_entry_reader ? svr_entry_reader(slot, hole, entry, kind, &steps) : 0;
+  if (status == 0 && *kind == 5) svr_drop_back_steps = steps;
+  return status;
+}
+u16 SvrGetDropBackSteps() { return svr_drop_back_steps; }
+void SvrPendingResetShotEntries() {
+  svr_entry_reader = nullptr;
+  svr_drop_back_steps = 0;
+}
+u16 HofShowReplayResult(i32 rest[3], u16 rest_lie) {
+  (void)rest;
+  (void)rest_lie;
+  return 0;
+}
 // ---- end of region: play window ----
 
 // ---- region: clubs ----
@@ -147,13 +190,132 @@ u16 PlrClubCategory(u16 club) {
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----
+namespace {
+enum : u16 {
+  SCC_BUTTON_TEXT = 186,
+  SCC_BUTTON_FLAGS = 0x1210,
+  SCC_BUTTON_FONT = 6,
+  LDB_MUSIC_FADE = 3,
+  LDB_MENU_MUSIC = 0,
+};
+const i16 SCC_BUTTON_X = 524, SCC_BUTTON_Y = 456;
+const u8 SCC_BUTTON_COLOUR = 32, SCC_BUTTON_BACKGROUND = 47;
+const SCC_ROUND_FLOW scc_real_flow = {GamContinueAfterHoleOut, GamEndRound, GamQuitRound};
+SCC_ROUND_FLOW scc_flow = scc_real_flow;
+
+void SccDestroyScreen(u16 wid) {
+  if (!WinIsWindowIDInUse(wid)) return;
+  u16 screen = WinGetWinHandleFromWindowID(wid);
+  WinDestroyWindow(&screen);
+}
+
+// A full-screen top window on the root (a window left of an earlier build replaced) with its
+// leaving button: a text of the button's class at the foot of the screen.
+u16 SccBuildScreen(u16 wid, u16 class_id, u16 button_wid, u16 button_class) {
+  SccDestroyScreen(wid);
+  u16 screen = 0, button = 0;
+  if (u16 status =
+          WinCreateWindow(&screen, wid, class_id, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 1))
+    return status;
+  if (u16 status = WinCreateWindow(&button, button_wid, button_class, WSTYLE_ENABLED, SCC_BUTTON_X,
+                                   SCC_BUTTON_Y, 0, 0, screen, 0))
+    return status;
+  FntSelectFont(SCC_BUTTON_FONT);
+  if (u16 status = WinSetText(button, SCC_BUTTON_TEXT, SCC_BUTTON_FLAGS)) return status;
+  WinSetTextColours(button, SCC_BUTTON_COLOUR, SCC_BUTTON_BACKGROUND);
+  FntSelectFont(0);
+  return 0;
+}
+
+// Destroys a screen when it still exists and forgets the window under the pointer.
+void SccCloseScreen(u16 wid) {
+  SccDestroyScreen(wid);
+  WinResetPreviousPointerWindow();
+  WinSetPointerWindow(0);
+}
+}  // namespace
+
+u16 SccBuildScorecard() {
+  return SccBuildScreen(SCC_WID_SCORECARD, 192, SCC_WID_CONTINUE, SCC_CLS_CONTINUE);
+}
+u16 SccToggleNine() { return 0; }
+void SccShowMatchResult() {}
+u16 SccAskSaveRound() { return 0; }
+
+i16 SccContinueButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
+  if (scc_flow.continue_after_hole_out() == 0) scc_flow.end_round();
+  SccCloseScreen(SCC_WID_SCORECARD);
+  return 0;
+}
+
+u16 LdbBuildLeaderboard() {
+  return SccBuildScreen(LDB_WID_LEADERBOARD, 193, LDB_WID_DONE, LDB_CLS_DONE);
+}
+
+i16 LdbDoneButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
+  GamStopMusic(LDB_MUSIC_FADE);
+  GamStartMusic(LDB_MENU_MUSIC);
+  scc_flow.quit_round();
+  SccCloseScreen(LDB_WID_LEADERBOARD);
+  return 0;
+}
+
+void SccSetRoundFlow(const SCC_ROUND_FLOW* flow) { scc_flow = flow ? *flow : scc_real_flow; }
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----
+namespace {
+u16 (*shr_loader)(u16 feedback, u16 index) = nullptr;
+u16 plr_match_decided = 0;
+GAM_FLOW_PENDING_LOG flow_log;
+}  // namespace
+
+u16 ShrLoadSavedShot(u16 feedback, u16 index) {
+  return shr_loader ? shr_loader(feedback, index) : u16{EC_SHOT_RELOAD};
+}
+void ShrPendingSetLoader(u16 (*loader)(u16 feedback, u16 index)) { shr_loader = loader; }
+
+void PlrRecordHoleResult() {
+  PLAYER_SLOT* s = PlrCurrentSlot();
+  const u16 hole = CrsGetCurrentHole();
+  if (hole >= 1 && hole <= 18) s->strokes[hole - 1] = static_cast<i8>(s->shot);
+}
+u16 PlrMatchIsDecided() { return plr_match_decided; }
+void PlrPendingSetMatchDecided(u16 decided) { plr_match_decided = decided; }
+
+void PlrRecordAllRoundStats() { ++flow_log.round_stats; }
+void HcpStartRoundUpdates() { ++flow_log.handicap_updates; }
+void CmtRoundStart() { ++flow_log.round_starts; }
+void CmtHoleEndEvent(u16 event) {
+  (void)event;
+  ++flow_log.hole_end_events;
+}
+void GamStopAmbient() { ++flow_log.ambient_stops; }
+
+void LesExitLesson() {}
+u16 LesBackFromLessonsMenu() { return 0; }
+u16 HofGoBack() { return 0; }
+void GamShowPlayerMenuScreen() {}
+u16 PlrFillPlayerFileList() { return 0; }
+u16 SvrLoadRecordedRound(u16 round, u16 slot) {
+  (void)round;
+  (void)slot;
+  return 0;
+}
+
+const GAM_FLOW_PENDING_LOG* GamFlowPendingLog() { return &flow_log; }
+void GamFlowPendingReset() {
+  shr_loader = nullptr;
+  plr_match_decided = 0;
+  flow_log = GAM_FLOW_PENDING_LOG{};
+}
 // ---- end of region: round flow ----

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
