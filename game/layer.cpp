@@ -6,6 +6,7 @@
 #include "game/player.h"
 #include "game/roundflow.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -14,6 +15,7 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();
   GamRoundFlowResetModule();

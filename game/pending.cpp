@@ -31,12 +31,11 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {28, WinBitmapProc},      {31, WinBitmapProc},      {33, WinTextProc},
-    {34, WinTextProc},        {35, WinTextProc},        {36, WinTextProc},
-    {37, WinTextProc},        {38, WinTextProc},        {39, WinTextProc},
-    {40, WinXButtonProc},     {44, WinXButtonProc},     {46, WinXButtonProc},
-    {47, WinXButtonProc},     {48, WinXButtonProc},     {49, WinXButtonProc},
-    {50, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
+    {28, WinBitmapProc},      {33, WinTextProc},        {34, WinTextProc},
+    {35, WinTextProc},        {36, WinTextProc},        {37, WinTextProc},
+    {38, WinTextProc},        {39, WinTextProc},        {44, WinXButtonProc},
+    {46, WinXButtonProc},     {47, WinXButtonProc},     {48, WinXButtonProc},
+    {49, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
     {56, WinXButtonProc},     {58, WinBitmapProc},      {62, WinSliderBarProc},
     {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
@@ -90,29 +89,6 @@ void GamStartMusic(u16 which) { (void)which; }
 void GamStopMusic(u16 fade_speed) { (void)fade_speed; }
 void GamFadeOutMusic(u16 fade_speed) { (void)fade_speed; }
 
-i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message == MSG_PAINT) return WinTextProc(window, message, wparam, lparam);
-  return WinDefWindowProc(window, message, wparam, lparam);
-}
-
-i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message == MSG_DESTROY) {
-    WinKillTimers(window, MSG_COMMAND);
-    return WinBitmapProc(window, message, wparam, lparam);
-  }
-  if (message != MSG_COMMAND || wparam != GAM_FLAG_TIMER_CODE)
-    return WinBitmapProc(window, message, wparam, lparam);
-  if (MnuGetCurrentScreen() != GAM_WID_GAMESCREEN) return 0;
-  if (!GamIsAimDragging() && FlgWaveValue()) {
-    FlgScaleFrame();
-    WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
-    WinSendMessage(window, MSG_PAINT, 0, 0);
-  }
-  WinKillTimers(window, MSG_COMMAND);
-  WinSetTimer(u32{FlgWaveSpeed()} * 25, window, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0);
-  return 0;
-}
-
 u16 CmtStartup(u32 free_memory, const char* language) {
   (void)free_memory;
   (void)language;
@@ -153,6 +129,25 @@ const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 // ---- end of region: play window ----
 
 // ---- region: clubs ----
+u16 PlrNthClubInBag(u16 n) {
+  const u32 bag = PlrCurrentSlot()->profile.bag;
+  if (!(bag & ((1u << CLB_ALL) - 1))) return 0;
+  for (u16 club = 0, seen = 0; club < CLB_ALL; ++club)
+    if (bag >> club & 1 && ++seen == n) return club;
+  return CLB_ALL;
+}
+u16 PlrClubIndexInBag() {
+  const PLAYER_SLOT* s = PlrCurrentSlot();
+  if (s->club >= CLB_ALL || !(s->profile.bag >> s->club & 1)) return 0;
+  u16 before = 0;
+  for (u16 club = 0; club < s->club; ++club) before += s->profile.bag >> club & 1;
+  return before;
+}
+u16 PlrClubCategory(u16 club) {
+  if (club == CLB_PUTT) return 3;
+  if (club == CLB_SW) return 2;
+  return club >= CLB_1I ? 1 : 0;
+}
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----

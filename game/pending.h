@@ -27,14 +27,6 @@ void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);
 
-// The game's small label (class CLS_LABEL, 30): paints through the text window's procedure;
-// everything else (the panels' command handling does not exist yet) goes to the default procedure.
-i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
-// The flag top window (class 81): its own timer (MSG_COMMAND code 3) waves the flag every
-// FlgWaveSpeed x 25 ms while the game screen is shown and no aim drag is in progress; other
-// messages go to the bitmap window's procedure.
-enum : u16 { GAM_FLAG_TIMER_CODE = 3 };
-i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // What the plan view asks of the game flow beyond its state: the stance and aim for a club (the
 // stance's swing until the stance choice exists); the swing preview and the refresh of the play
 // controls (nothing to do yet).
@@ -71,6 +63,14 @@ const CMT_PENDING_LOG* CmtPendingLog();
 // ---- end of region: play window ----
 
 // ---- region: clubs ----
+// The bag of the current player: the club number of its n-th club (n from 1) in club order, 0
+// for an empty bag and CLB_ALL when n is 0 or beyond its clubs; the number of its clubs before
+// the current club (0 when that is not in the bag).
+u16 PlrNthClubInBag(u16 n);
+u16 PlrClubIndexInBag();
+// A club's category: 0 the woods, 1 the irons and the pitching wedge, 2 the sand wedge, 3 the
+// putter.
+u16 PlrClubCategory(u16 club);
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
