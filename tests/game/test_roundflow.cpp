@@ -416,11 +416,15 @@ TEST_F(SavedShotReplayTest, ARefusedRecordPostsNoClickAndLeavesTheSetupAsItWas) 
 // from before, also one that a lesson left with the replay type in it, and never through the
 // checks that would refuse that.
 TEST_F(SavedShotReplayTest, TheSetupFromBeforeTheReplayComesBackAtItsEnd) {
-  // The set-up's match type before, and the header's flags (the replay player's sex and hand).
+  // The set-up's match type before, the header's flags (the replay player's sex and hand), and
+  // the end: the after-shot bar's continue, or the hall of fame's own way back.
   const struct {
     u16 before_type;
     u8 flags;
-  } cases[] = {{2, SHR_FLAG_MALE | SHR_FLAG_LEFT_HANDED}, {GOP_MATCH_TYPE_REPLAY, 0}};
+    bool by_continue;
+  } cases[] = {{2, SHR_FLAG_MALE | SHR_FLAG_LEFT_HANDED, true},
+               {GOP_MATCH_TYPE_REPLAY, 0, true},
+               {GOP_MATCH_TYPE_REPLAY, SHR_FLAG_MALE, false}};
   for (const auto& c : cases) {
     const u16 before_type = c.before_type;
     SCOPED_TRACE(before_type);
@@ -447,7 +451,15 @@ TEST_F(SavedShotReplayTest, TheSetupFromBeforeTheReplayComesBackAtItsEnd) {
     EXPECT_EQ(GopGetOption(GOP_WIND_SPEED), 12);
     EXPECT_EQ(GopGetOption(GOP_WEATHER_DRYNESS), 66);
     EXPECT_EQ(hole_starts, 1u);
-    GamEndSavedShotReplay();
+    if (c.by_continue) {
+      u16 button = 0;
+      ASSERT_EQ(WinCreateWindow(&button, 262, 51, WSTYLE_ENABLED, 0, 0, 20, 20, WIN_ROOT, 0), 0);
+      WinSendMessage(button, MSG_CLICK, 0, 0);
+      EXPECT_EQ(GamIsSavedShotReplay(), 0);
+      WinDestroyWindow(&button);
+    } else {
+      GamEndSavedShotReplay();
+    }
     EXPECT_EQ(Setup(), before);
     EXPECT_EQ(GopGetOption(GOP_MATCH_TYPE), before_type);
     hole_starts = 0;
