@@ -4,6 +4,7 @@
 #include "game/pending.h"
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
+#include "screens/pending.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
 
@@ -34,7 +35,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {40, 4, nullptr, GAM_PENDING},   // GamQuitButtonProc
     {41, 4, nullptr, GAM_PENDING},   // GamConfirmQuitButtonProc
     {187, 4, nullptr, GAM_SCREENS},  // MnuMainMenuScreenProc
-    {194, 4, nullptr, GAM_SCREENS},  // PnlGameScreenProc
+    {194, 4, PnlGameScreenProc, GAM_BUILT},
     {186, 4, nullptr, GAM_SCREENS},  // MnuCourseSelectScreenProc
     {188, 4, nullptr, GAM_SCREENS},  // MnuPlayerMenuScreenProc
     {189, 4, nullptr, GAM_SCREENS},  // MnuPlayerCreateScreenProc

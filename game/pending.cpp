@@ -29,10 +29,10 @@ const GAM_PENDING_CLASS gam_pending_classes[] = {
     {28, WinBitmapProc},      {31, WinBitmapProc},      {33, WinTextProc},
     {34, WinTextProc},        {35, WinTextProc},        {36, WinTextProc},
     {37, WinTextProc},        {38, WinTextProc},        {39, WinTextProc},
-    {40, WinXButtonProc},     {44, WinXButtonProc},     {46, WinXButtonProc},
-    {47, WinXButtonProc},     {48, WinXButtonProc},     {49, WinXButtonProc},
-    {50, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
-    {56, WinXButtonProc},     {58, WinBitmapProc},      {62, WinSliderBarProc},
+    {40, WinXButtonProc},     {44, WinXButtonProc},     {46, WinLabelToggleProc},
+    {47, WinLabelToggleProc}, {48, WinLabelToggleProc}, {49, WinLabelToggleProc},
+    {50, WinXButtonProc},     {51, WinXButtonProc},     {55, WinLabelToggleProc},
+    {56, WinLabelToggleProc}, {58, WinBitmapProc},      {62, WinSliderBarProc},
     {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
     {89, WinXButtonProc},     {142, WinSliderBarProc},  {143, WinSliderBarProc},
@@ -43,7 +43,7 @@ const GAM_PENDING_CLASS gam_pending_classes[] = {
     {202, WinButtonProc},     {203, WinButtonProc},     {205, WinButtonProc},
     {219, WinBitmapProc},     {220, WinTextEntryProc},  {224, WinTextProc},
     {225, WinTextProc},       {228, WinBitmapProc},     {230, WinBitmapProc},
-    {231, WinBitmapProc},
+    {231, WinBitmapProc},     {86, WinRadioButtonProc},
 };
 
 void CmtPendingClearLog() {
@@ -170,6 +170,7 @@ void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----

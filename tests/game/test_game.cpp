@@ -145,6 +145,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {30, GamLabelWindowProc}, {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
     {68, WinSwatchProc},      {29, QcbWindowProc},          {200, QcbReplayButtonProc},
     {171, ShdWindowProc},     {53, WndIndicatorProc},       {82, GamViewWindowProc},
+    {194, PnlGameScreenProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
