@@ -324,7 +324,9 @@ TEST_P(PerformSwingTest, TheViewChoice) {
     const i32 start[3] = {0, 0, 0};
     EXPECT_EQ(GamChooseShotViews(&lie, start, s.rest), c.mask);
     EXPECT_EQ(GamGetShotViewMask(), c.mask);
-    if (c.mask == A) EXPECT_EQ(GamGetShotHint(), c.hint);
+    if (c.mask == A) {
+      EXPECT_EQ(GamGetShotHint(), c.hint);
+    }
   }
 }
 
@@ -372,7 +374,9 @@ TEST_P(PerformSwingTest, TheGolferStates) {
     EXPECT_EQ(frame, c.takes_frame ? 41 : 7);
     const std::vector<EVENT> paints = Sent(GAM_WID_SHOT_GOLFER, MSG_PAINT);
     ASSERT_EQ(paints.size(), c.paints ? 1u : 0u);
-    if (c.paints) EXPECT_EQ(paints[0].lparam, frame);
+    if (c.paints) {
+      EXPECT_EQ(paints[0].lparam, frame);
+    }
     EXPECT_EQ(PhyGetBallState()->in_play, c.state == 4 ? 1 : 0);
   }
 }

@@ -263,7 +263,9 @@ TEST_P(ShotViewTest, TheSceneryHidesWhatStandsBehindIt) {
   for (i32 row = 0; row < r.ball_height; ++row)
     for (i32 column = 0; column < 6; ++column) {
       const i32 i = (r.ball_y + row) * 640 + r.ball_x + column;
-      if (column < 3) EXPECT_EQ(Back()[i], before[i]) << row << "," << column;
+      if (column < 3) {
+        EXPECT_EQ(Back()[i], before[i]) << row << "," << column;
+      }
       drawn = drawn || Back()[i] != before[i];
     }
   EXPECT_TRUE(drawn) << "the columns in front show the ball";
