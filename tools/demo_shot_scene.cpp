@@ -11,10 +11,13 @@
 #include "course/flag.h"
 #include "course/ground.h"
 #include "game/game.h"
+#include "game/player.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "screens/pending.h"
+#include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
@@ -46,7 +49,7 @@ bool DemoStartShotScene(const std::string& installation, std::string* error) {
                                   nullptr,
                                   nullptr,
                                   [](u16* out) -> u16 {
-                                    *out = 1;
+                                    *out = PlrGetPhotoNumber() ? PlrGetPhotoNumber() : 1;
                                     return 0;
                                   },
                                   nullptr};
@@ -62,9 +65,26 @@ bool DemoStartShotScene(const std::string& installation, std::string* error) {
   }
   demo_scene_photo = photo.pixels;
   WinSendMessageByID(GAM_WID_GAMESCREEN, MSG_SHOW, 0, 0);
+  DemoRedrawShotScene();
+  return true;
+}
+
+bool DemoShowPlayerPhoto() {
+  BITMAP_INFO photo{};
+  if (CrsReloadStartPhoto(&photo) != 0 || !photo.pixels ||
+      WinSetBitmapInfo(WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN), &photo) != 0)
+    return false;
+  demo_scene_photo = photo.pixels;
+  AnmSetBackgroundImage(photo.pixels);
+  DemoRedrawShotScene();
+  return true;
+}
+
+void DemoRedrawShotScene() {
   FlgPlace();
   FlgShowIfVisible();
-  return true;
+  WinRedrawAll();
+  ScrUpdate();
 }
 
 MEMHANDLE DemoShotScenePhoto() { return demo_scene_photo; }
