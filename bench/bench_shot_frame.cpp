@@ -11,7 +11,6 @@
 
 #include "course/overlay.h"
 #include "game/shotview.h"
-#include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "screens/pending.h"
 #include "swing/shot.h"
@@ -56,8 +55,6 @@ void BenchShotFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  // No golfer stands on the tee: its window is hidden, so that nothing masks the ball for it.
-  WinSendMessageByID(GAM_WID_SHOT_GOLFER, MSG_HIDE, 0, 0);
   OvlSetHooks(&kCounted);
   DemoLaunchSceneDrive();
   GamShotViewFrame(1);

@@ -4,8 +4,10 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/roundflow.h"
 #include "game/shot.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -17,6 +19,11 @@ void GameResetLayer() {
   GamShotResetModule();
   CmtSpeechReset();
   LesShotHooksReset();
+  GamWindowsResetModule();
   GamPendingReset();
+  GamFlowPendingReset();
+  GamRoundFlowResetModule();
   MnuPendingReset();
+  MnuPendingResetBoxes();
+  SccSetRoundFlow(nullptr);
 }
