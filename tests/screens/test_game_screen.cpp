@@ -17,6 +17,7 @@
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/photo.h"
+#include "course/photo_fixture.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/game.h"
@@ -137,9 +138,7 @@ class GameScreenTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
     ASSERT_EQ(DspInit(1, 0), 1u);
     ASSERT_EQ(MemInit(17301504, 33554432), 0);
@@ -458,26 +457,9 @@ class GameScreenPhotoTest : public GameScreenTest {
     GameScreenTest::SetUp();
     PreInit();
     TerBuildSplineTable();
-    static const CRS_HOOKS hooks = {nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    [](u16* out) -> u16 {
-                                      *out = 1;
-                                      return 0;
-                                    },
-                                    nullptr};
-    CrsSetHooks(&hooks);
-    PthSetPath(PTH_CD, "D:\\VERDANT\\");
-    CrsSetCurrentCourse(1);
-    CrsSetCurrentHole(1);
     ASSERT_EQ(PnlBuildGameScreen(), 0);
     BITMAP_INFO photo{};
-    ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
-    ASSERT_NE(photo.pixels, 0u);
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &photo));
     screen_ = Handle(PNL_WID_GAMESCREEN);
     ASSERT_EQ(WinSetBitmapInfo(screen_, &photo), 0);
     photo_ = photo.pixels;
