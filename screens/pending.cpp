@@ -124,20 +124,20 @@ const u32 PNL_SHOWN = 0, PNL_HIDDEN = WSTYLE_HIDDEN, PNL_ENABLED = WSTYLE_ENABLE
           PNL_HIDDEN_ENABLED = WSTYLE_HIDDEN | WSTYLE_ENABLED;
 
 struct PNL_ROW {
-  u16 wid;  // 0: the next free one
-  u16 class_id;
-  u32 style;
-  i16 x, y;
-  u16 width, height;  // 0 x 0: the size of the picture or text
-  u16 parent;         // its wid; 0: the builder's parent
-  u16 child_slots;
-  PNL_CONTENT content;
-  const char* file;  // the picture, or the literal text
-  u16 keyed;
-  u16 stand_in_width, stand_in_height;
-  u16 font, text, flags;
-  u16 colours;  // text colour in the high byte, background in the low
-  i16 (*call)(u16 parent);
+  u16 wid = 0;  // 0: the next free one
+  u16 class_id = 0;
+  u32 style = PNL_SHOWN;
+  i16 x = 0, y = 0;
+  u16 width = 0, height = 0;  // 0 x 0: the size of the picture or text
+  u16 parent = 0;             // its wid; 0: the builder's parent
+  u16 child_slots = 0;
+  PNL_CONTENT content = PNL_PLAIN;
+  const char* file = nullptr;  // the picture, or the literal text
+  u16 keyed = 0;
+  u16 stand_in_width = 0, stand_in_height = 0;
+  u16 font = PNL_KEEP_FONT, text = 0, flags = 0;
+  u16 colours = PNL_KEEP_COLOURS;  // text colour in the high byte, background in the low
+  i16 (*call)(u16 parent) = nullptr;
 };
 
 constexpr u16 PnlColours(u8 text, u8 background) {
@@ -145,54 +145,57 @@ constexpr u16 PnlColours(u8 text, u8 background) {
 }
 constexpr PNL_ROW PnlPlain(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent,
                            u16 child_slots, u16 width = 0, u16 height = 0) {
-  return {wid,         class_id,         style,   x, y, width, height,        parent,
-          child_slots, PNL_PLAIN,        nullptr, 0, 0, 0,     PNL_KEEP_FONT, 0,
-          0,           PNL_KEEP_COLOURS, nullptr};
+  PNL_ROW row;
+  row.wid = wid;
+  row.class_id = class_id;
+  row.style = style;
+  row.x = x;
+  row.y = y;
+  row.width = width;
+  row.height = height;
+  row.parent = parent;
+  row.child_slots = child_slots;
+  return row;
 }
 // A picture, with the size of the stand-in it shows while the installation lacks it.
 constexpr PNL_ROW PnlPicture(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent,
                              u16 child_slots, const char* file, u16 keyed, u16 stand_in_width,
                              u16 stand_in_height) {
-  return {wid,
-          class_id,
-          style,
-          x,
-          y,
-          0,
-          0,
-          parent,
-          child_slots,
-          PNL_PICTURE,
-          file,
-          keyed,
-          stand_in_width,
-          stand_in_height,
-          PNL_KEEP_FONT,
-          0,
-          0,
-          PNL_KEEP_COLOURS,
-          nullptr};
+  PNL_ROW row = PnlPlain(wid, class_id, style, x, y, parent, child_slots);
+  row.content = PNL_PICTURE;
+  row.file = file;
+  row.keyed = keyed;
+  row.stand_in_width = stand_in_width;
+  row.stand_in_height = stand_in_height;
+  return row;
+}
+// A text, button caption, toggle label or radio look.
+constexpr PNL_ROW PnlControl(PNL_CONTENT content, u16 wid, u16 class_id, u32 style, i16 x, i16 y,
+                             u16 parent, u16 child_slots, u16 font, u16 text, u16 flags,
+                             u16 colours) {
+  PNL_ROW row = PnlPlain(wid, class_id, style, x, y, parent, child_slots);
+  row.content = content;
+  row.font = font;
+  row.text = text;
+  row.flags = flags;
+  row.colours = colours;
+  return row;
 }
 constexpr PNL_ROW PnlText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent, u16 font,
                           u16 text, const char* literal, u16 flags, u16 colours, u16 width = 0,
                           u16 height = 0) {
-  return {wid,     class_id, style, x, y,    width, height, parent,  0,      PNL_TEXT,
-          literal, 0,        0,     0, font, text,  flags,  colours, nullptr};
-}
-constexpr PNL_ROW PnlControl(PNL_CONTENT content, u16 wid, u16 class_id, u32 style, i16 x, i16 y,
-                             u16 parent, u16 child_slots, u16 font, u16 text, u16 flags,
-                             u16 colours) {
-  return {wid,     class_id, style, x, y,    0,    0,     parent,  child_slots, content,
-          nullptr, 0,        0,     0, font, text, flags, colours, nullptr};
+  PNL_ROW row =
+      PnlControl(PNL_TEXT, wid, class_id, style, x, y, parent, 0, font, text, flags, colours);
+  row.file = literal;
+  row.width = width;
+  row.height = height;
+  return row;
 }
 constexpr PNL_ROW PnlCall(i16 (*call)(u16 parent)) {
-  return {0,        0,       0,
-          0,        0,       0,
-          0,        0,       0,
-          PNL_CALL, nullptr, 0,
-          0,        0,       PNL_KEEP_FONT,
-          0,        0,       PNL_KEEP_COLOURS,
-          call};
+  PNL_ROW row;
+  row.content = PNL_CALL;
+  row.call = call;
+  return row;
 }
 
 // The pictures the installation holds; every other one is a stand-in until it does.
