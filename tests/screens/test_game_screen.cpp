@@ -26,6 +26,7 @@
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -173,6 +174,9 @@ TEST_F(GameScreenTest, EveryWindowOfTheTreeHasItsClassParentStyleAndPlace) {
       EXPECT_EQ(r.height, row.height);
     }
   }
+  // The chip toggle is a radio button of look 0, sized to the look's frame.
+  EXPECT_GT(Record(325).width, 0);
+  EXPECT_EQ(WinGetRadioState(Handle(325)), 0);
   // No recorded player: no record symbol, and no drop panel until the drop exists.
   EXPECT_FALSE(WinIsWindowIDInUse(321));
   EXPECT_FALSE(WinIsWindowIDInUse(1295));
