@@ -306,11 +306,12 @@ const PNL_ROW pnl_height_panel[] = {
 };
 
 const PNL_ROW pnl_stance_box[] = {
-    PnlPicture(PNL_WID_STANCEBOX, 28, PNL_HIDDEN, 460, 238, 0, 6, "STNCBOX.TGA", 0, 176, 62),
-    PnlPicture(328, 28, PNL_SHOWN, 470, 246, 216, 0, "STANCE.TGA", 1, 90, 50),
-    PnlPicture(333, 28, PNL_SHOWN, 565, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
+    PnlPicture(PNL_WID_STANCEBOX, PNL_CLS_PICTURE, PNL_HIDDEN, 460, 238, 0, 6, "STNCBOX.TGA", 0,
+               176, 62),
+    PnlPicture(328, PNL_CLS_PICTURE, PNL_SHOWN, 470, 246, 216, 0, "STANCE.TGA", 1, 90, 50),
+    PnlPicture(333, PNL_CLS_PICTURE, PNL_SHOWN, 565, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
     PnlPlain(352, 142, PNL_ENABLED, 567, 246, 216, 4, 0, 55),
-    PnlPicture(335, 28, PNL_SHOWN, 589, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
+    PnlPicture(335, PNL_CLS_PICTURE, PNL_SHOWN, 589, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
     PnlPlain(336, 143, PNL_ENABLED, 591, 246, 216, 4, 0, 55),
     PnlPicture(337, CLS_BITMAP, PNL_SHOWN, 590, 267, 216, 0, "TEES.QGB", 1, 18, 20),
     PnlPicture(329, 144, PNL_HIDDEN, 480, 263, 216, 0, "STNCOPEN.QGB", 1, 14, 14),
@@ -335,7 +336,7 @@ void PnlMakeStanceSlider(u16 wid, u16 flags, u16 steps, u16 position, i32 first,
 
 // The chip bar's label takes the next free wid.
 const PNL_ROW pnl_chip_bar[] = {
-    PnlPicture(350, 28, PNL_HIDDEN, 460, 302, 0, 5, "CHIPBAR.QGB", 0, 176, 22),
+    PnlPicture(350, PNL_CLS_PICTURE, PNL_HIDDEN, 460, 302, 0, 5, "CHIPBAR.QGB", 0, 176, 22),
     PnlText(0, CLS_TEXT, PNL_SHOWN, 483, 307, 350, 6, 250, nullptr, 0x1800, PnlColours(32, 18)),
     PnlControl(PNL_RADIO, 325, 86, PNL_ENABLED, 580, 308, 350, 0, PNL_KEEP_FONT, 0, 0,
                PNL_KEEP_COLOURS),
@@ -394,11 +395,12 @@ i16 PnlSetVideoViewport(u16) {
 
 const PNL_ROW pnl_game_screen[] = {
     PnlPlain(WID_FLAG, CLS_FLAG, PNL_HIDDEN, 320, 108, 0, 2),
-    PnlPicture(WID_POLE, 28, PNL_HIDDEN, 320, 108, WID_FLAG, 0, "FLAGPOLE.TGA", 1, 0, 0),
+    PnlPicture(WID_POLE, PNL_CLS_PICTURE, PNL_HIDDEN, 320, 108, WID_FLAG, 0, "FLAGPOLE.TGA", 1, 0,
+               0),
     PnlPicture(WID_FLAGTIMER, CLS_FLAGTIMER, PNL_HIDDEN, 320, 80, WID_FLAG, 0, "FLAGTOP.P24", 1, 0,
                0),
-    PnlPicture(WID_FLAGLEFT, 28, PNL_HIDDEN, 20, 160, 0, 0, "FLAGLEFT.P24", 1, 0, 0),
-    PnlPicture(WID_FLAGRIGHT, 28, PNL_HIDDEN, 590, 160, 0, 0, "FLAGRGHT.P24", 1, 0, 0),
+    PnlPicture(WID_FLAGLEFT, PNL_CLS_PICTURE, PNL_HIDDEN, 20, 160, 0, 0, "FLAGLEFT.P24", 1, 0, 0),
+    PnlPicture(WID_FLAGRIGHT, PNL_CLS_PICTURE, PNL_HIDDEN, 590, 160, 0, 0, "FLAGRGHT.P24", 1, 0, 0),
     PnlPlain(242, 27, PNL_SHOWN, 0, 0, 0, 1),
     PnlPicture(246, 82, PNL_HIDDEN, 0, 0, 0, 0, "GOLFBALL.TGA", 1, 0, 0),
     PnlPlain(WID_PLANVIEW, CLS_PLANVIEW, PNL_HIDDEN, 520, 100, 0, 0),
@@ -421,7 +423,7 @@ const PNL_ROW pnl_game_screen[] = {
     PnlText(210, CLS_LABEL, PNL_SHOWN, 547, 11, 207, 8, 0, " ", TXT_TIGHT, PnlColours(29, 28)),
     PnlText(211, CLS_LABEL, PNL_SHOWN, 519, 11, 207, 8, 0, " ", TXT_TIGHT, PnlColours(29, 28)),
     PnlPicture(209, CLS_BITMAP, PNL_SHOWN, 585, 11, 207, 0, "WIND0001.QGB", 1, 0, 0),
-    PnlPicture(338, 28, PNL_ENABLED, 439, 451, 0, 1, "TOGLVIEW.TGA", 1, 60, 24),
+    PnlPicture(338, PNL_CLS_PICTURE, PNL_ENABLED, 439, 451, 0, 1, "TOGLVIEW.TGA", 1, 60, 24),
     PnlCall(PnlRefreshToggleView),
     PnlText(339, CLS_LABEL, PNL_SHOWN, 475, 453, 338, 6, 0, "1", TXT_TIGHT, PnlColours(32, 33)),
     PnlCall(PnlCreateDropPanel),
@@ -542,7 +544,8 @@ i16 PnlBuildAfterShotBar(u16 parent_wid, u32 mode) {
 }
 
 i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  const WINPROC picture_proc = GamPendingClassProc(28);
+  // The picture windows' procedure, as the game registered it for their class.
+  const WINPROC picture_proc = WinGetClassProcedure(PNL_CLS_PICTURE);
   if (message != MSG_DESTROY) return picture_proc(window, message, wparam, lparam);
   MEMHANDLE photo = 0;
   WinGetBitmapPixels(window, &photo);
