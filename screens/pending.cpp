@@ -8,10 +8,12 @@
 
 #include "core/bytes.h"
 #include "core/display.h"
+#include "core/error.h"
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/soundhook.h"
 #include "course/flag.h"
 #include "course/photo.h"
 #include "course/plan.h"
@@ -20,6 +22,8 @@
 #include "course/zbuffer.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/profile.h"
+#include "game/windows.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
@@ -578,4 +582,200 @@ u16 PnlSetStandInPicture(u16 window, u16 width, u16 height) {
 // ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----
+namespace {
+u16 mnu_return_screen = 0;
+
+enum : u16 {
+  PNL_CLUBBOX_X = 467,
+  PNL_CLUBBOX_Y = 328,
+  PNL_CLUBBOX_WIDTH = 168,
+  PNL_CLUBBOX_HEIGHT = 105,
+  PNL_CLUB_BUTTON_WIDTH = 84,
+  PNL_CLUB_BUTTON_HEIGHT = 14,
+  PNL_CLUB_ROW_PITCH = 15,
+  PNL_CLUB_NAME_TEXT = 136,  // + the club number
+  PNL_CLUB_FONT = 6,
+  PNL_TEXT_FLAGS = 0x1A00,
+  PNL_OPTION_X = 14,
+  PNL_OPTION_BOTTOM_Y = 420,
+  PNL_OPTION_ROW_WIDTH = 130,
+  PNL_OPTION_ROW_HEIGHT = 25,  // rows overlap by 2 pixels
+  PNL_OPTION_ENTRY_DX = 18,
+  PNL_OPTION_ENTRY_DY = 3,
+  PNL_OPTION_ENTRY_WIDTH = 94,
+  PNL_OPTION_ENTRY_HEIGHT = 19,
+  PNL_NEXT_FREE_WID = 0,
+};
+const u8 PNL_TEXT_COLOUR = 32, PNL_LABEL_BACKGROUND = 35, PNL_SWITCH_BACKGROUND = 53;
+
+// The options box's entries by mask bit, from the lowest up; a bit without an entry makes no
+// row. PNL_NEXT_FREE_WID: the entry takes the next free window id.
+struct PNL_OPTION_ENTRY {
+  u32 bit;
+  u16 wid, class_id, text, font;
+  u8 background;
+};
+const PNL_OPTION_ENTRY pnl_option_entries[] = {
+    {0x002, 240, 30, 17, 6, PNL_LABEL_BACKGROUND},
+    {0x004, 241, 30, 187, 6, PNL_LABEL_BACKGROUND},
+    {0x008, 238, 30, 16, 6, PNL_LABEL_BACKGROUND},
+    {0x010, 795, 224, 220, 8, PNL_SWITCH_BACKGROUND},
+    {0x020, 151, 225, 248, 8, PNL_SWITCH_BACKGROUND},
+    {0x040, 347, 30, 183, 6, PNL_LABEL_BACKGROUND},
+    {0x080, 346, 30, 184, 6, PNL_LABEL_BACKGROUND},
+    {0x100, 219, 200, 269, 8, PNL_SWITCH_BACKGROUND},
+    {0x200, PNL_NEXT_FREE_WID, 135, 276, 6, PNL_LABEL_BACKGROUND},
+};
+
+// The main menu's text buttons, in creation order after the top window.
+struct MNU_MENU_BUTTON {
+  u16 wid, class_id;
+  u32 style;
+  i16 x, y;
+  u16 text;
+  u8 background;
+};
+const MNU_MENU_BUTTON mnu_menu_buttons[] = {
+    {3, 33, WSTYLE_ENABLED, 124, 156, 114, 31},
+    {4, 34, 0, 98, 216, 115, 31},
+    {5, 35, 0, 112, 176, 116, 31},
+    {6, 36, 0, 91, 253, 117, 31},
+    {7, 37, WSTYLE_ENABLED, 101, 325, 118, 47},
+    {8, 38, 0, 111, 345, 119, 47},
+    {9, 39, 0, 103, 196, 120, 31},
+};
+enum : u16 {
+  MNU_CLS_MAINMENU = 187,
+  MNU_BUTTON_WIDTH = 105,
+  MNU_BUTTON_HEIGHT = 16,
+  MNU_FONT = 6,
+  MNU_TEXT_FLAGS = 0x1900,
+  MNU_CLS_QUIT = 40,
+  MNU_QUIT_TEXT = 188,
+  MNU_QUIT_FLAGS = 0x1A18,
+};
+const i16 MNU_QUIT_X = 532, MNU_QUIT_Y = 454;
+const u8 MNU_MENU_BACKGROUND = 31;
+
+// A window of the given size with a game text in a font, and its colours.
+u16 PnlMakeText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width, u16 height, u16 parent,
+                u16 text, u16 flags, u16 font, u8 background) {
+  u16 window = 0;
+  if (u16 status = WinCreateWindow(&window, wid, class_id, style, x, y, width, height, parent, 0))
+    return status;
+  FntSelectFont(font);
+  if (u16 status = WinSetText(window, text, flags)) return status;
+  WinSetTextColours(window, PNL_TEXT_COLOUR, background);
+  return 0;
+}
+}  // namespace
+
+i16 PnlBuildClubBox(u16 parent) {
+  const u16 count = PlrCountClubsInBag(0);
+  u16 group = 0;
+  if (u16 status =
+          WinCreateWindow(&group, PNL_WID_CLUBBOX, CLS_GROUP, WSTYLE_ENABLED, PNL_CLUBBOX_X,
+                          PNL_CLUBBOX_Y, PNL_CLUBBOX_WIDTH, PNL_CLUBBOX_HEIGHT, parent, count))
+    return static_cast<i16>(status);
+  for (u16 n = 0; n < count; ++n) {
+    const i16 x = static_cast<i16>(PNL_CLUBBOX_X + PNL_CLUB_BUTTON_WIDTH * (n % 2));
+    const i16 y = static_cast<i16>(PNL_CLUBBOX_Y + PNL_CLUB_ROW_PITCH * (n / 2));
+    u16 button = 0;
+    if (u16 status = WinCreateWindow(&button, PNL_WID_FIRST_CLUB_BUTTON + n, PNL_CLS_CLUB_BUTTON,
+                                     WSTYLE_ENABLED, x, y, PNL_CLUB_BUTTON_WIDTH,
+                                     PNL_CLUB_BUTTON_HEIGHT, group, 1))
+      return static_cast<i16>(status);
+    const u16 club = PlrNthClubInBag(n + 1);
+    if (u16 status = PnlMakeText(WinAllocWindowID(), CLS_TEXT, WSTYLE_ENABLED, x,
+                                 static_cast<i16>(y - 1), PNL_CLUB_BUTTON_WIDTH,
+                                 PNL_CLUB_BUTTON_HEIGHT, button, PNL_CLUB_NAME_TEXT + club,
+                                 PNL_TEXT_FLAGS, PNL_CLUB_FONT, PNL_LABEL_BACKGROUND))
+      return static_cast<i16>(status);
+  }
+  FntSelectFont(0);
+  return 0;
+}
+
+i16 PnlClubButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  switch (message) {
+    case MSG_CLICK:
+      if (!WinTestStyle(window, WSTYLE_SELECTED)) {
+        WinSendMessage(WinGetParent(window), MSG_COMMAND, CMD_GROUP_SELECT, window);
+        GamChooseClubFromBag(1, WinGetWindowID(window));
+      }
+      return 0;
+    case MSG_DISABLE:
+    case MSG_HIDE: return 0;  // the box is hidden with the club bag, the buttons stay as they are
+    default: return WinDefWindowProc(window, message, wparam, lparam);
+  }
+}
+
+void PnlRefreshStanceBox() {}
+u16 PnlShowHandicapStrokesBox() { return 0; }
+
+i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask) {
+  u16 rows = 0;
+  for (const PNL_OPTION_ENTRY& e : pnl_option_entries) rows += (mask & e.bit) != 0;
+  if (rows != count) ErrFatalF("Option count and required option list mismatch!");
+  u16 box = 0;
+  if (u16 status = WinCreateWindow(&box, PNL_WID_OPTIONSBOX, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 0,
+                                   0, parent, count))
+    return static_cast<i16>(status);
+  i16 y = PNL_OPTION_BOTTOM_Y;
+  for (const PNL_OPTION_ENTRY& e : pnl_option_entries) {
+    if (!(mask & e.bit)) continue;
+    const u16 wid = e.wid == PNL_NEXT_FREE_WID ? WinAllocWindowID() : e.wid;
+    if (u16 status =
+            PnlMakeText(wid, e.class_id, WSTYLE_ENABLED, PNL_OPTION_X + PNL_OPTION_ENTRY_DX,
+                        static_cast<i16>(y + PNL_OPTION_ENTRY_DY), PNL_OPTION_ENTRY_WIDTH,
+                        PNL_OPTION_ENTRY_HEIGHT, box, e.text, PNL_TEXT_FLAGS, e.font, e.background))
+      return static_cast<i16>(status);
+    y = static_cast<i16>(y - (PNL_OPTION_ROW_HEIGHT - 2));
+  }
+  FntSelectFont(0);
+  // The box covers its rows, from the top of the last one.
+  const i16 top = static_cast<i16>(y + PNL_OPTION_ROW_HEIGHT - 2);
+  WinSendMessage(box, MSG_MOVE, 0, WinPackPoint(PNL_OPTION_X, top));
+  WinSetSize(box, PNL_OPTION_ROW_WIDTH,
+             static_cast<u16>(PNL_OPTION_BOTTOM_Y + PNL_OPTION_ROW_HEIGHT - top));
+  return 0;
+}
+
+i16 PnlAskQuitRound(u16 parent, u16 yes_class) {
+  (void)parent;
+  (void)yes_class;
+  return 0;
+}
+
+u16 MnuGetReturnScreen() { return mnu_return_screen; }
+void MnuSetReturnScreen(u16 screen) { mnu_return_screen = screen; }
+
+u16 MnuBuildMainMenu() {
+  SndPoll();
+  u16 menu = 0;
+  if (u16 status =
+          WinCreateWindow(&menu, MNU_WID_MAINMENU, MNU_CLS_MAINMENU, WSTYLE_ENABLED, 0, 0, 640, 480,
+                          WIN_ROOT, 1 + sizeof mnu_menu_buttons / sizeof mnu_menu_buttons[0]))
+    return status;
+  for (const MNU_MENU_BUTTON& b : mnu_menu_buttons)
+    if (u16 status =
+            PnlMakeText(b.wid, b.class_id, b.style, b.x, b.y, MNU_BUTTON_WIDTH, MNU_BUTTON_HEIGHT,
+                        menu, b.text, MNU_TEXT_FLAGS, MNU_FONT, b.background))
+      return status;
+  SndPoll();
+  u16 quit = 0;
+  if (u16 status = WinCreateWindow(&quit, MNU_WID_QUIT, MNU_CLS_QUIT, WSTYLE_ENABLED, MNU_QUIT_X,
+                                   MNU_QUIT_Y, 0, 0, menu, 0))
+    return status;
+  FntSelectFont(MNU_FONT);
+  if (u16 status = WinSetXButtonText(quit, MNU_QUIT_TEXT, MNU_QUIT_FLAGS)) return status;
+  WinSendMessage(quit, MSG_COMMAND, CMD_REFRESH, 1);
+  WinSetTextColours(quit, PNL_TEXT_COLOUR, MNU_MENU_BACKGROUND);
+  FntSelectFont(0);
+  return 0;
+}
+
+i16 PnlBuildSwingTestView() { return 0; }
+
+void MnuPendingResetBoxes() { mnu_return_screen = 0; }
 // ---- end of region: boxes and menus ----

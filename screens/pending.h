@@ -92,4 +92,38 @@ u16 PnlSetStandInPicture(u16 window, u16 width, u16 height);
 // ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----
+// The in-game boxes, the main menu and the swing test while they are pending: plain windows
+// with their ids, classes and texts.
+enum : u16 {
+  PNL_WID_CLUBBAG = 214,
+  PNL_WID_CLUBBOX = 4300,
+  PNL_WID_FIRST_CLUB_BUTTON = 4311,  // + the club's place in the bag, from 0
+  PNL_CLS_CLUB_BUTTON = 85,
+  PNL_WID_OPTIONSBOX = 239,
+  MNU_WID_MAINMENU = 2,
+  MNU_WID_QUIT = 10,
+};
+// The club box on its parent (the club bag 214): group 4300 with one button 4311 + n (class 85)
+// for the n-th club of the current player's bag, labelled with the club's name; 0 or the first
+// toolkit error.
+i16 PnlBuildClubBox(u16 parent);
+// Class 85: a click on a button that is not selected selects it in its group and makes its club
+// current (GamChooseClubFromBag); everything else goes to the default procedure.
+i16 PnlClubButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+void PnlRefreshStanceBox();       // nothing to refresh yet
+u16 PnlShowHandicapStrokesBox();  // 0: no box is shown
+// The options box on its parent: container 239 with one row per set bit of the mask, lowest
+// bit at the bottom, each the entry window of its bit; 0 or the first toolkit error. A count
+// that is not the number of rows is fatal.
+i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask);
+// The quit-round question: nothing opens and the round goes on (0).
+i16 PnlAskQuitRound(u16 parent, u16 yes_class);
+// The screen to come back to (0 until one is set).
+u16 MnuGetReturnScreen();
+void MnuSetReturnScreen(u16 screen);
+// The main menu: window 2 on the root with the text buttons 3 to 9 (classes 33 to 39) and the
+// quit button 10 (class 40); 0 or the first toolkit error.
+u16 MnuBuildMainMenu();
+i16 PnlBuildSwingTestView();  // nothing to build yet: 0
+void MnuPendingResetBoxes();  // tests: no return screen
 // ---- end of region: boxes and menus ----
