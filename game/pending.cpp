@@ -34,9 +34,9 @@ const GAM_PENDING_CLASS gam_pending_classes[] = {
     {28, WinBitmapProc},      {33, WinTextProc},        {34, WinTextProc},
     {35, WinTextProc},        {36, WinTextProc},        {37, WinTextProc},
     {38, WinTextProc},        {39, WinTextProc},        {44, WinXButtonProc},
-    {46, WinXButtonProc},     {47, WinXButtonProc},     {48, WinXButtonProc},
-    {49, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
-    {56, WinXButtonProc},     {58, WinBitmapProc},      {62, WinSliderBarProc},
+    {46, WinLabelToggleProc}, {47, WinLabelToggleProc}, {48, WinLabelToggleProc},
+    {49, WinLabelToggleProc}, {51, WinXButtonProc},     {55, WinLabelToggleProc},
+    {56, WinLabelToggleProc}, {58, WinBitmapProc},      {62, WinSliderBarProc},
     {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
     {89, WinXButtonProc},     {142, WinSliderBarProc},  {143, WinSliderBarProc},
@@ -151,6 +151,7 @@ u16 PlrClubCategory(u16 club) {
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----

@@ -74,6 +74,8 @@ u16 PlrClubCategory(u16 club);
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+// The drop panel's windows: none until the drop exists; 0.
+i16 DrpCreateDropPanel();
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----

@@ -153,7 +153,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {86, GamChipToggleProc},  {135, GamInfoTextProc},
     {40, GamQuitButtonProc},  {41, GamConfirmQuitButtonProc},
     {85, PnlClubButtonProc},  {172, SccContinueButtonProc},
-    {206, LdbDoneButtonProc},
+    {206, LdbDoneButtonProc}, {194, PnlGameScreenProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
