@@ -47,7 +47,7 @@ const GAM_PENDING_CLASS gam_pending_classes[] = {
     {202, WinButtonProc},     {203, WinButtonProc},     {205, WinButtonProc},
     {219, WinBitmapProc},     {220, WinTextEntryProc},  {224, WinTextProc},
     {225, WinTextProc},       {228, WinBitmapProc},     {230, WinBitmapProc},
-    {231, WinBitmapProc},     {86, WinRadioButtonProc},
+    {231, WinBitmapProc},
 };
 
 void CmtPendingClearLog() {
