@@ -17,6 +17,7 @@
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/photo.h"
+#include "course/photo_fixture.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/game.h"
@@ -25,6 +26,7 @@
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -137,9 +139,7 @@ class GameScreenTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
     ASSERT_EQ(DspInit(1, 0), 1u);
     ASSERT_EQ(MemInit(17301504, 33554432), 0);
@@ -174,6 +174,9 @@ TEST_F(GameScreenTest, EveryWindowOfTheTreeHasItsClassParentStyleAndPlace) {
       EXPECT_EQ(r.height, row.height);
     }
   }
+  // The chip toggle is a radio button of look 0, sized to the look's frame.
+  EXPECT_GT(Record(325).width, 0);
+  EXPECT_EQ(WinGetRadioState(Handle(325)), 0);
   // No recorded player: no record symbol, and no drop panel until the drop exists.
   EXPECT_FALSE(WinIsWindowIDInUse(321));
   EXPECT_FALSE(WinIsWindowIDInUse(1295));
@@ -326,6 +329,131 @@ TEST_F(GameScreenTest, TheStanceSlidersHoldTheirStepValues) {
   }
 }
 
+// The after-shot bar by kind, match-play outcome and mulligans left.
+struct BAR_CASE {
+  const char* name;
+  u32 mode;
+  u8 mulligans;
+  std::vector<u16> buttons, absent;  // besides the bar, its strip and the information panel
+  u16 continue_class, continue_text;
+  i16 continue_x, continue_y;
+  u8 mulligan_colour;
+};
+const BAR_CASE kBarCases[] = {
+    {"InPlay", 0, 2, {256, 258, 254, 260, 262}, {295, 296}, 51, 4, 272, 332, 32},
+    {"OutOfPlay", 2, 1, {256, 258, 295, 296}, {254, 260, 262}, 0, 0, 0, 0, 25},
+    {"OutOfPlayWithOtherModeBits",
+     2 | 0x100,
+     1,
+     {256, 258, 295, 296},
+     {254, 260, 262},
+     0,
+     0,
+     0,
+     0,
+     25},
+    {"Replay", 3, 0, {256, 258, 254, 260, 262}, {295, 296}, 51, 4, 272, 257, 12},
+    {"HoleWon", 0x20, 2, {256, 258, 254, 260, 262}, {295, 296}, 89, 273, 262, 332, 32},
+    {"HoleHalved", 0x40, 2, {256, 258, 254, 260, 262}, {295, 296}, 89, 274, 262, 332, 32},
+    {"HoleLostInAReplay",
+     3 | 0x80,
+     2,
+     {256, 258, 254, 260, 262},
+     {295, 296},
+     89,
+     275,
+     262,
+     257,
+     32},
+};
+void PrintTo(const BAR_CASE& c, std::ostream* out) { *out << c.name; }
+const u16 kInfoPanel[] = {272, 289, 273, 292, 274, 275, 291, 268, 294, 276};
+
+class AfterShotBarTest : public GameScreenTest, public ::testing::WithParamInterface<BAR_CASE> {};
+
+TEST_P(AfterShotBarTest, HasTheButtonsOfItsKindOverTheInformationPanel) {
+  const BAR_CASE& c = GetParam();
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  u16 index = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+  ASSERT_EQ(PlrSelect(index, 0), 0);
+  PlrSetMulligansLeft(c.mulligans);
+  PlrSetShotNumber(7);
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  ASSERT_EQ(PnlBuildAfterShotBar(PNL_WID_GAMESCREEN, c.mode), 0);
+
+  ASSERT_TRUE(WinIsWindowIDInUse(PNL_WID_AFTERSHOTBAR));
+  const WINDOW_RECORD bar = Record(PNL_WID_AFTERSHOTBAR);
+  EXPECT_EQ(WinGetWindowID(bar.parent), PNL_WID_GAMESCREEN);
+  EXPECT_EQ(WinGetStyle(bar.handle), WSTYLE_HIDDEN);
+  EXPECT_EQ(bar.x, 205);
+  EXPECT_EQ(bar.y, 96);
+  std::vector<u16> children = {252};
+  children.insert(children.end(), std::begin(kInfoPanel), std::end(kInfoPanel));
+  children.insert(children.end(), c.buttons.begin(), c.buttons.end());
+  for (u16 wid : children) {
+    ASSERT_TRUE(WinIsWindowIDInUse(wid)) << wid;
+    EXPECT_EQ(Record(wid).parent, bar.handle) << wid;
+  }
+  for (u16 wid : c.absent) EXPECT_FALSE(WinIsWindowIDInUse(wid)) << wid;
+
+  // The labelled toggles: class, place, state and label.
+  const struct {
+    u16 wid, class_id;
+    i16 y;
+    u32 style;
+    u16 text, flags;
+    u8 colour;
+  } toggles[] = {
+      {256, 48, 221, WSTYLE_ENABLED, 19, 0x3808, 32},
+      {258, 46, 201, c.mulligans ? u32{WSTYLE_ENABLED} : 0, 20, 0x3808, c.mulligan_colour},
+      {295, 55, 241, WSTYLE_ENABLED, 183, 0x3808, 32},
+      {296, 56, 181, WSTYLE_ENABLED, 184, 0x3808, 32},
+      {254, 49, 264, WSTYLE_ENABLED, 18, 0x3810, 32},
+      {260, 47, 181, 0, 22, 0x3808, 12},
+  };
+  for (const auto& t : toggles) {
+    if (!WinIsWindowIDInUse(t.wid)) continue;
+    SCOPED_TRACE("toggle " + std::to_string(t.wid));
+    const WINDOW_RECORD r = Record(t.wid);
+    EXPECT_EQ(r.class_id, t.class_id);
+    EXPECT_EQ(r.x, 248);
+    EXPECT_EQ(r.y, t.y);
+    EXPECT_EQ(WinGetStyle(r.handle), t.style);
+    const TEXT_INFO* label = WinGetTextRecord(WinGetChildSlot(r.handle, 1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, t.text);
+    EXPECT_EQ(label->flags, t.flags);
+    EXPECT_EQ(label->font, 8);
+    EXPECT_EQ(label->text_colour, t.colour);
+    EXPECT_EQ(label->background_colour, t.wid == 254 ? 47 : 31);
+  }
+  if (c.continue_class) {
+    const WINDOW_RECORD r = Record(262);
+    EXPECT_EQ(r.class_id, c.continue_class);
+    EXPECT_EQ(r.x, c.continue_x);
+    EXPECT_EQ(r.y, c.continue_y);
+    const TEXT_INFO* caption = WinGetTextRecord(r.handle);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, c.continue_text);
+    EXPECT_EQ(caption->flags, c.continue_class == 89 ? 0x1238 : 0x1210);
+    if (c.continue_class == 89) {
+      EXPECT_EQ(caption->font, 6);
+    }
+  }
+  // The information panel: its texts hidden for the after-shot code to fill, the shot number
+  // already in.
+  for (u16 wid : {289, 273, 274, 275, 291, 268, 294, 276})
+    EXPECT_EQ(WinGetStyle(Handle(wid)), WSTYLE_HIDDEN) << wid;
+  EXPECT_STREQ(WinRecordText(WinGetTextRecord(Handle(273))), " 7");
+  EXPECT_EQ(WinGetTextRecord(Handle(276))->text_colour, 18);
+  EXPECT_EQ(Record(274).x, 221);
+  EXPECT_EQ(Record(268).y, 138);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, AfterShotBarTest, ::testing::ValuesIn(kBarCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The screen over hole 1's tee photo of the installation, as the hole start shows it.
 class GameScreenPhotoTest : public GameScreenTest {
  protected:
@@ -333,26 +461,9 @@ class GameScreenPhotoTest : public GameScreenTest {
     GameScreenTest::SetUp();
     PreInit();
     TerBuildSplineTable();
-    static const CRS_HOOKS hooks = {nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    [](u16* out) -> u16 {
-                                      *out = 1;
-                                      return 0;
-                                    },
-                                    nullptr};
-    CrsSetHooks(&hooks);
-    PthSetPath(PTH_CD, "D:\\VERDANT\\");
-    CrsSetCurrentCourse(1);
-    CrsSetCurrentHole(1);
     ASSERT_EQ(PnlBuildGameScreen(), 0);
     BITMAP_INFO photo{};
-    ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
-    ASSERT_NE(photo.pixels, 0u);
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &photo));
     screen_ = Handle(PNL_WID_GAMESCREEN);
     ASSERT_EQ(WinSetBitmapInfo(screen_, &photo), 0);
     photo_ = photo.pixels;
@@ -385,6 +496,7 @@ TEST_F(GameScreenPhotoTest, DestroyingTheTopWindowFreesItsPhotoOnceWithTheCacheA
 // A frame to look at: the screen shown over the photo with its flag and panels.
 TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
   WinSendMessage(screen_, MSG_SHOW, 0, 0);
+  WinSendMessageByID(242, MSG_HIDE, 0, 0);  // no golfer: no swing is loaded here
   FlgPlace();
   FlgShowIfVisible();
   for (u16 wid : {204, 338}) WinSendMessageByID(wid, MSG_COMMAND, CMD_REFRESH, 0);
@@ -400,5 +512,14 @@ TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
   u16 panel = 0;
   ScrPaletteTo565(52, &panel);
   EXPECT_EQ(frame[20 * 640 + 200], panel) << "the name panel's stand-in";
+
+  // And with the after-shot bar of a ball in play over it.
+  ASSERT_EQ(PnlBuildAfterShotBar(PNL_WID_GAMESCREEN, PNL_BAR_IN_PLAY), 0);
+  WinSendMessageByID(PNL_WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
+  for (u16 wid : {272, 292, 289, 273, 274, 275, 291, 268}) WinSendMessageByID(wid, MSG_SHOW, 0, 0);
+  WinSendMessageByID(262, MSG_COMMAND, CMD_REFRESH, 0);
+  WinRedrawAll();
+  ScrUpdate();
+  ASSERT_TRUE(PltDumpFrame("game_screen_after_shot.png"));
 }
 }  // namespace
