@@ -20,13 +20,13 @@ enum : u16 {
   GAM_WID_RECORDING = 321,  // a recorded player's symbol
   GAM_MSG_COMMENTARY = 528,
   GAM_COMMENTARY_AT_REST = 4,  // the section spoken once the ball rests
-  // MSG_COMMAND codes the shot sends the golfer (242) and the video (244) windows.
+  // MSG_COMMAND codes the shot sends the golfer window (242); the video window's (244) are in
+  // game/windows.h.
   GAM_GOLFER_LOAD_CLIP = 29,
   GAM_GOLFER_CLIP_READ = 30,
   GAM_GOLFER_CLIP_READY = 31,
   GAM_GOLFER_CLIP_FRAME = 32,
   GAM_RECORDING_FLAG_TIME = 37,
-  GAM_VIDEO_FRAME = 23,
   // Ground codes of a rest that is out of play.
   GAM_LIE_NOT_SHOWN = 22,  // no photo shows the ball
   GAM_LIE_BLOCKED = 17,    // the next swing from there is blocked
