@@ -23,6 +23,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/profile.h"
+#include "game/windows.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
@@ -701,13 +702,6 @@ u16 PnlMakeText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width, u16 h
     return status;
   return PnlSetText(window, text, flags, font, background);
 }
-// The n-th club (from 1) of the current player's bag, in club order.
-u16 PnlNthClubInBag(u16 n) {
-  const u32 bag = PlrCurrentSlot()->profile.bag;
-  for (u16 club = 0; club < TOTAL_CLUBS; ++club)
-    if (bag >> club & 1 && --n == 0) return club;
-  return TOTAL_CLUBS;
-}
 }  // namespace
 
 i16 PnlBuildClubBox(u16 parent) {
@@ -725,7 +719,7 @@ i16 PnlBuildClubBox(u16 parent) {
                                      WSTYLE_ENABLED, x, y, PNL_CLUB_BUTTON_WIDTH,
                                      PNL_CLUB_BUTTON_HEIGHT, group, 1))
       return static_cast<i16>(status);
-    const u16 club = PnlNthClubInBag(n + 1);
+    const u16 club = PlrNthClubInBag(n + 1);
     if (u16 status = PnlMakeText(WinAllocWindowID(), CLS_TEXT, WSTYLE_ENABLED, x,
                                  static_cast<i16>(y - 1), PNL_CLUB_BUTTON_WIDTH,
                                  PNL_CLUB_BUTTON_HEIGHT, button, PNL_CLUB_NAME_TEXT + club,
@@ -741,6 +735,7 @@ i16 PnlClubButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CLICK:
       if (!WinTestStyle(window, WSTYLE_SELECTED)) {
         WinSendMessage(WinGetParent(window), MSG_COMMAND, CMD_GROUP_SELECT, window);
+        GamChooseClubFromBag(1, WinGetWindowID(window));
       }
       return 0;
     case MSG_DISABLE:
