@@ -22,6 +22,7 @@
 #include "course/zbuffer.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/profile.h"
 #include "game/windows.h"
 #include "gfx/draw.h"
@@ -544,11 +545,10 @@ i16 PnlBuildAfterShotBar(u16 parent_wid, u32 mode) {
 }
 
 i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  const WINPROC picture_proc = GamPendingClassProc(28);
-  if (message != MSG_DESTROY) return picture_proc(window, message, wparam, lparam);
+  if (message != MSG_DESTROY) return GamPictureWindowProc(window, message, wparam, lparam);
   MEMHANDLE photo = 0;
   WinGetBitmapPixels(window, &photo);
-  picture_proc(window, message, wparam, lparam);
+  GamPictureWindowProc(window, message, wparam, lparam);
   PhoForgetImage(photo);
   ZbfFreeAll();
   PhoFreeCache();
