@@ -65,6 +65,24 @@ const u16 kSwallowed[] = {206, 290};
 // clicks, which their modules build only when they open.
 const u16 kStandIns[] = {346, 347, 1291, 1292};
 
+// A strip of frames 8 x 8 pixels each, frame n filled with n + 1.
+void SetStrip(u16 wid, u16 frames) {
+  MEMHANDLE pixels = 0;
+  void* p = nullptr;
+  const u32 count = 8u * 8 * frames;
+  ASSERT_EQ(MemAllocateMemory(2 * count, &pixels, &p, MID_DATA, 0), 0);
+  for (u32 i = 0; i < count; ++i) static_cast<u16*>(p)[i] = static_cast<u16>(i / 64 + 1);
+  BITMAP_INFO info{};
+  info.format = 6;
+  info.width = 8;
+  info.height = static_cast<u16>(8 * frames);
+  info.frame_width = info.frame_height = 8;
+  info.pixels = pixels;
+  const u16 window = WinGetWinHandleFromWindowID(wid);
+  WinSetSize(window, 0, 0);
+  ASSERT_EQ(WinSetBitmapInfo(window, &info), 0);
+}
+
 void Watch(u16 wid, bool forward) {
   if (!WinIsWindowIDInUse(wid)) return;  // the record symbol of a match without recorded players
   const u16 window = WinGetWinHandleFromWindowID(wid);
@@ -151,6 +169,9 @@ void PlayScreenTest::BuildScreen() {
               0);
     RealProcedures()[wid] = WinBitmapProc;
   }
+  // The lie picture and the height sign as strips of their frames.
+  SetStrip(277, 13);
+  SetStrip(285, 3);
   for (u16 wid : kWatched) Watch(wid, true);
   for (u16 wid : kSwallowed) Watch(wid, false);
   MnuSetCurrentScreen(GAM_WID_GAMESCREEN);

@@ -330,4 +330,146 @@ TEST_F(PlayScreenEntryTest, AGolferSwingDuringAnAimDragWaitsInStepsOf2000Ms) {
   EXPECT_EQ(AnmGetLoadedSwing(), loaded);
   EXPECT_EQ(WinCountTimers(WinGetWinHandleFromWindowID(200), MSG_GS_GOLFERSWING), 0);
 }
+// The panels of the play screen, for the current player after the hole start.
+class PanelTest : public PlayWindowTest {
+ protected:
+  void SetUp() override {
+    PlayWindowTest::SetUp();
+    StartHole({true, true});
+  }
+  static PLAYER_SLOT* Current() { return PlrCurrentSlot(); }
+  static u16 TextIdOf(u16 wid) { return WinGetTextRecord(WinGetWinHandleFromWindowID(wid))->text; }
+};
+
+TEST_F(PanelTest, TheLieTableGivesTheTextAndThePicturesFrame) {
+  struct Case {
+    u16 lie, text, frame;
+  } cases[] = {
+      {0x0000, 41, 0},  {0x010D, 41, 0},  {0x8101, 49, 7},  {0x8102, 50, 10}, {0x8003, 51, 9},
+      {0x8104, 52, 0},  {0x8205, 53, 4},  {0x8306, 54, 5},  {0x8407, 55, 6},  {0x8508, 56, 8},
+      {0x8608, 56, 3},  {0x8708, 56, 1},  {0x0208, 56, 8},  {0x8809, 57, 2},  {0x890A, 58, 2},
+      {0x8A0B, 59, 2},  {0x8B0C, 60, 2},  {0x0C04, 46, 12}, {0x8D01, 48, 12}, {0x0E00, 42, 12},
+      {0x0F00, 43, 12}, {0x1000, 44, 12}, {0x1100, 45, 12}, {0x1200, 47, 12}, {0x1300, 46, 12},
+      {0x1500, 46, 12}, {0x1600, 46, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lie);
+    EXPECT_EQ(GamShowLie(278, c.lie), 0);
+    EXPECT_EQ(Frame(277), c.frame);
+    EXPECT_EQ(TextIdOf(278), c.text);
+    EXPECT_FALSE(Line(c.text).empty());
+  }
+}
+
+TEST_F(PanelTest, TheScoreLineShowsTheMatchOrTheScoreAgainstPar) {
+  struct Case {
+    u16 match_type;
+    i16 score;
+    std::string shown;
+  } cases[] = {
+      {1, 2, " 2 " + Line(426)},
+      {1, -1, " 1 " + Line(427)},
+      {1, 0, Line(428)},
+      {0, 3, "+3  "},
+      {0, -2, "-2 "},
+      {0, 0, Line(171)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    GopSetOption(GOP_MATCH_TYPE, c.match_type);
+    Current()->running_score = c.score;
+    GamShowScoreLine();
+    EXPECT_EQ(Text(227), c.shown);
+  }
+}
+
+TEST_F(PanelTest, ThePlayerPanelShowsTheNamesShotDistanceAndTheParOfThePlayersTees) {
+  // Both players on the special tee 4 with low handicaps, playing the tee set of the match.
+  GopSetOption(GOP_TEES, 3);
+  for (u16 i = 0; i < 2; ++i)
+    const_cast<PLAYER_SLOT*>(PlrGetSlot(i))->profile.handicap = i == 0 ? 80 : 75;
+  BITMAP_INFO photo;
+  LoadHole(1, &photo);
+  const u16 par = CrsGetInfo(CRSINFO_HOLE_PAR, 1, 3);
+  ASSERT_GT(par, 0);
+  ASSERT_NE(par, 1);  // not the hole's number
+  for (u16 i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    PlrSelect(i, 0);
+    EXPECT_EQ(PlrGetTeeSet(), 3);
+    GamFillPlayerPanel();
+    EXPECT_EQ(Text(226), Line(168) + " " + std::to_string(par));
+    EXPECT_EQ(Text(271), " 1");
+  }
+  // The first name, then the surname in capitals, the pair centred in the name panel.
+  PlrSelect(1, 0);
+  GamFillPlayerPanel();
+  EXPECT_EQ(Text(228), "Bo");
+  EXPECT_EQ(Text(202), "KIM");
+  i16 x, y, first_x, surname_x;
+  u16 w, h, first_w, surname_w;
+  WinGetRectFromWindowID(201, &x, &y, &w, &h);
+  WinGetRectFromWindowID(228, &first_x, &y, &first_w, &h);
+  WinGetRectFromWindowID(202, &surname_x, &y, &surname_w, &h);
+  FntSelectFont(9);
+  u16 first_width = 0, height = 0;
+  FntMeasureText("Bo", &first_width, &height);
+  EXPECT_EQ(surname_x, first_x + first_width);
+  EXPECT_LE(std::abs((first_x - x) - (x + w - surname_x - surname_w)), 1);
+}
+
+TEST_F(PanelTest, TheDistanceToThePinIsInFeetOnTheGreenAndInYardsElsewhere) {
+  struct Case {
+    const char* what;
+    void (*show)();
+    u16 lie, style;
+  } cases[] = {
+      {"player panel, green", GamFillPlayerPanel, 0x8101, 4},
+      {"player panel, fairway", GamFillPlayerPanel, 0x8104, 8},
+      {"after a change of units, green", GamShowLieDistance, 0x8101, 4},
+      {"after a change of units, fairway", GamShowLieDistance, 0x8104, 1},
+  };
+  Current()->distance_to_pin = 123 * M + M / 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlrSetBallLie(c.lie);
+    c.show();
+    char expected[GAM_DISTANCE_TEXT_BYTES];
+    GamFormatDistance(expected, Current()->distance_to_pin, c.style);
+    EXPECT_EQ(Text(265), expected);
+  }
+}
+
+TEST_F(PanelTest, TheHeightPanelShowsTheBallAboveLevelWithOrBelowThePin) {
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  struct Case {
+    i32 above;
+    u16 frame;
+  } cases[] = {{3 * M, 2}, {0, 1}, {-M / 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.above);
+    const i32 ball[3] = {pin[0] + 40 * M, pin[1] + c.above, pin[2]};
+    PlrSetBallPosition(ball);
+    GamShowDistanceToPin();
+    EXPECT_TRUE(Shown(284));
+    EXPECT_EQ(Frame(285), c.frame);
+    char expected[GAM_DISTANCE_TEXT_BYTES];
+    GamFormatDistance(expected, CrsHeightAbovePin(ball), 20);
+    EXPECT_EQ(Text(287), expected);
+  }
+}
+
+TEST_F(PanelTest, TheControlsAreRefreshedWithTheWindOutsidePractice) {
+  for (u16 practice : {0, 1}) {
+    SCOPED_TRACE(practice);
+    LesPendingSetPracticeActive(practice);
+    MessageLog().clear();
+    GamRefreshPlayControls();
+    EXPECT_EQ(Logged(207, MSG_COMMAND, CMD_REFRESH).size(), practice ? 0u : 1u);
+    // The club box is built again with the current club's button selected.
+    const u16 button = static_cast<u16>(4311 + PlrClubIndexInBag());
+    EXPECT_TRUE(WinTestStyleByID(button, WSTYLE_SELECTED));
+  }
+}
 }  // namespace
