@@ -686,21 +686,16 @@ enum : u16 {
 const i16 MNU_QUIT_X = 532, MNU_QUIT_Y = 454;
 const u8 MNU_MENU_BACKGROUND = 31;
 
-// A game text in a font and its colours for a window that has none yet.
-u16 PnlSetText(u16 window, u16 text, u16 flags, u16 font, u8 background) {
-  FntSelectFont(font);
-  if (u16 status = WinSetText(window, text, flags)) return status;
-  WinSetTextColours(window, PNL_TEXT_COLOUR, background);
-  return 0;
-}
-
-// A window of the given size with a game text in it.
+// A window of the given size with a game text in a font, and its colours.
 u16 PnlMakeText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width, u16 height, u16 parent,
                 u16 text, u16 flags, u16 font, u8 background) {
   u16 window = 0;
   if (u16 status = WinCreateWindow(&window, wid, class_id, style, x, y, width, height, parent, 0))
     return status;
-  return PnlSetText(window, text, flags, font, background);
+  FntSelectFont(font);
+  if (u16 status = WinSetText(window, text, flags)) return status;
+  WinSetTextColours(window, PNL_TEXT_COLOUR, background);
+  return 0;
 }
 }  // namespace
 
@@ -801,6 +796,7 @@ u16 MnuBuildMainMenu() {
   if (u16 status = WinCreateWindow(&quit, MNU_WID_QUIT, MNU_CLS_QUIT, WSTYLE_ENABLED, MNU_QUIT_X,
                                    MNU_QUIT_Y, 0, 0, menu, 0))
     return status;
+  FntSelectFont(MNU_FONT);
   if (u16 status = WinSetXButtonText(quit, MNU_QUIT_TEXT, MNU_QUIT_FLAGS)) return status;
   WinSendMessage(quit, MSG_COMMAND, CMD_REFRESH, 1);
   WinSetTextColours(quit, PNL_TEXT_COLOUR, MNU_MENU_BACKGROUND);
