@@ -22,7 +22,6 @@
 #include "course/zbuffer.h"
 #include "game/pending.h"
 #include "game/player.h"
-#include "game/playwindow.h"
 #include "game/profile.h"
 #include "game/windows.h"
 #include "gfx/draw.h"
@@ -130,20 +129,20 @@ const u32 PNL_SHOWN = 0, PNL_HIDDEN = WSTYLE_HIDDEN, PNL_ENABLED = WSTYLE_ENABLE
           PNL_HIDDEN_ENABLED = WSTYLE_HIDDEN | WSTYLE_ENABLED;
 
 struct PNL_ROW {
-  u16 wid;  // 0: the next free one
-  u16 class_id;
-  u32 style;
-  i16 x, y;
-  u16 width, height;  // 0 x 0: the size of the picture or text
-  u16 parent;         // its wid; 0: the builder's parent
-  u16 child_slots;
-  PNL_CONTENT content;
-  const char* file;  // the picture, or the literal text
-  u16 keyed;
-  u16 stand_in_width, stand_in_height;
-  u16 font, text, flags;
-  u16 colours;  // text colour in the high byte, background in the low
-  i16 (*call)(u16 parent);
+  u16 wid = 0;  // 0: the next free one
+  u16 class_id = 0;
+  u32 style = PNL_SHOWN;
+  i16 x = 0, y = 0;
+  u16 width = 0, height = 0;  // 0 x 0: the size of the picture or text
+  u16 parent = 0;             // its wid; 0: the builder's parent
+  u16 child_slots = 0;
+  PNL_CONTENT content = PNL_PLAIN;
+  const char* file = nullptr;  // the picture, or the literal text
+  u16 keyed = 0;
+  u16 stand_in_width = 0, stand_in_height = 0;
+  u16 font = PNL_KEEP_FONT, text = 0, flags = 0;
+  u16 colours = PNL_KEEP_COLOURS;  // text colour in the high byte, background in the low
+  i16 (*call)(u16 parent) = nullptr;
 };
 
 constexpr u16 PnlColours(u8 text, u8 background) {
@@ -151,54 +150,47 @@ constexpr u16 PnlColours(u8 text, u8 background) {
 }
 constexpr PNL_ROW PnlPlain(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent,
                            u16 child_slots, u16 width = 0, u16 height = 0) {
-  return {wid,         class_id,         style,   x, y, width, height,        parent,
-          child_slots, PNL_PLAIN,        nullptr, 0, 0, 0,     PNL_KEEP_FONT, 0,
-          0,           PNL_KEEP_COLOURS, nullptr};
+  return {wid, class_id, style, x, y, width, height, parent, child_slots};
 }
 // A picture, with the size of the stand-in it shows while the installation lacks it.
 constexpr PNL_ROW PnlPicture(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent,
                              u16 child_slots, const char* file, u16 keyed, u16 stand_in_width,
                              u16 stand_in_height) {
-  return {wid,
-          class_id,
-          style,
-          x,
-          y,
-          0,
-          0,
-          parent,
-          child_slots,
-          PNL_PICTURE,
-          file,
-          keyed,
-          stand_in_width,
-          stand_in_height,
-          PNL_KEEP_FONT,
-          0,
-          0,
-          PNL_KEEP_COLOURS,
-          nullptr};
+  PNL_ROW row = PnlPlain(wid, class_id, style, x, y, parent, child_slots);
+  row.content = PNL_PICTURE;
+  row.file = file;
+  row.keyed = keyed;
+  row.stand_in_width = stand_in_width;
+  row.stand_in_height = stand_in_height;
+  return row;
+}
+// A text, button caption, toggle label or radio look.
+constexpr PNL_ROW PnlControl(PNL_CONTENT content, u16 wid, u16 class_id, u32 style, i16 x, i16 y,
+                             u16 parent, u16 child_slots, u16 font, u16 text, u16 flags,
+                             u16 colours) {
+  PNL_ROW row = PnlPlain(wid, class_id, style, x, y, parent, child_slots);
+  row.content = content;
+  row.font = font;
+  row.text = text;
+  row.flags = flags;
+  row.colours = colours;
+  return row;
 }
 constexpr PNL_ROW PnlText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent, u16 font,
                           u16 text, const char* literal, u16 flags, u16 colours, u16 width = 0,
                           u16 height = 0) {
-  return {wid,     class_id, style, x, y,    width, height, parent,  0,      PNL_TEXT,
-          literal, 0,        0,     0, font, text,  flags,  colours, nullptr};
-}
-constexpr PNL_ROW PnlControl(PNL_CONTENT content, u16 wid, u16 class_id, u32 style, i16 x, i16 y,
-                             u16 parent, u16 child_slots, u16 font, u16 text, u16 flags,
-                             u16 colours) {
-  return {wid,     class_id, style, x, y,    0,    0,     parent,  child_slots, content,
-          nullptr, 0,        0,     0, font, text, flags, colours, nullptr};
+  PNL_ROW row =
+      PnlControl(PNL_TEXT, wid, class_id, style, x, y, parent, 0, font, text, flags, colours);
+  row.file = literal;
+  row.width = width;
+  row.height = height;
+  return row;
 }
 constexpr PNL_ROW PnlCall(i16 (*call)(u16 parent)) {
-  return {0,        0,       0,
-          0,        0,       0,
-          0,        0,       0,
-          PNL_CALL, nullptr, 0,
-          0,        0,       PNL_KEEP_FONT,
-          0,        0,       PNL_KEEP_COLOURS,
-          call};
+  PNL_ROW row;
+  row.content = PNL_CALL;
+  row.call = call;
+  return row;
 }
 
 // The pictures the installation holds; every other one is a stand-in until it does.
@@ -309,11 +301,12 @@ const PNL_ROW pnl_height_panel[] = {
 };
 
 const PNL_ROW pnl_stance_box[] = {
-    PnlPicture(PNL_WID_STANCEBOX, 28, PNL_HIDDEN, 460, 238, 0, 6, "STNCBOX.TGA", 0, 176, 62),
-    PnlPicture(328, 28, PNL_SHOWN, 470, 246, 216, 0, "STANCE.TGA", 1, 90, 50),
-    PnlPicture(333, 28, PNL_SHOWN, 565, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
+    PnlPicture(PNL_WID_STANCEBOX, PNL_CLS_PICTURE, PNL_HIDDEN, 460, 238, 0, 6, "STNCBOX.TGA", 0,
+               176, 62),
+    PnlPicture(328, PNL_CLS_PICTURE, PNL_SHOWN, 470, 246, 216, 0, "STANCE.TGA", 1, 90, 50),
+    PnlPicture(333, PNL_CLS_PICTURE, PNL_SHOWN, 565, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
     PnlPlain(352, 142, PNL_ENABLED, 567, 246, 216, 4, 0, 55),
-    PnlPicture(335, 28, PNL_SHOWN, 589, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
+    PnlPicture(335, PNL_CLS_PICTURE, PNL_SHOWN, 589, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
     PnlPlain(336, 143, PNL_ENABLED, 591, 246, 216, 4, 0, 55),
     PnlPicture(337, CLS_BITMAP, PNL_SHOWN, 590, 267, 216, 0, "TEES.QGB", 1, 18, 20),
     PnlPicture(329, 144, PNL_HIDDEN, 480, 263, 216, 0, "STNCOPEN.QGB", 1, 14, 14),
@@ -338,7 +331,7 @@ void PnlMakeStanceSlider(u16 wid, u16 flags, u16 steps, u16 position, i32 first,
 
 // The chip bar's label takes the next free wid.
 const PNL_ROW pnl_chip_bar[] = {
-    PnlPicture(350, 28, PNL_HIDDEN, 460, 302, 0, 5, "CHIPBAR.QGB", 0, 176, 22),
+    PnlPicture(350, PNL_CLS_PICTURE, PNL_HIDDEN, 460, 302, 0, 5, "CHIPBAR.QGB", 0, 176, 22),
     PnlText(0, CLS_TEXT, PNL_SHOWN, 483, 307, 350, 6, 250, nullptr, 0x1800, PnlColours(32, 18)),
     PnlControl(PNL_RADIO, 325, 86, PNL_ENABLED, 580, 308, 350, 0, PNL_KEEP_FONT, 0, 0,
                PNL_KEEP_COLOURS),
@@ -397,11 +390,12 @@ i16 PnlSetVideoViewport(u16) {
 
 const PNL_ROW pnl_game_screen[] = {
     PnlPlain(WID_FLAG, CLS_FLAG, PNL_HIDDEN, 320, 108, 0, 2),
-    PnlPicture(WID_POLE, 28, PNL_HIDDEN, 320, 108, WID_FLAG, 0, "FLAGPOLE.TGA", 1, 0, 0),
+    PnlPicture(WID_POLE, PNL_CLS_PICTURE, PNL_HIDDEN, 320, 108, WID_FLAG, 0, "FLAGPOLE.TGA", 1, 0,
+               0),
     PnlPicture(WID_FLAGTIMER, CLS_FLAGTIMER, PNL_HIDDEN, 320, 80, WID_FLAG, 0, "FLAGTOP.P24", 1, 0,
                0),
-    PnlPicture(WID_FLAGLEFT, 28, PNL_HIDDEN, 20, 160, 0, 0, "FLAGLEFT.P24", 1, 0, 0),
-    PnlPicture(WID_FLAGRIGHT, 28, PNL_HIDDEN, 590, 160, 0, 0, "FLAGRGHT.P24", 1, 0, 0),
+    PnlPicture(WID_FLAGLEFT, PNL_CLS_PICTURE, PNL_HIDDEN, 20, 160, 0, 0, "FLAGLEFT.P24", 1, 0, 0),
+    PnlPicture(WID_FLAGRIGHT, PNL_CLS_PICTURE, PNL_HIDDEN, 590, 160, 0, 0, "FLAGRGHT.P24", 1, 0, 0),
     PnlPlain(242, 27, PNL_SHOWN, 0, 0, 0, 1),
     PnlPicture(246, 82, PNL_HIDDEN, 0, 0, 0, 0, "GOLFBALL.TGA", 1, 0, 0),
     PnlPlain(WID_PLANVIEW, CLS_PLANVIEW, PNL_HIDDEN, 520, 100, 0, 0),
@@ -424,7 +418,7 @@ const PNL_ROW pnl_game_screen[] = {
     PnlText(210, CLS_LABEL, PNL_SHOWN, 547, 11, 207, 8, 0, " ", TXT_TIGHT, PnlColours(29, 28)),
     PnlText(211, CLS_LABEL, PNL_SHOWN, 519, 11, 207, 8, 0, " ", TXT_TIGHT, PnlColours(29, 28)),
     PnlPicture(209, CLS_BITMAP, PNL_SHOWN, 585, 11, 207, 0, "WIND0001.QGB", 1, 0, 0),
-    PnlPicture(338, 28, PNL_ENABLED, 439, 451, 0, 1, "TOGLVIEW.TGA", 1, 60, 24),
+    PnlPicture(338, PNL_CLS_PICTURE, PNL_ENABLED, 439, 451, 0, 1, "TOGLVIEW.TGA", 1, 60, 24),
     PnlCall(PnlRefreshToggleView),
     PnlText(339, CLS_LABEL, PNL_SHOWN, 475, 453, 338, 6, 0, "1", TXT_TIGHT, PnlColours(32, 33)),
     PnlCall(PnlCreateDropPanel),
@@ -545,10 +539,12 @@ i16 PnlBuildAfterShotBar(u16 parent_wid, u32 mode) {
 }
 
 i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message != MSG_DESTROY) return GamPictureWindowProc(window, message, wparam, lparam);
+  // The picture windows' procedure, as the game registered it for their class.
+  const WINPROC picture_proc = WinGetClassProcedure(PNL_CLS_PICTURE);
+  if (message != MSG_DESTROY) return picture_proc(window, message, wparam, lparam);
   MEMHANDLE photo = 0;
   WinGetBitmapPixels(window, &photo);
-  GamPictureWindowProc(window, message, wparam, lparam);
+  picture_proc(window, message, wparam, lparam);
   PhoForgetImage(photo);
   ZbfFreeAll();
   PhoFreeCache();

@@ -39,7 +39,7 @@ std::string DemoEncodeBallSprite() {
   return out;
 }
 
-DEMO_PICTURE DemoGolfBallPicture() {
+std::string DemoEncodeGolfBall() {
   const u16 side = 6;
   DEMO_PICTURE ball = DemoMakePicture(side, side, 0, 0, 0, 0);
   const f64 centre = (side - 1) / 2.0;
@@ -47,15 +47,14 @@ DEMO_PICTURE DemoGolfBallPicture() {
     for (i32 x = 0; x < side; ++x) {
       const f64 dx = x - centre, dy = y - centre;
       if (dx * dx + dy * dy > 9.0) continue;  // the four corners stay keyed
-      // White over the top, shading to a soft grey over the lowest two rows.
+      // White over the upper half, shading to a soft grey at the bottom, a touch darker on the
+      // right.
       const f64 shade = std::clamp((dy + 0.5) / centre, 0.0, 1.0) * 0.8 + (dx > 1 ? 0.1 : 0.0);
       const u8 v = static_cast<u8>(std::lround(250 - 80 * shade));
       DemoSetPixel(&ball, x, y, v, v, static_cast<u8>(std::min(255, v + 5)));
     }
-  return ball;
+  return DemoEncodeTga(ball, {false, false, false});
 }
-
-std::string DemoEncodeGolfBall() { return DemoEncodeTga(DemoGolfBallPicture(), {false, false, false}); }
 
 bool DemoWriteBallSprite(const DEMO_TARGET& target) {
   if (!DemoWriteFile(target.program + "/DATA/BALL.B24", DemoEncodeBallSprite()) ||

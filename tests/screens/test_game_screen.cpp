@@ -17,6 +17,7 @@
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/photo.h"
+#include "course/photo_fixture.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/game.h"
@@ -25,6 +26,7 @@
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -137,9 +139,7 @@ class GameScreenTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
     ASSERT_EQ(DspInit(1, 0), 1u);
     ASSERT_EQ(MemInit(17301504, 33554432), 0);
@@ -174,6 +174,9 @@ TEST_F(GameScreenTest, EveryWindowOfTheTreeHasItsClassParentStyleAndPlace) {
       EXPECT_EQ(r.height, row.height);
     }
   }
+  // The chip toggle is a radio button of look 0, sized to the look's frame.
+  EXPECT_GT(Record(325).width, 0);
+  EXPECT_EQ(WinGetRadioState(Handle(325)), 0);
   // No recorded player: no record symbol, and no drop panel until the drop exists.
   EXPECT_FALSE(WinIsWindowIDInUse(321));
   EXPECT_FALSE(WinIsWindowIDInUse(1295));
@@ -458,26 +461,9 @@ class GameScreenPhotoTest : public GameScreenTest {
     GameScreenTest::SetUp();
     PreInit();
     TerBuildSplineTable();
-    static const CRS_HOOKS hooks = {nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    [](u16* out) -> u16 {
-                                      *out = 1;
-                                      return 0;
-                                    },
-                                    nullptr};
-    CrsSetHooks(&hooks);
-    PthSetPath(PTH_CD, "D:\\VERDANT\\");
-    CrsSetCurrentCourse(1);
-    CrsSetCurrentHole(1);
     ASSERT_EQ(PnlBuildGameScreen(), 0);
     BITMAP_INFO photo{};
-    ASSERT_EQ(CrsLoadCurrentHole(&photo), 0);
-    ASSERT_NE(photo.pixels, 0u);
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &photo));
     screen_ = Handle(PNL_WID_GAMESCREEN);
     ASSERT_EQ(WinSetBitmapInfo(screen_, &photo), 0);
     photo_ = photo.pixels;
@@ -510,6 +496,7 @@ TEST_F(GameScreenPhotoTest, DestroyingTheTopWindowFreesItsPhotoOnceWithTheCacheA
 // A frame to look at: the screen shown over the photo with its flag and panels.
 TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
   WinSendMessage(screen_, MSG_SHOW, 0, 0);
+  WinSendMessageByID(242, MSG_HIDE, 0, 0);  // no golfer: no swing is loaded here
   FlgPlace();
   FlgShowIfVisible();
   for (u16 wid : {204, 338}) WinSendMessageByID(wid, MSG_COMMAND, CMD_REFRESH, 0);
