@@ -21,6 +21,7 @@
 #include "game/windows.h"
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"
+#include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
@@ -450,6 +451,77 @@ TEST_P(WindowsTest, TheFlagTopsDestructionCancelsItsTimer) {
   WinDestroyWindow(&top);
   EXPECT_EQ(WinCountTimers(handle, WIN_ANY), 0);
   MnuSetCurrentScreen(0);
+}
+
+// The stance box is shown with its controls enabled; the tee slider only on the tee, elsewhere
+// disabled and hidden with the tee picture.
+TEST_P(WindowsTest, TheStanceBoxOffersTheTeeSliderOnlyOnTheTee) {
+  PLAYER_SLOT player{};
+  PlrInitNewSlot(&player);
+  u16 index = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&player, &index), 0);
+  ASSERT_EQ(PlrSelect(index, 0), 0);
+  u16 box = 0;
+  ASSERT_EQ(WinCreateWindow(&box, GAM_WID_STANCE_BOX, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 100, 100,
+                            WIN_ROOT, 8),
+            0);
+  const u16 controls[] = {GAM_WID_STANCE_OK,  GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET,
+                          GAM_WID_TEE_SLIDER, GAM_WID_TEE_PICTURE,   353};
+  for (u16 wid : controls) {
+    u16 w = 0;
+    ASSERT_EQ(WinCreateWindow(&w, wid, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 5, 5, box, 0), 0);
+  }
+  const auto state = [](u16 wid) {
+    return std::string(WinTestStyleByID(wid, WSTYLE_HIDDEN) ? "hidden" : "shown") +
+           (WinTestStyleByID(wid, WSTYLE_ENABLED) ? " enabled" : "");
+  };
+  for (u16 lie : {u16{PLR_TEE_LIE}, u16{0x0104}}) {  // the tee; fairway ground
+    SCOPED_TRACE(lie);
+    const bool tee = lie == PLR_TEE_LIE;
+    PlrSetBallLie(lie);
+    WinSendMessageByID(GAM_WID_TEE_SLIDER, MSG_ENABLE, 0, 0);
+    WinSendMessageByID(353, MSG_ENABLE, 0, 0);
+    GamShowStanceBox();
+    EXPECT_EQ(state(GAM_WID_STANCE_BOX), "shown enabled");
+    for (u16 wid : {GAM_WID_STANCE_OK, GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET})
+      EXPECT_EQ(state(wid), "shown enabled") << wid;
+    EXPECT_EQ(state(GAM_WID_TEE_SLIDER), tee ? "shown enabled" : "hidden");
+    EXPECT_EQ(state(GAM_WID_TEE_PICTURE), tee ? "shown" : "hidden");
+    EXPECT_EQ(state(353), "shown") << "the other children disabled";
+  }
+}
+
+// The close-the-hole text closes the options box, stops the flag's waving timer and asks over
+// the game screen, the question's first button of class 136.
+TEST_P(WindowsTest, TheCloseTheHoleTextAsksOverTheGameScreen) {
+  static std::vector<u16> clicks;
+  clicks.clear();
+  WinRegisterClass(45, 4, [](u16 window, u16 message, u16, u32) -> i16 {
+    if (message == MSG_CLICK) clicks.push_back(WinGetWindowID(window));
+    return 0;
+  });
+  u16 screen = 0;
+  ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
+                            480, WIN_ROOT, 4),
+            0);
+  Window(GAM_WID_OPTIONS_BUTTON, 45);
+  const u16 top = Window(WID_FLAGTIMER, GAM_CLASS_FLAG_TIMER);
+  WinSetTimer(100, top, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0);
+  const u16 text = Window(0x9000, GAM_CLASS_INFO_TEXT);
+  EXPECT_EQ(WinSendMessage(text, MSG_CLICK, 0, 0), 0);
+  EXPECT_EQ(clicks, std::vector<u16>{GAM_WID_OPTIONS_BUTTON});
+  EXPECT_EQ(WinCountTimers(top, WIN_ANY), 0);
+  ASSERT_TRUE(WinIsMessageBoxOpen());
+  const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
+  EXPECT_EQ(WinGetParent(box), screen);
+  char line[128];
+  WinGetText(WinGetChildSlot(box, 0), line, sizeof line);
+  EXPECT_STREQ(line, WinGetTextByID(GAM_TEXT_CLOSE_HOLE_QUESTION));
+  bool yes = false;
+  for (u16 n = 0; n < WinGetChildCount(box); ++n)
+    yes = yes || (WinGetChildSlot(box, n) &&
+                  WinGetClassID(WinGetChildSlot(box, n)) == GAM_CLASS_CLOSE_HOLE_YES);
+  EXPECT_TRUE(yes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WindowsTest, testing::Values(16u));
