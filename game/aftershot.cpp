@@ -66,9 +66,8 @@ u16 gam_picked_up = 0;
 GAM_AFTERSHOT_SERVICES gam_services;
 
 const GAM_AFTERSHOT_SERVICES gam_real_services = {
-    GamNextShot,        GamContinuePlay, GamHoleOut,         GamPenaliseOutOfPlay,
-    GamFinishHole,      GamGoBack,       SvrReadShotEntry,   SvrGetDropBackSteps,
-    SvrAppendShotEntry, DrpStartDrop,    PlrMatchHoleResult,
+    GamNextShot, GamContinuePlay,    GamHoleOut,   GamPenaliseOutOfPlay, GamFinishHole,
+    GamGoBack,   SvrAppendShotEntry, DrpStartDrop, PlrMatchHoleResult,
 };
 
 u16 GamHandle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
@@ -252,15 +251,14 @@ u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
     case SHT_DROP: {
       GamPressToggle(GAM_WID_DROP);
       u16 kind = 0;
-      const u16 status = gam_services.read_shot_entry(PlrGetCurrentIndex(), CrsGetCurrentHole(),
-                                                      PlrGetShotNumber() + 1, &kind);
+      const u16 status = SvrReadShotEntry(PlrGetCurrentIndex(), CrsGetCurrentHole(),
+                                          PlrGetShotNumber() + 1, &kind);
       if (status) ErrFatal(status);
       if (kind != SHT_DROPBACK) {
         ErrFatalF("Invalid saved shot: Should be SHT_DROPBACK");
         return 0;
       }
-      for (u16 n = gam_services.drop_back_steps(); n > 0; --n)
-        GamSend(GAM_WID_DROP_STEP, MSG_CLICK);
+      for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamSend(GAM_WID_DROP_STEP, MSG_CLICK);
       GamSend(GAM_WID_DROP_CONFIRM, MSG_MOUSEENTER);
       GamPressButton(GAM_WID_DROP_CONFIRM);
       break;
