@@ -8,14 +8,14 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/soundhook.h"
-#include "game/player.h"
+#include "game/pending.h"
 #include "game/profile.h"
+#include "game/windows.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
-#include "swing/clubs.h"
 
 namespace {
 u32 int_start_time = 0;
@@ -233,28 +233,16 @@ enum : u16 {
 const i16 MNU_QUIT_X = 532, MNU_QUIT_Y = 454;
 const u8 MNU_MENU_BACKGROUND = 31;
 
-// A game text in a font and its colours for a window that has none yet.
-u16 PnlSetText(u16 window, u16 text, u16 flags, u16 font, u8 background) {
-  FntSelectFont(font);
-  if (u16 status = WinSetText(window, text, flags)) return status;
-  WinSetTextColours(window, PNL_TEXT_COLOUR, background);
-  return 0;
-}
-
-// A window of the given size with a game text in it.
+// A window of the given size with a game text in a font, and its colours.
 u16 PnlMakeText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width, u16 height, u16 parent,
                 u16 text, u16 flags, u16 font, u8 background) {
   u16 window = 0;
   if (u16 status = WinCreateWindow(&window, wid, class_id, style, x, y, width, height, parent, 0))
     return status;
-  return PnlSetText(window, text, flags, font, background);
-}
-// The n-th club (from 1) of the current player's bag, in club order.
-u16 PnlNthClubInBag(u16 n) {
-  const u32 bag = PlrCurrentSlot()->profile.bag;
-  for (u16 club = 0; club < TOTAL_CLUBS; ++club)
-    if (bag >> club & 1 && --n == 0) return club;
-  return TOTAL_CLUBS;
+  FntSelectFont(font);
+  if (u16 status = WinSetText(window, text, flags)) return status;
+  WinSetTextColours(window, PNL_TEXT_COLOUR, background);
+  return 0;
 }
 }  // namespace
 
@@ -273,7 +261,7 @@ i16 PnlBuildClubBox(u16 parent) {
                                      WSTYLE_ENABLED, x, y, PNL_CLUB_BUTTON_WIDTH,
                                      PNL_CLUB_BUTTON_HEIGHT, group, 1))
       return static_cast<i16>(status);
-    const u16 club = PnlNthClubInBag(n + 1);
+    const u16 club = PlrNthClubInBag(n + 1);
     if (u16 status = PnlMakeText(WinAllocWindowID(), CLS_TEXT, WSTYLE_ENABLED, x,
                                  static_cast<i16>(y - 1), PNL_CLUB_BUTTON_WIDTH,
                                  PNL_CLUB_BUTTON_HEIGHT, button, PNL_CLUB_NAME_TEXT + club,
@@ -289,6 +277,7 @@ i16 PnlClubButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CLICK:
       if (!WinTestStyle(window, WSTYLE_SELECTED)) {
         WinSendMessage(WinGetParent(window), MSG_COMMAND, CMD_GROUP_SELECT, window);
+        GamChooseClubFromBag(1, WinGetWindowID(window));
       }
       return 0;
     case MSG_DISABLE:
@@ -354,6 +343,7 @@ u16 MnuBuildMainMenu() {
   if (u16 status = WinCreateWindow(&quit, MNU_WID_QUIT, MNU_CLS_QUIT, WSTYLE_ENABLED, MNU_QUIT_X,
                                    MNU_QUIT_Y, 0, 0, menu, 0))
     return status;
+  FntSelectFont(MNU_FONT);
   if (u16 status = WinSetXButtonText(quit, MNU_QUIT_TEXT, MNU_QUIT_FLAGS)) return status;
   WinSendMessage(quit, MSG_COMMAND, CMD_REFRESH, 1);
   WinSetTextColours(quit, PNL_TEXT_COLOUR, MNU_MENU_BACKGROUND);

@@ -5,6 +5,7 @@
 
 #include "game/game_classes_fixture.h"
 #include "game/pending.h"
+#include "screens/pending.h"
 
 namespace {
 std::vector<std::string> calls;
@@ -82,4 +83,12 @@ TEST_F(ScorecardTest, TheButtonRunsTheRoundFlowAndThenDestroysItsScreen) {
   }
 }
 
+TEST_F(ScorecardTest, WithTheRoundFlowTheLeaderboardsDoneEndsTheRoundOnTheMainMenu) {
+  SccSetRoundFlow(nullptr);
+  ASSERT_EQ(LdbBuildLeaderboard(), 0);
+  MnuSetCurrentScreen(LDB_WID_LEADERBOARD);
+  WinSendMessage(Window(LDB_WID_DONE), MSG_CLICK, 0, 0);
+  EXPECT_EQ(MnuGetCurrentScreen(), MNU_WID_MAINMENU);
+  EXPECT_FALSE(WinIsWindowIDInUse(LDB_WID_LEADERBOARD));
+}
 }  // namespace

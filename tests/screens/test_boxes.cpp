@@ -94,22 +94,35 @@ TEST_F(BoxesTest, TheClubBoxHasOneNamedButtonPerClubOfTheBagInTwoColumns) {
   }
 }
 
-TEST_F(BoxesTest, AClickSelectsTheClubButtonInItsGroupAndAgainChangesNothing) {
+TEST_F(BoxesTest, AClickSelectsTheButtonInItsGroupAndMakesItsClubCurrentOffTheGreen) {
   UsePlayerWithBag(Bag({CLB_3W, CLB_7I, CLB_PUTT}));
+  PlrSetClub(CLB_3W);
+  u16 name = 0, category = 0;  // what the club choice writes the club's name into
+  ASSERT_EQ(WinCreateWindow(&name, PLR_WID_CLUB_NAME, CLS_TEXT, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
+  ASSERT_EQ(
+      WinCreateWindow(&category, PLR_WID_CLUB_CATEGORY, CLS_BITMAP, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
   ASSERT_EQ(PnlBuildClubBox(WIN_ROOT), 0);
   const u16 buttons[] = {Window(4311), Window(4312), Window(4313)};
+  WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_COMMAND, CMD_GROUP_SELECT, buttons[0]);
+  const u16 fairway = 4, green = PLR_MAT_GREEN;
   const struct {
-    u16 clicked;
+    u16 clicked, lie;
     std::vector<bool> selected;
-  } clicks[] = {{1, {false, true, false}},
-                {2, {false, false, true}},
-                {2, {false, false, true}},
-                {0, {true, false, false}}};
+    u8 club;
+  } clicks[] = {
+      {1, fairway, {false, true, false}, CLB_7I},   {2, fairway, {false, false, true}, CLB_PUTT},
+      {2, fairway, {false, false, true}, CLB_PUTT},  // the selected one again
+      {1, green, {false, true, false}, CLB_PUTT},    // on the green the club stays
+      {0, fairway, {true, false, false}, CLB_3W},
+  };
   for (const auto& click : clicks) {
-    SCOPED_TRACE("click on " + std::to_string(4311 + click.clicked));
+    SCOPED_TRACE("click on " + std::to_string(4311 + click.clicked) + " with lie " +
+                 std::to_string(click.lie));
+    PlrSetBallLie(click.lie);
     WinSendMessage(buttons[click.clicked], MSG_CLICK, 0, 0);
     for (u16 n = 0; n < 3; ++n)
       EXPECT_EQ(WinTestStyle(buttons[n], WSTYLE_SELECTED) != 0, click.selected[n]) << n;
+    EXPECT_EQ(PlrGetClub(), click.club);
   }
   // Hidden and disabled with the club bag, the buttons keep their own state.
   WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_HIDE, 1, 0);
