@@ -177,6 +177,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {55, GamPenaltyButtonProc},
     {56, GamDropButtonProc},
     {89, GamScorecardButtonProc},
+    {194, PnlGameScreenProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
