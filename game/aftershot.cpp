@@ -282,6 +282,7 @@ i16 GamContinueButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   GamBusy();
   if (GamIsSavedShotReplay()) {
     GamSetSavedShotReplay(0);
+    GamEndSavedShotReplay();
     HofReturnFromReplay();
     ScrSetCursor(GAM_POINTER_ARROW);
     return 0;

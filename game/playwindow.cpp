@@ -18,12 +18,15 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/plan.h"
+#include "game/aftershot.h"
 #include "game/distance.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/shot.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
@@ -84,7 +87,7 @@ constexpr u16 WID_DROPSTEP = 1291;
 constexpr u16 WID_DROPCONFIRM = 1292;
 constexpr u16 WID_CLUBBOX = 4300;
 constexpr u16 WID_FIRST_CLUB_BUTTON = 4311;
-constexpr u16 WID_PLAYWINDOW = GAM_WID_PLAYWINDOW, WID_GAMESCREEN = GAM_WID_GAMESCREEN;
+constexpr u16 WID_PLAYWINDOW = 204, WID_GAMESCREEN = GAM_WID_GAMESCREEN;
 enum : u16 {
   GAM_SCREEN_MAIN_MENU = 2,
   GAM_CURSOR_ARROW = 0,
@@ -103,11 +106,6 @@ enum : u16 {
   GAM_STYLE_GREEN = 4,
   GAM_STYLE_YARDS = 8,
   GAM_STYLE_SHORT_YARDS = 1,
-  // Shot entry kinds that are no swing.
-  GAM_SHOT_BACK_TO_PREVIOUS = 3,
-  GAM_SHOT_DROP_BACK = 5,
-  GAM_SHOT_NO_RECORD = 6,
-  GAM_SWING_NONE = 3,  // PerformSwing: no shot was played
 };
 enum : u32 { GAM_LONGEST_TALK_MS = 48695774 };
 
@@ -116,7 +114,6 @@ u16 gam_presentation_wanted = 0;
 u16 gam_match_play_box = 0;
 i16 gam_video_x = 0, gam_video_y = 0;
 u16 gam_video_width = 0, gam_video_height = 0;
-GAM_AFTER_SHOT_HANDLERS gam_after_shot{};
 
 u16 GamHandle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
 void GamSend(u16 wid, u16 message, u16 wparam = 0, u32 lparam = 0) {
@@ -138,36 +135,36 @@ void GamPostToPlayWindow(u32 delay) {
 }
 void GamKillScreenTimers(u16 message) { WinKillTimers(GamHandle(WID_GAMESCREEN), message); }
 
-// The services of the club box, the stance box, the handicap box, the lessons and the swing.
-void GamSelectClubButton() {}
-void GamRefreshStanceBox() {}
-void GamShowClubName() {}
-u16 GamShowHandicapStrokesBox() { return 0; }
-u16 GamLessonOpcode() { return 2; }
-i16 GamPerformSwing(i32 ball[3], u16 mode) { return MouControlSwing(ball, static_cast<i16>(mode)); }
-
-// The swing mode: the replay of a loaded record (0) only where one was loaded for this shot,
-// the live swing (1) otherwise.
-u16 GamSwingMode(u16 recorded_entry) {
-  (void)recorded_entry;
-  if (PlrIsRecorded() || GamIsSavedShotReplay()) return 0;
-  if (LesIsLessonActive() && GamLessonOpcode() <= 1) return 0;
-  return 1;
+// Selects the current club's button in its group and makes that club current.
+void GamSelectClubButton() {
+  const u16 wid = static_cast<u16>(WID_FIRST_CLUB_BUTTON + PlrClubIndexInBag());
+  const u16 button = GamHandle(wid);
+  if (!button) return;
+  WinSendMessage(WinGetParent(button), MSG_COMMAND, CMD_GROUP_SELECT, button);
+  GamChooseClubFromBag(0, wid);
 }
 
-u16 GamShowShotResultOf(i32 rest[3], u16 lie) {
-  return gam_after_shot.show_shot_result ? gam_after_shot.show_shot_result(rest, lie) : 0;
+// The swing mode: the replay of a loaded record only where one was loaded for this shot (a
+// recorded player's swing, a lesson's demonstration, a saved shot), the live swing otherwise.
+i16 GamSwingMode() {
+  const bool demonstration = LesIsLessonActive() && LesGetCurrentOpcode() <= 1;
+  return PlrIsRecorded() || GamIsSavedShotReplay() || demonstration ? MOU_MODE_REPLAY
+                                                                    : MOU_MODE_LIVE;
 }
-u16 GamReplayRecordedShotOf(i32 rest[3], u16 lie, u16 type) {
-  return gam_after_shot.replay_recorded_shot ? gam_after_shot.replay_recorded_shot(rest, lie, type)
-                                             : 0;
+
+// The real services, each replaced by a test's where it gives one.
+GAM_CYCLE_SERVICES GamCycleServices(const GAM_CYCLE_SERVICES* given) {
+  GAM_CYCLE_SERVICES s = {GamShowShotResult, GamReplayRecordedShot, GamReplayAfterDrop,
+                          GamPanelCommand, PnlShowHandicapStrokesBox};
+  if (!given) return s;
+  if (given->show_shot_result) s.show_shot_result = given->show_shot_result;
+  if (given->replay_recorded_shot) s.replay_recorded_shot = given->replay_recorded_shot;
+  if (given->replay_after_drop) s.replay_after_drop = given->replay_after_drop;
+  if (given->panel_command) s.panel_command = given->panel_command;
+  if (given->show_handicap_box) s.show_handicap_box = given->show_handicap_box;
+  return s;
 }
-void GamReplayAfterDropOf() {
-  if (gam_after_shot.replay_after_drop) gam_after_shot.replay_after_drop();
-}
-i16 GamPanelCommandOf(u16 window, u16 message) {
-  return gam_after_shot.panel_command ? gam_after_shot.panel_command(window, message) : 1;
-}
+GAM_CYCLE_SERVICES gam_services = GamCycleServices(nullptr);
 
 // The lie table: ground codes 1 to 12 by material, then the ground codes of objects.
 struct GAM_LIE_ROW {
@@ -250,7 +247,17 @@ void GamRefreshPlayControls() {
   if (!LesIsPracticeActive()) GamSend(WID_WIND, MSG_COMMAND, CMD_REFRESH, 1);
 }
 
-u16 GamRebuildClubBox() { return 0; }
+u16 GamRebuildClubBox() {
+  u16 box = GamHandle(WID_CLUBBOX);
+  if (box) WinDestroyWindow(&box);
+  if (i16 status = PnlBuildClubBox(GamHandle(WID_CLUBBAG))) return static_cast<u16>(status);
+  const u16 button = GamHandle(static_cast<u16>(WID_FIRST_CLUB_BUTTON + PlrClubIndexInBag()));
+  if (!button) ErrFatal(EC_BAD_WINDOW_HANDLE);
+  WinSendMessage(button, MSG_SELECT, 0, 0);
+  PnlRefreshStanceBox();
+  PlrShowClubName();
+  return 0;
+}
 
 void GamUpdateChipIndicator() {
   const bool chip = PlrGetAttribute(GAM_PLAYER_ATTR_CHIP_MODE, 0) == 1;
@@ -382,7 +389,7 @@ u16 GamPrepareShot(u16 new_shot, BITMAP_INFO* start_photo) {
     GamSelectClubButton();
   } else {
     GamUpdateChipIndicator();
-    GamRefreshStanceBox();
+    PnlRefreshStanceBox();
   }
   SndPoll();
   GamSetShotRefreshPeriod(TimGetRetracePeriod());
@@ -402,7 +409,7 @@ u16 GamPrepareShot(u16 new_shot, BITMAP_INFO* start_photo) {
     GamLoadSwingPreview(swing);
   SndPoll();
   AnmBuildGolferOcclusion(0);
-  GamShowClubName();
+  PlrShowClubName();
   i16 pin[2];
   CrsPinScreenPoint(pin);
   GamSend(WID_AIMMARKER, MSG_MOVE, 0,
@@ -500,7 +507,7 @@ void GamSetupPlayScreen() {
       return;
     }
     gam_match_play_box = 0;
-    if (GamShowHandicapStrokesBox()) return;
+    if (gam_services.show_handicap_box()) return;
   }
   GamEnterPlayScreen();
 }
@@ -556,11 +563,11 @@ void GamPreShotView() {
 }
 
 void GamReplayNoSwingShot(u16 shot_type) {
-  if (shot_type == GAM_SHOT_BACK_TO_PREVIOUS) {
+  if (shot_type == SHT_PREVIOUS) {
     GamClick(WID_OPTIONSBOX);
     GamClick(WID_BACKTOPREVIOUS);
     GamPostToPlayWindow(GAM_CLICK_AFTER_BACK_TO_PREVIOUS_MS);
-  } else if (shot_type == GAM_SHOT_DROP_BACK) {
+  } else if (shot_type == SHT_DROPBACK) {
     GamClick(WID_OPTIONSBOX);
     GamClick(WID_DROPBACK);
     for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamClick(WID_DROPSTEP);
@@ -613,8 +620,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   if (PlrIsRecorded()) {
     GamCheck(
         SvrReadShotEntry(PlrGetCurrentIndex(), PlrGetHoleNumber(), PlrGetShotNumber(), &shot_type));
-    if (shot_type == GAM_SHOT_BACK_TO_PREVIOUS || shot_type == GAM_SHOT_DROP_BACK ||
-        shot_type == GAM_SHOT_NO_RECORD) {
+    if (shot_type == SHT_PREVIOUS || shot_type == SHT_DROPBACK || shot_type == SHT_NO_RECORD) {
       GamReplayNoSwingShot(shot_type);
       return 0;
     }
@@ -643,7 +649,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   else
     GamPreShotView();
   if (lesson || practice) {
-    const u16 opcode = GamLessonOpcode();
+    const u16 opcode = LesGetCurrentOpcode();
     GamSetAnnounceFlag(opcode == 0 || opcode == 1 ? 0 : 1);
     GamSetAfterShotMode(2);
     LesWaitForKeyIfPending();
@@ -651,13 +657,13 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
 
   const bool lock = OptGetOption(OPT_SHOT_ANALYSIS) == 0 && MemSelectMode() == 1;
   if (lock) AnmLockMemory(1);
-  const i16 result = GamPerformSwing(ball, GamSwingMode(shot_type));
+  const i16 result = PerformSwing(ball, GamSwingMode());
   if (lock) AnmLockMemory(0);
   MouSetSwingActive(0);
 
   if (!lesson && !practice) {
     WinKillTimers(GamHandle(WID_FLAGTIMER), MSG_COMMAND);
-    if (result == GAM_SWING_NONE && !GamIsSavedShotReplay()) {
+    if (result == MOU_SWING_NONE && !GamIsSavedShotReplay()) {
       GamHide(WID_FEEDBACKBAR);
       GamNextShot(0);
       ScrShowCursor();
@@ -676,11 +682,11 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   } else if (practice) {
     LesAfterBallStops(ball);
     GamNextShot(0);
-    GamReplayAfterDropOf();
+    gam_services.replay_after_drop();
   } else if (PlrIsRecorded()) {
-    GamCheck(GamReplayRecordedShotOf(ball, rest_lie, shot_type));
+    GamCheck(gam_services.replay_recorded_shot(ball, rest_lie, shot_type));
   } else {
-    GamCheck(GamShowShotResultOf(ball, rest_lie));
+    GamCheck(gam_services.show_shot_result(ball, rest_lie));
   }
   ScrShowCursor();
   SndPoll();
@@ -725,7 +731,7 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CLICK:
     case MSG_RBUTTONDOWN:
     case 72:
-    case MSG_RBUTTONUP: return GamPanelCommandOf(window, message);
+    case MSG_RBUTTONUP: gam_services.panel_command(window, message); return 0;
     case MSG_MOVE:
     case MSG_ENABLE:
     case MSG_DESTROY:
@@ -759,13 +765,13 @@ void GamGetVideoWindowRect(i16* x, i16* y, u16* width, u16* height) {
   *width = gam_video_width;
   *height = gam_video_height;
 }
-void GamSetAfterShotHandlers(const GAM_AFTER_SHOT_HANDLERS* handlers) {
-  gam_after_shot = handlers ? *handlers : GAM_AFTER_SHOT_HANDLERS{};
+void GamSetCycleServices(const GAM_CYCLE_SERVICES* services) {
+  gam_services = GamCycleServices(services);
 }
 
 void GamPlayWindowResetModule() {
   gam_start_hole = gam_presentation_wanted = gam_match_play_box = 0;
   gam_video_x = gam_video_y = 0;
   gam_video_width = gam_video_height = 0;
-  gam_after_shot = GAM_AFTER_SHOT_HANDLERS{};
+  gam_services = GamCycleServices(nullptr);
 }

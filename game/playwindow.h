@@ -11,7 +11,6 @@
 enum : u16 {
   GAM_CLASS_PICTURE = 28,
   GAM_CLASS_PLAY_WINDOW = 44,
-  GAM_WID_PLAYWINDOW = 204,
   // The game screen's private messages.
   MSG_GS_GOLFERSWING = 512,  // wParam: the swing to load over the window's picture
   MSG_GS_CURSOR = 516,       // wParam: the pointer shape
@@ -91,15 +90,17 @@ u16 GamIsMatchPlayBoxWanted();
 // The video window's rectangle as the hole start read it.
 void GamGetVideoWindowRect(i16* x, i16* y, u16* width, u16* height);
 
-// The after-shot handlers the play window hands a shot to; null entries (or a null table) are
-// the real ones.
-struct GAM_AFTER_SHOT_HANDLERS {
-  u16 (*show_shot_result)(i32 rest[3], u16 rest_lie);
-  u16 (*replay_recorded_shot)(i32 rest[3], u16 rest_lie, u16 shot_type);
+// What the cycle hands on to other modules: the after-shot handlers that take a played shot, the
+// panel command of the picture buttons and the handicap-strokes box (1 when it was shown). Null
+// entries (or a null table) are the real ones; tests give recording fakes.
+struct GAM_CYCLE_SERVICES {
+  u16 (*show_shot_result)(const i32 rest[3], u16 rest_lie);
+  u16 (*replay_recorded_shot)(const i32 rest[3], u16 rest_lie, u16 shot_type);
   void (*replay_after_drop)();
-  i16 (*panel_command)(u16 window, u16 message);
+  void (*panel_command)(u16 window, u16 message);
+  u16 (*show_handicap_box)();
 };
-void GamSetAfterShotHandlers(const GAM_AFTER_SHOT_HANDLERS* handlers);
+void GamSetCycleServices(const GAM_CYCLE_SERVICES* services);
 
-// The state at process start: no flags, no rectangle, the real handlers.
+// The state at process start: no flags, no rectangle, the real services.
 void GamPlayWindowResetModule();

@@ -45,9 +45,14 @@
 
 namespace {
 const GAM_SHOT_SEAM gam_real_seam = {
-    MouControlSwing, MouSwingStep,      MouGetSwingFrame,   MouImpactTimeoutPassed, PhyIsShotDone,
-    PhyIsBallMoving, PhyGetRemainingMs, PhyGetRestLie,      PhyGetRestPosition,     PhySetRestLie,
-    PhyBallAtTime,   PhySimulateShot,   PhyGetFlightTimeMs, PhyGetLandingTimeMs,    PhyGetShotHint,
+    MouControlSwing,         MouSwingStep,        MouGetSwingFrame,  MouImpactTimeoutPassed,
+    PhyIsShotDone,           PhyIsBallMoving,     PhyGetRemainingMs, PhyGetRestLie,
+    PhyGetRestPosition,      PhySetRestLie,       PhyBallAtTime,     PhySimulateShot,
+    PhyGetFlightTimeMs,      PhyGetLandingTimeMs, PhyGetShotHint,    VidIsOpen,
+    VidChooseClip,           VidFindShotFrames,   VidGetFrameCamera, PhoSelectForPosition,
+    PhoMakeCurrent,          PhoPrefetchHandle,   PhoSetSecondView,  PhoPointVisible,
+    CrsLoadPhotoWithoutGrid, SolSwingObstructed,  ShdLoadPending,    ShdWaitForLoad,
+    FlgClearGolferMask,      AnmGetPrefetchSlot,  AnmCancelPrefetch, AnmRefreshGolferMatte,
 };
 GAM_SHOT_SEAM gam_seam = gam_real_seam;
 
@@ -123,19 +128,20 @@ void GamStartViews(GAM_SWING_RUN* r) {
   if (r->mask & GAM_VIEW_VIDEO) {
     GamGetClipFrames(&r->frames, &r->clip_end, r->rest);
     CAMERA_VIEW camera{};
-    if (VidGetFrameCamera(&camera, static_cast<u16>(r->frames >> 16)) == 0) CamSetView(&camera, 2);
+    if (gam_seam.frame_camera(&camera, static_cast<u16>(r->frames >> 16)) == 0)
+      CamSetView(&camera, 2);
     if (CamPointOnScreen(r->rest, 2)) r->mask &= static_cast<u16>(~GAM_VIEW_REVERSE);
   }
   if (r->mask & GAM_VIEW_REVERSE) {
     PHOTO_KEY key = 0;
-    if (PhoSelectForPosition(r->rest, &key, PHO_MODE_FLIGHT, PlrLieMaterial(r->rest_lie)) == 0) {
+    if (gam_seam.select_photo(r->rest, &key, PHO_MODE_FLIGHT, PlrLieMaterial(r->rest_lie)) == 0) {
       r->stage = 2;
       GamFrame();
       r->reverse_wanted = 1;
       r->reverse_key = key & ~GAM_KEY_GRID;
       MEMHANDLE image = 0;
-      if (u16 status = PhoMakeCurrent(&r->reverse_key, &image, 0)) ErrFatal(status);
-      r->reverse_item = PhoPrefetchHandle();
+      if (u16 status = gam_seam.make_photo_current(&r->reverse_key, &image, 0)) ErrFatal(status);
+      r->reverse_item = gam_seam.photo_prefetch();
       GamFrame();
       r->mask &= static_cast<u16>(~GAM_VIEW_VIDEO);
     }
@@ -151,7 +157,7 @@ void GamStartViews(GAM_SWING_RUN* r) {
 // Views stage 2: the reverse photo, once loaded, becomes view 4 when it shows the rest.
 void GamAwaitReversePhoto(GAM_SWING_RUN* r) {
   if (r->reverse_item == 0 || PreGetItemState(r->reverse_item) == PRE_FINISHED) {
-    if (PhoSetSecondView(&r->reverse_key) == 0 && PhoPointVisible(r->rest, 4)) {
+    if (gam_seam.set_second_view(&r->reverse_key) == 0 && gam_seam.point_visible(r->rest, 4)) {
       GamFrame();
       AnmLoadAltView(r->start, r->mask, GAM_WID_GAMESCREEN);
     } else {
@@ -176,7 +182,7 @@ void GamSwitchToReverse(GAM_SWING_RUN* r) {
   if (!CamPointOnScreen(ball, 4)) return;
   BITMAP_INFO record{};
   const u16 photo = PhoKeyPhoto(r->reverse_key);
-  if (CrsLoadPhotoWithoutGrid(&record, photo) != 0) {
+  if (gam_seam.load_photo(&record, photo) != 0) {
     r->reverse_wanted = 0;
     return;
   }
@@ -231,7 +237,7 @@ void GamRunVideo(GAM_SWING_RUN* r, i32 left) {
 
 void GamAskForClip(GAM_SWING_RUN* r) {
   GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_LOAD_CLIP, static_cast<u32>(gam_shot_hint));
-  r->extra_item = AnmGetPrefetchSlot();
+  r->extra_item = gam_seam.clip_item();
   r->extra_stage = 1;
   gam_extra_clip_busy = 1;
 }
@@ -241,7 +247,7 @@ void GamClipReady(GAM_SWING_RUN* r) {
   PreRemoveItem(r->extra_item);
   r->extra_item = 0;
   GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READY);
-  AnmRefreshGolferMatte();
+  gam_seam.refresh_matte();
   gam_extra_clip_busy = 0;
   GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_FRAME);
   r->clip_started = 1;
@@ -270,14 +276,14 @@ void GamRunAnalysisClip(GAM_SWING_RUN* r) {
     case 2:
       PreRemoveItem(r->extra_item);
       GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READ);
-      r->extra_item = AnmGetPrefetchSlot();
+      r->extra_item = gam_seam.clip_item();
       r->extra_stage = 3;
       break;
     case 3:
       if (PreGetItemState(r->extra_item) == PRE_FINISHED) r->extra_stage = 4;
       break;
     case 5:
-      if (!ShdLoadPending()) r->extra_stage = 6;
+      if (!gam_seam.shade_pending()) r->extra_stage = 6;
       break;
     case 4:
     case 6: ++r->extra_stage; break;
@@ -296,7 +302,7 @@ void GamFinishAnalysisClip(GAM_SWING_RUN* r) {
   u16 stage = r->extra_stage;
   if (stage == 0) return;
   if (stage <= 2) {
-    AnmCancelPrefetch(r->extra_item);
+    gam_seam.cancel_clip(r->extra_item);
     gam_extra_clip_busy = 0;
     return;
   }
@@ -305,14 +311,14 @@ void GamFinishAnalysisClip(GAM_SWING_RUN* r) {
     stage = 4;
   }
   if (stage <= 5) {
-    while (ShdLoadPending()) ShdWaitForLoad();
+    while (gam_seam.shade_pending()) gam_seam.shade_wait();
     stage = 6;
   }
   if (stage <= 7) {
     PreRemoveItem(r->extra_item);
     r->extra_item = 0;
     gam_extra_clip_busy = 0;
-    AnmRefreshGolferMatte();
+    gam_seam.refresh_matte();
     if (!r->clip_started) GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READY);
   }
   while (GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_FRAME) != 0) GamFrame();
@@ -370,7 +376,7 @@ void GamJudgeRest(GAM_SWING_RUN* r) {
     ground = GAM_LIE_NOT_SHOWN;
   } else if (PlrLieGround(lie) <= GAM_LAST_GROUND) {
     u8 bytes[2] = {static_cast<u8>(lie), static_cast<u8>(lie >> 8)};
-    if (SolSwingObstructed(r->rest, photo, bytes) == 0) ground = GAM_LIE_BLOCKED;
+    if (gam_seam.swing_possible(r->rest, photo, bytes) == 0) ground = GAM_LIE_BLOCKED;
   }
   if (ground) {
     lie = static_cast<u16>((lie & 0xFF) | ground << 8);
@@ -400,6 +406,23 @@ void GamSetShotSeam(const GAM_SHOT_SEAM* seam) {
   GamFill(&gam_seam.flight_time_ms, r.flight_time_ms);
   GamFill(&gam_seam.landing_time_ms, r.landing_time_ms);
   GamFill(&gam_seam.shot_hint, r.shot_hint);
+  GamFill(&gam_seam.clip_open, r.clip_open);
+  GamFill(&gam_seam.choose_clip, r.choose_clip);
+  GamFill(&gam_seam.find_shot_frames, r.find_shot_frames);
+  GamFill(&gam_seam.frame_camera, r.frame_camera);
+  GamFill(&gam_seam.select_photo, r.select_photo);
+  GamFill(&gam_seam.make_photo_current, r.make_photo_current);
+  GamFill(&gam_seam.photo_prefetch, r.photo_prefetch);
+  GamFill(&gam_seam.set_second_view, r.set_second_view);
+  GamFill(&gam_seam.point_visible, r.point_visible);
+  GamFill(&gam_seam.load_photo, r.load_photo);
+  GamFill(&gam_seam.swing_possible, r.swing_possible);
+  GamFill(&gam_seam.shade_pending, r.shade_pending);
+  GamFill(&gam_seam.shade_wait, r.shade_wait);
+  GamFill(&gam_seam.clear_golfer_mask, r.clear_golfer_mask);
+  GamFill(&gam_seam.clip_item, r.clip_item);
+  GamFill(&gam_seam.cancel_clip, r.cancel_clip);
+  GamFill(&gam_seam.refresh_matte, r.refresh_matte);
 }
 const GAM_SHOT_SEAM* GamShotSeam() { return &gam_seam; }
 
@@ -415,9 +438,9 @@ u16 GamChooseShotViews(u16* rest_lie, const i32 start[3], const i32 rest[3]) {
     const i32 left = gam_seam.remaining_ms();
     if (OptGetOption(OPT_REVERSE_VIEW) == 1 && left > GAM_REVERSE_LEFT_MS) mask = GAM_VIEW_REVERSE;
     const u8 before = PlrLieMaterial(PlrGetBallLie());
-    if (OptGetOption(OPT_VIDEO) == 1 && VidIsOpen() && before != GAM_MATERIAL_GREEN &&
-        before != GAM_MATERIAL_APRON && left > GAM_VIDEO_LEFT_MS && VidChooseClip(start, rest) &&
-        GamPlaceVideoWindow())
+    if (OptGetOption(OPT_VIDEO) == 1 && gam_seam.clip_open() && before != GAM_MATERIAL_GREEN &&
+        before != GAM_MATERIAL_APRON && left > GAM_VIDEO_LEFT_MS &&
+        gam_seam.choose_clip(start, rest) && GamPlaceVideoWindow())
       mask = GAM_VIEW_VIDEO;
     const i32 hint = gam_seam.shot_hint();
     if (OptGetOption(OPT_SHOT_ANALYSIS) == 1 && PlrGetClub() == GAM_PUTTER && hint != -1) {
@@ -432,7 +455,7 @@ u16 GamChooseShotViews(u16* rest_lie, const i32 start[3], const i32 rest[3]) {
 void GamGetClipFrames(u32* frames, i16* clip_end, const i32 rest[3]) {
   const i32 left = gam_seam.remaining_ms();
   u16 first = 0, last = 0;
-  VidFindShotFrames(rest, static_cast<i16>(left), &first, &last, clip_end);
+  gam_seam.find_shot_frames(rest, static_cast<i16>(left), &first, &last, clip_end);
   *frames = first | static_cast<u32>(last) << 16;
 }
 
@@ -511,8 +534,8 @@ i16 PerformSwing(i32 position[3], i16 mode) {
   CdrSpinOpen(keep_alive);
   FlgSetMode(0);
   // The shadow must not paint from a shade buffer still being filled.
-  while (ShdLoadPending()) ShdWaitForLoad();
-  FlgClearGolferMask();
+  while (gam_seam.shade_pending()) gam_seam.shade_wait();
+  gam_seam.clear_golfer_mask();
   GAM_SWING_RUN r{};
   r.start[0] = position[0];
   r.start[1] = position[1];

@@ -33,6 +33,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "swing/clubs.h"
 #include "video/presentation.h"
 
 namespace {

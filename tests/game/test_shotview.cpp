@@ -19,44 +19,15 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
+#include "shot_fixture.h"
 #include "swing/animation.h"
 #include "swing/golfer_fixture.h"
 
 namespace {
 const i32 M = 65536;
-u16 page_flipping = 0;
 
-GAM_STARTUP_SERVICES Services() {
-  GAM_STARTUP_SERVICES s = {WinRegisterClass,      [] { return page_flipping; },
-                            [] { return u16{0}; }, [] { return u16{0}; },
-                            BspLoadBallSprite,     MemAllocateMemory,
-                            MemFreeMemory,         PhoForgetImage,
-                            PhoFreeCache};
-  return s;
-}
-
-class ShotViewTest : public LayoutTest {
+class ShotViewTest : public GameViewTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    page_flipping = 0;
-    WriteToolkitData();
-    static const GAM_STARTUP_SERVICES services = Services();
-    GamSetStartupServices(&services);
-    ASSERT_EQ(GamInit(), 0);
-    // View 0 in pixels, view 1 in half pixels, both looking along -z from the origin.
-    CamSetViewport(640, 480, 0, 0, 0);
-    CamSetViewport(1280, 960, 0, 0, 1);
-    const CAMERA_VIEW pixels{0, 0, 0, 0, 16384, 0, 16384, 640, 640};
-    const CAMERA_VIEW halves{0, 0, 0, 0, 16384, 0, 16384, 1280, 1280};
-    CamSetView(&pixels, 0);
-    CamSetView(&halves, 1);
-    for (i32 i = 0; i < 640 * 480; ++i) Back()[i] = static_cast<u16>(0x0841 + i % 977);
-  }
-  void TearDown() override {
-    GamShutdown();
-    LayoutTest::TearDown();
-  }
   // A world point that projects to half pixel (hx, hy) of view 1 at a distance in metres,
   // checked against the projection.
   void BallAt(i32 out[3], i32 hx, i32 hy, f64 metres) {
@@ -257,9 +228,8 @@ TEST_P(ShotViewTest, TheUpperHalfBlendsShaded) {
 TEST_P(ShotViewTest, FlippingPagesSwapsTheRecordWithTheOtherPagesCopy) {
   GamShutdown();
   GamResetModule();
-  page_flipping = 1;
-  static const GAM_STARTUP_SERVICES services = Services();
-  GamSetStartupServices(&services);
+  ShotPageFlipping() = 1;
+  GamSetStartupServices(GameViewServices());
   ASSERT_EQ(GamInit(), 0);
   GamShotViewResetModule();
   const std::vector<u16> before = Screen();
