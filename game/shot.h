@@ -26,7 +26,6 @@ enum : u16 {
   GAM_GOLFER_CLIP_READY = 31,
   GAM_GOLFER_CLIP_FRAME = 32,
   GAM_RECORDING_FLAG_TIME = 37,
-  GAM_VIDEO_FRAME = 23,
   // Ground codes of a rest that is out of play.
   GAM_LIE_NOT_SHOWN = 22,  // no photo shows the ball
   GAM_LIE_BLOCKED = 17,    // the next swing from there is blocked
