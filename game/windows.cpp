@@ -11,10 +11,13 @@
 #include "course/shadow.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/roundflow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
@@ -185,7 +188,7 @@ i16 GamVideoCommand(u16 window, u16 code, u32 lparam) {
 i16 GamGolferWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (message) {
     case MSG_PAINT:
-      if (WinTestStyle(window, WSTYLE_HIDDEN)) return 0;
+      if (GamIsExtraClipBusy() || WinTestStyle(window, WSTYLE_HIDDEN)) return 0;
       if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
       AnmDrawFrameAtTime(static_cast<u16>(lparam), &gam_windows.golfer_frame);
       SndPoll();
@@ -200,8 +203,9 @@ i16 GamGolferWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_DISABLE:
     case MSG_CREATE: return WinDefWindowProc(window, message, wparam, lparam);
     case MSG_KEY:
-      if (wparam == GAM_KEY_ESCAPE) return 0;
-      return WinDefWindowProc(window, message, wparam, lparam);
+      if (wparam != GAM_KEY_ESCAPE) return WinDefWindowProc(window, message, wparam, lparam);
+      GamGoBack();
+      return 0;
     case MSG_COMMAND: return GamGolferCommand(window, wparam, lparam);
     default: return 0;
   }
@@ -266,6 +270,10 @@ i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       WinRedrawAll();
       return 0;
     }
+    case MSG_LBUTTONDOWN:
+    case MSG_LBUTTONHELD:
+    case MSG_CLICK:
+    case MSG_RBUTTONUP: GamPanelCommand(window, message); return 0;
     case MSG_MOUSEENTER:
     case MSG_MOUSELEAVE:
     case MSG_CREATE: return 1;
@@ -295,6 +303,7 @@ i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 i16 GamChipToggleProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinRadioButtonProc(window, message, wparam, lparam);
   PlrToggleChipMode();
+  GamRebuildClubBox();
   if (u16 name = GamHandleOf(PLR_WID_CLUB_NAME)) WinRedrawWindow(name);
   WinRedrawWindow(window);
   return 0;
@@ -317,7 +326,12 @@ i16 GamViewPanelButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   PhoSetCurrent(key);
   if (u16 screen = GamHandleOf(GAM_WID_GAMESCREEN)) WinSetBitmapPixels(screen, image);
   AnmSetBackgroundImage(image);
-  WinRedrawAll();
+  if (LesIsLessonActive() || LesIsPracticeActive()) {
+    LesPrepareNextShot();
+    WinRedrawAll();
+  } else {
+    GamSetupPlayScreen();
+  }
   return 0;
 }
 
@@ -331,6 +345,7 @@ i16 GamInfoTextProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 void GamShowStanceBox() {
+  PnlRefreshStanceBox();
   const u16 box = WinGetWinHandleFromWindowID(GAM_WID_STANCE_BOX);
   WinSendMessage(box, MSG_DISABLE, 1, 0);
   WinSendMessage(box, MSG_ENABLE, 0, 0);
