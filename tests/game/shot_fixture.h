@@ -47,6 +47,8 @@ class GameViewTest : public LayoutTest {
     GamShutdown();
     LayoutTest::TearDown();
   }
+
+ public:
   static constexpr CAMERA_VIEW kPixels{0, 0, 0, 0, 16384, 0, 16384, 640, 640};
   static constexpr CAMERA_VIEW kHalves{0, 0, 0, 0, 16384, 0, 16384, 1280, 1280};
 };
