@@ -227,7 +227,7 @@ void GamRunVideo(GAM_SWING_RUN* r, i32 left) {
       AnmBuildAltViewMask(ANM_ALT_VIEW_INSET);
     return;
   }
-  GamCommand(GAM_WID_SHOT_VIDEO, GAM_VIDEO_FRAME, r->frames);
+  GamCommand(GAM_WID_SHOT_VIDEO, GAM_VIDEO_SHOT_STEP, r->frames);
   if (!WinIsWindowIDInUse(GAM_WID_ALT_GOLFER)) return;
   if (AnmScaleAltView(r->start, ANM_ALT_VIEW_INSET) != 0)
     GamSend(GAM_WID_ALT_GOLFER, MSG_HIDE, 0, 0);

@@ -7,6 +7,7 @@
 #include "course/flag.h"
 #include "game/windows.h"
 #include "gfx/toolkit/button.h"
+#include "screens/pending.h"
 
 namespace {
 const u16 kLoggedClass = 501;

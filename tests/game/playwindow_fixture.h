@@ -26,7 +26,7 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
-#include "platform/drives.h"
+#include "platform/dosfs.h"
 #include "platform/surface.h"
 #include "support.h"
 

@@ -533,7 +533,7 @@ TEST_P(PerformSwingTest, TheVideoClipStartsAtItsEndTimeAndSteps) {
   const std::vector<EVENT> commands = Sent(GAM_WID_SHOT_VIDEO, MSG_COMMAND);
   ASSERT_GE(commands.size(), 2u);
   EXPECT_EQ(commands[0].wparam, GAM_VIDEO_START);
-  for (size_t i = 1; i < commands.size(); ++i) EXPECT_EQ(commands[i].wparam, GAM_VIDEO_FRAME);
+  for (size_t i = 1; i < commands.size(); ++i) EXPECT_EQ(commands[i].wparam, GAM_VIDEO_SHOT_STEP);
   for (const EVENT& e : commands) EXPECT_EQ(e.lparam, 5u | 9u << 16);
   EXPECT_EQ(Sent(GAM_WID_SHOT_VIDEO, MSG_SHOW).size(), 1u);
   // Started at the first pass below 2500 ms, stepped at every pass to the rest.
