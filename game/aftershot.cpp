@@ -191,7 +191,7 @@ bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
 }
 }  // namespace
 
-u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
+u16 GamShowShotResult(const i32 rest[3], u16 rest_lie) {
   const u32 mode = GamBarMode(rest_lie);
   const bool out_of_play = (mode & ~PNL_BAR_KIND_CLEAR) == PNL_BAR_OUT_OF_PLAY;
   i32 start[3];
@@ -242,7 +242,7 @@ u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
   return 0;
 }
 
-u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
+u16 GamReplayRecordedShot(const i32 rest[3], u16 rest_lie, u16 shot_type) {
   if (u16 status = GamShowShotResult(rest, rest_lie)) ErrFatal(status);
   switch (shot_type) {
     case SHT_NORMAL: GamPressButton(GAM_WID_CONTINUE); break;
@@ -446,9 +446,9 @@ i16 GamOptionsBoxProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   }
 }
 
-i16 GamPanelCommand(u16 window, u16 message) {
+void GamPanelCommand(u16 window, u16 message) {
   LesButtonCommand(window, message);
-  if (message != MSG_CLICK) return 1;
+  if (message != MSG_CLICK) return;
   switch (WinGetWindowID(window)) {
     case GAM_CMD_SYSTEM_OPTIONS:
       GamCloseOptionsBox();
@@ -499,7 +499,6 @@ i16 GamPanelCommand(u16 window, u16 message) {
       break;
     default: break;
   }
-  return 1;
 }
 
 u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
