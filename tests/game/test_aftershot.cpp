@@ -474,6 +474,59 @@ TEST_F(AfterShotTest, TheDropButtonStartsTheDropFromTheBall) {
   EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
 }
 
+TEST_F(AfterShotTest, TheScorecardButtonOfADecidedHolePutsBothBallsInAndEndsTheHole) {
+  GopSetOption(GOP_MATCH_TYPE, 1);
+  const struct {
+    const char* name;
+    u16 result;
+    i32 rest[3];
+    u16 rest_lie;
+    u16 strokes;  // the current player's, from 2 before the shot
+  } cases[] = {
+      {"holed and won", 1, {0, 0, -100 * M}, kHoled, 2},
+      {"lost short of the hole", 3, {0, 0, -90 * M}, kGreen, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    for (u16 slot : {u16{1}, u16{0}}) {
+      ASSERT_EQ(PlrSelect(slot, 0), 0);
+      PlrSetShotNumber(slot == 0 ? 2 : 4);
+      PlrSetBallLie(kFairway);
+      PlrCurrentSlot()->played_out[0] = 0;
+    }
+    match_result = c.result;
+    ShowResult(c.rest, c.rest_lie);
+    ASSERT_EQ(WinGetClassID(Window(GAM_WID_CONTINUE)), 89);
+    WinSendMessageByID(GAM_WID_CONTINUE, MSG_CLICK, 0, 0);
+    EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+    EXPECT_EQ(calls, std::vector<std::string>{"finish hole"});
+    EXPECT_EQ(PlrGetCurrentIndex(), 0);
+    EXPECT_EQ(PlrGetShotNumber(), c.strokes);
+    EXPECT_EQ(PlrLieGround(PlrGetBallLie()), PLR_GND_HOLED);
+    EXPECT_EQ(PlrCurrentSlot()->played_out[0], c.result == 1 ? 1 : 0);
+    // The opponent's ball goes in at the pin, with a stroke, and his hole result is stored.
+    const PLAYER_SLOT* opponent = PlrGetSlot(1);
+    EXPECT_EQ(PlrLieGround(opponent->lie), PLR_GND_HOLED);
+    EXPECT_EQ(opponent->ball[2], -100 * M);
+    EXPECT_EQ(opponent->shot, 5);
+    EXPECT_EQ(opponent->strokes[0], 5);
+    EXPECT_EQ(GamGetAfterShotMode(), 0);
+  }
+}
+
+TEST_F(AfterShotTest, AfterADropInPracticeTheSamePlayerGoesOnWithoutTheBar) {
+  PlrSavePreviousState();
+  const i32 moved[3] = {0, 0, -50 * M};
+  PlrSetBallPosition(moved);
+  WinSetTimer(5000, Window(GAM_WID_GAMESCREEN), MSG_GS_COMMENTARY, 4, 0);
+  GamReplayAfterDrop();
+  EXPECT_EQ(DrpHasPreviousPosition(), 0);
+  EXPECT_EQ(WinCountTimers(Window(GAM_WID_GAMESCREEN), MSG_GS_COMMENTARY), 0);
+  EXPECT_EQ(GamGetAfterShotMode(), 2);
+  EXPECT_EQ(calls, std::vector<std::string>{"next shot 0"});
+}
+
 // ---- a recorded player's choices ----
 
 struct RECORDED_CASE {
