@@ -117,4 +117,5 @@ void GamInstallHooks() {
   static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
+  GamSetScreenClassProc(GAM_CLASS_AIM_MARKER, PnlAimMarkerProc);
 }

@@ -87,7 +87,7 @@ constexpr u16 WID_DROPSTEP = 1291;
 constexpr u16 WID_DROPCONFIRM = 1292;
 constexpr u16 WID_CLUBBOX = 4300;
 constexpr u16 WID_FIRST_CLUB_BUTTON = 4311;
-constexpr u16 WID_PLAYWINDOW = 204, WID_GAMESCREEN = GAM_WID_GAMESCREEN;
+constexpr u16 WID_PLAYWINDOW = GAM_WID_PLAYWINDOW, WID_GAMESCREEN = GAM_WID_GAMESCREEN;
 enum : u16 {
   GAM_SCREEN_MAIN_MENU = 2,
   GAM_CURSOR_ARROW = 0,
@@ -139,7 +139,6 @@ void GamKillScreenTimers(u16 message) { WinKillTimers(GamHandle(WID_GAMESCREEN),
 void GamSelectClubButton() {
   const u16 wid = static_cast<u16>(WID_FIRST_CLUB_BUTTON + PlrClubIndexInBag());
   const u16 button = GamHandle(wid);
-  if (!button) return;
   WinSendMessage(WinGetParent(button), MSG_COMMAND, CMD_GROUP_SELECT, button);
   GamChooseClubFromBag(0, wid);
 }
@@ -248,12 +247,12 @@ void GamRefreshPlayControls() {
 }
 
 u16 GamRebuildClubBox() {
-  u16 box = GamHandle(WID_CLUBBOX);
-  if (box) WinDestroyWindow(&box);
+  if (WinIsWindowIDInUse(WID_CLUBBOX)) {
+    u16 box = GamHandle(WID_CLUBBOX);
+    WinDestroyWindow(&box);
+  }
   if (i16 status = PnlBuildClubBox(GamHandle(WID_CLUBBAG))) return static_cast<u16>(status);
-  const u16 button = GamHandle(static_cast<u16>(WID_FIRST_CLUB_BUTTON + PlrClubIndexInBag()));
-  if (!button) ErrFatal(EC_BAD_WINDOW_HANDLE);
-  WinSendMessage(button, MSG_SELECT, 0, 0);
+  GamSend(static_cast<u16>(WID_FIRST_CLUB_BUTTON + PlrClubIndexInBag()), MSG_SELECT);
   PnlRefreshStanceBox();
   PlrShowClubName();
   return 0;
@@ -266,23 +265,18 @@ void GamUpdateChipIndicator() {
 }
 
 void GamShowScoreLine() {
-  char text[32];
+  char text[48];
   const i16 score = PlrCurrentSlot()->running_score;
-  const u16 window = GamHandle(WID_SCORE);
-  if (GopGetOption(GOP_MATCH_TYPE) == 1) {
-    if (score == 0) {
-      WinSetText(window, GAM_TEXT_ALL_SQUARE, TXT_BY_ID | 0x800);
-      return;
-    }
+  if (GopGetOption(GOP_MATCH_TYPE) == 1 && score != 0)
     std::snprintf(text, sizeof text, "%2d %s", score > 0 ? score : -score,
                   WinGetTextByID(score > 0 ? GAM_TEXT_HOLES_UP : GAM_TEXT_HOLES_DOWN));
-  } else if (score == 0) {
-    WinSetText(window, GAM_TEXT_LEVEL, TXT_BY_ID | 0x800);
-    return;
-  } else {
+  else if (GopGetOption(GOP_MATCH_TYPE) == 1)
+    std::snprintf(text, sizeof text, "%s", WinGetTextByID(GAM_TEXT_ALL_SQUARE));
+  else if (score != 0)
     std::snprintf(text, sizeof text, score > 0 ? "+%-3d" : "%-3d", score);
-  }
-  WinSetTextString(window, text, 0x800);
+  else
+    std::snprintf(text, sizeof text, "%s", WinGetTextByID(GAM_TEXT_LEVEL));
+  GamSetText(WID_SCORE, text);
 }
 
 void GamFillPlayerPanel() {
@@ -731,7 +725,7 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CLICK:
     case MSG_RBUTTONDOWN:
     case 72:
-    case MSG_RBUTTONUP: gam_services.panel_command(window, message); return 0;
+    case MSG_RBUTTONUP: return gam_services.panel_command(window, message);
     case MSG_MOVE:
     case MSG_ENABLE:
     case MSG_DESTROY:

@@ -18,6 +18,7 @@
 #include "game/player.h"
 #include "game/shot.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "gfx/toolkit/timer.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
@@ -46,7 +47,7 @@ i16 RecorderProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message == MSG_PAINT || message == MSG_COMMAND || message == MSG_SHOW ||
       message == MSG_HIDE || message >= MSG_PRIVATE_BASE)
     events.push_back({wid, message, wparam, lparam});
-  if (message == MSG_COMMAND && wparam == GAM_GOLFER_CLIP_FRAME) {
+  if (message == MSG_COMMAND && wparam == GAM_GOLFER_STEP) {
     if (clip_frames_left == 0) return 0;
     --clip_frames_left;
     return 1;
@@ -493,7 +494,7 @@ TEST_P(PerformSwingTest, TheAnalysisClipRunsItsStagesAndIsFinishedFromAny) {
     std::vector<u16> commands = GolferCommands();
     commands.erase(std::remove(commands.begin(), commands.end(), 0), commands.end());
     ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands[0], GAM_GOLFER_LOAD_CLIP);
+    EXPECT_EQ(commands[0], GAM_GOLFER_PREFETCH);
     EXPECT_EQ(Sent(GAM_WID_SHOT_GOLFER, MSG_COMMAND)[0].lparam, 2u) << "the hint";
     EXPECT_EQ(GamIsExtraClipBusy(), 0);
     const std::string cancel = "cancel " + std::to_string(s.items[0]);
@@ -508,9 +509,9 @@ TEST_P(PerformSwingTest, TheAnalysisClipRunsItsStagesAndIsFinishedFromAny) {
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(refreshes, 1);
     ASSERT_GE(commands.size(), 4u);
-    EXPECT_EQ(commands[1], GAM_GOLFER_CLIP_READ);
-    EXPECT_EQ(commands[2], GAM_GOLFER_CLIP_READY);
-    for (size_t i = 3; i < commands.size(); ++i) EXPECT_EQ(commands[i], GAM_GOLFER_CLIP_FRAME);
+    EXPECT_EQ(commands[1], GAM_GOLFER_BUILD);
+    EXPECT_EQ(commands[2], GAM_GOLFER_START_CLOCK);
+    for (size_t i = 3; i < commands.size(); ++i) EXPECT_EQ(commands[i], GAM_GOLFER_STEP);
     EXPECT_EQ(clip_frames_left, 0) << "played until the window answered 0";
     const size_t played = commands.size() - 3;
     if (played == 4) finished_loading = true;  // 3 frames and the answer 0, all after the loop
