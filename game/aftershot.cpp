@@ -66,9 +66,8 @@ u16 gam_picked_up = 0;
 GAM_AFTERSHOT_SERVICES gam_services;
 
 const GAM_AFTERSHOT_SERVICES gam_real_services = {
-    GamNextShot,        GamContinuePlay, GamHoleOut,         GamPenaliseOutOfPlay,
-    GamFinishHole,      GamGoBack,       SvrReadShotEntry,   SvrGetDropBackSteps,
-    SvrAppendShotEntry, DrpStartDrop,    PlrMatchHoleResult,
+    GamNextShot, GamContinuePlay,    GamHoleOut,   GamPenaliseOutOfPlay, GamFinishHole,
+    GamGoBack,   SvrAppendShotEntry, DrpStartDrop, PlrMatchHoleResult,
 };
 
 u16 GamHandle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
@@ -192,7 +191,7 @@ bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
 }
 }  // namespace
 
-u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
+u16 GamShowShotResult(const i32 rest[3], u16 rest_lie) {
   const u32 mode = GamBarMode(rest_lie);
   const bool out_of_play = (mode & ~PNL_BAR_KIND_CLEAR) == PNL_BAR_OUT_OF_PLAY;
   i32 start[3];
@@ -243,7 +242,7 @@ u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
   return 0;
 }
 
-u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
+u16 GamReplayRecordedShot(const i32 rest[3], u16 rest_lie, u16 shot_type) {
   if (u16 status = GamShowShotResult(rest, rest_lie)) ErrFatal(status);
   switch (shot_type) {
     case SHT_NORMAL: GamPressButton(GAM_WID_CONTINUE); break;
@@ -252,15 +251,14 @@ u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
     case SHT_DROP: {
       GamPressToggle(GAM_WID_DROP);
       u16 kind = 0;
-      const u16 status = gam_services.read_shot_entry(PlrGetCurrentIndex(), CrsGetCurrentHole(),
-                                                      PlrGetShotNumber() + 1, &kind);
+      const u16 status = SvrReadShotEntry(PlrGetCurrentIndex(), CrsGetCurrentHole(),
+                                          PlrGetShotNumber() + 1, &kind);
       if (status) ErrFatal(status);
       if (kind != SHT_DROPBACK) {
         ErrFatalF("Invalid saved shot: Should be SHT_DROPBACK");
         return 0;
       }
-      for (u16 n = gam_services.drop_back_steps(); n > 0; --n)
-        GamSend(GAM_WID_DROP_STEP, MSG_CLICK);
+      for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamSend(GAM_WID_DROP_STEP, MSG_CLICK);
       GamSend(GAM_WID_DROP_CONFIRM, MSG_MOUSEENTER);
       GamPressButton(GAM_WID_DROP_CONFIRM);
       break;
@@ -284,6 +282,7 @@ i16 GamContinueButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   GamBusy();
   if (GamIsSavedShotReplay()) {
     GamSetSavedShotReplay(0);
+    GamEndSavedShotReplay();
     HofReturnFromReplay();
     ScrSetCursor(GAM_POINTER_ARROW);
     return 0;
@@ -447,9 +446,9 @@ i16 GamOptionsBoxProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   }
 }
 
-i16 GamPanelCommand(u16 window, u16 message) {
+void GamPanelCommand(u16 window, u16 message) {
   LesButtonCommand(window, message);
-  if (message != MSG_CLICK) return 1;
+  if (message != MSG_CLICK) return;
   switch (WinGetWindowID(window)) {
     case GAM_CMD_SYSTEM_OPTIONS:
       GamCloseOptionsBox();
@@ -500,7 +499,6 @@ i16 GamPanelCommand(u16 window, u16 message) {
       break;
     default: break;
   }
-  return 1;
 }
 
 u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {

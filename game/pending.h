@@ -175,7 +175,8 @@ u16 LesButtonCommand(u16 window, u16 message);
 
 // ---- region: round flow ----
 // A saved shot's header as the replay reads it (the stored record's fields it uses).
-enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_RIGHT_HANDED = 2 };
+// Flag bits: the male bit, and player attribute 2 as stored (set for a left-hander).
+enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_LEFT_HANDED = 2 };
 struct SHOT_RECORD_HEADER {
   char player_name[32];
   u16 course;

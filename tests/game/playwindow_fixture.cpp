@@ -9,6 +9,7 @@
 #include "course/ground.h"
 #include "game/windows.h"
 #include "gfx/toolkit/button.h"
+#include "screens/pending.h"
 #include "swing/clubs.h"
 
 namespace {
