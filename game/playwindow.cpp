@@ -128,6 +128,14 @@ void GamSetText(u16 wid, const char* text) { WinSetTextString(GamHandle(wid), te
 void GamCheck(u16 status) {
   if (status != 0) ErrFatal(status);
 }
+u16 GamTextWidth(const char* text, u16 font) {
+  const u16 previous = FntGetCurrentFont();
+  FntSelectFont(font);
+  u16 width = 0, height = 0;
+  FntMeasureText(text, &width, &height);
+  FntSelectFont(previous);
+  return width;
+}
 bool GamInLessonOrPractice() { return LesIsLessonActive() || LesIsPracticeActive(); }
 bool GamOnGreen() { return PlrLieMaterial(PlrGetBallLie()) == PLR_MAT_GREEN; }
 void GamPostToPlayWindow(u32 delay) {
@@ -280,32 +288,28 @@ void GamShowScoreLine() {
 }
 
 void GamFillPlayerPanel() {
-  // The first name, then the surname in capitals right after it, the pair centred in the panel.
-  char first[PLR_NAME_BYTES], surname[PLR_NAME_BYTES];
+  // The first name, then the surname in capitals after it and a blank (the first name measured
+  // in font 9), the pair centred in the name panel.
+  char first[PLR_NAME_BYTES + 1], surname[PLR_NAME_BYTES];
   PlrGetNameText(first, 1);
   PlrGetNameText(surname, 2);
   for (char* c = surname; *c; ++c) *c = static_cast<char>(FntUpperCase(static_cast<u8>(*c)));
   const u16 first_window = GamHandle(WID_FIRSTNAME), surname_window = GamHandle(WID_SURNAME);
   WinSetTextString(first_window, first, 0);
   WinSetTextString(surname_window, surname, 0);
+  std::strcat(first, " ");
+  const u16 first_width = GamTextWidth(first, GAM_FONT_NAME);
+  const u16 surname_width = GamTextWidth(surname, WinGetFont(surname_window));
   i16 panel_x = 0, panel_y = 0;
   u16 panel_width = 0, panel_height = 0;
-  if (first_window && surname_window &&
-      WinGetRectFromWindowID(WID_NAMEPANEL, &panel_x, &panel_y, &panel_width, &panel_height) == 0) {
-    const u16 previous_font = FntGetCurrentFont();
-    FntSelectFont(GAM_FONT_NAME);
-    u16 first_width = 0, surname_width = 0, height = 0;
-    FntMeasureText(first, &first_width, &height);
-    FntSelectFont(previous_font);
-    WinGetSize(surname_window, &surname_width, &height);
-    WIN_POINT at{}, surname_at{};
-    WinGetPosition(first_window, &at);
-    WinGetPosition(surname_window, &surname_at);
-    at.x = static_cast<i16>(panel_x + (panel_width - first_width - surname_width) / 2);
-    surname_at.x = static_cast<i16>(at.x + first_width);
-    WinSetPosition(first_window, &at);
-    WinSetPosition(surname_window, &surname_at);
-  }
+  WinGetRectFromWindowID(WID_NAMEPANEL, &panel_x, &panel_y, &panel_width, &panel_height);
+  WIN_POINT at{}, surname_at{};
+  WinGetPosition(first_window, &at);
+  WinGetPosition(surname_window, &surname_at);
+  at.x = static_cast<i16>(panel_x + (panel_width - first_width - surname_width) / 2);
+  surname_at.x = static_cast<i16>(at.x + first_width);
+  WinSetPosition(first_window, &at);
+  WinSetPosition(surname_window, &surname_at);
 
   char text[48];
   GamFormatDistance(text, PlrGetDistanceToPin(), GamOnGreen() ? GAM_STYLE_GREEN : GAM_STYLE_YARDS);

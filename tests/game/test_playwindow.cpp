@@ -336,6 +336,7 @@ class PanelTest : public PlayWindowTest {
   void SetUp() override {
     PlayWindowTest::SetUp();
     StartHole({true, true});
+    GiveFrameStrips();
   }
   static PLAYER_SLOT* Current() { return PlrCurrentSlot(); }
   static u16 TextIdOf(u16 wid) { return WinGetTextRecord(WinGetWinHandleFromWindowID(wid))->text; }
@@ -356,7 +357,7 @@ TEST_F(PanelTest, TheLieTableGivesTheTextAndThePicturesFrame) {
     SCOPED_TRACE(c.lie);
     EXPECT_EQ(GamShowLie(278, c.lie), 0);
     EXPECT_EQ(Frame(277), c.frame);
-    EXPECT_EQ(TextIdOf(278), c.text);
+    EXPECT_EQ(TextId(278), c.text);
     EXPECT_FALSE(Line(c.text).empty());
   }
 }
@@ -401,21 +402,24 @@ TEST_F(PanelTest, ThePlayerPanelShowsTheNamesShotDistanceAndTheParOfThePlayersTe
     EXPECT_EQ(Text(226), Line(168) + " " + std::to_string(par));
     EXPECT_EQ(Text(271), " 1");
   }
-  // The first name, then the surname in capitals, the pair centred in the name panel.
+  // The first name, then the surname in capitals after a blank, the pair centred in the name
+  // panel.
   PlrSelect(1, 0);
   GamFillPlayerPanel();
   EXPECT_EQ(Text(228), "Bo");
   EXPECT_EQ(Text(202), "KIM");
   i16 x, y, first_x, surname_x;
-  u16 w, h, first_w, surname_w;
+  u16 w, h;
   WinGetRectFromWindowID(201, &x, &y, &w, &h);
-  WinGetRectFromWindowID(228, &first_x, &y, &first_w, &h);
-  WinGetRectFromWindowID(202, &surname_x, &y, &surname_w, &h);
+  WinGetRectFromWindowID(228, &first_x, &y, &h, &h);
+  WinGetRectFromWindowID(202, &surname_x, &y, &h, &h);
+  u16 first_width = 0, surname_width = 0;
   FntSelectFont(9);
-  u16 first_width = 0, height = 0;
-  FntMeasureText("Bo", &first_width, &height);
+  FntMeasureText("Bo ", &first_width, &h);
+  FntSelectFont(WinGetFont(WinGetWinHandleFromWindowID(202)));
+  FntMeasureText("KIM", &surname_width, &h);
   EXPECT_EQ(surname_x, first_x + first_width);
-  EXPECT_LE(std::abs((first_x - x) - (x + w - surname_x - surname_w)), 1);
+  EXPECT_LE(std::abs((first_x - x) - (x + w - surname_x - surname_width)), 1);
 }
 
 TEST_F(PanelTest, TheDistanceToThePinIsInFeetOnTheGreenAndInYardsElsewhere) {
