@@ -3,6 +3,8 @@
 // with its timed messages, the panels, and the refresh of the play controls.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -474,6 +476,48 @@ TEST_F(PanelTest, TheControlsAreRefreshedWithTheWindOutsidePractice) {
     // The club box is built again with the current club's button selected.
     const u16 button = static_cast<u16>(4311 + PlrClubIndexInBag());
     EXPECT_TRUE(WinTestStyleByID(button, WSTYLE_SELECTED));
+  }
+}
+// The game text of a language as the installation holds it: line n is text n.
+std::vector<std::string> GameTextLines(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = std::min(bytes.find("\r\n", at), bytes.size());
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(PlayWindowTest, TheLieTextsAndTheScoreLinesFitTheirWindowsInEveryLanguage) {
+  StartHole({true});
+  i16 x, y;
+  u16 w, h;
+  WinGetRectFromWindowID(277, &x, &y, &w, &h);
+  const i32 lie_room = x + w - 86 - 3;
+  WinGetRectFromWindowID(201, &x, &y, &w, &h);
+  const i32 score_room = x + w - 279 - 3;
+  auto width = [](const std::string& text, u16 font) {
+    FntSelectFont(font);
+    u16 w = 0, h = 0;
+    FntMeasureText(text.c_str(), &w, &h);
+    return i32{w};
+  };
+  for (const char* language : {"ENG", "GER", "FRE", "SPA", "ITA"}) {
+    SCOPED_TRACE(language);
+    const std::vector<std::string> lines = GameTextLines(root_ + "/DATA/GOLFTXT." + language);
+    ASSERT_GT(lines.size(), 428u);
+    for (u16 id = 41; id <= 60; ++id) {
+      EXPECT_FALSE(lines[id].empty()) << id;
+      EXPECT_LE(width(lines[id], 7), lie_room) << id << " " << lines[id];
+    }
+    for (const std::string& score :
+         {" 9 " + lines[426], " 9 " + lines[427], lines[428], lines[171], std::string("+12 ")})
+      EXPECT_LE(width(score, 10), score_room) << score;
+    EXPECT_FALSE(lines[168].empty());
+    EXPECT_FALSE(lines[449].empty());
   }
 }
 }  // namespace
