@@ -44,6 +44,7 @@
 #include "swing/viewtable.h"
 #include "swing/wind.h"
 #include "video/hole_clip.h"
+#include "video/presentation.h"
 
 namespace {
 // The windows of the play screen the cycle shows, hides and fills.
@@ -61,13 +62,14 @@ constexpr u16 WID_HOLENUMBER = 225;
 constexpr u16 WID_PAR = 226;
 constexpr u16 WID_SCORE = 227;
 constexpr u16 WID_FIRSTNAME = 228;
+constexpr u16 WID_POINTER_LEFT = 220;  // the game screen's windows with a pointer of their own
+constexpr u16 WID_POINTER_RIGHT = 222;
 constexpr u16 WID_AIMPANEL = 230;
 constexpr u16 WID_GOLFER = 242;
 constexpr u16 WID_VIDEO = 244;
 constexpr u16 WID_SHOTVIEW = 246;
 constexpr u16 WID_AIMMARKER = 250;
 constexpr u16 WID_DISTANCE = 265;
-constexpr u16 WID_VIEWPANELBUTTON = 266;
 constexpr u16 WID_INFOPANEL = 269;
 constexpr u16 WID_SHOTNUMBER = 271;
 constexpr u16 WID_LIEPICTURE = 277;
@@ -90,8 +92,7 @@ constexpr u16 WID_FIRST_CLUB_BUTTON = 4311;
 constexpr u16 WID_PLAYWINDOW = GAM_WID_PLAYWINDOW, WID_GAMESCREEN = GAM_WID_GAMESCREEN;
 enum : u16 {
   GAM_SCREEN_MAIN_MENU = 2,
-  GAM_CURSOR_ARROW = 0,
-  GAM_CURSOR_CROSSHAIR = 4,
+  GAM_MSG_RBUTTONHELD = 72,
   GAM_PLAYER_ATTR_CHIP_MODE = 13,
   GAM_TEXT_PAR = 168,
   GAM_TEXT_LEVEL = 171,
@@ -99,15 +100,11 @@ enum : u16 {
   GAM_TEXT_HOLES_DOWN = 427,
   GAM_TEXT_ALL_SQUARE = 428,
   GAM_FONT_NAME = 9,
-  GAM_QCB_PLAY = 38,        // MSG_COMMAND: the presentation starts
-  GAM_VIDEO_NEW_HOLE = 24,  // MSG_COMMAND: the video window takes the new clip list
-  GAM_FEEDBACK_RESET = 37,  // MSG_COMMAND to the feedback bar before a swing
   GAM_STYLE_HEIGHT = 20,
   GAM_STYLE_GREEN = 4,
   GAM_STYLE_YARDS = 8,
   GAM_STYLE_SHORT_YARDS = 1,
 };
-enum : u32 { GAM_LONGEST_TALK_MS = 48695774 };
 
 u16 gam_start_hole = 0;
 u16 gam_presentation_wanted = 0;
@@ -422,7 +419,7 @@ u16 GamPrepareShot(u16 new_shot, BITMAP_INFO* start_photo) {
   }
   SndPoll();
   PhyPreShotFacts(static_cast<i16>(GamGetAimMarkerX()));
-  CmtPreShotComment(GAM_LONGEST_TALK_MS);
+  CmtPreShotComment(GAM_LONGEST_SPEECH_MS);
   GamRedrawShotScene();
   return 0;
 }
@@ -433,7 +430,7 @@ void GamSetupPlayScreen() {
   if (current == GAM_SCREEN_MAIN_MENU) {
     GamDisable(current, 1);
     GamHide(current, 1);
-  } else if (!LesIsLessonActive()) {
+  } else if (current != 0 && !LesIsLessonActive()) {
     GamDisable(current);
     GamHide(current);
   }
@@ -501,7 +498,7 @@ void GamSetupPlayScreen() {
   if ((gam_presentation_wanted || gam_match_play_box) && !PlrIsRecorded()) {
     if (gam_presentation_wanted) {
       gam_presentation_wanted = 0;
-      GamSend(WID_QCB, MSG_COMMAND, GAM_QCB_PLAY, 0);
+      GamSend(WID_QCB, MSG_COMMAND, QCB_CMD_RESTART, 0);
       return;
     }
     gam_match_play_box = 0;
@@ -585,7 +582,7 @@ u16 GamStartHole() {
     return status;
   if (OptGetOption(OPT_VIDEO) == 1) {
     if (u16 status = VidLoadClipList()) return status;
-    GamSend(WID_VIDEO, MSG_COMMAND, GAM_VIDEO_NEW_HOLE, 0);
+    GamSend(WID_VIDEO, MSG_COMMAND, GAM_VIDEO_OPEN, 0);
   }
   GamCheck(GamLoadPlanImage());
   GamCheck(PlnLoadCamera());
@@ -638,7 +635,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   for (u16 message : {MSG_GS_GOLFERSWING, MSG_GS_CURSOR, MSG_GS_REDRAWSCENE, MSG_GS_COMMENTARY})
     GamKillScreenTimers(message);
   GamSetGolferSprite(WID_GAMESCREEN);
-  GamSend(WID_FEEDBACKBAR, MSG_COMMAND, GAM_FEEDBACK_RESET, 0);
+  GamSend(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   if (GamIsOptionsBoxOpen()) GamClick(WID_OPTIONSBOX);
 
   const bool lesson = LesIsLessonActive() != 0, practice = LesIsPracticeActive() != 0;
@@ -728,7 +725,7 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_LBUTTONHELD:
     case MSG_CLICK:
     case MSG_RBUTTONDOWN:
-    case 72:
+    case GAM_MSG_RBUTTONHELD:
     case MSG_RBUTTONUP: gam_services.panel_command(window, message); return 0;
     case MSG_MOVE:
     case MSG_ENABLE:
@@ -739,12 +736,12 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_KEY: return WinDefWindowProc(window, message, wparam, lparam);
     case MSG_MOUSEENTER: {
       const u16 wid = WinGetWindowID(window);
-      const bool crosshair = ScrGetCursor() == GAM_CURSOR_CROSSHAIR;
+      const bool crosshair = ScrGetCursor() == CUR_CROSSHAIR;
       if (wid == WID_GAMESCREEN || wid == WID_AIMPANEL) {
-        if (!crosshair) ScrSetCursor(GAM_CURSOR_ARROW);
-      } else if (wid == 220 || wid == 222) {
+        if (!crosshair) ScrSetCursor(CUR_ARROW);
+      } else if (wid == WID_POINTER_LEFT || wid == WID_POINTER_RIGHT) {
         if (crosshair) GamKillScreenTimers(MSG_GS_CURSOR);
-        ScrSetCursor(wid == 220 ? 1 : 2);
+        ScrSetCursor(wid == WID_POINTER_LEFT ? CUR_LEFT : CUR_RIGHT);
       }
       return 0;
     }
