@@ -60,6 +60,7 @@ void GamReplayNoSwingShot(u16 shot_type);
 
 // The controls and panels of the play screen.
 void GamHidePlayControls();
+// Without a game screen (outside play) the refresh and the swing preview do nothing.
 void GamRefreshPlayControls();
 u16 GamRebuildClubBox();
 void GamUpdateChipIndicator();
@@ -67,8 +68,6 @@ void GamFillPlayerPanel();
 void GamShowScoreLine();
 // The lie picture 277's frame and the lie's text in the window: the toolkit's status.
 u16 GamShowLie(u16 text_window, u16 lie);
-// The lie's text line and frame of 277.
-void GamLieDisplay(u16 lie, u16* text, u16* frame);
 void GamShowDistanceToPin();
 void GamSetGolferSprite(u16 window);
 void GamLoadSwingPreview(u16 swing);
