@@ -25,6 +25,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
