@@ -729,7 +729,7 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CLICK:
     case MSG_RBUTTONDOWN:
     case GAM_MSG_RBUTTONHELD:
-    case MSG_RBUTTONUP: gam_services.panel_command(window, message); return 0;
+    case MSG_RBUTTONUP: return gam_services.panel_command(window, message);
     case MSG_MOVE:
     case MSG_ENABLE:
     case MSG_DESTROY:
