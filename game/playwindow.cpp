@@ -246,7 +246,7 @@ void GamHidePlayControls() {
 }
 
 void GamRefreshPlayControls() {
-  if (!WinIsWindowIDInUse(WID_GAMESCREEN)) return;  // no play screen to refresh
+  if (!WinIsWindowIDInUse(WID_PLAYWINDOW)) return;  // no play screen to refresh
   GamRebuildClubBox();
   for (u16 wid : {WID_PLAYWINDOW, WID_INFOPANEL, WID_CHIPBAR, WID_NAMEPANEL, WID_HOLEPANEL,
                   WID_VIEWTOGGLE_SHADOW, WID_TOGGLEVIEWPIC})

@@ -60,7 +60,7 @@ void GamReplayNoSwingShot(u16 shot_type);
 
 // The controls and panels of the play screen.
 void GamHidePlayControls();
-// Without a game screen (outside play) the refresh and the swing preview do nothing.
+// Without the play screen's controls (outside play) nothing to refresh.
 void GamRefreshPlayControls();
 u16 GamRebuildClubBox();
 void GamUpdateChipIndicator();
@@ -70,7 +70,7 @@ void GamShowScoreLine();
 u16 GamShowLie(u16 text_window, u16 lie);
 void GamShowDistanceToPin();
 void GamSetGolferSprite(u16 window);
-void GamLoadSwingPreview(u16 swing);
+void GamLoadSwingPreview(u16 swing);  // nothing without the game screen
 // The plan picture of the current hole into the plan window 218: 0 or the toolkit's status.
 u16 GamLoadPlanImage();
 // The distance to the pin in 265 and the club box (after a change of units).
