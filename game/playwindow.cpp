@@ -94,6 +94,8 @@ enum : u16 {
   GAM_SCREEN_MAIN_MENU = 2,
   GAM_MSG_RBUTTONHELD = 72,
   GAM_PLAYER_ATTR_CHIP_MODE = 13,
+  GAM_COLOUR_CHIP_CLUB = 14,  // the club name's colour in chip mode, and otherwise
+  GAM_COLOUR_CLUB = 20,
   GAM_TEXT_PAR = 168,
   GAM_TEXT_LEVEL = 171,
   GAM_TEXT_HOLES_UP = 426,
@@ -269,7 +271,7 @@ u16 GamRebuildClubBox() {
 void GamUpdateChipIndicator() {
   const bool chip = PlrGetAttribute(GAM_PLAYER_ATTR_CHIP_MODE, 0) == 1;
   GamSend(WID_CHIPTOGGLE, MSG_COMMAND, CMD_SETSTATE, chip ? 1 : 0);
-  if (const u16 name = GamHandle(WID_CLUBNAME)) WinSetTextColour(name, chip ? 14 : 20);
+  WinSetTextColour(GamHandle(WID_CLUBNAME), chip ? GAM_COLOUR_CHIP_CLUB : GAM_COLOUR_CLUB);
 }
 
 void GamShowScoreLine() {
