@@ -46,16 +46,6 @@ enum : u16 {
   GAM_CMD_TOGGLE_NINE = 404,
 };
 
-// The kinds of the bar (the low bits of its mode) and the match-play outcome bits beside them.
-enum : u32 {
-  GAM_BAR_IN_PLAY = 0,
-  GAM_BAR_OUT_OF_PLAY = 2,
-  GAM_BAR_REPLAY = 3,
-  GAM_BAR_HOLE_WON = 0x20,
-  GAM_BAR_HOLE_HALVED = 0x40,
-  GAM_BAR_HOLE_LOST = 0x80,
-};
-
 // The kinds of a shot entry of a player's temporary shot file.
 enum : u16 {
   SHT_NORMAL = 0,
@@ -111,17 +101,15 @@ u16 GamIsPickedUp();
 struct GAM_AFTERSHOT_SERVICES {
   u16 (*next_shot)(u16 choose);
   u16 (*continue_play)();
-  void (*hole_out)();  // the hole-out of the continue button, for a holed ball in play
+  // The hole-out of the continue button, for a holed ball in play.
+  void (*hole_out)(const i32 rest[3], u16 rest_lie);
   void (*penalise_out_of_play)();
   void (*finish_hole)();
   u16 (*go_back)();
-  // A player's shot entries: the kind of entry n (from 1) of the hole, and the step count of
-  // the drop back read last.
-  u16 (*read_shot_entry)(u16 slot, u16 hole, u16 entry, u16* kind);
-  u16 (*drop_back_steps)();
+  // A shot entry of this hole for the player's temporary shot file.
   u16 (*append_shot_entry)(u16 slot, u16 hole, u16 kind);
-  // The drop (mode, query): with query 1 whether a drop point exists (0: none).
-  u16 (*start_drop)(u16 mode, u16 query);
+  // The drop; with test_only 1 only whether a drop point exists (0: none).
+  u16 (*start_drop)(u16 from_ball, u16 test_only);
   u16 (*match_hole_result)(u16 hole, u16 final_flag);  // 0 open, 1 won, 2 halved, 3 lost
 };
 void GamSetAfterShotServices(const GAM_AFTERSHOT_SERVICES* services);  // null: the real ones

@@ -8,6 +8,7 @@
 #include "game/show.h"
 #include "game/windows.h"
 #include "gfx/toolkit/feedback.h"
+#include "screens/pending.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
 
@@ -38,7 +39,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {40, 4, GamQuitButtonProc, GAM_BUILT},
     {41, 4, GamConfirmQuitButtonProc, GAM_BUILT},
     {187, 4, nullptr, GAM_SCREENS},  // MnuMainMenuScreenProc
-    {194, 4, nullptr, GAM_SCREENS},  // PnlGameScreenProc
+    {194, 4, PnlGameScreenProc, GAM_BUILT},
     {186, 4, nullptr, GAM_SCREENS},  // MnuCourseSelectScreenProc
     {188, 4, nullptr, GAM_SCREENS},  // MnuPlayerMenuScreenProc
     {189, 4, nullptr, GAM_SCREENS},  // MnuPlayerCreateScreenProc

@@ -20,6 +20,7 @@
 #include "gfx/toolkit/window.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
+#include "swing/shot.h"
 
 namespace {
 u16 cmt_startup_result = 0;
@@ -270,6 +271,87 @@ void SccSetRoundFlow(const SCC_ROUND_FLOW* flow) { scc_flow = flow ? *flow : scc
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----
+namespace {
+u16 drp_mode = 0;
+}
+void DrpSetMode(u16 mode) { drp_mode = mode; }
+u16 DrpGetMode() { return drp_mode; }
+u16 DrpStartDrop(u16 from_ball, u16 test_only) {
+  (void)from_ball;
+  (void)test_only;
+  return 0;
+}
+u16 DrpHasPreviousPosition() { return PlrGetPreviousPosition(nullptr); }
+void DrpReplayFromPrevious() {}
+
+u16 PlrIsWithinGimmie() {
+  const u8 gimmie = PlrCurrentSlot()->gimmie_distance;
+  if (PlrLieGround(PhyGetRestLie()) == PLR_GND_HOLED || gimmie == 0) return 0;
+  i32 rest[3];
+  PhyGetRestPosition(rest);
+  return CrsDistanceToPin(rest) < static_cast<i32>(gimmie / 100.0 * 65536);
+}
+u16 PlrMatchHoleResult(u16 hole, u16 final_flag) {
+  (void)hole;
+  (void)final_flag;
+  return 0;
+}
+void PlrSetHoleFinished(u16 flag) {
+  const u8 hole = CrsGetCurrentHole();
+  if (hole >= 1 && hole <= 18) PlrCurrentSlot()->played_out[hole - 1] = static_cast<u8>(flag);
+}
+
+namespace {
+void PlrPutBallInHole() {
+  PLAYER_SLOT* s = PlrCurrentSlot();
+  if (PlrLieGround(s->lie) == PLR_GND_HOLED) return;
+  PlrSetBallLie(static_cast<u16>((s->lie & 0x80FF) | PLR_GND_HOLED << 8));
+  PlrSetHoleFinished(0);
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  PlrSetBallPosition(pin);
+  PlrAddStroke();
+}
+}  // namespace
+
+void PlrMatchHoleOut(u16 which) {
+  if (which == 0) {
+    PlrPutBallInHole();
+    return;
+  }
+  const u16 current = PlrGetCurrentIndex();
+  const u16 first = PlrFindNthUsedSlot(1), second = PlrFindNthUsedSlot(2);
+  if (second == PLR_NO_SLOT) {
+    ErrFatalF("In a matchplay situation with only one player.");
+    return;
+  }
+  PlrSelect(current == first ? second : first, 0);
+  PlrPutBallInHole();
+  PlrRecordHoleResult();
+  PlrSelect(current, 0);
+}
+
+u16 SvrAppendShotEntry(u16 slot, u16 hole, u16 kind) {
+  (void)slot;
+  (void)hole;
+  (void)kind;
+  return 0;
+}
+
+void PlrRecordShotStats(const i32 rest[3], u16 rest_lie) {
+  (void)rest;
+  (void)rest_lie;
+}
+void CmtOnPickUp() {}
+void CmtOnScorecardShown() {}
+u16 ShrSaveShotToSaved() { return 0; }
+void HofReturnFromReplay() {}
+void GamShowSystemOptionsScreen() {}
+u16 LesButtonCommand(u16 window, u16 message) {
+  (void)window;
+  (void)message;
+  return 0;
+}
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----

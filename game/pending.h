@@ -136,11 +136,44 @@ void SccSetRoundFlow(const SCC_ROUND_FLOW* flow);
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----
+// The drop until it exists: the mode is kept; no drop point is ever found, so neither the bar
+// nor the options box offers a drop; the stroke-and-distance replay does nothing.
+void DrpSetMode(u16 mode);
+u16 DrpGetMode();
+u16 DrpStartDrop(u16 from_ball, u16 test_only);  // 0: no drop point
+u16 DrpHasPreviousPosition();                    // the player's saved previous position
+void DrpReplayFromPrevious();
+// 1 when the ball at rest is not holed and lies nearer to the pin than the current player's
+// gimmie distance (centimetres; 0: no gimmies).
+u16 PlrIsWithinGimmie();
+// The hole's match-play result (0 open, 1 won, 2 halved, 3 lost): never decided yet.
+u16 PlrMatchHoleResult(u16 hole, u16 final_flag);
+// The current hole's played-out flag of the current player (1 holed out or picked up).
+void PlrSetHoleFinished(u16 flag);
+// Match play: which 0 puts the current player's ball in the hole (ground code 13, the
+// material and in-play bit kept, played-out flag 0, the ball at the pin, a stroke added);
+// which 1 does the same for the opponent unless his ball is holed, then stores his hole
+// result. The current player stays current.
+void PlrMatchHoleOut(u16 which);
+// A shot entry of the player's temporary shot file: none is written; 0.
+u16 SvrAppendShotEntry(u16 slot, u16 hole, u16 kind);
+// What the after-shot choices hand on that is not kept yet: the shot's statistics, the
+// commentary of a pick-up and of a decided match hole's scorecard, a saved shot (none
+// written, 0), the hall of fame's return from a replay, the system options screen and the
+// lessons' commands of the game screen's buttons (0).
+void PlrRecordShotStats(const i32 rest[3], u16 rest_lie);
+void CmtOnPickUp();
+void CmtOnScorecardShown();
+u16 ShrSaveShotToSaved();
+void HofReturnFromReplay();
+void GamShowSystemOptionsScreen();
+u16 LesButtonCommand(u16 window, u16 message);
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----
 // A saved shot's header as the replay reads it (the stored record's fields it uses).
-enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_RIGHT_HANDED = 2 };
+// Flag bits: the male bit, and player attribute 2 as stored (set for a left-hander).
+enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_LEFT_HANDED = 2 };
 struct SHOT_RECORD_HEADER {
   char player_name[32];
   u16 course;

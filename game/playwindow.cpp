@@ -152,18 +152,19 @@ i16 GamSwingMode() {
                                                                     : MOU_MODE_LIVE;
 }
 
-// The real after-shot handlers, each replaced by a test's where it gives one.
-GAM_AFTER_SHOT_HANDLERS GamAfterShotHandlers(const GAM_AFTER_SHOT_HANDLERS* given) {
-  GAM_AFTER_SHOT_HANDLERS h = {GamShowShotResult, GamReplayRecordedShot, GamReplayAfterDrop,
-                               GamPanelCommand};
-  if (!given) return h;
-  if (given->show_shot_result) h.show_shot_result = given->show_shot_result;
-  if (given->replay_recorded_shot) h.replay_recorded_shot = given->replay_recorded_shot;
-  if (given->replay_after_drop) h.replay_after_drop = given->replay_after_drop;
-  if (given->panel_command) h.panel_command = given->panel_command;
-  return h;
+// The real services, each replaced by a test's where it gives one.
+GAM_CYCLE_SERVICES GamCycleServices(const GAM_CYCLE_SERVICES* given) {
+  GAM_CYCLE_SERVICES s = {GamShowShotResult, GamReplayRecordedShot, GamReplayAfterDrop,
+                          GamPanelCommand, PnlShowHandicapStrokesBox};
+  if (!given) return s;
+  if (given->show_shot_result) s.show_shot_result = given->show_shot_result;
+  if (given->replay_recorded_shot) s.replay_recorded_shot = given->replay_recorded_shot;
+  if (given->replay_after_drop) s.replay_after_drop = given->replay_after_drop;
+  if (given->panel_command) s.panel_command = given->panel_command;
+  if (given->show_handicap_box) s.show_handicap_box = given->show_handicap_box;
+  return s;
 }
-GAM_AFTER_SHOT_HANDLERS gam_after_shot = GamAfterShotHandlers(nullptr);
+GAM_CYCLE_SERVICES gam_services = GamCycleServices(nullptr);
 
 // The lie table: ground codes 1 to 12 by material, then the ground codes of objects.
 struct GAM_LIE_ROW {
@@ -506,7 +507,7 @@ void GamSetupPlayScreen() {
       return;
     }
     gam_match_play_box = 0;
-    if (PnlShowHandicapStrokesBox()) return;
+    if (gam_services.show_handicap_box()) return;
   }
   GamEnterPlayScreen();
 }
@@ -681,11 +682,11 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   } else if (practice) {
     LesAfterBallStops(ball);
     GamNextShot(0);
-    gam_after_shot.replay_after_drop();
+    gam_services.replay_after_drop();
   } else if (PlrIsRecorded()) {
-    GamCheck(gam_after_shot.replay_recorded_shot(ball, rest_lie, shot_type));
+    GamCheck(gam_services.replay_recorded_shot(ball, rest_lie, shot_type));
   } else {
-    GamCheck(gam_after_shot.show_shot_result(ball, rest_lie));
+    GamCheck(gam_services.show_shot_result(ball, rest_lie));
   }
   ScrShowCursor();
   SndPoll();
@@ -730,7 +731,7 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CLICK:
     case MSG_RBUTTONDOWN:
     case 72:
-    case MSG_RBUTTONUP: gam_after_shot.panel_command(window, message); return 0;
+    case MSG_RBUTTONUP: gam_services.panel_command(window, message); return 0;
     case MSG_MOVE:
     case MSG_ENABLE:
     case MSG_DESTROY:
@@ -764,13 +765,13 @@ void GamGetVideoWindowRect(i16* x, i16* y, u16* width, u16* height) {
   *width = gam_video_width;
   *height = gam_video_height;
 }
-void GamSetAfterShotHandlers(const GAM_AFTER_SHOT_HANDLERS* handlers) {
-  gam_after_shot = GamAfterShotHandlers(handlers);
+void GamSetCycleServices(const GAM_CYCLE_SERVICES* services) {
+  gam_services = GamCycleServices(services);
 }
 
 void GamPlayWindowResetModule() {
   gam_start_hole = gam_presentation_wanted = gam_match_play_box = 0;
   gam_video_x = gam_video_y = 0;
   gam_video_width = gam_video_height = 0;
-  gam_after_shot = GamAfterShotHandlers(nullptr);
+  gam_services = GamCycleServices(nullptr);
 }

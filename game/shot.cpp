@@ -25,7 +25,6 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/shotview.h"
-#include "game/windows.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
@@ -53,7 +52,7 @@ const GAM_SHOT_SEAM gam_real_seam = {
     VidChooseClip,           VidFindShotFrames,   VidGetFrameCamera, PhoSelectForPosition,
     PhoMakeCurrent,          PhoPrefetchHandle,   PhoSetSecondView,  PhoPointVisible,
     CrsLoadPhotoWithoutGrid, SolSwingObstructed,  ShdLoadPending,    ShdWaitForLoad,
-    FlgClearGolferMask,
+    FlgClearGolferMask,      AnmGetPrefetchSlot,  AnmCancelPrefetch, AnmRefreshGolferMatte,
 };
 GAM_SHOT_SEAM gam_seam = gam_real_seam;
 
@@ -238,7 +237,7 @@ void GamRunVideo(GAM_SWING_RUN* r, i32 left) {
 
 void GamAskForClip(GAM_SWING_RUN* r) {
   GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_LOAD_CLIP, static_cast<u32>(gam_shot_hint));
-  r->extra_item = AnmGetPrefetchSlot();
+  r->extra_item = gam_seam.clip_item();
   r->extra_stage = 1;
   gam_extra_clip_busy = 1;
 }
@@ -248,7 +247,7 @@ void GamClipReady(GAM_SWING_RUN* r) {
   PreRemoveItem(r->extra_item);
   r->extra_item = 0;
   GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READY);
-  AnmRefreshGolferMatte();
+  gam_seam.refresh_matte();
   gam_extra_clip_busy = 0;
   GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_FRAME);
   r->clip_started = 1;
@@ -277,7 +276,7 @@ void GamRunAnalysisClip(GAM_SWING_RUN* r) {
     case 2:
       PreRemoveItem(r->extra_item);
       GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READ);
-      r->extra_item = AnmGetPrefetchSlot();
+      r->extra_item = gam_seam.clip_item();
       r->extra_stage = 3;
       break;
     case 3:
@@ -303,7 +302,7 @@ void GamFinishAnalysisClip(GAM_SWING_RUN* r) {
   u16 stage = r->extra_stage;
   if (stage == 0) return;
   if (stage <= 2) {
-    AnmCancelPrefetch(r->extra_item);
+    gam_seam.cancel_clip(r->extra_item);
     gam_extra_clip_busy = 0;
     return;
   }
@@ -319,7 +318,7 @@ void GamFinishAnalysisClip(GAM_SWING_RUN* r) {
     PreRemoveItem(r->extra_item);
     r->extra_item = 0;
     gam_extra_clip_busy = 0;
-    AnmRefreshGolferMatte();
+    gam_seam.refresh_matte();
     if (!r->clip_started) GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READY);
   }
   while (GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_FRAME) != 0) GamFrame();
@@ -421,6 +420,9 @@ void GamSetShotSeam(const GAM_SHOT_SEAM* seam) {
   GamFill(&gam_seam.shade_pending, r.shade_pending);
   GamFill(&gam_seam.shade_wait, r.shade_wait);
   GamFill(&gam_seam.clear_golfer_mask, r.clear_golfer_mask);
+  GamFill(&gam_seam.clip_item, r.clip_item);
+  GamFill(&gam_seam.cancel_clip, r.cancel_clip);
+  GamFill(&gam_seam.refresh_matte, r.refresh_matte);
 }
 const GAM_SHOT_SEAM* GamShotSeam() { return &gam_seam; }
 

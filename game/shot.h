@@ -7,6 +7,7 @@
 #include "core/camera.h"
 #include "core/types.h"
 #include "course/photochoice.h"
+#include "game/windows.h"  // the video window's commands
 
 struct BITMAP_INFO;
 
@@ -19,8 +20,7 @@ enum : u16 {
   GAM_WID_RECORDING = 321,  // a recorded player's symbol
   GAM_MSG_COMMENTARY = 528,
   GAM_COMMENTARY_AT_REST = 4,  // the section spoken once the ball rests
-  // MSG_COMMAND codes the shot sends the golfer window (242); the video window's (244) are in
-  // game/windows.h.
+  // MSG_COMMAND codes the shot sends the golfer (242) and the video (244) windows.
   GAM_GOLFER_LOAD_CLIP = 29,
   GAM_GOLFER_CLIP_READ = 30,
   GAM_GOLFER_CLIP_READY = 31,
@@ -97,6 +97,10 @@ struct GAM_SHOT_SEAM {
   u16 (*shade_pending)();                                          // ShdLoadPending
   void (*shade_wait)();                                            // ShdWaitForLoad
   void (*clear_golfer_mask)();                                     // FlgClearGolferMask
+  // The analysis clip's background items.
+  u16 (*clip_item)();             // AnmGetPrefetchSlot
+  void (*cancel_clip)(u16 item);  // AnmCancelPrefetch
+  void (*refresh_matte)();        // AnmRefreshGolferMatte
 };
 void GamSetShotSeam(const GAM_SHOT_SEAM* seam);  // null: the real functions
 const GAM_SHOT_SEAM* GamShotSeam();              // every entry callable

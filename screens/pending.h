@@ -53,8 +53,9 @@ enum : u16 {
   PNL_WID_VIDEO = 244,
   PNL_WID_AFTERSHOTBAR = 251,
   PNL_CLS_GAMESCREEN = 194,
-  PNL_VIDEO_VIEW = 2,   // the view whose viewport is the video window's inner area
-  PNL_VIDEO_INSET = 4,  // pixels on every side
+  PNL_CLS_PICTURE = 28,  // the game's picture windows
+  PNL_VIDEO_VIEW = 2,    // the view whose viewport is the video window's inner area
+  PNL_VIDEO_INSET = 4,   // pixels on every side
 };
 // The after-shot bar's kinds (the mode without its outcome bits) and the hole's outcome in
 // match play.

@@ -155,13 +155,6 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {171, ShdWindowProc},
     {53, WndIndicatorProc},
     {82, GamViewWindowProc},
-    {27, GamGolferWindowProc},
-    {31, GamVideoWindowProc},
-    {50, GamViewPanelButtonProc},
-    {86, GamChipToggleProc},
-    {135, GamInfoTextProc},
-    {40, GamQuitButtonProc},
-    {41, GamConfirmQuitButtonProc},
     {28, GamPictureWindowProc},
     {44, GamPlayWindowProc},
     {85, PnlClubButtonProc},
@@ -177,6 +170,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {55, GamPenaltyButtonProc},
     {56, GamDropButtonProc},
     {89, GamScorecardButtonProc},
+    {194, PnlGameScreenProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
