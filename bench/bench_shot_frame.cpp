@@ -9,14 +9,24 @@
 #include <filesystem>
 #include <string>
 
+#include "course/overlay.h"
 #include "game/shotview.h"
-#include "gfx/toolkit/window.h"
 #include "platform/clock.h"
+#include "screens/pending.h"
 #include "swing/shot.h"
 #include "tools/demo_process.h"
 #include "tools/demo_shot_scene.h"
 
 namespace {
+// The frames whose ball was drawn, counted around the real drawing.
+u32 bench_drawn = 0;
+void BenchRender(const i32 ball[3], const i32 ground[3], u16 restart, OVL_BALL_DRAWING* record,
+                 u16 target) {
+  GamRenderShotView(ball, ground, restart, record, target);
+  bench_drawn += record->ball_active;
+}
+const OVL_HOOKS kCounted = {BenchRender, GamDrawSavedImages, GamPaceShotFrame, LesGetPanelRect};
+
 // A quick demo installation for this run; empty when the data tool failed.
 const std::string& BenchInstallation() {
   static const std::string folder = [] {
@@ -45,10 +55,10 @@ void BenchShotFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  // No golfer stands on the tee: its window is hidden, so that nothing masks the ball for it.
-  WinSendMessageByID(GAM_WID_SHOT_GOLFER, MSG_HIDE, 0, 0);
+  OvlSetHooks(&kCounted);
   DemoLaunchSceneDrive();
   GamShotViewFrame(1);
+  bench_drawn = 0;
   for (auto _ : state) {
     GamShotViewFrame(0);
     if (!PhyIsBallMoving()) {
@@ -58,6 +68,8 @@ void BenchShotFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  // The share of the frames that drew the ball (the playback starts again at the rest).
+  state.counters["ball_drawn"] = static_cast<double>(bench_drawn) / state.iterations();
   DemoStopShotScene();
   std::filesystem::remove_all(scratch);
 }

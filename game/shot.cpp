@@ -25,6 +25,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
@@ -108,7 +109,6 @@ struct GAM_SWING_RUN {
   PHOTO_KEY reverse_key;
   u16 reverse_item, reverse_wanted;
   u16 clip_pending, clip_started, extra_stage, extra_item;
-  u16 clip_length;
   i32 next_commentary;
 };
 
@@ -146,10 +146,7 @@ void GamStartViews(GAM_SWING_RUN* r) {
       r->mask &= static_cast<u16>(~GAM_VIEW_VIDEO);
     }
   }
-  if (r->mask & GAM_VIEW_ANALYSIS) {
-    GamGetExtraClipTime(static_cast<u16>(gam_shot_hint), &r->clip_length);
-    r->clip_pending = 1;
-  }
+  if (r->mask & GAM_VIEW_ANALYSIS) r->clip_pending = 1;
   GamFrame();
   GamSetShotViewBusy(0);
 }
@@ -228,15 +225,15 @@ void GamRunVideo(GAM_SWING_RUN* r, i32 left) {
     return;
   }
   GamCommand(GAM_WID_SHOT_VIDEO, GAM_VIDEO_SHOT_STEP, r->frames);
-  if (!WinIsWindowIDInUse(GAM_WID_ALT_GOLFER)) return;
+  if (!WinIsWindowIDInUse(GAM_WID_ALT_VIEW_GOLFER)) return;
   if (AnmScaleAltView(r->start, ANM_ALT_VIEW_INSET) != 0)
-    GamSend(GAM_WID_ALT_GOLFER, MSG_HIDE, 0, 0);
+    GamSend(GAM_WID_ALT_VIEW_GOLFER, MSG_HIDE, 0, 0);
   else
     AnmBuildAltViewMask(ANM_ALT_VIEW_INSET);
 }
 
 void GamAskForClip(GAM_SWING_RUN* r) {
-  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_LOAD_CLIP, static_cast<u32>(gam_shot_hint));
+  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_PREFETCH, static_cast<u32>(gam_shot_hint));
   r->extra_item = gam_seam.clip_item();
   r->extra_stage = 1;
   gam_extra_clip_busy = 1;
@@ -246,10 +243,10 @@ void GamAskForClip(GAM_SWING_RUN* r) {
 void GamClipReady(GAM_SWING_RUN* r) {
   PreRemoveItem(r->extra_item);
   r->extra_item = 0;
-  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READY);
+  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_START_CLOCK);
   gam_seam.refresh_matte();
   gam_extra_clip_busy = 0;
-  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_FRAME);
+  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_STEP);
   r->clip_started = 1;
   r->golfer_state = 6;
 }
@@ -275,7 +272,7 @@ void GamRunAnalysisClip(GAM_SWING_RUN* r) {
       break;
     case 2:
       PreRemoveItem(r->extra_item);
-      GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READ);
+      GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_BUILD, static_cast<u32>(gam_shot_hint));
       r->extra_item = gam_seam.clip_item();
       r->extra_stage = 3;
       break;
@@ -291,7 +288,7 @@ void GamRunAnalysisClip(GAM_SWING_RUN* r) {
       GamClipReady(r);
       r->extra_stage = 8;
       break;
-    default: GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_FRAME); break;
+    default: GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_STEP); break;
   }
 }
 
@@ -319,9 +316,9 @@ void GamFinishAnalysisClip(GAM_SWING_RUN* r) {
     r->extra_item = 0;
     gam_extra_clip_busy = 0;
     gam_seam.refresh_matte();
-    if (!r->clip_started) GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_READY);
+    if (!r->clip_started) GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_START_CLOCK);
   }
-  while (GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_CLIP_FRAME) != 0) GamFrame();
+  while (GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_STEP) != 0) GamFrame();
 }
 
 // Views stage 3: the rest reached, the reverse view switched to, or the clips run.
@@ -456,7 +453,7 @@ void GamGetClipFrames(u32* frames, i16* clip_end, const i32 rest[3]) {
   const i32 left = gam_seam.remaining_ms();
   u16 first = 0, last = 0;
   gam_seam.find_shot_frames(rest, static_cast<i16>(left), &first, &last, clip_end);
-  *frames = first | static_cast<u32>(last) << 16;
+  *frames = GamPackFrames(first, last);
 }
 
 u16 GamPlaceVideoWindow() {

@@ -7,7 +7,6 @@
 #include "core/camera.h"
 #include "core/types.h"
 #include "course/photochoice.h"
-#include "game/windows.h"  // the video window's commands
 
 struct BITMAP_INFO;
 
@@ -15,17 +14,11 @@ enum : u16 {
   GAM_VIEW_REVERSE = 1,   // a second photo looking back from the landing area
   GAM_VIEW_VIDEO = 2,     // the hole's video clip in window 244
   GAM_VIEW_ANALYSIS = 4,  // the analysis clip in the golfer window
-  GAM_WID_ALT_GOLFER = 232,
   GAM_WID_FEEDBACK_BAR = 359,
   GAM_WID_RECORDING = 321,  // a recorded player's symbol
   GAM_MSG_COMMENTARY = 528,
-  GAM_COMMENTARY_AT_REST = 4,  // the section spoken once the ball rests
-  // MSG_COMMAND codes the shot sends the golfer (242) and the video (244) windows.
-  GAM_GOLFER_LOAD_CLIP = 29,
-  GAM_GOLFER_CLIP_READ = 30,
-  GAM_GOLFER_CLIP_READY = 31,
-  GAM_GOLFER_CLIP_FRAME = 32,
-  GAM_RECORDING_FLAG_TIME = 37,
+  GAM_COMMENTARY_AT_REST = 4,    // the section spoken once the ball rests
+  GAM_RECORDING_FLAG_TIME = 37,  // MSG_COMMAND code: the ticks since the flag clock's restart
   // Ground codes of a rest that is out of play.
   GAM_LIE_NOT_SHOWN = 22,  // no photo shows the ball
   GAM_LIE_BLOCKED = 17,    // the next swing from there is blocked

@@ -12,6 +12,7 @@
 #include "course/ground.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/shotview.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -65,6 +66,7 @@ bool DemoStartShotScene(const std::string& installation, std::string* error) {
   }
   demo_scene_photo = photo.pixels;
   WinSendMessageByID(GAM_WID_GAMESCREEN, MSG_SHOW, 0, 0);
+  WinSendMessageByID(GAM_WID_SHOT_GOLFER, MSG_HIDE, 0, 0);  // no golfer loaded yet
   DemoRedrawShotScene();
   return true;
 }

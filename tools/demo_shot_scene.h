@@ -1,7 +1,7 @@
 // The demo installation's hole 1 on the pending game screen, for the shot's tests and its
 // benchmark: the installation's drives mapped, the memory, the screen and the game started,
 // course 1 and hole 1 loaded with a photo of the tee on the game screen, the flag placed and
-// the screen drawn.
+// the screen drawn; the golfer window stays hidden until the caller loads a golfer.
 #pragma once
 
 #include <string>

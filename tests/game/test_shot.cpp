@@ -9,8 +9,10 @@
 #include "core/input.h"
 #include "core/maths.h"
 #include "core/options.h"
+#include "core/paths.h"
 #include "core/prefetch.h"
 #include "course/areas.h"
+#include "course/course.h"
 #include "course/overlay.h"
 #include "course/photochoice.h"
 #include "game/game.h"
@@ -18,6 +20,7 @@
 #include "game/player.h"
 #include "game/shot.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "gfx/toolkit/timer.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
@@ -46,7 +49,7 @@ i16 RecorderProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message == MSG_PAINT || message == MSG_COMMAND || message == MSG_SHOW ||
       message == MSG_HIDE || message >= MSG_PRIVATE_BASE)
     events.push_back({wid, message, wparam, lparam});
-  if (message == MSG_COMMAND && wparam == GAM_GOLFER_CLIP_FRAME) {
+  if (message == MSG_COMMAND && wparam == GAM_GOLFER_STEP) {
     if (clip_frames_left == 0) return 0;
     --clip_frames_left;
     return 1;
@@ -493,8 +496,11 @@ TEST_P(PerformSwingTest, TheAnalysisClipRunsItsStagesAndIsFinishedFromAny) {
     std::vector<u16> commands = GolferCommands();
     commands.erase(std::remove(commands.begin(), commands.end(), 0), commands.end());
     ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands[0], GAM_GOLFER_LOAD_CLIP);
-    EXPECT_EQ(Sent(GAM_WID_SHOT_GOLFER, MSG_COMMAND)[0].lparam, 2u) << "the hint";
+    EXPECT_EQ(commands[0], GAM_GOLFER_PREFETCH);
+    for (const EVENT& e : Sent(GAM_WID_SHOT_GOLFER, MSG_COMMAND))
+      if (e.wparam == GAM_GOLFER_PREFETCH || e.wparam == GAM_GOLFER_BUILD) {
+        EXPECT_EQ(e.lparam, 2u) << "the clip of the hint";
+      }
     EXPECT_EQ(GamIsExtraClipBusy(), 0);
     const std::string cancel = "cancel " + std::to_string(s.items[0]);
     const bool cancelled = std::find(s.calls.begin(), s.calls.end(), cancel) != s.calls.end();
@@ -508,9 +514,9 @@ TEST_P(PerformSwingTest, TheAnalysisClipRunsItsStagesAndIsFinishedFromAny) {
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(refreshes, 1);
     ASSERT_GE(commands.size(), 4u);
-    EXPECT_EQ(commands[1], GAM_GOLFER_CLIP_READ);
-    EXPECT_EQ(commands[2], GAM_GOLFER_CLIP_READY);
-    for (size_t i = 3; i < commands.size(); ++i) EXPECT_EQ(commands[i], GAM_GOLFER_CLIP_FRAME);
+    EXPECT_EQ(commands[1], GAM_GOLFER_BUILD);
+    EXPECT_EQ(commands[2], GAM_GOLFER_START_CLOCK);
+    for (size_t i = 3; i < commands.size(); ++i) EXPECT_EQ(commands[i], GAM_GOLFER_STEP);
     EXPECT_EQ(clip_frames_left, 0) << "played until the window answered 0";
     const size_t played = commands.size() - 3;
     if (played == 4) finished_loading = true;  // 3 frames and the answer 0, all after the loop
@@ -654,6 +660,24 @@ TEST_P(PerformSwingTest, TheShotDrawsNothingFromTheSharedGenerator) {
       Play(mode);
       EXPECT_EQ(MthRandNext(), first);
     }
+}
+
+// The keep-alive file is the hole's data file in its folder on the CD.
+TEST_P(PerformSwingTest, TheKeepAliveFileIsTheHolesDataFile) {
+  PthSetPath(PTH_CD, "D:\\VERDANT\\");
+  struct {
+    u32 course;
+    u8 hole;
+    const char* path;
+  } cases[] = {{1, 1, "D:\\VERDANT\\course01\\HOLE01\\HOLE01.CMP"},
+               {12, 18, "D:\\VERDANT\\course12\\HOLE18\\HOLE18.CMP"}};
+  for (const auto& c : cases) {
+    CrsSetCourseNumber(c.course);
+    CrsSetCurrentHole(c.hole);
+    char path[160];
+    GamKeepAlivePath(path, sizeof path);
+    EXPECT_STREQ(path, c.path);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, PerformSwingTest, testing::Values(16u));

@@ -78,13 +78,6 @@ i16 StrikeDrive(const i32 ball[3], i16) {
   return MOU_SWING_DONE;
 }
 
-// The golfer window until its procedure exists: the swing's frame at the time it is told.
-i16 GolferProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message != MSG_PAINT) return WinDefWindowProc(window, message, wparam, lparam);
-  if (WinIsShown(window)) AnmDrawFrameAtTime(static_cast<u16>(lparam), nullptr);
-  return 0;
-}
-
 class DemoCourseShotTest : public StartupTest {
  protected:
   void SetUp() override {
@@ -103,7 +96,7 @@ class DemoCourseShotTest : public StartupTest {
     PlrSetClub(CLB_1W);
     ASSERT_TRUE(DemoShowPlayerPhoto());
     ASSERT_EQ(AnmLoadSwing(PlrGetStanceSwing()), 0);
-    WinRegisterClass(27, 0, GolferProc);
+    WinSendMessageByID(GAM_WID_SHOT_GOLFER, MSG_SHOW, 0, 0);
     DemoRedrawShotScene();
     OvlSetHooks(&kWatched);
     GamSetShotRefreshPeriod(19884);
