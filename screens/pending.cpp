@@ -150,17 +150,7 @@ constexpr u16 PnlColours(u8 text, u8 background) {
 }
 constexpr PNL_ROW PnlPlain(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent,
                            u16 child_slots, u16 width = 0, u16 height = 0) {
-  PNL_ROW row;
-  row.wid = wid;
-  row.class_id = class_id;
-  row.style = style;
-  row.x = x;
-  row.y = y;
-  row.width = width;
-  row.height = height;
-  row.parent = parent;
-  row.child_slots = child_slots;
-  return row;
+  return {wid, class_id, style, x, y, width, height, parent, child_slots};
 }
 // A picture, with the size of the stand-in it shows while the installation lacks it.
 constexpr PNL_ROW PnlPicture(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 parent,

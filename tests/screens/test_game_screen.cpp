@@ -496,6 +496,7 @@ TEST_F(GameScreenPhotoTest, DestroyingTheTopWindowFreesItsPhotoOnceWithTheCacheA
 // A frame to look at: the screen shown over the photo with its flag and panels.
 TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
   WinSendMessage(screen_, MSG_SHOW, 0, 0);
+  WinSendMessageByID(242, MSG_HIDE, 0, 0);  // no golfer: no swing is loaded here
   FlgPlace();
   FlgShowIfVisible();
   for (u16 wid : {204, 338}) WinSendMessageByID(wid, MSG_COMMAND, CMD_REFRESH, 0);
