@@ -10,7 +10,9 @@
 
 enum : u16 {
   GAM_CLASS_PICTURE = 28,
+  GAM_CLASS_AIM_MARKER = 83,
   GAM_CLASS_PLAY_WINDOW = 44,
+  GAM_WID_PLAYWINDOW = 204,
   // The game screen's private messages.
   MSG_GS_GOLFERSWING = 512,  // wParam: the swing to load over the window's picture
   MSG_GS_CURSOR = 516,       // wParam: the pointer shape

@@ -178,6 +178,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {56, GamDropButtonProc},
     {89, GamScorecardButtonProc},
     {194, PnlGameScreenProc},
+    {83, PnlAimMarkerProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
