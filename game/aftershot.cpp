@@ -174,12 +174,6 @@ void GamShutOptionsBox() {
   GamSetOptionsBoxOpen(0);
 }
 
-// The aim marker's column from the player's photo record.
-void GamAimFromPhoto(u16 photo) {
-  PHO_CANDIDATE record;
-  if (PhoCandidateAt(PhoRecordIndex(photo), &record)) GamSetAimMarkerX(record.aim_x);
-}
-
 // Whether the ball may lie at the point, with the lie and the photo that shows it.
 bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
   position[1] = TerGroundHeight(position);
@@ -191,7 +185,7 @@ bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
 }
 }  // namespace
 
-u16 GamShowShotResult(const i32 rest[3], u16 rest_lie) {
+u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
   const u32 mode = GamBarMode(rest_lie);
   const bool out_of_play = (mode & ~PNL_BAR_KIND_CLEAR) == PNL_BAR_OUT_OF_PLAY;
   i32 start[3];
@@ -242,7 +236,7 @@ u16 GamShowShotResult(const i32 rest[3], u16 rest_lie) {
   return 0;
 }
 
-u16 GamReplayRecordedShot(const i32 rest[3], u16 rest_lie, u16 shot_type) {
+u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
   if (u16 status = GamShowShotResult(rest, rest_lie)) ErrFatal(status);
   switch (shot_type) {
     case SHT_NORMAL: GamPressButton(GAM_WID_CONTINUE); break;
@@ -446,9 +440,9 @@ i16 GamOptionsBoxProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   }
 }
 
-void GamPanelCommand(u16 window, u16 message) {
+i16 GamPanelCommand(u16 window, u16 message) {
   LesButtonCommand(window, message);
-  if (message != MSG_CLICK) return;
+  if (message != MSG_CLICK) return 1;
   switch (WinGetWindowID(window)) {
     case GAM_CMD_SYSTEM_OPTIONS:
       GamCloseOptionsBox();
@@ -474,10 +468,8 @@ void GamPanelCommand(u16 window, u16 message) {
       const u16 lie = PlrGetBallLie();
       GamBusy();
       u16 photo = PlrGetPhotoNumber();
-      if (PhoChoosePhoto(position, &photo, PHO_MODE_NEXT_VIEW, PlrLieMaterial(lie)) == 0) {
+      if (PhoChoosePhoto(position, &photo, PHO_MODE_NEXT_VIEW, PlrLieMaterial(lie)) == 0)
         PlrSetPhotoNumber(photo);
-        GamAimFromPhoto(photo);
-      }
       GamPlayShotWithoutSwing(position, GAM_KEEP_POSITION, 0);
       ScrSetCursor(GAM_POINTER_ARROW);
       WinRedrawAll();
@@ -499,6 +491,7 @@ void GamPanelCommand(u16 window, u16 message) {
       break;
     default: break;
   }
+  return 1;
 }
 
 u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
@@ -513,11 +506,11 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
     PlrSetBallPosition(position);
     PlrSetBallLie(lie);
     PlrAutoSelectClub();
-    GamAimFromPhoto(photo);
   }
 
   BITMAP_INFO photo{};
   if (u16 status = CrsReloadStartPhoto(&photo)) ErrFatal(status);
+  GamSetAimMarkerX(PhoDefaultAimX());  // the aim column of the player's photo
   SolSelectForCurrentPhoto();
   FlgShowIfVisible();
   SolBuildViewObjectTable(0);

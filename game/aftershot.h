@@ -64,9 +64,9 @@ enum : u16 { GAM_KEEP_POSITION = 46, GAM_POSITION_REFUSED = 54 };
 
 // Builds and fills the bar for the ball at rest and offers its choices; 0, or the failure of
 // writing the distance left (the other failures are fatal).
-u16 GamShowShotResult(const i32 rest[3], u16 rest_lie);
+u16 GamShowShotResult(i32 rest[3], u16 rest_lie);
 // The same for a recorded player, then presses the button of the recorded choice; 0.
-u16 GamReplayRecordedShot(const i32 rest[3], u16 rest_lie, u16 shot_type);
+u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type);
 // After a drop in practice or a lesson, and after every practice shot: the same player again
 // without the bar.
 void GamReplayAfterDrop();
@@ -84,8 +84,8 @@ i16 GamDropButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);       //
 i16 GamOptionsBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // The mask of the entries the options box opens with now.
 u32 GamOptionsBoxMask();
-// The command of an options-box entry or a picture or label button of the game screen.
-void GamPanelCommand(u16 window, u16 message);
+// The command of an options-box entry or a picture or label button of the game screen: 1.
+i16 GamPanelCommand(u16 window, u16 message);
 
 // Puts the ball at a position without a swing (a drop, a drop back, a re-view) and sets the
 // play screen up for it; the position comes back with its ground height. GAM_KEEP_POSITION keeps

@@ -181,6 +181,7 @@ const GAM_LIE_ROW gam_lie_by_material[13] = {
 const u16 gam_lie_text_by_ground[6] = {48, 42, 43, 44, 45, 47};  // ground codes 13..18
 }  // namespace
 
+namespace {
 void GamLieDisplay(u16 lie, u16* text, u16* frame) {
   const u16 ground = lie >> 8 & 0x7F;
   const u16 material = lie & 0xFF;
@@ -195,6 +196,7 @@ void GamLieDisplay(u16 lie, u16* text, u16* frame) {
   if (material == 8 && ground == 6) *frame = 3;
   if (material == 8 && ground == 7) *frame = 1;
 }
+}  // namespace
 
 u16 GamShowLie(u16 text_window, u16 lie) {
   u16 text = 0, frame = 0;
@@ -244,6 +246,7 @@ void GamHidePlayControls() {
 }
 
 void GamRefreshPlayControls() {
+  if (!WinIsWindowIDInUse(WID_PLAYWINDOW)) return;  // no play screen to refresh
   GamRebuildClubBox();
   for (u16 wid : {WID_PLAYWINDOW, WID_INFOPANEL, WID_CHIPBAR, WID_NAMEPANEL, WID_HOLEPANEL,
                   WID_VIEWTOGGLE_SHADOW, WID_TOGGLEVIEWPIC})
@@ -347,6 +350,7 @@ void GamSetGolferSprite(u16 window) {
 }
 
 void GamLoadSwingPreview(u16 swing) {
+  if (!WinIsWindowIDInUse(WID_GAMESCREEN)) return;  // no play screen to show it on
   FlgClearGolferMask();
   const u16 screen = GamHandle(WID_GAMESCREEN);
   GamCheck(AnmLoadSwingForWindow(static_cast<u8>(swing), WinGetClassWord(screen, 0)));
@@ -609,7 +613,7 @@ u16 GamNextShot(u16 choose) {
 }
 
 namespace {
-u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
+void GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   SndPoll();
   u16 shot_type = 0;
   if (PlrIsRecorded()) {
@@ -617,7 +621,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
         SvrReadShotEntry(PlrGetCurrentIndex(), PlrGetHoleNumber(), PlrGetShotNumber(), &shot_type));
     if (shot_type == SHT_PREVIOUS || shot_type == SHT_DROPBACK || shot_type == SHT_NO_RECORD) {
       GamReplayNoSwingShot(shot_type);
-      return 0;
+      return;
     }
     GamSetAnnounceFlag(0);
   }
@@ -662,7 +666,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
       GamHide(WID_FEEDBACKBAR);
       GamNextShot(0);
       ScrShowCursor();
-      return 0;
+      return;
     }
   }
 
@@ -685,13 +689,13 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   }
   ScrShowCursor();
   SndPoll();
-  return 0;
 }
 }  // namespace
 
 i16 GamPlayWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinXButtonProc(window, message, wparam, lparam);
-  return static_cast<i16>(GamPlayShot(window, wparam, lparam));
+  GamPlayShot(window, wparam, lparam);
+  return 0;
 }
 
 i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
@@ -699,7 +703,6 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_GS_GOLFERSWING:
       if (GamIsAimDragging() || WinIsMessageBoxOpen()) {
         WinSetTimer(GAM_SWING_RETRY_MS, window, MSG_GS_GOLFERSWING, wparam, 0);
-        return 0;
       } else {
         MEMHANDLE pixels = 0;
         WinGetBitmapPixels(window, &pixels);
@@ -726,7 +729,7 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_CLICK:
     case MSG_RBUTTONDOWN:
     case GAM_MSG_RBUTTONHELD:
-    case MSG_RBUTTONUP: gam_services.panel_command(window, message); return 0;
+    case MSG_RBUTTONUP: return gam_services.panel_command(window, message);
     case MSG_MOVE:
     case MSG_ENABLE:
     case MSG_DESTROY:

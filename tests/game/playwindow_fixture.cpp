@@ -33,13 +33,13 @@ i16 LoggedProc(u16 window, u16 message, u16 wparam, u32 lparam) {
                                                                          lparam);
 }
 
-u16 FakeShotResult(const i32 rest[3], u16 rest_lie) {
+u16 FakeShotResult(i32 rest[3], u16 rest_lie) {
   CycleCalls().calls.push_back("shot result");
   std::memcpy(CycleCalls().rest, rest, sizeof CycleCalls().rest);
   CycleCalls().rest_lie = rest_lie;
   return 0;
 }
-u16 FakeRecordedShot(const i32 rest[3], u16 rest_lie, u16 shot_type) {
+u16 FakeRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
   CycleCalls().calls.push_back("recorded shot");
   std::memcpy(CycleCalls().rest, rest, sizeof CycleCalls().rest);
   CycleCalls().rest_lie = rest_lie;
@@ -47,9 +47,10 @@ u16 FakeRecordedShot(const i32 rest[3], u16 rest_lie, u16 shot_type) {
   return 0;
 }
 void FakeAfterDrop() { CycleCalls().calls.push_back("after drop"); }
-void FakePanelCommand(u16 window, u16 message) {
+i16 FakePanelCommand(u16 window, u16 message) {
   CycleCalls().calls.push_back("panel " + std::to_string(WinGetWindowID(window)) + " " +
                                std::to_string(message));
+  return 0;
 }
 u16 FakeHandicapBox() {
   ++CycleCalls().handicap_box_calls;

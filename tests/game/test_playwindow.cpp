@@ -14,6 +14,7 @@
 #include "game/distance.h"
 #include "game/options.h"
 #include "game/shot.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/feedback.h"
 #include "playwindow_fixture.h"
 #include "swing/animation.h"
@@ -478,6 +479,24 @@ TEST_F(PanelTest, TheControlsAreRefreshedWithTheWindOutsidePractice) {
     EXPECT_TRUE(WinTestStyleByID(button, WSTYLE_SELECTED));
   }
 }
+TEST_F(PanelTest, TheChipIndicatorFollowsTheChipMode) {
+  struct Case {
+    bool chip;
+    u16 state;
+    u8 colour;
+  } cases[] = {{true, 1, 14}, {false, 0, 20}, {true, 1, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip);
+    u16 stance = 0;
+    PlrGetStanceWord(&stance);
+    PlrSetStanceWord(c.chip ? stance | PLR_STANCE_CHIP : stance & ~PLR_STANCE_CHIP);
+    ASSERT_EQ(PlrGetAttribute(13, 0), c.chip ? 1 : 0);
+    GamUpdateChipIndicator();
+    EXPECT_EQ(WinGetRadioState(WinGetWinHandleFromWindowID(325)), c.state);
+    EXPECT_EQ(WinGetTextRecord(WinGetWinHandleFromWindowID(213))->text_colour, c.colour);
+  }
+}
+
 // The game text of a language as the installation holds it: line n is text n.
 std::vector<std::string> GameTextLines(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
