@@ -181,7 +181,7 @@ bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
   if (!GamIsInPlay(*lie)) return false;
   if (PhoChoosePhoto(position, photo, PHO_MODE_GOLFER, PlrLieMaterial(*lie)) != 0) return false;
   u8 bytes[2] = {PlrLieMaterial(*lie), static_cast<u8>(*lie >> 8)};
-  return SolSwingObstructed(position, *photo, bytes) == 0;
+  return SolSwingObstructed(position, *photo, bytes) != 0;  // 1: the golfer can swing there
 }
 }  // namespace
 
