@@ -66,9 +66,8 @@ u16 gam_picked_up = 0;
 GAM_AFTERSHOT_SERVICES gam_services;
 
 const GAM_AFTERSHOT_SERVICES gam_real_services = {
-    GamNextShot,        GamContinuePlay, GamHoleOut,         GamPenaliseOutOfPlay,
-    GamFinishHole,      GamGoBack,       SvrReadShotEntry,   SvrGetDropBackSteps,
-    SvrAppendShotEntry, DrpStartDrop,    PlrMatchHoleResult,
+    GamNextShot, GamContinuePlay,    GamHoleOut,   GamPenaliseOutOfPlay, GamFinishHole,
+    GamGoBack,   SvrAppendShotEntry, DrpStartDrop, PlrMatchHoleResult,
 };
 
 u16 GamHandle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
@@ -175,12 +174,6 @@ void GamShutOptionsBox() {
   GamSetOptionsBoxOpen(0);
 }
 
-// The aim marker's column from the player's photo record.
-void GamAimFromPhoto(u16 photo) {
-  PHO_CANDIDATE record;
-  if (PhoCandidateAt(PhoRecordIndex(photo), &record)) GamSetAimMarkerX(record.aim_x);
-}
-
 // Whether the ball may lie at the point, with the lie and the photo that shows it.
 bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
   position[1] = TerGroundHeight(position);
@@ -188,7 +181,7 @@ bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
   if (!GamIsInPlay(*lie)) return false;
   if (PhoChoosePhoto(position, photo, PHO_MODE_GOLFER, PlrLieMaterial(*lie)) != 0) return false;
   u8 bytes[2] = {PlrLieMaterial(*lie), static_cast<u8>(*lie >> 8)};
-  return SolSwingObstructed(position, *photo, bytes) == 0;
+  return SolSwingObstructed(position, *photo, bytes) != 0;  // 1: the golfer can swing there
 }
 }  // namespace
 
@@ -252,15 +245,14 @@ u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
     case SHT_DROP: {
       GamPressToggle(GAM_WID_DROP);
       u16 kind = 0;
-      const u16 status = gam_services.read_shot_entry(PlrGetCurrentIndex(), CrsGetCurrentHole(),
-                                                      PlrGetShotNumber() + 1, &kind);
+      const u16 status = SvrReadShotEntry(PlrGetCurrentIndex(), CrsGetCurrentHole(),
+                                          PlrGetShotNumber() + 1, &kind);
       if (status) ErrFatal(status);
       if (kind != SHT_DROPBACK) {
         ErrFatalF("Invalid saved shot: Should be SHT_DROPBACK");
         return 0;
       }
-      for (u16 n = gam_services.drop_back_steps(); n > 0; --n)
-        GamSend(GAM_WID_DROP_STEP, MSG_CLICK);
+      for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamSend(GAM_WID_DROP_STEP, MSG_CLICK);
       GamSend(GAM_WID_DROP_CONFIRM, MSG_MOUSEENTER);
       GamPressButton(GAM_WID_DROP_CONFIRM);
       break;
@@ -476,10 +468,8 @@ i16 GamPanelCommand(u16 window, u16 message) {
       const u16 lie = PlrGetBallLie();
       GamBusy();
       u16 photo = PlrGetPhotoNumber();
-      if (PhoChoosePhoto(position, &photo, PHO_MODE_NEXT_VIEW, PlrLieMaterial(lie)) == 0) {
+      if (PhoChoosePhoto(position, &photo, PHO_MODE_NEXT_VIEW, PlrLieMaterial(lie)) == 0)
         PlrSetPhotoNumber(photo);
-        GamAimFromPhoto(photo);
-      }
       GamPlayShotWithoutSwing(position, GAM_KEEP_POSITION, 0);
       ScrSetCursor(GAM_POINTER_ARROW);
       WinRedrawAll();
@@ -516,11 +506,11 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
     PlrSetBallPosition(position);
     PlrSetBallLie(lie);
     PlrAutoSelectClub();
-    GamAimFromPhoto(photo);
   }
 
   BITMAP_INFO photo{};
   if (u16 status = CrsReloadStartPhoto(&photo)) ErrFatal(status);
+  GamSetAimMarkerX(PhoDefaultAimX());  // the aim column of the player's photo
   SolSelectForCurrentPhoto();
   FlgShowIfVisible();
   SolBuildViewObjectTable(0);

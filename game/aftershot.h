@@ -106,13 +106,10 @@ struct GAM_AFTERSHOT_SERVICES {
   void (*penalise_out_of_play)();
   void (*finish_hole)();
   u16 (*go_back)();
-  // A player's shot entries: the kind of entry n (from 1) of the hole, and the step count of
-  // the drop back read last.
-  u16 (*read_shot_entry)(u16 slot, u16 hole, u16 entry, u16* kind);
-  u16 (*drop_back_steps)();
+  // A shot entry of this hole for the player's temporary shot file.
   u16 (*append_shot_entry)(u16 slot, u16 hole, u16 kind);
-  // The drop (mode, query): with query 1 whether a drop point exists (0: none).
-  u16 (*start_drop)(u16 mode, u16 query);
+  // The drop; with test_only 1 only whether a drop point exists (0: none).
+  u16 (*start_drop)(u16 from_ball, u16 test_only);
   u16 (*match_hole_result)(u16 hole, u16 final_flag);  // 0 open, 1 won, 2 halved, 3 lost
 };
 void GamSetAfterShotServices(const GAM_AFTERSHOT_SERVICES* services);  // null: the real ones

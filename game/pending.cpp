@@ -10,6 +10,7 @@
 #include "course/flag.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/roundflow.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
@@ -161,6 +162,10 @@ u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind) {
   return status;
 }
 u16 SvrGetDropBackSteps() { return svr_drop_back_steps; }
+i16 PnlAimMarkerProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message == MSG_GS_SENDSELF) return WinSendMessage(window, wparam, 0, 0);
+  return WinBitmapProc(window, message, wparam, lparam);
+}
 void SvrPendingResetShotEntries() {
   svr_entry_reader = nullptr;
   svr_drop_back_steps = 0;

@@ -82,6 +82,9 @@ void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader);  // null: no entries
 u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind);
 u16 SvrGetDropBackSteps();          // of the last drop-back entry read
 void SvrPendingResetShotEntries();  // tests: no reader, no steps
+// The aim marker (class 83, window 250) until the aim panel exists: a bitmap window that carries
+// out MSG_GS_SENDSELF (the message in wParam sent to itself), by which it hides itself.
+i16 PnlAimMarkerProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // The replay panel of a saved shot: nothing to show yet, 0.
 u16 HofShowReplayResult(i32 rest[3], u16 rest_lie);
 // ---- end of region: play window ----

@@ -10,7 +10,9 @@
 
 enum : u16 {
   GAM_CLASS_PICTURE = 28,
+  GAM_CLASS_AIM_MARKER = 83,
   GAM_CLASS_PLAY_WINDOW = 44,
+  GAM_WID_PLAYWINDOW = 204,
   // The game screen's private messages.
   MSG_GS_GOLFERSWING = 512,  // wParam: the swing to load over the window's picture
   MSG_GS_CURSOR = 516,       // wParam: the pointer shape
@@ -58,6 +60,7 @@ void GamReplayNoSwingShot(u16 shot_type);
 
 // The controls and panels of the play screen.
 void GamHidePlayControls();
+// Without the play screen's controls (outside play) nothing to refresh.
 void GamRefreshPlayControls();
 u16 GamRebuildClubBox();
 void GamUpdateChipIndicator();
@@ -65,11 +68,9 @@ void GamFillPlayerPanel();
 void GamShowScoreLine();
 // The lie picture 277's frame and the lie's text in the window: the toolkit's status.
 u16 GamShowLie(u16 text_window, u16 lie);
-// The lie's text line and frame of 277.
-void GamLieDisplay(u16 lie, u16* text, u16* frame);
 void GamShowDistanceToPin();
 void GamSetGolferSprite(u16 window);
-void GamLoadSwingPreview(u16 swing);
+void GamLoadSwingPreview(u16 swing);  // nothing without the game screen
 // The plan picture of the current hole into the plan window 218: 0 or the toolkit's status.
 u16 GamLoadPlanImage();
 // The distance to the pin in 265 and the club box (after a change of units).
@@ -94,10 +95,10 @@ void GamGetVideoWindowRect(i16* x, i16* y, u16* width, u16* height);
 // panel command of the picture buttons and the handicap-strokes box (1 when it was shown). Null
 // entries (or a null table) are the real ones; tests give recording fakes.
 struct GAM_CYCLE_SERVICES {
-  u16 (*show_shot_result)(const i32 rest[3], u16 rest_lie);
-  u16 (*replay_recorded_shot)(const i32 rest[3], u16 rest_lie, u16 shot_type);
+  u16 (*show_shot_result)(i32 rest[3], u16 rest_lie);
+  u16 (*replay_recorded_shot)(i32 rest[3], u16 rest_lie, u16 shot_type);
   void (*replay_after_drop)();
-  void (*panel_command)(u16 window, u16 message);
+  i16 (*panel_command)(u16 window, u16 message);
   u16 (*show_handicap_box)();
 };
 void GamSetCycleServices(const GAM_CYCLE_SERVICES* services);

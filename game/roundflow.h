@@ -5,12 +5,12 @@
 
 #include "core/types.h"
 #include "game/pending.h"
+#include "game/playwindow.h"  // GAM_WID_PLAYWINDOW
 
 enum : u16 {
   GAM_WID_MAINMENU = 2,
   GAM_WID_MAINMENU_DEFAULT = 5,
   GAM_WID_MAINMENU_QUIT = 10,
-  GAM_WID_PLAYWINDOW = 204,
   GAM_WID_PLAY_CONTROLS = 206,
   GAM_WID_AFTERSHOT_BAR = 251,
   GAM_WID_SCORECARD = 400,

@@ -7,7 +7,6 @@
 #include "core/camera.h"
 #include "core/types.h"
 #include "course/photochoice.h"
-#include "game/windows.h"  // the video window's commands
 
 struct BITMAP_INFO;
 

@@ -161,7 +161,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {48, GamNextShotButtonProc}, {49, GamSaveShotButtonProc},
     {51, GamContinueButtonProc}, {55, GamPenaltyButtonProc},
     {56, GamDropButtonProc},     {89, GamScorecardButtonProc},
-    {194, PnlGameScreenProc},
+    {194, PnlGameScreenProc},    {83, PnlAimMarkerProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

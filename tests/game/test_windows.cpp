@@ -14,16 +14,21 @@
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/game.h"
+#include "game/pending.h"
+#include "game/player.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"
+#include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
+#include "swing/clubs.h"
 #include "swing/golfer_fixture.h"
 #include "swing/shot.h"
 #include "tools/demo_course.h"
@@ -129,7 +134,102 @@ TEST_P(GolferWindowTest, AHiddenGolferPaintsNothing) {
   }
 }
 
+// A current player with the new player's bag and 9 iron on the fairway, and the windows the
+// club controls write to: the club bag 214 (the club box's parent), the club name 213, the view
+// toggle 212, the chip toggle 325 and the game screen 200 with a picture for the preview.
+class ClubControlsTest : public GolferWindowTest {
+ protected:
+  enum : u8 { NINE_IRON = 15, FAIRWAY = 4 };
+  void SetUp() override {
+    GolferWindowTest::SetUp();
+    PLAYER_SLOT player{};
+    PlrInitNewSlot(&player);
+    u16 index = PLR_FIRST_FREE;
+    ASSERT_EQ(PlrAddSlot(&player, &index), 0);
+    ASSERT_EQ(PlrSelect(index, 0), 0);
+    PlrSetBallLie(FAIRWAY);
+    PlrSetClub(NINE_IRON);
+    u16 bag = 0;
+    ASSERT_EQ(WinCreateWindow(&bag, 214, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 2),
+              0);
+    ASSERT_EQ(PnlBuildClubBox(bag), 0);
+    name_ = Window(PLR_WID_CLUB_NAME, CLS_TEXT);
+    ASSERT_EQ(WinSetTextString(name_, "-", 0), 0);
+    Window(PLR_WID_CLUB_CATEGORY, CLS_BITMAP);
+    toggle_ = Window(GAM_WID_CHIP_TOGGLE, GAM_CLASS_CHIP_TOGGLE);
+    screen_ = Window(GAM_WID_GAMESCREEN, CLS_BITMAP);
+    MEMHANDLE pixels = 0;
+    void* p = nullptr;
+    ASSERT_EQ(MemAllocateMemory(640u * 480 * 2, &pixels, &p, MID_DATA, 0), 0);
+    BITMAP_INFO info{};
+    info.format = 6;
+    info.width = 640;
+    info.height = 480;
+    info.pixels = pixels;
+    ASSERT_EQ(WinSetBitmapInfo(screen_, &info), 0);
+  }
+  std::string ClubName() {
+    char text[64];
+    WinGetText(name_, text, sizeof text);
+    return text;
+  }
+  static std::string NameOf(u8 club) {
+    return club == CLB_PUTT ? WinGetTextByID(PLR_TEXT_PUTTER)
+                            : " " + std::string(WinGetTextByID(PLR_TEXT_CLUB_NAMES + club)) + " ";
+  }
+  u16 name_ = 0, toggle_ = 0, screen_ = 0;
+};
+
+// The chip toggle flips chip mode and builds the club box again from the bag as it is now, the
+// current club's button selected and its name written.
+TEST_P(ClubControlsTest, TheChipToggleFlipsChipModeAndRebuildsTheClubBox) {
+  ASSERT_EQ(PlrCountClubsInBag(0), 14);
+  PlrCurrentSlot()->profile.bag &= ~(1u << CLB_1W | 1u << CLB_3W);  // two clubs fewer
+  for (u16 chip : {1, 0}) {
+    SCOPED_TRACE(chip);
+    EXPECT_EQ(WinSendMessage(toggle_, MSG_CLICK, 0, 0), 0);
+    EXPECT_EQ(PlrGetAttribute(13, 0), chip);
+    EXPECT_TRUE(WinIsWindowIDInUse(4300));
+    EXPECT_TRUE(WinIsWindowIDInUse(4311 + 11));
+    EXPECT_FALSE(WinIsWindowIDInUse(4311 + 12));
+    const u16 current = static_cast<u16>(4311 + PlrClubIndexInBag());
+    EXPECT_TRUE(WinTestStyleByID(current, WSTYLE_SELECTED)) << current;
+    EXPECT_EQ(ClubName(), NameOf(NINE_IRON));
+  }
+}
+
+// A club box button makes its club of the bag current and writes its name, with update also
+// choosing its swing and starting the preview over the game screen; nothing on the green, for
+// the current club or for a button past the bag.
+TEST_P(ClubControlsTest, ChoosingAClubFromTheBagMakesItCurrentOffTheGreen) {
+  const struct {
+    const char* what;
+    u16 lie, update, button;
+    u8 club;  // current afterwards; the name written when it changed
+    u16 previews;
+  } cases[] = {
+      {"the bag's third club, with update", FAIRWAY, 1, 4313, CLB_5W, 1},
+      {"without update", FAIRWAY, 0, 4313, CLB_5W, 0},
+      {"from the tee, the putter", PLR_TEE_LIE, 1, 4311 + 13, CLB_PUTT, 1},
+      {"on the green", PLR_MAT_GREEN, 1, 4313, NINE_IRON, 0},
+      {"the current club", FAIRWAY, 1, 4311 + 10, NINE_IRON, 0},
+      {"past the bag", FAIRWAY, 1, 4311 + 14, NINE_IRON, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlrSetBallLie(c.lie);
+    PlrSetClub(NINE_IRON);
+    WinSetTextString(name_, "-", 0);
+    WinKillTimers(screen_, WIN_ANY);
+    GamChooseClubFromBag(c.update, c.button);
+    EXPECT_EQ(PlrGetClub(), c.club);
+    EXPECT_EQ(ClubName(), c.club == NINE_IRON ? "-" : NameOf(c.club));
+    EXPECT_EQ(WinCountTimers(screen_, MSG_GS_GOLFERSWING), c.previews);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, GolferWindowTest, testing::Values(16u));
+INSTANTIATE_TEST_SUITE_P(Layouts, ClubControlsTest, testing::Values(16u));
 
 using clip_test::Encode;
 using clip_test::Frames;
@@ -351,6 +451,77 @@ TEST_P(WindowsTest, TheFlagTopsDestructionCancelsItsTimer) {
   WinDestroyWindow(&top);
   EXPECT_EQ(WinCountTimers(handle, WIN_ANY), 0);
   MnuSetCurrentScreen(0);
+}
+
+// The stance box is shown with its controls enabled; the tee slider only on the tee, elsewhere
+// disabled and hidden with the tee picture.
+TEST_P(WindowsTest, TheStanceBoxOffersTheTeeSliderOnlyOnTheTee) {
+  PLAYER_SLOT player{};
+  PlrInitNewSlot(&player);
+  u16 index = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&player, &index), 0);
+  ASSERT_EQ(PlrSelect(index, 0), 0);
+  u16 box = 0;
+  ASSERT_EQ(WinCreateWindow(&box, GAM_WID_STANCE_BOX, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 100, 100,
+                            WIN_ROOT, 8),
+            0);
+  const u16 controls[] = {GAM_WID_STANCE_OK,  GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET,
+                          GAM_WID_TEE_SLIDER, GAM_WID_TEE_PICTURE,   353};
+  for (u16 wid : controls) {
+    u16 w = 0;
+    ASSERT_EQ(WinCreateWindow(&w, wid, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 5, 5, box, 0), 0);
+  }
+  const auto state = [](u16 wid) {
+    return std::string(WinTestStyleByID(wid, WSTYLE_HIDDEN) ? "hidden" : "shown") +
+           (WinTestStyleByID(wid, WSTYLE_ENABLED) ? " enabled" : "");
+  };
+  for (u16 lie : {u16{PLR_TEE_LIE}, u16{0x0104}}) {  // the tee; fairway ground
+    SCOPED_TRACE(lie);
+    const bool tee = lie == PLR_TEE_LIE;
+    PlrSetBallLie(lie);
+    WinSendMessageByID(GAM_WID_TEE_SLIDER, MSG_ENABLE, 0, 0);
+    WinSendMessageByID(353, MSG_ENABLE, 0, 0);
+    GamShowStanceBox();
+    EXPECT_EQ(state(GAM_WID_STANCE_BOX), "shown enabled");
+    for (u16 wid : {GAM_WID_STANCE_OK, GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET})
+      EXPECT_EQ(state(wid), "shown enabled") << wid;
+    EXPECT_EQ(state(GAM_WID_TEE_SLIDER), tee ? "shown enabled" : "hidden");
+    EXPECT_EQ(state(GAM_WID_TEE_PICTURE), tee ? "shown" : "hidden");
+    EXPECT_EQ(state(353), "shown") << "the other children disabled";
+  }
+}
+
+// The close-the-hole text closes the options box, stops the flag's waving timer and asks over
+// the game screen, the question's first button of class 136.
+TEST_P(WindowsTest, TheCloseTheHoleTextAsksOverTheGameScreen) {
+  static std::vector<u16> clicks;
+  clicks.clear();
+  WinRegisterClass(45, 4, [](u16 window, u16 message, u16, u32) -> i16 {
+    if (message == MSG_CLICK) clicks.push_back(WinGetWindowID(window));
+    return 0;
+  });
+  u16 screen = 0;
+  ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
+                            480, WIN_ROOT, 4),
+            0);
+  Window(GAM_WID_OPTIONS_BUTTON, 45);
+  const u16 top = Window(WID_FLAGTIMER, GAM_CLASS_FLAG_TIMER);
+  WinSetTimer(100, top, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0);
+  const u16 text = Window(0x9000, GAM_CLASS_INFO_TEXT);
+  EXPECT_EQ(WinSendMessage(text, MSG_CLICK, 0, 0), 0);
+  EXPECT_EQ(clicks, std::vector<u16>{GAM_WID_OPTIONS_BUTTON});
+  EXPECT_EQ(WinCountTimers(top, WIN_ANY), 0);
+  ASSERT_TRUE(WinIsMessageBoxOpen());
+  const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
+  EXPECT_EQ(WinGetParent(box), screen);
+  char line[128];
+  WinGetText(WinGetChildSlot(box, 0), line, sizeof line);
+  EXPECT_STREQ(line, WinGetTextByID(GAM_TEXT_CLOSE_HOLE_QUESTION));
+  bool yes = false;
+  for (u16 n = 0; n < WinGetChildCount(box); ++n)
+    yes = yes || (WinGetChildSlot(box, n) &&
+                  WinGetClassID(WinGetChildSlot(box, n)) == GAM_CLASS_CLOSE_HOLE_YES);
+  EXPECT_TRUE(yes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WindowsTest, testing::Values(16u));
