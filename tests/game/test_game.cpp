@@ -160,6 +160,13 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {85, PnlClubButtonProc},
     {172, SccContinueButtonProc},
     {206, LdbDoneButtonProc},
+    {27, GamGolferWindowProc},
+    {31, GamVideoWindowProc},
+    {50, GamViewPanelButtonProc},
+    {86, GamChipToggleProc},
+    {135, GamInfoTextProc},
+    {40, GamQuitButtonProc},
+    {41, GamConfirmQuitButtonProc},
     // The after-shot bar's buttons and the options button.
     {45, GamOptionsBoxProc},
     {46, GamMulliganButtonProc},
