@@ -16,6 +16,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "screens/pending.h"
@@ -44,6 +45,8 @@ u16 GamCloudCover() { return GopGetOption(GOP_WEATHER_DRYNESS); }
 void GamLaunchClockOffset(u32 time) { GamSetShotClockOffset(static_cast<i32>(time)); }
 // The wait after a shot runs frames of the shot view that restart nothing.
 void GamEffectsShotFrame(u32) { GamShotViewFrame(0); }
+// The presentation's end asks for the pre-shot talk as a shot's preparation does.
+void GamPresentationPreShotComment() { CmtPreShotComment(GAM_LONGEST_SPEECH_MS); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
@@ -106,10 +109,17 @@ void GamInstallHooks() {
   static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, GamEffectsShotFrame,
                                    nullptr};
   DivSetHooks(&divots);
-  // The commentary, the closing of the options box and the ambient control have no service yet.
-  static const QCB_HOOKS presentation = {
-      GamIsSavedShotReplay, nullptr, nullptr, nullptr, GamEndAimDragging, nullptr,
-      GamIsOptionsBoxOpen,  nullptr, nullptr};
+  // The commentary's state, the closing of the options box and the ambient control have no
+  // service yet.
+  static const QCB_HOOKS presentation = {GamIsSavedShotReplay,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         GamEndAimDragging,
+                                         GamPresentationPreShotComment,
+                                         GamIsOptionsBoxOpen,
+                                         nullptr,
+                                         nullptr};
   QcbSetHooks(&presentation);
   // The commentary's flight flags have no service yet.
   static const PHY_IMPACT_HOOKS impact = {nullptr, GamLaunchClockOffset};

@@ -44,6 +44,7 @@
 #include "swing/viewtable.h"
 #include "swing/wind.h"
 #include "video/hole_clip.h"
+#include "video/presentation.h"
 
 namespace {
 // The windows of the play screen the cycle shows, hides and fills.
@@ -61,13 +62,14 @@ constexpr u16 WID_HOLENUMBER = 225;
 constexpr u16 WID_PAR = 226;
 constexpr u16 WID_SCORE = 227;
 constexpr u16 WID_FIRSTNAME = 228;
+constexpr u16 WID_POINTER_LEFT = 220;  // the game screen's windows with a pointer of their own
+constexpr u16 WID_POINTER_RIGHT = 222;
 constexpr u16 WID_AIMPANEL = 230;
 constexpr u16 WID_GOLFER = 242;
 constexpr u16 WID_VIDEO = 244;
 constexpr u16 WID_SHOTVIEW = 246;
 constexpr u16 WID_AIMMARKER = 250;
 constexpr u16 WID_DISTANCE = 265;
-constexpr u16 WID_VIEWPANELBUTTON = 266;
 constexpr u16 WID_INFOPANEL = 269;
 constexpr u16 WID_SHOTNUMBER = 271;
 constexpr u16 WID_LIEPICTURE = 277;
@@ -90,24 +92,21 @@ constexpr u16 WID_FIRST_CLUB_BUTTON = 4311;
 constexpr u16 WID_PLAYWINDOW = GAM_WID_PLAYWINDOW, WID_GAMESCREEN = GAM_WID_GAMESCREEN;
 enum : u16 {
   GAM_SCREEN_MAIN_MENU = 2,
-  GAM_CURSOR_ARROW = 0,
-  GAM_CURSOR_CROSSHAIR = 4,
+  GAM_MSG_RBUTTONHELD = 72,
   GAM_PLAYER_ATTR_CHIP_MODE = 13,
+  GAM_COLOUR_CHIP_CLUB = 14,  // the club name's colour in chip mode, and otherwise
+  GAM_COLOUR_CLUB = 20,
   GAM_TEXT_PAR = 168,
   GAM_TEXT_LEVEL = 171,
   GAM_TEXT_HOLES_UP = 426,
   GAM_TEXT_HOLES_DOWN = 427,
   GAM_TEXT_ALL_SQUARE = 428,
   GAM_FONT_NAME = 9,
-  GAM_QCB_PLAY = 38,        // MSG_COMMAND: the presentation starts
-  GAM_VIDEO_NEW_HOLE = 24,  // MSG_COMMAND: the video window takes the new clip list
-  GAM_FEEDBACK_RESET = 37,  // MSG_COMMAND to the feedback bar before a swing
   GAM_STYLE_HEIGHT = 20,
   GAM_STYLE_GREEN = 4,
   GAM_STYLE_YARDS = 8,
   GAM_STYLE_SHORT_YARDS = 1,
 };
-enum : u32 { GAM_LONGEST_TALK_MS = 48695774 };
 
 u16 gam_start_hole = 0;
 u16 gam_presentation_wanted = 0;
@@ -127,6 +126,14 @@ void GamClick(u16 wid) { GamSend(wid, MSG_CLICK); }
 void GamSetText(u16 wid, const char* text) { WinSetTextString(GamHandle(wid), text, 0x800); }
 void GamCheck(u16 status) {
   if (status != 0) ErrFatal(status);
+}
+u16 GamTextWidth(const char* text, u16 font) {
+  const u16 previous = FntGetCurrentFont();
+  FntSelectFont(font);
+  u16 width = 0, height = 0;
+  FntMeasureText(text, &width, &height);
+  FntSelectFont(previous);
+  return width;
 }
 bool GamInLessonOrPractice() { return LesIsLessonActive() || LesIsPracticeActive(); }
 bool GamOnGreen() { return PlrLieMaterial(PlrGetBallLie()) == PLR_MAT_GREEN; }
@@ -176,6 +183,7 @@ const GAM_LIE_ROW gam_lie_by_material[13] = {
 const u16 gam_lie_text_by_ground[6] = {48, 42, 43, 44, 45, 47};  // ground codes 13..18
 }  // namespace
 
+namespace {
 void GamLieDisplay(u16 lie, u16* text, u16* frame) {
   const u16 ground = lie >> 8 & 0x7F;
   const u16 material = lie & 0xFF;
@@ -190,6 +198,7 @@ void GamLieDisplay(u16 lie, u16* text, u16* frame) {
   if (material == 8 && ground == 6) *frame = 3;
   if (material == 8 && ground == 7) *frame = 1;
 }
+}  // namespace
 
 u16 GamShowLie(u16 text_window, u16 lie) {
   u16 text = 0, frame = 0;
@@ -239,6 +248,7 @@ void GamHidePlayControls() {
 }
 
 void GamRefreshPlayControls() {
+  if (!WinIsWindowIDInUse(WID_PLAYWINDOW)) return;  // no play screen to refresh
   GamRebuildClubBox();
   for (u16 wid : {WID_PLAYWINDOW, WID_INFOPANEL, WID_CHIPBAR, WID_NAMEPANEL, WID_HOLEPANEL,
                   WID_VIEWTOGGLE_SHADOW, WID_TOGGLEVIEWPIC})
@@ -261,7 +271,7 @@ u16 GamRebuildClubBox() {
 void GamUpdateChipIndicator() {
   const bool chip = PlrGetAttribute(GAM_PLAYER_ATTR_CHIP_MODE, 0) == 1;
   GamSend(WID_CHIPTOGGLE, MSG_COMMAND, CMD_SETSTATE, chip ? 1 : 0);
-  if (const u16 name = GamHandle(WID_CLUBNAME)) WinSetTextColour(name, chip ? 14 : 20);
+  WinSetTextColour(GamHandle(WID_CLUBNAME), chip ? GAM_COLOUR_CHIP_CLUB : GAM_COLOUR_CLUB);
 }
 
 void GamShowScoreLine() {
@@ -280,32 +290,28 @@ void GamShowScoreLine() {
 }
 
 void GamFillPlayerPanel() {
-  // The first name, then the surname in capitals right after it, the pair centred in the panel.
-  char first[PLR_NAME_BYTES], surname[PLR_NAME_BYTES];
+  // The first name, then the surname in capitals after it and a blank (the first name measured
+  // in font 9), the pair centred in the name panel.
+  char first[PLR_NAME_BYTES + 1], surname[PLR_NAME_BYTES];
   PlrGetNameText(first, 1);
   PlrGetNameText(surname, 2);
   for (char* c = surname; *c; ++c) *c = static_cast<char>(FntUpperCase(static_cast<u8>(*c)));
   const u16 first_window = GamHandle(WID_FIRSTNAME), surname_window = GamHandle(WID_SURNAME);
   WinSetTextString(first_window, first, 0);
   WinSetTextString(surname_window, surname, 0);
+  std::strcat(first, " ");
+  const u16 first_width = GamTextWidth(first, GAM_FONT_NAME);
+  const u16 surname_width = GamTextWidth(surname, WinGetFont(surname_window));
   i16 panel_x = 0, panel_y = 0;
   u16 panel_width = 0, panel_height = 0;
-  if (first_window && surname_window &&
-      WinGetRectFromWindowID(WID_NAMEPANEL, &panel_x, &panel_y, &panel_width, &panel_height) == 0) {
-    const u16 previous_font = FntGetCurrentFont();
-    FntSelectFont(GAM_FONT_NAME);
-    u16 first_width = 0, surname_width = 0, height = 0;
-    FntMeasureText(first, &first_width, &height);
-    FntSelectFont(previous_font);
-    WinGetSize(surname_window, &surname_width, &height);
-    WIN_POINT at{}, surname_at{};
-    WinGetPosition(first_window, &at);
-    WinGetPosition(surname_window, &surname_at);
-    at.x = static_cast<i16>(panel_x + (panel_width - first_width - surname_width) / 2);
-    surname_at.x = static_cast<i16>(at.x + first_width);
-    WinSetPosition(first_window, &at);
-    WinSetPosition(surname_window, &surname_at);
-  }
+  WinGetRectFromWindowID(WID_NAMEPANEL, &panel_x, &panel_y, &panel_width, &panel_height);
+  WIN_POINT at{}, surname_at{};
+  WinGetPosition(first_window, &at);
+  WinGetPosition(surname_window, &surname_at);
+  at.x = static_cast<i16>(panel_x + (panel_width - first_width - surname_width) / 2);
+  surname_at.x = static_cast<i16>(at.x + first_width);
+  WinSetPosition(first_window, &at);
+  WinSetPosition(surname_window, &surname_at);
 
   char text[48];
   GamFormatDistance(text, PlrGetDistanceToPin(), GamOnGreen() ? GAM_STYLE_GREEN : GAM_STYLE_YARDS);
@@ -346,6 +352,7 @@ void GamSetGolferSprite(u16 window) {
 }
 
 void GamLoadSwingPreview(u16 swing) {
+  if (!WinIsWindowIDInUse(WID_GAMESCREEN)) return;  // no play screen to show it on
   FlgClearGolferMask();
   const u16 screen = GamHandle(WID_GAMESCREEN);
   GamCheck(AnmLoadSwingForWindow(static_cast<u8>(swing), WinGetClassWord(screen, 0)));
@@ -418,7 +425,7 @@ u16 GamPrepareShot(u16 new_shot, BITMAP_INFO* start_photo) {
   }
   SndPoll();
   PhyPreShotFacts(static_cast<i16>(GamGetAimMarkerX()));
-  CmtPreShotComment(GAM_LONGEST_TALK_MS);
+  CmtPreShotComment(GAM_LONGEST_SPEECH_MS);
   GamRedrawShotScene();
   return 0;
 }
@@ -429,7 +436,7 @@ void GamSetupPlayScreen() {
   if (current == GAM_SCREEN_MAIN_MENU) {
     GamDisable(current, 1);
     GamHide(current, 1);
-  } else if (!LesIsLessonActive()) {
+  } else if (current != 0 && !LesIsLessonActive()) {
     GamDisable(current);
     GamHide(current);
   }
@@ -497,7 +504,7 @@ void GamSetupPlayScreen() {
   if ((gam_presentation_wanted || gam_match_play_box) && !PlrIsRecorded()) {
     if (gam_presentation_wanted) {
       gam_presentation_wanted = 0;
-      GamSend(WID_QCB, MSG_COMMAND, GAM_QCB_PLAY, 0);
+      GamSend(WID_QCB, MSG_COMMAND, QCB_CMD_RESTART, 0);
       return;
     }
     gam_match_play_box = 0;
@@ -581,7 +588,7 @@ u16 GamStartHole() {
     return status;
   if (OptGetOption(OPT_VIDEO) == 1) {
     if (u16 status = VidLoadClipList()) return status;
-    GamSend(WID_VIDEO, MSG_COMMAND, GAM_VIDEO_NEW_HOLE, 0);
+    GamSend(WID_VIDEO, MSG_COMMAND, GAM_VIDEO_OPEN, 0);
   }
   GamCheck(GamLoadPlanImage());
   GamCheck(PlnLoadCamera());
@@ -608,7 +615,7 @@ u16 GamNextShot(u16 choose) {
 }
 
 namespace {
-u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
+void GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   SndPoll();
   u16 shot_type = 0;
   if (PlrIsRecorded()) {
@@ -616,7 +623,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
         SvrReadShotEntry(PlrGetCurrentIndex(), PlrGetHoleNumber(), PlrGetShotNumber(), &shot_type));
     if (shot_type == SHT_PREVIOUS || shot_type == SHT_DROPBACK || shot_type == SHT_NO_RECORD) {
       GamReplayNoSwingShot(shot_type);
-      return 0;
+      return;
     }
     GamSetAnnounceFlag(0);
   }
@@ -634,7 +641,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   for (u16 message : {MSG_GS_GOLFERSWING, MSG_GS_CURSOR, MSG_GS_REDRAWSCENE, MSG_GS_COMMENTARY})
     GamKillScreenTimers(message);
   GamSetGolferSprite(WID_GAMESCREEN);
-  GamSend(WID_FEEDBACKBAR, MSG_COMMAND, GAM_FEEDBACK_RESET, 0);
+  GamSend(WID_FEEDBACKBAR, MSG_COMMAND, CMD_PUTT_SCALE, 0);
   if (GamIsOptionsBoxOpen()) GamClick(WID_OPTIONSBOX);
 
   const bool lesson = LesIsLessonActive() != 0, practice = LesIsPracticeActive() != 0;
@@ -661,7 +668,7 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
       GamHide(WID_FEEDBACKBAR);
       GamNextShot(0);
       ScrShowCursor();
-      return 0;
+      return;
     }
   }
 
@@ -684,13 +691,13 @@ u16 GamPlayShot(u16 window, u16 wparam, u32 lparam) {
   }
   ScrShowCursor();
   SndPoll();
-  return 0;
 }
 }  // namespace
 
 i16 GamPlayWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinXButtonProc(window, message, wparam, lparam);
-  return static_cast<i16>(GamPlayShot(window, wparam, lparam));
+  GamPlayShot(window, wparam, lparam);
+  return 0;
 }
 
 i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
@@ -698,7 +705,6 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_GS_GOLFERSWING:
       if (GamIsAimDragging() || WinIsMessageBoxOpen()) {
         WinSetTimer(GAM_SWING_RETRY_MS, window, MSG_GS_GOLFERSWING, wparam, 0);
-        return 0;
       } else {
         MEMHANDLE pixels = 0;
         WinGetBitmapPixels(window, &pixels);
@@ -724,7 +730,7 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_LBUTTONHELD:
     case MSG_CLICK:
     case MSG_RBUTTONDOWN:
-    case 72:
+    case GAM_MSG_RBUTTONHELD:
     case MSG_RBUTTONUP: return gam_services.panel_command(window, message);
     case MSG_MOVE:
     case MSG_ENABLE:
@@ -735,12 +741,12 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_KEY: return WinDefWindowProc(window, message, wparam, lparam);
     case MSG_MOUSEENTER: {
       const u16 wid = WinGetWindowID(window);
-      const bool crosshair = ScrGetCursor() == GAM_CURSOR_CROSSHAIR;
+      const bool crosshair = ScrGetCursor() == CUR_CROSSHAIR;
       if (wid == WID_GAMESCREEN || wid == WID_AIMPANEL) {
-        if (!crosshair) ScrSetCursor(GAM_CURSOR_ARROW);
-      } else if (wid == 220 || wid == 222) {
+        if (!crosshair) ScrSetCursor(CUR_ARROW);
+      } else if (wid == WID_POINTER_LEFT || wid == WID_POINTER_RIGHT) {
         if (crosshair) GamKillScreenTimers(MSG_GS_CURSOR);
-        ScrSetCursor(wid == 220 ? 1 : 2);
+        ScrSetCursor(wid == WID_POINTER_LEFT ? CUR_LEFT : CUR_RIGHT);
       }
       return 0;
     }

@@ -60,6 +60,7 @@ void GamReplayNoSwingShot(u16 shot_type);
 
 // The controls and panels of the play screen.
 void GamHidePlayControls();
+// Without the play screen's controls (outside play) nothing to refresh.
 void GamRefreshPlayControls();
 u16 GamRebuildClubBox();
 void GamUpdateChipIndicator();
@@ -67,11 +68,9 @@ void GamFillPlayerPanel();
 void GamShowScoreLine();
 // The lie picture 277's frame and the lie's text in the window: the toolkit's status.
 u16 GamShowLie(u16 text_window, u16 lie);
-// The lie's text line and frame of 277.
-void GamLieDisplay(u16 lie, u16* text, u16* frame);
 void GamShowDistanceToPin();
 void GamSetGolferSprite(u16 window);
-void GamLoadSwingPreview(u16 swing);
+void GamLoadSwingPreview(u16 swing);  // nothing without the game screen
 // The plan picture of the current hole into the plan window 218: 0 or the toolkit's status.
 u16 GamLoadPlanImage();
 // The distance to the pin in 265 and the club box (after a change of units).

@@ -109,7 +109,6 @@ struct GAM_SWING_RUN {
   PHOTO_KEY reverse_key;
   u16 reverse_item, reverse_wanted;
   u16 clip_pending, clip_started, extra_stage, extra_item;
-  u16 clip_length;
   i32 next_commentary;
 };
 
@@ -147,10 +146,7 @@ void GamStartViews(GAM_SWING_RUN* r) {
       r->mask &= static_cast<u16>(~GAM_VIEW_VIDEO);
     }
   }
-  if (r->mask & GAM_VIEW_ANALYSIS) {
-    GamGetExtraClipTime(static_cast<u16>(gam_shot_hint), &r->clip_length);
-    r->clip_pending = 1;
-  }
+  if (r->mask & GAM_VIEW_ANALYSIS) r->clip_pending = 1;
   GamFrame();
   GamSetShotViewBusy(0);
 }
@@ -276,7 +272,7 @@ void GamRunAnalysisClip(GAM_SWING_RUN* r) {
       break;
     case 2:
       PreRemoveItem(r->extra_item);
-      GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_BUILD);
+      GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_BUILD, static_cast<u32>(gam_shot_hint));
       r->extra_item = gam_seam.clip_item();
       r->extra_stage = 3;
       break;

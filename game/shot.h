@@ -40,8 +40,8 @@ void GamGetClipFrames(u32* frames, i16* clip_end, const i32 rest[3]);
 // Moves the video window to the side of the screen away from the golfer and fits view 2's
 // viewport into it. 1.
 u16 GamPlaceVideoWindow();
-// The golfer's swing states (0 to 6): paints the golfer window 242 at the frame (5 fraction
-// bits) where the state says so; the next state.
+// The golfer's swing states (0 to 6): paints the golfer window 242 at the frame (the
+// animation's time units, as the swing reports it) where the state says so; the next state.
 i16 GamSwingAnimStep(i16 state, u16* frame);
 // restart 1: stamps the tick clock as the flag's last wave; 0: waves the flag to now and tells a
 // recorded player's symbol the ticks since the stamp.
@@ -49,15 +49,15 @@ void GamAnimateFlagDuringShot(u16 restart);
 void GamDiscardKey();    // a key pressed during the flight is read and dropped
 void GamBeep(u16 kind);  // kind 3: the speaker's 200 ms tone (silent here); others nothing
 
-// The module's flags: the analysis clip being loaded into the golfer window (the golfer window
-// paints nothing meanwhile), the shot hint of the analysis clip (-1 none) and the last shot's
+// The module's flags: the analysis clip being loaded into the golfer window (which must paint
+// nothing meanwhile), the shot hint of the analysis clip (-1 none) and the last shot's
 // choice of views.
 u16 GamIsExtraClipBusy();
 i32 GamGetShotHint();
 u16 GamGetShotViewMask();
 
-// What PerformSwing calls of the swing and the ball's physics; tests script them. Null entries
-// are the real functions.
+// What PerformSwing calls of the swing, the ball's physics, the clip, the photos and the shade
+// file; tests script them. Null entries are the real functions.
 struct GAM_SHOT_SEAM {
   i16 (*control_swing)(const i32 ball[3], i16 mode);           // MouControlSwing
   u16 (*swing_step)();                                         // MouSwingStep

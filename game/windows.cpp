@@ -39,13 +39,12 @@
 
 namespace {
 enum : u16 { GAM_KEY_ESCAPE = 27, GAM_VIDEO_BALL_COLOUR = 83, GAM_VIDEO_BORDER = 4 };
-enum : u16 { GAM_VIDEO_BALL_VIEW = 2 };  // the clip's camera and its depth matte's slot
 
 struct GAM_WINDOWS {
   GAM_CLIP_CLOCKS clocks;
-  u16 golfer_frame;  // the animation frame last drawn
-  u8 ball_pixel[4];  // what the video ball covered
-  u16 ball_saved;    // ball_pixel holds the pixel at (ball_x, ball_y)
+  u16 golfer_frame;   // the animation frame last drawn
+  u16 ball_pixel[2];  // what the video ball covered
+  u16 ball_saved;     // ball_pixel holds the pixel at (ball_x, ball_y)
 };
 GAM_WINDOWS gam_windows;
 
@@ -229,20 +228,19 @@ void GamDrawBallInVideo(u16 repainted) {
   const u16 window = GamHandleOf(GAM_WID_SHOT_VIDEO);
   if (!window) return;
   if (gam_windows.ball_saved && !repainted && GamInVideoInner(window, c.ball_x, c.ball_y)) {
-    const u16* saved = reinterpret_cast<const u16*>(gam_windows.ball_pixel);
     ScrSetWriteToDisplay(0);
-    ScrDrawImage(saved, c.ball_x, c.ball_y, 1, 1);
+    ScrDrawImage(gam_windows.ball_pixel, c.ball_x, c.ball_y, 1, 1);
   }
   gam_windows.ball_saved = 0;
   const GAM_SHOT_CLOCK* clock = GamGetShotClock();
   i32 ball[3], ground[3];
   PhyBallAtTime(static_cast<i32>(clock->target - static_cast<u32>(clock->offset)), ball, ground);
   i16 screen[2];
-  const bool inside = CamProjectPoint(ball, screen, GAM_VIDEO_BALL_VIEW) == 0;
+  const bool inside = CamProjectPoint(ball, screen, VID_CLIP_VIEW) == 0;
   const i16 x = static_cast<i16>(screen[0] - 1), y = static_cast<i16>(screen[1] - 1);
   if (inside && GamInVideoInner(window, x, y) &&
-      (!VidHasDepthMatte() || ZbfPointVisible(ball, GAM_VIDEO_BALL_VIEW))) {
-    WinCopyBitmapRectSized(window, x, y, 1, 1, gam_windows.ball_pixel,
+      (!VidHasDepthMatte() || ZbfPointVisible(ball, VID_MATTE_SLOT_KIND))) {
+    WinCopyBitmapRectSized(window, x, y, 1, 1, reinterpret_cast<u8*>(gam_windows.ball_pixel),
                            sizeof gam_windows.ball_pixel);
     ScrSetWriteToDisplay(0);
     ScrPlotPixel(x, y, GAM_VIDEO_BALL_COLOUR);

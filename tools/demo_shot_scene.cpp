@@ -27,6 +27,12 @@
 namespace {
 MEMHANDLE demo_scene_photo = 0;
 const u16 DEMO_MEN_TEE = 1;
+
+// The course's view of the current player's photo: photo 1 while there is no player.
+u16 DemoScenePhotoNumber(u16* out) {
+  *out = PlrGetPhotoNumber() ? PlrGetPhotoNumber() : 1;
+  return 0;
+}
 }  // namespace
 
 bool DemoStartShotScene(const std::string& installation, std::string* error) {
@@ -42,18 +48,8 @@ bool DemoStartShotScene(const std::string& installation, std::string* error) {
   }
   PreInit();
   TerBuildSplineTable();
-  static const CRS_HOOKS hooks = {nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  [](u16* out) -> u16 {
-                                    *out = PlrGetPhotoNumber() ? PlrGetPhotoNumber() : 1;
-                                    return 0;
-                                  },
-                                  nullptr};
+  static CRS_HOOKS hooks{};
+  hooks.copy_photo_number = DemoScenePhotoNumber;
   CrsSetHooks(&hooks);
   PthSetPath(PTH_CD, "D:\\VERDANT\\");
   CrsSetCurrentCourse(1);

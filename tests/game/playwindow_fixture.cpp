@@ -170,12 +170,14 @@ void PlayScreenTest::BuildScreen() {
               0);
     RealProcedures()[wid] = WinBitmapProc;
   }
-  // The lie picture and the height sign as strips of their frames.
-  SetStrip(277, 13);
-  SetStrip(285, 3);
   for (u16 wid : kWatched) Watch(wid, true);
   for (u16 wid : kSwallowed) Watch(wid, false);
   MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+}
+
+void PlayScreenTest::GiveFrameStrips() {
+  SetStrip(277, 13);
+  SetStrip(285, 3);
 }
 
 void PlayScreenTest::LoadHole(u16 hole, BITMAP_INFO* photo) {
@@ -215,6 +217,10 @@ u16 PlayScreenTest::Frame(u16 wid) const {
   u16 frame = 0;
   WinGetAnimFrameByID(wid, &frame, 0);
   return frame;
+}
+
+u16 PlayScreenTest::TextId(u16 wid) const {
+  return WinGetTextRecord(WinGetWinHandleFromWindowID(wid))->text;
 }
 
 std::vector<LOGGED_MESSAGE> PlayScreenTest::Logged(u16 wid, u16 message, u16 wparam) const {

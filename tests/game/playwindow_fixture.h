@@ -63,6 +63,9 @@ class PlayScreenTest : public StartupTest {
   u16 AddPlayer(const char* name, i16 handicap, bool human = true, bool left_handed = false);
   // The game screen, its watched windows and the current screen 200.
   void BuildScreen();
+  // The lie picture 277 and the height sign 285 as strips of all their frames (the kit's
+  // pictures are stand-ins of one frame).
+  void GiveFrameStrips();
   // Every player on the tee of the current hole through the hole loader, the first to play
   // current: the start photo.
   void LoadHole(u16 hole, BITMAP_INFO* photo);
@@ -74,6 +77,7 @@ class PlayScreenTest : public StartupTest {
   u32 Now() const;
   std::string Text(u16 wid) const;
   u16 Frame(u16 wid) const;
+  u16 TextId(u16 wid) const;  // the game-text line a text window shows
   bool Shown(u16 wid) const { return WinIsShownByID(wid) != 0; }
   bool Enabled(u16 wid) const { return WinTestStyleByID(wid, WSTYLE_ENABLED) != 0; }
   // The log's entries for a window (and a message and its wParam, WIN_ANY for all).

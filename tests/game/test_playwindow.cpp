@@ -3,6 +3,8 @@
 // with its timed messages, the panels, and the refresh of the play controls.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/distance.h"
 #include "game/options.h"
 #include "game/shot.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/feedback.h"
 #include "playwindow_fixture.h"
 #include "swing/animation.h"
@@ -336,6 +339,7 @@ class PanelTest : public PlayWindowTest {
   void SetUp() override {
     PlayWindowTest::SetUp();
     StartHole({true, true});
+    GiveFrameStrips();
   }
   static PLAYER_SLOT* Current() { return PlrCurrentSlot(); }
   static u16 TextIdOf(u16 wid) { return WinGetTextRecord(WinGetWinHandleFromWindowID(wid))->text; }
@@ -356,7 +360,7 @@ TEST_F(PanelTest, TheLieTableGivesTheTextAndThePicturesFrame) {
     SCOPED_TRACE(c.lie);
     EXPECT_EQ(GamShowLie(278, c.lie), 0);
     EXPECT_EQ(Frame(277), c.frame);
-    EXPECT_EQ(TextIdOf(278), c.text);
+    EXPECT_EQ(TextId(278), c.text);
     EXPECT_FALSE(Line(c.text).empty());
   }
 }
@@ -401,21 +405,24 @@ TEST_F(PanelTest, ThePlayerPanelShowsTheNamesShotDistanceAndTheParOfThePlayersTe
     EXPECT_EQ(Text(226), Line(168) + " " + std::to_string(par));
     EXPECT_EQ(Text(271), " 1");
   }
-  // The first name, then the surname in capitals, the pair centred in the name panel.
+  // The first name, then the surname in capitals after a blank, the pair centred in the name
+  // panel.
   PlrSelect(1, 0);
   GamFillPlayerPanel();
   EXPECT_EQ(Text(228), "Bo");
   EXPECT_EQ(Text(202), "KIM");
   i16 x, y, first_x, surname_x;
-  u16 w, h, first_w, surname_w;
+  u16 w, h;
   WinGetRectFromWindowID(201, &x, &y, &w, &h);
-  WinGetRectFromWindowID(228, &first_x, &y, &first_w, &h);
-  WinGetRectFromWindowID(202, &surname_x, &y, &surname_w, &h);
+  WinGetRectFromWindowID(228, &first_x, &y, &h, &h);
+  WinGetRectFromWindowID(202, &surname_x, &y, &h, &h);
+  u16 first_width = 0, surname_width = 0;
   FntSelectFont(9);
-  u16 first_width = 0, height = 0;
-  FntMeasureText("Bo", &first_width, &height);
+  FntMeasureText("Bo ", &first_width, &h);
+  FntSelectFont(WinGetFont(WinGetWinHandleFromWindowID(202)));
+  FntMeasureText("KIM", &surname_width, &h);
   EXPECT_EQ(surname_x, first_x + first_width);
-  EXPECT_LE(std::abs((first_x - x) - (x + w - surname_x - surname_w)), 1);
+  EXPECT_LE(std::abs((first_x - x) - (x + w - surname_x - surname_width)), 1);
 }
 
 TEST_F(PanelTest, TheDistanceToThePinIsInFeetOnTheGreenAndInYardsElsewhere) {
@@ -470,6 +477,66 @@ TEST_F(PanelTest, TheControlsAreRefreshedWithTheWindOutsidePractice) {
     // The club box is built again with the current club's button selected.
     const u16 button = static_cast<u16>(4311 + PlrClubIndexInBag());
     EXPECT_TRUE(WinTestStyleByID(button, WSTYLE_SELECTED));
+  }
+}
+TEST_F(PanelTest, TheChipIndicatorFollowsTheChipMode) {
+  struct Case {
+    bool chip;
+    u16 state;
+    u8 colour;
+  } cases[] = {{true, 1, 14}, {false, 0, 20}, {true, 1, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip);
+    u16 stance = 0;
+    PlrGetStanceWord(&stance);
+    PlrSetStanceWord(c.chip ? stance | PLR_STANCE_CHIP : stance & ~PLR_STANCE_CHIP);
+    ASSERT_EQ(PlrGetAttribute(13, 0), c.chip ? 1 : 0);
+    GamUpdateChipIndicator();
+    EXPECT_EQ(WinGetRadioState(WinGetWinHandleFromWindowID(325)), c.state);
+    EXPECT_EQ(WinGetTextRecord(WinGetWinHandleFromWindowID(213))->text_colour, c.colour);
+  }
+}
+
+// The game text of a language as the installation holds it: line n is text n.
+std::vector<std::string> GameTextLines(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = std::min(bytes.find("\r\n", at), bytes.size());
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(PlayWindowTest, TheLieTextsAndTheScoreLinesFitTheirWindowsInEveryLanguage) {
+  StartHole({true});
+  i16 x, y;
+  u16 w, h;
+  WinGetRectFromWindowID(277, &x, &y, &w, &h);
+  const i32 lie_room = x + w - 86 - 3;
+  WinGetRectFromWindowID(201, &x, &y, &w, &h);
+  const i32 score_room = x + w - 279 - 3;
+  auto width = [](const std::string& text, u16 font) {
+    FntSelectFont(font);
+    u16 w = 0, h = 0;
+    FntMeasureText(text.c_str(), &w, &h);
+    return i32{w};
+  };
+  for (const char* language : {"ENG", "GER", "FRE", "SPA", "ITA"}) {
+    SCOPED_TRACE(language);
+    const std::vector<std::string> lines = GameTextLines(root_ + "/DATA/GOLFTXT." + language);
+    ASSERT_GT(lines.size(), 428u);
+    for (u16 id = 41; id <= 60; ++id) {
+      EXPECT_FALSE(lines[id].empty()) << id;
+      EXPECT_LE(width(lines[id], 7), lie_room) << id << " " << lines[id];
+    }
+    for (const std::string& score :
+         {" 9 " + lines[426], " 9 " + lines[427], lines[428], lines[171], std::string("+12 ")})
+      EXPECT_LE(width(score, 10), score_room) << score;
+    EXPECT_FALSE(lines[168].empty());
+    EXPECT_FALSE(lines[449].empty());
   }
 }
 }  // namespace

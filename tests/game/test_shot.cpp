@@ -9,8 +9,10 @@
 #include "core/input.h"
 #include "core/maths.h"
 #include "core/options.h"
+#include "core/paths.h"
 #include "core/prefetch.h"
 #include "course/areas.h"
+#include "course/course.h"
 #include "course/overlay.h"
 #include "course/photochoice.h"
 #include "game/game.h"
@@ -495,7 +497,10 @@ TEST_P(PerformSwingTest, TheAnalysisClipRunsItsStagesAndIsFinishedFromAny) {
     commands.erase(std::remove(commands.begin(), commands.end(), 0), commands.end());
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0], GAM_GOLFER_PREFETCH);
-    EXPECT_EQ(Sent(GAM_WID_SHOT_GOLFER, MSG_COMMAND)[0].lparam, 2u) << "the hint";
+    for (const EVENT& e : Sent(GAM_WID_SHOT_GOLFER, MSG_COMMAND))
+      if (e.wparam == GAM_GOLFER_PREFETCH || e.wparam == GAM_GOLFER_BUILD) {
+        EXPECT_EQ(e.lparam, 2u) << "the clip of the hint";
+      }
     EXPECT_EQ(GamIsExtraClipBusy(), 0);
     const std::string cancel = "cancel " + std::to_string(s.items[0]);
     const bool cancelled = std::find(s.calls.begin(), s.calls.end(), cancel) != s.calls.end();
@@ -655,6 +660,24 @@ TEST_P(PerformSwingTest, TheShotDrawsNothingFromTheSharedGenerator) {
       Play(mode);
       EXPECT_EQ(MthRandNext(), first);
     }
+}
+
+// The keep-alive file is the hole's data file in its folder on the CD.
+TEST_P(PerformSwingTest, TheKeepAliveFileIsTheHolesDataFile) {
+  PthSetPath(PTH_CD, "D:\\VERDANT\\");
+  struct {
+    u32 course;
+    u8 hole;
+    const char* path;
+  } cases[] = {{1, 1, "D:\\VERDANT\\course01\\HOLE01\\HOLE01.CMP"},
+               {12, 18, "D:\\VERDANT\\course12\\HOLE18\\HOLE18.CMP"}};
+  for (const auto& c : cases) {
+    CrsSetCourseNumber(c.course);
+    CrsSetCurrentHole(c.hole);
+    char path[160];
+    GamKeepAlivePath(path, sizeof path);
+    EXPECT_STREQ(path, c.path);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, PerformSwingTest, testing::Values(16u));

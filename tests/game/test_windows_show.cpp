@@ -45,7 +45,8 @@ TEST_F(ShowTest, OnlyTheQuitQuestionsClass41ButtonEndsTheMainLoop) {
     ASSERT_TRUE(WinIsMessageBoxOpen());
     EXPECT_EQ(Text(WinGetChildSlot(Window(WID_MSGBOX), 0)), WinGetTextByID(GAM_TEXT_QUIT_QUESTION));
     EXPECT_EQ(WinGetStyle(Window(5)), style & ~u32{WSTYLE_ENABLED}) << "the menu's buttons wait";
-    WinSendMessage(BoxButton(confirm ? GAM_CLASS_CONFIRM_QUIT : CLS_DLGBUTTON), MSG_CLICK, 0, 0);
+    WinSendMessage(BoxButton(confirm ? u16{GAM_CLASS_CONFIRM_QUIT} : u16{CLS_DLGBUTTON}), MSG_CLICK,
+                   0, 0);
     EXPECT_FALSE(WinIsMessageBoxOpen());
     EXPECT_EQ(WinGetStyle(Window(5)), style) << "the menu's buttons back";
     EXPECT_EQ(WinIsQuitting(), confirm ? 1 : 0);
