@@ -196,7 +196,11 @@ TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
        MOU_MODE_LIVE},
       {"a saved shot's replay", true, [] { GamSetSavedShotReplay(1); }, MOU_MODE_REPLAY},
   };
-  static const GAM_SHOT_SEAM seam = {RecordMode};
+  static const GAM_SHOT_SEAM seam = [] {
+    GAM_SHOT_SEAM s{};
+    s.control_swing = RecordMode;
+    return s;
+  }();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlrClearAllSlots(1);
