@@ -299,7 +299,9 @@ TEST_P(ShotResultTest, TheBarOffersTheChoicesOfTheRest) {
   EXPECT_TRUE(WinIsShownByID(GAM_WID_AFTERSHOTBAR));
   EXPECT_TRUE(Enabled(GAM_WID_NEXTSHOT));
   EXPECT_EQ(Exists(GAM_WID_CONTINUE), c.continue_on);
-  if (c.continue_on) EXPECT_TRUE(Enabled(GAM_WID_CONTINUE));
+  if (c.continue_on) {
+    EXPECT_TRUE(Enabled(GAM_WID_CONTINUE));
+  }
   EXPECT_EQ(Exists(GAM_WID_PICKUP) && Enabled(GAM_WID_PICKUP), c.pick_up);
   EXPECT_EQ(Exists(GAM_WID_PENALTY), c.penalty);
   EXPECT_EQ(Exists(GAM_WID_DROP) && Enabled(GAM_WID_DROP), c.drop);
@@ -458,7 +460,9 @@ TEST_F(AfterShotTest, APenaltyAddsTwoStrokesAndLeavesTheBall) {
     // A recorded player's next swing is clicked 100 ms later.
     const u16 play = Window(GAM_WID_PLAYWINDOW);
     EXPECT_EQ(WinCountTimers(play, MSG_CLICK), options ? 0 : 1);
-    if (!options) EXPECT_EQ(WinTimeToNextTimer(1000), 100u);
+    if (!options) {
+      EXPECT_EQ(WinTimeToNextTimer(1000), 100u);
+    }
   }
 }
 
@@ -695,6 +699,13 @@ TEST_F(AfterShotTest, TheOptionsButtonOpensAndClosesTheBox) {
   EXPECT_TRUE(Enabled(230));
   EXPECT_TRUE(WinIsShownByID(218));
   EXPECT_TRUE(Enabled(218));
+
+  // What the presentation's replay asks closes an open box and opens none.
+  WinSendMessageByID(206, MSG_CLICK, 0, 0);
+  GamCloseOptionsBox();
+  EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
+  GamCloseOptionsBox();
+  EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
 }
 
 TEST_F(AfterShotTest, TheBoxsEntriesCarryOutTheirCommands) {

@@ -34,7 +34,12 @@ i16 NoSwing(const i32 ball[3], i16 mode) {
   ++swings_asked;
   return MOU_SWING_NONE;
 }
-const GAM_SHOT_SEAM kNoSwingSeam = {NoSwing};
+GAM_SHOT_SEAM NoSwingSeam() {
+  GAM_SHOT_SEAM seam{};
+  seam.control_swing = NoSwing;
+  return seam;
+}
+const GAM_SHOT_SEAM kNoSwingSeam = NoSwingSeam();
 
 // The entries of the recorded player's shot file the fake reader answers, oldest first.
 struct ENTRY {
