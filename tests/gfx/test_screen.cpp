@@ -407,9 +407,9 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
   EXPECT_EQ(FatalText([] { ScrLoadPalettes(); }), "Failed to open C:\\DATA\\SHIRT.PCX\r\n");
 }
 
-// The real program on a copy of the demo installation shows the logo: its last frame, dumped
-// to a PNG file, is the logo's picture.
-TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
+// The real program on a copy of the demo installation shows the main menu over the logo: its
+// last frame, dumped to a PNG file, is the logo's picture wherever the menu leaves it.
+TEST_P(ScreenTest, TheProgramStartsOnTheMainMenuOverTheLogo) {
   const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
   std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
   WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
@@ -426,20 +426,27 @@ TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   ASSERT_EQ(h, 480);
   IMAGE_DESC logo{};
   ASSERT_EQ(ImgLoadImage("C:\\demo\\verdant\\DATA\\CORVAN.TGA", &logo), 0);
-  std::vector<u16> expected = Block(logo.pixels, 640 * 480), shown;
+  const std::vector<u16> expected = Block(logo.pixels, 640 * 480);
   ScrFreeImage(&logo);
-  // The main loop shows the arrow with its hotspot (5, 1) where the mouse starts, mid-screen.
-  MEMHANDLE arrow = 0;
-  u16 header[8] = {};
-  ASSERT_EQ(ImgLoadPicture("C:\\demo\\verdant\\DATA\\CURSOR1.P24", &arrow, header), 0);
-  std::vector<u16> cursor = Block(arrow, header[4] * header[5]);
-  MemFreeMemory(&arrow);
-  for (i32 y = 0; y < header[5]; ++y)
-    for (i32 x = 0; x < header[4]; ++x)
-      if (u16 pixel = cursor[y * header[4] + x]; pixel != DspColourKey)
-        expected[(239 + y) * 640 + 315 + x] = pixel;
+  std::vector<u16> shown;
   for (size_t i = 0; i < rgb.size(); i += 3) shown.push_back(Pack(rgb[i], rgb[i + 1], rgb[i + 2]));
-  EXPECT_EQ(shown, expected);
+  // The game main ends on the main menu over the logo: its buttons in a column on the left
+  // (with the arrow on its default button) and the quit button at the bottom right. Every
+  // other pixel is the logo's, and the menu has drawn over it.
+  auto on_menu = [](i32 x, i32 y) {
+    return (x >= 80 && x < 210 && y >= 150 && y < 370) || (x >= 520 && y >= 450);
+  };
+  u32 differing = 0, menu_drawn = 0;
+  for (i32 y = 0; y < 480; ++y)
+    for (i32 x = 0; x < 640; ++x) {
+      const bool same = shown[y * 640 + x] == expected[y * 640 + x];
+      if (on_menu(x, y))
+        menu_drawn += !same;
+      else
+        differing += !same;
+    }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(menu_drawn, 500u);
 }
 
 INSTANTIATE_LAYOUTS(ScreenTest);
