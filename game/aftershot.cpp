@@ -140,10 +140,6 @@ void GamPressButton(u16 wid) {
   GamSend(wid, MSG_CLICK);
 }
 
-void GamCloseOptionsBox() {
-  if (GamIsOptionsBoxOpen()) GamSend(GAM_WID_OPTIONSBUTTON, MSG_CLICK);
-}
-
 void GamOpenOptionsBox() {
   GamSend(GAM_WID_AIMPANEL, MSG_DISABLE);
   const u32 mask = GamOptionsBoxMask();
@@ -407,6 +403,10 @@ i16 GamSaveShotButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   ShrSaveShotToSaved();
   ScrSetCursor(GAM_POINTER_ARROW);
   return 0;
+}
+
+void GamCloseOptionsBox() {
+  if (GamIsOptionsBoxOpen()) GamSend(GAM_WID_OPTIONSBUTTON, MSG_CLICK);
 }
 
 u32 GamOptionsBoxMask() {

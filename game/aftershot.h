@@ -84,6 +84,8 @@ i16 GamDropButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);       //
 i16 GamOptionsBoxProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // The mask of the entries the options box opens with now.
 u32 GamOptionsBoxMask();
+// A click on the options button when the box is open, which closes it.
+void GamCloseOptionsBox();
 // The command of an options-box entry or a picture or label button of the game screen: 1.
 i16 GamPanelCommand(u16 window, u16 message);
 

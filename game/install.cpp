@@ -11,6 +11,7 @@
 #include "course/plan.h"
 #include "course/shadow.h"
 #include "course/sky.h"
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
@@ -109,8 +110,7 @@ void GamInstallHooks() {
   static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, GamEffectsShotFrame,
                                    nullptr};
   DivSetHooks(&divots);
-  // The commentary's state, the closing of the options box and the ambient control have no
-  // service yet.
+  // The commentary's state and the ambient control have no service yet.
   static const QCB_HOOKS presentation = {GamIsSavedShotReplay,
                                          nullptr,
                                          nullptr,
@@ -118,7 +118,7 @@ void GamInstallHooks() {
                                          GamEndAimDragging,
                                          GamPresentationPreShotComment,
                                          GamIsOptionsBoxOpen,
-                                         nullptr,
+                                         GamCloseOptionsBox,
                                          nullptr};
   QcbSetHooks(&presentation);
   // The commentary's flight flags have no service yet.

@@ -695,6 +695,13 @@ TEST_F(AfterShotTest, TheOptionsButtonOpensAndClosesTheBox) {
   EXPECT_TRUE(Enabled(230));
   EXPECT_TRUE(WinIsShownByID(218));
   EXPECT_TRUE(Enabled(218));
+
+  // What the presentation's replay asks closes an open box and opens none.
+  WinSendMessageByID(206, MSG_CLICK, 0, 0);
+  GamCloseOptionsBox();
+  EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
+  GamCloseOptionsBox();
+  EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
 }
 
 TEST_F(AfterShotTest, TheBoxsEntriesCarryOutTheirCommands) {
