@@ -147,6 +147,7 @@ void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
 namespace {
 SVR_SHOT_ENTRY_READER svr_entry_reader = nullptr;
 u16 svr_drop_back_steps = 0;
+const u16 SVR_KIND_DROP_BACK = 5;  // the entry kind that keeps a step count
 }  // namespace
 
 void CmtPreShotComment(u32 longest_ms) { (void)longest_ms; }
@@ -158,7 +159,7 @@ u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind) {
   u16 steps = 0;
   *kind = 0;
   const u16 status = svr_entry_reader ? svr_entry_reader(slot, hole, entry, kind, &steps) : 0;
-  if (status == 0 && *kind == 5) svr_drop_back_steps = steps;
+  if (status == 0 && *kind == SVR_KIND_DROP_BACK) svr_drop_back_steps = steps;
   return status;
 }
 u16 SvrGetDropBackSteps() { return svr_drop_back_steps; }

@@ -9,6 +9,8 @@
 
 #include "core/maths.h"
 #include "core/options.h"
+#include "core/paths.h"
+#include "core/settings.h"
 #include "course/plan.h"
 #include "course/views.h"
 #include "game/aftershot.h"
@@ -126,6 +128,35 @@ TEST_F(DemoCourseTest, AHoleStartsAndItsFirstShotIsPlayedFromThePlayWindow) {
   EXPECT_EQ(CycleCalls().rest_lie, PhyGetRestLie());
   EXPECT_GT(MthDistance3D(tee, rest), 100 * 65536);  // a drive
   EXPECT_EQ(ScrIsCursorShown(), 1);
+}
+
+TEST_F(DemoCourseTest, ThePlanPictureAndItsCameraComeFromTheCoursesGeneralFolder) {
+  AddPlayer("Ann Lee", 200);
+  BuildScreen();
+  BITMAP_INFO photo;
+  LoadHole(1, &photo);
+  struct Case {
+    const char* what;
+    bool installed;
+    u16 path;
+    const char* name;
+  } cases[] = {
+      {"installed on the hard disk", true, PTH_COURSE_DATA, "GENERAL\\PLAN01.P24"},
+      {"on the disc", false, PTH_CD, "course01\\GENERAL\\PLAN01.P24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.installed)
+      CfgSetCourseInstalled(1);
+    else
+      CfgClearCourseInstalled(1);
+    ASSERT_EQ(GamLoadPlanImage(), 0);
+    BITMAP_INFO* plan = nullptr;
+    ASSERT_EQ(WinGetBitmapInfo(WinGetWinHandleFromWindowID(218), &plan), 0);
+    EXPECT_EQ(plan->directory, c.path);
+    EXPECT_STREQ(plan->name, c.name);
+    EXPECT_EQ(PlnLoadCamera(), 0);
+  }
 }
 
 TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
