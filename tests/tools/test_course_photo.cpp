@@ -652,9 +652,9 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   const CB_HOLE& hole = built_.designs.begin()->second;
   const CP_CAMERAS cameras = PlacedCameras();
   ASSERT_GE(cameras.ordinary, 1u);
-  // The compact strip and the out-of-bounds band beyond the box: the fixture needs some 40
-  // photos.
-  EXPECT_LE(cameras.views.size(), 42u);
+  // The compact strip, the out-of-bounds band beyond the box and the redundant cameras
+  // dropped: the fixture needs some 34 photos.
+  EXPECT_LE(cameras.views.size(), 36u);
   EXPECT_EQ(cameras.views.size() - cameras.ordinary, 2u);
   for (size_t k = 0; k < cameras.views.size(); ++k) {
     const CAMERA_VIEW& c = cameras.views[k];
