@@ -24,6 +24,7 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/roundflow.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"

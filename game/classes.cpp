@@ -3,7 +3,10 @@
 #include "game/game.h"
 #include "game/pending.h"
 #include "game/shotview.h"
+#include "game/show.h"
+#include "game/windows.h"
 #include "gfx/toolkit/feedback.h"
+#include "screens/pending.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
 
@@ -19,7 +22,7 @@ struct GAM_CLASS_ROW {
 };
 
 const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
-    {27, 0, nullptr, GAM_PENDING},  // GamGolferWindowProc
+    {27, 0, GamGolferWindowProc, GAM_BUILT},
     {28, 4, nullptr, GAM_PENDING},  // GamPictureWindowProc
     {30, 2, GamLabelWindowProc, GAM_BUILT},
     {33, 4, nullptr, GAM_PENDING},   // GamQuickStartButtonProc
@@ -31,10 +34,10 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {39, 4, nullptr, GAM_PENDING},   // GamSavedGamesButtonProc
     {199, 4, nullptr, GAM_PENDING},  // QckDefaultsAnswerProc
     {201, 4, nullptr, GAM_PENDING},  // HcpNextPlayerButtonProc
-    {40, 4, nullptr, GAM_PENDING},   // GamQuitButtonProc
-    {41, 4, nullptr, GAM_PENDING},   // GamConfirmQuitButtonProc
+    {40, 4, GamQuitButtonProc, GAM_BUILT},
+    {41, 4, GamConfirmQuitButtonProc, GAM_BUILT},
     {187, 4, nullptr, GAM_SCREENS},  // MnuMainMenuScreenProc
-    {194, 4, nullptr, GAM_SCREENS},  // PnlGameScreenProc
+    {194, 4, PnlGameScreenProc, GAM_BUILT},
     {186, 4, nullptr, GAM_SCREENS},  // MnuCourseSelectScreenProc
     {188, 4, nullptr, GAM_SCREENS},  // MnuPlayerMenuScreenProc
     {189, 4, nullptr, GAM_SCREENS},  // MnuPlayerCreateScreenProc
@@ -50,8 +53,8 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {83, 4, nullptr, GAM_SCREENS},   // PnlAimMarkerProc
     {81, 4, GamFlagTimerWindowProc, GAM_BUILT},
     {82, 4, GamViewWindowProc, GAM_BUILT},
-    {44, 4, nullptr, GAM_PENDING},   // GamPlayWindowProc
-    {50, 4, nullptr, GAM_PENDING},   // GamViewPanelButtonProc
+    {44, 4, nullptr, GAM_PENDING},  // GamPlayWindowProc
+    {50, 4, GamViewPanelButtonProc, GAM_BUILT},
     {45, 4, nullptr, GAM_PENDING},   // GamOptionsBoxProc
     {84, 4, nullptr, GAM_SCREENS},   // PnlToggleViewProc
     {87, 4, nullptr, GAM_SCREENS},   // PnlHandicapStrokesOkProc
@@ -63,7 +66,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {56, 4, nullptr, GAM_PENDING},   // GamDropButtonProc
     {49, 4, nullptr, GAM_PENDING},   // GamSaveShotButtonProc
     {89, 4, nullptr, GAM_PENDING},   // GamScorecardButtonProc
-    {135, 2, nullptr, GAM_PENDING},  // GamInfoTextProc
+    {135, 2, GamInfoTextProc, GAM_BUILT},
     {136, 4, nullptr, GAM_SCREENS},  // PnlCloseHoleYesProc
     {224, 2, nullptr, GAM_SCREENS},  // PnlPlanViewOptionProc
     {225, 2, nullptr, GAM_SCREENS},  // PnlGreenGridOptionProc
@@ -127,11 +130,11 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {142, 2, nullptr, GAM_SCREENS},  // PnlBallPositionProc
     {143, 2, nullptr, GAM_SCREENS},  // PnlTeeHeightProc
     {144, 4, nullptr, GAM_SCREENS},  // PnlStanceFeetProc
-    {172, 4, nullptr, GAM_PENDING},  // SccContinueButtonProc
+    {172, 4, SccContinueButtonProc, GAM_BUILT},
     {202, 4, nullptr, GAM_PENDING},  // SccQuitButtonProc
     {180, 4, nullptr, GAM_PENDING},  // SccNextHoleButtonProc
     {203, 4, nullptr, GAM_PENDING},  // SccEndRoundButtonProc
-    {206, 4, nullptr, GAM_PENDING},  // LdbDoneButtonProc
+    {206, 4, LdbDoneButtonProc, GAM_BUILT},
     {208, 2, nullptr, GAM_PENDING},  // LdbViewToggleProc
     {209, 0, nullptr, GAM_PENDING},  // LdbRowPanelProc
     {205, 4, nullptr, GAM_PENDING},  // LdbSaveRoundButtonProc
@@ -143,7 +146,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {219, 4, nullptr, GAM_SCREENS},  // MnuAnimatedButtonProc
     {58, 4, nullptr, GAM_SCREENS},   // IntIntroWindowProc
     // The lessons, the hall of fame, the install screens and the plan view register here.
-    {86, 2, nullptr, GAM_PENDING},   // GamChipToggleProc
+    {86, 2, GamChipToggleProc, GAM_BUILT},
     {213, 4, nullptr, GAM_SCREENS},  // MnuSysOptionsTabProc
     {214, 2, nullptr, GAM_SCREENS},  // MnuSysOptionToggleProc
     {215, 4, nullptr, GAM_SCREENS},  // MnuSysOptionsDoneProc
@@ -151,7 +154,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {217, 4, nullptr, GAM_SCREENS},  // MnuSoundTestButtonProc
     {218, 2, nullptr, GAM_SCREENS},  // MnuVolumeSliderProc
     {171, 4, ShdWindowProc, GAM_BUILT},
-    {31, 4, nullptr, GAM_PENDING},  // GamVideoWindowProc
+    {31, 4, GamVideoWindowProc, GAM_BUILT},
     {53, 4, WndIndicatorProc, GAM_BUILT},
     {59, 4, nullptr, GAM_PENDING},  // DrpStepButtonProc
     {60, 4, nullptr, GAM_PENDING},  // DrpWindowProc

@@ -115,4 +115,5 @@ void GamInstallHooks() {
   PhySetImpactHooks(&impact);
   static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
   CldSetHooks(&clouds);
+  GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
 }

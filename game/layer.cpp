@@ -4,7 +4,9 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/roundflow.h"
 #include "game/shotview.h"
+#include "game/windows.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -13,6 +15,11 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamWindowsResetModule();
   GamPendingReset();
+  GamFlowPendingReset();
+  GamRoundFlowResetModule();
   MnuPendingReset();
+  MnuPendingResetBoxes();
+  SccSetRoundFlow(nullptr);
 }

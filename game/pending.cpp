@@ -3,12 +3,17 @@
 #include "game/pending.h"
 
 #include "core/bytes.h"
+#include "core/error.h"
 #include "core/memory.h"
+#include "course/course.h"
 #include "course/flag.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/roundflow.h"
+#include "gfx/font.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
@@ -26,13 +31,12 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {28, WinBitmapProc},      {31, WinBitmapProc},      {33, WinTextProc},
-    {34, WinTextProc},        {35, WinTextProc},        {36, WinTextProc},
-    {37, WinTextProc},        {38, WinTextProc},        {39, WinTextProc},
-    {40, WinXButtonProc},     {44, WinXButtonProc},     {46, WinXButtonProc},
-    {47, WinXButtonProc},     {48, WinXButtonProc},     {49, WinXButtonProc},
-    {50, WinXButtonProc},     {51, WinXButtonProc},     {55, WinXButtonProc},
-    {56, WinXButtonProc},     {58, WinBitmapProc},      {62, WinSliderBarProc},
+    {28, WinBitmapProc},      {33, WinTextProc},        {34, WinTextProc},
+    {35, WinTextProc},        {36, WinTextProc},        {37, WinTextProc},
+    {38, WinTextProc},        {39, WinTextProc},        {44, WinXButtonProc},
+    {46, WinLabelToggleProc}, {47, WinLabelToggleProc}, {48, WinLabelToggleProc},
+    {49, WinLabelToggleProc}, {51, WinXButtonProc},     {55, WinLabelToggleProc},
+    {56, WinLabelToggleProc}, {58, WinBitmapProc},      {62, WinSliderBarProc},
     {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
     {89, WinXButtonProc},     {142, WinSliderBarProc},  {143, WinSliderBarProc},
@@ -81,33 +85,9 @@ void GamPendingReset() {
   cmt_startup_result = 0;
   CmtPendingClearLog();
 }
-void GamGoToMainMenu() {}
 void GamStartMusic(u16 which) { (void)which; }
 void GamStopMusic(u16 fade_speed) { (void)fade_speed; }
 void GamFadeOutMusic(u16 fade_speed) { (void)fade_speed; }
-
-i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message == MSG_PAINT) return WinTextProc(window, message, wparam, lparam);
-  return WinDefWindowProc(window, message, wparam, lparam);
-}
-
-i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message == MSG_DESTROY) {
-    WinKillTimers(window, MSG_COMMAND);
-    return WinBitmapProc(window, message, wparam, lparam);
-  }
-  if (message != MSG_COMMAND || wparam != GAM_FLAG_TIMER_CODE)
-    return WinBitmapProc(window, message, wparam, lparam);
-  if (MnuGetCurrentScreen() != GAM_WID_GAMESCREEN) return 0;
-  if (!GamIsAimDragging() && FlgWaveValue()) {
-    FlgScaleFrame();
-    WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
-    WinSendMessage(window, MSG_PAINT, 0, 0);
-  }
-  WinKillTimers(window, MSG_COMMAND);
-  WinSetTimer(u32{FlgWaveSpeed()} * 25, window, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0);
-  return 0;
-}
 
 u16 CmtStartup(u32 free_memory, const char* language) {
   (void)free_memory;
@@ -149,16 +129,154 @@ const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 // ---- end of region: play window ----
 
 // ---- region: clubs ----
+u16 PlrNthClubInBag(u16 n) {
+  const u32 bag = PlrCurrentSlot()->profile.bag;
+  if (!(bag & ((1u << CLB_ALL) - 1))) return 0;
+  for (u16 club = 0, seen = 0; club < CLB_ALL; ++club)
+    if (bag >> club & 1 && ++seen == n) return club;
+  return CLB_ALL;
+}
+u16 PlrClubIndexInBag() {
+  const PLAYER_SLOT* s = PlrCurrentSlot();
+  if (s->club >= CLB_ALL || !(s->profile.bag >> s->club & 1)) return 0;
+  u16 before = 0;
+  for (u16 club = 0; club < s->club; ++club) before += s->profile.bag >> club & 1;
+  return before;
+}
+u16 PlrClubCategory(u16 club) {
+  if (club == CLB_PUTT) return 3;
+  if (club == CLB_SW) return 2;
+  return club >= CLB_1I ? 1 : 0;
+}
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+i16 DrpCreateDropPanel() { return 0; }
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----
+namespace {
+enum : u16 {
+  SCC_BUTTON_TEXT = 186,
+  SCC_BUTTON_FLAGS = 0x1210,
+  SCC_BUTTON_FONT = 6,
+  LDB_MUSIC_FADE = 3,
+  LDB_MENU_MUSIC = 0,
+};
+const i16 SCC_BUTTON_X = 524, SCC_BUTTON_Y = 456;
+const u8 SCC_BUTTON_COLOUR = 32, SCC_BUTTON_BACKGROUND = 47;
+const SCC_ROUND_FLOW scc_real_flow = {GamContinueAfterHoleOut, GamEndRound, GamQuitRound};
+SCC_ROUND_FLOW scc_flow = scc_real_flow;
+
+void SccDestroyScreen(u16 wid) {
+  if (!WinIsWindowIDInUse(wid)) return;
+  u16 screen = WinGetWinHandleFromWindowID(wid);
+  WinDestroyWindow(&screen);
+}
+
+// A full-screen top window on the root (a window left of an earlier build replaced) with its
+// leaving button: a text of the button's class at the foot of the screen.
+u16 SccBuildScreen(u16 wid, u16 class_id, u16 button_wid, u16 button_class) {
+  SccDestroyScreen(wid);
+  u16 screen = 0, button = 0;
+  if (u16 status =
+          WinCreateWindow(&screen, wid, class_id, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 1))
+    return status;
+  if (u16 status = WinCreateWindow(&button, button_wid, button_class, WSTYLE_ENABLED, SCC_BUTTON_X,
+                                   SCC_BUTTON_Y, 0, 0, screen, 0))
+    return status;
+  FntSelectFont(SCC_BUTTON_FONT);
+  if (u16 status = WinSetText(button, SCC_BUTTON_TEXT, SCC_BUTTON_FLAGS)) return status;
+  WinSetTextColours(button, SCC_BUTTON_COLOUR, SCC_BUTTON_BACKGROUND);
+  FntSelectFont(0);
+  return 0;
+}
+
+// Destroys a screen when it still exists and forgets the window under the pointer.
+void SccCloseScreen(u16 wid) {
+  SccDestroyScreen(wid);
+  WinResetPreviousPointerWindow();
+  WinSetPointerWindow(0);
+}
+}  // namespace
+
+u16 SccBuildScorecard() {
+  return SccBuildScreen(SCC_WID_SCORECARD, 192, SCC_WID_CONTINUE, SCC_CLS_CONTINUE);
+}
+u16 SccToggleNine() { return 0; }
+void SccShowMatchResult() {}
+u16 SccAskSaveRound() { return 0; }
+
+i16 SccContinueButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
+  if (scc_flow.continue_after_hole_out() == 0) scc_flow.end_round();
+  SccCloseScreen(SCC_WID_SCORECARD);
+  return 0;
+}
+
+u16 LdbBuildLeaderboard() {
+  return SccBuildScreen(LDB_WID_LEADERBOARD, 193, LDB_WID_DONE, LDB_CLS_DONE);
+}
+
+i16 LdbDoneButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
+  GamStopMusic(LDB_MUSIC_FADE);
+  GamStartMusic(LDB_MENU_MUSIC);
+  scc_flow.quit_round();
+  SccCloseScreen(LDB_WID_LEADERBOARD);
+  return 0;
+}
+
+void SccSetRoundFlow(const SCC_ROUND_FLOW* flow) { scc_flow = flow ? *flow : scc_real_flow; }
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----
+namespace {
+u16 (*shr_loader)(u16 feedback, u16 index) = nullptr;
+u16 plr_match_decided = 0;
+GAM_FLOW_PENDING_LOG flow_log;
+}  // namespace
+
+u16 ShrLoadSavedShot(u16 feedback, u16 index) {
+  return shr_loader ? shr_loader(feedback, index) : u16{EC_SHOT_RELOAD};
+}
+void ShrPendingSetLoader(u16 (*loader)(u16 feedback, u16 index)) { shr_loader = loader; }
+
+void PlrRecordHoleResult() {
+  PLAYER_SLOT* s = PlrCurrentSlot();
+  const u16 hole = CrsGetCurrentHole();
+  if (hole >= 1 && hole <= 18) s->strokes[hole - 1] = static_cast<i8>(s->shot);
+}
+u16 PlrMatchIsDecided() { return plr_match_decided; }
+void PlrPendingSetMatchDecided(u16 decided) { plr_match_decided = decided; }
+
+void PlrRecordAllRoundStats() { ++flow_log.round_stats; }
+void HcpStartRoundUpdates() { ++flow_log.handicap_updates; }
+void CmtRoundStart() { ++flow_log.round_starts; }
+void CmtHoleEndEvent(u16 event) {
+  (void)event;
+  ++flow_log.hole_end_events;
+}
+void GamStopAmbient() { ++flow_log.ambient_stops; }
+
+void LesExitLesson() {}
+u16 LesBackFromLessonsMenu() { return 0; }
+u16 HofGoBack() { return 0; }
+void GamShowPlayerMenuScreen() {}
+u16 PlrFillPlayerFileList() { return 0; }
+u16 SvrLoadRecordedRound(u16 round, u16 slot) {
+  (void)round;
+  (void)slot;
+  return 0;
+}
+
+const GAM_FLOW_PENDING_LOG* GamFlowPendingLog() { return &flow_log; }
+void GamFlowPendingReset() {
+  shr_loader = nullptr;
+  plr_match_decided = 0;
+  flow_log = GAM_FLOW_PENDING_LOG{};
+}
 // ---- end of region: round flow ----

@@ -22,20 +22,11 @@ void SvrFreeRoundIndex();
 
 void GamPendingReset();  // tests: no commentary
 
-// The main menu and music.
-void GamGoToMainMenu();
+// Music.
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);
 
-// The game's small label (class CLS_LABEL, 30): paints through the text window's procedure;
-// everything else (the panels' command handling does not exist yet) goes to the default procedure.
-i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
-// The flag top window (class 81): its own timer (MSG_COMMAND code 3) waves the flag every
-// FlgWaveSpeed x 25 ms while the game screen is shown and no aim drag is in progress; other
-// messages go to the bitmap window's procedure.
-enum : u16 { GAM_FLAG_TIMER_CODE = 3 };
-i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // What the plan view asks of the game flow beyond its state: the stance and aim for a club (the
 // stance's swing until the stance choice exists); the swing preview and the refresh of the play
 // controls (nothing to do yet).
@@ -72,16 +63,100 @@ const CMT_PENDING_LOG* CmtPendingLog();
 // ---- end of region: play window ----
 
 // ---- region: clubs ----
+// The bag of the current player: the club number of its n-th club (n from 1) in club order, 0
+// for an empty bag and CLB_ALL when n is 0 or beyond its clubs; the number of its clubs before
+// the current club (0 when that is not in the bag).
+u16 PlrNthClubInBag(u16 n);
+u16 PlrClubIndexInBag();
+// A club's category: 0 the woods, 1 the irons and the pitching wedge, 2 the sand wedge, 3 the
+// putter.
+u16 PlrClubCategory(u16 club);
 // ---- end of region: clubs ----
 
 // ---- region: drop panel ----
+// The drop panel's windows: none until the drop exists; 0.
+i16 DrpCreateDropPanel();
 // ---- end of region: drop panel ----
 
 // ---- region: scorecard and leaderboard ----
+// The scorecard and the leaderboard while they are pending: each its top window and the button
+// that leaves it, without scores.
+enum : u16 {
+  SCC_WID_SCORECARD = 400,
+  SCC_WID_CONTINUE = 402,
+  SCC_CLS_CONTINUE = 172,
+  LDB_WID_LEADERBOARD = 3000,
+  LDB_WID_DONE = 3002,
+  LDB_CLS_DONE = 206,
+};
+// Window 400 with the continue button 402; 0 or the first toolkit error.
+u16 SccBuildScorecard();
+u16 SccToggleNine();        // one nine is all there is: 0
+void SccShowMatchResult();  // no box
+u16 SccAskSaveRound();      // no question: 0
+// Class 172: a click continues the round (GamContinueAfterHoleOut, and GamEndRound when no hole
+// is left) and destroys window 400. Other messages go to the text window's procedure.
+i16 SccContinueButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// Window 3000 with the done button 3002; 0 or the first toolkit error.
+u16 LdbBuildLeaderboard();
+// Class 206: a click fades the leaderboard music out, starts the menu music, ends the round
+// (GamQuitRound) and destroys window 3000. Other messages go to the text window's procedure.
+i16 LdbDoneButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// The round flow the two buttons run; tests give their own (null: the round flow's).
+struct SCC_ROUND_FLOW {
+  u16 (*continue_after_hole_out)();
+  void (*end_round)();
+  void (*quit_round)();
+};
+void SccSetRoundFlow(const SCC_ROUND_FLOW* flow);
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----
+// A saved shot's header as the replay reads it (the stored record's fields it uses).
+enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_RIGHT_HANDED = 2 };
+struct SHOT_RECORD_HEADER {
+  char player_name[32];
+  u16 course;
+  u8 skill_level;
+  u16 wind_speed, wind_variability, dryness;
+  u8 hole, club;
+  i32 start[3];
+  u16 aim_x, lie, stance;
+  u8 flags, golfer_model, shirt_colour, shot;
+};
+// Loads saved shot index + 1 for replay: 0 restored, EC_SHOT_RELOAD refused. Nothing is
+// restored yet: every record is refused, unless tests give a loader of their own.
+u16 ShrLoadSavedShot(u16 feedback, u16 index);
+void ShrPendingSetLoader(u16 (*loader)(u16 feedback, u16 index));  // null: refuse
+// The current player's hole result: his shot number becomes the strokes of the current hole.
+void PlrRecordHoleResult();
+// Match play: 1 when the match is decided (never, unless tests say so).
+u16 PlrMatchIsDecided();
+void PlrPendingSetMatchDecided(u16 decided);
+// Statistics and handicaps at the end of a round: nothing changes yet.
+void PlrRecordAllRoundStats();
+void HcpStartRoundUpdates();
+// The commentary's round start and hole end: nothing spoken.
+void CmtRoundStart();
+void CmtHoleEndEvent(u16 event);
+// Tests: how often the round flow's pending services were called since the reset.
+struct GAM_FLOW_PENDING_LOG {
+  u32 round_starts, hole_end_events, round_stats, handicap_updates, ambient_stops;
+};
+const GAM_FLOW_PENDING_LOG* GamFlowPendingLog();
+void GamFlowPendingReset();  // tests: the log cleared, every record refused, no match decided
+// The ambient sound stops (there is none yet).
+void GamStopAmbient();
+// The lessons, the hall of fame and the player screens the way back asks: none of them runs
+// or takes the back action yet; the player menu has nothing to fill.
+void LesExitLesson();
+u16 LesBackFromLessonsMenu();
+u16 HofGoBack();
+void GamShowPlayerMenuScreen();
+u16 PlrFillPlayerFileList();
+// Loads a recorded round into the slot: 0 (there are no round files yet).
+u16 SvrLoadRecordedRound(u16 round, u16 slot);
 // ---- end of region: round flow ----

@@ -2,6 +2,7 @@
 #include "game/player.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/bytes.h"
@@ -15,6 +16,8 @@
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/lie.h"
@@ -290,6 +293,19 @@ void PlrSetClub(u8 club) {
     plr_stance &= static_cast<u16>(~PLR_STANCE_CHIP);
   MouDefaultStance(&plr_stance, club, ground);
   CmtSetVariable(CMT_VAR_CLUB, club);
+}
+
+u16 PlrShowClubName() {
+  const u8 club = PlrGetClub();
+  char name[64];
+  if (club == PLR_CLUB_PUTTER)
+    std::snprintf(name, sizeof name, "%s", WinGetTextByID(PLR_TEXT_PUTTER));
+  else
+    std::snprintf(name, sizeof name, " %s ", WinGetTextByID(PLR_TEXT_CLUB_NAMES + club));
+  const u16 status = WinSetTextString(WinGetWinHandleFromWindowID(PLR_WID_CLUB_NAME), name, 0);
+  if (status) return status;
+  WinSetAnimFrameByID(PLR_WID_CLUB_CATEGORY, PlrClubCategory(club));
+  return 0;
 }
 
 void PlrToggleChipMode() {

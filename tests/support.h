@@ -59,7 +59,7 @@ class StartupTest : public ::testing::Test {
   // What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".
   void WriteScreenData();
   // What the window toolkit and the game load at their start (the English game text, the ball
-  // sprite, skins, control art and the flag's pictures), in "DATA\".
+  // sprite and the ball marker, skins, control art and the flag's pictures), in "DATA\".
   void WriteToolkitData();
   // A ground-effect file, "GROUNDFX.TXT" in C:\ (scrambled): the installation's when null.
   void WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects = nullptr);

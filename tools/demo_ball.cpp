@@ -1,6 +1,7 @@
 // The ball sprite "BALL.B24": the same white ball in every set, lit from the upper left with a
 // soft grey shade and a soft edge, its faint mark turned a little further from set to set so
-// that the sets the program cycles through read as a ball spinning in flight.
+// that the sets the program cycles through read as a ball spinning in flight. Beside it the shot
+// view's ball marker "GOLFBALL.TGA", the same ball at 6 x 6 on the colour key.
 #include "tools/demo_ball.h"
 
 #include <algorithm>
@@ -38,8 +39,27 @@ std::string DemoEncodeBallSprite() {
   return out;
 }
 
+std::string DemoEncodeGolfBall() {
+  const u16 side = 6;
+  DEMO_PICTURE ball = DemoMakePicture(side, side, 0, 0, 0, 0);
+  const f64 centre = (side - 1) / 2.0;
+  for (i32 y = 0; y < side; ++y)
+    for (i32 x = 0; x < side; ++x) {
+      const f64 dx = x - centre, dy = y - centre;
+      if (dx * dx + dy * dy > 9.0) continue;  // the four corners stay keyed
+      // White over the upper half, shading to a soft grey at the bottom, a touch darker on the
+      // right.
+      const f64 shade = std::clamp((dy + 0.5) / centre, 0.0, 1.0) * 0.8 + (dx > 1 ? 0.1 : 0.0);
+      const u8 v = static_cast<u8>(std::lround(250 - 80 * shade));
+      DemoSetPixel(&ball, x, y, v, v, static_cast<u8>(std::min(255, v + 5)));
+    }
+  return DemoEncodeTga(ball, {false, false, false});
+}
+
 bool DemoWriteBallSprite(const DEMO_TARGET& target) {
-  if (!DemoWriteFile(target.program + "/DATA/BALL.B24", DemoEncodeBallSprite())) return false;
+  if (!DemoWriteFile(target.program + "/DATA/BALL.B24", DemoEncodeBallSprite()) ||
+      !DemoWriteFile(target.program + "/DATA/GOLFBALL.TGA", DemoEncodeGolfBall()))
+    return false;
   // Read back through the program's own reader (a fault is fatal).
   if (!DemoMapDrives(target)) return false;
   CfgLoadSettings();

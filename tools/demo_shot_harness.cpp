@@ -137,6 +137,7 @@ bool DemoPutToolkitData(const std::string& root, std::string* error) {
   std::string text;
   return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
+         DemoPutFile(root, "DATA/GOLFBALL.TGA", DemoEncodeGolfBall()) &&
          DemoWriteToolkitArt(target) && DemoWriteFlagPictures(target);
 }
 

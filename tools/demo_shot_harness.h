@@ -53,7 +53,7 @@ bool DemoPutGroundEffects(const std::string& root, const DEMO_GROUND_EFFECTS* ef
 // What the screen layer loads at its start (fonts, palettes, logo, cursors), in "DATA\".
 bool DemoPutScreenData(const std::string& root);
 // What the window toolkit and the game load at their start (the English game text, the ball
-// sprite, skins, control art and the flag's pictures), in "DATA\".
+// sprite and the ball marker, skins, control art and the flag's pictures), in "DATA\".
 bool DemoPutToolkitData(const std::string& root, std::string* error);
 // The display, screen layer and input devices up on the demo data written into root (drive
 // C:, mapped), the toolkit started with its root window; the pixel layout 15, 16 or 0.

@@ -79,6 +79,40 @@ inline CAMERA_VIEW FixtureCamera(i32 x, i32 z) {
   return c;
 }
 
+// The quick demo installation's drives mapped and its settings read, hole starts showing the
+// players' photo 1.
+inline void MapQuickInstallation() {
+  const std::string root = VERDANT_DEMO_DATA;
+  ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
+  CfgLoadSettings();
+  static const CRS_HOOKS hooks = {nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  [](u16* out) -> u16 {
+                                    *out = 1;
+                                    return 0;
+                                  },
+                                  nullptr};
+  CrsSetHooks(&hooks);
+}
+// Hole 1 of course 1 of an installation whose drives are mapped, through the program's calls,
+// packed or loose for "-j": its tee photo.
+inline void LoadInstalledHoleOne(bool packed, BITMAP_INFO* photo) {
+  SysCourseDataSwitch = packed ? 1 : 0;
+  PhoFreeCache();
+  PhoInitCache();
+  PthSetPath(PTH_CD, "D:\\VERDANT\\");
+  CrsSetCurrentCourse(1);
+  CrsSetCurrentHole(1);
+  *photo = BITMAP_INFO{};
+  ASSERT_EQ(CrsLoadCurrentHole(photo), 0);
+  ASSERT_NE(photo->pixels, 0u);
+}
+
 class PhotoTest : public LayoutTest {
  protected:
   void SetUp() override {
@@ -150,40 +184,6 @@ class PhotoTest : public LayoutTest {
     MemFreeMemory(&database_);
     u16 count = 0;
     ASSERT_EQ(PhoLoadDatabase(1, &database_, &count), 0);
-  }
-
-  // The quick demo installation's drives mapped and its settings read, hole starts showing the
-  // players' photo 1.
-  static void MapQuickInstallation() {
-    const std::string root = VERDANT_DEMO_DATA;
-    ASSERT_TRUE(DemoMapDrives({root + "/verdant", root + "/cd", true}));
-    CfgLoadSettings();
-    static const CRS_HOOKS hooks = {nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    nullptr,
-                                    [](u16* out) -> u16 {
-                                      *out = 1;
-                                      return 0;
-                                    },
-                                    nullptr};
-    CrsSetHooks(&hooks);
-  }
-  // Hole 1 of course 1 of an installation whose drives are mapped, through the program's calls,
-  // packed or loose for "-j": its tee photo.
-  static void LoadInstalledHoleOne(bool packed, BITMAP_INFO* photo) {
-    SysCourseDataSwitch = packed ? 1 : 0;
-    PhoFreeCache();
-    PhoInitCache();
-    PthSetPath(PTH_CD, "D:\\VERDANT\\");
-    CrsSetCurrentCourse(1);
-    CrsSetCurrentHole(1);
-    *photo = BITMAP_INFO{};
-    ASSERT_EQ(CrsLoadCurrentHole(photo), 0);
-    ASSERT_NE(photo->pixels, 0u);
   }
 
   // Memory of another size (the cache's slot count follows it), and what lives in it anew.

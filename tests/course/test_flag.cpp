@@ -14,7 +14,7 @@
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/game.h"
-#include "game/pending.h"
+#include "game/windows.h"
 #include "gfx/draw.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"

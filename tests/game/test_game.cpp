@@ -19,6 +19,8 @@
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/shotview.h"
+#include "game/show.h"
+#include "game/windows.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -142,9 +144,16 @@ const struct {
 };
 // The classes whose procedures exist; every other one gets its pending procedure.
 const std::map<u16, WINPROC> kBuiltProcedures = {
-    {30, GamLabelWindowProc}, {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
-    {68, WinSwatchProc},      {29, QcbWindowProc},          {200, QcbReplayButtonProc},
-    {171, ShdWindowProc},     {53, WndIndicatorProc},       {82, GamViewWindowProc},
+    {30, GamLabelWindowProc}, {81, GamFlagTimerWindowProc},
+    {88, WinFeedbackBarProc}, {68, WinSwatchProc},
+    {29, QcbWindowProc},      {200, QcbReplayButtonProc},
+    {171, ShdWindowProc},     {53, WndIndicatorProc},
+    {82, GamViewWindowProc},  {27, GamGolferWindowProc},
+    {31, GamVideoWindowProc}, {50, GamViewPanelButtonProc},
+    {86, GamChipToggleProc},  {135, GamInfoTextProc},
+    {40, GamQuitButtonProc},  {41, GamConfirmQuitButtonProc},
+    {85, PnlClubButtonProc},  {172, SccContinueButtonProc},
+    {206, LdbDoneButtonProc}, {194, PnlGameScreenProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

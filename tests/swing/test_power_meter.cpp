@@ -3,7 +3,7 @@
 // swing with the golfer window and the bar, which end with the bar's bare track.
 #include "core/display.h"
 #include "core/options.h"
-#include "game/pending.h"
+#include "game/windows.h"
 #include "gfx/draw.h"
 #include "platform/surface.h"
 #include "swing_fixture.h"

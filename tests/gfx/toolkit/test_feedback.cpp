@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "fake_player.h"
-#include "game/pending.h"
+#include "game/windows.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/controls.h"

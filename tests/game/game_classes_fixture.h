@@ -1,0 +1,31 @@
+// Tests of the game's windows: the toolkit started on the demo data with the game's classes
+// registered, and a few reads of the window tree.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
+#include "support.h"
+#include "tools/demo_shot_harness.h"
+
+class GameClassesTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(DemoStartToolkit(root_, 0, &error)) << error;
+    GamRegisterClasses();
+  }
+  // The window of an id that must exist.
+  static u16 Window(u16 wid) {
+    EXPECT_TRUE(WinIsWindowIDInUse(wid)) << wid;
+    return WinGetWinHandleFromWindowID(wid);
+  }
+  static std::string Text(u16 window) {
+    char text[128];
+    WinGetText(window, text, sizeof text);
+    return text;
+  }
+};

@@ -1,0 +1,525 @@
+// The pending game screen on the quick demo installation: its window tree against the screen's
+// table, the texts of its text windows, the pictures the installation holds and the stand-ins
+// of the others, view 2's viewport, the record symbol, the top window's destruction with the
+// hole's photo in it, and a frame of the screen over that photo.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/camera.h"
+#include "core/display.h"
+#include "core/memory.h"
+#include "core/paths.h"
+#include "core/port.h"
+#include "core/prefetch.h"
+#include "core/settings.h"
+#include "course/course.h"
+#include "course/flag.h"
+#include "course/ground.h"
+#include "course/photo.h"
+#include "course/photo_fixture.h"
+#include "course/views.h"
+#include "course/zbuffer.h"
+#include "game/game.h"
+#include "game/player.h"
+#include "game/profile.h"
+#include "gfx/draw.h"
+#include "gfx/font.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/slider.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
+#include "platform/surface.h"
+#include "screens/pending.h"
+#include "support.h"
+#include "tools/demo.h"
+
+namespace {
+enum : u16 { ANY_SIZE = 0 };
+enum : i16 { ANY_X = -1 };
+
+// A window of the tree: id, class, parent's id, style, place, and its size where the screen
+// fixes it rather than a picture of the installation or a text.
+struct TREE_ROW {
+  u16 wid, class_id, parent;
+  u32 style;
+  i16 x, y;
+  u16 width, height;
+};
+const TREE_ROW kTree[] = {
+    {200, 194, WID_ROOT, 1, 0, 0, 640, 480},
+    {340, 32, 200, 1, 320, 108, ANY_SIZE, ANY_SIZE},
+    {341, 28, 340, 1, 320, 108, ANY_SIZE, ANY_SIZE},
+    {342, 81, 340, 1, 320, 80, ANY_SIZE, ANY_SIZE},
+    {343, 28, 200, 1, 20, 160, ANY_SIZE, ANY_SIZE},
+    {345, 28, 200, 1, 590, 160, ANY_SIZE, ANY_SIZE},
+    {242, 27, 200, 0, 0, 0, ANY_SIZE, ANY_SIZE},
+    {246, 82, 200, 1, 0, 0, 6, 6},
+    {218, 42, 200, 1, 520, 100, ANY_SIZE, ANY_SIZE},
+    {290, 29, 200, 1, 250, 50, ANY_SIZE, ANY_SIZE},
+    {297, 134, 290, 1, 262, 264, 236, 56},
+    {250, 83, 200, 1, 0, 0, ANY_SIZE, ANY_SIZE},
+    {224, 2, 200, 0, 11, 8, ANY_SIZE, ANY_SIZE},
+    {225, 30, 224, 0, 19, 20, ANY_SIZE, ANY_SIZE},
+    {201, 2, 200, 0, 40, 7, ANY_SIZE, ANY_SIZE},
+    {227, 30, 201, 0, 279, 9, ANY_SIZE, ANY_SIZE},
+    {228, 30, 201, 0, 83, 8, ANY_SIZE, ANY_SIZE},
+    {202, 30, 201, 0, 121, 8, ANY_SIZE, ANY_SIZE},
+    {226, 30, 201, 0, 43, 22, ANY_SIZE, ANY_SIZE},
+    {269, 2, 200, 0, 213, 27, ANY_SIZE, ANY_SIZE},
+    {270, 30, 269, 0, 222, 28, ANY_SIZE, ANY_SIZE},
+    {265, 30, 269, 0, 320, 28, ANY_SIZE, ANY_SIZE},
+    {284, 2, 200, 0, 510, 451, ANY_SIZE, ANY_SIZE},
+    {285, 2, 284, 0, 517, 453, ANY_SIZE, ANY_SIZE},
+    {287, 4, 284, 0, 548, 455, ANY_SIZE, ANY_SIZE},
+    {277, 2, 200, 0, 83, 452, ANY_SIZE, ANY_SIZE},
+    {278, 30, 277, 0, 86, 455, ANY_SIZE, ANY_SIZE},
+    {266, 50, 200, 1, 248, 440, ANY_SIZE, ANY_SIZE},
+    {204, 44, 200, 2, 248, 440, ANY_SIZE, ANY_SIZE},
+    {359, 88, 200, 1, 138, 460, ANY_SIZE, ANY_SIZE},
+    {206, 45, 200, 2, 14, 452, ANY_SIZE, ANY_SIZE},
+    {248, 30, 206, 0, 14, 452, ANY_SIZE, ANY_SIZE},
+    {249, 30, 206, 0, ANY_X, 452, ANY_SIZE, ANY_SIZE},
+    {152, 171, 242, 1, 10, 10, ANY_SIZE, ANY_SIZE},
+    {207, 53, 200, 0, 524, 7, ANY_SIZE, ANY_SIZE},
+    {210, 30, 207, 0, 547, 11, ANY_SIZE, ANY_SIZE},
+    {211, 30, 207, 0, 519, 11, ANY_SIZE, ANY_SIZE},
+    {209, 2, 207, 0, 585, 11, ANY_SIZE, ANY_SIZE},
+    {338, 28, 200, 2, 439, 451, ANY_SIZE, ANY_SIZE},
+    {339, 30, 338, 0, 475, 453, ANY_SIZE, ANY_SIZE},
+    {215, 2, 200, 0, 603, 471, ANY_SIZE, ANY_SIZE},
+    {212, 84, 200, 2, 594, 441, ANY_SIZE, ANY_SIZE},
+    {213, 4, 212, 0, 596, 448, ANY_SIZE, ANY_SIZE},
+    {350, 28, 200, 1, 460, 302, ANY_SIZE, ANY_SIZE},
+    {325, 86, 350, 2, 580, 308, ANY_SIZE, ANY_SIZE},
+    {326, 141, 350, 0, 618, 306, ANY_SIZE, ANY_SIZE},
+    {327, 141, 350, 1, 618, 306, ANY_SIZE, ANY_SIZE},
+    {214, 2, 200, 1, 460, 325, ANY_SIZE, ANY_SIZE},
+    {216, 28, 200, 1, 460, 238, ANY_SIZE, ANY_SIZE},
+    {328, 28, 216, 0, 470, 246, ANY_SIZE, ANY_SIZE},
+    {333, 28, 216, 0, 565, 244, ANY_SIZE, ANY_SIZE},
+    {352, 142, 216, 2, 567, 246, ANY_SIZE, 55},
+    {335, 28, 216, 0, 589, 244, ANY_SIZE, ANY_SIZE},
+    {336, 143, 216, 2, 591, 246, ANY_SIZE, 55},
+    {337, 2, 216, 0, 590, 267, ANY_SIZE, ANY_SIZE},
+    {329, 144, 216, 1, 480, 263, ANY_SIZE, ANY_SIZE},
+    {330, 144, 216, 1, 529, 256, ANY_SIZE, ANY_SIZE},
+    {331, 2, 216, 0, 492, 256, ANY_SIZE, ANY_SIZE},
+    {332, 2, 216, 0, 494, 281, ANY_SIZE, ANY_SIZE},
+    {230, 230, 200, 3, 0, 60, 640, 360},
+    {244, 31, 200, 1, 360, 24, ANY_SIZE, ANY_SIZE},
+};
+
+// A text window: its font, its game text (by id) or literal, its flags and colours.
+struct TEXT_ROW {
+  u16 wid, font;
+  i32 id;  // -1: the literal
+  const char* literal;
+  u16 flags;
+  u8 colour, background;
+};
+const TEXT_ROW kTexts[] = {
+    {225, 10, -1, "18", 0xC00, 20, 29},      {227, 10, -1, nullptr, 0x800, 32, 30},
+    {228, 9, -1, nullptr, 0x800, 1, 28},     {202, 11, -1, nullptr, 0x800, 32, 28},
+    {226, 7, -1, "PAR 6", 0x800, 20, 31},    {270, 8, 169, nullptr, 0x1800, 31, 29},
+    {271, 8, -1, " 1", 0x800, 20, 29},       {265, 8, -1, "500 Yds", 0x800, 20, 29},
+    {287, 7, -1, "0.00", 0xC00, 31, 34},     {278, 7, 51, nullptr, 0x1900, 20, 6},
+    {266, 8, 23, nullptr, 0x1208, 32, 33},   {204, 8, 189, nullptr, 0x1238, 32, 33},
+    {248, 10, 172, nullptr, 0x1901, 31, 34}, {249, 7, 12, nullptr, 0x1901, 32, 35},
+    {210, 8, -1, " ", 0x800, 29, 28},        {211, 8, -1, " ", 0x800, 29, 28},
+    {339, 6, -1, "1", 0x800, 32, 33},        {213, 7, -1, " 1W ", 0x800, 20, 6},
+};
+
+u16 Handle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
+WINDOW_RECORD Record(u16 wid) { return *WinGetWindowRecord(Handle(wid)); }
+
+class GameScreenTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
+    ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+    ASSERT_EQ(DspInit(1, 0), 1u);
+    ASSERT_EQ(MemInit(17301504, 33554432), 0);
+    ASSERT_EQ(ScrInit(), 0);
+    ASSERT_EQ(GamInit(), 0);
+  }
+  void TearDown() override {
+    GamShutdown();
+    StartupTest::TearDown();
+  }
+};
+
+TEST_F(GameScreenTest, EveryWindowOfTheTreeHasItsClassParentStyleAndPlace) {
+  FntSelectFont(3);
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  EXPECT_EQ(FntGetCurrentFont(), 0) << "the builder ends with font 0";
+  for (const TREE_ROW& row : kTree) {
+    SCOPED_TRACE("window " + std::to_string(row.wid));
+    ASSERT_TRUE(WinIsWindowIDInUse(row.wid));
+    const WINDOW_RECORD r = Record(row.wid);
+    EXPECT_EQ(r.class_id, row.class_id);
+    EXPECT_EQ(WinGetWindowID(r.parent), row.parent);
+    EXPECT_EQ(WinGetStyle(r.handle), row.style);
+    if (row.x != ANY_X) {
+      EXPECT_EQ(r.x, row.x);
+    }
+    EXPECT_EQ(r.y, row.y);
+    if (row.width != ANY_SIZE) {
+      EXPECT_EQ(r.width, row.width);
+    }
+    if (row.height != ANY_SIZE) {
+      EXPECT_EQ(r.height, row.height);
+    }
+  }
+  // The chip toggle is a radio button of look 0, sized to the look's frame.
+  EXPECT_GT(Record(325).width, 0);
+  EXPECT_EQ(WinGetRadioState(Handle(325)), 0);
+  // No recorded player: no record symbol, and no drop panel until the drop exists.
+  EXPECT_FALSE(WinIsWindowIDInUse(321));
+  EXPECT_FALSE(WinIsWindowIDInUse(1295));
+}
+
+TEST_F(GameScreenTest, TextWindowsHaveTheirFontsTextsFlagsAndColours) {
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  for (const TEXT_ROW& row : kTexts) {
+    SCOPED_TRACE("window " + std::to_string(row.wid));
+    const TEXT_INFO* text = WinGetTextRecord(Handle(row.wid));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font, row.font);
+    EXPECT_EQ(text->flags, row.flags);
+    EXPECT_EQ(text->text_colour, row.colour);
+    EXPECT_EQ(text->background_colour, row.background);
+    if (row.id >= 0) {
+      EXPECT_EQ(text->text, row.id);
+    }
+    if (row.literal) {
+      EXPECT_STREQ(WinRecordText(text), row.literal);
+    }
+  }
+  // The score line starts as game text 171, raw, so that the play screen can write it.
+  EXPECT_STREQ(WinRecordText(WinGetTextRecord(Handle(227))), WinGetTextByID(171));
+  // The shot number follows its label, the options button's second text the first, and the
+  // button spans both at the height of the first.
+  const WINDOW_RECORD label = Record(270), shot = Record(271);
+  EXPECT_EQ(shot.x, label.x + label.width);
+  const WINDOW_RECORD first = Record(248), second = Record(249), button = Record(206);
+  EXPECT_EQ(second.x, 14 + first.width);
+  EXPECT_EQ(second.height, first.height);
+  EXPECT_EQ(button.width, first.width + second.width);
+  EXPECT_EQ(button.height, second.height);
+  // The chip bar's label has the next free id after 32767, text 250.
+  const u16 chip_label = WinGetChildSlot(Handle(350), 0);
+  ASSERT_NE(chip_label, 0);
+  EXPECT_GE(WinGetWindowID(chip_label), WIN_FIRST_FREE_WID);
+  const TEXT_INFO* chip = WinGetTextRecord(chip_label);
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->text, 250);
+  EXPECT_EQ(chip->font, 6);
+}
+
+// The picture windows: those the installation holds show its file, the others a stand-in.
+TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndTheOthersAreFramedStandIns) {
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  const std::map<u16, const char*> installed = {
+      {341, "FLAGPOLE.TGA"}, {342, "FLAGTOP.P24"}, {343, "FLAGLEFT.P24"},
+      {345, "FLAGRGHT.P24"}, {207, "WINDPAN.TGA"}, {209, "WIND0001.QGB"},
+      {246, "GOLFBALL.TGA"}, {244, "VIDEDGE.P24"}, {290, "QCBEDGE.TGA"}};
+  for (const auto& [wid, name] : installed) {
+    BITMAP_INFO* picture = nullptr;
+    ASSERT_EQ(WinGetBitmapInfo(Handle(wid), &picture), 0) << wid;
+    EXPECT_STREQ(picture->name, name) << wid;
+  }
+  u16 fill = 0, frame = 0;
+  ScrPaletteTo565(52, &fill);
+  ScrPaletteTo565(0, &frame);
+  for (u16 wid : {224, 201, 269, 284, 285, 277, 338, 215, 212, 350, 326, 327,
+                  214, 216, 328, 333, 335, 337, 329, 330, 331, 332, 250}) {
+    SCOPED_TRACE("window " + std::to_string(wid));
+    BITMAP_INFO* picture = nullptr;
+    ASSERT_EQ(WinGetBitmapInfo(Handle(wid), &picture), 0);
+    EXPECT_STREQ(picture->name, "");
+    const WINDOW_RECORD r = Record(wid);
+    ASSERT_EQ(picture->width, r.width);
+    ASSERT_EQ(picture->height, r.height);
+    ASSERT_GE(r.width, 3);
+    ASSERT_GE(r.height, 3);
+    void* p = nullptr;
+    ASSERT_EQ(MemGetPointerFromID(picture->pixels, &p), 0);
+    ASSERT_GE(MemGetSizeofMemoryBlock(picture->pixels), 2u * r.width * r.height);
+    const u16* pixels = static_cast<const u16*>(p);
+    EXPECT_EQ(pixels[0], frame);
+    EXPECT_EQ(pixels[r.width * r.height - 1], frame);
+    EXPECT_EQ(pixels[r.width + 1], fill);
+  }
+}
+
+TEST_F(GameScreenTest, TheBallMarkerIsASixBySixKeyedBall) {
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  BITMAP_INFO* ball = nullptr;
+  ASSERT_EQ(WinGetBitmapInfo(Handle(246), &ball), 0);
+  EXPECT_EQ(ball->width, 6);
+  EXPECT_EQ(ball->height, 6);
+  EXPECT_TRUE(ball->format & 0x80) << "keyed";
+  void* p = nullptr;
+  ASSERT_EQ(MemGetPointerFromID(ball->pixels, &p), 0);
+  const u16* pixels = static_cast<const u16*>(p);
+  for (int corner : {0, 5, 30, 35}) EXPECT_EQ(pixels[corner], DspColourKey) << corner;
+  // White on top, a grey underside: every ball pixel lighter above than below.
+  const auto level = [&](int x, int y) { return pixels[y * 6 + x] >> 11; };
+  for (int x = 1; x < 5; ++x) {
+    EXPECT_NE(pixels[x], DspColourKey);
+    EXPECT_GE(level(x, 0), 29) << "white at the top";
+    EXPECT_LT(level(x, 5), level(x, 0)) << "grey below";
+  }
+}
+
+TEST_F(GameScreenTest, ViewTwoShowsTheVideoWindowInsetByFour) {
+  CamSetViewport(640, 480, 0, 0, PNL_VIDEO_VIEW);
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  const WINDOW_RECORD video = Record(PNL_WID_VIDEO);
+  ASSERT_GT(video.width, 8);
+  const VIEWPORT* v = CamGetViewport(PNL_VIDEO_VIEW);
+  EXPECT_EQ(v->left, 364);
+  EXPECT_EQ(v->top, 28);
+  EXPECT_EQ(v->right, 360 + video.width - 4 - 1);
+  EXPECT_EQ(v->bottom, 24 + video.height - 4 - 1);
+}
+
+TEST_F(GameScreenTest, TheRecordSymbolIsMadeHiddenOnlyForAMatchWithARecordedPlayer) {
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded" : "humans only");
+    PlrClearAllSlots(1);
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
+    u16 index = PLR_FIRST_FREE;
+    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    ASSERT_EQ(WinIsWindowIDInUse(321), recorded ? 1 : 0);
+    if (recorded) {
+      EXPECT_EQ(Record(321).class_id, 231);
+      EXPECT_EQ(WinGetStyle(Handle(321)), WSTYLE_HIDDEN);
+      EXPECT_EQ(Record(321).x, 2);
+    }
+    u16 screen = Handle(200);
+    WinDestroyWindow(&screen);
+  }
+}
+
+TEST_F(GameScreenTest, TheStanceSlidersHoldTheirStepValues) {
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  const struct {
+    u16 wid, steps, position;
+    std::vector<i32> values;
+  } sliders[] = {{352, 9, 5, {-16, -12, -8, -4, 0, 4, 8, 12, 16}}, {336, 6, 3, {0, 1, 2, 3, 4, 5}}};
+  for (const auto& s : sliders) {
+    SCOPED_TRACE(s.wid);
+    u16 steps = 0;
+    MEMHANDLE table = 0;
+    ASSERT_EQ(WinGetSliderSteps(Handle(s.wid), &steps, &table), 0);
+    ASSERT_EQ(steps, s.steps);
+    EXPECT_EQ(static_cast<i32>(WinGetSliderValue(Handle(s.wid))), s.values[s.position]);
+    for (u16 n = 0; n < steps; ++n) {
+      WinSetSliderValue(Handle(s.wid), static_cast<u32>(s.values[n]));
+      EXPECT_EQ(static_cast<i32>(WinGetSliderValue(Handle(s.wid))), s.values[n]);
+    }
+  }
+}
+
+// The after-shot bar by kind, match-play outcome and mulligans left.
+struct BAR_CASE {
+  const char* name;
+  u32 mode;
+  u8 mulligans;
+  std::vector<u16> buttons, absent;  // besides the bar, its strip and the information panel
+  u16 continue_class, continue_text;
+  i16 continue_x, continue_y;
+  u8 mulligan_colour;
+};
+const BAR_CASE kBarCases[] = {
+    {"InPlay", 0, 2, {256, 258, 254, 260, 262}, {295, 296}, 51, 4, 272, 332, 32},
+    {"OutOfPlay", 2, 1, {256, 258, 295, 296}, {254, 260, 262}, 0, 0, 0, 0, 25},
+    {"OutOfPlayWithOtherModeBits",
+     2 | 0x100,
+     1,
+     {256, 258, 295, 296},
+     {254, 260, 262},
+     0,
+     0,
+     0,
+     0,
+     25},
+    {"Replay", 3, 0, {256, 258, 254, 260, 262}, {295, 296}, 51, 4, 272, 257, 12},
+    {"HoleWon", 0x20, 2, {256, 258, 254, 260, 262}, {295, 296}, 89, 273, 262, 332, 32},
+    {"HoleHalved", 0x40, 2, {256, 258, 254, 260, 262}, {295, 296}, 89, 274, 262, 332, 32},
+    {"HoleLostInAReplay",
+     3 | 0x80,
+     2,
+     {256, 258, 254, 260, 262},
+     {295, 296},
+     89,
+     275,
+     262,
+     257,
+     32},
+};
+void PrintTo(const BAR_CASE& c, std::ostream* out) { *out << c.name; }
+const u16 kInfoPanel[] = {272, 289, 273, 292, 274, 275, 291, 268, 294, 276};
+
+class AfterShotBarTest : public GameScreenTest, public ::testing::WithParamInterface<BAR_CASE> {};
+
+TEST_P(AfterShotBarTest, HasTheButtonsOfItsKindOverTheInformationPanel) {
+  const BAR_CASE& c = GetParam();
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  u16 index = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+  ASSERT_EQ(PlrSelect(index, 0), 0);
+  PlrSetMulligansLeft(c.mulligans);
+  PlrSetShotNumber(7);
+  ASSERT_EQ(PnlBuildGameScreen(), 0);
+  ASSERT_EQ(PnlBuildAfterShotBar(PNL_WID_GAMESCREEN, c.mode), 0);
+
+  ASSERT_TRUE(WinIsWindowIDInUse(PNL_WID_AFTERSHOTBAR));
+  const WINDOW_RECORD bar = Record(PNL_WID_AFTERSHOTBAR);
+  EXPECT_EQ(WinGetWindowID(bar.parent), PNL_WID_GAMESCREEN);
+  EXPECT_EQ(WinGetStyle(bar.handle), WSTYLE_HIDDEN);
+  EXPECT_EQ(bar.x, 205);
+  EXPECT_EQ(bar.y, 96);
+  std::vector<u16> children = {252};
+  children.insert(children.end(), std::begin(kInfoPanel), std::end(kInfoPanel));
+  children.insert(children.end(), c.buttons.begin(), c.buttons.end());
+  for (u16 wid : children) {
+    ASSERT_TRUE(WinIsWindowIDInUse(wid)) << wid;
+    EXPECT_EQ(Record(wid).parent, bar.handle) << wid;
+  }
+  for (u16 wid : c.absent) EXPECT_FALSE(WinIsWindowIDInUse(wid)) << wid;
+
+  // The labelled toggles: class, place, state and label.
+  const struct {
+    u16 wid, class_id;
+    i16 y;
+    u32 style;
+    u16 text, flags;
+    u8 colour;
+  } toggles[] = {
+      {256, 48, 221, WSTYLE_ENABLED, 19, 0x3808, 32},
+      {258, 46, 201, c.mulligans ? u32{WSTYLE_ENABLED} : 0, 20, 0x3808, c.mulligan_colour},
+      {295, 55, 241, WSTYLE_ENABLED, 183, 0x3808, 32},
+      {296, 56, 181, WSTYLE_ENABLED, 184, 0x3808, 32},
+      {254, 49, 264, WSTYLE_ENABLED, 18, 0x3810, 32},
+      {260, 47, 181, 0, 22, 0x3808, 12},
+  };
+  for (const auto& t : toggles) {
+    if (!WinIsWindowIDInUse(t.wid)) continue;
+    SCOPED_TRACE("toggle " + std::to_string(t.wid));
+    const WINDOW_RECORD r = Record(t.wid);
+    EXPECT_EQ(r.class_id, t.class_id);
+    EXPECT_EQ(r.x, 248);
+    EXPECT_EQ(r.y, t.y);
+    EXPECT_EQ(WinGetStyle(r.handle), t.style);
+    const TEXT_INFO* label = WinGetTextRecord(WinGetChildSlot(r.handle, 1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, t.text);
+    EXPECT_EQ(label->flags, t.flags);
+    EXPECT_EQ(label->font, 8);
+    EXPECT_EQ(label->text_colour, t.colour);
+    EXPECT_EQ(label->background_colour, t.wid == 254 ? 47 : 31);
+  }
+  if (c.continue_class) {
+    const WINDOW_RECORD r = Record(262);
+    EXPECT_EQ(r.class_id, c.continue_class);
+    EXPECT_EQ(r.x, c.continue_x);
+    EXPECT_EQ(r.y, c.continue_y);
+    const TEXT_INFO* caption = WinGetTextRecord(r.handle);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, c.continue_text);
+    EXPECT_EQ(caption->flags, c.continue_class == 89 ? 0x1238 : 0x1210);
+    if (c.continue_class == 89) {
+      EXPECT_EQ(caption->font, 6);
+    }
+  }
+  // The information panel: its texts hidden for the after-shot code to fill, the shot number
+  // already in.
+  for (u16 wid : {289, 273, 274, 275, 291, 268, 294, 276})
+    EXPECT_EQ(WinGetStyle(Handle(wid)), WSTYLE_HIDDEN) << wid;
+  EXPECT_STREQ(WinRecordText(WinGetTextRecord(Handle(273))), " 7");
+  EXPECT_EQ(WinGetTextRecord(Handle(276))->text_colour, 18);
+  EXPECT_EQ(Record(274).x, 221);
+  EXPECT_EQ(Record(268).y, 138);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, AfterShotBarTest, ::testing::ValuesIn(kBarCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The screen over hole 1's tee photo of the installation, as the hole start shows it.
+class GameScreenPhotoTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    PreInit();
+    TerBuildSplineTable();
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    BITMAP_INFO photo{};
+    ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &photo));
+    screen_ = Handle(PNL_WID_GAMESCREEN);
+    ASSERT_EQ(WinSetBitmapInfo(screen_, &photo), 0);
+    photo_ = photo.pixels;
+  }
+  void TearDown() override {
+    GamShutdown();
+    PreShutdown();
+    GameScreenTest::TearDown();
+  }
+  u16 screen_ = 0;
+  MEMHANDLE photo_ = 0;
+};
+
+TEST_F(GameScreenPhotoTest, DestroyingTheTopWindowFreesItsPhotoOnceWithTheCacheAndDepthBuffers) {
+  bool cached = false;
+  for (u16 i = 0; i < PhoGetSlotCount(); ++i) cached = cached || PhoGetSlot(i)->image == photo_;
+  ASSERT_TRUE(cached) << "the window shows the cache's picture";
+  ASSERT_GT(MemCountBlocks(MID_ZB1) + MemCountBlocks(MID_ZB2), 0);
+  WinDestroyWindow(&screen_);  // a second free of the photo would be fatal
+  EXPECT_FALSE(WinIsWindowIDInUse(PNL_WID_GAMESCREEN));
+  for (u16 i = 0; i < PhoGetSlotCount(); ++i) {
+    EXPECT_EQ(PhoGetSlot(i)->image, 0u) << i;
+    EXPECT_EQ(PhoGetSlot(i)->depth, 0u) << i;
+  }
+  EXPECT_EQ(MemCountBlocks(MID_ZB1), 0);
+  EXPECT_EQ(MemCountBlocks(MID_ZB2), 0);
+  EXPECT_EQ(MemCountBlocks(MID_RDJPEG), 0);
+}
+
+// A frame to look at: the screen shown over the photo with its flag and panels.
+TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
+  WinSendMessage(screen_, MSG_SHOW, 0, 0);
+  WinSendMessageByID(242, MSG_HIDE, 0, 0);  // no golfer: no swing is loaded here
+  FlgPlace();
+  FlgShowIfVisible();
+  for (u16 wid : {204, 338}) WinSendMessageByID(wid, MSG_COMMAND, CMD_REFRESH, 0);
+  WinRedrawAll();
+  ScrUpdate();
+  ASSERT_TRUE(PltDumpFrame("game_screen.png"));  // in the test's working folder
+  // The photo shows where no panel lies, and the panels where they are.
+  const u16* frame = PltPresentedFrame();
+  void* p = nullptr;
+  ASSERT_EQ(MemGetPointerFromID(photo_, &p), 0);
+  const u16* photo = static_cast<const u16*>(p);
+  EXPECT_EQ(frame[300 * 640 + 100], photo[300 * 640 + 100]);
+  u16 panel = 0;
+  ScrPaletteTo565(52, &panel);
+  EXPECT_EQ(frame[20 * 640 + 200], panel) << "the name panel's stand-in";
+
+  // And with the after-shot bar of a ball in play over it.
+  ASSERT_EQ(PnlBuildAfterShotBar(PNL_WID_GAMESCREEN, PNL_BAR_IN_PLAY), 0);
+  WinSendMessageByID(PNL_WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
+  for (u16 wid : {272, 292, 289, 273, 274, 275, 291, 268}) WinSendMessageByID(wid, MSG_SHOW, 0, 0);
+  WinSendMessageByID(262, MSG_COMMAND, CMD_REFRESH, 0);
+  WinRedrawAll();
+  ScrUpdate();
+  ASSERT_TRUE(PltDumpFrame("game_screen_after_shot.png"));
+}
+}  // namespace
