@@ -5,6 +5,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/roundflow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "screens/pending.h"
@@ -15,6 +16,9 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamShotResetModule();
+  CmtSpeechReset();
+  LesShotHooksReset();
   GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();

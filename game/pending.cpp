@@ -123,6 +123,24 @@ void CmtOnMulligan(MEMHANDLE record) {
 const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 
 // ---- region: shot ----
+namespace {
+CMT_SPEECH_LOG cmt_speech;
+}  // namespace
+i32 CmtSpeakPending(u32 longest_ms) {
+  if (cmt_speech.pending_calls < 64) cmt_speech.pending_ms[cmt_speech.pending_calls] = longest_ms;
+  ++cmt_speech.pending_calls;
+  return 2000;
+}
+u32 CmtSpeakSection(u16 section, u32 longest_ms) {
+  if (cmt_speech.section_calls < 8) {
+    cmt_speech.sections[cmt_speech.section_calls] = section;
+    cmt_speech.section_ms[cmt_speech.section_calls] = longest_ms;
+  }
+  ++cmt_speech.section_calls;
+  return 0;
+}
+const CMT_SPEECH_LOG* CmtSpeechLog() { return &cmt_speech; }
+void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
 // ---- end of region: shot ----
 
 // ---- region: play window ----

@@ -57,6 +57,18 @@ struct CMT_PENDING_LOG {
 const CMT_PENDING_LOG* CmtPendingLog();
 
 // ---- region: shot ----
+// The commentary's speech during and after a shot: nothing is spoken. CmtSpeakPending answers
+// 2000 (the commentary is off), CmtSpeakSection 0 (nothing said). Tests read what was asked.
+i32 CmtSpeakPending(u32 longest_ms);
+u32 CmtSpeakSection(u16 section, u32 longest_ms);
+struct CMT_SPEECH_LOG {
+  u16 pending_calls, section_calls;
+  u32 pending_ms[64];  // the first 64 CmtSpeakPending arguments
+  u16 sections[8];     // the first 8 sections asked for
+  u32 section_ms[8];
+};
+const CMT_SPEECH_LOG* CmtSpeechLog();
+void CmtSpeechReset();
 // ---- end of region: shot ----
 
 // ---- region: play window ----

@@ -17,6 +17,7 @@
 #include "course/views.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/shot.h"
 #include "gfx/blend.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -236,8 +237,9 @@ void GamPaceShotFrame(u16 restart) {
   }
   i32 frame = static_cast<i32>(
       TimSmoothFrameTime(static_cast<i32>(now - c.last_presentation), &c.ring) * GAM_FRAME_FACTOR);
-  if (OptAnyPostShotOption() && (GamBefore(now, c.target) || !PhyIsBallMoving())) {
-    if (PhySimulateShot(c.target)) PreService(c.target);
+  const GAM_SHOT_SEAM* phy = GamShotSeam();
+  if (OptAnyPostShotOption() && (GamBefore(now, c.target) || !phy->is_ball_moving())) {
+    if (phy->simulate_shot(c.target)) PreService(c.target);
   }
   if (!restart) {
     const f64 margin = gam_memory_mode == 1 ? GAM_MARGIN_ONE_BLOCK : GAM_MARGIN;
@@ -256,7 +258,7 @@ void GamPaceShotFrame(u16 restart) {
   const bool busy = gam_busy || PreGetItemCount() != 0;
   if (busy) {
     frame += GAM_BUSY_TICKS;
-    if (PhyGetShotHint() != -1) frame += GAM_BUSY_TICKS;
+    if (phy->shot_hint() != -1) frame += GAM_BUSY_TICKS;
   }
   const u32 due = c.last_presentation + static_cast<u32>(frame);
   u16 advances = 0;

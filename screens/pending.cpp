@@ -576,6 +576,18 @@ u16 PnlSetStandInPicture(u16 window, u16 width, u16 height) {
 // ---- end of region: game screen ----
 
 // ---- region: lesson hooks of the shot ----
+namespace {
+u8 les_opcode = 0;
+u16 les_panel_hides = 0;
+}  // namespace
+u8 LesGetCurrentOpcode() { return les_opcode; }
+void LesHideLessonPanel() { ++les_panel_hides; }
+void LesPendingSetCurrentOpcode(u8 opcode) { les_opcode = opcode; }
+u16 LesPendingPanelHides() { return les_panel_hides; }
+void LesShotHooksReset() {
+  les_opcode = 0;
+  les_panel_hides = 0;
+}
 // ---- end of region: lesson hooks of the shot ----
 
 // ---- region: lesson hooks of the play window ----

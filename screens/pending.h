@@ -86,6 +86,13 @@ u16 PnlSetStandInPicture(u16 window, u16 width, u16 height);
 // ---- end of region: game screen ----
 
 // ---- region: lesson hooks of the shot ----
+// The lesson's part in a shot: the current script row's opcode (0 until lessons exist; tests set
+// it) and the hiding of the lesson panel (nothing to hide; counted for tests).
+u8 LesGetCurrentOpcode();
+void LesHideLessonPanel();
+void LesPendingSetCurrentOpcode(u8 opcode);
+u16 LesPendingPanelHides();
+void LesShotHooksReset();
 // ---- end of region: lesson hooks of the shot ----
 
 // ---- region: lesson hooks of the play window ----

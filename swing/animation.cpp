@@ -477,6 +477,7 @@ u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count) {
 }
 
 u16 AnmDrawFrameAtTime(u16 time, u16* frame) {
+  if (!anm.index || anm.header.frame_count == 0) return EC_BAD_SPRITE_FRAME;  // no film loaded
   const u8* index = AnmPointer<u8>(anm.index);
   const u32 count = anm.header.frame_count;
   const u16 t0 = AnmTimeStamp(index, 0), last = AnmTimeStamp(index, count - 1);
@@ -549,6 +550,7 @@ u16 AnmDrawFrame(u16 frame) {
 }
 
 u16 AnmGetSwingLength() {
+  if (!anm.index || anm.header.frame_count == 0) return 0;
   const u8* index = AnmPointer<u8>(anm.index);
   return static_cast<u16>(AnmTimeStamp(index, anm.header.frame_count - 1u) -
                           AnmTimeStamp(index, 0) + 1);

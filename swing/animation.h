@@ -61,11 +61,11 @@ u16 AnmNeedsReload(u32 swing, u16 scale);
 // the loaded animation.
 u16 AnmBuildAnimation(u32 swing, MEMHANDLE read_block, u32 byte_count);
 
-// Draws the frame current at a time (1/75 s units since the swing's start); 0, 53 or a memory
-// status. frame may be null.
+// Draws the frame current at a time (1/75 s units since the swing's start); 0, 53 (also with
+// no film loaded, when nothing is drawn) or a memory status. frame may be null.
 u16 AnmDrawFrameAtTime(u16 time, u16* frame);
 u16 AnmDrawFrame(u16 frame);
-u16 AnmGetSwingLength();
+u16 AnmGetSwingLength();  // 0 with no film loaded
 u16 AnmBuildStanceMask();
 // Copies the matte into a mask of rectangle's size (x, y, width, height) where they overlap;
 // flag bit 0: the complement, only where the matte is not 0.

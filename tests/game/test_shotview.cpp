@@ -8,55 +8,30 @@
 
 #include "core/memory.h"
 #include "core/options.h"
+#include "course/course.h"
+#include "course/flag.h"
+#include "course/occlusion.h"
 #include "course/photo.h"
 #include "course/placement.h"
 #include "course/views.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
+#include "shot_fixture.h"
 #include "swing/animation.h"
 #include "swing/golfer_fixture.h"
 
 namespace {
 const i32 M = 65536;
-u16 page_flipping = 0;
 
-GAM_STARTUP_SERVICES Services() {
-  GAM_STARTUP_SERVICES s = {WinRegisterClass,      [] { return page_flipping; },
-                            [] { return u16{0}; }, [] { return u16{0}; },
-                            BspLoadBallSprite,     MemAllocateMemory,
-                            MemFreeMemory,         PhoForgetImage,
-                            PhoFreeCache};
-  return s;
-}
-
-class ShotViewTest : public LayoutTest {
+class ShotViewTest : public GameViewTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    page_flipping = 0;
-    WriteToolkitData();
-    static const GAM_STARTUP_SERVICES services = Services();
-    GamSetStartupServices(&services);
-    ASSERT_EQ(GamInit(), 0);
-    // View 0 in pixels, view 1 in half pixels, both looking along -z from the origin.
-    CamSetViewport(640, 480, 0, 0, 0);
-    CamSetViewport(1280, 960, 0, 0, 1);
-    const CAMERA_VIEW pixels{0, 0, 0, 0, 16384, 0, 16384, 640, 640};
-    const CAMERA_VIEW halves{0, 0, 0, 0, 16384, 0, 16384, 1280, 1280};
-    CamSetView(&pixels, 0);
-    CamSetView(&halves, 1);
-    for (i32 i = 0; i < 640 * 480; ++i) Back()[i] = static_cast<u16>(0x0841 + i % 977);
-  }
-  void TearDown() override {
-    GamShutdown();
-    LayoutTest::TearDown();
-  }
   // A world point that projects to half pixel (hx, hy) of view 1 at a distance in metres,
   // checked against the projection.
   void BallAt(i32 out[3], i32 hx, i32 hy, f64 metres) {
@@ -252,14 +227,101 @@ TEST_P(ShotViewTest, TheUpperHalfBlendsShaded) {
   }
 }
 
+// The scenery in front of the ball and of its shadow point clears their masks, each in its own
+// view at its own depth: the hidden pixels keep the photo.
+std::vector<std::pair<i16, f64>> scenery_calls;  // view, depth
+u16 HideLeftColumns(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16) {
+  scenery_calls.push_back({view, depth});
+  void* p = nullptr;
+  EXPECT_EQ(MemGetPointerFromID(mask, &p), 0);
+  const i32 w = rectangle[2] - rectangle[0] + 1, h = rectangle[3] - rectangle[1] + 1;
+  for (i32 y = 0; y < h; ++y)
+    for (i32 x = 0; x < std::min(3, w); ++x) static_cast<u8*>(p)[y * w + x] = 0;
+  return 0;
+}
+TEST_P(ShotViewTest, TheSceneryHidesWhatStandsBehindIt) {
+  const std::vector<u16> before = Screen();
+  i32 ball[3];
+  BallAt(ball, 640, 600, 20);
+  i16 at[2];
+  CamProjectPoint(ball, at, 1);
+  const f64 ball_depth = CamLastDepth();
+  const i32 ground[3] = {ball[0], ball[1] - M, ball[2]};
+  CamProjectPoint(ground, at, 0);
+  const f64 ground_depth = CamLastDepth();
+  scenery_calls.clear();
+  OccSetMaskFake(HideLeftColumns);
+  OVL_BALL_DRAWING r{};
+  r.ball_active = r.shadow_active = 1;
+  GamRenderShotView(ball, ground, 1, &r, GAM_DRAW_TO_BACK_BUFFER);
+  OccSetMaskFake(nullptr);
+  const std::vector<std::pair<i16, f64>> expected = {{1, ball_depth}, {0, ground_depth}};
+  EXPECT_EQ(scenery_calls, expected);
+  EXPECT_EQ(r.shadow_active, 0) << "its one pixel hidden";
+  ASSERT_EQ(r.ball_active, 1);
+  bool drawn = false;
+  for (i32 row = 0; row < r.ball_height; ++row)
+    for (i32 column = 0; column < 6; ++column) {
+      const i32 i = (r.ball_y + row) * 640 + r.ball_x + column;
+      if (column < 3) {
+        EXPECT_EQ(Back()[i], before[i]) << row << "," << column;
+      }
+      drawn = drawn || Back()[i] != before[i];
+    }
+  EXPECT_TRUE(drawn) << "the columns in front show the ball";
+  GamDrawSavedImages(&r);
+  EXPECT_EQ(Screen(), before);
+}
+
+// The pin's flag hides a ball behind it under its pole and its cloth; a ball in front of the
+// pin is drawn whole.
+TEST_P(ShotViewTest, TheFlagHidesABallBehindThePin) {
+  ASSERT_EQ(FlgInit(), 0);
+  u16 screen = 0, flag = 0, w = 0;
+  ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, 194, 0, 0, 0, 640, 480, WIN_ROOT, 8), 0);
+  ASSERT_EQ(WinCreateWindow(&flag, WID_FLAG, CLS_FLAG, 0, 320, 108, 0, 0, screen, 2), 0);
+  ASSERT_EQ(WinCreateWindow(&w, WID_POLE, 28, 0, 320, 108, 0, 0, flag, 0), 0);
+  WinSetBitmapFromFile(w, 0, "FLAGPOLE.TGA", 1);
+  ASSERT_EQ(WinCreateWindow(&w, WID_FLAGTIMER, CLS_FLAGTIMER, 0, 320, 80, 0, 0, flag, 0), 0);
+  WinSetBitmapFromFile(w, 0, "FLAGTOP.P24", 1);
+  const i32 pin[3] = {0, -2 * M, -20 * M};
+  CrsSetPinPosition(pin);
+  FlgPlace();
+  ASSERT_EQ(FlgShowIfVisible(), 1);
+  i16 rect[4];
+  FlgGetRect(rect);
+  // The ball on the pole, a little below the flag's top, behind and in front of the pin.
+  const i32 hx = 2 * (rect[0] + FlgGetPoleOffset()) + 1, hy = 2 * (rect[1] + rect[3] / 2);
+  struct {
+    f64 metres;
+    bool shown, hidden;
+  } cases[] = {{30, true, true}, {30, false, false}, {12, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.metres) + (c.shown ? " shown" : " hidden"));
+    WinSendMessage(flag, c.shown ? MSG_SHOW : MSG_HIDE, 0, 0);
+    const std::vector<u16> before = Screen();
+    i32 ball[3];
+    BallAt(ball, hx, hy, c.metres);
+    OVL_BALL_DRAWING r = Draw(ball);
+    ASSERT_EQ(r.ball_active, 1);
+    u32 kept = 0;
+    for (i32 row = 0; row < r.ball_height; ++row) {
+      const i32 i = (r.ball_y + row) * 640 + hx / 2;
+      if (Back()[i] == before[i]) ++kept;
+    }
+    EXPECT_EQ(kept == r.ball_height, c.hidden) << "the pole's column keeps the photo";
+    GamDrawSavedImages(&r);
+  }
+  FlgFree();
+}
+
 // With two pages each drawing keeps its record for its own page: the caller gets back the
 // other page's, which restores what was drawn there two frames before.
 TEST_P(ShotViewTest, FlippingPagesSwapsTheRecordWithTheOtherPagesCopy) {
   GamShutdown();
   GamResetModule();
-  page_flipping = 1;
-  static const GAM_STARTUP_SERVICES services = Services();
-  GamSetStartupServices(&services);
+  ShotPageFlipping() = 1;
+  GamSetStartupServices(GameViewServices());
   ASSERT_EQ(GamInit(), 0);
   GamShotViewResetModule();
   const std::vector<u16> before = Screen();
@@ -532,6 +594,32 @@ TEST_F(ShotPacingTest, BusyFramesGetMoreTime) {
     const u32 presented = Pace();
     EXPECT_EQ(Clock().target - presented, (busy ? 2u : 1u) * 200000u);
   }
+}
+
+// The simulation runs ahead to the frame's target only while a view after the shot may need
+// its end: with any of the three options on, never with none.
+std::vector<u32> deadlines;
+TEST_F(ShotPacingTest, TheSimulationGetsTheTargetOnlyWithAPostShotView) {
+  GAM_SHOT_SEAM seam{};
+  seam.simulate_shot = [](u32 deadline) -> u16 {
+    deadlines.push_back(deadline);
+    return 0;
+  };
+  seam.is_ball_moving = []() -> u16 { return 1; };
+  GamSetShotSeam(&seam);
+  const i32 options[] = {-1, OPT_REVERSE_VIEW, OPT_VIDEO, OPT_SHOT_ANALYSIS};
+  for (i32 option : options) {
+    SCOPED_TRACE(option);
+    for (u16 o : {OPT_REVERSE_VIEW, OPT_VIDEO, OPT_SHOT_ANALYSIS}) OptSetOption(o, 0);
+    if (option >= 0) OptSetOption(static_cast<u16>(option), 1);
+    GamSetShotRefreshPeriod(20000);
+    Pace(1);
+    deadlines.clear();
+    const u32 target = Clock().target;
+    Pace();
+    EXPECT_EQ(deadlines, option < 0 ? std::vector<u32>{} : std::vector<u32>{target});
+  }
+  GamSetShotSeam(nullptr);
 }
 
 // At most 10 advances, and no wait longer than 80 periods, also across the tick clock's wrap

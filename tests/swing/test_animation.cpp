@@ -261,6 +261,10 @@ TEST_F(ShearTest, ColumnsStretchByTheirOffsets) {
 TEST_F(AnimationTest, TheTimeSearchFindsTheLastFrameNotAfterTheTime) {
   StartDisplay(16);
   WriteFilm(8, 8, 4, 7, 20);  // time stamps 0..19
+  u16 none = 0xFFFF;
+  EXPECT_EQ(AnmDrawFrameAtTime(0, &none), EC_BAD_SPRITE_FRAME) << "no film loaded yet";
+  EXPECT_EQ(none, 0xFFFF);
+  EXPECT_EQ(AnmGetSwingLength(), 0);
   ASSERT_EQ(AnmLoadSwing(0), 0);
   SetBackground(0);
   EXPECT_EQ(AnmGetSwingLength(), 20);
