@@ -42,7 +42,7 @@ const f64 CP_TREE_CLEAR = 5.0;             // metres from a trunk to a camera
 const f64 CP_CROWN_CLEAR = 1.0;            // metres beyond a crown's half width
 const f64 CP_IN_VIEW_WIDTHS = 1.5;         // half widths farther for a tree in the picture
 const f64 CP_PICTURE_HALF = std::atan(f64{CP_CENTRE_X} / CP_SCALE);  // half the width
-const u32 CP_NEIGHBOURS = 8;         // whose candidates a sample's cover also tries
+const u32 CP_NEIGHBOURS = 3;         // whose candidates a sample's cover also tries
 const f64 CP_NEIGHBOUR_REACH = 8.0;  // metres
 const i32 CP_HIDDEN_WEIGHT = 4;      // covered samples a hidden one costs
 const u32 CP_NAMED = 8;              // uncovered points named in an error
@@ -257,7 +257,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     if (!(*uncovered)[i] || tried[i]) continue;
     tried[i] = 1;
     std::vector<size_t> best;
-    i32 best_value = 0, best_hidden = 0;
+    i32 best_value = 0, best_behind_trees = 0;
     CAMERA_VIEW chosen{};
     // The sample's own candidates and those of a few uncovered neighbours, which may show it
     // nearer the picture's edge and more beyond it.
@@ -276,7 +276,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       // Wider turns only when nothing nearer the line covers the sample (below a bank, say)
       // or all that does would hide rest positions behind a tree.
       if (wide) {
-        if (!best.empty() && best_hidden == 0) break;
+        if (!best.empty() && best_behind_trees == 0) break;
         pool = CpCandidates(hole, grid, samples[i], true);
       }
       for (const CAMERA_VIEW& candidate : pool) {
@@ -288,7 +288,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
         // better there: seldom possible beside a tree, whose clearance keeps cameras away.
         const u16 own = static_cast<u16>(trial.ordinary);
         std::vector<size_t> covers = {i};
-        i32 hidden = 0;
+        i32 hidden = 0, behind_trees = 0;
         for (size_t k = 0; k < samples.size(); ++k) {
           if (k == i || !CpWithinReach(candidate, samples[k])) continue;
           i32 ball[3];
@@ -298,11 +298,12 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
           if (seen == CP_SEEN_BY_BOTH && (*uncovered)[k]) covers.push_back(k);
           if ((seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) &&
               (photos[0] == own || photos[1] == own))
-            ++hidden;
+            ++hidden, behind_trees += seen == CP_TREE_HIDES;
         }
         const i32 value = static_cast<i32>(covers.size()) - CP_HIDDEN_WEIGHT * hidden;
         if (best.empty() || value > best_value)
-          best.swap(covers), chosen = candidate, best_value = value, best_hidden = hidden;
+          best.swap(covers), chosen = candidate, best_value = value,
+                             best_behind_trees = behind_trees;
       }
     }
     if (best.empty()) continue;
