@@ -1,7 +1,9 @@
 // The window classes the game registers at start-up, in their fixed order (see game.h).
 #include "course/shadow.h"
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/pending.h"
+#include "game/playwindow.h"
 #include "game/shotview.h"
 #include "game/show.h"
 #include "game/windows.h"
@@ -23,7 +25,7 @@ struct GAM_CLASS_ROW {
 
 const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {27, 0, GamGolferWindowProc, GAM_BUILT},
-    {28, 4, nullptr, GAM_PENDING},  // GamPictureWindowProc
+    {28, 4, GamPictureWindowProc, GAM_BUILT},
     {30, 2, GamLabelWindowProc, GAM_BUILT},
     {33, 4, nullptr, GAM_PENDING},   // GamQuickStartButtonProc
     {34, 4, nullptr, GAM_PENDING},   // GamPracticeButtonProc
@@ -53,25 +55,25 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {83, 4, nullptr, GAM_SCREENS},   // PnlAimMarkerProc
     {81, 4, GamFlagTimerWindowProc, GAM_BUILT},
     {82, 4, GamViewWindowProc, GAM_BUILT},
-    {44, 4, nullptr, GAM_PENDING},  // GamPlayWindowProc
+    {44, 4, GamPlayWindowProc, GAM_BUILT},
     {50, 4, GamViewPanelButtonProc, GAM_BUILT},
-    {45, 4, nullptr, GAM_PENDING},   // GamOptionsBoxProc
+    {45, 4, GamOptionsBoxProc, GAM_BUILT},
     {84, 4, nullptr, GAM_SCREENS},   // PnlToggleViewProc
     {87, 4, nullptr, GAM_SCREENS},   // PnlHandicapStrokesOkProc
     {231, 4, nullptr, GAM_SCREENS},  // PnlRecordSymbolProc
     {85, 0, nullptr, GAM_SCREENS},   // PnlClubButtonProc
-    {46, 4, nullptr, GAM_PENDING},   // GamMulliganButtonProc
-    {47, 4, nullptr, GAM_PENDING},   // GamPickUpButtonProc
-    {55, 4, nullptr, GAM_PENDING},   // GamPenaltyButtonProc
-    {56, 4, nullptr, GAM_PENDING},   // GamDropButtonProc
-    {49, 4, nullptr, GAM_PENDING},   // GamSaveShotButtonProc
-    {89, 4, nullptr, GAM_PENDING},   // GamScorecardButtonProc
+    {46, 4, GamMulliganButtonProc, GAM_BUILT},
+    {47, 4, GamPickUpButtonProc, GAM_BUILT},
+    {55, 4, GamPenaltyButtonProc, GAM_BUILT},
+    {56, 4, GamDropButtonProc, GAM_BUILT},
+    {49, 4, GamSaveShotButtonProc, GAM_BUILT},
+    {89, 4, GamScorecardButtonProc, GAM_BUILT},
     {135, 2, GamInfoTextProc, GAM_BUILT},
     {136, 4, nullptr, GAM_SCREENS},  // PnlCloseHoleYesProc
     {224, 2, nullptr, GAM_SCREENS},  // PnlPlanViewOptionProc
     {225, 2, nullptr, GAM_SCREENS},  // PnlGreenGridOptionProc
-    {48, 4, nullptr, GAM_PENDING},   // GamNextShotButtonProc
-    {51, 4, nullptr, GAM_PENDING},   // GamContinueButtonProc
+    {48, 4, GamNextShotButtonProc, GAM_BUILT},
+    {51, 4, GamContinueButtonProc, GAM_BUILT},
     {88, 4, WinFeedbackBarProc, GAM_BUILT},
     {228, 4, nullptr, GAM_SCREENS},  // PnlAltViewGolferProc
     {204, 4, nullptr, GAM_SCREENS},  // PnlQuitConfirmYesProc

@@ -11,10 +11,13 @@
 #include "course/plan.h"
 #include "course/shadow.h"
 #include "course/sky.h"
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "screens/pending.h"
@@ -43,6 +46,8 @@ u16 GamCloudCover() { return GopGetOption(GOP_WEATHER_DRYNESS); }
 void GamLaunchClockOffset(u32 time) { GamSetShotClockOffset(static_cast<i32>(time)); }
 // The wait after a shot runs frames of the shot view that restart nothing.
 void GamEffectsShotFrame(u32) { GamShotViewFrame(0); }
+// The presentation's end asks for the pre-shot talk as a shot's preparation does.
+void GamPresentationPreShotComment() { CmtPreShotComment(GAM_LONGEST_SPEECH_MS); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
@@ -78,7 +83,7 @@ void GamInstallHooks() {
   static const TER_PLACEMENT_HOOKS placement = {PlrIsLeftHanded, CmtSetVariable};
   TerSetPlacementHooks(&placement);
   static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
-                                   LesIsLessonActive, nullptr,         nullptr};
+                                   LesIsLessonActive, nullptr,         GamPictureWindowProc};
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
@@ -105,10 +110,16 @@ void GamInstallHooks() {
   static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, GamEffectsShotFrame,
                                    nullptr};
   DivSetHooks(&divots);
-  // The commentary, the closing of the options box and the ambient control have no service yet.
-  static const QCB_HOOKS presentation = {
-      GamIsSavedShotReplay, nullptr, nullptr, nullptr, GamEndAimDragging, nullptr,
-      GamIsOptionsBoxOpen,  nullptr, nullptr};
+  // The commentary's state and the ambient control have no service yet.
+  static const QCB_HOOKS presentation = {GamIsSavedShotReplay,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         GamEndAimDragging,
+                                         GamPresentationPreShotComment,
+                                         GamIsOptionsBoxOpen,
+                                         GamCloseOptionsBox,
+                                         nullptr};
   QcbSetHooks(&presentation);
   // The commentary's flight flags have no service yet.
   static const PHY_IMPACT_HOOKS impact = {nullptr, GamLaunchClockOffset};
@@ -116,4 +127,5 @@ void GamInstallHooks() {
   static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
+  GamSetScreenClassProc(GAM_CLASS_AIM_MARKER, PnlAimMarkerProc);
 }

@@ -1,9 +1,11 @@
 #include "game/layer.h"
 
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/roundflow.h"
 #include "game/shot.h"
 #include "game/shotview.h"
@@ -16,6 +18,10 @@ void GameResetLayer() {
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();
+  GamAfterShotResetModule();
+  GamPlayWindowResetModule();
+  SvrPendingResetShotEntries();
+  LesPendingSetPracticeActive(0);
   GamShotResetModule();
   CmtSpeechReset();
   LesShotHooksReset();

@@ -9,6 +9,7 @@
 #include "course/flag.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/playwindow.h"
 #include "game/roundflow.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
@@ -20,6 +21,7 @@
 #include "gfx/toolkit/window.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
+#include "swing/shot.h"
 
 namespace {
 u16 cmt_startup_result = 0;
@@ -31,23 +33,19 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {28, WinBitmapProc},      {33, WinTextProc},        {34, WinTextProc},
-    {35, WinTextProc},        {36, WinTextProc},        {37, WinTextProc},
-    {38, WinTextProc},        {39, WinTextProc},        {44, WinXButtonProc},
-    {46, WinLabelToggleProc}, {47, WinLabelToggleProc}, {48, WinLabelToggleProc},
-    {49, WinLabelToggleProc}, {51, WinXButtonProc},     {55, WinLabelToggleProc},
-    {56, WinLabelToggleProc}, {58, WinBitmapProc},      {62, WinSliderBarProc},
+    {33, WinTextProc},        {34, WinTextProc},        {35, WinTextProc},
+    {36, WinTextProc},        {37, WinTextProc},        {38, WinTextProc},
+    {39, WinTextProc},        {58, WinBitmapProc},      {62, WinSliderBarProc},
     {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
-    {89, WinXButtonProc},     {142, WinSliderBarProc},  {143, WinSliderBarProc},
-    {145, WinNavButtonProc},  {152, WinNavButtonProc},  {158, WinNavButtonProc},
-    {165, WinSliderBarProc},  {166, WinSliderBarProc},  {169, WinButtonProc},
-    {172, WinButtonProc},     {173, WinNavButtonProc},  {174, WinButtonProc},
-    {180, WinButtonProc},     {184, WinSliderBarProc},  {185, WinSliderBarProc},
-    {202, WinButtonProc},     {203, WinButtonProc},     {205, WinButtonProc},
-    {219, WinBitmapProc},     {220, WinTextEntryProc},  {224, WinTextProc},
-    {225, WinTextProc},       {228, WinBitmapProc},     {230, WinBitmapProc},
-    {231, WinBitmapProc},
+    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {145, WinNavButtonProc},
+    {152, WinNavButtonProc},  {158, WinNavButtonProc},  {165, WinSliderBarProc},
+    {166, WinSliderBarProc},  {169, WinButtonProc},     {172, WinButtonProc},
+    {173, WinNavButtonProc},  {174, WinButtonProc},     {180, WinButtonProc},
+    {184, WinSliderBarProc},  {185, WinSliderBarProc},  {202, WinButtonProc},
+    {203, WinButtonProc},     {205, WinButtonProc},     {219, WinBitmapProc},
+    {220, WinTextEntryProc},  {224, WinTextProc},       {225, WinTextProc},
+    {228, WinBitmapProc},     {230, WinBitmapProc},     {231, WinBitmapProc},
 };
 
 void CmtPendingClearLog() {
@@ -78,8 +76,6 @@ void PlrUpdateStanceAndAim(u16 club, u16* swing) {
   (void)club;
   *swing = PlrGetStanceSwing();
 }
-void GamLoadSwingPreview(u16 swing) { (void)swing; }
-void GamRefreshPlayControls() {}
 
 void GamPendingReset() {
   cmt_startup_result = 0;
@@ -144,6 +140,38 @@ void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
 // ---- end of region: shot ----
 
 // ---- region: play window ----
+namespace {
+SVR_SHOT_ENTRY_READER svr_entry_reader = nullptr;
+u16 svr_drop_back_steps = 0;
+const u16 SVR_KIND_DROP_BACK = 5;  // the entry kind that keeps a step count
+}  // namespace
+
+void CmtPreShotComment(u32 longest_ms) { (void)longest_ms; }
+void CmtSayOrQueue(u16 section) { (void)section; }
+void GamStartAmbient() {}
+void DrpHidePanel() {}
+void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader) { svr_entry_reader = reader; }
+u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind) {
+  u16 steps = 0;
+  *kind = 0;
+  const u16 status = svr_entry_reader ? svr_entry_reader(slot, hole, entry, kind, &steps) : 0;
+  if (status == 0 && *kind == SVR_KIND_DROP_BACK) svr_drop_back_steps = steps;
+  return status;
+}
+u16 SvrGetDropBackSteps() { return svr_drop_back_steps; }
+i16 PnlAimMarkerProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message == MSG_GS_SENDSELF) return WinSendMessage(window, wparam, 0, 0);
+  return WinBitmapProc(window, message, wparam, lparam);
+}
+void SvrPendingResetShotEntries() {
+  svr_entry_reader = nullptr;
+  svr_drop_back_steps = 0;
+}
+u16 HofShowReplayResult(i32 rest[3], u16 rest_lie) {
+  (void)rest;
+  (void)rest_lie;
+  return 0;
+}
 // ---- end of region: play window ----
 
 // ---- region: clubs ----
@@ -249,6 +277,87 @@ void SccSetRoundFlow(const SCC_ROUND_FLOW* flow) { scc_flow = flow ? *flow : scc
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----
+namespace {
+u16 drp_mode = 0;
+}
+void DrpSetMode(u16 mode) { drp_mode = mode; }
+u16 DrpGetMode() { return drp_mode; }
+u16 DrpStartDrop(u16 from_ball, u16 test_only) {
+  (void)from_ball;
+  (void)test_only;
+  return 0;
+}
+u16 DrpHasPreviousPosition() { return PlrGetPreviousPosition(nullptr); }
+void DrpReplayFromPrevious() {}
+
+u16 PlrIsWithinGimmie() {
+  const u8 gimmie = PlrCurrentSlot()->gimmie_distance;
+  if (PlrLieGround(PhyGetRestLie()) == PLR_GND_HOLED || gimmie == 0) return 0;
+  i32 rest[3];
+  PhyGetRestPosition(rest);
+  return CrsDistanceToPin(rest) < static_cast<i32>(gimmie / 100.0 * 65536);
+}
+u16 PlrMatchHoleResult(u16 hole, u16 final_flag) {
+  (void)hole;
+  (void)final_flag;
+  return 0;
+}
+void PlrSetHoleFinished(u16 flag) {
+  const u8 hole = CrsGetCurrentHole();
+  if (hole >= 1 && hole <= 18) PlrCurrentSlot()->played_out[hole - 1] = static_cast<u8>(flag);
+}
+
+namespace {
+void PlrPutBallInHole() {
+  PLAYER_SLOT* s = PlrCurrentSlot();
+  if (PlrLieGround(s->lie) == PLR_GND_HOLED) return;
+  PlrSetBallLie(static_cast<u16>((s->lie & 0x80FF) | PLR_GND_HOLED << 8));
+  PlrSetHoleFinished(0);
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  PlrSetBallPosition(pin);
+  PlrAddStroke();
+}
+}  // namespace
+
+void PlrMatchHoleOut(u16 which) {
+  if (which == 0) {
+    PlrPutBallInHole();
+    return;
+  }
+  const u16 current = PlrGetCurrentIndex();
+  const u16 first = PlrFindNthUsedSlot(1), second = PlrFindNthUsedSlot(2);
+  if (second == PLR_NO_SLOT) {
+    ErrFatalF("In a matchplay situation with only one player.");
+    return;
+  }
+  PlrSelect(current == first ? second : first, 0);
+  PlrPutBallInHole();
+  PlrRecordHoleResult();
+  PlrSelect(current, 0);
+}
+
+u16 SvrAppendShotEntry(u16 slot, u16 hole, u16 kind) {
+  (void)slot;
+  (void)hole;
+  (void)kind;
+  return 0;
+}
+
+void PlrRecordShotStats(const i32 rest[3], u16 rest_lie) {
+  (void)rest;
+  (void)rest_lie;
+}
+void CmtOnPickUp() {}
+void CmtOnScorecardShown() {}
+u16 ShrSaveShotToSaved() { return 0; }
+void HofReturnFromReplay() {}
+void GamShowSystemOptionsScreen() {}
+u16 LesButtonCommand(u16 window, u16 message) {
+  (void)window;
+  (void)message;
+  return 0;
+}
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----

@@ -28,11 +28,8 @@ void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);
 
 // What the plan view asks of the game flow beyond its state: the stance and aim for a club (the
-// stance's swing until the stance choice exists); the swing preview and the refresh of the play
-// controls (nothing to do yet).
+// stance's swing until the stance choice exists).
 void PlrUpdateStanceAndAim(u16 club, u16* swing);
-void GamLoadSwingPreview(u16 swing);
-void GamRefreshPlayControls();
 
 // Commentary: 1 when it started, 0 when it could not.
 u16 CmtStartup(u32 free_memory, const char* language);
@@ -72,6 +69,24 @@ void CmtSpeechReset();
 // ---- end of region: shot ----
 
 // ---- region: play window ----
+// The commentary's pre-shot talk and its repeated talk: nothing is said yet.
+void CmtPreShotComment(u32 longest_ms);
+void CmtSayOrQueue(u16 section);
+// The ambient sound of the play screen (none yet) and the drop panel (nothing to hide yet).
+void GamStartAmbient();
+void DrpHidePanel();
+// The shot entries of the temporary shot files: there are none, so a read answers kind 0 (a
+// swing) with status 0 and no drop-back steps. Tests give a reader that stands in for the file.
+typedef u16 (*SVR_SHOT_ENTRY_READER)(u16 slot, u16 hole, u16 entry, u16* kind, u16* steps);
+void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader);  // null: no entries
+u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind);
+u16 SvrGetDropBackSteps();          // of the last drop-back entry read
+void SvrPendingResetShotEntries();  // tests: no reader, no steps
+// The aim marker (class 83, window 250) until the aim panel exists: a bitmap window that carries
+// out MSG_GS_SENDSELF (the message in wParam sent to itself), by which it hides itself.
+i16 PnlAimMarkerProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// The replay panel of a saved shot: nothing to show yet, 0.
+u16 HofShowReplayResult(i32 rest[3], u16 rest_lie);
 // ---- end of region: play window ----
 
 // ---- region: clubs ----
@@ -124,11 +139,44 @@ void SccSetRoundFlow(const SCC_ROUND_FLOW* flow);
 // ---- end of region: scorecard and leaderboard ----
 
 // ---- region: after shot ----
+// The drop until it exists: the mode is kept; no drop point is ever found, so neither the bar
+// nor the options box offers a drop; the stroke-and-distance replay does nothing.
+void DrpSetMode(u16 mode);
+u16 DrpGetMode();
+u16 DrpStartDrop(u16 from_ball, u16 test_only);  // 0: no drop point
+u16 DrpHasPreviousPosition();                    // the player's saved previous position
+void DrpReplayFromPrevious();
+// 1 when the ball at rest is not holed and lies nearer to the pin than the current player's
+// gimmie distance (centimetres; 0: no gimmies).
+u16 PlrIsWithinGimmie();
+// The hole's match-play result (0 open, 1 won, 2 halved, 3 lost): never decided yet.
+u16 PlrMatchHoleResult(u16 hole, u16 final_flag);
+// The current hole's played-out flag of the current player (1 holed out or picked up).
+void PlrSetHoleFinished(u16 flag);
+// Match play: which 0 puts the current player's ball in the hole (ground code 13, the
+// material and in-play bit kept, played-out flag 0, the ball at the pin, a stroke added);
+// which 1 does the same for the opponent unless his ball is holed, then stores his hole
+// result. The current player stays current.
+void PlrMatchHoleOut(u16 which);
+// A shot entry of the player's temporary shot file: none is written; 0.
+u16 SvrAppendShotEntry(u16 slot, u16 hole, u16 kind);
+// What the after-shot choices hand on that is not kept yet: the shot's statistics, the
+// commentary of a pick-up and of a decided match hole's scorecard, a saved shot (none
+// written, 0), the hall of fame's return from a replay, the system options screen and the
+// lessons' commands of the game screen's buttons (0).
+void PlrRecordShotStats(const i32 rest[3], u16 rest_lie);
+void CmtOnPickUp();
+void CmtOnScorecardShown();
+u16 ShrSaveShotToSaved();
+void HofReturnFromReplay();
+void GamShowSystemOptionsScreen();
+u16 LesButtonCommand(u16 window, u16 message);
 // ---- end of region: after shot ----
 
 // ---- region: round flow ----
 // A saved shot's header as the replay reads it (the stored record's fields it uses).
-enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_RIGHT_HANDED = 2 };
+// Flag bits: the male bit, and player attribute 2 as stored (set for a left-hander).
+enum : u8 { SHR_FLAG_MALE = 1, SHR_FLAG_LEFT_HANDED = 2 };
 struct SHOT_RECORD_HEADER {
   char player_name[32];
   u16 course;

@@ -5,16 +5,19 @@
 
 #include "core/types.h"
 #include "game/pending.h"
+#include "game/playwindow.h"  // GAM_WID_PLAYWINDOW
 
 enum : u16 {
   GAM_WID_MAINMENU = 2,
   GAM_WID_MAINMENU_DEFAULT = 5,
   GAM_WID_MAINMENU_QUIT = 10,
-  GAM_WID_PLAYWINDOW = 204,
+  GAM_WID_PLAY_CONTROLS = 206,
   GAM_WID_AFTERSHOT_BAR = 251,
   GAM_WID_SCORECARD = 400,
   GAM_WID_SCORECARD_CONTINUE = 402,
   GAM_WID_PLAYER_MENU = 500,
+  GAM_WID_PLAYER_FIRST_ROW = 521,
+  GAM_PLAYER_ROWS = 9,
   GAM_WID_PLAYER_DETAILS = 600,
   GAM_WID_SYSTEM_OPTIONS = 730,
   GAM_WID_HALL_OF_FAME = 800,
@@ -23,6 +26,7 @@ enum : u16 {
   GAM_WID_SWING_TEST_DEFAULT = 1935,
   GAM_REPLAY_CLICK_DELAY = 100,  // ms from a replay's set-up to its click on the play window
   GAM_HOLE_END_EVENT = 2900,
+  GAM_MATCH_PLAY = 1,  // the match type of match play
 };
 
 // Makes the hole current and writes its number on the play screen; 0. An illegal number is
@@ -43,8 +47,8 @@ u16 GamContinuePlay();
 u16 GamContinueAfterHoleOut();
 // 1 when a next hole was started, 0 when none is left or the match is decided.
 u16 GamGoToNextHole();
-// The current player's ball rests in the hole (rest position 16.16 m and rest lie): the hole
-// ends for him, and the hole ends or play goes on.
+// The current player's ball rests in the hole (rest position 16.16 m and rest lie, a pick-up's
+// too): the hole ends for him, and the hole ends or play goes on.
 void GamHoleOut(const i32 rest[3], u16 rest_lie);
 // The end of a hole (or a player's hole-out on the last hole): the scorecard.
 void GamFinishHole();
@@ -82,5 +86,13 @@ void GamEndSavedShotReplay();
 // there is none.
 void GamRecreateRecordedRound();
 
-// The state at program start (tests).
+// The shot cycle the flow drives: the next shot (0 when nobody is left on the hole) and the
+// start of a hole; the real ones unless tests replace them.
+struct GAM_FLOW_SERVICES {
+  u16 (*next_shot)(u16 mode);
+  u16 (*start_hole)();
+};
+void GamSetFlowServices(const GAM_FLOW_SERVICES* services);  // null: the real ones
+
+// The state at program start, the real services (tests).
 void GamRoundFlowResetModule();

@@ -33,13 +33,18 @@ void GamSetMenuLabelColour(u16 window, u8 colour) {
 }  // namespace
 
 void GamShowLeaderboard() {
+  if (u16 status = LdbBuildLeaderboard()) {
+    ErrFatal(status);
+    return;
+  }
   const u16 old = MnuGetCurrentScreen();
   GamSwapScreens(GAM_WID_LEADERBOARD);
   GamStartMusic(GAM_MUSIC_LEADERBOARD);
   WinCentrePointer(GAM_WID_LEADERBOARD_DONE);
-  (void)old;
+  MnuSetReturnScreen(old);
   MnuSetCurrentScreen(GAM_WID_LEADERBOARD);
   WinRedrawAll();
+  HcpStartRoundUpdates();
 }
 
 i16 GamQuitButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {

@@ -11,9 +11,13 @@
 #include "course/shadow.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/playwindow.h"
+#include "game/roundflow.h"
+#include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
@@ -35,13 +39,12 @@
 
 namespace {
 enum : u16 { GAM_KEY_ESCAPE = 27, GAM_VIDEO_BALL_COLOUR = 83, GAM_VIDEO_BORDER = 4 };
-enum : u16 { GAM_VIDEO_BALL_VIEW = 2 };  // the clip's camera and its depth matte's slot
 
 struct GAM_WINDOWS {
   GAM_CLIP_CLOCKS clocks;
-  u16 golfer_frame;  // the animation frame last drawn
-  u8 ball_pixel[4];  // what the video ball covered
-  u16 ball_saved;    // ball_pixel holds the pixel at (ball_x, ball_y)
+  u16 golfer_frame;   // the animation frame last drawn
+  u16 ball_pixel[2];  // what the video ball covered
+  u16 ball_saved;     // ball_pixel holds the pixel at (ball_x, ball_y)
 };
 GAM_WINDOWS gam_windows;
 
@@ -184,7 +187,7 @@ i16 GamVideoCommand(u16 window, u16 code, u32 lparam) {
 i16 GamGolferWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (message) {
     case MSG_PAINT:
-      if (WinTestStyle(window, WSTYLE_HIDDEN)) return 0;
+      if (GamIsExtraClipBusy() || WinTestStyle(window, WSTYLE_HIDDEN)) return 0;
       if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
       AnmDrawFrameAtTime(static_cast<u16>(lparam), &gam_windows.golfer_frame);
       SndPoll();
@@ -199,8 +202,9 @@ i16 GamGolferWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_DISABLE:
     case MSG_CREATE: return WinDefWindowProc(window, message, wparam, lparam);
     case MSG_KEY:
-      if (wparam == GAM_KEY_ESCAPE) return 0;
-      return WinDefWindowProc(window, message, wparam, lparam);
+      if (wparam != GAM_KEY_ESCAPE) return WinDefWindowProc(window, message, wparam, lparam);
+      GamGoBack();
+      return 0;
     case MSG_COMMAND: return GamGolferCommand(window, wparam, lparam);
     default: return 0;
   }
@@ -224,20 +228,19 @@ void GamDrawBallInVideo(u16 repainted) {
   const u16 window = GamHandleOf(GAM_WID_SHOT_VIDEO);
   if (!window) return;
   if (gam_windows.ball_saved && !repainted && GamInVideoInner(window, c.ball_x, c.ball_y)) {
-    const u16* saved = reinterpret_cast<const u16*>(gam_windows.ball_pixel);
     ScrSetWriteToDisplay(0);
-    ScrDrawImage(saved, c.ball_x, c.ball_y, 1, 1);
+    ScrDrawImage(gam_windows.ball_pixel, c.ball_x, c.ball_y, 1, 1);
   }
   gam_windows.ball_saved = 0;
   const GAM_SHOT_CLOCK* clock = GamGetShotClock();
   i32 ball[3], ground[3];
   PhyBallAtTime(static_cast<i32>(clock->target - static_cast<u32>(clock->offset)), ball, ground);
   i16 screen[2];
-  const bool inside = CamProjectPoint(ball, screen, GAM_VIDEO_BALL_VIEW) == 0;
+  const bool inside = CamProjectPoint(ball, screen, VID_CLIP_VIEW) == 0;
   const i16 x = static_cast<i16>(screen[0] - 1), y = static_cast<i16>(screen[1] - 1);
   if (inside && GamInVideoInner(window, x, y) &&
-      (!VidHasDepthMatte() || ZbfPointVisible(ball, GAM_VIDEO_BALL_VIEW))) {
-    WinCopyBitmapRectSized(window, x, y, 1, 1, gam_windows.ball_pixel,
+      (!VidHasDepthMatte() || ZbfPointVisible(ball, VID_MATTE_SLOT_KIND))) {
+    WinCopyBitmapRectSized(window, x, y, 1, 1, reinterpret_cast<u8*>(gam_windows.ball_pixel),
                            sizeof gam_windows.ball_pixel);
     ScrSetWriteToDisplay(0);
     ScrPlotPixel(x, y, GAM_VIDEO_BALL_COLOUR);
@@ -265,6 +268,10 @@ i16 GamLabelWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       WinRedrawAll();
       return 0;
     }
+    case MSG_LBUTTONDOWN:
+    case MSG_LBUTTONHELD:
+    case MSG_CLICK:
+    case MSG_RBUTTONUP: GamPanelCommand(window, message); return 0;
     case MSG_MOUSEENTER:
     case MSG_MOUSELEAVE:
     case MSG_CREATE: return 1;
@@ -294,6 +301,7 @@ i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 i16 GamChipToggleProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinRadioButtonProc(window, message, wparam, lparam);
   PlrToggleChipMode();
+  GamRebuildClubBox();
   if (u16 name = GamHandleOf(PLR_WID_CLUB_NAME)) WinRedrawWindow(name);
   WinRedrawWindow(window);
   return 0;
@@ -316,7 +324,12 @@ i16 GamViewPanelButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   PhoSetCurrent(key);
   if (u16 screen = GamHandleOf(GAM_WID_GAMESCREEN)) WinSetBitmapPixels(screen, image);
   AnmSetBackgroundImage(image);
-  WinRedrawAll();
+  if (LesIsLessonActive() || LesIsPracticeActive()) {
+    LesPrepareNextShot();
+    WinRedrawAll();
+  } else {
+    GamSetupPlayScreen();
+  }
   return 0;
 }
 
@@ -330,6 +343,7 @@ i16 GamInfoTextProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 void GamShowStanceBox() {
+  PnlRefreshStanceBox();
   const u16 box = WinGetWinHandleFromWindowID(GAM_WID_STANCE_BOX);
   WinSendMessage(box, MSG_DISABLE, 1, 0);
   WinSendMessage(box, MSG_ENABLE, 0, 0);

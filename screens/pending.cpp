@@ -33,6 +33,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "swing/clubs.h"
 #include "video/presentation.h"
 
 namespace {
@@ -591,6 +592,18 @@ void LesShotHooksReset() {
 // ---- end of region: lesson hooks of the shot ----
 
 // ---- region: lesson hooks of the play window ----
+namespace {
+u16 les_practice_active = 0;
+}  // namespace
+
+u16 LesIsPracticeActive() { return les_practice_active; }
+void LesPendingSetPracticeActive(u16 active) { les_practice_active = active; }
+void LesPrepareShot() {}
+void LesPrepareNextShot() {}
+void LesShowPanelAfterShot() {}
+void LesWaitForKeyIfPending() {}
+void LesAfterBallStops(i32 rest[3]) { (void)rest; }
+void LesAfterShot(u16 result) { (void)result; }
 // ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----

@@ -96,6 +96,16 @@ void LesShotHooksReset();
 // ---- end of region: lesson hooks of the shot ----
 
 // ---- region: lesson hooks of the play window ----
+// Practice: 1 while it runs (never, until lessons exist; tests set it).
+u16 LesIsPracticeActive();
+void LesPendingSetPracticeActive(u16 active);
+// What the shot cycle asks of a lesson or practice: no lesson runs, so nothing happens.
+void LesPrepareShot();
+void LesPrepareNextShot();
+void LesShowPanelAfterShot();
+void LesWaitForKeyIfPending();
+void LesAfterBallStops(i32 rest[3]);
+void LesAfterShot(u16 result);
 // ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----

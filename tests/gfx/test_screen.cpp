@@ -407,9 +407,10 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
   EXPECT_EQ(FatalText([] { ScrLoadPalettes(); }), "Failed to open C:\\DATA\\SHIRT.PCX\r\n");
 }
 
-// The real program on a copy of the demo installation shows the logo: its last frame, dumped
-// to a PNG file, is the logo's picture.
-TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
+// The real program on a copy of the demo installation shows the main menu over the logo: its
+// last frame, dumped to a PNG file, is the logo's picture beside the menu's column of buttons
+// (left, where the pointer waits on a button) and its quit button (bottom right).
+TEST_P(ScreenTest, TheProgramStartsWithTheMainMenuOverTheLogo) {
   const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
   std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
   WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
@@ -428,18 +429,15 @@ TEST_P(ScreenTest, TheProgramStartsWithTheLogoOnTheScreen) {
   ASSERT_EQ(ImgLoadImage("C:\\demo\\verdant\\DATA\\CORVAN.TGA", &logo), 0);
   std::vector<u16> expected = Block(logo.pixels, 640 * 480), shown;
   ScrFreeImage(&logo);
-  // The main loop shows the arrow with its hotspot (5, 1) where the mouse starts, mid-screen.
-  MEMHANDLE arrow = 0;
-  u16 header[8] = {};
-  ASSERT_EQ(ImgLoadPicture("C:\\demo\\verdant\\DATA\\CURSOR1.P24", &arrow, header), 0);
-  std::vector<u16> cursor = Block(arrow, header[4] * header[5]);
-  MemFreeMemory(&arrow);
-  for (i32 y = 0; y < header[5]; ++y)
-    for (i32 x = 0; x < header[4]; ++x)
-      if (u16 pixel = cursor[y * header[4] + x]; pixel != DspColourKey)
-        expected[(239 + y) * 640 + 315 + x] = pixel;
   for (size_t i = 0; i < rgb.size(); i += 3) shown.push_back(Pack(rgb[i], rgb[i + 1], rgb[i + 2]));
-  EXPECT_EQ(shown, expected);
+  u32 logo_differs = 0, menu_differs = 0;
+  for (i32 y = 0; y < 480; ++y)
+    for (i32 x = 0; x < 640; ++x) {
+      const bool menu = x < 200 || y >= 440;
+      if (shown[y * 640 + x] != expected[y * 640 + x]) ++(menu ? menu_differs : logo_differs);
+    }
+  EXPECT_EQ(logo_differs, 0u);
+  EXPECT_GT(menu_differs, 500u);  // the buttons' texts and the arrow are drawn
 }
 
 INSTANTIATE_LAYOUTS(ScreenTest);

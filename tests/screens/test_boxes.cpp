@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/memory.h"
 #include "game/game_classes_fixture.h"
 #include "game/player.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "screens/pending.h"
+#include "swing/animation.h"
 #include "swing/clubs.h"
+#include "swing/golfer_fixture.h"
 
 namespace {
 struct PLACED {
@@ -101,6 +105,20 @@ TEST_F(BoxesTest, AClickSelectsTheButtonInItsGroupAndMakesItsClubCurrentOffTheGr
   ASSERT_EQ(WinCreateWindow(&name, PLR_WID_CLUB_NAME, CLS_TEXT, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
   ASSERT_EQ(
       WinCreateWindow(&category, PLR_WID_CLUB_CATEGORY, CLS_BITMAP, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
+  // A club made current starts its swing's preview over the game screen: a test golfer's swing
+  // and window 200 with a picture.
+  LoadSettings(TestGolferSettings());
+  for (const auto& file : TestGolferFiles()) WriteFile(file.first, file.second);
+  MEMHANDLE background = StandTestGolfer();
+  u16 screen = 0;
+  ASSERT_EQ(WinCreateWindow(&screen, 200, CLS_BITMAP, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
+  BITMAP_INFO picture{};
+  picture.format = 6;
+  picture.width = 640;
+  picture.height = 480;
+  void* p = nullptr;
+  ASSERT_EQ(MemAllocateMemory(640u * 480 * 2, &picture.pixels, &p, MID_DATA, 0), 0);
+  ASSERT_EQ(WinSetBitmapInfo(screen, &picture), 0);
   ASSERT_EQ(PnlBuildClubBox(WIN_ROOT), 0);
   const u16 buttons[] = {Window(4311), Window(4312), Window(4313)};
   WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_COMMAND, CMD_GROUP_SELECT, buttons[0]);
@@ -124,6 +142,8 @@ TEST_F(BoxesTest, AClickSelectsTheButtonInItsGroupAndMakesItsClubCurrentOffTheGr
       EXPECT_EQ(WinTestStyle(buttons[n], WSTYLE_SELECTED) != 0, click.selected[n]) << n;
     EXPECT_EQ(PlrGetClub(), click.club);
   }
+  AnmFreeSwing();
+  MemFreeMemory(&background);
   // Hidden and disabled with the club bag, the buttons keep their own state.
   WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_HIDE, 1, 0);
   WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_DISABLE, 1, 0);

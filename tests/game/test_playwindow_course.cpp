@@ -1,0 +1,226 @@
+// The shot cycle on the demo course with two players: hole 1 started on the game screen, its
+// first shot played from the play window through PerformSwing with the real flight, the
+// after-shot handler handed the rest; the swing mode each kind of shot asks of the mouse swing.
+// Frames of the play screen and the pre-shot view are written under /tmp/verdant-play-frames.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/maths.h"
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "course/plan.h"
+#include "course/views.h"
+#include "game/aftershot.h"
+#include "game/options.h"
+#include "game/roundflow.h"
+#include "game/shot.h"
+#include "gfx/toolkit/mainloop.h"
+#include "platform/crandom.h"
+#include "playwindow_fixture.h"
+#include "swing/animation.h"
+#include "swing/clubs.h"
+#include "swing/impact.h"
+#include "swing/mouse.h"
+#include "swing/shot.h"
+#include "swing/wind.h"
+
+namespace {
+const std::string kFrames = "/tmp/verdant-play-frames/";
+
+// The swing's strike as the swing makes it: the 1 Wood at 70 % towards the aim marker's column,
+// the generators seeded; the pre-shot view written out first.
+i16 StrikeDrive(const i32 ball[3], i16 mode) {
+  (void)mode;
+  PltDumpFrame((kFrames + "pre_shot_view.png").c_str());
+  MthRandSeed(1234);
+  PltSrand(1);
+  PhySetBallStart(ball);
+  PhyClubBallImpact(CLB_1W, 0.7, 0, 0, CamBearingToScreenColumn(ball, GamGetAimMarkerX(), 0), 0);
+  PhyAdjustLaunch(1.0, 0);
+  PhyRestartPlayback();
+  return MOU_SWING_DONE;
+}
+
+i16 mode_asked = -1;
+i16 RecordMode(const i32 ball[3], i16 mode) {
+  (void)ball;
+  mode_asked = mode;
+  return MOU_SWING_NONE;
+}
+
+u16 ReadSwingEntry(u16, u16, u16, u16* kind, u16* steps) {
+  *kind = SHT_NORMAL;
+  *steps = 0;
+  return 0;
+}
+
+class DemoCourseTest : public PlayScreenTest {
+ protected:
+  void SetUp() override {
+    PlayScreenTest::SetUp();
+    std::filesystem::create_directories(kFrames);
+    OptSetOption(OPT_HOLE_INTRO, 0);
+    OptSetOption(OPT_VIDEO, 0);
+    OptSetOption(OPT_PLAN_VIEW, 1);
+    GopSetOption(GOP_MATCH_TYPE, 0);
+    ClbLoadDistances();
+  }
+  void TearDown() override {
+    GamSetShotSeam(nullptr);
+    PlayScreenTest::TearDown();
+  }
+};
+
+TEST_F(DemoCourseTest, AHoleStartsAndItsFirstShotIsPlayedFromThePlayWindow) {
+  AddPlayer("Ann Lee", 200);
+  AddPlayer("Bo Kim", 180);
+  BuildScreen();
+  u8 wind_before[WND_STATE_BYTES], wind_after[WND_STATE_BYTES];
+  WndSaveState(wind_before);
+  ASSERT_EQ(GamSetCurrentHole(1), 0);
+  ASSERT_EQ(GamStartHole(), 0);
+
+  // The plan picture and camera of hole 1, the wind started, the first player's shot.
+  BITMAP_INFO* plan = nullptr;
+  ASSERT_EQ(WinGetBitmapInfo(WinGetWinHandleFromWindowID(218), &plan), 0);
+  EXPECT_STREQ(plan->name, "GENERAL\\PLAN01.P24");
+  EXPECT_GT(plan->width, 0);
+  EXPECT_TRUE(Shown(218));
+  EXPECT_NE(CamGetView(PLN_VIEW)->scale_x, 0);
+  WndSaveState(wind_after);
+  EXPECT_NE(std::memcmp(wind_before, wind_after, sizeof wind_before), 0);
+  EXPECT_EQ(PlrGetCurrentIndex(), 0);  // on the tee the first in play order
+  EXPECT_EQ(Text(228), "Ann");
+  EXPECT_EQ(Text(202), "LEE");
+  EXPECT_EQ(Text(271), " 1");
+  EXPECT_EQ(TextId(278), 51);  // the tee
+  EXPECT_EQ(Text(225), "1");
+  // The play screen entered: the play window, the aim marker and the golfer shown.
+  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_GAMESCREEN);
+  EXPECT_TRUE(Shown(GAM_WID_GAMESCREEN));
+  EXPECT_TRUE(Shown(GAM_WID_PLAYWINDOW));
+  EXPECT_TRUE(Enabled(GAM_WID_PLAYWINDOW));
+  EXPECT_TRUE(Shown(250));
+  EXPECT_TRUE(Shown(242));
+  WinPaintAndFlip(WIN_ROOT);
+  ASSERT_TRUE(PltDumpFrame((kFrames + "play_screen.png").c_str()));
+
+  // The player's click plays the swing through PerformSwing; the after-shot handler gets the
+  // ball's rest.
+  RunFor(2500);
+  GAM_SHOT_SEAM seam{};
+  seam.control_swing = StrikeDrive;
+  seam.swing_step = []() -> u16 { return 0; };
+  GamSetShotSeam(&seam);
+  ClockRunsOnPolls(true);
+  i32 tee[3];
+  PlrGetBallPosition(tee);
+  WinSendMessageByID(GAM_WID_PLAYWINDOW, MSG_CLICK, 0, 0);
+  ClockRunsOnPolls(false);
+  ASSERT_EQ(CycleCalls().calls, std::vector<std::string>{"shot result"});
+  i32 rest[3];
+  PhyGetRestPosition(rest);
+  EXPECT_EQ(std::vector<i32>(CycleCalls().rest, CycleCalls().rest + 3),
+            std::vector<i32>(rest, rest + 3));
+  EXPECT_EQ(CycleCalls().rest_lie, PhyGetRestLie());
+  EXPECT_GT(MthDistance3D(tee, rest), 100 * 65536);  // a drive
+  EXPECT_EQ(ScrIsCursorShown(), 1);
+}
+
+TEST_F(DemoCourseTest, ThePlanPictureAndItsCameraComeFromTheCoursesGeneralFolder) {
+  AddPlayer("Ann Lee", 200);
+  BuildScreen();
+  BITMAP_INFO photo;
+  LoadHole(1, &photo);
+  struct Case {
+    const char* what;
+    bool installed;
+    u16 path;
+    const char* name;
+  } cases[] = {
+      {"installed on the hard disk", true, PTH_COURSE_DATA, "GENERAL\\PLAN01.P24"},
+      {"on the disc", false, PTH_CD, "course01\\GENERAL\\PLAN01.P24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.installed)
+      CfgSetCourseInstalled(1);
+    else
+      CfgClearCourseInstalled(1);
+    ASSERT_EQ(GamLoadPlanImage(), 0);
+    BITMAP_INFO* plan = nullptr;
+    ASSERT_EQ(WinGetBitmapInfo(WinGetWinHandleFromWindowID(218), &plan), 0);
+    EXPECT_EQ(plan->directory, c.path);
+    EXPECT_STREQ(plan->name, c.name);
+    EXPECT_EQ(PlnLoadCamera(), 0);
+  }
+}
+
+TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
+  struct Case {
+    const char* what;
+    bool human;
+    void (*before)();
+    i16 mode;
+  } cases[] = {
+      {"a recorded player's swing entry", false, [] { SvrSetShotEntryReader(ReadSwingEntry); },
+       MOU_MODE_REPLAY},
+      {"a human's first shot", true, [] {}, MOU_MODE_LIVE},
+      {"after the next-shot button", true,
+       [] {
+         GamSetAfterShotMode(1);
+         GamSetAnnounceFlag(0);
+       },
+       MOU_MODE_LIVE},
+      {"after a mulligan", true, [] { GamSetAfterShotMode(2); }, MOU_MODE_LIVE},
+      {"after a drop", true,
+       [] {
+         GamSetAfterShotMode(2);
+         GamSetAnnounceFlag(1);
+       },
+       MOU_MODE_LIVE},
+      {"a lesson's demonstration", true,
+       [] {
+         LesPendingSetLessonActive(1);
+         LesPendingSetCurrentOpcode(0);
+       },
+       MOU_MODE_REPLAY},
+      {"a lesson's own swing", true,
+       [] {
+         LesPendingSetLessonActive(1);
+         LesPendingSetCurrentOpcode(2);
+       },
+       MOU_MODE_LIVE},
+      {"a saved shot's replay", true, [] { GamSetSavedShotReplay(1); }, MOU_MODE_REPLAY},
+  };
+  static const GAM_SHOT_SEAM seam = [] {
+    GAM_SHOT_SEAM s{};
+    s.control_swing = RecordMode;
+    return s;
+  }();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlrClearAllSlots(1);
+    AddPlayer("Ann Lee", 200, c.human);
+    if (!WinIsWindowIDInUse(GAM_WID_GAMESCREEN)) BuildScreen();  // with the record symbol
+    ASSERT_EQ(GamStartHole(), 0);
+    RunFor(50);
+    c.before();
+    GamSetShotSeam(&seam);
+    mode_asked = -1;
+    ClockRunsOnPolls(true);
+    WinSendMessageByID(GAM_WID_PLAYWINDOW, MSG_CLICK, 0, 0);
+    ClockRunsOnPolls(false);
+    EXPECT_EQ(mode_asked, c.mode);
+    GamSetShotSeam(nullptr);
+    SvrSetShotEntryReader(nullptr);
+    LesPendingSetLessonActive(0);
+    LesPendingSetCurrentOpcode(0);
+    GamSetSavedShotReplay(0);
+    WinKillTimers(WIN_ANY, WIN_ANY);
+  }
+}
+}  // namespace

@@ -1,0 +1,487 @@
+// The flow of holes and rounds: the order of the holes (with and without a random start), the
+// hole-out and the scorecard on the last hole, a decided match, the penalty for a ball out of
+// play, the way back and the abandoned round, the recorded round's look-ups, and the replay of
+// a saved shot with the match set-up it leaves behind.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/display.h"
+#include "core/error.h"
+#include "core/files.h"
+#include "core/maths.h"
+#include "core/memory.h"
+#include "core/port.h"
+#include "core/settings.h"
+#include "course/course.h"
+#include "course/ground.h"
+#include "game/game.h"
+#include "game/options.h"
+#include "game/pending.h"
+#include "game/player.h"
+#include "game/roundflow.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/timer.h"
+#include "gfx/toolkit/window.h"
+#include "platform/crandom.h"
+#include "platform/process.h"
+#include "screens/pending.h"
+#include "support.h"
+#include "swing/record.h"
+#include "swing/wind.h"
+#include "tools/demo.h"
+#include "tools/demo_course.h"
+#include "tools/demo_distances.h"
+#include "tools/demo_scramble.h"
+#include "tools/demo_swing_record.h"
+
+namespace {
+const u16 kRecordingClass = 450;
+
+struct MESSAGE {
+  u16 wid, message;
+  bool operator==(const MESSAGE& o) const { return wid == o.wid && message == o.message; }
+};
+std::vector<MESSAGE> messages;
+i16 RecordingProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message == MSG_CLICK || message == MSG_DESTROY)
+    messages.push_back({WinGetWindowID(window), message});
+  return WinDefWindowProc(window, message, wparam, lparam);
+}
+
+// The shot cycle's side: the next shot answers as told; hole starts are counted.
+std::vector<u16> next_shots;
+u16 next_shot_answer = 1;
+u32 hole_starts = 0;
+const GAM_FLOW_SERVICES kFakeCycle = {[](u16 mode) {
+                                        next_shots.push_back(mode);
+                                        return next_shot_answer;
+                                      },
+                                      []() -> u16 {
+                                        ++hole_starts;
+                                        return 0;
+                                      }};
+
+const u16 kHoled = 0x8000 | PLR_GND_HOLED << 8 | PLR_MAT_GREEN;
+
+class RoundFlowTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    WriteScreenData();
+    WriteToolkitData();
+    ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+    ASSERT_EQ(DspInit(1, 0), 1u);
+    CfgLoadSettings();
+    ASSERT_EQ(MemInit(17301504, 33554432), 0);
+    ASSERT_EQ(ScrInit(), 0);
+    ASSERT_EQ(WinStartup(), 0);
+    WinCreateRootWindow(GAM_ROOT_CHILD_SLOTS);
+    GamRegisterClasses();
+    WinRegisterClass(kRecordingClass, 0, RecordingProc);
+    messages.clear();
+    next_shots.clear();
+    next_shot_answer = 1;
+    hole_starts = 0;
+    GamSetFlowServices(&kFakeCycle);
+    // The play screen's hole number, which a hole made current shows.
+    u16 number = 0;
+    ASSERT_EQ(WinCreateWindow(&number, 225, CLS_TEXT, 0, 0, 0, 20, 20, WIN_ROOT, 0), 0);
+  }
+  void TearDown() override {
+    GamSetFlowServices(nullptr);
+    StartupTest::TearDown();
+  }
+  u16 Window(u16 wid, u16 parent = WIN_ROOT, u16 style = WSTYLE_ENABLED) {
+    u16 window = 0;
+    EXPECT_EQ(WinCreateWindow(&window, wid, kRecordingClass, style, 0, 0, 20, 20, parent, 8), 0);
+    return window;
+  }
+  // Players on the fairway, slot order; the first is current.
+  void AddPlayers(u16 count) {
+    for (u16 n = 0; n < count; ++n) {
+      PLAYER_SLOT slot{};
+      PlrInitNewSlot(&slot);
+      slot.in_use = 1;
+      slot.lie = 4;
+      slot.shot = 1;
+      slot.distance_to_pin = (100 - n) * 65536;
+      u16 index = PLR_FIRST_FREE;
+      ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    }
+    ASSERT_EQ(PlrSelect(0, 0), 0);
+  }
+  void OnlyPlayable(const std::vector<u16>& holes) {
+    for (u16 i = 0; i < GOP_HOLES; ++i) GopSetPlayableHole(i, 0);
+    for (u16 h : holes) GopSetPlayableHole(h - 1, 1);
+  }
+  u16 Clicks(u16 wid) const {
+    u16 n = 0;
+    for (const MESSAGE& m : messages) n += m.wid == wid && m.message == MSG_CLICK;
+    return n;
+  }
+};
+
+TEST_F(RoundFlowTest, TheNextHoleIsTheFirstPlayableOneAfterTheCurrentWrappingAfter18) {
+  OnlyPlayable({1, 5, 18});
+  const struct { u16 from, next; } cases[] = {{0, 1}, {18, 1}, {1, 5}, {4, 5}, {5, 18}, {17, 18}};
+  for (const auto& c : cases) EXPECT_EQ(GamFirstHoleInPlay(c.from), c.next) << c.from;
+  OnlyPlayable({});
+  EXPECT_EQ(GamFirstHoleInPlay(5), 0);
+}
+
+// The random start comes from the runtime's generator, once per hole start, and leaves the
+// shared generator of the swings and lies alone.
+TEST_F(RoundFlowTest, ARandomStartIsDrawnOncePerHoleStartFromTheRuntimesGenerator) {
+  OnlyPlayable({});
+  for (u16 h = 1; h <= 18; h += 2) GopSetPlayableHole(h - 1, 1);  // the odd holes
+  GopSetOption(GOP_RANDOMISE_HOLES, 1);
+  PltResetRand();
+  const u16 first = PltRand() % 18, second = PltRand() % 18;
+  PltResetRand();
+  MthRandSeed(321);
+  const auto shared = MthRandNext();
+  MthRandSeed(321);
+  // The first odd hole after the drawn index.
+  auto expected = [&](u16 index) {
+    for (u16 n = 1; n <= 18; ++n) {
+      const u16 i = (index + n) % 18;
+      if (i % 2 == 0) return static_cast<u16>(i + 1);
+    }
+    return u16{0};
+  };
+  ASSERT_EQ(GamGetRandomHoleFlag(), 1);
+  EXPECT_EQ(GamFirstHoleInPlay(7), expected(first));
+  EXPECT_EQ(GamGetRandomStartIndex(), first);
+  EXPECT_EQ(GamGetRandomHoleFlag(), 0);
+  // No new draw until the next hole start sets the flag: the given hole does not matter.
+  EXPECT_EQ(GamFirstHoleInPlay(12), expected(first));
+  GamSetRandomHoleFlag(1);
+  EXPECT_EQ(GamFirstHoleInPlay(7), expected(second));
+  EXPECT_EQ(GamGetRandomStartIndex(), second);
+  EXPECT_EQ(MthRandNext(), shared);
+}
+
+// Stroke play: the hole-out stores the shot number as the hole's strokes; on a hole with
+// others still playing the play goes on, and the last one on the hole brings the scorecard and
+// counts the hole played. On the last hole of the round every hole-out brings the scorecard.
+TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) {
+  const struct {
+    u16 holes_left;
+    bool scorecard_after_first;
+  } cases[] = {{3, false}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holes_left);
+    PlrResetAll();
+    next_shots.clear();
+    AddPlayers(2);
+    OnlyPlayable({16, 17, 18});
+    GopSetOption(GOP_HOLES_LEFT, c.holes_left);
+    const u16 hole = 19 - c.holes_left;
+    GamSetCurrentHole(hole);
+    Window(GAM_WID_GAMESCREEN);
+    MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+    const i32 pin[3] = {0, 0, 0};
+
+    PlrSetShotNumber(4);
+    GamHoleOut(pin, kHoled);
+    EXPECT_EQ(PlrGetSlot(0)->strokes[hole - 1], 4);
+    EXPECT_EQ(WinIsWindowIDInUse(GAM_WID_SCORECARD), c.scorecard_after_first);
+    EXPECT_EQ(next_shots, c.scorecard_after_first ? std::vector<u16>{} : std::vector<u16>{1});
+    EXPECT_EQ(GopGetPlayableHole(hole - 1), 1);
+    EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), c.holes_left);
+    if (c.scorecard_after_first) {
+      EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_SCORECARD);
+      u16 card = WinGetWinHandleFromWindowID(GAM_WID_SCORECARD);
+      WinDestroyWindow(&card);
+      MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+    }
+
+    ASSERT_EQ(PlrSelect(1, 0), 0);
+    PlrSetShotNumber(6);
+    GamHoleOut(pin, kHoled);
+    EXPECT_EQ(PlrGetSlot(1)->strokes[hole - 1], 6);
+    EXPECT_TRUE(WinIsWindowIDInUse(GAM_WID_SCORECARD));
+    EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_SCORECARD);
+    EXPECT_EQ(GopGetPlayableHole(hole - 1), 0);
+    EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), c.holes_left - 1);
+    EXPECT_EQ(GamFlowPendingLog()->hole_end_events, 1u);
+    EXPECT_FALSE(WinIsShownByID(GAM_WID_GAMESCREEN));
+    u16 card = WinGetWinHandleFromWindowID(GAM_WID_SCORECARD);
+    WinDestroyWindow(&card);
+    u16 screen = WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN);
+    WinDestroyWindow(&screen);
+    GamFlowPendingReset();
+  }
+}
+
+// The next hole: none when nothing is playable, and in match play none once the match is
+// decided; otherwise it becomes current and starts.
+TEST_F(RoundFlowTest, ADecidedMatchEndsTheRoundAtTheNextHoleChange) {
+  const struct {
+    u16 match_type, decided;
+    std::vector<u16> playable;
+    u16 result, current;
+  } cases[] = {
+      {GAM_MATCH_PLAY, 1, {2, 3}, 0, 1},
+      {GAM_MATCH_PLAY, 0, {2, 3}, 1, 2},
+      {0, 1, {3}, 1, 3},  // stroke play asks no match
+      {0, 0, {}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.match_type * 10 + c.decided);
+    hole_starts = 0;
+    GopSetOption(GOP_MATCH_TYPE, c.match_type);
+    PlrPendingSetMatchDecided(c.decided);
+    OnlyPlayable(c.playable);
+    GamSetCurrentHole(1);
+    Window(GAM_WID_CLUB_BOX);
+    EXPECT_EQ(GamGoToNextHole(), c.result);
+    EXPECT_EQ(CrsGetCurrentHole(), c.current);
+    EXPECT_EQ(hole_starts, c.result);
+    EXPECT_FALSE(WinIsWindowIDInUse(GAM_WID_CLUB_BOX));
+  }
+}
+
+TEST_F(RoundFlowTest, OutOfPlayCostsTwoStrokesAndTheBallStaysWhereItWasPlayedFrom) {
+  AddPlayers(1);
+  const i32 ball[3] = {5 * 65536, 0, -30 * 65536};
+  PlrSetBallPosition(ball);
+  PlrSetShotNumber(3);
+  GamPenaliseOutOfPlay();
+  EXPECT_EQ(PlrGetShotNumber(), 5);
+  i32 now[3];
+  PlrGetBallPosition(now);
+  EXPECT_EQ(std::vector<i32>(now, now + 3), std::vector<i32>(ball, ball + 3));
+  EXPECT_EQ(next_shots, std::vector<u16>{1});
+}
+
+// Nobody left on the hole: the next hole. None left: the round is over (0).
+TEST_F(RoundFlowTest, ContinuingWithNobodyLeftOnTheHoleGoesToTheNextHoleOrEnds) {
+  next_shot_answer = 0;
+  OnlyPlayable({4});
+  GamSetCurrentHole(2);
+  EXPECT_EQ(GamContinueAfterHoleOut(), 1);
+  EXPECT_EQ(CrsGetCurrentHole(), 4);
+  GopSetPlayableHole(3, 0);
+  EXPECT_EQ(GamContinuePlay(), 0);
+  EXPECT_EQ(hole_starts, 1u);
+}
+
+TEST_F(RoundFlowTest, EscapeOnTheMainMenuClicksItsQuitButton) {
+  const u16 menu = Window(GAM_WID_MAINMENU);
+  Window(GAM_WID_MAINMENU_QUIT, menu);
+  MnuSetCurrentScreen(GAM_WID_MAINMENU);
+  EXPECT_EQ(GamGoBack(), 0);
+  EXPECT_EQ(Clicks(GAM_WID_MAINMENU_QUIT), 1);
+}
+
+// On the game screen the back action abandons the players for the main menu.
+TEST_F(RoundFlowTest, EscapeOnTheGameScreenEmptiesTheSlotsAndShowsTheMainMenu) {
+  AddPlayers(2);
+  const u16 game = Window(GAM_WID_GAMESCREEN);
+  Window(GAM_WID_AFTERSHOT_BAR, game);
+  Window(GAM_WID_PLAYWINDOW, game);
+  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  WinSetTimer(500, game, 528, 0, 0);
+  EXPECT_EQ(GamGoBack(), 1);
+  EXPECT_EQ(PlrGetPlayerCount(), 0);
+  EXPECT_FALSE(WinIsWindowIDInUse(GAM_WID_AFTERSHOT_BAR));
+  EXPECT_FALSE(WinIsShownByID(GAM_WID_PLAYWINDOW));
+  EXPECT_EQ(WinCountTimers(WIN_ANY, WIN_ANY), 0);
+  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_MAINMENU);
+  EXPECT_TRUE(WinIsShownByID(GAM_WID_MAINMENU));
+  EXPECT_TRUE(WinTestStyleByID(GAM_WID_MAINMENU, WSTYLE_ENABLED));
+}
+
+TEST_F(RoundFlowTest, QuittingTheRoundRestoresTheHolesDestroysTheGameScreenAndEmptiesTheSlots) {
+  AddPlayers(2);
+  OnlyPlayable({1, 2, 3});
+  GopApplyPlayableHoles();
+  GopSetPlayableHole(0, 0);
+  GopSetPlayableHole(1, 0);
+  Window(GAM_WID_GAMESCREEN);
+  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  GamQuitRound();
+  for (u16 h = 1; h <= 18; ++h) EXPECT_EQ(GopGetPlayableHole(h - 1), h <= 3 ? 1 : 0) << h;
+  EXPECT_FALSE(WinIsWindowIDInUse(GAM_WID_GAMESCREEN));
+  EXPECT_EQ(PlrGetPlayerCount(), 0);
+  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_MAINMENU);
+}
+
+TEST_F(RoundFlowTest, RecreatingARecordedRoundThatDoesNotExistIsError88WithItsText) {
+  for (u16 i = 0; i < GAM_MATCH_PLAYERS; ++i) GamSetMatchPlayer(i, GAM_PLAYER_HUMAN, 1);
+  EXPECT_EQ(FatalText([] { GamRecreateRecordedRound(); }),
+            "Recreating a non-existent recorded round\r\n");
+  GamSetMatchPlayer(2, GAM_PLAYER_RECORDED, 7);
+  AddPlayers(1);  // a human: no recorded slot
+  EXPECT_EQ(FatalText([] { GamRecreateRecordedRound(); }),
+            "Recreating a non-existent recorded round game member\r\n");
+}
+
+// The saved-shot replay.
+std::string& SwingRecord() {
+  static std::string record;
+  return record;
+}
+u16 LoadRecord(u16 feedback, u16 index) {
+  (void)feedback;
+  (void)index;
+  const std::string& r = SwingRecord();
+  MEMHANDLE block = 0;
+  void* p = nullptr;
+  if (MemAllocateMemory(static_cast<u32>(r.size()), &block, &p, MID_KTZ3DATA, 0) != 0) return 1;
+  std::memcpy(p, r.data(), r.size());
+  i32 start[3];
+  PlrGetBallPosition(start);
+  const u16 status = MouLoadSwingRecord(block, start);
+  MemFreeMemory(&block);
+  return status;
+}
+
+// The hole start of a replay loads a ground the record's flight is rebuilt on: the practice
+// ground stands in for the hole's.
+const GAM_FLOW_SERVICES kGroundLoadingCycle = {kFakeCycle.next_shot, []() -> u16 {
+                                                 ++hole_starts;
+                                                 static HOLE_INFO hole;
+                                                 return TerLoadGroundData(0, &hole) ? 0 : 1;
+                                               }};
+
+class SavedShotReplayTest : public RoundFlowTest {
+ protected:
+  void SetUp() override {
+    if (SwingRecord().empty()) {
+      std::string error;
+      ASSERT_TRUE(DemoRecordSwing("/tmp/verdant-roundflow-swing", DEMO_SWING_TAKE{}, &SwingRecord(),
+                                  &error))
+          << error;
+    }
+    RoundFlowTest::SetUp();
+    const DEMO_TARGET target{root_, root_ + "/cd", true};
+    ASSERT_TRUE(DemoWriteCourse(target));
+    ASSERT_TRUE(DemoWritePracticeGround(target));
+    // The club distances of the replayed shot's dryness: any table that passes the reader.
+    DEMO_DISTANCES table{};
+    for (u16 c = 0; c < TOTAL_CLUBS; ++c) table.clubs[c] = (250 - 10 * c) * 65536;
+    for (u16 k = 0; k < CLB_PUTT_READINGS; ++k) table.putts[k] = (k + 1) * 65536;
+    std::string text, scrambled, error;
+    ASSERT_TRUE(DemoDistancesText(table, &text, &error)) << error;
+    ASSERT_TRUE(DemoScramble(text, &scrambled, &error)) << error;
+    WriteFile("course01/GENERAL/01_066.CFG", scrambled);
+    GamSetFlowServices(&kGroundLoadingCycle);
+    Window(GAM_WID_PLAYWINDOW);
+  }
+  SHOT_RECORD_HEADER Header() const {
+    SHOT_RECORD_HEADER h{};
+    std::strcpy(h.player_name, "Replayed Golfer");
+    h.course = 1;
+    h.skill_level = 2;
+    h.wind_speed = 12;
+    h.wind_variability = 3;
+    h.dryness = 66;
+    h.hole = 4;
+    h.club = 7;
+    h.aim_x = 300;
+    h.lie = 4;
+    h.flags = SHR_FLAG_MALE | SHR_FLAG_LEFT_HANDED;
+    h.golfer_model = 2;
+    h.shirt_colour = 5;
+    h.shot = 3;
+    return h;
+  }
+  std::string Setup() const {
+    MATCH_SETUP setup;
+    GopCopySetup(&setup);
+    u8 bytes[GOP_SETUP_BYTES];
+    GopEncodeSetup(&setup, bytes);
+    return std::string(reinterpret_cast<char*>(bytes), GOP_SETUP_BYTES);
+  }
+  u16 Clicks() const {
+    return WinCountTimers(WinGetWinHandleFromWindowID(GAM_WID_PLAYWINDOW), MSG_CLICK);
+  }
+};
+
+TEST_F(SavedShotReplayTest, ARefusedRecordPostsNoClickAndLeavesTheSetupAsItWas) {
+  GopSetOption(GOP_WIND_SPEED, 4);
+  const std::string before = Setup();
+  const SHOT_RECORD_HEADER h = Header();
+  EXPECT_EQ(GamReplaySavedShot(0, &h), EC_SHOT_RELOAD);
+  EXPECT_EQ(Clicks(), 0);
+  EXPECT_EQ(Setup(), before);
+  EXPECT_EQ(GamIsSavedShotReplay(), 0);
+  EXPECT_EQ(PlrGetPlayerCount(), 0);
+}
+
+// A replay runs with the replay type and the header's weather; its end brings back the set-up
+// from before, also one that a lesson left with the replay type in it, and never through the
+// checks that would refuse that.
+TEST_F(SavedShotReplayTest, TheSetupFromBeforeTheReplayComesBackAtItsEnd) {
+  // The set-up's match type before, the header's flags (the replay player's sex and hand), and
+  // the end: the after-shot bar's continue, or the hall of fame's own way back.
+  const struct {
+    u16 before_type;
+    u8 flags;
+    bool by_continue;
+  } cases[] = {{2, SHR_FLAG_MALE | SHR_FLAG_LEFT_HANDED, true},
+               {GOP_MATCH_TYPE_REPLAY, 0, true},
+               {GOP_MATCH_TYPE_REPLAY, SHR_FLAG_MALE, false}};
+  for (const auto& c : cases) {
+    const u16 before_type = c.before_type;
+    SCOPED_TRACE(before_type);
+    PlrResetAll();
+    GopSetOption(GOP_MATCH_TYPE, before_type);
+    GopSetOption(GOP_WIND_SPEED, 4);
+    GopSetOption(GOP_WIND_VARIABILITY, 1);
+    GopSetOption(GOP_WEATHER_DRYNESS, 33);
+    const std::string before = Setup();
+    ShrPendingSetLoader(LoadRecord);
+    SHOT_RECORD_HEADER h = Header();
+    h.flags = c.flags;
+    ASSERT_EQ(GamReplaySavedShot(0, &h), 0);
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_EQ(GamIsSavedShotReplay(), 1);
+    EXPECT_EQ(GamGetAnnounceFlag(), 0);
+    EXPECT_EQ(PlrGetShotNumber(), 3);
+    EXPECT_EQ(PlrIsLeftHanded(), c.flags & SHR_FLAG_LEFT_HANDED ? 1 : 0);
+    EXPECT_EQ(PlrGetAttribute(1, 0), c.flags & SHR_FLAG_MALE ? 1 : 0);
+    EXPECT_EQ(PlrGetClub(), 7);
+    EXPECT_EQ(GamGetAimMarkerX(), 300);
+    EXPECT_EQ(CrsGetCurrentHole(), 4);
+    EXPECT_EQ(GopGetOption(GOP_MATCH_TYPE), GOP_MATCH_TYPE_REPLAY);
+    EXPECT_EQ(GopGetOption(GOP_WIND_SPEED), 12);
+    EXPECT_EQ(GopGetOption(GOP_WEATHER_DRYNESS), 66);
+    EXPECT_EQ(hole_starts, 1u);
+    if (c.by_continue) {
+      u16 button = 0;
+      ASSERT_EQ(WinCreateWindow(&button, 262, 51, WSTYLE_ENABLED, 0, 0, 20, 20, WIN_ROOT, 0), 0);
+      WinSendMessage(button, MSG_CLICK, 0, 0);
+      EXPECT_EQ(GamIsSavedShotReplay(), 0);
+      WinDestroyWindow(&button);
+    } else {
+      GamEndSavedShotReplay();
+    }
+    EXPECT_EQ(Setup(), before);
+    EXPECT_EQ(GopGetOption(GOP_MATCH_TYPE), before_type);
+    hole_starts = 0;
+  }
+}
+
+// A set-up written after the replay of an ordinary one is one the checking load takes.
+TEST_F(SavedShotReplayTest, ASetupWrittenAfterAReplayLoadsAgain) {
+  ShrPendingSetLoader(LoadRecord);
+  const SHOT_RECORD_HEADER h = Header();
+  ASSERT_EQ(GamReplaySavedShot(0, &h), 0);
+  GamEndSavedShotReplay();
+  char name[] = "SETUP.BIN";
+  i16 file = 0;
+  ASSERT_EQ(FilOpen(&file, name, FIL_WRITE | FIL_BINARY), 0);
+  ASSERT_EQ(GopWriteSetup(file, 0), 0);
+  FilClose(file);
+  ASSERT_EQ(FilOpen(&file, name, FIL_READ | FIL_BINARY), 0);
+  MATCH_SETUP setup;
+  ASSERT_EQ(GopReadSetup(file, &setup), 0);
+  FilClose(file);
+  EXPECT_EQ(GopLoadSetup(&setup), 1);
+}
+
+}  // namespace
