@@ -374,6 +374,11 @@ void InpReadMouse(u16* buttons, i16* x, i16* y) {
   *y = inp_cursor_y;
 }
 
+void InpGetCursorPosition(i16* x, i16* y) {
+  *x = inp_cursor_x;
+  *y = inp_cursor_y;
+}
+
 void InpSetMouseWindow(i16 min_x, i16 min_y, i16 max_x, i16 max_y) {
   inp_window_min_x = min_x;
   inp_window_min_y = min_y;

@@ -48,6 +48,8 @@ u16 InpMouseReset();
 u16 InpRemoveMouse();
 void InpGetMouseStatus(u32* status);
 void InpReadMouse(u16* buttons, i16* x, i16* y);
+// The pointer's position as the last read left it, reading nothing.
+void InpGetCursorPosition(i16* x, i16* y);
 void InpSetMouseWindow(i16 min_x, i16 min_y, i16 max_x, i16 max_y);
 void InpSetMousePosition(i16 x, i16 y);
 void InpClearMouseMotion(i16* x, i16* y);

@@ -7,6 +7,7 @@ SND_SERVICES snd_services = {};
 void SndInstallServices(const SND_SERVICES* services) {
   snd_services = services ? *services : SND_SERVICES{};
 }
+SND_SERVICES SndGetServices() { return snd_services; }
 
 void SndPoll() {
   if (snd_services.poll) snd_services.poll();

@@ -13,6 +13,8 @@ struct SND_SERVICES {
 };
 // The services to call; null (or a null member) for none.
 void SndInstallServices(const SND_SERVICES* services);
+// The services installed now (a test that watches the polls wraps them).
+SND_SERVICES SndGetServices();
 
 // Services pending sound work; harmless without a sound system.
 void SndPoll();

@@ -2,6 +2,7 @@
 // not start.
 #include "game/pending.h"
 
+#include "audio/stream.h"
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/memory.h"
@@ -82,7 +83,10 @@ void GamPendingReset() {
   CmtPendingClearLog();
 }
 void GamStartMusic(u16 which) { (void)which; }
-void GamStopMusic(u16 fade_speed) { (void)fade_speed; }
+void GamStopMusic(u16 fade_speed) {
+  (void)fade_speed;
+  SndStopStream();
+}
 void GamFadeOutMusic(u16 fade_speed) { (void)fade_speed; }
 
 u16 CmtStartup(u32 free_memory, const char* language) {

@@ -22,7 +22,7 @@ void SvrFreeRoundIndex();
 
 void GamPendingReset();  // tests: no commentary
 
-// Music.
+// Music: none is started yet; a stop ends the stream that plays (the start-up music) at once.
 void GamStartMusic(u16 which);
 void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);

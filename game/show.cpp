@@ -12,7 +12,7 @@
 #include "screens/pending.h"
 
 namespace {
-enum : u16 { GAM_QUIT_BOX_TYPE = 1, GAM_QUIT_HANDLE = 1 };
+enum : u16 { GAM_QUIT_BOX_TYPE = 1, GAM_QUIT_HANDLE = 1, GAM_POINTER_BUSY = 8 };
 
 // The current screen's top window hidden and disabled, `screen` enabled and shown.
 void GamSwapScreens(u16 screen) {

@@ -12,8 +12,6 @@ enum : u16 {
   GAM_CLASS_CONFIRM_QUIT = 41,
   GAM_TEXT_QUIT_QUESTION = 350,
   GAM_MUSIC_LEADERBOARD = 1,
-  GAM_POINTER_ARROW = 0,
-  GAM_POINTER_BUSY = 8,
   GAM_MENU_LABEL_HOT = 20,  // a main-menu label's colour under the pointer
   GAM_MENU_LABEL = 32,      // and otherwise
 };

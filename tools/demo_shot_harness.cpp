@@ -318,6 +318,22 @@ bool DemoPlaceShotObjects(const std::string& root, const std::string& descriptio
   return true;
 }
 
+std::vector<DEMO_SWING_STEP> DemoSwingSteps(const SCRIPTED_SWING& swing, u16 left_handed) {
+  std::vector<DEMO_SWING_STEP> steps;
+  AddSteps(&steps, 8, {0, 0, true});
+  const i32 depth = static_cast<i32>(std::lround(swing.target * 20));  // 2000 at 100 %
+  const i32 samples = std::max(1, (depth + 49) / 50);  // at most 50 a sample, as a full swing
+  for (i32 i = 0; i < samples; ++i)
+    steps.push_back(
+        {static_cast<i16>(-(depth * (i + 1) / samples - depth * i / samples)), 0, true});
+  AddSteps(&steps, 4, {0, 0, true});
+  for (i32 i = 0; i < 80; ++i)
+    steps.push_back({swing.forward, swing.side, swing.release < 0 || i < swing.release});
+  if (left_handed)  // a left-handed player's mouse moves the other way
+    for (DEMO_SWING_STEP& step : steps) step.dx = static_cast<i16>(-step.dx);
+  return steps;
+}
+
 bool DemoPlayShot(u8 club, u16 lie, const i32 start[3], const SCRIPTED_SWING& swing,
                   u16 left_handed, const i32* pin, SHOT_RESULT* out) {
   SHOT_FAKES& f = (*harness_fakes);
@@ -339,18 +355,7 @@ bool DemoPlayShot(u8 club, u16 lie, const i32 start[3], const SCRIPTED_SWING& sw
   PltSrand(1);  // the runtime generator's start seed: the record's seed and every lie offset
   PhyPreShotFacts(320);
 
-  std::vector<DEMO_SWING_STEP> steps;
-  AddSteps(&steps, 8, {0, 0, true});
-  const i32 depth = static_cast<i32>(std::lround(swing.target * 20));  // 2000 at 100 %
-  const i32 samples = std::max(1, (depth + 49) / 50);  // at most 50 a sample, as a full swing
-  for (i32 i = 0; i < samples; ++i)
-    steps.push_back(
-        {static_cast<i16>(-(depth * (i + 1) / samples - depth * i / samples)), 0, true});
-  AddSteps(&steps, 4, {0, 0, true});
-  for (i32 i = 0; i < 80; ++i)
-    steps.push_back({swing.forward, swing.side, swing.release < 0 || i < swing.release});
-  if (left_handed)  // a left-handed player's mouse moves the other way
-    for (DEMO_SWING_STEP& step : steps) step.dx = static_cast<i16>(-step.dx);
+  const std::vector<DEMO_SWING_STEP> steps = DemoSwingSteps(swing, left_handed);
   DemoSwingFeed().steps.assign(steps.begin(), steps.end());
   const i16 result = MouControlSwing(start, MOU_MODE_LIVE);
   MouSetSwingActive(0);

@@ -90,6 +90,10 @@ struct SCRIPTED_SWING {
   i32 release = -1;
 };
 
+// The mouse reports of the swing, one a pass: the swing button held a moment, the backswing to
+// the meter target, a pause at the top, then the downswing with its release.
+std::vector<DEMO_SWING_STEP> DemoSwingSteps(const SCRIPTED_SWING& swing, u16 left_handed);
+
 // The test hole over a started swing, with the materials file given (scrambled) and the
 // installation's ground effects; the shot hooks of the harness installed.
 bool DemoStartShotHole(const std::string& root, const std::string& materials, HOLE_INFO* hole,

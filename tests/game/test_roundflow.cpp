@@ -20,6 +20,7 @@
 #include "game/pending.h"
 #include "game/player.h"
 #include "game/roundflow.h"
+#include "game_classes_fixture.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
@@ -64,20 +65,10 @@ const GAM_FLOW_SERVICES kFakeCycle = {[](u16 mode) {
 
 const u16 kHoled = 0x8000 | PLR_GND_HOLED << 8 | PLR_MAT_GREEN;
 
-class RoundFlowTest : public StartupTest {
+class RoundFlowTest : public GameClassesTest {
  protected:
   void SetUp() override {
-    StartupTest::SetUp();
-    WriteScreenData();
-    WriteToolkitData();
-    ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
-    ASSERT_EQ(DspInit(1, 0), 1u);
-    CfgLoadSettings();
-    ASSERT_EQ(MemInit(17301504, 33554432), 0);
-    ASSERT_EQ(ScrInit(), 0);
-    ASSERT_EQ(WinStartup(), 0);
-    WinCreateRootWindow(GAM_ROOT_CHILD_SLOTS);
-    GamRegisterClasses();
+    GameClassesTest::SetUp();
     WinRegisterClass(kRecordingClass, 0, RecordingProc);
     messages.clear();
     next_shots.clear();
@@ -92,7 +83,7 @@ class RoundFlowTest : public StartupTest {
     GamSetFlowServices(nullptr);
     StartupTest::TearDown();
   }
-  u16 Window(u16 wid, u16 parent = WIN_ROOT, u16 style = WSTYLE_ENABLED) {
+  u16 MakeWindow(u16 wid, u16 parent = WIN_ROOT, u16 style = WSTYLE_ENABLED) {
     u16 window = 0;
     EXPECT_EQ(WinCreateWindow(&window, wid, kRecordingClass, style, 0, 0, 20, 20, parent, 8), 0);
     return window;
@@ -179,7 +170,7 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
     GopSetOption(GOP_HOLES_LEFT, c.holes_left);
     const u16 hole = 19 - c.holes_left;
     GamSetCurrentHole(hole);
-    Window(GAM_WID_GAMESCREEN);
+    MakeWindow(GAM_WID_GAMESCREEN);
     MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
     const i32 pin[3] = {0, 0, 0};
 
@@ -235,7 +226,7 @@ TEST_F(RoundFlowTest, ADecidedMatchEndsTheRoundAtTheNextHoleChange) {
     PlrPendingSetMatchDecided(c.decided);
     OnlyPlayable(c.playable);
     GamSetCurrentHole(1);
-    Window(GAM_WID_CLUB_BOX);
+    MakeWindow(GAM_WID_CLUB_BOX);
     EXPECT_EQ(GamGoToNextHole(), c.result);
     EXPECT_EQ(CrsGetCurrentHole(), c.current);
     EXPECT_EQ(hole_starts, c.result);
@@ -269,8 +260,8 @@ TEST_F(RoundFlowTest, ContinuingWithNobodyLeftOnTheHoleGoesToTheNextHoleOrEnds) 
 }
 
 TEST_F(RoundFlowTest, EscapeOnTheMainMenuClicksItsQuitButton) {
-  const u16 menu = Window(GAM_WID_MAINMENU);
-  Window(GAM_WID_MAINMENU_QUIT, menu);
+  const u16 menu = MakeWindow(GAM_WID_MAINMENU);
+  MakeWindow(GAM_WID_MAINMENU_QUIT, menu);
   MnuSetCurrentScreen(GAM_WID_MAINMENU);
   EXPECT_EQ(GamGoBack(), 0);
   EXPECT_EQ(Clicks(GAM_WID_MAINMENU_QUIT), 1);
@@ -279,9 +270,9 @@ TEST_F(RoundFlowTest, EscapeOnTheMainMenuClicksItsQuitButton) {
 // On the game screen the back action abandons the players for the main menu.
 TEST_F(RoundFlowTest, EscapeOnTheGameScreenEmptiesTheSlotsAndShowsTheMainMenu) {
   AddPlayers(2);
-  const u16 game = Window(GAM_WID_GAMESCREEN);
-  Window(GAM_WID_AFTERSHOT_BAR, game);
-  Window(GAM_WID_PLAYWINDOW, game);
+  const u16 game = MakeWindow(GAM_WID_GAMESCREEN);
+  MakeWindow(GAM_WID_AFTERSHOT_BAR, game);
+  MakeWindow(GAM_WID_PLAYWINDOW, game);
   MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
   WinSetTimer(500, game, 528, 0, 0);
   EXPECT_EQ(GamGoBack(), 1);
@@ -300,7 +291,7 @@ TEST_F(RoundFlowTest, QuittingTheRoundRestoresTheHolesDestroysTheGameScreenAndEm
   GopApplyPlayableHoles();
   GopSetPlayableHole(0, 0);
   GopSetPlayableHole(1, 0);
-  Window(GAM_WID_GAMESCREEN);
+  MakeWindow(GAM_WID_GAMESCREEN);
   MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
   GamQuitRound();
   for (u16 h = 1; h <= 18; ++h) EXPECT_EQ(GopGetPlayableHole(h - 1), h <= 3 ? 1 : 0) << h;
@@ -369,7 +360,7 @@ class SavedShotReplayTest : public RoundFlowTest {
     ASSERT_TRUE(DemoScramble(text, &scrambled, &error)) << error;
     WriteFile("course01/GENERAL/01_066.CFG", scrambled);
     GamSetFlowServices(&kGroundLoadingCycle);
-    Window(GAM_WID_PLAYWINDOW);
+    MakeWindow(GAM_WID_PLAYWINDOW);
   }
   SHOT_RECORD_HEADER Header() const {
     SHOT_RECORD_HEADER h{};

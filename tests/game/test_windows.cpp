@@ -27,6 +27,7 @@
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "screens/pending.h"
+#include "shot_fixture.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/golfer_fixture.h"
@@ -39,25 +40,15 @@
 
 namespace {
 const i32 M = 65536;
-u16 page_flipping = 0;
-
-GAM_STARTUP_SERVICES Services() {
-  return {WinRegisterClass,      [] { return page_flipping; },
-          [] { return u16{0}; }, [] { return u16{0}; },
-          BspLoadBallSprite,     MemAllocateMemory,
-          MemFreeMemory,         PhoForgetImage,
-          PhoFreeCache};
-}
 
 // The game started in a pixel layout on a virtual clock stopped at 10 s.
 class WindowsTest : public LayoutTest {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
-    page_flipping = page_flipping_;
+    ShotPageFlipping() = page_flipping_;
     WriteToolkitData();
-    static const GAM_STARTUP_SERVICES services = Services();
-    GamSetStartupServices(&services);
+    GamSetStartupServices(GameViewServices());
     ASSERT_EQ(GamInit(), 0);
     PltClockSetVirtual(10000, 0);
   }

@@ -408,9 +408,8 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
 }
 
 // The real program on a copy of the demo installation shows the main menu over the logo: its
-// last frame, dumped to a PNG file, is the logo's picture beside the menu's column of buttons
-// (left, where the pointer waits on a button) and its quit button (bottom right).
-TEST_P(ScreenTest, TheProgramStartsWithTheMainMenuOverTheLogo) {
+// last frame, dumped to a PNG file, is the logo's picture wherever the menu leaves it.
+TEST_P(ScreenTest, TheProgramStartsOnTheMainMenuOverTheLogo) {
   const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
   std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
   WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
@@ -427,17 +426,27 @@ TEST_P(ScreenTest, TheProgramStartsWithTheMainMenuOverTheLogo) {
   ASSERT_EQ(h, 480);
   IMAGE_DESC logo{};
   ASSERT_EQ(ImgLoadImage("C:\\demo\\verdant\\DATA\\CORVAN.TGA", &logo), 0);
-  std::vector<u16> expected = Block(logo.pixels, 640 * 480), shown;
+  const std::vector<u16> expected = Block(logo.pixels, 640 * 480);
   ScrFreeImage(&logo);
+  std::vector<u16> shown;
   for (size_t i = 0; i < rgb.size(); i += 3) shown.push_back(Pack(rgb[i], rgb[i + 1], rgb[i + 2]));
-  u32 logo_differs = 0, menu_differs = 0;
+  // The game main ends on the main menu over the logo: its buttons in a column on the left
+  // (with the arrow on its default button) and the quit button at the bottom right. Every
+  // other pixel is the logo's, and the menu has drawn over it.
+  auto on_menu = [](i32 x, i32 y) {
+    return (x >= 80 && x < 210 && y >= 150 && y < 370) || (x >= 520 && y >= 450);
+  };
+  u32 differing = 0, menu_drawn = 0;
   for (i32 y = 0; y < 480; ++y)
     for (i32 x = 0; x < 640; ++x) {
-      const bool menu = x < 200 || y >= 440;
-      if (shown[y * 640 + x] != expected[y * 640 + x]) ++(menu ? menu_differs : logo_differs);
+      const bool same = shown[y * 640 + x] == expected[y * 640 + x];
+      if (on_menu(x, y))
+        menu_drawn += !same;
+      else
+        differing += !same;
     }
-  EXPECT_EQ(logo_differs, 0u);
-  EXPECT_GT(menu_differs, 500u);  // the buttons' texts and the arrow are drawn
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(menu_drawn, 500u);
 }
 
 INSTANTIATE_LAYOUTS(ScreenTest);

@@ -1,0 +1,442 @@
+// A whole round by script: two players play the 18 holes of the demo course in the real game
+// main and its main loop, headless on the virtual clock. The driver does only what a player
+// does, through the platform's input: it moves the pointer onto a window and clicks it, one
+// main-loop pass apart, picks clubs in the club box, swings with the shot harness's scripted
+// swings (one mouse report a swing pass), goes on after each shot, through the scorecards and
+// the leaderboard, and quits from the main menu. The per-hole summary is compared with the
+// golden file (to come); VERDANT_ROUND_WINDOW=1 plays in a real window, VERDANT_ROUND_TRACE=1
+// prints what the driver does.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/system.h"
+#include "core/error.h"
+#include "core/input.h"
+#include "core/options.h"
+#include "core/port.h"
+#include "core/soundhook.h"
+#include "course/course.h"
+#include "game/aftershot.h"
+#include "game/game.h"
+#include "game/options.h"
+#include "game/pending.h"
+#include "game/player.h"
+#include "game/playwindow.h"
+#include "game/roundflow.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/window.h"
+#include "platform/clock.h"
+#include "platform/devices.h"
+#include "platform/dosfs.h"
+#include "platform/platform.h"
+#include "platform/script.h"
+#include "screens/pending.h"
+#include "support.h"
+#include "swing/clubs.h"
+#include "swing/distances.h"
+#include "swing/mouse.h"
+#include "swing/shot.h"
+#include "tools/demo_shot_harness.h"
+
+namespace {
+const u16 kPlayers = 2;
+const u16 kMaxStrokes = 15;
+const u16 kClassConfirmQuit = 41;
+
+struct HOLE_TRACE {
+  std::vector<u16> order;  // the slot of each swing, in order
+  u16 swings[kPlayers] = {}, penalties[kPlayers] = {}, pick_ups[kPlayers] = {};
+  std::vector<std::string> lines;  // what happened, for a hole that goes wrong
+};
+
+// What the driver does next.
+enum STEP : u16 {
+  WAIT,       // for something to act on
+  MOVING,     // the pointer towards a window's centre
+  PRESSING,   // the button is down, until the toolkit saw the press
+  RELEASING,  // the button is up, until the click has run
+  SWINGING,   // feeding the swing's reports
+  DONE,
+};
+
+struct DRIVER {
+  STEP step = WAIT;
+  u16 target = 0;                    // wid of the window being clicked
+  u32 since = 0;                     // clock when the step began
+  u32 moved_from = 0, moved_at = 0;  // the pointer's position at the last move, and when
+  bool in_poll = false;
+  SND_SERVICES below{};  // the services the driver's poll wraps
+  // The swing being fed.
+  std::vector<DEMO_SWING_STEP> swing;
+  size_t next_report = 0;
+  u16 history_seen = 0xFFFF;
+  bool held = false;
+  u32 fed_at = 0;
+  // What the round showed.
+  std::map<u16, HOLE_TRACE> holes;
+  std::vector<u16> holes_started;
+  u16 scorecards = 0, leaderboards = 0;
+  u16 holes_left_start = 0;
+  bool quitting = false, quit_confirmed = false;
+  std::string failure;
+  u16 last_hole = 0;
+  bool club_chosen = false;
+};
+DRIVER* driver = nullptr;
+
+bool Shown(u16 wid) {
+  return WinIsWindowIDInUse(wid) && WinIsShownByID(wid) && WinTestStyleByID(wid, WSTYLE_ENABLED);
+}
+
+void Note(const std::string& line) { driver->holes[CrsGetCurrentHole()].lines.push_back(line); }
+
+void Fail(const std::string& why) {
+  if (driver->failure.empty()) driver->failure = why;
+  driver->step = DONE;
+}
+
+// An input line due now.
+void Input(const std::string& line) {
+  std::string error;
+  if (!PltScriptLoadText("0 " + line + "\n", PltClockMs(), &error)) Fail("script: " + error);
+}
+
+bool Tracing() {
+  static const bool on = std::getenv("VERDANT_ROUND_TRACE") != nullptr;
+  return on;
+}
+
+void Click(u16 wid) {
+  if (Tracing())
+    std::fprintf(stderr, "%8u ms: hole %u player %u screen %u clicks %u\n", PltClockMs(),
+                 CrsGetCurrentHole(), PlrGetCurrentIndex(), MnuGetCurrentScreen(), wid);
+  driver->target = wid;
+  driver->step = MOVING;
+  driver->since = PltClockMs();
+}
+
+// The club whose full shot reaches the distance with the least to spare, else the longest.
+u8 ClubFor(i32 distance) {
+  u8 best = CLB_1W;
+  for (u8 club = CLB_1W; club < CLB_PUTT; ++club)
+    if (ClbGetMaxDistance(club) >= distance &&
+        ClbGetMaxDistance(club) < ClbGetMaxDistance(best) + (best == CLB_1W ? 1 << 30 : 0))
+      best = club;
+  return best;
+}
+
+// Starts the swing of the current player from the distance left.
+void PlanSwing() {
+  const i32 distance = PlrGetDistanceToPin();
+  SCRIPTED_SWING s;
+  const u8 club = PlrGetClub();
+  if (club == CLB_PUTT) {
+    const f64 fraction = ClbPuttFraction(distance);
+    s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 5.0, 100.0);
+  } else {
+    const i32 full = ClbGetMaxDistance(club);
+    s.target = std::clamp(full > 0 ? 100.0 * distance / full : 100.0, 20.0, 100.0);
+  }
+  driver->swing = DemoSwingSteps(s, PlrIsLeftHanded());
+  driver->next_report = 0;
+  driver->history_seen = 0xFFFF;
+  driver->held = false;
+}
+
+// One report of the swing a pass: a new one once the swing has taken the last.
+void FeedSwing() {
+  DRIVER& d = *driver;
+  const u16 history = MouGetSwing()->history_count;
+  const u32 now = PltClockMs();
+  const bool taken = history != d.history_seen;
+  if (!taken && now - d.fed_at < 60) return;
+  if (d.next_report >= d.swing.size()) {
+    // The swing is over; let go of the button until the ball rests.
+    if (d.held) PltMouseFeedButton(1, false, now);
+    d.held = false;
+  } else {
+    const DEMO_SWING_STEP& s = d.swing[taken ? d.next_report++ : d.next_report];
+    if (s.held != d.held) PltMouseFeedButton(1, s.held, now);
+    d.held = s.held;
+    PltMouseFeedMotion(s.dx, s.dy, now);
+  }
+  d.history_seen = history;
+  PltClockAdvance(20);
+  PltMouseCloseReports(PltClockMs());
+  d.fed_at = PltClockMs();
+}
+
+// The window or one of its children (a button's text takes the press for it).
+bool Within(u16 window, u16 target) {
+  for (u16 w = window; w != 0 && w != WIN_ROOT; w = WinGetParent(w))
+    if (w == target) return true;
+  return false;
+}
+
+// The pointer's way to the target's centre: the mouse's counts move it further than one pixel
+// each, so each move covers half the way left (the last pixels one at a time), and the next
+// waits until the pointer has moved.
+i16 Towards(i32 left) {
+  if (left == 0) return 0;
+  if (left > -3 && left < 3) return left > 0 ? 1 : -1;
+  return static_cast<i16>(left / 2);
+}
+
+void MovePointer() {
+  DRIVER& d = *driver;
+  i16 x, y;
+  u16 w, h;
+  if (WinGetRectFromWindowID(d.target, &x, &y, &w, &h) != 0) return Fail("no window to click");
+  const i16 cx = static_cast<i16>(x + w / 2), cy = static_cast<i16>(y + h / 2);
+  i16 px, py;
+  InpGetCursorPosition(&px, &py);
+  // A count moves the pointer 2 pixels; on the play screen the cross-hair keeps to the pin's
+  // row, so over the target a centred column is enough.
+  const bool over = Within(WinGetPointerWindow(), WinGetWinHandleFromWindowID(d.target));
+  if (std::abs(px - cx) <= 2 && (std::abs(py - cy) <= 2 || over)) {
+    Input("button 1 down");
+    d.step = PRESSING;
+    return;
+  }
+  const u32 position = WinPackPoint(px, py);
+  if (position == d.moved_from && PltClockMs() - d.moved_at < 200) return;
+  d.moved_from = position;
+  d.moved_at = PltClockMs();
+  Input("move " + std::to_string(Towards(cx - px)) + " " + std::to_string(Towards(cy - py)));
+}
+
+// What a careful player does when nothing is under way.
+void Decide() {
+  DRIVER& d = *driver;
+  const u16 screen = MnuGetCurrentScreen();
+  if (WinIsMessageBoxOpen()) {
+    // The only question asked is the quit's.
+    if (!d.quitting) return Fail("a message box during the round");
+    for (u16 wid = 1; wid < WIN_MAX_WINDOWS + WIN_FIRST_FREE_WID; ++wid) {
+      if (wid == WIN_MAX_WINDOWS) wid = WIN_FIRST_FREE_WID;
+      if (!WinIsWindowIDInUse(wid)) continue;
+      if (WinGetClassID(WinGetWinHandleFromWindowID(wid)) == kClassConfirmQuit) {
+        d.quit_confirmed = true;
+        return Click(wid);
+      }
+    }
+    return Fail("no confirmation button in the quit box");
+  }
+  if (Shown(LDB_WID_DONE)) {
+    ++d.leaderboards;
+    return Click(LDB_WID_DONE);
+  }
+  if (Shown(SCC_WID_CONTINUE)) {
+    ++d.scorecards;
+    return Click(SCC_WID_CONTINUE);
+  }
+  if (screen == GAM_WID_MAINMENU && d.leaderboards > 0) {
+    d.quitting = true;
+    return Click(GAM_WID_MAINMENU_QUIT);
+  }
+  if (Shown(GAM_WID_AFTERSHOTBAR)) {
+    if (Shown(GAM_WID_PICKUP)) {
+      ++d.holes[CrsGetCurrentHole()].pick_ups[PlrGetCurrentIndex()];
+      Note("pick up");
+      return Click(GAM_WID_PICKUP);
+    }
+    if (Shown(GAM_WID_PENALTY) && !Shown(GAM_WID_CONTINUE)) {
+      ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
+      Note("penalty");
+      return Click(GAM_WID_PENALTY);
+    }
+    if (Shown(GAM_WID_CONTINUE)) return Click(GAM_WID_CONTINUE);
+    return;
+  }
+  if (Shown(GAM_WID_PLAYWINDOW) && screen == GAM_WID_GAMESCREEN) {
+    const u16 hole = CrsGetCurrentHole();
+    if (hole != d.last_hole) {
+      d.holes_started.push_back(hole);
+      d.last_hole = hole;
+    }
+    const u16 player = PlrGetCurrentIndex();
+    HOLE_TRACE& t = d.holes[hole];
+    const i32 distance = PlrGetDistanceToPin();
+    const u8 material = PlrLieMaterial(PlrGetBallLie());
+    const bool putting = material == PLR_MAT_GREEN || material == PLR_MAT_APRON;
+    // The club box is reachable only while the club bag is open (the view toggle that opens
+    // it is still pending); otherwise the automatic choice stands.
+    if (!putting && !d.club_chosen && Shown(PNL_WID_CLUBBAG)) {
+      const u8 club = ClubFor(distance);
+      d.club_chosen = true;
+      for (u16 place = 0; club != PlrGetClub() && place < TOTAL_CLUBS; ++place)
+        if (PlrNthClubInBag(place + 1) == club && Shown(PNL_WID_FIRST_CLUB_BUTTON + place))
+          return Click(PNL_WID_FIRST_CLUB_BUTTON + place);
+    }
+    d.club_chosen = false;
+    if (t.swings[player] + t.penalties[player] >= kMaxStrokes)
+      return Fail("hole " + std::to_string(hole) + ": more than 15 strokes");
+    ++t.swings[player];
+    t.order.push_back(player);
+    char line[96];
+    std::snprintf(line, sizeof line, "player %u swings club %u from %.1f m", player, PlrGetClub(),
+                  distance / 65536.0);
+    Note(line);
+    PlanSwing();
+    return Click(GAM_WID_PLAYWINDOW);
+  }
+}
+
+void Drive() {
+  DRIVER& d = *driver;
+  if (d.step == DONE) return;
+  if (MouIsSwingActive()) {
+    if (d.step != SWINGING) {
+      d.step = SWINGING;
+      if (Tracing()) std::fprintf(stderr, "%8u ms: the swing starts\n", PltClockMs());
+    }
+    return FeedSwing();
+  }
+  if (d.step == SWINGING) {
+    if (d.held) PltMouseFeedButton(1, false, PltClockMs());
+    d.held = false;
+    d.step = WAIT;
+  }
+  if (PltScriptPending() != 0) return;
+  static u32 traced = 0;
+  if (Tracing() && PltClockMs() - traced > 5000) {
+    traced = PltClockMs();
+    std::fprintf(stderr,
+                 "%8u ms: step %u target %u screen %u 204 %d 251 %d pointer %u pressed %u\n",
+                 traced, d.step, d.target, MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW),
+                 WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), WinGetWindowID(WinGetPointerWindow()),
+                 WinGetPressedWindow() ? WinGetWindowID(WinGetPressedWindow()) : 0);
+  }
+  if (PltClockMs() - d.since > 600000) return Fail("no progress for ten minutes of the clock");
+  switch (d.step) {
+    case WAIT: return Decide();
+    case MOVING: return MovePointer();
+    case PRESSING:
+      if (Within(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
+        Input("button 1 up");
+        d.step = RELEASING;
+        d.since = PltClockMs();
+      }
+      return;
+    case RELEASING:
+      // A few passes for the click to be taken (a swing it starts takes over before that).
+      if (PltClockMs() - d.since < 300) return;
+      d.step = WAIT;
+      d.since = PltClockMs();
+      return;
+    default: return;
+  }
+}
+
+void DriverPoll() {
+  if (driver->below.poll) driver->below.poll();
+  if (driver->in_poll) return;
+  driver->in_poll = true;
+  Drive();
+  driver->in_poll = false;
+}
+
+// The round's set-up through the program's own calls, as the quick start and the play
+// options do: course 1, two new players, stroke play from tee set 3 over 18 holes.
+void SetUpRound() {
+  OptSetOption(OPT_HOLE_INTRO, 0);  // the hole's presentation is a system option
+  GopSetOption(GOP_MATCH_TYPE, 0);
+  GopSetOption(GOP_TEES, 3);
+  GopSetOption(GOP_NUMBER_OF_HOLES, 18);
+  GopSetOption(GOP_RANDOMISE_HOLES, 0);
+  GopSetOption(GOP_WIND_SPEED, 0);
+  GopSetOption(GOP_WIND_VARIABILITY, 0);
+  GopSetOption(GOP_WEATHER_DRYNESS, 66);
+  GopSetOption(GOP_GIMMIES, 61);
+  GopSetOption(GOP_MULLIGANS, 0);
+  for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, 1);
+  CrsSetCurrentCourse(1);
+  for (u16 n = 0; n < kPlayers; ++n) {
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    slot.in_use = 1;
+    std::snprintf(slot.profile.name, sizeof slot.profile.name, "Player %u", n + 1);
+    u16 index = PLR_FIRST_FREE;
+    if (PlrAddSlot(&slot, &index) != 0) return Fail("no slot");
+    PlrSelect(index, 0);
+    PlrSetGimmieDistance(static_cast<u8>(GopGetOption(GOP_GIMMIES)));
+    PlrSetMulligansLeft(static_cast<u8>(GopGetOption(GOP_MULLIGANS)));
+    PlrSetCourseNumber(1);
+  }
+  PlrSelect(0, 0);
+  GopApplyPlayableHoles();
+  driver->holes_left_start = GopGetOption(GOP_HOLES_LEFT);
+  CrsSetCurrentHole(1);
+  if (PnlBuildGameScreen() != 0) return Fail("the game screen was not built");
+  GamPrepareRound();
+  if (GamStartHole() != 0) return Fail("the first hole did not start");
+  if (Tracing())
+    std::fprintf(stderr, "%8u ms: set up, screen %u, 204 shown %d\n", PltClockMs(),
+                 MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW));
+}
+
+class WholeRoundTest : public StartupTest {};
+
+TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
+  // The round does not get through its first hole yet on the pending screens: the driver runs
+  // only when asked for.
+  if (!std::getenv("VERDANT_ROUND_TEST")) GTEST_SKIP() << "VERDANT_ROUND_TEST=1 runs the round";
+  const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
+  ASSERT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
+  std::filesystem::copy(
+      demo, root_,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
+  if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
+  PltClockSetVirtual(0, 1);
+  ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+  DRIVER d;
+  driver = &d;
+  // The set-up runs when the game main is about to enter its main loop, the driver from its
+  // first pass on.
+  SysSetRecorder([](const char* call) {
+    if (std::string(call) != "WinRunMainLoop()") return;
+    SetUpRound();
+    driver->below = SndGetServices();
+    static SND_SERVICES wrapped;
+    wrapped = driver->below;
+    wrapped.poll = DriverPoll;
+    SndInstallServices(&wrapped);
+  });
+  const int status = SysGameMain();
+  SndInstallServices(nullptr);
+  driver = nullptr;
+  EXPECT_EQ(d.failure, "");
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(FileExists("error.txt"));
+  std::vector<u16> in_order;
+  for (u16 h = 1; h <= 18; ++h) in_order.push_back(h);
+  EXPECT_EQ(d.holes_started, in_order);
+  EXPECT_EQ(d.scorecards, 19);
+  EXPECT_EQ(d.leaderboards, 1);
+  EXPECT_EQ(d.holes_left_start, 18);
+  EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), 0);
+  EXPECT_TRUE(d.quit_confirmed);
+
+  std::ostringstream summary;
+  for (const auto& [hole, t] : d.holes) {
+    summary << "hole " << hole << ":";
+    for (u16 p = 0; p < kPlayers; ++p)
+      summary << " p" << p << " swings " << t.swings[p] << " penalties " << t.penalties[p]
+              << " pick-ups " << t.pick_ups[p] << ";";
+    summary << " order";
+    for (u16 p : t.order) summary << ' ' << p;
+    summary << '\n';
+  }
+  std::printf("%s", summary.str().c_str());
+}
+
+}  // namespace
