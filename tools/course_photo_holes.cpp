@@ -38,8 +38,9 @@ const f64 cp_green_sides[4] = {-40, 40, -100, 180};  // degrees off the way the 
 const f64 CP_TEE_PITCH = -3.5, CP_ALONG_PITCH = -5.0, CP_GREEN_PITCH = -7.5;  // degrees
 const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
-// Changes whenever the renderer, the depth buffers or the checks change what they write.
-const char CP_BUILDER_VERSION[] = "course photos 3";
+// Changes whenever the placement, the renderer, the depth buffers or the checks change what
+// they make.
+const char CP_BUILDER_VERSION[] = "course photos 6";
 const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 

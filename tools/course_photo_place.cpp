@@ -4,6 +4,7 @@
 #include "tools/course_photo_place.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,18 +30,22 @@ const f64 CP_BALL = 0.02;                     // the ball's point above the grou
 const f64 cp_behind[3] = {9.5, 7.0, 12.0};    // metres behind the sample, first tried first
 const f64 cp_turns[5] = {0, -8, 8, -16, 16};  // degrees off the line from the pin
 // Where none of those stands or sees the ball (below a tee's bank, say): nearer, and wider.
-const f64 cp_wide_behind[5] = {9.5, 7.0, 12.0, 6.5, 5.5};
-const f64 cp_wide_turns[9] = {0, -8, 8, -16, 16, -32, 32, -45, 45};
+const f64 cp_wide_behind[8] = {9.5, 7.0, 12.0, 6.5, 5.5, 15.0, 18.0, 22.0};
+const f64 cp_wide_turns[13] = {0, -8, 8, -16, 16, -24, 24, -32, 32, -40, 40, -48, 48};
 const f64 CP_BALL_ROW = 340;               // where a camera shows its sample
 const f64 CP_REACH = 46.0;                 // no photo shows a ball farther (the eye band)
 const f64 CP_NEAR = 4.0;                   // nor one nearer
 const f64 CP_HALF_FIELD = 25 * CP_DEGREE;  // wider than half the picture
 const f64 CP_BANK = 2.0;                   // no ground this near the eye rises above it
 const f64 CP_MAP_MARGIN = 5.0;             // metres inside the map's edge
-const f64 CP_TREE_CLEAR = 5.0;             // metres from a tree to a camera
-const u32 CP_NEIGHBOURS = 3;               // whose candidates a sample's cover also tries
-const f64 CP_NEIGHBOUR_REACH = 8.0;        // metres
-const u32 CP_NAMED = 8;                    // uncovered points named in an error
+const f64 CP_TREE_CLEAR = 5.0;             // metres from a trunk to a camera
+const f64 CP_CROWN_CLEAR = 1.0;            // metres beyond a crown's half width
+const f64 CP_IN_VIEW_WIDTHS = 1.5;         // half widths farther for a tree in the picture
+const f64 CP_PICTURE_HALF = std::atan(f64{CP_CENTRE_X} / CP_SCALE);  // half the width
+const u32 CP_NEIGHBOURS = 3;         // whose candidates a sample's cover also tries
+const f64 CP_NEIGHBOUR_REACH = 8.0;  // metres
+const i32 CP_HIDDEN_WEIGHT = 4;      // covered samples a hidden one costs
+const u32 CP_NAMED = 8;              // uncovered points named in an error
 const u16 CP_SCREEN_CENTRE = 320;
 // Flight views: beside the landing zone and behind the green looking back down the hole.
 const f64 CP_LANDING = 230.0, CP_LANDING_SHARE = 0.6;  // metres along the line, at most
@@ -102,6 +107,14 @@ void CpBallPoint(const CP_SAMPLE& s, f64 out[3]) {
   out[1] = CpGround(out[0], out[2]) + CP_BALL;
 }
 
+// The ball's point of a sample, 16.16.
+const i32* CpBallFixed(const CP_SAMPLE& s, i32 out[3]) {
+  out[0] = s.x;
+  out[1] = CpFixed(CpGround(CpMetres(s.x), CpMetres(s.z)) + CP_BALL);
+  out[2] = s.z;
+  return out;
+}
+
 // The segment from the camera's eye to the ball meets no ground before the ball.
 bool CpSegmentClear(const CP_GRID& grid, const CAMERA_VIEW& camera, const f64 ball[3]) {
   const f64 eye[3] = {CpMetres(camera.eye_x), CpMetres(camera.eye_y), CpMetres(camera.eye_z)};
@@ -131,19 +144,26 @@ CAMERA_VIEW CpCameraLooking(const f64 eye[3], const f64 target[3], f64 row) {
   return CpCameraFacing(eye, heading, -(down - std::atan((row - CP_CENTRE_Y) / CP_SCALE)));
 }
 
-// Inside the map and clear of banks: no ground within 2 m of the eye rises above it.
-// No tree of the loaded hole within 5 m of the eye (from its half width).
-bool CpClearOfTrees(const f64 eye[3]) {
+// Whether a tree of the loaded hole stands across the line of sight from a camera to a point,
+// nearer than the point: only such a tree can hide it.
+bool CpTreeAcross(const CAMERA_VIEW& c, const i32 point[3]) {
   i32 count = 0;
   const SOLID_OBJECT* trees = SolList(1, &count);
-  for (i32 i = 0; trees && i < count; ++i) {
+  const f64 ex = CpMetres(c.eye_x), ez = CpMetres(c.eye_z);
+  const f64 sx = CpMetres(point[0]) - ex, sz = CpMetres(point[2]) - ez;
+  const f64 length = std::hypot(sx, sz);
+  for (i32 i = 0; trees && i < count && length > 0; ++i) {
     i32 at[3];
     SolGetPosition(&trees[i], at);
-    const f64 half = CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH));
-    if (std::hypot(CpMetres(at[0]) - eye[0], CpMetres(at[2]) - eye[2]) < CP_TREE_CLEAR + half)
-      return false;
+    const f64 tx = CpMetres(at[0]) - ex, tz = CpMetres(at[2]) - ez;
+    const f64 along = (tx * sx + tz * sz) / length;
+    const f64 off = std::fabs(tx * sz - tz * sx) / length;
+    // (A tree up to 0.3 m behind the point counts: the masks allow a sprite 0.25 m.)
+    if (along > 0 && along < length + 0.3 &&
+        off <= CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5)
+      return true;
   }
-  return true;
+  return false;
 }
 
 // Whether the trees of the loaded hole leave a point visible from a photo's camera: the
@@ -152,26 +172,9 @@ bool CpClearOfTrees(const f64 eye[3]) {
 bool CpTreesLeaveVisible(const CP_CAMERAS& cameras, size_t k, const i32 point[3]) {
   static CAMERA_VIEW built{};
   static const SOLID_OBJECT* built_for = nullptr;
+  if (!CpTreeAcross(cameras.views[k], point)) return true;
   i32 count = 0;
   const SOLID_OBJECT* trees = SolList(1, &count);
-  if (!trees || count == 0) return true;
-  // Only a tree standing across the line of sight, nearer than the point, can hide it.
-  const CAMERA_VIEW& c = cameras.views[k];
-  const f64 ex = CpMetres(c.eye_x), ez = CpMetres(c.eye_z);
-  const f64 sx = CpMetres(point[0]) - ex, sz = CpMetres(point[2]) - ez;
-  const f64 length2 = sx * sx + sz * sz;
-  bool across = false;
-  for (i32 i = 0; i < count && !across && length2 > 0; ++i) {
-    i32 at[3];
-    SolGetPosition(&trees[i], at);
-    const f64 tx = CpMetres(at[0]) - ex, tz = CpMetres(at[2]) - ez;
-    const f64 t = (tx * sx + tz * sz) / length2;
-    const f64 off = std::fabs(tx * sz - tz * sx) / std::sqrt(length2);
-    // (A tree up to 0.3 m behind the point counts: the masks allow a sprite 0.25 m.)
-    across = t > 0 && t * t * length2 < (std::sqrt(length2) + 0.3) * (std::sqrt(length2) + 0.3) &&
-             off <= CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5;
-  }
-  if (!across) return true;
   const CAMERA_VIEW kept = *CamGetView(0);
   CamSetView(&cameras.views[k], 0);
   if (built_for != trees || std::memcmp(&built, &cameras.views[k], sizeof built) != 0) {
@@ -185,10 +188,12 @@ bool CpTreesLeaveVisible(const CP_CAMERAS& cameras, size_t k, const i32 point[3]
   return visible;
 }
 
-bool CpCameraStands(const CP_GRID& grid, const f64 eye[3]) {
+// Inside the map, clear of banks (no ground within 2 m of the eye rises above it) and of trees.
+bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera) {
+  const f64 eye[3] = {CpMetres(camera.eye_x), CpMetres(camera.eye_y), CpMetres(camera.eye_z)};
   if (eye[0] < grid.min_x + CP_MAP_MARGIN || eye[0] > grid.max_x - CP_MAP_MARGIN ||
       eye[2] < grid.min_z + CP_MAP_MARGIN || eye[2] > grid.max_z - CP_MAP_MARGIN ||
-      !CpClearOfTrees(eye))
+      !CpClearOfTrees(camera))
     return false;
   for (f64 r = 0.5; r <= CP_BANK; r += 0.5)
     for (int k = 0; k < 8; ++k) {
@@ -225,9 +230,9 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
       const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
       const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
       const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
-      if (!CpCameraStands(grid, eye)) continue;
       const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
-      out.push_back(CpCameraLooking(eye, target, CP_BALL_ROW));
+      const CAMERA_VIEW camera = CpCameraLooking(eye, target, CP_BALL_ROW);
+      if (CpCameraStands(grid, camera)) out.push_back(camera);
     }
   return out;
 }
@@ -243,8 +248,8 @@ CP_CAMERAS CpWith(const CP_CAMERAS& cameras, const CAMERA_VIEW& camera) {
 
 // The greedy cover of the samples marked uncovered: alone, a candidate covers what it covers as
 // the only photo; else as one more photo of the whole database (before the flight views). Each
-// sample's own candidates are tried; the one covering most is kept. The samples left uncovered
-// stay marked.
+// sample's own candidates are tried (and its neighbours'); the one covering most, less what it
+// would be chosen for but not see, is kept. The samples left uncovered stay marked.
 void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
               bool alone, CP_CAMERAS* cameras, std::vector<u8>* uncovered) {
   std::vector<u8> tried(samples.size(), 0);
@@ -252,6 +257,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     if (!(*uncovered)[i] || tried[i]) continue;
     tried[i] = 1;
     std::vector<size_t> best;
+    i32 best_value = 0, best_behind_trees = 0;
     CAMERA_VIEW chosen{};
     // The sample's own candidates and those of a few uncovered neighbours, which may show it
     // nearer the picture's edge and more beyond it.
@@ -267,21 +273,37 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       ++neighbours;
     }
     for (bool wide : {false, true}) {
-      // Wider turns only when nothing nearer the line covers the sample (below a bank, say).
+      // Wider turns only when nothing nearer the line covers the sample (below a bank, say)
+      // or all that does would hide rest positions behind a tree.
       if (wide) {
-        if (!best.empty()) break;
+        if (!best.empty() && best_behind_trees == 0) break;
         pool = CpCandidates(hole, grid, samples[i], true);
       }
       for (const CAMERA_VIEW& candidate : pool) {
         const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : *cameras, candidate);
         CpInstallChoice(hole, trial);
         if (!CpSampleCovered(grid, trial, samples[i], nullptr)) continue;
+        // What it covers, less the rest positions it would be chosen for but cannot see
+        // (behind a tree or a crest), which would have to be won back by a photo scoring
+        // better there: seldom possible beside a tree, whose clearance keeps cameras away.
+        const u16 own = static_cast<u16>(trial.ordinary);
         std::vector<size_t> covers = {i};
-        for (size_t k = 0; k < samples.size(); ++k)
-          if (k != i && (*uncovered)[k] && CpWithinReach(candidate, samples[k]) &&
-              CpSampleCovered(grid, trial, samples[k], nullptr))
-            covers.push_back(k);
-        if (covers.size() > best.size()) best.swap(covers), chosen = candidate;
+        i32 hidden = 0, behind_trees = 0;
+        for (size_t k = 0; k < samples.size(); ++k) {
+          if (k == i || !CpWithinReach(candidate, samples[k])) continue;
+          i32 ball[3];
+          if (!(*uncovered)[k] && !CpTreeAcross(candidate, CpBallFixed(samples[k], ball))) continue;
+          u16 photos[2];
+          const CP_SEEN seen = CpSampleSeen(grid, trial, samples[k], photos);
+          if (seen == CP_SEEN_BY_BOTH && (*uncovered)[k]) covers.push_back(k);
+          if ((seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) &&
+              (photos[0] == own || photos[1] == own))
+            ++hidden, behind_trees += seen == CP_TREE_HIDES;
+        }
+        const i32 value = static_cast<i32>(covers.size()) - CP_HIDDEN_WEIGHT * hidden;
+        if (best.empty() || value > best_value)
+          best.swap(covers), chosen = candidate, best_value = value,
+                             best_behind_trees = behind_trees;
       }
     }
     if (best.empty()) continue;
@@ -306,6 +328,55 @@ std::vector<CP_SAMPLE> CpMarked(const std::vector<CP_SAMPLE>& samples,
   for (size_t k = 0; k < samples.size(); ++k)
     if (marks[k]) out.push_back(samples[k]);
   return out;
+}
+
+// Drops the ordinary cameras the others make redundant, the least chosen first: a camera goes
+// when every rest position it is chosen for stays covered by the rest.
+void CpPrune(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
+             CP_CAMERAS* cameras) {
+  // The photos chosen for each covered sample (0 0: not covered).
+  std::vector<std::array<u16, 2>> chosen(samples.size(), {0, 0});
+  std::vector<u32> uses(cameras->ordinary + 1u, 0);
+  CpInstallChoice(hole, *cameras);
+  for (size_t k = 0; k < samples.size(); ++k) {
+    u16 photos[2];
+    if (!CpSampleCovered(grid, *cameras, samples[k], photos)) continue;
+    chosen[k] = {photos[0], photos[1]};
+    for (u16 p : photos)
+      if (p <= cameras->ordinary) ++uses[p];
+  }
+  std::vector<u16> order;
+  for (u16 p = 1; p <= cameras->ordinary; ++p) order.push_back(p);
+  std::stable_sort(order.begin(), order.end(), [&](u16 a, u16 b) { return uses[a] < uses[b]; });
+  // The photo numbers of the cameras left, by their first numbers.
+  std::vector<u16> number(cameras->ordinary + 1u);
+  for (u16 p = 0; p <= cameras->ordinary; ++p) number[p] = p;
+  for (u16 gone : order) {
+    const u16 now = number[gone];
+    CP_CAMERAS without = *cameras;
+    without.views.erase(without.views.begin() + (now - 1));
+    if (!without.depth.empty()) without.depth.erase(without.depth.begin() + (now - 1));
+    --without.ordinary;
+    CpInstallChoice(hole, without);
+    std::vector<std::pair<size_t, std::array<u16, 2>>> moved;
+    bool kept = true;
+    for (size_t k = 0; k < samples.size() && kept; ++k) {
+      if (chosen[k][0] != now && chosen[k][1] != now) continue;
+      u16 photos[2];
+      kept = CpSampleCovered(grid, without, samples[k], photos);
+      moved.push_back({k, {photos[0], photos[1]}});
+    }
+    if (!kept) continue;
+    // Gone: the numbers after it move down by one.
+    for (auto& c : chosen)
+      for (u16& p : c)
+        if (p > now) --p;
+    for (const auto& m : moved) chosen[m.first] = m.second;
+    for (u16& n : number)
+      if (n > now) --n;
+    number[gone] = 0;
+    *cameras = without;
+  }
 }
 
 // The flight views, in order: high beside the landing zone on the right, behind the green
@@ -339,7 +410,8 @@ void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CA
                                  : land.second - v.back * az + v.side * CP_BESIDE * ax;
     const f64 eye[3] = {x, CpGround(x, z) + (v.behind_green ? CP_BEHIND_HEIGHT : CP_BESIDE_HEIGHT),
                         z};
-    if (CpCameraStands(grid, eye)) cameras->views.push_back(CpCameraLooking(eye, landing, 240));
+    const CAMERA_VIEW camera = CpCameraLooking(eye, landing, 240);
+    if (CpCameraStands(grid, camera)) cameras->views.push_back(camera);
   }
 }
 }  // namespace
@@ -356,6 +428,25 @@ CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch) {
   c.cos_pitch = two_fourteen(std::cos(pitch));
   c.scale_x = c.scale_y = CP_SCALE;
   return c;
+}
+
+bool CpClearOfTrees(const CAMERA_VIEW& c) {
+  i32 count = 0;
+  const SOLID_OBJECT* trees = SolList(1, &count);
+  const f64 heading = std::atan2(c.sin_heading, c.cos_heading);
+  for (i32 i = 0; trees && i < count; ++i) {
+    i32 at[3];
+    SolGetPosition(&trees[i], at);
+    const f64 half = CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH));
+    const f64 dx = CpMetres(at[0] - c.eye_x), dz = CpMetres(at[2] - c.eye_z);
+    const f64 d = std::hypot(dx, dz);
+    if (d < CP_TREE_CLEAR || d < half + CP_CROWN_CLEAR) return false;
+    const f64 off = std::remainder(std::atan2(dx, -dz) - heading, 2 * 3.14159265358979);
+    if (d < CP_TREE_CLEAR + CP_IN_VIEW_WIDTHS * half &&
+        std::fabs(off) < CP_PICTURE_HALF + std::atan2(half, d))
+      return false;
+  }
+  return true;
 }
 
 std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
@@ -431,34 +522,46 @@ void CpRemoveChoice() {
   *ZbfSlot(0) = 0;
 }
 
-bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
+CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
                      u16 chosen[2]) {
-  if (chosen) chosen[0] = chosen[1] = 0;
+  chosen[0] = chosen[1] = 0;
   f64 ball[3];
   CpBallPoint(sample, ball);
-  const i32 ball_point[3] = {sample.x, CpFixed(ball[1]), sample.z};
+  i32 ball_point[3];
+  CpBallFixed(sample, ball_point);
   for (u16 hand = 0; hand < 2; ++hand) {
     cp_left_handed = hand;
     i32 point[3] = {sample.x, ball_point[1], sample.z};
     u16 photo = 0;
     const u16 status = PhoChoosePhoto(point, &photo, PHO_MODE_GOLFER, sample.material);
     cp_left_handed = 0;
-    if (status != 0 || photo == 0 || photo > cameras.views.size()) return false;
+    if (status != 0 || photo == 0 || photo > cameras.views.size()) return CP_NO_PHOTO;
+    chosen[hand] = photo;
     const size_t k = photo - 1u;
-    bool seen;
+    bool ground_clear;
     if (k < cameras.depth.size() && cameras.depth[k]) {
       MEMHANDLE* slot = ZbfSlot(0);
       *slot = cameras.depth[k];
-      seen = ZbfPointVisible(ball_point, 0) == 1 && CpTreesLeaveVisible(cameras, k, ball_point);
+      ground_clear = ZbfPointVisible(ball_point, 0) == 1;
       *slot = 0;
     } else {
-      seen = CpSegmentClear(grid, cameras.views[k], ball) &&
-             CpTreesLeaveVisible(cameras, k, ball_point);
+      ground_clear = CpSegmentClear(grid, cameras.views[k], ball);
     }
-    if (!seen) return false;
-    if (chosen) chosen[hand] = photo;
+    if (!ground_clear) return CP_GROUND_HIDES;
+    if (!CpTreesLeaveVisible(cameras, k, ball_point)) return CP_TREE_HIDES;
   }
-  return true;
+  return CP_SEEN_BY_BOTH;
+}
+
+bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
+                     u16 chosen[2]) {
+  u16 photos[2];
+  const bool covered = CpSampleSeen(grid, cameras, sample, photos) == CP_SEEN_BY_BOTH;
+  if (chosen) {
+    chosen[0] = covered ? photos[0] : 0;
+    chosen[1] = covered ? photos[1] : 0;
+  }
+  return covered;
 }
 
 CP_PLACE_OPTIONS CpPlaceOptions(bool quick) {
@@ -490,12 +593,13 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
       hole, options.proof_step, std::min(options.proof_step, options.fine_step), true);
   std::vector<CP_SAMPLE> left;
   for (u32 round = 0; round < options.rounds; ++round) {
-    left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));
-    if (left.empty() || cameras->views.size() > options.budget) break;
-    std::vector<u8> again(left.size(), 1);
-    CpGreedy(hole, grid, left, false, cameras, &again);
+    std::vector<u8> marks = CpUncovered(hole, grid, *cameras, proof);
+    left = CpMarked(proof, marks);
+    if (left.empty()) break;
+    CpGreedy(hole, grid, proof, false, cameras, &marks);
+    CpPrune(hole, grid, proof, cameras);
   }
-  if (!left.empty()) left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));
+  left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));
   CpRemoveChoice();
   CpAddFlightViews(hole, grid, options.flight_views, cameras);
   if (!left.empty()) {

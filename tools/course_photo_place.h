@@ -22,6 +22,11 @@ struct CP_SAMPLE {
 // and a pitch (radians, negative down).
 CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch);
 
+// Whether a camera stands clear of the loaded hole's trees: 5 m from each trunk and out from
+// under its crown, and 5 m plus 1.5 half widths from a tree in its picture, so that no close
+// trunk fills the photo.
+bool CpClearOfTrees(const CAMERA_VIEW& camera);
+
 // The loaded hole's rest positions: the in-play region (in play by the lie a ball at rest
 // has or by the lie a moving ball is tracked with, neither water nor out of bounds) on a grid
 // of the step, the green and apron on the fine step, and with tees the five tee positions
@@ -49,6 +54,11 @@ void CpRemoveChoice();
 // none). The one test of a sample, shared by the placement and the proof.
 bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
                      u16 chosen[2]);
+// The same test telling why a sample is not covered; chosen: the photos chosen for each hand up
+// to the one that fails (0: none).
+enum CP_SEEN : u8 { CP_SEEN_BY_BOTH, CP_NO_PHOTO, CP_GROUND_HIDES, CP_TREE_HIDES };
+CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
+                     u16 chosen[2]);
 
 // How the cameras are placed and proved.
 struct CP_PLACE_OPTIONS {
@@ -62,7 +72,8 @@ CP_PLACE_OPTIONS CpPlaceOptions(bool quick);
 
 // Places the cameras of the loaded hole: greedy cover of the rest positions by cameras 7-12 m
 // behind an uncovered sample on the line from the pin, then rounds in which the samples the
-// whole database fails are covered again; then the flight views. False (naming uncovered points)
+// whole database fails are covered again and the cameras the others make redundant dropped;
+// then the flight views. False (naming uncovered points)
 // when some cannot be covered or the budget is exceeded, the cameras placed kept.
 bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPTIONS& options,
                     CP_CAMERAS* cameras, std::string* error);

@@ -652,9 +652,9 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   const CB_HOLE& hole = built_.designs.begin()->second;
   const CP_CAMERAS cameras = PlacedCameras();
   ASSERT_GE(cameras.ordinary, 1u);
-  // The compact strip and the out-of-bounds band beyond the box: the fixture needs some 40
-  // photos.
-  EXPECT_LE(cameras.views.size(), 42u);
+  // The compact strip, the out-of-bounds band beyond the box and the redundant cameras
+  // dropped: the fixture needs some 34 photos.
+  EXPECT_LE(cameras.views.size(), 36u);
   EXPECT_EQ(cameras.views.size() - cameras.ordinary, 2u);
   for (size_t k = 0; k < cameras.views.size(); ++k) {
     const CAMERA_VIEW& c = cameras.views[k];
@@ -672,6 +672,17 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
     EXPECT_LT(c.eye_z / 65536.0, grid_.max_z);
     EXPECT_EQ(c.scale_x, 764);
     EXPECT_EQ(c.scale_y, 764);
+    // Clear of the trees: 5 m from a trunk, out from under its crown, and a tree in the
+    // picture (half of it 22.7 degrees) 5 m plus 1.5 half widths away.
+    const f64 heading = std::atan2(c.sin_heading, c.cos_heading);
+    for (const CB_TREE& t : hole.planted) {
+      const f64 dx = t.x - c.eye_x / 65536.0, dz = t.z - c.eye_z / 65536.0;
+      const f64 d = std::hypot(dx, dz), half = t.width / 2;
+      EXPECT_GE(d, std::max(5.0, half + 1.0)) << "camera " << k + 1;
+      const f64 off = std::remainder(std::atan2(dx, -dz) - heading, 2 * 3.14159265358979);
+      if (std::fabs(off) < 22.7 * 3.14159265358979 / 180 + std::atan2(half, d))
+        EXPECT_GE(d, 5.0 + 1.5 * half) << "camera " << k + 1 << " has a tree close in view";
+    }
   }
   // The first stands behind the championship tee looking toward play (-z).
   EXPECT_GT(cameras.views[0].eye_z, 0);
@@ -713,6 +724,36 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   std::snprintf(name, sizeof name, "(%.1f, %.1f)", gap.x / 65536.0, gap.z / 65536.0);
   std::vector<CP_SAMPLE> named = {gap};
   EXPECT_NE(CpNamePoints(named).find(name), std::string::npos);
+}
+
+TEST_F(CoursePhotoTest, CamerasKeepClearOfTreesAndFartherFromTreesInTheirPicture) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  ASSERT_FALSE(hole.planted.empty());
+  const CB_TREE& tree = hole.planted[0];
+  const f64 half = tree.width / 2, pi = 3.14159265358979;
+  const f64 clear = std::max(5.0, half + 1.0), in_view = 5.0 + 1.5 * half;
+  ASSERT_GT(in_view, clear + 0.5);
+  // A camera looking toward -z with the tree at a distance, a bearing off its heading.
+  const struct {
+    f64 distance, off_degrees;
+    bool clear;
+  } cases[] = {
+      {clear - 0.2, 180, false},   // behind it, too near the trunk or under the crown
+      {clear + 0.2, 180, true},    // behind it
+      {clear + 0.2, 90, true},     // beside it, out of the picture
+      {clear + 0.2, 0, false},     // ahead: a trunk filling the photo
+      {in_view - 0.2, 15, false},  // in the picture
+      {in_view + 0.2, 15, true},  {in_view - 0.2, 80, true},  // just as near, out of the picture
+      {in_view - 0.2, -80, true},
+  };
+  for (const auto& c : cases) {
+    const f64 a = c.off_degrees * pi / 180;
+    const f64 eye[3] = {tree.x - c.distance * std::sin(a), tree.y + 1.7,
+                        tree.z + c.distance * std::cos(a)};
+    EXPECT_EQ(CpClearOfTrees(CpCameraFacing(eye, 0, -0.1)), c.clear)
+        << c.distance << " m at " << c.off_degrees << " degrees";
+  }
 }
 
 TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
