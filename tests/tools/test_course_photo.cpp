@@ -680,8 +680,9 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
       const f64 d = std::hypot(dx, dz), half = t.width / 2;
       EXPECT_GE(d, std::max(5.0, half + 1.0)) << "camera " << k + 1;
       const f64 off = std::remainder(std::atan2(dx, -dz) - heading, 2 * 3.14159265358979);
-      if (std::fabs(off) < 22.7 * 3.14159265358979 / 180 + std::atan2(half, d))
+      if (std::fabs(off) < 22.7 * 3.14159265358979 / 180 + std::atan2(half, d)) {
         EXPECT_GE(d, 5.0 + 1.5 * half) << "camera " << k + 1 << " has a tree close in view";
+      }
     }
   }
   // The first stands behind the championship tee looking toward play (-z).
