@@ -61,7 +61,7 @@ i16 CountingButton(u16 window, u16 message, u16 wparam, u32 lparam) {
   return WinDefWindowProc(window, message, wparam, lparam);
 }
 
-// The plan's calls into the game flow through the pending services, the ball set by the test.
+// The plan's calls into the game-flow state, the ball and lie set by the test.
 void InstallPlanHooks() {
   static const PLN_HOOKS hooks = {Ball,
                                   Lie,
