@@ -30,6 +30,8 @@
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game_swing_feed.h"
+#include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/window.h"
@@ -63,7 +65,7 @@ enum STEP : u16 {
   MOVING,     // the pointer towards a window's centre
   PRESSING,   // the button is down, until the toolkit saw the press
   RELEASING,  // the button is up, until the click has run
-  SWINGING,   // feeding the swing's reports
+  SWINGING,   // the swing runs on the golfer window's reports
   DONE,
 };
 
@@ -74,12 +76,6 @@ struct DRIVER {
   u32 moved_from = 0, moved_at = 0;  // the pointer's position at the last move, and when
   bool in_poll = false;
   SND_SERVICES below{};  // the services the driver's poll wraps
-  // The swing being fed.
-  std::vector<DEMO_SWING_STEP> swing;
-  size_t next_report = 0;
-  u16 history_seen = 0xFFFF;
-  bool held = false;
-  u32 fed_at = 0;
   // What the round showed.
   std::map<u16, HOLE_TRACE> holes;
   std::vector<u16> holes_started;
@@ -145,33 +141,7 @@ void PlanSwing() {
     const i32 full = ClbGetMaxDistance(club);
     s.target = std::clamp(full > 0 ? 100.0 * distance / full : 100.0, 20.0, 100.0);
   }
-  driver->swing = DemoSwingSteps(s, PlrIsLeftHanded());
-  driver->next_report = 0;
-  driver->history_seen = 0xFFFF;
-  driver->held = false;
-}
-
-// One report of the swing a pass: a new one once the swing has taken the last.
-void FeedSwing() {
-  DRIVER& d = *driver;
-  const u16 history = MouGetSwing()->history_count;
-  const u32 now = PltClockMs();
-  const bool taken = history != d.history_seen;
-  if (!taken && now - d.fed_at < 60) return;
-  if (d.next_report >= d.swing.size()) {
-    // The swing is over; let go of the button until the ball rests.
-    if (d.held) PltMouseFeedButton(1, false, now);
-    d.held = false;
-  } else {
-    const DEMO_SWING_STEP& s = d.swing[taken ? d.next_report++ : d.next_report];
-    if (s.held != d.held) PltMouseFeedButton(1, s.held, now);
-    d.held = s.held;
-    PltMouseFeedMotion(s.dx, s.dy, now);
-  }
-  d.history_seen = history;
-  PltClockAdvance(20);
-  PltMouseCloseReports(PltClockMs());
-  d.fed_at = PltClockMs();
+  GameSwingFeedPlan(s);
 }
 
 // The window or one of its children (a button's text takes the press for it).
@@ -199,18 +169,26 @@ void MovePointer() {
   i16 px, py;
   InpGetCursorPosition(&px, &py);
   // A count moves the pointer 2 pixels; on the play screen the cross-hair keeps to the pin's
-  // row, so over the target a centred column is enough.
+  // row, so over the target a centred column is enough. The press waits until the main loop
+  // has seen the pointer over the target (the program also moves the pointer).
   const bool over = Within(WinGetPointerWindow(), WinGetWinHandleFromWindowID(d.target));
-  if (std::abs(px - cx) <= 2 && (std::abs(py - cy) <= 2 || over)) {
+  if (over && std::abs(px - cx) <= 2 &&
+      (std::abs(py - cy) <= 2 || d.target == GAM_WID_PLAYWINDOW)) {
+    if (Tracing())
+      std::fprintf(stderr, "%8u ms: press at %d,%d on %u\n", PltClockMs(), px, py, d.target);
     Input("button 1 down");
     d.step = PRESSING;
+    d.since = PltClockMs();
     return;
   }
   const u32 position = WinPackPoint(px, py);
   if (position == d.moved_from && PltClockMs() - d.moved_at < 200) return;
   d.moved_from = position;
   d.moved_at = PltClockMs();
-  Input("move " + std::to_string(Towards(cx - px)) + " " + std::to_string(Towards(cy - py)));
+  i16 mx = Towards(cx - px);
+  const i16 my = Towards(cy - py);
+  if (mx == 0 && my == 0) mx = 1;  // at the centre, not yet seen there: a nudge
+  Input("move " + std::to_string(mx) + " " + std::to_string(my));
 }
 
 // What a careful player does when nothing is under way.
@@ -298,22 +276,22 @@ void Drive() {
       d.step = SWINGING;
       if (Tracing()) std::fprintf(stderr, "%8u ms: the swing starts\n", PltClockMs());
     }
-    return FeedSwing();
+    return;
   }
-  if (d.step == SWINGING) {
-    if (d.held) PltMouseFeedButton(1, false, PltClockMs());
-    d.held = false;
-    d.step = WAIT;
-  }
+  if (d.step == SWINGING) d.step = WAIT;
   if (PltScriptPending() != 0) return;
   static u32 traced = 0;
+  i16 cx, cy;
+  InpGetCursorPosition(&cx, &cy);
   if (Tracing() && PltClockMs() - traced > 5000) {
     traced = PltClockMs();
     std::fprintf(stderr,
-                 "%8u ms: step %u target %u screen %u 204 %d 251 %d pointer %u pressed %u\n",
+                 "%8u ms: step %u target %u screen %u 204 %d 251 %d pointer %u pressed %u "
+                 "at %d,%d cursor %u\n",
                  traced, d.step, d.target, MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW),
                  WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), WinGetWindowID(WinGetPointerWindow()),
-                 WinGetPressedWindow() ? WinGetWindowID(WinGetPressedWindow()) : 0);
+                 WinGetPressedWindow() ? WinGetWindowID(WinGetPressedWindow()) : 0, cx, cy,
+                 ScrGetCursor());
   }
   if (PltClockMs() - d.since > 600000) return Fail("no progress for ten minutes of the clock");
   switch (d.step) {
@@ -323,6 +301,11 @@ void Drive() {
       if (Within(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
         Input("button 1 up");
         d.step = RELEASING;
+        d.since = PltClockMs();
+      } else if (PltClockMs() - d.since > 1000) {
+        // The press landed elsewhere (the pointer moved under it): let go and aim again.
+        Input("button 1 up");
+        d.step = MOVING;
         d.since = PltClockMs();
       }
       return;
@@ -339,6 +322,18 @@ void Drive() {
 void DriverPoll() {
   if (driver->below.poll) driver->below.poll();
   if (driver->in_poll) return;
+  static u32 status_at = 0;
+  if (Tracing() && PltClockMs() - status_at > 5000) {
+    status_at = PltClockMs();
+    const DEMO_SWING_FEED& feed = DemoSwingFeed();
+    std::fprintf(stderr,
+                 "%8u ms: status step %u swing %u struck %u moving %u passes %u left %zu frame %d "
+                 "204 %d 251 %d screen %u\n",
+                 status_at, driver->step, MouIsSwingActive(), MouGetSwing()->struck,
+                 PhyIsBallMoving(), feed.passes, feed.steps.size(), MouGetSwingFrame(),
+                 Shown(GAM_WID_PLAYWINDOW), WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR),
+                 MnuGetCurrentScreen());
+  }
   driver->in_poll = true;
   Drive();
   driver->in_poll = false;
@@ -396,7 +391,11 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
   if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
+  // A millisecond every 64 reads: the sound is serviced on every memory access, and at a
+  // millisecond a read the screen's timers would take all the time there is.
   PltClockSetVirtual(0, 1);
+  PltClockSetReadsPerStep(64);
+  PhyInitClubTable();  // as the program's entry does before it creates the window
   ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
   DRIVER d;
   driver = &d;
@@ -404,6 +403,7 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   // first pass on.
   SysSetRecorder([](const char* call) {
     if (std::string(call) != "WinRunMainLoop()") return;
+    GameSwingFeedInstall();
     SetUpRound();
     driver->below = SndGetServices();
     static SND_SERVICES wrapped;
