@@ -559,7 +559,7 @@ TEST_F(PlayerTest, AMovedBallTakesTheLieThereItsClubAndTheAimOfThePhoto) {
     u8 club_after;
   } cases[] = {
       {pin, 18},  // on the green: the putter
-      {tee, 5},   // off the green the club stays
+      {tee, 0},   // off the green the automatic choice: with no distances here, the 1 wood
   };
   for (const Case& c : cases) {
     PlrSetClub(5);
