@@ -1,10 +1,11 @@
 // A shot on the demo course: hole 1 of the demo installation on the pending game screen, one
-// new right-handed player on the tee with the installation's golfer, and a drive struck where
-// the swing strikes it, played through PerformSwing with the real flight, shot view and pacing
-// on a virtual clock. The position ends at the flight's rest, every frame shows the ball at its
-// projected place, each a point of the flight in its order, and the same drive played again
-// after the state was dirtied flies the same flight and shows the ball along it. Frames are written
-// under /tmp/verdant-shot-frames.
+// new right-handed player on the tee with the installation's golfer, and a drive swung with the
+// shot harness's scripted mouse through the golfer window, played through PerformSwing with the
+// real swing, flight, shot view and pacing on a virtual clock. The position ends at the flight's
+// rest, every frame shows the ball at its projected place, each a point of the flight in its
+// order, and the swing's record, loaded after the state was dirtied and replayed, flies the
+// stored flight to the same rest and lie. The shared generator moves only in the flight's own
+// steps, and not at all in the replay. Frames are written under /tmp/verdant-shot-frames.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -79,7 +80,7 @@ void SeeShotEnd() {
   }
 }
 i32 StrikeSound(u32, i32, i32, i32) {
-  if (!draws.launched) {
+  if (!draws.launched && MouGetSwing()->launched) {
     draws.launched = true;
     draws.launch_state = GeneratorState();
     draws.ball_at_launch = *PhyGetBallState();
