@@ -85,6 +85,11 @@ struct DRIVER {
   std::string failure;
   u16 last_hole = 0;
   bool club_chosen = false;
+  // The first shot only: what it showed.
+  bool first_shot_only = false, after_shot_seen = false, struck = false;
+  i16 swing_mode = -1;
+  u32 swing_passes = 0;
+  i32 tee[3] = {}, rest[3] = {};
 };
 DRIVER* driver = nullptr;
 
@@ -92,11 +97,20 @@ bool Shown(u16 wid) {
   return WinIsWindowIDInUse(wid) && WinIsShownByID(wid) && WinTestStyleByID(wid, WSTYLE_ENABLED);
 }
 
-void Note(const std::string& line) { driver->holes[CrsGetCurrentHole()].lines.push_back(line); }
+bool Tracing();
+
+void Note(const std::string& line) {
+  driver->holes[CrsGetCurrentHole()].lines.push_back(line);
+  if (Tracing()) std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
+void Input(const std::string& line);
 
 void Fail(const std::string& why) {
   if (driver->failure.empty()) driver->failure = why;
+  if (driver->step == DONE) return;
   driver->step = DONE;
+  Input("quit");  // the round cannot go on: close the program
 }
 
 // An input line due now.
@@ -136,10 +150,18 @@ void PlanSwing() {
   const u8 club = PlrGetClub();
   if (club == CLB_PUTT) {
     const f64 fraction = ClbPuttFraction(distance);
-    s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 5.0, 100.0);
+    s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
   } else {
     const i32 full = ClbGetMaxDistance(club);
-    s.target = std::clamp(full > 0 ? 100.0 * distance / full : 100.0, 20.0, 100.0);
+    // The carry grows faster than the meter: about as its square.
+    s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
+                          20.0, 100.0);
+  }
+  if (Tracing()) {
+    i16 pin[2];
+    CrsPinScreenPoint(pin);
+    std::fprintf(stderr, "  target %.0f %% of %.1f m, aim at %u, pin at %d\n", s.target,
+                 ClbGetMaxDistance(club) / 65536.0, GamGetAimMarkerX(), pin[0]);
   }
   GameSwingFeedPlan(s);
 }
@@ -220,7 +242,31 @@ void Decide() {
     d.quitting = true;
     return Click(GAM_WID_MAINMENU_QUIT);
   }
+  if (Shown(GAM_WID_AFTERSHOTBAR) && d.first_shot_only) {
+    d.after_shot_seen = true;
+    d.struck = MouGetSwing()->struck != 0;
+    d.swing_mode = MouGetSwing()->mode;
+    d.swing_passes = GameSwingFeedPasses();
+    std::copy(MouGetSwing()->ball, MouGetSwing()->ball + 3, d.tee);
+    PhyGetRestPosition(d.rest);
+    d.step = DONE;
+    Input("quit");
+    return;
+  }
   if (Shown(GAM_WID_AFTERSHOTBAR)) {
+    if (Tracing()) {
+      i32 rest[3];
+      PhyGetRestPosition(rest);
+      i32 pin[3];
+      CrsGetPinPosition(pin);
+      const i32* from = MouGetSwing()->ball;
+      std::fprintf(stderr,
+                   "%8u ms: rests with lie %04x, %.1f m left; from %.1f,%.1f to %.1f,%.1f, pin "
+                   "%.1f,%.1f, aim %.3f\n",
+                   PltClockMs(), PhyGetRestLie(), CrsDistanceToPin(rest) / 65536.0,
+                   from[0] / 65536.0, from[2] / 65536.0, rest[0] / 65536.0, rest[2] / 65536.0,
+                   pin[0] / 65536.0, pin[2] / 65536.0, MouGetSwing()->aim_bearing);
+    }
     if (Shown(GAM_WID_PICKUP)) {
       ++d.holes[CrsGetCurrentHole()].pick_ups[PlrGetCurrentIndex()];
       Note("pick up");
@@ -325,14 +371,13 @@ void DriverPoll() {
   static u32 status_at = 0;
   if (Tracing() && PltClockMs() - status_at > 5000) {
     status_at = PltClockMs();
-    const DEMO_SWING_FEED& feed = DemoSwingFeed();
     std::fprintf(stderr,
-                 "%8u ms: status step %u swing %u struck %u moving %u passes %u left %zu frame %d "
+                 "%8u ms: status step %u swing %u struck %u moving %u passes %u P %.0f frame %d "
                  "204 %d 251 %d screen %u\n",
                  status_at, driver->step, MouIsSwingActive(), MouGetSwing()->struck,
-                 PhyIsBallMoving(), feed.passes, feed.steps.size(), MouGetSwingFrame(),
-                 Shown(GAM_WID_PLAYWINDOW), WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR),
-                 MnuGetCurrentScreen());
+                 PhyIsBallMoving(), GameSwingFeedPasses(), MouGetSwing()->position,
+                 MouGetSwingFrame(), Shown(GAM_WID_PLAYWINDOW),
+                 WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), MnuGetCurrentScreen());
   }
   driver->in_poll = true;
   Drive();
@@ -378,42 +423,69 @@ void SetUpRound() {
                  MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW));
 }
 
-class WholeRoundTest : public StartupTest {};
+class WholeRoundTest : public StartupTest {
+ protected:
+  // The game main on a copy of the demo installation, the driver playing: its status.
+  int Play(DRIVER* d) {
+    const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
+    EXPECT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
+    std::filesystem::copy(demo, root_,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
+    if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
+    // A millisecond every 64 reads: the sound is serviced on every memory access, and at a
+    // millisecond a read the screen's timers would take all the time there is.
+    PltClockSetVirtual(0, 1);
+    PltClockSetReadsPerStep(64);
+    PhyInitClubTable();  // as the program's entry does before it creates the window
+    if (PrtCreateMainWindow(nullptr) != 1u) return -1;
+    driver = d;
+    // The set-up runs when the game main is about to enter its main loop, the driver from its
+    // first pass on.
+    SysSetRecorder([](const char* call) {
+      if (std::string(call) != "WinRunMainLoop()") return;
+      GameSwingFeedInstall();
+      SetUpRound();
+      driver->below = SndGetServices();
+      static SND_SERVICES wrapped;
+      wrapped = driver->below;
+      wrapped.poll = DriverPoll;
+      SndInstallServices(&wrapped);
+    });
+    const int status = SysGameMain();
+    SndInstallServices(nullptr);
+    driver = nullptr;
+    return status;
+  }
+};
+
+// The first shot of hole 1 in the real main loop: the play window is clicked, the swing is live
+// on the mouse's reports, and the ball's rest is shown on the after-shot bar.
+TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
+  DRIVER d;
+  d.first_shot_only = true;
+  const int status = Play(&d);
+  EXPECT_EQ(d.failure, "");
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(FileExists("error.txt"));
+  EXPECT_EQ(d.holes_started, std::vector<u16>{1});
+  ASSERT_EQ(d.holes[1].order, std::vector<u16>{0}) << "one swing, of the first player";
+  EXPECT_TRUE(d.after_shot_seen);
+  EXPECT_EQ(d.swing_mode, MOU_MODE_LIVE);
+  EXPECT_GT(d.swing_passes, 40u) << "the swing ran on the golfer window's reports";
+  EXPECT_TRUE(d.struck);
+  // The rest the bar shows is where the flight ended, away from the tee.
+  EXPECT_GT(std::hypot(d.rest[0] - d.tee[0], d.rest[2] - d.tee[2]) / 65536.0, 10.0);
+}
 
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
-  // The round does not get through its first hole yet on the pending screens: the driver runs
-  // only when asked for.
+  // The round does not get past its first hole yet: both players hole out and the scorecard
+  // shows, but its Continue button is never seen under the pointer. The driver plays the whole
+  // round only when asked for.
   if (!std::getenv("VERDANT_ROUND_TEST")) GTEST_SKIP() << "VERDANT_ROUND_TEST=1 runs the round";
-  const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
-  ASSERT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
-  std::filesystem::copy(
-      demo, root_,
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
-  if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
-  // A millisecond every 64 reads: the sound is serviced on every memory access, and at a
-  // millisecond a read the screen's timers would take all the time there is.
-  PltClockSetVirtual(0, 1);
-  PltClockSetReadsPerStep(64);
-  PhyInitClubTable();  // as the program's entry does before it creates the window
-  ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
   DRIVER d;
-  driver = &d;
-  // The set-up runs when the game main is about to enter its main loop, the driver from its
-  // first pass on.
-  SysSetRecorder([](const char* call) {
-    if (std::string(call) != "WinRunMainLoop()") return;
-    GameSwingFeedInstall();
-    SetUpRound();
-    driver->below = SndGetServices();
-    static SND_SERVICES wrapped;
-    wrapped = driver->below;
-    wrapped.poll = DriverPoll;
-    SndInstallServices(&wrapped);
-  });
-  const int status = SysGameMain();
-  SndInstallServices(nullptr);
-  driver = nullptr;
+  const int status = Play(&d);
   EXPECT_EQ(d.failure, "");
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(FileExists("error.txt"));
