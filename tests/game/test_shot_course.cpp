@@ -142,11 +142,11 @@ GAM_SHOT_SEAM WatchingSeam() {
   return seam;
 }
 
-// The 1 Wood at 40 % of the meter, straight through: aimed at the pin 125 m out, it rests in
-// play some 15 m past it.
+// The 1 Wood at 65 % of the meter, straight through, aimed where the photo aims (the pin, 125 m
+// out): it rests in play more than 100 m out, far enough for the reverse view.
 SCRIPTED_SWING Drive() {
   SCRIPTED_SWING swing;
-  swing.target = 40;
+  swing.target = 65;
   return swing;
 }
 
@@ -193,9 +193,7 @@ class DemoCourseShotTest : public StartupTest {
     ASSERT_EQ(PlrSetupForHole(1), 0);
     PlrSetClub(CLB_1W);
     ASSERT_TRUE(DemoShowPlayerPhoto());
-    i16 pin[2];
-    CrsPinScreenPoint(pin);
-    GamSetAimMarkerX(static_cast<u16>(pin[0]));  // the player aims at the pin
+    GamSetAimMarkerX(PhoDefaultAimX());  // as the game aims a player coming to the ball
     ASSERT_EQ(AnmLoadSwing(PlrGetStanceSwing()), 0);
   }
   // One shot through PerformSwing in the mode, the live one swung by the script: the position
