@@ -261,9 +261,17 @@ TEST_F(DemoCourseShotTest, ASwungDriveIsSeenToItsRestAndItsRecordReplaysIt) {
   EXPECT_LT(rest[2], -100 * 65536) << "a drive, not a mishit";
   ASSERT_GT(seen.size(), 40u);
   ExpectDrawnAtProjection(seen);
+  // A right-handed golfer stands left of the ball: the film's middle left of the ball on the tee.
+  u16 golfer_x = 0, golfer_y = 0, width = 0, height = 0;
+  AnmGetScreenPos(&golfer_x, &golfer_y);
+  AnmGetFrameSize(&width, &height);
+  const auto first = std::find_if(seen.begin(), seen.end(), [](const SEEN& f) { return f.drawn; });
+  ASSERT_NE(first, seen.end());
+  EXPECT_LT(golfer_x + width / 2, first->x);
   const std::vector<std::vector<i32>> live_track = Track();
   ExpectAlongTheTrack(seen, live_track);
   MEMHANDLE record = MouSaveSwingRecord();
+  EXPECT_GT(MouHeaderGetU16(MOU_HDR_COUNT), 20) << "the swing was sampled";
 
   // From the swing's start point to the end of the simulation the generator moves only in the
   // flight's own steps: nothing draws it up to the launch, and the flight simulated again on
