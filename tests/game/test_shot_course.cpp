@@ -37,7 +37,6 @@
 #include "swing/clubs.h"
 #include "swing/impact.h"
 #include "swing/launch.h"
-#include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/record.h"
 #include "swing/shot.h"
