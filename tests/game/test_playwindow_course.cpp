@@ -11,13 +11,16 @@
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/course.h"
 #include "course/plan.h"
 #include "course/views.h"
 #include "game/aftershot.h"
 #include "game/options.h"
 #include "game/roundflow.h"
 #include "game/shot.h"
+#include "game_swing_feed.h"
 #include "gfx/toolkit/mainloop.h"
+#include "platform/clock.h"
 #include "platform/crandom.h"
 #include "playwindow_fixture.h"
 #include "swing/animation.h"
@@ -30,18 +33,10 @@
 namespace {
 const std::string kFrames = "/tmp/verdant-play-frames/";
 
-// The swing's strike as the swing makes it: the 1 Wood at 70 % towards the aim marker's column,
-// the generators seeded; the pre-shot view written out first.
-i16 StrikeDrive(const i32 ball[3], i16 mode) {
-  (void)mode;
+// The swing itself, the pre-shot view written out first.
+i16 SwingAfterThePreShotView(const i32 ball[3], i16 mode) {
   PltDumpFrame((kFrames + "pre_shot_view.png").c_str());
-  MthRandSeed(1234);
-  PltSrand(1);
-  PhySetBallStart(ball);
-  PhyClubBallImpact(CLB_1W, 0.7, 0, 0, CamBearingToScreenColumn(ball, GamGetAimMarkerX(), 0), 0);
-  PhyAdjustLaunch(1.0, 0);
-  PhyRestartPlayback();
-  return MOU_SWING_DONE;
+  return MouControlSwing(ball, mode);
 }
 
 i16 mode_asked = -1;
@@ -108,25 +103,35 @@ TEST_F(DemoCourseTest, AHoleStartsAndItsFirstShotIsPlayedFromThePlayWindow) {
   WinPaintAndFlip(WIN_ROOT);
   ASSERT_TRUE(PltDumpFrame((kFrames + "play_screen.png").c_str()));
 
-  // The player's click plays the swing through PerformSwing; the after-shot handler gets the
-  // ball's rest.
+  // The player's click plays the swing (the golfer window's scripted mouse reports) through
+  // PerformSwing; the after-shot handler gets the ball's rest.
   RunFor(2500);
   GAM_SHOT_SEAM seam{};
-  seam.control_swing = StrikeDrive;
-  seam.swing_step = []() -> u16 { return 0; };
+  seam.control_swing = SwingAfterThePreShotView;
   GamSetShotSeam(&seam);
-  ClockRunsOnPolls(true);
+  GameSwingFeedInstall();
+  SCRIPTED_SWING shot;
+  shot.target = 65;
+  GameSwingFeedPlan(shot);
+  // The clock runs on its reads through the swing, a millisecond every 64 (the swing's passes
+  // poll the sound on every memory access).
+  PltClockSetVirtual(PltClockMs(), 1);
+  PltClockSetReadsPerStep(64);
   i32 tee[3];
   PlrGetBallPosition(tee);
   WinSendMessageByID(GAM_WID_PLAYWINDOW, MSG_CLICK, 0, 0);
-  ClockRunsOnPolls(false);
+  PltClockSetVirtual(PltClockMs(), 0);
   ASSERT_EQ(CycleCalls().calls, std::vector<std::string>{"shot result"});
   i32 rest[3];
   PhyGetRestPosition(rest);
   EXPECT_EQ(std::vector<i32>(CycleCalls().rest, CycleCalls().rest + 3),
             std::vector<i32>(rest, rest + 3));
   EXPECT_EQ(CycleCalls().rest_lie, PhyGetRestLie());
-  EXPECT_GT(MthDistance3D(tee, rest), 100 * 65536);  // a drive
+  // A shot of the chosen club towards the pin.
+  EXPECT_GT(MthDistance3D(tee, rest), 30 * 65536);
+  EXPECT_LT(CrsDistanceToPin(rest), CrsDistanceToPin(tee) - 30 * 65536);
+  EXPECT_EQ(MouGetSwing()->mode, MOU_MODE_LIVE);
+  EXPECT_GT(GameSwingFeedPasses(), 40u);
   EXPECT_EQ(ScrIsCursorShown(), 1);
 }
 
