@@ -7,6 +7,7 @@
 
 namespace {
 const f64 DEMO_TAU = 6.283185307179586;
+const f64 DEMO_TRUNK_HALF_WIDTH = 0.2;  // metres at the foot, at most (trees of their own size)
 enum : u8 { DEMO_EMPTY = 0, DEMO_LEAVES = 1, DEMO_BARK = 2 };
 
 u32 DemoHash(u32 seed, i32 x, i32 y) {
@@ -162,6 +163,14 @@ bool DemoMakeTreeSized(const std::string& kind, u32 seed, f64 width, f64 height,
     return false;
   }
   u16 scale = DEMO_TREE_PICTURE_SCALE;
+  // A tree of its own size keeps a trunk no thicker than a real one (a wide crown would make it
+  // as thick as a quarter of its width), so that the ground it hides from a camera beside it is
+  // small.
+  if (cell > 0 && width > 0 && t.trunk_base * width / 2 > DEMO_TRUNK_HALF_WIDTH) {
+    const f64 thinner = DEMO_TRUNK_HALF_WIDTH / (t.trunk_base * width / 2);
+    t.trunk_base *= thinner;
+    t.trunk_top *= thinner;
+  }
   if (cell > 0) {
     auto cells = [cell](f64 metres) {
       return static_cast<i16>(std::fmin(2000.0, std::fmax(8.0, std::round(metres / cell))));
