@@ -234,6 +234,20 @@ bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
   return true;
 }
 
+// The photos made of the cameras before, each given to the same camera now (none for a new one).
+void CpKeepPhotos(const std::vector<CAMERA_VIEW>& before, const CP_CAMERAS& cameras,
+                  std::vector<CP_PHOTO>* photos) {
+  std::vector<CP_PHOTO> kept(cameras.views.size());
+  for (size_t k = 0; k < kept.size(); ++k)
+    for (size_t j = 0; j < before.size(); ++j)
+      if (!(*photos)[j].jpeg.empty() &&
+          std::memcmp(&before[j], &cameras.views[k], sizeof before[j]) == 0) {
+        kept[k] = std::move((*photos)[j]);
+        break;
+      }
+  photos->swap(kept);
+}
+
 // A design's cameras placed (or taken from the cache) and its photos made, until the proof
 // passes over every rest position; false naming the points it fails.
 bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRID& grid,
@@ -262,20 +276,19 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     if (!CpMakePhotos(hole, grid, look, cameras, photos, failed, error)) return false;
     CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
     if (proof.uncovered.empty() || round == options.rounds) break;
-    // What the depth buffers fail, covered by other photos: each camera kept keeps its photo.
+    // What the depth buffers fail, covered by other photos.
     const std::vector<CAMERA_VIEW> before = cameras->views;
     std::vector<CP_SAMPLE> left;
     CpCoverUncovered(hole, grid, options.proof_step, cameras, &left);
     CpRemoveChoice();
-    std::vector<CP_PHOTO> kept(cameras->views.size());
-    for (size_t k = 0; k < kept.size(); ++k)
-      for (size_t j = 0; j < before.size(); ++j)
-        if (!(*photos)[j].jpeg.empty() &&
-            std::memcmp(&before[j], &cameras->views[k], sizeof before[j]) == 0) {
-          kept[k] = std::move((*photos)[j]);
-          break;
-        }
-    photos->swap(kept);
+    CpKeepPhotos(before, *cameras, photos);
+  }
+  if (!*from_cache) {
+    // The cameras that those made redundant dropped, and the proof made again.
+    const std::vector<CAMERA_VIEW> before = cameras->views;
+    CpDropRedundant(hole, grid, options.proof_step, cameras);
+    CpKeepPhotos(before, *cameras, photos);
+    CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
   }
   const u32 chosen = std::max(1u, proof.scale_small + proof.scale_good + proof.scale_large);
   std::printf(

@@ -397,6 +397,7 @@ void CpPrune(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMP
     for (u16& n : number)
       if (n > now) --n;
     number[gone] = 0;
+    if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[now - 1u]);
     *cameras = without;
   }
 }
@@ -644,6 +645,11 @@ bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SA
     chosen[1] = covered ? photos[1] : 0;
   }
   return covered;
+}
+
+void CpDropRedundant(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras) {
+  CpPrune(hole, grid, CpRestSamples(hole, step, step, true), cameras);
+  CpRemoveChoice();
 }
 
 CP_PLACE_OPTIONS CpPlaceOptions(bool quick) {

@@ -86,6 +86,11 @@ bool CpWithinBudget(const CB_HOLE& hole, const CP_CAMERAS& cameras, u32 budget, 
 bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
                       std::vector<CP_SAMPLE>* left);
 
+// Drops the ordinary cameras the others make redundant over the rest positions on the grid of
+// the step (each position a dropped camera was chosen for stays covered), the least chosen
+// first, with their depth buffers.
+void CpDropRedundant(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras);
+
 // The proof over the loaded hole's rest positions on the proof grid (tees included): the
 // samples not covered, and how large the golfer stands in the chosen photos (percent scale:
 // below 80, 80 to 130, above 130).

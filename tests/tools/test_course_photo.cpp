@@ -730,6 +730,28 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   EXPECT_NE(CpNamePoints(named).find(name), std::string::npos);
 }
 
+TEST_F(CoursePhotoTest, CamerasOthersMakeRedundantAreDropped) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const CP_CAMERAS placed = PlacedCameras();
+  ASSERT_GE(placed.ordinary, 3u);
+  // Each of two cameras again, a little to its side: one of each pair goes, and the proof
+  // still passes.
+  CP_CAMERAS cameras = placed;
+  for (u16 k : {0, 2}) {
+    CAMERA_VIEW twin = placed.views[k];
+    twin.eye_x += 3277;  // 5 cm
+    cameras.views.insert(cameras.views.begin() + cameras.ordinary, twin);
+    ++cameras.ordinary;
+  }
+  CpDropRedundant(hole, grid_, 1.0, &cameras);
+  EXPECT_EQ(cameras.ordinary, placed.ordinary);
+  EXPECT_EQ(cameras.views.size(), placed.views.size());
+  CP_PROOF proof;
+  CpProveDesign(hole, grid_, cameras, 1.0, &proof);
+  EXPECT_TRUE(proof.uncovered.empty()) << CpNamePoints(proof.uncovered);
+}
+
 TEST_F(CoursePhotoTest, CamerasKeepClearOfTreesAndFartherFromTreesInTheirPicture) {
   LoadFixture();
   const CB_HOLE& hole = built_.designs.begin()->second;
