@@ -82,7 +82,9 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
 bool CpWithinBudget(const CB_HOLE& hole, const CP_CAMERAS& cameras, u32 budget, std::string* error);
 // Adds ordinary cameras on top of the cameras (before the flight views) for the rest positions
 // on the grid of the step that the whole database leaves uncovered, each weighed against every
-// position it would be chosen for but not see; false with the positions still uncovered.
+// position it would be chosen for but not see, and replaces the photos chosen for positions they
+// cannot see where other cameras then leave fewer uncovered; false with the positions still
+// uncovered.
 bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
                       std::vector<CP_SAMPLE>* left);
 

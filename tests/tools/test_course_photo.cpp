@@ -656,7 +656,7 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   const CP_CAMERAS cameras = PlacedCameras();
   ASSERT_GE(cameras.ordinary, 1u);
   // The compact strip, the out-of-bounds band beyond the box and the redundant cameras
-  // dropped: the fixture needs some 34 photos.
+  // dropped: the fixture needs some 33 photos.
   EXPECT_LE(cameras.views.size(), 36u);
   EXPECT_EQ(cameras.views.size() - cameras.ordinary, 2u);
   for (size_t k = 0; k < cameras.views.size(); ++k) {
