@@ -19,6 +19,7 @@ const u64 plt_clock_start = PltMonotonicMs();
 int plt_clock_mode = -1;  // -1 not decided yet, 0 real, 1 virtual
 u32 plt_clock_now = 0;
 u32 plt_clock_step = 0;
+u32 plt_clock_reads_per_step = 1, plt_clock_reads = 0;
 
 void PltClockDecide() {
   if (plt_clock_mode >= 0) return;
@@ -47,7 +48,10 @@ u32 PltClockMs() {
   PltClockDecide();
   if (plt_clock_mode == 0) return PltRealMs();
   u32 now = plt_clock_now;
-  plt_clock_now += plt_clock_step;
+  if (++plt_clock_reads >= plt_clock_reads_per_step) {
+    plt_clock_reads = 0;
+    plt_clock_now += plt_clock_step;
+  }
   return now;
 }
 
@@ -69,6 +73,13 @@ void PltClockSetVirtual(u32 now, u32 step) {
   plt_clock_mode = 1;
   plt_clock_now = now;
   plt_clock_step = step;
+  plt_clock_reads_per_step = 1;
+  plt_clock_reads = 0;
+}
+
+void PltClockSetReadsPerStep(u32 reads) {
+  plt_clock_reads_per_step = reads ? reads : 1;
+  plt_clock_reads = 0;
 }
 
 void PltClockAdvance(u32 ms) {
@@ -83,7 +94,8 @@ bool PltClockIsVirtual() {
 
 void PltClockReset() {
   plt_clock_mode = -1;
-  plt_clock_now = plt_clock_step = 0;
+  plt_clock_now = plt_clock_step = plt_clock_reads = 0;
+  plt_clock_reads_per_step = 1;
   plt_local_fixed = false;
 }
 

@@ -19,6 +19,9 @@ void PltClockWaitUntil(u32 target);
 
 // Tests: switch to a virtual clock reading `now`, advancing `step` ms after every read.
 void PltClockSetVirtual(u32 now, u32 step);
+// Tests: a virtual clock's step comes once every `reads` reads instead of on every read, so that
+// work that reads the clock often (the sound's service on every memory access) costs less of it.
+void PltClockSetReadsPerStep(u32 reads);
 // Tests: moves a virtual clock on by `ms` (nothing in real mode).
 void PltClockAdvance(u32 ms);
 bool PltClockIsVirtual();

@@ -35,10 +35,11 @@ bool DemoFail(std::string* error, const std::string& why) {
   return false;
 }
 
-// The screen x of a point in view 6 when it projects inside the viewport and ahead of the eye.
+// The screen x of a point in view 6 when it projects inside the viewport (a clip code of 0 is
+// also ahead of the eye, whose depths ahead are negative).
 bool DemoProjectX(const i32 point[3], u16* x) {
   i16 screen[2];
-  if (CamProjectPoint(point, screen, 6) != 0 || CamLastDepth() <= 0) return false;
+  if (CamProjectPoint(point, screen, 6) != 0) return false;
   *x = static_cast<u16>(screen[0]);
   return true;
 }
@@ -81,7 +82,9 @@ std::string DemoEncodePhotoDatabase(std::vector<DEMO_PHOTO_RECORD> records) {
 u16 DemoDefaultAimX(const CAMERA_VIEW& camera, const i32 pin[3],
                     const std::vector<std::vector<i32>>& line) {
   const CAMERA_VIEW kept = *CamGetView(6);
+  const VIEWPORT kept_port = *CamGetViewport(6);
   CamSetView(&camera, 6);
+  CamSetViewport(2 * DEMO_SCREEN_CENTRE, 480, 0, 0, 6);  // the photo's columns
   u16 x = DEMO_SCREEN_CENTRE;
   if (!DemoProjectX(pin, &x) && !line.empty()) {
     size_t nearest = 0;
@@ -95,6 +98,9 @@ u16 DemoDefaultAimX(const CAMERA_VIEW& camera, const i32 pin[3],
     if (!DemoProjectX(line[ahead].data(), &x)) x = DEMO_SCREEN_CENTRE;
   }
   CamSetView(&kept, 6);
+  CamSetViewport(static_cast<i16>(kept_port.right - kept_port.left + 1),
+                 static_cast<i16>(kept_port.bottom - kept_port.top + 1), kept_port.left,
+                 kept_port.top, 6);
   return x;
 }
 

@@ -86,8 +86,8 @@ void DemoFeedSwingPass() {
   if (!f.steps.empty()) {
     const DEMO_SWING_STEP s = f.steps.front();
     f.steps.pop_front();
-    if (s.held != f.held) PltMouseFeedButton(1, s.held, now);
-    if (s.cancel != f.cancel) PltMouseFeedButton(0, s.cancel, now);
+    if (s.held != f.held) PltMouseFeedButton(f.swing_button, s.held, now);
+    if (s.cancel != f.cancel) PltMouseFeedButton(1 - f.swing_button, s.cancel, now);
     PltKeyboardFeed(1, s.escape);
     f.held = s.held;
     f.cancel = s.cancel;

@@ -20,8 +20,8 @@
 enum : u16 { DEMO_GOLFER_CLASS = 120 };
 const i32 DEMO_METRE = 65536;
 
-// One pass's mouse report: motion, the swing button (the second) held or not, the cancel
-// button (the first) down or not, and the Escape key pressed.
+// One pass's mouse report: motion, the swing button (the second unless the feed says otherwise)
+// held or not, the cancel button (the other) down or not, and the Escape key pressed.
 struct DEMO_SWING_STEP {
   i16 dx, dy;
   bool held;
@@ -32,6 +32,7 @@ struct DEMO_SWING_STEP {
 struct DEMO_SWING_FEED {
   std::deque<DEMO_SWING_STEP> steps;
   bool held = false, cancel = false;
+  u32 swing_button = 1;  // the platform's index of the swing button (the other one cancels)
   u32 passes = 0, idle_passes = 0;
   std::vector<u32> painted;  // the frames the golfer window was told
   void (*each_pass)() = nullptr;

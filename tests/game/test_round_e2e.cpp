@@ -30,6 +30,8 @@
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game_swing_feed.h"
+#include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/window.h"
@@ -63,7 +65,7 @@ enum STEP : u16 {
   MOVING,     // the pointer towards a window's centre
   PRESSING,   // the button is down, until the toolkit saw the press
   RELEASING,  // the button is up, until the click has run
-  SWINGING,   // feeding the swing's reports
+  SWINGING,   // the swing runs on the golfer window's reports
   DONE,
 };
 
@@ -74,12 +76,6 @@ struct DRIVER {
   u32 moved_from = 0, moved_at = 0;  // the pointer's position at the last move, and when
   bool in_poll = false;
   SND_SERVICES below{};  // the services the driver's poll wraps
-  // The swing being fed.
-  std::vector<DEMO_SWING_STEP> swing;
-  size_t next_report = 0;
-  u16 history_seen = 0xFFFF;
-  bool held = false;
-  u32 fed_at = 0;
   // What the round showed.
   std::map<u16, HOLE_TRACE> holes;
   std::vector<u16> holes_started;
@@ -89,6 +85,11 @@ struct DRIVER {
   std::string failure;
   u16 last_hole = 0;
   bool club_chosen = false;
+  // The first shot only: what it showed.
+  bool first_shot_only = false, after_shot_seen = false, struck = false;
+  i16 swing_mode = -1;
+  u32 swing_passes = 0;
+  i32 tee[3] = {}, rest[3] = {};
 };
 DRIVER* driver = nullptr;
 
@@ -96,11 +97,20 @@ bool Shown(u16 wid) {
   return WinIsWindowIDInUse(wid) && WinIsShownByID(wid) && WinTestStyleByID(wid, WSTYLE_ENABLED);
 }
 
-void Note(const std::string& line) { driver->holes[CrsGetCurrentHole()].lines.push_back(line); }
+bool Tracing();
+
+void Note(const std::string& line) {
+  driver->holes[CrsGetCurrentHole()].lines.push_back(line);
+  if (Tracing()) std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
+void Input(const std::string& line);
 
 void Fail(const std::string& why) {
   if (driver->failure.empty()) driver->failure = why;
+  if (driver->step == DONE) return;
   driver->step = DONE;
+  Input("quit");  // the round cannot go on: close the program
 }
 
 // An input line due now.
@@ -140,38 +150,20 @@ void PlanSwing() {
   const u8 club = PlrGetClub();
   if (club == CLB_PUTT) {
     const f64 fraction = ClbPuttFraction(distance);
-    s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 5.0, 100.0);
+    s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
   } else {
     const i32 full = ClbGetMaxDistance(club);
-    s.target = std::clamp(full > 0 ? 100.0 * distance / full : 100.0, 20.0, 100.0);
+    // The carry grows faster than the meter: about as its square.
+    s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
+                          20.0, 100.0);
   }
-  driver->swing = DemoSwingSteps(s, PlrIsLeftHanded());
-  driver->next_report = 0;
-  driver->history_seen = 0xFFFF;
-  driver->held = false;
-}
-
-// One report of the swing a pass: a new one once the swing has taken the last.
-void FeedSwing() {
-  DRIVER& d = *driver;
-  const u16 history = MouGetSwing()->history_count;
-  const u32 now = PltClockMs();
-  const bool taken = history != d.history_seen;
-  if (!taken && now - d.fed_at < 60) return;
-  if (d.next_report >= d.swing.size()) {
-    // The swing is over; let go of the button until the ball rests.
-    if (d.held) PltMouseFeedButton(1, false, now);
-    d.held = false;
-  } else {
-    const DEMO_SWING_STEP& s = d.swing[taken ? d.next_report++ : d.next_report];
-    if (s.held != d.held) PltMouseFeedButton(1, s.held, now);
-    d.held = s.held;
-    PltMouseFeedMotion(s.dx, s.dy, now);
+  if (Tracing()) {
+    i16 pin[2];
+    CrsPinScreenPoint(pin);
+    std::fprintf(stderr, "  target %.0f %% of %.1f m, aim at %u, pin at %d\n", s.target,
+                 ClbGetMaxDistance(club) / 65536.0, GamGetAimMarkerX(), pin[0]);
   }
-  d.history_seen = history;
-  PltClockAdvance(20);
-  PltMouseCloseReports(PltClockMs());
-  d.fed_at = PltClockMs();
+  GameSwingFeedPlan(s);
 }
 
 // The window or one of its children (a button's text takes the press for it).
@@ -199,18 +191,26 @@ void MovePointer() {
   i16 px, py;
   InpGetCursorPosition(&px, &py);
   // A count moves the pointer 2 pixels; on the play screen the cross-hair keeps to the pin's
-  // row, so over the target a centred column is enough.
+  // row, so over the target a centred column is enough. The press waits until the main loop
+  // has seen the pointer over the target (the program also moves the pointer).
   const bool over = Within(WinGetPointerWindow(), WinGetWinHandleFromWindowID(d.target));
-  if (std::abs(px - cx) <= 2 && (std::abs(py - cy) <= 2 || over)) {
+  if (over && std::abs(px - cx) <= 2 &&
+      (std::abs(py - cy) <= 2 || d.target == GAM_WID_PLAYWINDOW)) {
+    if (Tracing())
+      std::fprintf(stderr, "%8u ms: press at %d,%d on %u\n", PltClockMs(), px, py, d.target);
     Input("button 1 down");
     d.step = PRESSING;
+    d.since = PltClockMs();
     return;
   }
   const u32 position = WinPackPoint(px, py);
   if (position == d.moved_from && PltClockMs() - d.moved_at < 200) return;
   d.moved_from = position;
   d.moved_at = PltClockMs();
-  Input("move " + std::to_string(Towards(cx - px)) + " " + std::to_string(Towards(cy - py)));
+  i16 mx = Towards(cx - px);
+  const i16 my = Towards(cy - py);
+  if (mx == 0 && my == 0) mx = 1;  // at the centre, not yet seen there: a nudge
+  Input("move " + std::to_string(mx) + " " + std::to_string(my));
 }
 
 // What a careful player does when nothing is under way.
@@ -242,7 +242,31 @@ void Decide() {
     d.quitting = true;
     return Click(GAM_WID_MAINMENU_QUIT);
   }
+  if (Shown(GAM_WID_AFTERSHOTBAR) && d.first_shot_only) {
+    d.after_shot_seen = true;
+    d.struck = MouGetSwing()->struck != 0;
+    d.swing_mode = MouGetSwing()->mode;
+    d.swing_passes = GameSwingFeedPasses();
+    std::copy(MouGetSwing()->ball, MouGetSwing()->ball + 3, d.tee);
+    PhyGetRestPosition(d.rest);
+    d.step = DONE;
+    Input("quit");
+    return;
+  }
   if (Shown(GAM_WID_AFTERSHOTBAR)) {
+    if (Tracing()) {
+      i32 rest[3];
+      PhyGetRestPosition(rest);
+      i32 pin[3];
+      CrsGetPinPosition(pin);
+      const i32* from = MouGetSwing()->ball;
+      std::fprintf(stderr,
+                   "%8u ms: rests with lie %04x, %.1f m left; from %.1f,%.1f to %.1f,%.1f, pin "
+                   "%.1f,%.1f, aim %.3f\n",
+                   PltClockMs(), PhyGetRestLie(), CrsDistanceToPin(rest) / 65536.0,
+                   from[0] / 65536.0, from[2] / 65536.0, rest[0] / 65536.0, rest[2] / 65536.0,
+                   pin[0] / 65536.0, pin[2] / 65536.0, MouGetSwing()->aim_bearing);
+    }
     if (Shown(GAM_WID_PICKUP)) {
       ++d.holes[CrsGetCurrentHole()].pick_ups[PlrGetCurrentIndex()];
       Note("pick up");
@@ -298,22 +322,22 @@ void Drive() {
       d.step = SWINGING;
       if (Tracing()) std::fprintf(stderr, "%8u ms: the swing starts\n", PltClockMs());
     }
-    return FeedSwing();
+    return;
   }
-  if (d.step == SWINGING) {
-    if (d.held) PltMouseFeedButton(1, false, PltClockMs());
-    d.held = false;
-    d.step = WAIT;
-  }
+  if (d.step == SWINGING) d.step = WAIT;
   if (PltScriptPending() != 0) return;
   static u32 traced = 0;
+  i16 cx, cy;
+  InpGetCursorPosition(&cx, &cy);
   if (Tracing() && PltClockMs() - traced > 5000) {
     traced = PltClockMs();
     std::fprintf(stderr,
-                 "%8u ms: step %u target %u screen %u 204 %d 251 %d pointer %u pressed %u\n",
+                 "%8u ms: step %u target %u screen %u 204 %d 251 %d pointer %u pressed %u "
+                 "at %d,%d cursor %u\n",
                  traced, d.step, d.target, MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW),
                  WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), WinGetWindowID(WinGetPointerWindow()),
-                 WinGetPressedWindow() ? WinGetWindowID(WinGetPressedWindow()) : 0);
+                 WinGetPressedWindow() ? WinGetWindowID(WinGetPressedWindow()) : 0, cx, cy,
+                 ScrGetCursor());
   }
   if (PltClockMs() - d.since > 600000) return Fail("no progress for ten minutes of the clock");
   switch (d.step) {
@@ -323,6 +347,11 @@ void Drive() {
       if (Within(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
         Input("button 1 up");
         d.step = RELEASING;
+        d.since = PltClockMs();
+      } else if (PltClockMs() - d.since > 1000) {
+        // The press landed elsewhere (the pointer moved under it): let go and aim again.
+        Input("button 1 up");
+        d.step = MOVING;
         d.since = PltClockMs();
       }
       return;
@@ -339,6 +368,17 @@ void Drive() {
 void DriverPoll() {
   if (driver->below.poll) driver->below.poll();
   if (driver->in_poll) return;
+  static u32 status_at = 0;
+  if (Tracing() && PltClockMs() - status_at > 5000) {
+    status_at = PltClockMs();
+    std::fprintf(stderr,
+                 "%8u ms: status step %u swing %u struck %u moving %u passes %u P %.0f frame %d "
+                 "204 %d 251 %d screen %u\n",
+                 status_at, driver->step, MouIsSwingActive(), MouGetSwing()->struck,
+                 PhyIsBallMoving(), GameSwingFeedPasses(), MouGetSwing()->position,
+                 MouGetSwingFrame(), Shown(GAM_WID_PLAYWINDOW),
+                 WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), MnuGetCurrentScreen());
+  }
   driver->in_poll = true;
   Drive();
   driver->in_poll = false;
@@ -383,37 +423,69 @@ void SetUpRound() {
                  MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW));
 }
 
-class WholeRoundTest : public StartupTest {};
+class WholeRoundTest : public StartupTest {
+ protected:
+  // The game main on a copy of the demo installation, the driver playing: its status.
+  int Play(DRIVER* d) {
+    const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
+    EXPECT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
+    std::filesystem::copy(demo, root_,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
+    if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
+    // A millisecond every 64 reads: the sound is serviced on every memory access, and at a
+    // millisecond a read the screen's timers would take all the time there is.
+    PltClockSetVirtual(0, 1);
+    PltClockSetReadsPerStep(64);
+    PhyInitClubTable();  // as the program's entry does before it creates the window
+    if (PrtCreateMainWindow(nullptr) != 1u) return -1;
+    driver = d;
+    // The set-up runs when the game main is about to enter its main loop, the driver from its
+    // first pass on.
+    SysSetRecorder([](const char* call) {
+      if (std::string(call) != "WinRunMainLoop()") return;
+      GameSwingFeedInstall();
+      SetUpRound();
+      driver->below = SndGetServices();
+      static SND_SERVICES wrapped;
+      wrapped = driver->below;
+      wrapped.poll = DriverPoll;
+      SndInstallServices(&wrapped);
+    });
+    const int status = SysGameMain();
+    SndInstallServices(nullptr);
+    driver = nullptr;
+    return status;
+  }
+};
+
+// The first shot of hole 1 in the real main loop: the play window is clicked, the swing is live
+// on the mouse's reports, and the ball's rest is shown on the after-shot bar.
+TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
+  DRIVER d;
+  d.first_shot_only = true;
+  const int status = Play(&d);
+  EXPECT_EQ(d.failure, "");
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(FileExists("error.txt"));
+  EXPECT_EQ(d.holes_started, std::vector<u16>{1});
+  ASSERT_EQ(d.holes[1].order, std::vector<u16>{0}) << "one swing, of the first player";
+  EXPECT_TRUE(d.after_shot_seen);
+  EXPECT_EQ(d.swing_mode, MOU_MODE_LIVE);
+  EXPECT_GT(d.swing_passes, 40u) << "the swing ran on the golfer window's reports";
+  EXPECT_TRUE(d.struck);
+  // The rest the bar shows is where the flight ended, away from the tee.
+  EXPECT_GT(std::hypot(d.rest[0] - d.tee[0], d.rest[2] - d.tee[2]) / 65536.0, 10.0);
+}
 
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
-  // The round does not get through its first hole yet on the pending screens: the driver runs
-  // only when asked for.
+  // The round does not get past its first hole yet: both players hole out and the scorecard
+  // shows, but its Continue button is never seen under the pointer. The driver plays the whole
+  // round only when asked for.
   if (!std::getenv("VERDANT_ROUND_TEST")) GTEST_SKIP() << "VERDANT_ROUND_TEST=1 runs the round";
-  const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
-  ASSERT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
-  std::filesystem::copy(
-      demo, root_,
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
-  if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
-  PltClockSetVirtual(0, 1);
-  ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
   DRIVER d;
-  driver = &d;
-  // The set-up runs when the game main is about to enter its main loop, the driver from its
-  // first pass on.
-  SysSetRecorder([](const char* call) {
-    if (std::string(call) != "WinRunMainLoop()") return;
-    SetUpRound();
-    driver->below = SndGetServices();
-    static SND_SERVICES wrapped;
-    wrapped = driver->below;
-    wrapped.poll = DriverPoll;
-    SndInstallServices(&wrapped);
-  });
-  const int status = SysGameMain();
-  SndInstallServices(nullptr);
-  driver = nullptr;
+  const int status = Play(&d);
   EXPECT_EQ(d.failure, "");
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(FileExists("error.txt"));

@@ -51,6 +51,16 @@ TEST_F(ClockTest, AutoAdvancingClockLetsBusyWaitsFinish) {
   int reads = 0;
   while (PltClockMs() < 100) ++reads;
   EXPECT_EQ(reads, 18);  // 10 .. 95
+  // A step every 4 reads: the same wait takes four times the reads, and a new virtual clock
+  // steps on every read again.
+  PltClockSetVirtual(0, 5);
+  PltClockSetReadsPerStep(4);
+  reads = 0;
+  while (PltClockMs() < 100) ++reads;
+  EXPECT_EQ(reads, 80);
+  PltClockSetVirtual(0, 5);
+  PltClockMs();
+  EXPECT_EQ(PltClockMs(), 5u);
 }
 
 TEST_F(ClockTest, VirtualClockWrapsAt2To32) {

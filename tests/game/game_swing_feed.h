@@ -1,0 +1,17 @@
+// Scripted swings in the game: the golfer window's procedure (class 27) wrapped so that each paint
+// during a swing feeds the next mouse report, one report a swing pass and 20 ms a pass, as the
+// shot harness's own golfer window does. The reports run closed-loop: each is computed from the
+// swing model after the previous one, so the backswing stops at the meter target whatever the
+// player's swing speed setting and the club make of a count.
+#pragma once
+
+#include "tools/demo_shot_harness.h"
+
+// Registers the wrapper for class 27; call after the game registered its classes.
+void GameSwingFeedInstall();
+// The next swing of the current player: mirrored for a left-handed player, on the button the
+// player's profile swings with. The swing's downswing speed and side motion are model units a
+// sample (the counts the harness's neutral player makes of them).
+void GameSwingFeedPlan(const SCRIPTED_SWING& swing);
+// Passes fed since the plan.
+u32 GameSwingFeedPasses();
