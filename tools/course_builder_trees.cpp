@@ -132,6 +132,7 @@ bool CbPlantOn(CB_HOLE* hole, bool fixture, std::string* error) {
 const f64 CB_AIM_LIMIT = 50 * CB_TREE_PI / 180;  // widest aim a photo may be chosen with
 const f64 CB_BLIND_MARGIN = 0.15;                // metres
 const f64 CB_TRUNK_FOOT = 0.5;                   // metres of the silhouette a ball is seen past
+const f64 CB_TRUNK_HALF_WIDTH = 0.2;             // metres at the foot, at most
 const f64 CB_TRACKED_BAND = 1.0;  // metres beyond an area's box a moving ball still counts in it
 
 // The widest a tree's silhouette reaches from its middle in its bottom half metre (metres).
@@ -184,9 +185,10 @@ void CbMarkBlindGround(CB_HOLE* hole) {
   }
 }
 
-// The planted trees as an object description.
-std::string CbTreeText(const CB_HOLE& hole) {
-  std::string text = "names tree pine bush\n";
+// The planted trees as an object description, their trunks at most the half width at the foot
+// (0: the kinds' own).
+std::string CbTreeText(const CB_HOLE& hole, f64 trunk) {
+  std::string text = "names tree pine bush\ntrunk " + std::to_string(trunk) + "\n";
   for (const CB_TREE& t : hole.planted) {
     char line[240];
     std::snprintf(line, sizeof line, "cell %.4f\n%s %.6f %.10f %.6f %.3f %.3f %u 0 0 0 0 %s\n",
@@ -205,7 +207,10 @@ bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error) {
   MemFreeMemory(&block);
   if (!planted) return false;
   hole->objects = DEMO_HOLE_OBJECTS{};
-  if (!DemoBuildHoleObjects(CbTreeText(*hole), 0, &hole->objects, error)) {
+  // Trunks as thick as real ones, so that the ground they hide is small; the fixture's two,
+  // out of play, keep the kinds' proportions.
+  if (!DemoBuildHoleObjects(CbTreeText(*hole, fixture ? 0 : CB_TRUNK_HALF_WIDTH), 0, &hole->objects,
+                            error)) {
     *error = hole->design->name + ": the trees' objects: " + *error;
     return false;
   }

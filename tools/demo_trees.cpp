@@ -7,7 +7,6 @@
 
 namespace {
 const f64 DEMO_TAU = 6.283185307179586;
-const f64 DEMO_TRUNK_HALF_WIDTH = 0.2;  // metres at the foot, at most (trees of their own size)
 enum : u8 { DEMO_EMPTY = 0, DEMO_LEAVES = 1, DEMO_BARK = 2 };
 
 u32 DemoHash(u32 seed, i32 x, i32 y) {
@@ -122,11 +121,11 @@ void DemoPaint(const DEMO_SHAPE_OF_TREE& t, u8 what, f64 u, f64 v, u8* rgba) {
 }  // namespace
 
 bool DemoMakeTree(const std::string& kind, u32 seed, DEMO_TREE* tree, std::string* error) {
-  return DemoMakeTreeSized(kind, seed, 0, 0, 0, tree, error);
+  return DemoMakeTreeSized(kind, seed, 0, 0, 0, 0, tree, error);
 }
 
 bool DemoMakeTreeSized(const std::string& kind, u32 seed, f64 width, f64 height, f64 cell,
-                       DEMO_TREE* tree, std::string* error) {
+                       f64 trunk, DEMO_TREE* tree, std::string* error) {
   DEMO_SHAPE_OF_TREE t{};
   t.seed = seed;
   const f64 vary = DemoUnit(seed, 1, 1), vary2 = DemoUnit(seed, 2, 1);
@@ -163,11 +162,9 @@ bool DemoMakeTreeSized(const std::string& kind, u32 seed, f64 width, f64 height,
     return false;
   }
   u16 scale = DEMO_TREE_PICTURE_SCALE;
-  // A tree of its own size keeps a trunk no thicker than a real one (a wide crown would make it
-  // as thick as a quarter of its width), so that the ground it hides from a camera beside it is
-  // small.
-  if (cell > 0 && width > 0 && t.trunk_base * width / 2 > DEMO_TRUNK_HALF_WIDTH) {
-    const f64 thinner = DEMO_TRUNK_HALF_WIDTH / (t.trunk_base * width / 2);
+  // A trunk no thicker than asked (a wide crown would make it as thick as a quarter of its width).
+  if (trunk > 0 && width > 0 && t.trunk_base * width / 2 > trunk) {
+    const f64 thinner = trunk / (t.trunk_base * width / 2);
     t.trunk_base *= thinner;
     t.trunk_top *= thinner;
   }

@@ -870,7 +870,8 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGroundAndTrees) {
       CB_HOLE& hole = built.designs.begin()->second;
       const CB_TREE& t = hole.planted[0];
       DEMO_TREE other;
-      EXPECT_TRUE(DemoMakeTreeSized(t.kind, t.seed + 1, t.width, t.height, t.cell, &other, &error));
+      EXPECT_TRUE(
+          DemoMakeTreeSized(t.kind, t.seed + 1, t.width, t.height, t.cell, 0, &other, &error));
       EXPECT_TRUE(DemoEncodeSilhouette(other.mask, &hole.objects.silhouettes[0].bytes, &error));
       hole.objects.trees[0] = other;
     }

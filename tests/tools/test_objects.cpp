@@ -101,24 +101,25 @@ f64 Opaque(const DEMO_TREE& t, i32 c, i32 r) {
   return n / static_cast<f64>(s * s);
 }
 
-// A tree of its own size (metres, 4 cm cells): its trunk's foot keeps the kind's share of the
-// width up to 0.2 m either side of the middle, and no more however wide the crown.
+// A tree of its own size (metres, 4 cm cells) with its trunk at most 0.2 m either side of the
+// middle: its trunk's foot keeps the kind's share of the width up to that, and no more however
+// wide the crown; without the limit, the kind's share.
 TEST(ProceduralTrees, SizedTreesKeepTheirTrunksNoThickerThanARealOne) {
   const struct {
     const char* kind;
-    f64 width, height, least, most;  // the foot's half width, metres
+    f64 width, height, trunk, least, most;  // the foot's half width, metres
   } cases[] = {
-      {"tree", 2.0, 5.0, 0.08, 0.17},
-      {"pine", 2.0, 8.0, 0.11, 0.21},
-      {"tree", 12.0, 16.0, 0.16, 0.24},
-      {"pine", 8.0, 20.0, 0.16, 0.24},
+      {"tree", 2.0, 5.0, 0.2, 0.08, 0.17},   {"pine", 2.0, 8.0, 0.2, 0.11, 0.21},
+      {"tree", 12.0, 16.0, 0.2, 0.16, 0.24}, {"pine", 8.0, 20.0, 0.2, 0.16, 0.24},
+      {"tree", 12.0, 16.0, 0, 0.7, 0.82},    {"pine", 8.0, 20.0, 0, 0.62, 0.74},
   };
   const f64 cell = 0.04;
   for (const auto& c : cases) {
     for (u32 seed = 1; seed <= 3; ++seed) {
       DEMO_TREE t;
       std::string error;
-      ASSERT_TRUE(DemoMakeTreeSized(c.kind, seed, c.width, c.height, cell, &t, &error)) << error;
+      ASSERT_TRUE(DemoMakeTreeSized(c.kind, seed, c.width, c.height, cell, c.trunk, &t, &error))
+          << error;
       const DEMO_SILHOUETTE& m = t.mask;
       f64 reach = 0;
       for (i32 col = 0; col < m.columns; ++col)
@@ -304,6 +305,7 @@ TEST(HoleObjects, MalformedDescriptionsAreRefusedWithTheLine) {
       {"cone 0 0 0 1 1 1 0 0 0 1 x\n", "line 1: unknown object kind \"cone\""},
       {"box 0 0 0 1 1 1 0 0 0 300 x\n", "line 1: a material out of"},
       {"pin 1 2\n", "line 1: pin needs"},
+      {"names tree\ntrunk -0.2\n", "line 2: trunk needs"},
       {"hide 3 coll 1\nhide 3 coll 2\n", "line 2: hidden runs must come in ascending"},
       {"hide 3 both 1\n", "line 1: hide needs"},
       {"hide 3 coll 40000\n", "line 1: a record index out of"},
