@@ -2,15 +2,23 @@
 // not start.
 #include "game/pending.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "audio/stream.h"
 #include "core/bytes.h"
 #include "core/error.h"
+#include "core/maths.h"
 #include "core/memory.h"
 #include "course/course.h"
 #include "course/flag.h"
+#include "course/photochoice.h"
+#include "course/placement.h"
+#include "course/views.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/profile.h"
 #include "game/roundflow.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
@@ -22,6 +30,7 @@
 #include "gfx/toolkit/window.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
+#include "swing/distances.h"
 #include "swing/shot.h"
 
 namespace {
@@ -65,17 +74,69 @@ u16 SvrCreateSaveFolders() { return 0; }
 void SvrDeleteTempFiles() {}
 void SvrFreeRoundIndex() {}
 
+// Built in full from the scoring Part; it lives here until that module exists.
 u8 PlrAutoSelectClub() {
-  const u8 material = PlrLieMaterial(PlrGetBallLie());
-  const u8 club =
-      material == PLR_MAT_GREEN || material == PLR_MAT_APRON ? u8{CLB_PUTT} : PlrGetClub();
+  const u16 lie = PlrGetBallLie();
+  const u8 material = PlrLieMaterial(lie);
+  if (material == PLR_MAT_GREEN) {
+    PlrSetClub(CLB_PUTT);
+    return CLB_PUTT;
+  }
+  if (PlrGetAttribute(4, 0) & 1) return PlrGetClub();  // the player chooses the clubs
+  u16 stance;
+  PlrGetStanceWord(&stance);
+  PlrSetStanceWord(static_cast<u16>(stance & ~PLR_STANCE_CHIP));
+  i32 distances[CLB_ALL];
+  ClbDistancesOnGround(distances, lie);
+  i32 target = static_cast<i32>(PlrGetDistanceToPin() * 1.05);
+  // The longest club each ground allows (-1: none), 3 wood for the fairway and every other.
+  i16 cap = CLB_3W;
+  switch (material) {
+    case PLR_MAT_APRON: PlrSetClub(CLB_PUTT); return CLB_PUTT;
+    case PLR_MAT_TEE: cap = -1; break;
+    case 5: cap = CLB_5W; break;  // light rough
+    case 6: cap = CLB_5I; break;  // medium rough
+    case 7: cap = CLB_7I; break;  // heavy rough
+    case 8: cap = CLB_5W; break;  // sand
+  }
+  if (cap >= 0) target = std::min(target, distances[cap]);
+  target = std::max(target, 0);
+  const u32 bag = PlrCurrentSlot()->profile.bag;
+  if (material == 8 && target < 50 * 65536) {
+    PlrGetStanceWord(&stance);
+    PlrSetStanceWord(static_cast<u16>(stance | PLR_STANCE_CHIP));
+    if (bag >> CLB_SW & 1) {
+      PlrSetClub(CLB_SW);
+      return CLB_SW;
+    }
+  }
+  u8 club = CLB_1W;
+  i64 best = std::llabs(static_cast<i64>(target) - distances[CLB_1W]);
+  for (u8 c = CLB_2W; c < CLB_SW; ++c) {
+    const i64 off = std::llabs(static_cast<i64>(target) - distances[c]);
+    if (bag >> c & 1 && off < best) {
+      club = c;
+      best = off;
+    }
+  }
+  const i32 centimetres = target / 65536 * 100;
+  if (centimetres < 6412 && centimetres < PlrGetAttribute(11, 0)) {
+    PlrGetStanceWord(&stance);
+    PlrSetStanceWord(static_cast<u16>(stance | PLR_STANCE_CHIP));
+  }
   PlrSetClub(club);
   return club;
 }
 
+// Built in full from the scoring Part; it lives here until that module exists.
 void PlrUpdateStanceAndAim(u16 club, u16* swing) {
-  (void)club;
-  *swing = PlrGetStanceSwing();
+  PLAYER_SLOT* s = PlrCurrentSlot();
+  const u16 column = GamGetAimMarkerX();
+  const i32 angle = PhoViewAimAngle(s->ball, column);
+  s->stance_swing = TerChooseSwingForLie(s->ball, static_cast<u8>(club), static_cast<i16>(angle));
+  *swing = s->stance_swing;
+  const f64 bearing = CamBearingToScreenColumn(s->ball, static_cast<i16>(column), 0);
+  s->aim_bearing = static_cast<i16>(MthTruncToI32(bearing * 180 / 3.1415927));
 }
 
 void GamPendingReset() {
@@ -213,7 +274,7 @@ enum : u16 {
   LDB_MUSIC_FADE = 3,
   LDB_MENU_MUSIC = 0,
 };
-const i16 SCC_BUTTON_X = 524, SCC_BUTTON_Y = 456;
+const i16 SCC_BUTTON_X = 524, SCC_BUTTON_Y = 416;  // wholly on the screen, in the pointer's reach
 const u8 SCC_BUTTON_COLOUR = 32, SCC_BUTTON_BACKGROUND = 47;
 const SCC_ROUND_FLOW scc_real_flow = {GamContinueAfterHoleOut, GamEndRound, GamQuitRound};
 SCC_ROUND_FLOW scc_flow = scc_real_flow;

@@ -214,6 +214,8 @@ void GamGoToMainMenu() {
   GamBusyPointer();
   GamStopAmbient();
   InpClearKeyboard();
+  // A round started from the menu only hid it: the menu is built afresh.
+  GamDestroyWindowByID(GAM_WID_MAINMENU);
   if (u16 status = MnuBuildMainMenu()) ErrFatal(status);
   WinKillTimers(WIN_ANY, WIN_ANY);
   GamLeaveCurrentScreen();

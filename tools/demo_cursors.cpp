@@ -87,19 +87,21 @@ bool DemoWriteCursor(const DEMO_TARGET& target, const char* name, const DEMO_PIC
 }  // namespace
 
 bool DemoWriteCursors(const DEMO_TARGET& target) {
-  DEMO_PICTURE arrow = DemoBlank(32, 32);
+  // Each picture as small as its art: the pointer's reach stops where the picture would leave
+  // the screen, so a taller canvas keeps the pointer off the screen's bottom rows.
+  DEMO_PICTURE arrow = DemoBlank(16, 18);
   DemoDrawArt(&arrow, 5, 1, demo_arrow, demo_cursor_colours);
 
-  DEMO_PICTURE left = DemoBlank(32, 32);
+  DEMO_PICTURE left = DemoBlank(22, 25);
   DemoDrawArt(&left, 1, 1, demo_arrow, demo_cursor_colours);
   DemoDrawArt(&left, 16, 14, demo_hand, demo_cursor_colours);
 
-  DEMO_PICTURE right = DemoBlank(32, 32);
+  DEMO_PICTURE right = DemoBlank(32, 25);
   std::vector<std::string> mirrored = DemoMirrored(demo_arrow);
   DemoDrawArt(&right, 31 - static_cast<i32>(mirrored[0].size()), 1, mirrored, demo_cursor_colours);
   DemoDrawArt(&right, 10, 14, DemoMirrored(demo_hand), demo_cursor_colours);
 
-  DEMO_PICTURE busy = DemoBlank(32, 32);
+  DEMO_PICTURE busy = DemoBlank(27, 28);
   DemoDrawArt(&busy, 5, 1, demo_arrow, demo_cursor_colours);
   DemoDrawArt(&busy, 16, 14, demo_hourglass, demo_cursor_colours);
 

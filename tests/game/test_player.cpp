@@ -29,11 +29,14 @@
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/catalogue.h"
+#include "swing/clubs.h"
+#include "swing/distances.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 #include "tools/demo_scramble.h"
+#include "tools/demo_shot_harness.h"
 #include "tools/demo_swing.h"
 
 namespace {
@@ -556,7 +559,7 @@ TEST_F(PlayerTest, AMovedBallTakesTheLieThereItsClubAndTheAimOfThePhoto) {
     u8 club_after;
   } cases[] = {
       {pin, 18},  // on the green: the putter
-      {tee, 5},   // off the green the club stays
+      {tee, 0},   // off the green the automatic choice: with no distances here, the 1 wood
   };
   for (const Case& c : cases) {
     PlrSetClub(5);
@@ -705,5 +708,80 @@ TEST_F(PlayerTest, LowerFloorsReachTheCurrentPlayerThroughTheirHooks) {
   EXPECT_EQ(MouPlayerClub(), 0);
   ErrSetBallPositionHook(nullptr);
   EXPECT_NE(report().find("Z:  0.0"), std::string::npos);
+}
+
+// The automatic club choice: the putter on and by the green, the nearest club in the bag to the
+// distance x 1.05 capped by the lie, the sand wedge for a short shot from sand, and chip mode
+// below the player's chip distance.
+TEST_F(PlayerTest, TheAutomaticClubChoiceTakesTheNearestClubTheLieAllows) {
+  // The installation's ground effects (the grounds' power), with the built-in distances.
+  std::string error;
+  ASSERT_TRUE(DemoPutGroundEffects(root_, nullptr, &error)) << error;
+  PhyInitClubTable();
+  ClbLoadGroundEffects();
+  ASSERT_EQ(PlrSelect(Add(), 0), 0);
+  enum : u16 { TEE = 3, FAIRWAY = 4, LIGHT = 5, MEDIUM = 6, HEAVY = 7, SAND = 8 };
+  const u8 grounds[9] = {0,
+                         0,
+                         0,
+                         GND_TEE,
+                         GND_FAIRWAY,
+                         GND_LIGHT_ROUGH,
+                         GND_MEDIUM_ROUGH,
+                         GND_HEAVY_ROUGH,
+                         GND_GOOD_SAND};
+  const struct {
+    const char* name;
+    u16 material;
+    i32 metres;      // to the pin; 0: just short of the distance of `of` from the lie
+    u8 of;           // a club whose distance is the target
+    u32 out_of_bag;  // clubs taken out of the bag
+    u16 no_auto;     // the profile's "no automatic club"
+    u8 club;         // chosen
+    bool chip;       // chip mode after
+  } cases[] = {
+      {"green", 1, 200, 0, 0, 0, CLB_PUTT, false},
+      {"apron", 2, 120, 0, 0, 0, CLB_PUTT, false},
+      {"seven iron's distance", TEE, 0, CLB_7I, 0, 0, CLB_7I, false},
+      {"a long tee shot is not capped", TEE, 400, 0, 0, 0, CLB_1W, false},
+      {"fairway caps at the 3 wood", FAIRWAY, 400, 0, 0, 0, CLB_3W, false},
+      {"light rough at the 5 wood", LIGHT, 400, 0, 0, 0, CLB_5W, false},
+      {"medium rough at the 5 iron", MEDIUM, 400, 0, 0, 0, CLB_5I, false},
+      {"heavy rough at the 7 iron", HEAVY, 400, 0, 0, 0, CLB_7I, false},
+      {"short from sand: the sand wedge", SAND, 40, 0, 0, 0, CLB_SW, true},
+      {"short from sand without it", SAND, 40, 0, 1u << CLB_SW, 0, CLB_PW, true},
+      {"a short pitch chips with the shortest club", FAIRWAY, 30, 0, 0, 0, CLB_PW, true},
+      {"the player chooses", TEE, 400, 0, 0, 1, CLB_5I, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PLAYER_SLOT* slot = PlrCurrentSlot();
+    PLAYER_SLOT fresh{};
+    PlrInitNewSlot(&fresh);
+    slot->profile.bag = fresh.profile.bag & ~c.out_of_bag;
+    PlrSetAttribute(4, c.no_auto);
+    const u16 lie = static_cast<u16>(LIE_IN_PLAY | grounds[c.material] << 8 | c.material);
+    PlrSetBallLie(lie);
+    PlrSetClub(CLB_5I);
+    PlrSetStanceWord(0);
+    i32 distances[CLB_ALL];
+    ClbDistancesOnGround(distances, lie);
+    slot->distance_to_pin = c.metres ? c.metres * M : distances[c.of] * 100 / 105;
+    EXPECT_EQ(PlrAutoSelectClub(), c.club);
+    EXPECT_EQ(PlrGetClub(), c.club);
+    u16 stance;
+    PlrGetStanceWord(&stance);
+    EXPECT_EQ((stance & PLR_STANCE_CHIP) != 0, c.chip);
+  }
+  // A club out of the bag is never chosen: the nearest in the bag instead.
+  PlrSetAttribute(4, 0);
+  PlrCurrentSlot()->profile.bag &= ~(1u << CLB_7I);
+  const u16 tee = LIE_IN_PLAY | GND_TEE << 8 | TEE;
+  PlrSetBallLie(tee);
+  i32 distances[CLB_ALL];
+  ClbDistancesOnGround(distances, tee);
+  PlrCurrentSlot()->distance_to_pin = distances[CLB_7I] * 100 / 105;
+  const u8 club = PlrAutoSelectClub();
+  EXPECT_TRUE(club == CLB_6I || club == CLB_8I) << int{club};
 }
 }  // namespace

@@ -1,17 +1,19 @@
 // A whole round by script: two players play the 18 holes of the demo course in the real game
 // main and its main loop, headless on the virtual clock. The driver does only what a player
 // does, through the platform's input: it moves the pointer onto a window and clicks it, one
-// main-loop pass apart, picks clubs in the club box, swings with the shot harness's scripted
-// swings (one mouse report a swing pass), goes on after each shot, through the scorecards and
-// the leaderboard, and quits from the main menu. The per-hole summary is compared with the
-// golden file (to come); VERDANT_ROUND_WINDOW=1 plays in a real window, VERDANT_ROUND_TRACE=1
-// prints what the driver does.
+// main-loop pass apart, sets the aim marker on the pin (its panel is still pending), takes the
+// automatic club, swings closed-loop scripted swings on the golfer window's reports, goes on
+// after each shot, through the scorecards and the leaderboard, and quits from the main menu. The
+// per-hole summary is compared with the golden file; VERDANT_ROUND_WINDOW=1 plays in a real window,
+// VERDANT_ROUND_TRACE=1 prints what the driver does. Frames to look at are written under
+// /tmp/verdant-round-frames.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +24,9 @@
 #include "core/options.h"
 #include "core/port.h"
 #include "core/soundhook.h"
+#include "course/areas.h"
 #include "course/course.h"
+#include "course/views.h"
 #include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -40,6 +44,7 @@
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "platform/surface.h"
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/clubs.h"
@@ -80,11 +85,21 @@ struct DRIVER {
   std::map<u16, HOLE_TRACE> holes;
   std::vector<u16> holes_started;
   u16 scorecards = 0, leaderboards = 0;
-  u16 holes_left_start = 0;
+  u16 holes_left_start = 0, holes_left_end = 0xFFFF;  // when the round starts and ends
   bool quitting = false, quit_confirmed = false;
   std::string failure;
   u16 last_hole = 0;
   bool club_chosen = false;
+  bool set_up = false;
+  u16 penalty_streak[kPlayers] = {};  // shots out of play in a row, by player
+  f64 aim_correction[kPlayers] = {};  // radians added to the pin's bearing, from past misses
+  bool bar_seen = false;              // the after-shot bar of the last swing was looked at
+  std::set<std::string> dumped;
+  std::string dump_at_press;
+  // When the leaderboard shows: each player's strokes by hole, and the holes still playable.
+  i8 strokes[kPlayers][18] = {};
+  u16 playable_left = 0xFFFF;
+  u16 screen_after_done = 0;
   // The first shot only: what it showed.
   bool first_shot_only = false, after_shot_seen = false, struck = false;
   i16 swing_mode = -1;
@@ -105,6 +120,19 @@ void Note(const std::string& line) {
 }
 
 void Input(const std::string& line);
+
+// A frame to look at, once for each name: the one on the screen when the driver next presses
+// (the screen has been drawn by then).
+void Dump(const std::string& name) {
+  if (driver->dumped.insert(name).second) driver->dump_at_press = name;
+}
+void DumpAtPress() {
+  static const std::string folder = "/tmp/verdant-round-frames/";
+  if (driver->dump_at_press.empty()) return;
+  std::filesystem::create_directories(folder);
+  PltDumpFrame((folder + driver->dump_at_press + ".png").c_str());
+  driver->dump_at_press.clear();
+}
 
 void Fail(const std::string& why) {
   if (driver->failure.empty()) driver->failure = why;
@@ -152,16 +180,22 @@ void PlanSwing() {
     const f64 fraction = ClbPuttFraction(distance);
     s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
   } else {
-    const i32 full = ClbGetMaxDistance(club);
+    // The club's full distance from this lie (the roughs and sand take some of it).
+    i32 on_ground[CLB_ALL];
+    ClbDistancesOnGround(on_ground, PlrGetBallLie());
+    const i32 full = on_ground[club];
     // The carry grows faster than the meter: about as its square.
     s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
                           20.0, 100.0);
+    // After shots out of play from here, a shorter, safer one each time.
+    s.target =
+        std::max(20.0, s.target * std::pow(0.8, driver->penalty_streak[PlrGetCurrentIndex()]));
   }
   if (Tracing()) {
     i16 pin[2];
     CrsPinScreenPoint(pin);
-    std::fprintf(stderr, "  target %.0f %% of %.1f m, aim at %u, pin at %d\n", s.target,
-                 ClbGetMaxDistance(club) / 65536.0, GamGetAimMarkerX(), pin[0]);
+    std::fprintf(stderr, "  target %.0f %%, aim at %u, pin at %d\n", s.target, GamGetAimMarkerX(),
+                 pin[0]);
   }
   GameSwingFeedPlan(s);
 }
@@ -190,14 +224,15 @@ void MovePointer() {
   const i16 cx = static_cast<i16>(x + w / 2), cy = static_cast<i16>(y + h / 2);
   i16 px, py;
   InpGetCursorPosition(&px, &py);
-  // A count moves the pointer 2 pixels; on the play screen the cross-hair keeps to the pin's
-  // row, so over the target a centred column is enough. The press waits until the main loop
-  // has seen the pointer over the target (the program also moves the pointer).
+  // A count moves the pointer 2 pixels. Over the target a centred column is enough: on the play
+  // screen the cross-hair keeps to the pin's row, and the pointer cannot reach the screen's
+  // lowest rows. The press waits until the main loop has seen the pointer over the target (the
+  // program also moves the pointer).
   const bool over = Within(WinGetPointerWindow(), WinGetWinHandleFromWindowID(d.target));
-  if (over && std::abs(px - cx) <= 2 &&
-      (std::abs(py - cy) <= 2 || d.target == GAM_WID_PLAYWINDOW)) {
+  if (over && std::abs(px - cx) <= 2) {
     if (Tracing())
       std::fprintf(stderr, "%8u ms: press at %d,%d on %u\n", PltClockMs(), px, py, d.target);
+    DumpAtPress();
     Input("button 1 down");
     d.step = PRESSING;
     d.since = PltClockMs();
@@ -210,7 +245,46 @@ void MovePointer() {
   i16 mx = Towards(cx - px);
   const i16 my = Towards(cy - py);
   if (mx == 0 && my == 0) mx = 1;  // at the centre, not yet seen there: a nudge
+  if (Tracing() && std::abs(px - cx) <= 2 && std::abs(py - cy) <= 2) {
+    u16 hit = 0;
+    WinHitTest(WIN_ROOT, &hit, WinPackPoint(px, py));
+    std::fprintf(stderr, "  at %d,%d of %u (%d,%d %ux%u): hit", px, py, d.target, x, y, w, h);
+    for (u16 win = hit; win && win != WIN_ROOT; win = WinGetParent(win)) {
+      const WINDOW_RECORD* r = WinGetWindowRecord(win);
+      std::fprintf(stderr, " %u(%d,%d %ux%u style %x)", WinGetWindowID(win), r->x, r->y, r->width,
+                   r->height, r->style);
+    }
+    std::fprintf(stderr, "\n");
+  }
   Input("move " + std::to_string(mx) + " " + std::to_string(my));
+}
+
+// An angle brought into -pi..pi.
+f64 Wrapped(f64 angle) {
+  while (angle > M_PI) angle -= 2 * M_PI;
+  while (angle < -M_PI) angle += 2 * M_PI;
+  return angle;
+}
+
+// The aim marker on the column whose line from the ball runs at the pin's bearing plus the
+// correction.
+void Aim(f64 correction) {
+  i32 ball[3], pin[3];
+  PlrGetBallPosition(ball);
+  CrsGetPinPosition(pin);
+  f32 to_pin = 0;
+  CamBearingBetween(&to_pin, pin, ball);
+  const f64 wanted = to_pin + correction;
+  u16 best = GamGetAimMarkerX();
+  f64 best_off = 1e9;
+  for (i16 column = 0; column < 640; ++column) {
+    const f64 off = std::abs(Wrapped(CamBearingToScreenColumn(ball, column, 0) - wanted));
+    if (off < best_off) {
+      best_off = off;
+      best = static_cast<u16>(column);
+    }
+  }
+  GamSetAimMarkerX(best);
 }
 
 // What a careful player does when nothing is under way.
@@ -232,13 +306,21 @@ void Decide() {
   }
   if (Shown(LDB_WID_DONE)) {
     ++d.leaderboards;
+    d.holes_left_end = GopGetOption(GOP_HOLES_LEFT);
+    d.playable_left = 0;
+    for (u16 h = 0; h < GOP_HOLES; ++h) d.playable_left += GopGetPlayableHole(h) ? 1 : 0;
+    for (u16 p = 0; p < kPlayers; ++p)
+      std::copy(PlrGetSlot(p)->strokes, PlrGetSlot(p)->strokes + 18, d.strokes[p]);
+    Dump("leaderboard");
     return Click(LDB_WID_DONE);
   }
   if (Shown(SCC_WID_CONTINUE)) {
     ++d.scorecards;
+    Dump("scorecard");
     return Click(SCC_WID_CONTINUE);
   }
   if (screen == GAM_WID_MAINMENU && d.leaderboards > 0) {
+    if (!d.quitting) d.screen_after_done = screen;
     d.quitting = true;
     return Click(GAM_WID_MAINMENU_QUIT);
   }
@@ -267,6 +349,31 @@ void Decide() {
                    from[0] / 65536.0, from[2] / 65536.0, rest[0] / 65536.0, rest[2] / 65536.0,
                    pin[0] / 65536.0, pin[2] / 65536.0, MouGetSwing()->aim_bearing);
     }
+    {
+      i32 rest[3];
+      PhyGetRestPosition(rest);
+      const MOU_SWING* swing = MouGetSwing();
+      if (PlrGetClub() != CLB_PUTT && !d.bar_seen) {
+        // The ball's line against the line aimed: the next full shot aims off by the miss.
+        f32 flown = 0;
+        CamBearingBetween(&flown, rest, swing->ball);
+        f64& correction = d.aim_correction[PlrGetCurrentIndex()];
+        correction =
+            std::clamp(correction - 0.5 * Wrapped(flown - swing->aim_bearing), -0.15, 0.15);
+      }
+      d.bar_seen = true;
+      char line[96];
+      std::snprintf(line, sizeof line, "rests at %.1f, %.1f, lie %04x, %.1f m left",
+                    rest[0] / 65536.0, rest[2] / 65536.0, PhyGetRestLie(),
+                    CrsDistanceToPin(rest) / 65536.0);
+      if (!d.holes[CrsGetCurrentHole()].lines.empty() &&
+          d.holes[CrsGetCurrentHole()].lines.back() != line)
+        Note(line);
+    }
+    const u16 lie = PhyGetRestLie();
+    Dump(PlrLieGround(lie) == PLR_GND_HOLED ? "putt_dropped"
+         : lie & LIE_IN_PLAY                ? "bar_in_play"
+                                            : "bar_out_of_play");
     if (Shown(GAM_WID_PICKUP)) {
       ++d.holes[CrsGetCurrentHole()].pick_ups[PlrGetCurrentIndex()];
       Note("pick up");
@@ -274,10 +381,14 @@ void Decide() {
     }
     if (Shown(GAM_WID_PENALTY) && !Shown(GAM_WID_CONTINUE)) {
       ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
+      ++d.penalty_streak[PlrGetCurrentIndex()];
       Note("penalty");
       return Click(GAM_WID_PENALTY);
     }
-    if (Shown(GAM_WID_CONTINUE)) return Click(GAM_WID_CONTINUE);
+    if (Shown(GAM_WID_CONTINUE)) {
+      d.penalty_streak[PlrGetCurrentIndex()] = 0;
+      return Click(GAM_WID_CONTINUE);
+    }
     return;
   }
   if (Shown(GAM_WID_PLAYWINDOW) && screen == GAM_WID_GAMESCREEN) {
@@ -285,6 +396,7 @@ void Decide() {
     if (hole != d.last_hole) {
       d.holes_started.push_back(hole);
       d.last_hole = hole;
+      for (u16 p = 0; p < kPlayers; ++p) d.aim_correction[p] = d.penalty_streak[p] = 0;
     }
     const u16 player = PlrGetCurrentIndex();
     HOLE_TRACE& t = d.holes[hole];
@@ -309,14 +421,28 @@ void Decide() {
     std::snprintf(line, sizeof line, "player %u swings club %u from %.1f m", player, PlrGetClub(),
                   distance / 65536.0);
     Note(line);
+    // The aim: the marker where the photo shows the line to the pin, turned by what past shots
+    // missed by (the aim panel that drags the marker is still pending).
+    if (!putting) Aim(d.aim_correction[player]);
+    d.bar_seen = false;
+    if (t.order.size() == 1 && (hole == 1 || hole == 9 || hole == 18))
+      Dump("tee_hole" + std::to_string(hole));
     PlanSwing();
     return Click(GAM_WID_PLAYWINDOW);
   }
 }
 
+void SetUpRound();
+
 void Drive() {
   DRIVER& d = *driver;
   if (d.step == DONE) return;
+  if (!d.set_up) {
+    // The round starts from the main menu, once the program shows it.
+    if (MnuGetCurrentScreen() != GAM_WID_MAINMENU || !Shown(GAM_WID_MAINMENU)) return;
+    d.set_up = true;
+    return SetUpRound();
+  }
   if (MouIsSwingActive()) {
     if (d.step != SWINGING) {
       d.step = SWINGING;
@@ -356,8 +482,10 @@ void Drive() {
       }
       return;
     case RELEASING:
-      // A few passes for the click to be taken (a swing it starts takes over before that).
-      if (PltClockMs() - d.since < 300) return;
+      // Until the click has been taken: the clicked window goes (a swing it starts takes over
+      // before that). The program's work inside the click polls the sound, and so the driver:
+      // it must not act on the screen the click is leaving.
+      if (Shown(d.target) && !WinIsMessageBoxOpen() && PltClockMs() - d.since < 60000) return;
       d.step = WAIT;
       d.since = PltClockMs();
       return;
@@ -438,15 +566,16 @@ class WholeRoundTest : public StartupTest {
     // millisecond a read the screen's timers would take all the time there is.
     PltClockSetVirtual(0, 1);
     PltClockSetReadsPerStep(64);
+    const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165};  // a fixed day: the run repeats
+    PltClockSetLocalTime(&noon);
     PhyInitClubTable();  // as the program's entry does before it creates the window
     if (PrtCreateMainWindow(nullptr) != 1u) return -1;
     driver = d;
-    // The set-up runs when the game main is about to enter its main loop, the driver from its
-    // first pass on.
+    // The driver runs from the main loop's first pass on; it sets the round up on the main
+    // menu.
     SysSetRecorder([](const char* call) {
       if (std::string(call) != "WinRunMainLoop()") return;
       GameSwingFeedInstall();
-      SetUpRound();
       driver->below = SndGetServices();
       static SND_SERVICES wrapped;
       wrapped = driver->below;
@@ -480,35 +609,54 @@ TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
 }
 
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
-  // The round does not get past its first hole yet: both players hole out and the scorecard
-  // shows, but its Continue button is never seen under the pointer. The driver plays the whole
-  // round only when asked for.
-  if (!std::getenv("VERDANT_ROUND_TEST")) GTEST_SKIP() << "VERDANT_ROUND_TEST=1 runs the round";
   DRIVER d;
   const int status = Play(&d);
   EXPECT_EQ(d.failure, "");
+  if (!d.failure.empty())
+    for (const std::string& line : d.holes[d.last_hole].lines) std::printf("  %s\n", line.c_str());
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(FileExists("error.txt"));
   std::vector<u16> in_order;
   for (u16 h = 1; h <= 18; ++h) in_order.push_back(h);
   EXPECT_EQ(d.holes_started, in_order);
-  EXPECT_EQ(d.scorecards, 19);
+  EXPECT_EQ(d.scorecards, 19) << "after holes 1 to 17, and after each hole-out on hole 18";
   EXPECT_EQ(d.leaderboards, 1);
   EXPECT_EQ(d.holes_left_start, 18);
-  EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), 0);
+  EXPECT_EQ(d.holes_left_end, 0);
+  EXPECT_EQ(d.playable_left, 0);
+  EXPECT_EQ(d.screen_after_done, GAM_WID_MAINMENU);
   EXPECT_TRUE(d.quit_confirmed);
 
+  // The strokes the slots counted: a swing each, a penalty's two strokes standing for the
+  // uncounted swing and the penalty, and one for a pick-up.
   std::ostringstream summary;
   for (const auto& [hole, t] : d.holes) {
     summary << "hole " << hole << ":";
-    for (u16 p = 0; p < kPlayers; ++p)
-      summary << " p" << p << " swings " << t.swings[p] << " penalties " << t.penalties[p]
-              << " pick-ups " << t.pick_ups[p] << ";";
+    for (u16 p = 0; p < kPlayers; ++p) {
+      EXPECT_EQ(d.strokes[p][hole - 1], t.swings[p] + t.penalties[p] + t.pick_ups[p])
+          << "hole " << hole << " player " << p;
+      summary << " p" << p << " strokes " << int{d.strokes[p][hole - 1]} << " penalties "
+              << t.penalties[p] << " pick-ups " << t.pick_ups[p] << ";";
+    }
     summary << " order";
     for (u16 p : t.order) summary << ' ' << p;
     summary << '\n';
   }
-  std::printf("%s", summary.str().c_str());
+  // The summary of the project's own run: it catches unintended change only.
+  // VERDANT_UPDATE_GOLDEN=1 writes it afresh.
+  std::ofstream(root_ + "/ROUND.TXT", std::ios::binary) << summary.str();
+  const std::string golden = std::string(VERDANT_TEST_SOURCE) + "/game/golden/round.txt";
+  const char* update = std::getenv("VERDANT_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    std::ofstream(golden, std::ios::binary) << summary.str();
+    return;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in.good()) << golden;
+  std::ostringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(summary.str(), expected.str());
 }
 
 }  // namespace

@@ -285,6 +285,21 @@ TEST_F(RoundFlowTest, EscapeOnTheGameScreenEmptiesTheSlotsAndShowsTheMainMenu) {
   EXPECT_TRUE(WinTestStyleByID(GAM_WID_MAINMENU, WSTYLE_ENABLED));
 }
 
+// The quick start only hides the menu it leaves: back on the menu, one menu is built afresh.
+TEST_F(RoundFlowTest, TheMainMenuLeftHiddenByTheRoundIsBuiltAfresh) {
+  AddPlayers(1);
+  const u16 hidden = MakeWindow(GAM_WID_MAINMENU);
+  WinSendMessage(hidden, MSG_DISABLE, 1, 0);
+  WinSendMessage(hidden, MSG_HIDE, 1, 0);
+  MakeWindow(GAM_WID_GAMESCREEN);
+  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  GamQuitRound();
+  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_MAINMENU);
+  EXPECT_TRUE(WinIsShownByID(GAM_WID_MAINMENU));
+  EXPECT_TRUE(WinTestStyleByID(GAM_WID_MAINMENU, WSTYLE_ENABLED));
+  EXPECT_TRUE(WinIsWindowIDInUse(GAM_WID_MAINMENU_QUIT)) << "the built menu, not the stand-in";
+}
+
 TEST_F(RoundFlowTest, QuittingTheRoundRestoresTheHolesDestroysTheGameScreenAndEmptiesTheSlots) {
   AddPlayers(2);
   OnlyPlayable({1, 2, 3});

@@ -74,6 +74,15 @@ TEST_F(ScorecardTest, TheButtonRunsTheRoundFlowAndThenDestroysItsScreen) {
     EXPECT_EQ(WinGetClassID(button), c.button_class);
     EXPECT_EQ(Text(button), WinGetTextByID(186));
     EXPECT_NE(Text(button), "");
+    // Wholly on the screen, and its top within reach of a pointer whose 32-pixel picture stays
+    // on the screen.
+    i16 x, y;
+    u16 w, h;
+    WinGetRect(button, &x, &y, &w, &h);
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + w, 640);
+    EXPECT_LE(y + h, 480);
+    EXPECT_LE(y, 480 - 32);
     WinSendMessage(screen, MSG_PAINT, 0, 0);
     EXPECT_TRUE(calls.empty());
 

@@ -1,16 +1,19 @@
 // A shot on the demo course: hole 1 of the demo installation on the pending game screen, one
-// new right-handed player on the tee with the installation's golfer, and a drive struck where
-// the swing strikes it, played through PerformSwing with the real flight, shot view and pacing
-// on a virtual clock. The position ends at the flight's rest, every frame shows the ball at its
-// projected place, each a point of the flight in its order, and the same drive played again
-// after the state was dirtied flies the same flight and shows the ball along it. Frames are written
-// under /tmp/verdant-shot-frames.
+// new right-handed player on the tee with the installation's golfer, and a drive swung with the
+// shot harness's scripted mouse through the golfer window, played through PerformSwing with the
+// real swing, flight, shot view and pacing on a virtual clock. The position ends at the flight's
+// rest, every frame shows the ball at its projected place, each a point of the flight in its
+// order, and the swing's record, loaded after the state was dirtied and replayed, flies the
+// stored flight to the same rest and lie. The shared generator moves only in the flight's own
+// steps, and not at all in the replay. Frames are written under /tmp/verdant-shot-frames.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/input.h"
 #include "core/maths.h"
+#include "core/memory.h"
 #include "core/options.h"
 #include "course/areas.h"
 #include "course/course.h"
@@ -21,6 +24,7 @@
 #include "game/player.h"
 #include "game/shot.h"
 #include "game/shotview.h"
+#include "game_swing_feed.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
@@ -32,13 +36,56 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
+#include "swing/launch.h"
 #include "swing/mouse.h"
+#include "swing/record.h"
 #include "swing/shot.h"
 #include "tools/demo_shot_scene.h"
 
 namespace {
 const std::string kFrames = "/tmp/verdant-shot-frames/";
+// The stored flight's codec keeps each point within half its step, which is coarsest while the
+// ball flies fast: half a metre.
+const i32 kRounding = 65536 / 2;
 
+// The shared generator, state x 1664525 + 1013904223: its state read without a draw, and the
+// number of draws that lead from one state to another (-1 beyond a million).
+u32 GeneratorState() {
+  u32 inverse = 1664525;  // the multiplier's inverse modulo 2^32, by Newton's steps
+  for (int i = 0; i < 5; ++i) inverse *= 2 - 1664525 * inverse;
+  const u32 state = (MthRandNext() - 1013904223) * inverse;
+  MthRandSeed(state);
+  return state;
+}
+i32 DrawsBetween(u32 from, u32 to) {
+  for (i32 n = 0; n < 1000000; ++n, from = from * 1664525 + 1013904223)
+    if (from == to) return n;
+  return -1;
+}
+
+// The shared generator during a shot: its state at the launch, with the ball's state then (the
+// strike's first sound comes straight after the launch, before any step of the flight), and at
+// the end of the simulation (the first time the game sees the shot done after the swing).
+struct DRAWS {
+  bool launched = false, swung = false, ended = false;
+  u32 launch_state = 0, end_state = 0;
+  BALL_STATE ball_at_launch{};
+};
+DRAWS draws;
+void SeeShotEnd() {
+  if (draws.swung && !draws.ended && PhyGetBallState()->motion == BALL_SHOT_DONE) {
+    draws.ended = true;
+    draws.end_state = GeneratorState();
+  }
+}
+i32 StrikeSound(u32, i32, i32, i32) {
+  if (!draws.launched && MouGetSwing()->launched) {
+    draws.launched = true;
+    draws.launch_state = GeneratorState();
+    draws.ball_at_launch = *PhyGetBallState();
+  }
+  return 1;
+}
 // One presented frame: the ball the overlays drew and where.
 struct SEEN {
   i32 ball[3];
@@ -46,36 +93,60 @@ struct SEEN {
   i16 x, y;
 };
 std::vector<SEEN> seen;
-std::vector<u32> dump_at;  // frame indices to write out
-std::string dump_prefix;
+std::string dump_prefix;  // frames of the flight are written when set
 
 void WatchedRender(const i32 ball[3], const i32 ground[3], u16 restart, OVL_BALL_DRAWING* record,
                    u16 target) {
+  SeeShotEnd();
   GamRenderShotView(ball, ground, restart, record, target);
   seen.push_back(
       {{ball[0], ball[1], ball[2]}, record->ball_active, record->ball_x, record->ball_y});
 }
+// The frames to look at, once presented: the ball a few frames off the tee, the first frame
+// on its way down (its highest point), the first frame it no longer falls (the landing).
 void WatchedPace(u16 restart) {
   GamPaceShotFrame(restart);
-  for (size_t i = 0; i < dump_at.size(); ++i)
-    if (seen.size() == dump_at[i])
-      PltDumpFrame((kFrames + dump_prefix + std::to_string(i) + ".png").c_str());
+  static u32 off_tee = 0, stage = 0;
+  if (dump_prefix.empty() || seen.size() < 2) {
+    off_tee = stage = 0;
+    return;
+  }
+  const SEEN &now = seen.back(), &before = seen[seen.size() - 2];
+  const char* name = nullptr;
+  if (stage == 0 && now.ball[1] != seen.front().ball[1] && ++off_tee == 3)
+    name = "tee";
+  else if (stage == 1 && now.ball[1] < before.ball[1])
+    name = "apex";
+  else if (stage == 2 && now.ball[1] >= before.ball[1])
+    name = "landing";
+  if (name) {
+    PltDumpFrame((kFrames + dump_prefix + name + ".png").c_str());
+    ++stage;
+  }
 }
 const OVL_HOOKS kWatched = {WatchedRender, GamDrawSavedImages, WatchedPace, LesGetPanelRect};
 
-// The swing's strike as the swing makes it: the 1 Wood at 70 % from the position, aimed as the
-// aim marker aims, at the pin's column of the photo (the drive rests in play, 140 m out), with
-// the generators seeded.
-i16 StrikeDrive(const i32 ball[3], i16) {
-  i16 pin[2];
-  CrsPinScreenPoint(pin);
-  MthRandSeed(1234);  // the generators as a stored swing's replay restores them
-  PltSrand(1);
-  PhySetBallStart(ball);
-  PhyClubBallImpact(CLB_1W, 0.7, 0, 0, CamBearingToScreenColumn(ball, pin[0], 0), 0);
-  PhyAdjustLaunch(1.0, 0);
-  PhyRestartPlayback();
-  return MOU_SWING_DONE;
+GAM_SHOT_SEAM WatchingSeam() {
+  GAM_SHOT_SEAM seam{};
+  seam.control_swing = [](const i32 ball[3], i16 mode) {
+    const i16 result = MouControlSwing(ball, mode);
+    draws.swung = true;
+    return result;
+  };
+  seam.simulate_shot = [](u32 deadline) {
+    const u16 done = PhySimulateShot(deadline);
+    SeeShotEnd();
+    return done;
+  };
+  return seam;
+}
+
+// The 1 Wood at 65 % of the meter, straight through, aimed where the photo aims (the pin, 125 m
+// out): it rests in play more than 100 m out, far enough for the reverse view.
+SCRIPTED_SWING Drive() {
+  SCRIPTED_SWING swing;
+  swing.target = 65;
+  return swing;
 }
 
 class DemoCourseShotTest : public StartupTest {
@@ -83,43 +154,59 @@ class DemoCourseShotTest : public StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     PltClockSetVirtual(1000, 1);
+    PltClockSetReadsPerStep(64);
     std::string error;
     ASSERT_TRUE(DemoStartShotScene(VERDANT_DEMO_DATA, &error)) << error;
+    GameSwingFeedInstall();
+    ASSERT_EQ(InpInitDirectInput(), 1u);
+    // What the program's start loads for the swing besides the scene.
     PhyInitClubTable();
+    ClbLoadGroundEffects();
+    ClbStartup();
     PLAYER_SLOT player{};
     PlrInitNewSlot(&player);
     u16 index = PLR_FIRST_FREE;
     ASSERT_EQ(PlrAddSlot(&player, &index), 0);
     ASSERT_EQ(PlrSelect(index, 1), 0);
     ASSERT_EQ(PlrIsLeftHanded(), 0);
-    ASSERT_EQ(PlrSetupForHole(1), 0);
-    PlrSetClub(CLB_1W);
-    ASSERT_TRUE(DemoShowPlayerPhoto());
-    ASSERT_EQ(AnmLoadSwing(PlrGetStanceSwing()), 0);
+    PutBallOnTheTee();
     WinSendMessageByID(GAM_WID_SHOT_GOLFER, MSG_SHOW, 0, 0);
     DemoRedrawShotScene();
     OvlSetHooks(&kWatched);
     GamSetShotRefreshPeriod(19884);
     std::filesystem::create_directories(kFrames);
     seen.clear();
-    dump_at.clear();
+    dump_prefix.clear();
+    seam_ = WatchingSeam();
+    MouSetEffectPlayer(StrikeSound);
+    GamSetShotSeam(&seam_);
   }
   void TearDown() override {
     GamSetShotSeam(nullptr);
+    InpReleaseDirectInput();
     AnmFreeSwing();
     DemoStopShotScene();
     StartupTest::TearDown();
   }
-  // One shot through PerformSwing in the mode: the position it leaves.
-  void Shoot(i16 mode, i32 position[3]) {
-    GAM_SHOT_SEAM seam{};
-    seam.control_swing = StrikeDrive;
-    seam.swing_step = []() -> u16 { return 0; };
-    GamSetShotSeam(&seam);
+  static void PutBallOnTheTee() {
+    ASSERT_EQ(PlrSetupForHole(1), 0);
+    PlrSetClub(CLB_1W);
+    ASSERT_TRUE(DemoShowPlayerPhoto());
+    GamSetAimMarkerX(PhoDefaultAimX());  // as the game aims a player coming to the ball
+    ASSERT_EQ(AnmLoadSwing(PlrGetStanceSwing()), 0);
+  }
+  // One shot through PerformSwing in the mode, the live one swung by the script: the position
+  // it leaves.
+  static void Shoot(i16 mode, i32 position[3]) {
+    DemoSwingFeed() = DEMO_SWING_FEED{};
+    if (mode == MOU_MODE_LIVE) GameSwingFeedPlan(Drive());
     PlrGetBallPosition(position);
     seen.clear();
+    draws = DRAWS{};
     EXPECT_EQ(PerformSwing(position, mode), GAM_SWING_RESTED);
+    EXPECT_TRUE(draws.ended);
   }
+  GAM_SHOT_SEAM seam_{};
   // Every drawn ball sits on its projection into view 1 (half pixels), sized by its depth.
   static void ExpectDrawnAtProjection(const std::vector<SEEN>& frames) {
     u32 drawn = 0;
@@ -160,39 +247,69 @@ class DemoCourseShotTest : public StartupTest {
   }
 };
 
-TEST_F(DemoCourseShotTest, ADriveFromTheTeeIsSeenToItsRestAndPlaysAgainTheSame) {
+TEST_F(DemoCourseShotTest, ASwungDriveIsSeenToItsRestAndItsRecordReplaysIt) {
   i32 position[3];
+  dump_prefix = "drive_";
   Shoot(MOU_MODE_LIVE, position);
+  dump_prefix.clear();
   i32 rest[3];
   PhyGetRestPosition(rest);
   EXPECT_EQ(std::vector<i32>(position, position + 3), std::vector<i32>(rest, rest + 3));
   const u16 rest_lie = PhyGetRestLie();
   EXPECT_TRUE(rest_lie & LIE_IN_PLAY);
+  EXPECT_LT(rest[2], -100 * 65536) << "a drive, not a mishit";
   ASSERT_GT(seen.size(), 40u);
   ExpectDrawnAtProjection(seen);
-  const std::vector<SEEN> live = seen;
+  // A right-handed golfer stands left of the ball: the film's middle left of the ball on the tee.
+  u16 golfer_x = 0, golfer_y = 0, width = 0, height = 0;
+  AnmGetScreenPos(&golfer_x, &golfer_y);
+  AnmGetFrameSize(&width, &height);
+  const auto first = std::find_if(seen.begin(), seen.end(), [](const SEEN& f) { return f.drawn; });
+  ASSERT_NE(first, seen.end());
+  EXPECT_LT(golfer_x + width / 2, first->x);
   const std::vector<std::vector<i32>> live_track = Track();
-  ExpectAlongTheTrack(live, live_track);
-  // The frames to look at: the ball leaving the tee, at its highest, landing.
-  u32 apex = 0, landing = 0;
-  for (u32 i = 0; i < live.size(); ++i)
-    if (live[i].ball[1] > live[apex].ball[1]) apex = i;
-  for (u32 i = apex; i + 1 < live.size() && !landing; ++i)
-    if (live[i + 1].ball[1] >= live[i].ball[1]) landing = i + 1;
-  dump_at = {3, apex + 1, landing + 1};
+  ExpectAlongTheTrack(seen, live_track);
+  MEMHANDLE record = MouSaveSwingRecord();
+  EXPECT_GT(MouHeaderGetU16(MOU_HDR_COUNT), 20) << "the swing was sampled";
 
-  // The state dirtied, the ball back on the tee, the drive played again.
+  // From the swing's start point to the end of the simulation the generator moves only in the
+  // flight's own steps: nothing draws it up to the launch, and the flight simulated again on
+  // its own from the launch flies the same track with as many draws.
+  ASSERT_TRUE(draws.launched);
+  EXPECT_EQ(DrawsBetween(MouHeaderGetU16(MOU_HDR_SEED), draws.launch_state), 0);
+  const i32 flight_draws = DrawsBetween(draws.launch_state, draws.end_state);
+  EXPECT_GT(flight_draws, 0) << "the ball's contacts with the ground draw it";
+  *PhyGetBallState() = draws.ball_at_launch;
+  MthRandSeed(draws.launch_state);
+  for (u32 i = 0; i < 100000 && !PhySimulateShot(0); ++i) {
+  }
+  EXPECT_EQ(DrawsBetween(draws.launch_state, GeneratorState()), flight_draws);
+  EXPECT_EQ(Track(), live_track);
+
+  // The state dirtied: the generators drawn, the swing's samples overwritten, the ball back on
+  // the tee; the record loaded and played with no mouse.
   MthRandSeed(4321);
   for (int i = 0; i < 17; ++i) PltRand();
-  ASSERT_EQ(PlrSetupForHole(1), 0);
-  ASSERT_TRUE(DemoShowPlayerPhoto());
-  dump_prefix = "drive_";
+  std::fill_n(MouGetSwing()->history, MOU_HISTORY_SIZE, i16{-123});
+  PutBallOnTheTee();
+  PlrGetBallPosition(position);
+  ASSERT_EQ(MouLoadSwingRecord(record, position), 0);
+  MemFreeMemory(&record);
   Shoot(MOU_MODE_REPLAY, position);
+  // The stored flight is the live one within its codec's rounding, to the same rest and lie.
+  const std::vector<std::vector<i32>> replay_track = Track();
+  ASSERT_EQ(replay_track.size(), live_track.size());
+  for (size_t i = 0; i < live_track.size(); ++i)
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(replay_track[i][k], live_track[i][k], kRounding) << i;
+  PhyGetRestPosition(rest);
   EXPECT_EQ(std::vector<i32>(position, position + 3), std::vector<i32>(rest, rest + 3));
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(rest[k], live_track.back()[k], kRounding);
   EXPECT_EQ(PhyGetRestLie(), rest_lie);
-  EXPECT_EQ(Track(), live_track);
+  // Every frame shows the ball at its projection, a point of that flight in its order.
   ExpectDrawnAtProjection(seen);
-  ExpectAlongTheTrack(seen, live_track);
+  ExpectAlongTheTrack(seen, replay_track);
+  // Nothing drew the generator from the seed the replay restored to the end of the simulation.
+  EXPECT_EQ(DrawsBetween(MouHeaderGetU16(MOU_HDR_SEED), draws.end_state), 0);
 }
 // With the reverse view on, the drive's last part is seen from a photo of the landing area:
 // the game screen shows another photo, the ball still drawn at its projection there.

@@ -87,8 +87,8 @@ TEST_P(ScreenTest, StartShowsTheLogoAndLoadsEverythingThatShutdownFrees) {
   struct Cursor {
     u16 slot;
     i16 width, height, hotspot_x, hotspot_y;
-  } cursors[] = {{0, 32, 32, 5, 1},   {1, 32, 32, 1, 1},   {2, 32, 32, 30, 1},
-                 {3, 41, 25, 20, 12}, {4, 25, 25, 12, 12}, {8, 32, 32, 5, 1}};
+  } cursors[] = {{0, 16, 18, 5, 1},   {1, 22, 25, 1, 1},   {2, 32, 25, 30, 1},
+                 {3, 41, 25, 20, 12}, {4, 25, 25, 12, 12}, {8, 27, 28, 5, 1}};
   for (const Cursor& c : cursors) {
     SCOPED_TRACE(c.slot);
     const CURSOR_SLOT* s = ScrGetCursorSlot(c.slot);
@@ -250,7 +250,7 @@ TEST_P(ScreenTest, UpdateShowsTheCursorOnTheDisplayButNotInTheBackBuffer) {
   EXPECT_EQ(Primary()[102 * 640 + 101], Pack(255, 255, 255));
   EXPECT_EQ(Primary()[99 * 640 + 95], background);  // the picture's transparent corner
   EXPECT_EQ(BackAt(100, 100), background);
-  EXPECT_EQ(DirtyList(), "95,99,32,32;");  // to be copied again next time
+  EXPECT_EQ(DirtyList(), "95,99,16,18;");  // to be copied again next time
 
   ScrSetCursorPosition(300, 200);
   ScrUpdate();
@@ -320,10 +320,10 @@ TEST_P(ScreenTest, ChangingTheCursorKeepsTheHotspotAndClampsTheMouseToKeepItOnTh
     u16 slot;
     i16 left, top, right, bottom;
   } cases[] = {
-      {CUR_ARROW, 6, 2, 612, 448},  // 640 - 32 + 5 - 1
-      {CUR_RIGHT, 31, 2, 637, 448},
+      {CUR_ARROW, 6, 2, 628, 462},  // 640 - 16 + 5 - 1, 480 - 18 + 1 - 1
+      {CUR_RIGHT, 31, 2, 637, 455},
       {CUR_EYE, 21, 13, 618, 466},
-      {CUR_HOURGLASS, 6, 2, 612, 448},
+      {CUR_HOURGLASS, 6, 2, 617, 452},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
