@@ -152,7 +152,9 @@ struct CB_HOLE {
 // the short grass, tees, sand or water, nor within 10 m of the line of play), 6 to 20 m tall,
 // each a little different; the fixture instead gets two round its green, out of bounds beyond
 // where balls come to rest, one short of it to a side and one beside it. Their feet stand on
-// the ground (made current for the call); their objects are made.
+// the ground (made current for the call); their objects are made. The ground round a trunk in
+// play that no photo can show a ball on (just behind the trunk from every camera the photo
+// choice allows) becomes an out-of-play area after the others.
 bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error);
 
 // The ".LND" file of built regions; and the same in a new block made the current surface (the

@@ -1,12 +1,14 @@
 // The course builder's trees: planted on the tree sites of a built hole (or, on the quick
 // fixture, two near its green), their feet on the ground, and made into the hole's objects
 // through the object writers.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/memory.h"
+#include "course/areas.h"
 #include "course/ground.h"
 #include "tools/course_builder.h"
 
@@ -117,9 +119,76 @@ bool CbPlantOn(CB_HOLE* hole, bool fixture, std::string* error) {
   return true;
 }
 
-// The planted trees as an object description.
-std::string CbTreeText(const CB_HOLE& hole) {
-  std::string text = "names tree pine bush\n";
+// The ground about a trunk that no photo can show a ball on. Photos are chosen only within the
+// aim limit of the line from the pin, and a trunk hides a ball when the ball lies behind it
+// (or less than 0.25 m in front, which the occlusion counts as behind) within the trunk's
+// half width of the line of sight. A window of twice the aim limit holds a line of sight
+// crossing the line from the trunk to the ball at the aim limit at least, so a ball farther
+// than the half width over its sine can be seen past the trunk's side; nearer, on the pin side,
+// it cannot. The physics lets a ball stop there (the trunk is a cut-out turned to the camera;
+// a ball dropping out of the crown, or rolling back against the trunk, stops beside it), so
+// that ground is made out of play, with a margin for the ball, a cell of the silhouette and
+// the perspective.
+const f64 CB_AIM_LIMIT = 50 * CB_TREE_PI / 180;  // widest aim a photo may be chosen with
+const f64 CB_BLIND_MARGIN = 0.15;                // metres
+const f64 CB_TRUNK_FOOT = 0.5;                   // metres of the silhouette a ball is seen past
+const f64 CB_TRUNK_HALF_WIDTH = 0.2;             // metres at the foot, at most
+const f64 CB_TRACKED_BAND = 1.0;  // metres beyond an area's box a moving ball still counts in it
+
+// The widest a tree's silhouette reaches from its middle in its bottom half metre (metres).
+f64 CbTrunkHalfWidth(const DEMO_SILHOUETTE& mask, f64 width, f64 height) {
+  f64 reach = 0;
+  for (i32 r = 0; r < mask.rows; ++r) {
+    if ((1.0 - (r + 1.0) / mask.rows) * height >= CB_TRUNK_FOOT) continue;
+    for (i32 c = 0; c < mask.columns; ++c)
+      if (mask.cells[static_cast<size_t>(r) * mask.columns + c] != 0)
+        reach = std::max({reach, std::fabs(1.0 - 2.0 * c / mask.columns),
+                          std::fabs(1.0 - 2.0 * (c + 1) / mask.columns)});
+  }
+  return reach * width / 2;
+}
+
+f64 CbBlindRadius(f64 trunk_half_width) {
+  return trunk_half_width / std::sin(CB_AIM_LIMIT) + CB_BLIND_MARGIN;
+}
+
+// The material of the last ground region holding a point (0: none).
+u8 CbRegionMaterialAt(const CB_HOLE& hole, f64 x, f64 z) {
+  for (size_t i = hole.areas.size(); i-- > 0;) {
+    const CB_AREA& a = hole.areas[i];
+    if ((a.kind & 0x7F) == GND_REGION && CbPointInPolygon(a.outline, x, z)) return a.material;
+  }
+  return 0;
+}
+
+// An out-of-play octagon, of the ground's own material, round each trunk whose blind ground
+// may reach the in-play region (the out-of-bounds box and the band beyond it), after every
+// other area so that its lie wins.
+void CbMarkBlindGround(CB_HOLE* hole) {
+  const f64* box = hole->oob_box;
+  for (size_t i = 0; i < hole->planted.size() && i < hole->objects.trees.size(); ++i) {
+    const CB_TREE& t = hole->planted[i];
+    const f64 r = CbBlindRadius(CbTrunkHalfWidth(hole->objects.trees[i].mask, t.width, t.height));
+    const f64 reach = r + CB_TRACKED_BAND;
+    const u8 material = CbRegionMaterialAt(*hole, t.x, t.z);
+    if (material == 0 || t.x < box[0] - reach || t.x > box[2] + reach || t.z < box[1] - reach ||
+        t.z > box[3] + reach)
+      continue;
+    // The octagon's sides touch the circle of the radius.
+    const f64 corner = r / std::cos(CB_TREE_PI / 8);
+    CB_OUTLINE octagon;
+    for (i32 k = 0; k < 8; ++k) {
+      const f64 a = (2 * k + 1) * CB_TREE_PI / 8;
+      octagon.push_back({t.x + corner * std::cos(a), t.z + corner * std::sin(a)});
+    }
+    hole->areas.push_back({material, GND_REGION, octagon, false});
+  }
+}
+
+// The planted trees as an object description, their trunks at most the half width at the foot
+// (0: the kinds' own).
+std::string CbTreeText(const CB_HOLE& hole, f64 trunk) {
+  std::string text = "names tree pine bush\ntrunk " + std::to_string(trunk) + "\n";
   for (const CB_TREE& t : hole.planted) {
     char line[240];
     std::snprintf(line, sizeof line, "cell %.4f\n%s %.6f %.10f %.6f %.3f %.3f %u 0 0 0 0 %s\n",
@@ -138,9 +207,13 @@ bool CbPlantTrees(CB_HOLE* hole, bool fixture, std::string* error) {
   MemFreeMemory(&block);
   if (!planted) return false;
   hole->objects = DEMO_HOLE_OBJECTS{};
-  if (!DemoBuildHoleObjects(CbTreeText(*hole), 0, &hole->objects, error)) {
+  // Trunks as thick as real ones, so that the ground they hide is small; the fixture's two,
+  // out of play, keep the kinds' proportions.
+  if (!DemoBuildHoleObjects(CbTreeText(*hole, fixture ? 0 : CB_TRUNK_HALF_WIDTH), 0, &hole->objects,
+                            error)) {
     *error = hole->design->name + ": the trees' objects: " + *error;
     return false;
   }
+  CbMarkBlindGround(hole);
   return true;
 }

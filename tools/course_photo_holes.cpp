@@ -40,7 +40,7 @@ const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the placement, the renderer, the depth buffers or the checks change what
 // they make.
-const char CP_BUILDER_VERSION[] = "course photos 6";
+const char CP_BUILDER_VERSION[] = "course photos 7";
 const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
@@ -97,7 +97,7 @@ void CpDrawNumber(DEMO_PICTURE* sheet, i32 x, i32 y, u32 number) {
 }
 // The photo cache: VERDANT_PHOTO_CACHE names its folder (none: no cache). A design's cameras
 // and photos are kept under a key of the builder's version, the loaded ground and area files,
-// its trees and how the cameras are placed.
+// its trees (their records and silhouettes) and how the cameras are placed.
 std::string CpCacheFolder(const HOLE_INFO& info, const std::string& trees,
                           const CP_PLACE_OPTIONS& options) {
   const char* root = std::getenv("VERDANT_PHOTO_CACHE");
@@ -234,6 +234,20 @@ bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
   return true;
 }
 
+// The photos made of the cameras before, each given to the same camera now (none for a new one).
+void CpKeepPhotos(const std::vector<CAMERA_VIEW>& before, const CP_CAMERAS& cameras,
+                  std::vector<CP_PHOTO>* photos) {
+  std::vector<CP_PHOTO> kept(cameras.views.size());
+  for (size_t k = 0; k < kept.size(); ++k)
+    for (size_t j = 0; j < before.size(); ++j)
+      if (!(*photos)[j].jpeg.empty() &&
+          std::memcmp(&before[j], &cameras.views[k], sizeof before[j]) == 0) {
+        kept[k] = std::move((*photos)[j]);
+        break;
+      }
+  photos->swap(kept);
+}
+
 // A design's cameras placed (or taken from the cache) and its photos made, until the proof
 // passes over every rest position; false naming the points it fails.
 bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRID& grid,
@@ -244,8 +258,9 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
   const auto& last = hole.line.back();
   const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
   const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second), &trees};
-  const std::string cached = CpCacheFolder(
-      info, hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes : "", options);
+  std::string trees_seen = hole.objects.lists.size() > 1 ? hole.objects.lists[1].bytes : "";
+  for (const DEMO_FILE& silhouette : hole.objects.silhouettes) trees_seen += silhouette.bytes;
+  const std::string cached = CpCacheFolder(info, trees_seen, options);
   *from_cache = !cached.empty() && CpReadCache(cached, cameras, photos);
   std::string placing;
   if (!*from_cache) {
@@ -261,12 +276,19 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     if (!CpMakePhotos(hole, grid, look, cameras, photos, failed, error)) return false;
     CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
     if (proof.uncovered.empty() || round == options.rounds) break;
-    // What the depth buffers fail, covered by more photos.
-    const u16 before = cameras->ordinary;
+    // What the depth buffers fail, covered by other photos.
+    const std::vector<CAMERA_VIEW> before = cameras->views;
     std::vector<CP_SAMPLE> left;
-    CpCoverSamples(hole, grid, proof.uncovered, cameras, &left);
+    CpCoverUncovered(hole, grid, options.proof_step, cameras, &left);
     CpRemoveChoice();
-    photos->insert(photos->begin() + before, cameras->ordinary - before, CP_PHOTO{});
+    CpKeepPhotos(before, *cameras, photos);
+  }
+  if (!*from_cache) {
+    // The cameras that those made redundant dropped, and the proof made again.
+    const std::vector<CAMERA_VIEW> before = cameras->views;
+    CpDropRedundant(hole, grid, options.proof_step, cameras);
+    CpKeepPhotos(before, *cameras, photos);
+    CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
   }
   const u32 chosen = std::max(1u, proof.scale_small + proof.scale_good + proof.scale_large);
   std::printf(

@@ -42,10 +42,13 @@ const f64 CP_TREE_CLEAR = 5.0;             // metres from a trunk to a camera
 const f64 CP_CROWN_CLEAR = 1.0;            // metres beyond a crown's half width
 const f64 CP_IN_VIEW_WIDTHS = 1.5;         // half widths farther for a tree in the picture
 const f64 CP_PICTURE_HALF = std::atan(f64{CP_CENTRE_X} / CP_SCALE);  // half the width
-const u32 CP_NEIGHBOURS = 3;         // whose candidates a sample's cover also tries
-const f64 CP_NEIGHBOUR_REACH = 8.0;  // metres
-const i32 CP_HIDDEN_WEIGHT = 4;      // covered samples a hidden one costs
-const u32 CP_NAMED = 8;              // uncovered points named in an error
+const u32 CP_NEIGHBOURS = 3;                // whose candidates a sample's cover also tries
+const f64 CP_NEIGHBOUR_REACH = 8.0;         // metres
+const i32 CP_HIDDEN_WEIGHT = 4;             // covered samples a hidden one costs
+const u32 CP_NAMED = 8;                     // uncovered points named in an error
+const u32 CP_REPLACE_TRIES = 8;             // tries to replace the photos that hide a sample
+const u32 CP_HIDERS = 3;                    // photos taken away in a try, at most
+const f64 CP_REPLACE_REACH = 3 * CP_REACH;  // metres from the sample such a change can touch
 const u16 CP_SCREEN_CENTRE = 320;
 // Flight views: beside the landing zone and behind the green looking back down the hole.
 const f64 CP_LANDING = 230.0, CP_LANDING_SHARE = 0.6;  // metres along the line, at most
@@ -188,12 +191,13 @@ bool CpTreesLeaveVisible(const CP_CAMERAS& cameras, size_t k, const i32 point[3]
   return visible;
 }
 
-// Inside the map, clear of banks (no ground within 2 m of the eye rises above it) and of trees.
-bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera) {
+// Inside the map, clear of banks (no ground within 2 m of the eye rises above it) and of trees
+// (beside: only of their trunks and crowns).
+bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside = false) {
   const f64 eye[3] = {CpMetres(camera.eye_x), CpMetres(camera.eye_y), CpMetres(camera.eye_z)};
   if (eye[0] < grid.min_x + CP_MAP_MARGIN || eye[0] > grid.max_x - CP_MAP_MARGIN ||
       eye[2] < grid.min_z + CP_MAP_MARGIN || eye[2] > grid.max_z - CP_MAP_MARGIN ||
-      !CpClearOfTrees(camera))
+      !CpClearOfTrees(camera, beside))
     return false;
   for (f64 r = 0.5; r <= CP_BANK; r += 0.5)
     for (int k = 0; k < 8; ++k) {
@@ -203,10 +207,15 @@ bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera) {
   return true;
 }
 
+// How far candidates reach: near the line from the pin; wider turns and farther back; the same
+// beside the trees, nearer to a tree in the picture.
+enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES };
+
 // The candidate cameras for a sample: behind it on the line from the pin (from the line of
 // play's last stretch for a sample at the pin), a few degrees either side.
 std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, const CP_SAMPLE& s,
-                                      bool wide) {
+                                      CP_SPREAD spread) {
+  const bool wide = spread != CP_NARROW;
   f64 ball[3];
   CpBallPoint(s, ball);
   f64 ux = ball[0] - hole.positions[CB_PIN][0], uz = ball[2] - hole.positions[CB_PIN][1];
@@ -232,7 +241,7 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
       const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
       const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
       const CAMERA_VIEW camera = CpCameraLooking(eye, target, CP_BALL_ROW);
-      if (CpCameraStands(grid, camera)) out.push_back(camera);
+      if (CpCameraStands(grid, camera, spread == CP_BESIDE_TREES)) out.push_back(camera);
     }
   return out;
 }
@@ -246,12 +255,28 @@ CP_CAMERAS CpWith(const CP_CAMERAS& cameras, const CAMERA_VIEW& camera) {
   return out;
 }
 
+// The cameras without an ordinary one (numbered from 1); its depth buffer, if any, is the
+// caller's to free.
+CP_CAMERAS CpWithout(const CP_CAMERAS& cameras, u16 photo) {
+  CP_CAMERAS out = cameras;
+  out.views.erase(out.views.begin() + (photo - 1));
+  if (!out.depth.empty()) out.depth.erase(out.depth.begin() + (photo - 1));
+  --out.ordinary;
+  return out;
+}
+
+bool CpListed(const std::vector<CAMERA_VIEW>& list, const CAMERA_VIEW& camera) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const CAMERA_VIEW& c) { return std::memcmp(&c, &camera, sizeof c) == 0; });
+}
+
 // The greedy cover of the samples marked uncovered: alone, a candidate covers what it covers as
 // the only photo; else as one more photo of the whole database (before the flight views). Each
 // sample's own candidates are tried (and its neighbours'); the one covering most, less what it
 // would be chosen for but not see, is kept. The samples left uncovered stay marked.
 void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
-              bool alone, CP_CAMERAS* cameras, std::vector<u8>* uncovered) {
+              bool alone, CP_CAMERAS* cameras, std::vector<u8>* uncovered,
+              const std::vector<CAMERA_VIEW>& banned = {}) {
   std::vector<u8> tried(samples.size(), 0);
   for (size_t i = 0; i < samples.size(); ++i) {
     if (!(*uncovered)[i] || tried[i]) continue;
@@ -261,25 +286,25 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     CAMERA_VIEW chosen{};
     // The sample's own candidates and those of a few uncovered neighbours, which may show it
     // nearer the picture's edge and more beyond it.
-    std::vector<CAMERA_VIEW> pool = CpCandidates(hole, grid, samples[i], false);
+    std::vector<CAMERA_VIEW> pool = CpCandidates(hole, grid, samples[i], CP_NARROW);
     u32 neighbours = 0;
     for (size_t k = i + 1; k < samples.size() && neighbours < CP_NEIGHBOURS; ++k) {
       if (!(*uncovered)[k] ||
           std::hypot(CpMetres(samples[k].x - samples[i].x), CpMetres(samples[k].z - samples[i].z)) >
               CP_NEIGHBOUR_REACH)
         continue;
-      const std::vector<CAMERA_VIEW> more = CpCandidates(hole, grid, samples[k], false);
+      const std::vector<CAMERA_VIEW> more = CpCandidates(hole, grid, samples[k], CP_NARROW);
       pool.insert(pool.end(), more.begin(), more.end());
       ++neighbours;
     }
-    for (bool wide : {false, true}) {
-      // Wider turns only when nothing nearer the line covers the sample (below a bank, say)
-      // or all that does would hide rest positions behind a tree.
-      if (wide) {
-        if (!best.empty() && best_behind_trees == 0) break;
-        pool = CpCandidates(hole, grid, samples[i], true);
-      }
+    for (CP_SPREAD spread : {CP_NARROW, CP_WIDE, CP_BESIDE_TREES}) {
+      // Wider turns, then cameras nearer the trees (to see past a trunk what lies just behind
+      // it), only when nothing yet covers the sample (below a bank, say) or all that does
+      // would hide rest positions behind a tree.
+      if (spread != CP_NARROW && !best.empty() && best_behind_trees == 0) break;
+      if (spread != CP_NARROW) pool = CpCandidates(hole, grid, samples[i], spread);
       for (const CAMERA_VIEW& candidate : pool) {
+        if (CpListed(banned, candidate)) continue;
         const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : *cameras, candidate);
         CpInstallChoice(hole, trial);
         if (!CpSampleCovered(grid, trial, samples[i], nullptr)) continue;
@@ -353,10 +378,7 @@ void CpPrune(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMP
   for (u16 p = 0; p <= cameras->ordinary; ++p) number[p] = p;
   for (u16 gone : order) {
     const u16 now = number[gone];
-    CP_CAMERAS without = *cameras;
-    without.views.erase(without.views.begin() + (now - 1));
-    if (!without.depth.empty()) without.depth.erase(without.depth.begin() + (now - 1));
-    --without.ordinary;
+    const CP_CAMERAS without = CpWithout(*cameras, now);
     CpInstallChoice(hole, without);
     std::vector<std::pair<size_t, std::array<u16, 2>>> moved;
     bool kept = true;
@@ -375,7 +397,68 @@ void CpPrune(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMP
     for (u16& n : number)
       if (n > now) --n;
     number[gone] = 0;
+    if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[now - 1u]);
     *cameras = without;
+  }
+}
+
+// The ordinary photo chosen for a sample that cannot see it (0: none such).
+u16 CpHidingPhoto(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample) {
+  u16 chosen[2];
+  const CP_SEEN seen = CpSampleSeen(grid, cameras, sample, chosen);
+  const u16 photo = chosen[1] ? chosen[1] : chosen[0];
+  return (seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) && photo <= cameras.ordinary ? photo
+                                                                                         : 0;
+}
+
+// Samples left uncovered because the photos that outscore every camera added there cannot see
+// them: those photos (the one chosen, then the next chosen in its place, a few) are taken away,
+// and what the database then leaves uncovered round the sample covered again by the greedy
+// with other cameras (it weighs what a camera would hide). Kept when fewer samples stay uncovered
+// there; a few tries.
+void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
+                     const std::vector<CP_SAMPLE>& samples, CP_CAMERAS* cameras,
+                     std::vector<u8>* marks) {
+  std::vector<CAMERA_VIEW> tried;
+  for (u32 attempt = 0; attempt < CP_REPLACE_TRIES; ++attempt) {
+    size_t at = 0;
+    u16 photo = 0;
+    CpInstallChoice(hole, *cameras);
+    for (; at < samples.size() && photo == 0; ++at)
+      if ((*marks)[at]) {
+        photo = CpHidingPhoto(grid, *cameras, samples[at]);
+        if (photo && CpListed(tried, cameras->views[photo - 1u])) photo = 0;
+      }
+    if (photo == 0) return;
+    const CP_SAMPLE& sample = samples[--at];
+    tried.push_back(cameras->views[photo - 1u]);
+    CP_CAMERAS trial = *cameras;
+    std::vector<MEMHANDLE> gone;
+    std::vector<CAMERA_VIEW> taken;
+    for (u32 n = 0; photo && n < CP_HIDERS; ++n) {
+      taken.push_back(trial.views[photo - 1u]);
+      if (!trial.depth.empty()) gone.push_back(trial.depth[photo - 1u]);
+      trial = CpWithout(trial, photo);
+      CpInstallChoice(hole, trial);
+      photo = CpHidingPhoto(grid, trial, sample);
+    }
+    // The samples a change of cameras round the sample can touch.
+    std::vector<size_t> near;
+    std::vector<CP_SAMPLE> local;
+    for (size_t k = 0; k < samples.size(); ++k)
+      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
+          CP_REPLACE_REACH)
+        near.push_back(k), local.push_back(samples[k]);
+    size_t before = 0;
+    for (size_t k : near) before += (*marks)[k];
+    std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
+    local_marks = CpUncovered(hole, grid, trial, local);
+    if (static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1)) >= before)
+      continue;
+    for (MEMHANDLE& h : gone) MemFreeMemory(&h);
+    *cameras = trial;
+    for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
   }
 }
 
@@ -430,7 +513,7 @@ CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch) {
   return c;
 }
 
-bool CpClearOfTrees(const CAMERA_VIEW& c) {
+bool CpClearOfTrees(const CAMERA_VIEW& c, bool beside) {
   i32 count = 0;
   const SOLID_OBJECT* trees = SolList(1, &count);
   const f64 heading = std::atan2(c.sin_heading, c.cos_heading);
@@ -442,7 +525,7 @@ bool CpClearOfTrees(const CAMERA_VIEW& c) {
     const f64 d = std::hypot(dx, dz);
     if (d < CP_TREE_CLEAR || d < half + CP_CROWN_CLEAR) return false;
     const f64 off = std::remainder(std::atan2(dx, -dz) - heading, 2 * 3.14159265358979);
-    if (d < CP_TREE_CLEAR + CP_IN_VIEW_WIDTHS * half &&
+    if (!beside && d < CP_TREE_CLEAR + CP_IN_VIEW_WIDTHS * half &&
         std::fabs(off) < CP_PICTURE_HALF + std::atan2(half, d))
       return false;
   }
@@ -564,6 +647,11 @@ bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SA
   return covered;
 }
 
+void CpDropRedundant(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras) {
+  CpPrune(hole, grid, CpRestSamples(hole, step, step, true), cameras);
+  CpRemoveChoice();
+}
+
 CP_PLACE_OPTIONS CpPlaceOptions(bool quick) {
   CP_PLACE_OPTIONS o;
   if (quick) {
@@ -573,11 +661,13 @@ CP_PLACE_OPTIONS CpPlaceOptions(bool quick) {
   return o;
 }
 
-bool CpCoverSamples(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
-                    CP_CAMERAS* cameras, std::vector<CP_SAMPLE>* left) {
+bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
+                      std::vector<CP_SAMPLE>* left) {
+  const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
   std::vector<u8> marks = CpUncovered(hole, grid, *cameras, samples);
   CpGreedy(hole, grid, samples, false, cameras, &marks);
   marks = CpUncovered(hole, grid, *cameras, samples);
+  CpReplaceHiding(hole, grid, samples, cameras, &marks);
   *left = CpMarked(samples, marks);
   return left->empty();
 }
@@ -597,6 +687,8 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
     left = CpMarked(proof, marks);
     if (left.empty()) break;
     CpGreedy(hole, grid, proof, false, cameras, &marks);
+    marks = CpUncovered(hole, grid, *cameras, proof);
+    CpReplaceHiding(hole, grid, proof, cameras, &marks);
     CpPrune(hole, grid, proof, cameras);
   }
   left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));

@@ -23,9 +23,10 @@ struct CP_SAMPLE {
 CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch);
 
 // Whether a camera stands clear of the loaded hole's trees: 5 m from each trunk and out from
-// under its crown, and 5 m plus 1.5 half widths from a tree in its picture, so that no close
-// trunk fills the photo.
-bool CpClearOfTrees(const CAMERA_VIEW& camera);
+// under its crown, and (unless it stands beside the trees, to see past a trunk what lies just
+// behind it) 5 m plus 1.5 half widths from a tree in its picture, so that no close trunk fills
+// the photo.
+bool CpClearOfTrees(const CAMERA_VIEW& camera, bool beside = false);
 
 // The loaded hole's rest positions: the in-play region (in play by the lie a ball at rest
 // has or by the lie a moving ball is tracked with, neither water nor out of bounds) on a grid
@@ -79,10 +80,18 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
                     CP_CAMERAS* cameras, std::string* error);
 // False naming the design when it has more photos than the budget.
 bool CpWithinBudget(const CB_HOLE& hole, const CP_CAMERAS& cameras, u32 budget, std::string* error);
-// Adds ordinary cameras for the given samples on top of the cameras (before the flight views)
-// until the whole database covers them; false with the samples it could not cover.
-bool CpCoverSamples(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
-                    CP_CAMERAS* cameras, std::vector<CP_SAMPLE>* left);
+// Adds ordinary cameras on top of the cameras (before the flight views) for the rest positions
+// on the grid of the step that the whole database leaves uncovered, each weighed against every
+// position it would be chosen for but not see, and replaces the photos chosen for positions they
+// cannot see where other cameras then leave fewer uncovered; false with the positions still
+// uncovered.
+bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
+                      std::vector<CP_SAMPLE>* left);
+
+// Drops the ordinary cameras the others make redundant over the rest positions on the grid of
+// the step (each position a dropped camera was chosen for stays covered), the least chosen
+// first, with their depth buffers.
+void CpDropRedundant(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras);
 
 // The proof over the loaded hole's rest positions on the proof grid (tees included): the
 // samples not covered, and how large the golfer stands in the chosen photos (percent scale:

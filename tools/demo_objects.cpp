@@ -130,7 +130,7 @@ bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OB
   std::string line;
   u32 number = 0;
   u16 next_shape = 1;
-  f64 cell = 0;
+  f64 cell = 0, trunk = 0;
   *out = {};
   while (std::getline(lines, line)) {
     ++number;
@@ -152,6 +152,11 @@ bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OB
     }
     if (kind == "cell") {
       if (!r.Number(&cell) || cell < 0) return fail("cell needs a size in metres (0 or more)");
+      continue;
+    }
+    if (kind == "trunk") {
+      if (!r.Number(&trunk) || trunk < 0)
+        return fail("trunk needs a half width in metres (0: the kind's own)");
       continue;
     }
     if (kind == "pin") {
@@ -187,7 +192,7 @@ bool DemoBuildHoleObjects(const std::string& description, u32 hole, DEMO_HOLE_OB
       while (index < names.size() && names[index] != name) ++index;
       if (index == names.size()) return fail("\"" + name + "\" is not among the bitmap names");
       DEMO_TREE tree;
-      if (!DemoMakeTreeSized(kind, static_cast<u32>(v[5]), v[3], v[4], cell, &tree, error))
+      if (!DemoMakeTreeSized(kind, static_cast<u32>(v[5]), v[3], v[4], cell, trunk, &tree, error))
         return fail(*error);
       const u16 tree_number = static_cast<u16>(bitmaps.size() + 1);
       const DEMO_BITMAP record =

@@ -58,9 +58,11 @@ struct DEMO_TREE {
 enum : u16 { DEMO_TREE_PICTURE_SCALE = 4 };
 bool DemoMakeTree(const std::string& kind, u32 seed, DEMO_TREE* tree, std::string* error);
 // The same for a tree of a width and height (metres) with cells about `cell` metres square
-// and its picture at the cells' size (a cell of 0: the kind's own grid, as above).
+// and its picture at the cells' size (a cell of 0: the kind's own grid, as above), its trunk
+// reaching at most `trunk` metres either side of its middle at the foot (0: the kind's share of
+// the width).
 bool DemoMakeTreeSized(const std::string& kind, u32 seed, f64 width, f64 height, f64 cell,
-                       DEMO_TREE* tree, std::string* error);
+                       f64 trunk, DEMO_TREE* tree, std::string* error);
 // The BMAP record of such a tree: facing the camera, foliage 13 and wood 14.
 DEMO_BITMAP DemoTreeRecord(u16 number, u16 type, f64 width, f64 height, const i32 foot[3]);
 
@@ -71,6 +73,8 @@ DEMO_BITMAP DemoTreeRecord(u16 number, u16 type, f64 width, f64 height, const i3
 //   tree|pine|bush <x> <y> <z> <width> <height> <seed> <tx> <ty> <tz> <material> <name>
 //   hide <photo> <coll|bmap> <index>...
 //   cell <metres>                    the silhouette cell of the trees that follow (0: their own)
+//   trunk <metres>                   the most their trunks reach either side at the foot (0: the
+//                                    kind's share of the width)
 // Positions in metres (a solid's centre, a tree's foot), sizes in metres (a box's edges, a
 // sphere's diameter, a cylinder's diameter and height, a square's sides; a water surface is a
 // square lying flat), turns in degrees; a tree's name is its bitmap name, its material and

@@ -121,11 +121,11 @@ void DemoPaint(const DEMO_SHAPE_OF_TREE& t, u8 what, f64 u, f64 v, u8* rgba) {
 }  // namespace
 
 bool DemoMakeTree(const std::string& kind, u32 seed, DEMO_TREE* tree, std::string* error) {
-  return DemoMakeTreeSized(kind, seed, 0, 0, 0, tree, error);
+  return DemoMakeTreeSized(kind, seed, 0, 0, 0, 0, tree, error);
 }
 
 bool DemoMakeTreeSized(const std::string& kind, u32 seed, f64 width, f64 height, f64 cell,
-                       DEMO_TREE* tree, std::string* error) {
+                       f64 trunk, DEMO_TREE* tree, std::string* error) {
   DEMO_SHAPE_OF_TREE t{};
   t.seed = seed;
   const f64 vary = DemoUnit(seed, 1, 1), vary2 = DemoUnit(seed, 2, 1);
@@ -162,6 +162,12 @@ bool DemoMakeTreeSized(const std::string& kind, u32 seed, f64 width, f64 height,
     return false;
   }
   u16 scale = DEMO_TREE_PICTURE_SCALE;
+  // A trunk no thicker than asked (a wide crown would make it as thick as a quarter of its width).
+  if (trunk > 0 && width > 0 && t.trunk_base * width / 2 > trunk) {
+    const f64 thinner = trunk / (t.trunk_base * width / 2);
+    t.trunk_base *= thinner;
+    t.trunk_top *= thinner;
+  }
   if (cell > 0) {
     auto cells = [cell](f64 metres) {
       return static_cast<i16>(std::fmin(2000.0, std::fmax(8.0, std::round(metres / cell))));

@@ -22,6 +22,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
+#include "course/photochoice.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "platform/dosfs.h"
@@ -67,14 +68,16 @@ class CoursePhotoTest : public StartupTest {
     EXPECT_TRUE(CpMakePhoto(*camera, grid_, CP_LOOK{0.0}, &photo, &error)) << error;
     return photo;
   }
-  // The quick course's fixture design written and its hole 1 loaded.
-  void LoadFixture(const CB_OPTIONS& options = CB_OPTIONS{}) {
+  // The quick course's fixture design (or the design named, on every hole) written and its
+  // hole 1 loaded.
+  void LoadFixture(const CB_OPTIONS& options = CB_OPTIONS{}, const std::string& design = "") {
     std::string error;
     ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course_, &error)) << error;
     CB_BUILD build;
     build.options = options;
+    build.only = design;
     built_ = CB_BUILT{};
-    ASSERT_TRUE(CbBuildCourse(course_, build, true, &built_, &error)) << error;
+    ASSERT_TRUE(CbBuildCourse(course_, build, design.empty(), &built_, &error)) << error;
     const DEMO_TARGET target = Target();
     ASSERT_TRUE(CbWriteHoles(target, course_, built_.holes, &error)) << error;
     ASSERT_TRUE(DemoMapDrives(target));
@@ -377,7 +380,7 @@ TEST_F(CoursePhotoTest, TheMasksAgreeWithTheTreesAndCrestsOfThePhoto) {
     bool behind, covered;
   };
   std::vector<TRIAL> trials;
-  for (const CP_SAMPLE& sample : CpRestSamples(fixture, 1.0, 1.0, false)) {
+  for (const CP_SAMPLE& sample : CpRestSamples(fixture, 0.5, 0.5, false)) {
     i32 ball[3] = {sample.x, 0, sample.z};
     ball[1] = TerGroundHeight(ball) + 1311;  // 2 cm up
     i16 screen[2];
@@ -653,7 +656,7 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   const CP_CAMERAS cameras = PlacedCameras();
   ASSERT_GE(cameras.ordinary, 1u);
   // The compact strip, the out-of-bounds band beyond the box and the redundant cameras
-  // dropped: the fixture needs some 34 photos.
+  // dropped: the fixture needs some 33 photos.
   EXPECT_LE(cameras.views.size(), 36u);
   EXPECT_EQ(cameras.views.size() - cameras.ordinary, 2u);
   for (size_t k = 0; k < cameras.views.size(); ++k) {
@@ -727,6 +730,28 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   EXPECT_NE(CpNamePoints(named).find(name), std::string::npos);
 }
 
+TEST_F(CoursePhotoTest, CamerasOthersMakeRedundantAreDropped) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const CP_CAMERAS placed = PlacedCameras();
+  ASSERT_GE(placed.ordinary, 3u);
+  // Each of two cameras again, a little to its side: one of each pair goes, and the proof
+  // still passes.
+  CP_CAMERAS cameras = placed;
+  for (u16 k : {0, 2}) {
+    CAMERA_VIEW twin = placed.views[k];
+    twin.eye_x += 3277;  // 5 cm
+    cameras.views.insert(cameras.views.begin() + cameras.ordinary, twin);
+    ++cameras.ordinary;
+  }
+  CpDropRedundant(hole, grid_, 1.0, &cameras);
+  EXPECT_EQ(cameras.ordinary, placed.ordinary);
+  EXPECT_EQ(cameras.views.size(), placed.views.size());
+  CP_PROOF proof;
+  CpProveDesign(hole, grid_, cameras, 1.0, &proof);
+  EXPECT_TRUE(proof.uncovered.empty()) << CpNamePoints(proof.uncovered);
+}
+
 TEST_F(CoursePhotoTest, CamerasKeepClearOfTreesAndFartherFromTreesInTheirPicture) {
   LoadFixture();
   const CB_HOLE& hole = built_.designs.begin()->second;
@@ -736,17 +761,19 @@ TEST_F(CoursePhotoTest, CamerasKeepClearOfTreesAndFartherFromTreesInTheirPicture
   const f64 clear = std::max(5.0, half + 1.0), in_view = 5.0 + 1.5 * half;
   ASSERT_GT(in_view, clear + 0.5);
   // A camera looking toward -z with the tree at a distance, a bearing off its heading.
+  // A camera beside the trees (to see past a trunk) keeps only the trunk's and crown's clearance.
   const struct {
     f64 distance, off_degrees;
-    bool clear;
+    bool clear, clear_beside;
   } cases[] = {
-      {clear - 0.2, 180, false},   // behind it, too near the trunk or under the crown
-      {clear + 0.2, 180, true},    // behind it
-      {clear + 0.2, 90, true},     // beside it, out of the picture
-      {clear + 0.2, 0, false},     // ahead: a trunk filling the photo
-      {in_view - 0.2, 15, false},  // in the picture
-      {in_view + 0.2, 15, true},  {in_view - 0.2, 80, true},  // just as near, out of the picture
-      {in_view - 0.2, -80, true},
+      {clear - 0.2, 180, false, false},  // behind it, too near the trunk or under the crown
+      {clear - 0.2, 0, false, false},    // ahead, as near
+      {clear + 0.2, 180, true, true},    // behind it
+      {clear + 0.2, 90, true, true},     // beside it, out of the picture
+      {clear + 0.2, 0, false, true},     // ahead: a trunk filling the photo
+      {in_view - 0.2, 15, false, true},  // in the picture
+      {in_view + 0.2, 15, true, true},  {in_view - 0.2, 80, true, true},  // out of the picture
+      {in_view - 0.2, -80, true, true},
   };
   for (const auto& c : cases) {
     const f64 a = c.off_degrees * pi / 180;
@@ -754,10 +781,79 @@ TEST_F(CoursePhotoTest, CamerasKeepClearOfTreesAndFartherFromTreesInTheirPicture
                         tree.z + c.distance * std::cos(a)};
     EXPECT_EQ(CpClearOfTrees(CpCameraFacing(eye, 0, -0.1)), c.clear)
         << c.distance << " m at " << c.off_degrees << " degrees";
+    EXPECT_EQ(CpClearOfTrees(CpCameraFacing(eye, 0, -0.1), true), c.clear_beside)
+        << c.distance << " m at " << c.off_degrees << " degrees, beside";
   }
 }
 
-TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
+TEST_F(CoursePhotoTest, TheGroundATrunkHidesFromEveryPhotoIsOutOfPlay) {
+  LoadFixture(CB_OPTIONS{}, "heath");
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const f64 pi = 3.14159265358979, pin[2] = {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]};
+  auto fixed = [](f64 metres) { return static_cast<i32>(std::lround(metres * 65536)); };
+  auto in_play = [&](f64 x, f64 z) {
+    const i32 p[3] = {fixed(x), 0, fixed(z)};
+    u16 current = TerLieAt(p, 0);
+    const u16 tracked = TerLieAtTracked(p, &current, 0);
+    return (TerLieAt(p, 0) & LIE_IN_PLAY) || (tracked & LIE_IN_PLAY);
+  };
+  // Whether a camera 9.5 m away, within 48 degrees of the line from the pin through the point
+  // (the photo choice takes none wider than 50), shows a ball there past the trees.
+  CamSetViewport(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+  auto seen = [&](f64 x, f64 z) {
+    i32 ball[3] = {fixed(x), 0, fixed(z)};
+    ball[1] = TerGroundHeight(ball) + fixed(0.02);
+    const f64 behind = std::atan2(x - pin[0], pin[1] - z);  // heading from the pin
+    for (f64 turn = 0; turn <= 48; turn = turn > 0 ? -turn : 4 - turn) {
+      const f64 h = behind + turn * pi / 180;
+      i32 eye[3] = {fixed(x - 9.5 * std::sin(h)), 0, fixed(z + 9.5 * std::cos(h))};
+      eye[1] = TerGroundHeight(eye) + fixed(1.7);
+      const f64 down = (eye[1] - ball[1]) / 65536.0;
+      const f64 e[3] = {eye[0] / 65536.0, eye[1] / 65536.0, eye[2] / 65536.0};
+      const CAMERA_VIEW camera = CpCameraFacing(e, h, -std::atan2(down, 9.5));
+      CamSetView(&camera, 0);
+      SolSelectForPhoto(0);
+      SolBuildViewObjectTable(0);
+      if (PhoPointVisible(ball, 0) == 1) return true;
+    }
+    return false;
+  };
+  // Round each trunk in play: the ground near it that no such camera shows (on its pin side, and
+  // just in front of it, where the occlusion counts a trunk up to 0.25 m behind a ball as in
+  // front of it) is out of play, and the ground a little farther out plays on.
+  u32 trees = 0, tried = 0, marked = 0;
+  const f64* box = hole.oob_box;
+  for (const CB_TREE& t : hole.planted) {
+    if (t.x < box[0] || t.x > box[2] || t.z < box[1] || t.z > box[3]) continue;
+    ++trees;
+    const f64 to_pin = std::atan2(pin[0] - t.x, t.z - pin[1]);
+    for (f64 r = 0.1; r < 1.45; r += 0.1)
+      for (f64 a = -180; a < 180; a += 15) {
+        const f64 x = t.x + r * std::sin(to_pin + a * pi / 180);
+        const f64 z = t.z - r * std::cos(to_pin + a * pi / 180);
+        if (!in_play(x, z)) {
+          ++marked;
+          continue;
+        }
+        ++tried;
+        EXPECT_TRUE(seen(x, z)) << "(" << x << ", " << z << ") in play, " << r
+                                << " m from the trunk at (" << t.x << ", " << t.z << ")";
+      }
+    bool alone = true;
+    for (const CB_TREE& u : hole.planted)
+      alone = alone && (&u == &t || std::hypot(u.x - t.x, u.z - t.z) > 3);
+    if (alone && in_play(t.x + 2, t.z) && in_play(t.x - 2, t.z)) {
+      EXPECT_TRUE(in_play(t.x + 1, t.z) && in_play(t.x - 1, t.z) && in_play(t.x, t.z + 1) &&
+                  in_play(t.x, t.z - 1))
+          << "the trunk at (" << t.x << ", " << t.z << ")";
+    }
+  }
+  EXPECT_GT(trees, 10u);
+  EXPECT_GT(marked, 5 * trees);
+  EXPECT_GT(tried, 20 * trees);
+}
+
+TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGroundAndTrees) {
   std::string error;
   ASSERT_TRUE(CbParseCourse(CbCourseOneText(), &course_, &error)) << error;
   const std::string cache = root_ + "/photo-cache";
@@ -766,9 +862,19 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
   ASSERT_EQ(setenv("VERDANT_PHOTO_CACHE", cache.c_str(), 1), 0);
   // Writes the quick course into a folder; the photo files of hole 1 on the disc and how many
   // cache entries there are.
-  auto build = [&](const std::string& folder, f64 green_shift) {
+  auto build = [&](const std::string& folder, f64 green_shift, bool reshaped_tree = false) {
     CB_BUILT built;
     EXPECT_TRUE(CbBuildCourse(course_, CB_BUILD{}, true, &built, &error)) << error;
+    if (reshaped_tree) {
+      // A tree of another shape in the same place: the same records, another silhouette.
+      CB_HOLE& hole = built.designs.begin()->second;
+      const CB_TREE& t = hole.planted[0];
+      DEMO_TREE other;
+      EXPECT_TRUE(
+          DemoMakeTreeSized(t.kind, t.seed + 1, t.width, t.height, t.cell, 0, &other, &error));
+      EXPECT_TRUE(DemoEncodeSilhouette(other.mask, &hole.objects.silhouettes[0].bytes, &error));
+      hole.objects.trees[0] = other;
+    }
     if (green_shift != 0) {
       // A design with another green: other ground and areas under the same cameras' names.
       CB_DESIGN changed = *built.designs.begin()->second.design;
@@ -796,6 +902,7 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
   const auto first = build("first", 0);
   const auto again = build("again", 0);
   const auto moved = build("moved", -6);
+  const auto reshaped = build("reshaped", 0, true);
   // The test build's own cache back for the tests after this one.
   if (kept.empty())
     unsetenv("VERDANT_PHOTO_CACHE");
@@ -806,6 +913,7 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGround) {
   EXPECT_EQ(again.second, 1);
   EXPECT_NE(moved.first[0], first.first[0]);
   EXPECT_EQ(moved.second, 2);
+  EXPECT_EQ(reshaped.second, 3);
 }
 
 TEST(CourseInstallation, EveryHoleHasItsPhotosAndTheSwingTestScene) {

@@ -1,6 +1,7 @@
 // The data kit's object files: silhouettes decoded by the program's own decoder, procedural
 // trees, and hole descriptions turned into object lists the program loads.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -98,6 +99,36 @@ f64 Opaque(const DEMO_TREE& t, i32 c, i32 r) {
     for (u32 x = 0; x < s; ++x)
       n += t.rgba[((r * s + y) * t.picture_width + c * s + x) * 4 + 3] != 0;
   return n / static_cast<f64>(s * s);
+}
+
+// A tree of its own size (metres, 4 cm cells) with its trunk at most 0.2 m either side of the
+// middle: its trunk's foot keeps the kind's share of the width up to that, and no more however
+// wide the crown; without the limit, the kind's share.
+TEST(ProceduralTrees, SizedTreesKeepTheirTrunksNoThickerThanARealOne) {
+  const struct {
+    const char* kind;
+    f64 width, height, trunk, least, most;  // the foot's half width, metres
+  } cases[] = {
+      {"tree", 2.0, 5.0, 0.2, 0.08, 0.17},   {"pine", 2.0, 8.0, 0.2, 0.11, 0.21},
+      {"tree", 12.0, 16.0, 0.2, 0.16, 0.24}, {"pine", 8.0, 20.0, 0.2, 0.16, 0.24},
+      {"tree", 12.0, 16.0, 0, 0.7, 0.82},    {"pine", 8.0, 20.0, 0, 0.62, 0.74},
+  };
+  const f64 cell = 0.04;
+  for (const auto& c : cases) {
+    for (u32 seed = 1; seed <= 3; ++seed) {
+      DEMO_TREE t;
+      std::string error;
+      ASSERT_TRUE(DemoMakeTreeSized(c.kind, seed, c.width, c.height, cell, c.trunk, &t, &error))
+          << error;
+      const DEMO_SILHOUETTE& m = t.mask;
+      f64 reach = 0;
+      for (i32 col = 0; col < m.columns; ++col)
+        if (m.cells[static_cast<size_t>((m.rows - 1) * m.columns + col)] == 2)
+          reach = std::max(reach, std::fabs(col + 0.5 - m.columns / 2.0) * c.width / m.columns);
+      EXPECT_GE(reach, c.least) << c.kind << " " << c.width << " m, seed " << seed;
+      EXPECT_LE(reach, c.most) << c.kind << " " << c.width << " m, seed " << seed;
+    }
+  }
 }
 
 TEST(ProceduralTrees, OutlinesMatchAndVaryBySeed) {
@@ -274,6 +305,7 @@ TEST(HoleObjects, MalformedDescriptionsAreRefusedWithTheLine) {
       {"cone 0 0 0 1 1 1 0 0 0 1 x\n", "line 1: unknown object kind \"cone\""},
       {"box 0 0 0 1 1 1 0 0 0 300 x\n", "line 1: a material out of"},
       {"pin 1 2\n", "line 1: pin needs"},
+      {"names tree\ntrunk -0.2\n", "line 2: trunk needs"},
       {"hide 3 coll 1\nhide 3 coll 2\n", "line 2: hidden runs must come in ascending"},
       {"hide 3 both 1\n", "line 1: hide needs"},
       {"hide 3 coll 40000\n", "line 1: a record index out of"},
