@@ -245,17 +245,6 @@ void MovePointer() {
   i16 mx = Towards(cx - px);
   const i16 my = Towards(cy - py);
   if (mx == 0 && my == 0) mx = 1;  // at the centre, not yet seen there: a nudge
-  if (Tracing() && std::abs(px - cx) <= 2 && std::abs(py - cy) <= 2) {
-    u16 hit = 0;
-    WinHitTest(WIN_ROOT, &hit, WinPackPoint(px, py));
-    std::fprintf(stderr, "  at %d,%d of %u (%d,%d %ux%u): hit", px, py, d.target, x, y, w, h);
-    for (u16 win = hit; win && win != WIN_ROOT; win = WinGetParent(win)) {
-      const WINDOW_RECORD* r = WinGetWindowRecord(win);
-      std::fprintf(stderr, " %u(%d,%d %ux%u style %x)", WinGetWindowID(win), r->x, r->y, r->width,
-                   r->height, r->style);
-    }
-    std::fprintf(stderr, "\n");
-  }
   Input("move " + std::to_string(mx) + " " + std::to_string(my));
 }
 
