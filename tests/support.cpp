@@ -205,3 +205,18 @@ MEMHANDLE BlockHolding(const std::string& bytes) {
   std::memcpy(p, bytes.data(), bytes.size());
   return h;
 }
+
+void ExpectGolden(const std::string& name, const std::string& text) {
+  const std::string golden = std::string(VERDANT_TEST_SOURCE) + "/" + name;
+  const char* update = std::getenv("VERDANT_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    std::ofstream(golden, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in.good()) << golden;
+  std::ostringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(text, expected.str());
+}

@@ -32,6 +32,9 @@ u32 ServiceStreamCount();
 u32 VolumeRefreshCount();
 // A new MID_DATA block holding these bytes.
 MEMHANDLE BlockHolding(const std::string& bytes);
+// Compares text with a golden file of the project's own run (a path below tests/); with
+// VERDANT_UPDATE_GOLDEN=1 writes the file afresh instead.
+void ExpectGolden(const std::string& name, const std::string& text);
 
 class StartupTest : public ::testing::Test {
  protected:

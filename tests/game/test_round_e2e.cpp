@@ -631,26 +631,15 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
     for (u16 p : t.order) summary << ' ' << p;
     summary << '\n';
   }
-  // The summary of the project's own headless run: it catches unintended change only.
-  // VERDANT_UPDATE_GOLDEN=1 writes it afresh. A round in a window plays a little differently
+  // The summary of the project's own headless run: it catches unintended change only. A round
+  // in a window plays a little differently
   // (the window's events take time of their own).
   std::ofstream(root_ + "/ROUND.TXT", std::ios::binary) << summary.str();
   if (std::getenv("VERDANT_ROUND_WINDOW") || Tracing()) {
     std::printf("%s", summary.str().c_str());
     return;
   }
-  const std::string golden = std::string(VERDANT_TEST_SOURCE) + "/game/golden/round.txt";
-  const char* update = std::getenv("VERDANT_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    std::ofstream(golden, std::ios::binary) << summary.str();
-    return;
-  }
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in.good()) << golden;
-  std::ostringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(summary.str(), expected.str());
+  ExpectGolden("game/golden/round.txt", summary.str());
 }
 
 }  // namespace

@@ -262,17 +262,7 @@ TEST_F(ShotHarnessFull, EveryClubAndHandMeetsTheBands) {
   }
   EXPECT_NEAR(previous, 26.13, 26.13 * 0.15);
 
-  const std::string golden = std::string(VERDANT_TEST_SOURCE) + "/swing/golden/shot_harness.txt";
-  const char* update = std::getenv("VERDANT_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(golden, std::ios::binary) << summary.str();
-    return;
-  }
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in.good()) << golden;
-  std::ostringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(summary.str(), expected.str());
+  ExpectGolden("swing/golden/shot_harness.txt", summary.str());
 }
 
 }  // namespace
