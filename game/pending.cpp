@@ -83,9 +83,12 @@ u8 PlrAutoSelectClub() {
     return CLB_PUTT;
   }
   if (PlrGetAttribute(4, 0) & 1) return PlrGetClub();  // the player chooses the clubs
-  u16 stance;
-  PlrGetStanceWord(&stance);
-  PlrSetStanceWord(static_cast<u16>(stance & ~PLR_STANCE_CHIP));
+  const auto chip = [](bool on) {
+    u16 stance;
+    PlrGetStanceWord(&stance);
+    PlrSetStanceWord(static_cast<u16>(on ? stance | PLR_STANCE_CHIP : stance & ~PLR_STANCE_CHIP));
+  };
+  chip(false);
   i32 distances[CLB_ALL];
   ClbDistancesOnGround(distances, lie);
   i32 target = static_cast<i32>(PlrGetDistanceToPin() * 1.05);
@@ -103,8 +106,7 @@ u8 PlrAutoSelectClub() {
   target = std::max(target, 0);
   const u32 bag = PlrCurrentSlot()->profile.bag;
   if (material == 8 && target < 50 * 65536) {
-    PlrGetStanceWord(&stance);
-    PlrSetStanceWord(static_cast<u16>(stance | PLR_STANCE_CHIP));
+    chip(true);
     if (bag >> CLB_SW & 1) {
       PlrSetClub(CLB_SW);
       return CLB_SW;
@@ -120,10 +122,7 @@ u8 PlrAutoSelectClub() {
     }
   }
   const i32 centimetres = target / 65536 * 100;
-  if (centimetres < 6412 && centimetres < PlrGetAttribute(11, 0)) {
-    PlrGetStanceWord(&stance);
-    PlrSetStanceWord(static_cast<u16>(stance | PLR_STANCE_CHIP));
-  }
+  if (centimetres < 6412 && centimetres < PlrGetAttribute(11, 0)) chip(true);
   PlrSetClub(club);
   return club;
 }
