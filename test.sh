@@ -14,4 +14,19 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
 cd build/test
-ctest --output-on-failure -j "$(nproc)"
+status=0
+ctest --output-on-failure -j "$(nproc)" || status=$?
+if [ "$status" != 0 ]; then
+  # A long output is seen cut in its middle by some viewers: repeat the end of each failure.
+  while read -r failed; do
+    name=${failed#*:}
+    echo "---- the end of the output of $name ----"
+    awk -v name="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " name "$" { found = 1 }
+      found && /^Output:/ { keep = 1; n = 0; next }
+      keep && /^<end of output>/ { exit }
+      keep { lines[n++ % 60] = $0 }
+      END { for (i = (n > 60 ? n - 60 : 0); i < n; i++) print lines[i % 60] }' \
+      Testing/Temporary/LastTest.log
+  done <Testing/Temporary/LastTestsFailed.log
+fi
+exit "$status"

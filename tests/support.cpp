@@ -38,6 +38,16 @@ std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;
 
 namespace {
+// A process that ends inside a test names that test: the end may otherwise leave no trace.
+const int report_exit_in_test = [] {
+  std::atexit([] {
+    if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info())
+      std::fprintf(stderr, "The process ended during %s.%s.\n", test->test_suite_name(),
+                   test->name());
+  });
+  return 0;
+}();
+
 void ThrowExit(int code) { throw ExitCalled{code}; }
 
 void (*test_poll_hook)() = nullptr;
