@@ -168,10 +168,11 @@ void CpWriteCache(const std::string& folder, const CP_CAMERAS& cameras,
     CamWriteRecord(p + 4 + k * CAM_RECORD_BYTES, &cameras.views[k]);
   for (size_t k = 0; k < photos.size(); ++k)
     for (int f = 0; f < 3; ++f)
-      DemoWriteFile(folder + "/" + std::to_string(k + 1) + cp_cache_files[f],
-                    *CpCachedBytes(&photos[k], f));
-  // Last, so that a cut-short write leaves no usable entry.
-  DemoWriteFile(folder + CP_CACHE_CAMERAS, list);
+      DemoReplaceFile(folder + "/" + std::to_string(k + 1) + cp_cache_files[f],
+                      *CpCachedBytes(&photos[k], f));
+  // Last, so that a cut-short write leaves no usable entry; each file renamed into place, so
+  // that builds in parallel never read half a file.
+  DemoReplaceFile(folder + CP_CACHE_CAMERAS, list);
 }
 
 // The photos not yet made rendered and checked, and every photo's depth buffer expanded for

@@ -1,11 +1,14 @@
 // Shared helpers of the data kit: host files and folders, and code page 850.
 #include "tools/demo.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <system_error>
 
 #include "platform/dosfs.h"
 
@@ -80,6 +83,29 @@ bool DemoWriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+std::string DemoUniqueName(const std::string& folder, const std::string& stem) {
+  static std::atomic<u32> counter{0};
+  static const u64 run = std::random_device{}() * 0x100000000ull ^ std::random_device{}();
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%u", static_cast<unsigned long long>(run),
+                static_cast<unsigned>(counter++));
+  return folder + "/" + stem + "." + name;
+}
+
+bool DemoReplaceFile(const std::string& path, const std::string& bytes) {
+  const std::filesystem::path p(path);
+  const std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+  const std::string temporary = DemoUniqueName(folder, p.filename().string());
+  std::error_code error;
+  if (DemoWriteFile(temporary, bytes))
+    std::filesystem::rename(temporary, path, error);
+  else
+    error = std::make_error_code(std::errc::io_error);
+  std::error_code ignored;
+  if (error) std::filesystem::remove(temporary, ignored);
+  return !error;
 }
 
 bool DemoReadFile(const std::string& path, std::string* out) {

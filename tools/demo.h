@@ -14,6 +14,11 @@ struct DEMO_TARGET {
 
 // Writes bytes to a host file, creating its folders; false on failure.
 bool DemoWriteFile(const std::string& path, const std::string& bytes);
+// Writes bytes to a unique file beside path and renames it into place, so that runs in
+// parallel never read half a file; false on failure.
+bool DemoReplaceFile(const std::string& path, const std::string& bytes);
+// A file name in folder that no other run or thread takes at the same time.
+std::string DemoUniqueName(const std::string& folder, const std::string& stem);
 bool DemoReadFile(const std::string& path, std::string* out);  // false when it cannot be read
 bool DemoMakeFolder(const std::string& path);
 // Appends a little-endian number (a float as its bit pattern).

@@ -3,14 +3,12 @@
 #include "tools/demo_speech.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "platform/process.h"
 
@@ -43,16 +41,6 @@ bool DemoReadHost(const std::string& path, std::string* bytes) {
   return !in.bad();
 }
 
-// A file name no other run or thread takes at the same time.
-std::string DemoUniqueName(const std::string& folder, const std::string& stem) {
-  static std::atomic<u32> counter{0};
-  static const u64 run = std::random_device{}() * 0x100000000ull ^ std::random_device{}();
-  char name[64];
-  std::snprintf(name, sizeof name, "%016llx-%u", static_cast<unsigned long long>(run),
-                static_cast<unsigned>(counter++));
-  return folder + "/" + stem + "." + name;
-}
-
 // FNV-1a, 64 bits.
 u64 DemoHash(const std::string& key) {
   u64 hash = 14695981039346656037ull;
@@ -82,8 +70,7 @@ bool DemoRunEspeak(const std::string& utf8, const char* voice, std::string* wav,
   return done;
 }
 
-// The WAV from the cache, or made and kept there (through a file renamed into place, so that
-// runs in parallel never read half a file).
+// The WAV from the cache, or made and kept there.
 bool DemoCachedWav(const std::string& utf8, const char* voice, const std::string& version,
                    std::string* wav, std::string* error) {
   const std::string key = version + "\n" + voice + "\n" + utf8;
@@ -100,11 +87,7 @@ bool DemoCachedWav(const std::string& utf8, const char* voice, const std::string
   }
   if (!DemoRunEspeak(utf8, voice, wav, error)) return false;
   if (!folder.empty() && DemoMakeFolder(folder)) {
-    const std::string temporary = DemoUniqueName(folder, name);
-    std::error_code ignored;
-    if (DemoWriteFile(temporary, key + '\0' + *wav))
-      std::filesystem::rename(temporary, path, ignored);
-    std::filesystem::remove(temporary, ignored);
+    DemoReplaceFile(path, key + '\0' + *wav);
   }
   return true;
 }

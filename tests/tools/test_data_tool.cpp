@@ -15,6 +15,7 @@
 #include "gfx/image.h"
 #include "gfx/screen_fixture.h"
 #include "swing/record.h"
+#include "tools/demo.h"
 #include "tools/demo_swing_record.h"
 
 namespace {
@@ -155,6 +156,23 @@ TEST_F(DataToolTest, AnUnknownDesignIsNamed) {
   EXPECT_EQ(Tool("course --quick --design moor out"), 1);
   EXPECT_NE(err_.find("no design moor"), std::string::npos) << err_;
   EXPECT_EQ(out_, "");
+}
+
+// A cache entry is replaced whole, through a file renamed into place, and a failed write
+// leaves nothing behind.
+TEST_F(DataToolTest, AReplacedFileHoldsTheNewBytesAndNoTemporaryIsLeft) {
+  const std::string folder = root_ + "/run";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(DemoReplaceFile(folder + "/entry", "old bytes, longer than the new"));
+  ASSERT_TRUE(DemoReplaceFile(folder + "/entry", "new"));
+  std::string read;
+  ASSERT_TRUE(DemoReadFile(folder + "/entry", &read));
+  EXPECT_EQ(read, "new");
+  EXPECT_EQ(Written(), 1u);
+  // A folder in the way of the name: the rename fails, and the temporary goes.
+  std::filesystem::create_directories(folder + "/taken/inside");
+  EXPECT_FALSE(DemoReplaceFile(folder + "/taken", "bytes"));
+  EXPECT_EQ(Written(), 3u);
 }
 
 TEST_F(DataToolTest, WithoutEspeakTheInstallationStopsNamingThePackage) {
