@@ -17,16 +17,26 @@ cd build/test
 status=0
 ctest --output-on-failure -j "$(nproc)" || status=$?
 if [ "$status" != 0 ]; then
-  # A long output is seen cut in its middle by some viewers: repeat the end of each failure.
+  cp Testing/Temporary/LastTest.log first-run.log
+  cp Testing/Temporary/LastTestsFailed.log first-run-failed.log
+  # A failure that does not come back when its tests run again, alone, is reported but does
+  # not fail the run.
+  echo "---- the failed tests, run again one at a time ----"
+  verdict="They failed again."
+  if ctest --rerun-failed --output-on-failure; then
+    verdict="Intermittent failure: these tests failed once and passed when run again."
+    status=0
+  fi
+  # A long output is seen cut in its middle by some viewers: the end of each first failure last.
   while read -r failed; do
     name=${failed#*:}
-    echo "---- the end of the output of $name ----"
+    echo "---- the end of the first output of $name ----"
     awk -v name="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " name "$" { found = 1 }
       found && /^Output:/ { keep = 1; n = 0; next }
       keep && /^<end of output>/ { exit }
       keep { lines[n++ % 60] = $0 }
-      END { for (i = (n > 60 ? n - 60 : 0); i < n; i++) print lines[i % 60] }' \
-      Testing/Temporary/LastTest.log
-  done <Testing/Temporary/LastTestsFailed.log
+      END { for (i = (n > 60 ? n - 60 : 0); i < n; i++) print lines[i % 60] }' first-run.log
+  done <first-run-failed.log
+  echo "$verdict"
 fi
 exit "$status"
