@@ -5,8 +5,9 @@
 #include "game/game.h"  // the game-flow state, which its callers used to take from here
 #include "gfx/toolkit/window.h"
 
-// The club choice: the putter on the green and the apron, the current club elsewhere; made
-// current through PlrSetClub.
+// The automatic club choice: the putter on the green and the apron, the current club for a
+// player who chooses his own, else the club whose distance on the lie comes nearest the pin
+// (capped by the ground), with chip mode as the distance asks; made current through PlrSetClub.
 u8 PlrAutoSelectClub();
 
 // The procedure of a class the start-up registers before its module exists: the base
@@ -28,7 +29,7 @@ void GamStopMusic(u16 fade_speed);
 void GamFadeOutMusic(u16 fade_speed);
 
 // What the plan view asks of the game flow beyond its state: the stance and aim for a club (the
-// stance's swing until the stance choice exists).
+// swing the lie allows at the aim marker's bearing, and that bearing as the aim).
 void PlrUpdateStanceAndAim(u16 club, u16* swing);
 
 // Commentary: 1 when it started, 0 when it could not.

@@ -43,6 +43,8 @@
 #include "tools/demo_swing.h"
 
 namespace {
+// The platform's index of the button the harness's player swings with (the other one cancels).
+const u32 demo_swing_button = 1;
 SHOT_FAKES* harness_fakes = nullptr;
 u16 harness_left = 0;
 u16 harness_dryness = 66;
@@ -86,8 +88,8 @@ void DemoFeedSwingPass() {
   if (!f.steps.empty()) {
     const DEMO_SWING_STEP s = f.steps.front();
     f.steps.pop_front();
-    if (s.held != f.held) PltMouseFeedButton(f.swing_button, s.held, now);
-    if (s.cancel != f.cancel) PltMouseFeedButton(1 - f.swing_button, s.cancel, now);
+    if (s.held != f.held) PltMouseFeedButton(demo_swing_button, s.held, now);
+    if (s.cancel != f.cancel) PltMouseFeedButton(1 - demo_swing_button, s.cancel, now);
     PltKeyboardFeed(1, s.escape);
     f.held = s.held;
     f.cancel = s.cancel;

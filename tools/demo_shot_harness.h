@@ -32,7 +32,6 @@ struct DEMO_SWING_STEP {
 struct DEMO_SWING_FEED {
   std::deque<DEMO_SWING_STEP> steps;
   bool held = false, cancel = false;
-  u32 swing_button = 1;  // the platform's index of the swing button (the other one cancels)
   u32 passes = 0, idle_passes = 0;
   std::vector<u32> painted;  // the frames the golfer window was told
   void (*each_pass)() = nullptr;
