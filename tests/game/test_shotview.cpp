@@ -136,7 +136,8 @@ TEST_P(ShotViewTest, ABallReachingPastAnEdgeIsNotDrawn) {
   // 5 m: size 6, top-left (hx / 2 - 2, hy / 2 - 5).
   const EDGE_CASE cases[] = {{"left inside", 4, 400, 1},     {"left past", 2, 400, 0},
                              {"right inside", 1273, 400, 1}, {"right past", 1274, 400, 0},
-                             {"top inside", 640, 10, 1},     {"top past", 640, 8, 0}};
+                             {"top inside", 640, 10, 1},     {"top past", 640, 8, 0},
+                             {"bottom inside", 640, 958, 1}, {"bottom past", 640, 960, 0}};
   const std::vector<u16> before = Screen();
   for (const EDGE_CASE& c : cases) {
     SCOPED_TRACE(c.name);
