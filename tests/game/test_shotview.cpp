@@ -497,7 +497,7 @@ TEST_P(GolferShotViewTest, TheBallMarkerPaintsOnlyClearOfTheControls) {
   WinDestroyWindow(&marker);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, GolferShotViewTest, testing::Values(16u));
+INSTANTIATE_TEST_SUITE_P(Layouts, GolferShotViewTest, testing::Values(15u, 16u));
 
 // Pacing on a virtual clock that moves 1 ms at every sound poll: the waits poll.
 std::vector<u32> polled;  // the ticks seen at the polls of the current frame's wait
