@@ -3,6 +3,7 @@
 // play, the way back and the abandoned round, the recorded round's look-ups, and the replay of
 // a saved shot with the match set-up it leaves behind.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -357,10 +358,14 @@ class SavedShotReplayTest : public RoundFlowTest {
  protected:
   void SetUp() override {
     if (SwingRecord().empty()) {
+      // A scratch folder of this process's own: the shards record at the same time.
+      const std::string scratch = DemoUniqueName(std::filesystem::temp_directory_path().string(),
+                                                 "verdant-roundflow-swing");
       std::string error;
-      ASSERT_TRUE(DemoRecordSwing("/tmp/verdant-roundflow-swing", DEMO_SWING_TAKE{}, &SwingRecord(),
-                                  &error))
-          << error;
+      const bool recorded = DemoRecordSwing(scratch, DEMO_SWING_TAKE{}, &SwingRecord(), &error);
+      std::error_code ignored;
+      std::filesystem::remove_all(scratch, ignored);
+      ASSERT_TRUE(recorded) << error;
     }
     RoundFlowTest::SetUp();
     const DEMO_TARGET target{root_, root_ + "/cd", true};
