@@ -208,14 +208,30 @@ bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside 
 }
 
 // How far candidates reach: near the line from the pin; wider turns and farther back; the same
-// beside the trees, nearer to a tree in the picture.
-enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES };
+// beside the trees, nearer to a tree in the picture; beside the trees at the distance the choice
+// scores best, in finer turns, to outscore a photo that is chosen for a sample but cannot see it.
+enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET };
+const f64 CP_TARGET_TURN = 4;  // degrees between the turns of cameras at the target scale
+
+// How far behind its sample a camera shows the golfer at the scale the choice scores best
+// (metres along the ground, the eye at its height and the sample at its row).
+f64 CpTargetDistance() {
+  f64 best = CP_NEAR, best_off = 1e9;
+  for (f64 depth = CP_NEAR; depth <= CP_REACH; depth += 0.01) {
+    const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(-CpFixed(depth))));
+    const f64 off = std::fabs(static_cast<f64>(g) - PHO_TARGET_SCALE);
+    if (off < best_off) best = depth, best_off = off;
+  }
+  const f64 slant = best / std::cos(std::atan((CP_BALL_ROW - CP_CENTRE_Y) / CP_SCALE));
+  return std::sqrt(std::max(0.0, slant * slant - CP_EYE * CP_EYE));
+}
 
 // The candidate cameras for a sample: behind it on the line from the pin (from the line of
 // play's last stretch for a sample at the pin), a few degrees either side.
 std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, const CP_SAMPLE& s,
                                       CP_SPREAD spread) {
   const bool wide = spread != CP_NARROW;
+  const bool at_target = spread == CP_AT_TARGET;
   f64 ball[3];
   CpBallPoint(s, ball);
   f64 ux = ball[0] - hole.positions[CB_PIN][0], uz = ball[2] - hole.positions[CB_PIN][1];
@@ -227,12 +243,20 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
   const f64 n = std::hypot(ux, uz);
   ux /= n, uz /= n;
   std::vector<CAMERA_VIEW> out;
-  const std::vector<f64> behind =
+  std::vector<f64> behind =
       wide ? std::vector<f64>(std::begin(cp_wide_behind), std::end(cp_wide_behind))
            : std::vector<f64>(std::begin(cp_behind), std::end(cp_behind));
-  const std::vector<f64> turns =
+  std::vector<f64> turns =
       wide ? std::vector<f64>(std::begin(cp_wide_turns), std::end(cp_wide_turns))
            : std::vector<f64>(std::begin(cp_turns), std::end(cp_turns));
+  if (at_target) {
+    static const f64 target = CpTargetDistance();
+    behind = {target};
+    turns = {0};
+    const f64 widest = cp_wide_turns[std::size(cp_wide_turns) - 1];
+    for (f64 t = CP_TARGET_TURN; t <= widest; t += CP_TARGET_TURN)
+      turns.insert(turns.end(), {-t, t});
+  }
   for (f64 d : behind)
     for (f64 t : turns) {
       const f64 a = t * CP_DEGREE;
@@ -241,7 +265,7 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
       const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
       const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
       const CAMERA_VIEW camera = CpCameraLooking(eye, target, CP_BALL_ROW);
-      if (CpCameraStands(grid, camera, spread == CP_BESIDE_TREES)) out.push_back(camera);
+      if (CpCameraStands(grid, camera, spread >= CP_BESIDE_TREES)) out.push_back(camera);
     }
   return out;
 }
@@ -297,10 +321,11 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       pool.insert(pool.end(), more.begin(), more.end());
       ++neighbours;
     }
-    for (CP_SPREAD spread : {CP_NARROW, CP_WIDE, CP_BESIDE_TREES}) {
+    for (CP_SPREAD spread : {CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET}) {
       // Wider turns, then cameras nearer the trees (to see past a trunk what lies just behind
-      // it), only when nothing yet covers the sample (below a bank, say) or all that does
-      // would hide rest positions behind a tree.
+      // it), then cameras at the best-scoring distance (where a photo that cannot see the
+      // sample outscores the others), only when nothing yet covers the sample (below a bank,
+      // say) or all that does would hide rest positions behind a tree.
       if (spread != CP_NARROW && !best.empty() && best_behind_trees == 0) break;
       if (spread != CP_NARROW) pool = CpCandidates(hole, grid, samples[i], spread);
       for (const CAMERA_VIEW& candidate : pool) {
