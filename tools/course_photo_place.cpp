@@ -213,19 +213,6 @@ bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside 
 enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET };
 const f64 CP_TARGET_TURN = 4;  // degrees between the turns of cameras at the target scale
 
-// How far behind its sample a camera shows the golfer at the scale the choice scores best
-// (metres along the ground, the eye at its height and the sample at its row).
-f64 CpTargetDistance() {
-  f64 best = CP_NEAR, best_off = 1e9;
-  for (f64 depth = CP_NEAR; depth <= CP_REACH; depth += 0.01) {
-    const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(-CpFixed(depth))));
-    const f64 off = std::fabs(static_cast<f64>(g) - PHO_TARGET_SCALE);
-    if (off < best_off) best = depth, best_off = off;
-  }
-  const f64 slant = best / std::cos(std::atan((CP_BALL_ROW - CP_CENTRE_Y) / CP_SCALE));
-  return std::sqrt(std::max(0.0, slant * slant - CP_EYE * CP_EYE));
-}
-
 // The candidate cameras for a sample: behind it on the line from the pin (from the line of
 // play's last stretch for a sample at the pin), a few degrees either side.
 std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, const CP_SAMPLE& s,
@@ -523,6 +510,17 @@ void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CA
   }
 }
 }  // namespace
+
+f64 CpTargetDistance() {
+  f64 best = CP_NEAR, best_off = 1e9;
+  for (f64 depth = CP_NEAR; depth <= CP_REACH; depth += 0.01) {
+    const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(-CpFixed(depth))));
+    const f64 off = std::fabs(static_cast<f64>(g) - PHO_TARGET_SCALE);
+    if (off < best_off) best = depth, best_off = off;
+  }
+  const f64 slant = best / std::cos(std::atan((CP_BALL_ROW - CP_CENTRE_Y) / CP_SCALE));
+  return std::sqrt(std::max(0.0, slant * slant - CP_EYE * CP_EYE));
+}
 
 CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch) {
   auto two_fourteen = [](f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); };
