@@ -213,6 +213,22 @@ bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside 
 enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET };
 const f64 CP_TARGET_TURN = 4;  // degrees between the turns of cameras at the target scale
 
+// The sample's depth in a picture (metres) at which the golfer stands at the scale the golfer
+// mode scores best: the middle of the depths that give that scale.
+f64 CpTargetDepth() {
+  static f64 depth = 0;
+  if (depth > 0) return depth;
+  f64 best_off = 1e9, first = CP_NEAR, last = CP_NEAR;
+  for (f64 d = CP_NEAR; d <= CP_REACH; d += 0.005) {
+    const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(-CpFixed(d))));
+    const f64 off = std::fabs(static_cast<f64>(g) - PHO_TARGET_SCALE);
+    if (off < best_off) best_off = off, first = d;
+    if (off <= best_off) last = d;
+  }
+  depth = (first + last) / 2;
+  return depth;
+}
+
 // The candidate cameras for a sample: behind it on the line from the pin (from the line of
 // play's last stretch for a sample at the pin), a few degrees either side.
 std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, const CP_SAMPLE& s,
@@ -244,16 +260,30 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
     for (f64 t = CP_TARGET_TURN; t <= widest; t += CP_TARGET_TURN)
       turns.insert(turns.end(), {-t, t});
   }
-  for (f64 d : behind)
+  const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
+  const i32 ground[3] = {CpFixed(target[0]), CpFixed(target[1]), CpFixed(target[2])};
+  const CAMERA_VIEW kept = *CamGetView(0);
+  for (f64 behind_by : behind)
     for (f64 t : turns) {
       const f64 a = t * CP_DEGREE;
-      const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
-      const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
-      const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
-      const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
-      const CAMERA_VIEW camera = CpCameraLooking(eye, target, CP_BALL_ROW);
+      CAMERA_VIEW camera{};
+      // At the target, the distance corrected until the sample's depth in the picture (which
+      // the golfer's scale follows) is the target depth, whatever the ground's slope.
+      f64 d = behind_by;
+      for (u32 pass = 0; pass < (at_target ? 3u : 1u); ++pass) {
+        const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
+        const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
+        const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+        camera = CpCameraLooking(eye, target, CP_BALL_ROW);
+        if (!at_target) break;
+        i32 seen[3];
+        CamSetView(&camera, 0);
+        CamWorldToCamera(seen, ground, 0);
+        d += CpTargetDepth() - CpMetres(-seen[2]);
+      }
       if (CpCameraStands(grid, camera, spread >= CP_BESIDE_TREES)) out.push_back(camera);
     }
+  CamSetView(&kept, 0);
   return out;
 }
 
@@ -512,13 +542,7 @@ void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CA
 }  // namespace
 
 f64 CpTargetDistance() {
-  f64 best = CP_NEAR, best_off = 1e9;
-  for (f64 depth = CP_NEAR; depth <= CP_REACH; depth += 0.01) {
-    const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(-CpFixed(depth))));
-    const f64 off = std::fabs(static_cast<f64>(g) - PHO_TARGET_SCALE);
-    if (off < best_off) best = depth, best_off = off;
-  }
-  const f64 slant = best / std::cos(std::atan((CP_BALL_ROW - CP_CENTRE_Y) / CP_SCALE));
+  const f64 slant = CpTargetDepth() / std::cos(std::atan((CP_BALL_ROW - CP_CENTRE_Y) / CP_SCALE));
   return std::sqrt(std::max(0.0, slant * slant - CP_EYE * CP_EYE));
 }
 
