@@ -768,7 +768,7 @@ TEST_F(CoursePhotoTest, CamerasAtTheTargetDistanceOutscoreNearerAndFartherOnes) 
   // it on the line from the pin, the position at row 340: the golfer mode's best score (the
   // golfer's scale against its target) comes at the target distance.
   u32 tried = 0;
-  for (const CP_SAMPLE& s : CpRestSamples(hole, 8.0, 8.0, false)) {
+  for (const CP_SAMPLE& s : CpRestSamples(hole, 4.0, 4.0, false)) {
     const f64 x = s.x / 65536.0, z = s.z / 65536.0;
     const f64 ux = x - pin[0], uz = z - pin[1], n = std::hypot(ux, uz);
     if (s.material != CB_FAIRWAY || n < 20.0) continue;
