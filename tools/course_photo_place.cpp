@@ -367,9 +367,6 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
               (photos[0] == own || photos[1] == own))
             ++hidden, behind_trees += seen == CP_TREE_HIDES;
         }
-        // A camera at the target outscores every other camera where it is chosen, so none
-        // could win back a position it hides.
-        if (spread == CP_AT_TARGET && hidden > 0) continue;
         const i32 value = static_cast<i32>(covers.size()) - CP_HIDDEN_WEIGHT * hidden;
         if (best.empty() || value > best_value)
           best.swap(covers), chosen = candidate, best_value = value,
