@@ -453,6 +453,18 @@ u16 CpHidingPhoto(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPL
                                                                                          : 0;
 }
 
+// A camera moved across its heading by metres (+ right), at the eye's height over the ground
+// there, looking the same way; false where it cannot stand (beside the trees allowed).
+const f64 cp_nudges[8] = {0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0};
+bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, f64 side, CAMERA_VIEW* out) {
+  const f64 heading = std::atan2(camera.sin_heading, camera.cos_heading);
+  const f64 x = CpMetres(camera.eye_x) + side * std::cos(heading);
+  const f64 z = CpMetres(camera.eye_z) + side * std::sin(heading);
+  const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+  *out = CpCameraFacing(eye, heading, std::atan2(camera.sin_pitch, camera.cos_pitch));
+  return CpCameraStands(grid, *out, true);
+}
+
 // Samples left uncovered because the photos that outscore every camera added there cannot see
 // them: those photos (the one chosen, then the next chosen in its place, a few) are taken away,
 // and what the database then leaves uncovered round the sample covered again by the greedy
@@ -474,6 +486,43 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     if (photo == 0) return;
     const CP_SAMPLE& sample = samples[--at];
     tried.push_back(cameras->views[photo - 1u]);
+    // The samples a change of cameras round the sample can touch.
+    std::vector<size_t> near;
+    std::vector<CP_SAMPLE> local;
+    for (size_t k = 0; k < samples.size(); ++k)
+      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
+          CP_REPLACE_REACH)
+        near.push_back(k), local.push_back(samples[k]);
+    size_t before = 0;
+    for (size_t k : near) before += (*marks)[k];
+    // First the photo moved a little to its side: it shows about what it showed, and may see
+    // the sample past the trunk or over the crest that hides it; what it no longer shows is
+    // covered again by the greedy.
+    bool moved = false;
+    const std::vector<CAMERA_VIEW> hider = {cameras->views[photo - 1u]};
+    for (f64 side : cp_nudges) {
+      CAMERA_VIEW nudged;
+      if (!CpNudged(grid, hider[0], side, &nudged)) continue;
+      CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
+      std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+      if (local_marks[static_cast<size_t>(std::find(near.begin(), near.end(), at) -
+                                          near.begin())] != 0)
+        continue;
+      auto left = [&]() {
+        return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
+      };
+      if (left() >= before) {
+        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
+        local_marks = CpUncovered(hole, grid, trial, local);
+      }
+      if (left() >= before) continue;
+      if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
+      *cameras = trial;
+      for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
+      moved = true;
+      break;
+    }
+    if (moved) continue;
     CP_CAMERAS trial = *cameras;
     std::vector<MEMHANDLE> gone;
     std::vector<CAMERA_VIEW> taken;
@@ -484,15 +533,6 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
       CpInstallChoice(hole, trial);
       photo = CpHidingPhoto(grid, trial, sample);
     }
-    // The samples a change of cameras round the sample can touch.
-    std::vector<size_t> near;
-    std::vector<CP_SAMPLE> local;
-    for (size_t k = 0; k < samples.size(); ++k)
-      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
-          CP_REPLACE_REACH)
-        near.push_back(k), local.push_back(samples[k]);
-    size_t before = 0;
-    for (size_t k : near) before += (*marks)[k];
     std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
     CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
     local_marks = CpUncovered(hole, grid, trial, local);
