@@ -453,13 +453,22 @@ u16 CpHidingPhoto(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPL
                                                                                          : 0;
 }
 
-// A camera moved across its heading by metres (+ right), at the eye's height over the ground
-// there, looking the same way; false where it cannot stand (beside the trees allowed).
-const f64 cp_nudges[8] = {0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0};
-bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, f64 side, CAMERA_VIEW* out) {
+// A camera moved across its heading (+ right) and back along it by metres, at the eye's
+// height over the ground there, looking the same way; false where it cannot stand (beside the
+// trees allowed). Moved back, it scores worse where it is chosen, so that a camera turned to
+// see past a tree may outscore it there.
+struct CP_NUDGE {
+  f64 side, back;
+};
+const CP_NUDGE cp_nudges[11] = {{0.5, 0}, {-0.5, 0}, {1.0, 0}, {-1.0, 0}, {1.5, 0}, {-1.5, 0},
+                                {2.0, 0}, {-2.0, 0}, {0, 1.0}, {0, 2.0},  {0, 3.0}};
+bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, const CP_NUDGE& nudge,
+              CAMERA_VIEW* out) {
   const f64 heading = std::atan2(camera.sin_heading, camera.cos_heading);
-  const f64 x = CpMetres(camera.eye_x) + side * std::cos(heading);
-  const f64 z = CpMetres(camera.eye_z) + side * std::sin(heading);
+  const f64 x =
+      CpMetres(camera.eye_x) + nudge.side * std::cos(heading) - nudge.back * std::sin(heading);
+  const f64 z =
+      CpMetres(camera.eye_z) + nudge.side * std::sin(heading) + nudge.back * std::cos(heading);
   const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
   *out = CpCameraFacing(eye, heading, std::atan2(camera.sin_pitch, camera.cos_pitch));
   return CpCameraStands(grid, *out, true);
@@ -500,14 +509,11 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     // covered again by the greedy.
     bool moved = false;
     const std::vector<CAMERA_VIEW> hider = {cameras->views[photo - 1u]};
-    for (f64 side : cp_nudges) {
+    for (const CP_NUDGE& nudge : cp_nudges) {
       CAMERA_VIEW nudged;
-      if (!CpNudged(grid, hider[0], side, &nudged)) continue;
+      if (!CpNudged(grid, hider[0], nudge, &nudged)) continue;
       CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
       std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
-      if (local_marks[static_cast<size_t>(std::find(near.begin(), near.end(), at) -
-                                          near.begin())] != 0)
-        continue;
       auto left = [&]() {
         return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
       };
