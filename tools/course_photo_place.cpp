@@ -475,10 +475,10 @@ bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, const CP_NUDGE& nu
 }
 
 // Samples left uncovered because the photos that outscore every camera added there cannot see
-// them: those photos (the one chosen, then the next chosen in its place, a few) are taken away,
-// and what the database then leaves uncovered round the sample covered again by the greedy
-// with other cameras (it weighs what a camera would hide). Kept when fewer samples stay uncovered
-// there; a few tries.
+// them: such a photo moved a little (CpNudged), else those photos (the one chosen, then the next
+// chosen in its place, a few) are taken away, and what the database then leaves uncovered round the
+// sample covered again by the greedy with other cameras (it weighs what a camera would hide). Kept
+// when fewer samples stay uncovered there; a few tries.
 void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
                      const std::vector<CP_SAMPLE>& samples, CP_CAMERAS* cameras,
                      std::vector<u8>* marks) {
@@ -504,9 +504,9 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
         near.push_back(k), local.push_back(samples[k]);
     size_t before = 0;
     for (size_t k : near) before += (*marks)[k];
-    // First the photo moved a little to its side: it shows about what it showed, and may see
-    // the sample past the trunk or over the crest that hides it; what it no longer shows is
-    // covered again by the greedy.
+    // First the photo moved a little to its side or back: it shows about what it showed, and
+    // may see the sample past the trunk or over the crest that hides it, or lose it to a
+    // camera that does; what it no longer shows is covered again by the greedy.
     bool moved = false;
     const std::vector<CAMERA_VIEW> hider = {cameras->views[photo - 1u]};
     for (const CP_NUDGE& nudge : cp_nudges) {
