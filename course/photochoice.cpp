@@ -18,7 +18,6 @@ const i32 PHO_MARGIN = 10;                   // pixels kept clear at every viewp
 const i32 PHO_HEAD_HEIGHT = 110592;          // 1.6875 m above the ball
 const i32 PHO_FLIGHT_NEAR = 60 * PHO_METRE;  // ordinary photos of a flight within this
 const i32 PHO_MAX_AIM = 50;                  // degrees
-const i32 PHO_TARGET_SCALE = 110;
 const u16 PHO_MIN_GOLFER = 30, PHO_MAX_GOLFER = 150;
 const u8 PHO_GREEN = 1, PHO_APRON = 2, PHO_FAIRWAY = 4;
 const u32 PHO_FACT_SHOT = 0, PHO_FACT_LEFT = 1, PHO_FACT_DIRECTION = 2;

@@ -21,6 +21,9 @@ enum : u32 {
 // while the point is visible in the current photo, and while it is not (green, apron, fairway).
 enum : i32 { PHO_VIEW_SCORE_LIMIT = 120, PHO_FLIGHT_THRESHOLD = 150, PHO_HIDDEN_THRESHOLD = 75 };
 enum : u16 { PHO_BEST_COUNT = 3 };
+// The golfer scale (percent) the golfer mode scores best: its score grows with the distance
+// from it.
+enum : u16 { PHO_TARGET_SCALE = 110 };
 enum : i32 { PHO_EMPTY_SCORE = 30000 };
 
 // What the choice needs of the players above the course. Unset: the ball at the origin and

@@ -40,7 +40,7 @@ const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the placement, the renderer, the depth buffers or the checks change what
 // they make.
-const char CP_BUILDER_VERSION[] = "course photos 7";
+const char CP_BUILDER_VERSION[] = "course photos 12";
 const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 

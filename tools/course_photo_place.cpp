@@ -208,14 +208,33 @@ bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside 
 }
 
 // How far candidates reach: near the line from the pin; wider turns and farther back; the same
-// beside the trees, nearer to a tree in the picture.
-enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES };
+// beside the trees, nearer to a tree in the picture; beside the trees at the distance the choice
+// scores best, in finer turns, to outscore a photo that is chosen for a sample but cannot see it.
+enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET };
+const f64 CP_TARGET_TURN = 4;  // degrees between the turns of cameras at the target scale
+
+// The sample's depth in a picture (metres) at which the golfer stands at the scale the golfer
+// mode scores best: the middle of the depths that give that scale.
+f64 CpTargetDepth() {
+  static f64 depth = 0;
+  if (depth > 0) return depth;
+  f64 best_off = 1e9, first = CP_NEAR, last = CP_NEAR;
+  for (f64 d = CP_NEAR; d <= CP_REACH; d += 0.005) {
+    const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(-CpFixed(d))));
+    const f64 off = std::fabs(static_cast<f64>(g) - PHO_TARGET_SCALE);
+    if (off < best_off) best_off = off, first = d;
+    if (off <= best_off) last = d;
+  }
+  depth = (first + last) / 2;
+  return depth;
+}
 
 // The candidate cameras for a sample: behind it on the line from the pin (from the line of
 // play's last stretch for a sample at the pin), a few degrees either side.
 std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, const CP_SAMPLE& s,
                                       CP_SPREAD spread) {
   const bool wide = spread != CP_NARROW;
+  const bool at_target = spread == CP_AT_TARGET;
   f64 ball[3];
   CpBallPoint(s, ball);
   f64 ux = ball[0] - hole.positions[CB_PIN][0], uz = ball[2] - hole.positions[CB_PIN][1];
@@ -227,22 +246,44 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
   const f64 n = std::hypot(ux, uz);
   ux /= n, uz /= n;
   std::vector<CAMERA_VIEW> out;
-  const std::vector<f64> behind =
+  std::vector<f64> behind =
       wide ? std::vector<f64>(std::begin(cp_wide_behind), std::end(cp_wide_behind))
            : std::vector<f64>(std::begin(cp_behind), std::end(cp_behind));
-  const std::vector<f64> turns =
+  std::vector<f64> turns =
       wide ? std::vector<f64>(std::begin(cp_wide_turns), std::end(cp_wide_turns))
            : std::vector<f64>(std::begin(cp_turns), std::end(cp_turns));
-  for (f64 d : behind)
+  if (at_target) {
+    static const f64 target = CpTargetDistance();
+    behind = {target};
+    turns = {0};
+    const f64 widest = cp_wide_turns[std::size(cp_wide_turns) - 1];
+    for (f64 t = CP_TARGET_TURN; t <= widest; t += CP_TARGET_TURN)
+      turns.insert(turns.end(), {-t, t});
+  }
+  const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
+  const i32 ground[3] = {CpFixed(target[0]), CpFixed(target[1]), CpFixed(target[2])};
+  const CAMERA_VIEW kept = *CamGetView(0);
+  for (f64 behind_by : behind)
     for (f64 t : turns) {
       const f64 a = t * CP_DEGREE;
-      const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
-      const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
-      const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
-      const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
-      const CAMERA_VIEW camera = CpCameraLooking(eye, target, CP_BALL_ROW);
-      if (CpCameraStands(grid, camera, spread == CP_BESIDE_TREES)) out.push_back(camera);
+      CAMERA_VIEW camera{};
+      // At the target, the distance corrected until the sample's depth in the picture (which
+      // the golfer's scale follows) is the target depth, whatever the ground's slope.
+      f64 d = behind_by;
+      for (u32 pass = 0; pass < (at_target ? 3u : 1u); ++pass) {
+        const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
+        const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
+        const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+        camera = CpCameraLooking(eye, target, CP_BALL_ROW);
+        if (!at_target) break;
+        i32 seen[3];
+        CamSetView(&camera, 0);
+        CamWorldToCamera(seen, ground, 0);
+        d += CpTargetDepth() - CpMetres(-seen[2]);
+      }
+      if (CpCameraStands(grid, camera, spread >= CP_BESIDE_TREES)) out.push_back(camera);
     }
+  CamSetView(&kept, 0);
   return out;
 }
 
@@ -297,10 +338,11 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       pool.insert(pool.end(), more.begin(), more.end());
       ++neighbours;
     }
-    for (CP_SPREAD spread : {CP_NARROW, CP_WIDE, CP_BESIDE_TREES}) {
+    for (CP_SPREAD spread : {CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET}) {
       // Wider turns, then cameras nearer the trees (to see past a trunk what lies just behind
-      // it), only when nothing yet covers the sample (below a bank, say) or all that does
-      // would hide rest positions behind a tree.
+      // it), then cameras at the best-scoring distance (where a photo that cannot see the
+      // sample outscores the others), only when nothing yet covers the sample (below a bank,
+      // say) or all that does would hide rest positions behind a tree.
       if (spread != CP_NARROW && !best.empty() && best_behind_trees == 0) break;
       if (spread != CP_NARROW) pool = CpCandidates(hole, grid, samples[i], spread);
       for (const CAMERA_VIEW& candidate : pool) {
@@ -411,11 +453,32 @@ u16 CpHidingPhoto(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPL
                                                                                          : 0;
 }
 
+// A camera moved across its heading (+ right) and back along it by metres, at the eye's
+// height over the ground there, looking the same way; false where it cannot stand (beside the
+// trees allowed). Moved back, it scores worse where it is chosen, so that a camera turned to
+// see past a tree may outscore it there.
+struct CP_NUDGE {
+  f64 side, back;
+};
+const CP_NUDGE cp_nudges[11] = {{0.5, 0}, {-0.5, 0}, {1.0, 0}, {-1.0, 0}, {1.5, 0}, {-1.5, 0},
+                                {2.0, 0}, {-2.0, 0}, {0, 1.0}, {0, 2.0},  {0, 3.0}};
+bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, const CP_NUDGE& nudge,
+              CAMERA_VIEW* out) {
+  const f64 heading = std::atan2(camera.sin_heading, camera.cos_heading);
+  const f64 x =
+      CpMetres(camera.eye_x) + nudge.side * std::cos(heading) - nudge.back * std::sin(heading);
+  const f64 z =
+      CpMetres(camera.eye_z) + nudge.side * std::sin(heading) + nudge.back * std::cos(heading);
+  const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+  *out = CpCameraFacing(eye, heading, std::atan2(camera.sin_pitch, camera.cos_pitch));
+  return CpCameraStands(grid, *out, true);
+}
+
 // Samples left uncovered because the photos that outscore every camera added there cannot see
-// them: those photos (the one chosen, then the next chosen in its place, a few) are taken away,
-// and what the database then leaves uncovered round the sample covered again by the greedy
-// with other cameras (it weighs what a camera would hide). Kept when fewer samples stay uncovered
-// there; a few tries.
+// them: such a photo moved a little (CpNudged), else those photos (the one chosen, then the next
+// chosen in its place, a few) are taken away, and what the database then leaves uncovered round the
+// sample covered again by the greedy with other cameras (it weighs what a camera would hide). Kept
+// when fewer samples stay uncovered there; a few tries.
 void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
                      const std::vector<CP_SAMPLE>& samples, CP_CAMERAS* cameras,
                      std::vector<u8>* marks) {
@@ -432,6 +495,40 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     if (photo == 0) return;
     const CP_SAMPLE& sample = samples[--at];
     tried.push_back(cameras->views[photo - 1u]);
+    // The samples a change of cameras round the sample can touch.
+    std::vector<size_t> near;
+    std::vector<CP_SAMPLE> local;
+    for (size_t k = 0; k < samples.size(); ++k)
+      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
+          CP_REPLACE_REACH)
+        near.push_back(k), local.push_back(samples[k]);
+    size_t before = 0;
+    for (size_t k : near) before += (*marks)[k];
+    // First the photo moved a little to its side or back: it shows about what it showed, and
+    // may see the sample past the trunk or over the crest that hides it, or lose it to a
+    // camera that does; what it no longer shows is covered again by the greedy.
+    bool moved = false;
+    const std::vector<CAMERA_VIEW> hider = {cameras->views[photo - 1u]};
+    for (const CP_NUDGE& nudge : cp_nudges) {
+      CAMERA_VIEW nudged;
+      if (!CpNudged(grid, hider[0], nudge, &nudged)) continue;
+      CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
+      std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+      auto left = [&]() {
+        return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
+      };
+      if (left() >= before) {
+        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
+        local_marks = CpUncovered(hole, grid, trial, local);
+      }
+      if (left() >= before) continue;
+      if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
+      *cameras = trial;
+      for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
+      moved = true;
+      break;
+    }
+    if (moved) continue;
     CP_CAMERAS trial = *cameras;
     std::vector<MEMHANDLE> gone;
     std::vector<CAMERA_VIEW> taken;
@@ -442,15 +539,6 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
       CpInstallChoice(hole, trial);
       photo = CpHidingPhoto(grid, trial, sample);
     }
-    // The samples a change of cameras round the sample can touch.
-    std::vector<size_t> near;
-    std::vector<CP_SAMPLE> local;
-    for (size_t k = 0; k < samples.size(); ++k)
-      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
-          CP_REPLACE_REACH)
-        near.push_back(k), local.push_back(samples[k]);
-    size_t before = 0;
-    for (size_t k : near) before += (*marks)[k];
     std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
     CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
     local_marks = CpUncovered(hole, grid, trial, local);
@@ -498,6 +586,11 @@ void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CA
   }
 }
 }  // namespace
+
+f64 CpTargetDistance() {
+  const f64 slant = CpTargetDepth() / std::cos(std::atan((CP_BALL_ROW - CP_CENTRE_Y) / CP_SCALE));
+  return std::sqrt(std::max(0.0, slant * slant - CP_EYE * CP_EYE));
+}
 
 CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch) {
   auto two_fourteen = [](f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); };

@@ -22,6 +22,10 @@ struct CP_SAMPLE {
 // and a pitch (radians, negative down).
 CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch);
 
+// How far behind a rest position a camera stands (metres along the ground, the eye 1.7 m up,
+// the position at row 340) to show the golfer at the scale the golfer mode scores best.
+f64 CpTargetDistance();
+
 // Whether a camera stands clear of the loaded hole's trees: 5 m from each trunk and out from
 // under its crown, and (unless it stands beside the trees, to see past a trunk what lies just
 // behind it) 5 m plus 1.5 half widths from a tree in its picture, so that no close trunk fills

@@ -385,7 +385,7 @@ bool DemoCheckHoleClip(const CB_HOLE& hole, const CP_GRID& grid, const DEMO_HOLE
   if (!target.pixels) return DemoFail(error, "no memory for the window's block");
   std::fill(target.pixels, target.pixels + target.size, 0);
   std::vector<u16> expected(target.size, 0);
-  u32 feet = 0;
+  u32 feet = 0, in_frame = 0;
   f64 worst_foot = 0;
   for (u16 f = 0; f < clip.shown.size(); ++f) {
     if ((f == 0 ? VidSeekFrame(target.handle, 0) : VidDecodeNextFrame(target.handle)) != 0)
@@ -413,7 +413,12 @@ bool DemoCheckHoleClip(const CB_HOLE& hole, const CP_GRID& grid, const DEMO_HOLE
     CAMERA_VIEW camera;
     if (VidGetFrameCamera(&camera, f) != 0) return DemoFail(error, "a frame has no camera");
     i32 at[2];
-    if (!DemoFramePoint(camera, pin.data(), at)) continue;
+    // Only a frame that shows the foot can show it in its place: while the clip looks at the
+    // approach, the pin may lie below the frame.
+    if (!DemoFramePoint(camera, pin.data(), at) || at[0] < 0 || at[1] < 0 ||
+        at[0] >= 2 * DEMO_CLIP_W || at[1] >= DEMO_CLIP_H)
+      continue;
+    ++in_frame;
     // The lowest pixel of the stick's white near the projected foot.
     i32 found[2] = {-1, -1};
     for (i32 dy = -8; dy <= 8; ++dy)
@@ -444,9 +449,10 @@ bool DemoCheckHoleClip(const CB_HOLE& hole, const CP_GRID& grid, const DEMO_HOLE
       ++off;
   }
   if (off) return DemoFail(error, std::to_string(off) + " ground pixels project elsewhere");
-  if (feet * 10 < clip.shown.size() * 9 || worst_foot > 2)
-    return DemoFail(error, "the pin misses the flagstick (" + std::to_string(feet) +
-                               " feet found, the worst " + std::to_string(worst_foot) + " px)");
+  if (in_frame * 2 < clip.shown.size() || feet * 10 < in_frame * 9 || worst_foot > 2)
+    return DemoFail(error, "the pin misses the flagstick (" + std::to_string(feet) + " feet of " +
+                               std::to_string(in_frame) + " in the frame found, the worst " +
+                               std::to_string(worst_foot) + " px)");
 
   // (4) The choice: an approach to the pin qualifies, the same shot played back and a chip do
   // not; the last frame for the pin shows it.
@@ -501,9 +507,10 @@ bool DemoCheckHoleClip(const CB_HOLE& hole, const CP_GRID& grid, const DEMO_HOLE
     if ((ZbfPointVisible(q, VID_MATTE_SLOT_KIND) != 0) == visible) ++agree;
   }
   std::printf(
-      "  clip checks: %zu frames as made, %u pin feet (worst %.0f px), %zu ground pixels, "
-      "frames %u to %u for the pin, matte %u of %u agree\n",
-      clip.shown.size(), feet, worst_foot, clip.samples.size(), first, last, agree, counted);
+      "  clip checks: %zu frames as made, %u pin feet of %u in the frame (worst %.0f px), %zu "
+      "ground pixels, frames %u to %u for the pin, matte %u of %u agree\n",
+      clip.shown.size(), feet, in_frame, worst_foot, clip.samples.size(), first, last, agree,
+      counted);
   if (counted < DEMO_MATTE_SAMPLES / 2 || agree * 100 < counted * 97)
     return DemoFail(error, "the matte disagrees with the renderer (" + std::to_string(agree) +
                                " of " + std::to_string(counted) + ")");

@@ -752,6 +752,50 @@ TEST_F(CoursePhotoTest, CamerasOthersMakeRedundantAreDropped) {
   EXPECT_TRUE(proof.uncovered.empty()) << CpNamePoints(proof.uncovered);
 }
 
+TEST_F(CoursePhotoTest, CamerasAtTheTargetDistanceOutscoreNearerAndFartherOnes) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const f64 pin[2] = {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]};
+  const f64 target = CpTargetDistance();
+  EXPECT_GT(target, 7.0);
+  EXPECT_LT(target, 12.0);
+  auto ground = [](f64 x, f64 z) {
+    const i32 p[3] = {static_cast<i32>(std::lround(x * 65536)), 0,
+                      static_cast<i32>(std::lround(z * 65536))};
+    return TerGroundHeight(p) / 65536.0;
+  };
+  // Fairway positions more than 20 m from the pin, each seen alone by a camera straight behind
+  // it on the line from the pin, the position at row 340: the golfer mode's best score (the
+  // golfer's scale against its target) comes at the target distance.
+  u32 tried = 0;
+  for (const CP_SAMPLE& s : CpRestSamples(hole, 4.0, 4.0, false)) {
+    const f64 x = s.x / 65536.0, z = s.z / 65536.0;
+    const f64 ux = x - pin[0], uz = z - pin[1], n = std::hypot(ux, uz);
+    if (s.material != CB_FAIRWAY || n < 20.0) continue;
+    auto score = [&](f64 d) {
+      const f64 eye[3] = {x + d * ux / n, ground(x + d * ux / n, z + d * uz / n) + 1.7,
+                          z + d * uz / n};
+      const f64 down = std::atan2(eye[1] - ground(x, z), d);
+      CP_CAMERAS one;
+      one.views = {CpCameraFacing(eye, std::atan2(x - eye[0], eye[2] - z),
+                                  -(down - std::atan(100.0 / 764)))};
+      one.ordinary = 1;
+      CpInstallChoice(hole, one);
+      i32 point[3] = {s.x, 0, s.z};
+      u16 photo = 0;
+      const bool chosen = PhoChoosePhoto(point, &photo, PHO_MODE_GOLFER, s.material) == 0;
+      CpRemoveChoice();
+      return chosen ? PhoBestThree()[0].score : PHO_EMPTY_SCORE;
+    };
+    const i32 best = score(target);
+    EXPECT_LT(best, PHO_EMPTY_SCORE) << x << ", " << z;
+    for (f64 d : {target - 1.0, target + 1.0, 7.0, 12.0, 15.0})
+      EXPECT_LT(best, score(d)) << x << ", " << z << " at " << d << " m";
+    ++tried;
+  }
+  EXPECT_GE(tried, 3u);
+}
+
 TEST_F(CoursePhotoTest, CamerasKeepClearOfTreesAndFartherFromTreesInTheirPicture) {
   LoadFixture();
   const CB_HOLE& hole = built_.designs.begin()->second;
