@@ -632,8 +632,7 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
     summary << '\n';
   }
   // The summary of the project's own headless run: it catches unintended change only. A round
-  // in a window plays a little differently
-  // (the window's events take time of their own).
+  // in a window plays a little differently (the window's events take time of their own).
   std::ofstream(root_ + "/ROUND.TXT", std::ios::binary) << summary.str();
   if (std::getenv("VERDANT_ROUND_WINDOW") || Tracing()) {
     std::printf("%s", summary.str().c_str());
