@@ -474,82 +474,6 @@ bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, const CP_NUDGE& nu
   return CpCameraStands(grid, *out, true);
 }
 
-// Samples left uncovered because the photos that outscore every camera added there cannot see
-// them: such a photo moved a little (CpNudged), else those photos (the one chosen, then the next
-// chosen in its place, a few) are taken away, and what the database then leaves uncovered round the
-// sample covered again by the greedy with other cameras (it weighs what a camera would hide). Kept
-// when fewer samples stay uncovered there; a few tries.
-void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
-                     const std::vector<CP_SAMPLE>& samples, CP_CAMERAS* cameras,
-                     std::vector<u8>* marks) {
-  std::vector<CAMERA_VIEW> tried;
-  for (u32 attempt = 0; attempt < CP_REPLACE_TRIES; ++attempt) {
-    size_t at = 0;
-    u16 photo = 0;
-    CpInstallChoice(hole, *cameras);
-    for (; at < samples.size() && photo == 0; ++at)
-      if ((*marks)[at]) {
-        photo = CpHidingPhoto(grid, *cameras, samples[at]);
-        if (photo && CpListed(tried, cameras->views[photo - 1u])) photo = 0;
-      }
-    if (photo == 0) return;
-    const CP_SAMPLE& sample = samples[--at];
-    tried.push_back(cameras->views[photo - 1u]);
-    // The samples a change of cameras round the sample can touch.
-    std::vector<size_t> near;
-    std::vector<CP_SAMPLE> local;
-    for (size_t k = 0; k < samples.size(); ++k)
-      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
-          CP_REPLACE_REACH)
-        near.push_back(k), local.push_back(samples[k]);
-    size_t before = 0;
-    for (size_t k : near) before += (*marks)[k];
-    // First the photo moved a little to its side or back: it shows about what it showed, and
-    // may see the sample past the trunk or over the crest that hides it, or lose it to a
-    // camera that does; what it no longer shows is covered again by the greedy.
-    bool moved = false;
-    const std::vector<CAMERA_VIEW> hider = {cameras->views[photo - 1u]};
-    for (const CP_NUDGE& nudge : cp_nudges) {
-      CAMERA_VIEW nudged;
-      if (!CpNudged(grid, hider[0], nudge, &nudged)) continue;
-      CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
-      std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
-      auto left = [&]() {
-        return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
-      };
-      if (left() >= before) {
-        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
-        local_marks = CpUncovered(hole, grid, trial, local);
-      }
-      if (left() >= before) continue;
-      if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
-      *cameras = trial;
-      for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
-      moved = true;
-      break;
-    }
-    if (moved) continue;
-    CP_CAMERAS trial = *cameras;
-    std::vector<MEMHANDLE> gone;
-    std::vector<CAMERA_VIEW> taken;
-    for (u32 n = 0; photo && n < CP_HIDERS; ++n) {
-      taken.push_back(trial.views[photo - 1u]);
-      if (!trial.depth.empty()) gone.push_back(trial.depth[photo - 1u]);
-      trial = CpWithout(trial, photo);
-      CpInstallChoice(hole, trial);
-      photo = CpHidingPhoto(grid, trial, sample);
-    }
-    std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
-    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
-    local_marks = CpUncovered(hole, grid, trial, local);
-    if (static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1)) >= before)
-      continue;
-    for (MEMHANDLE& h : gone) MemFreeMemory(&h);
-    *cameras = trial;
-    for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
-  }
-}
-
 // The flight views, in order: high beside the landing zone on the right, behind the green
 // looking back at the landing zone, beside it on the left, and farther back on the right.
 struct CP_FLIGHT_VIEW {
@@ -763,6 +687,77 @@ bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAM
   CpReplaceHiding(hole, grid, samples, cameras, &marks);
   *left = CpMarked(samples, marks);
   return left->empty();
+}
+
+void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
+                     const std::vector<CP_SAMPLE>& samples, CP_CAMERAS* cameras,
+                     std::vector<u8>* marks) {
+  std::vector<CAMERA_VIEW> tried;
+  for (u32 attempt = 0; attempt < CP_REPLACE_TRIES; ++attempt) {
+    size_t at = 0;
+    u16 photo = 0;
+    CpInstallChoice(hole, *cameras);
+    for (; at < samples.size() && photo == 0; ++at)
+      if ((*marks)[at]) {
+        photo = CpHidingPhoto(grid, *cameras, samples[at]);
+        if (photo && CpListed(tried, cameras->views[photo - 1u])) photo = 0;
+      }
+    if (photo == 0) return;
+    const CP_SAMPLE& sample = samples[--at];
+    tried.push_back(cameras->views[photo - 1u]);
+    // The samples a change of cameras round the sample can touch.
+    std::vector<size_t> near;
+    std::vector<CP_SAMPLE> local;
+    for (size_t k = 0; k < samples.size(); ++k)
+      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
+          CP_REPLACE_REACH)
+        near.push_back(k), local.push_back(samples[k]);
+    size_t before = 0;
+    for (size_t k : near) before += (*marks)[k];
+    // First the photo moved a little to its side or back: it shows about what it showed, and
+    // may see the sample past the trunk or over the crest that hides it, or lose it to a
+    // camera that does; what it no longer shows is covered again by the greedy.
+    bool moved = false;
+    const std::vector<CAMERA_VIEW> hider = {cameras->views[photo - 1u]};
+    for (const CP_NUDGE& nudge : cp_nudges) {
+      CAMERA_VIEW nudged;
+      if (!CpNudged(grid, hider[0], nudge, &nudged)) continue;
+      CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
+      std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+      auto left = [&]() {
+        return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
+      };
+      if (left() >= before) {
+        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
+        local_marks = CpUncovered(hole, grid, trial, local);
+      }
+      if (left() >= before) continue;
+      if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
+      *cameras = trial;
+      for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
+      moved = true;
+      break;
+    }
+    if (moved) continue;
+    CP_CAMERAS trial = *cameras;
+    std::vector<MEMHANDLE> gone;
+    std::vector<CAMERA_VIEW> taken;
+    for (u32 n = 0; photo && n < CP_HIDERS; ++n) {
+      taken.push_back(trial.views[photo - 1u]);
+      if (!trial.depth.empty()) gone.push_back(trial.depth[photo - 1u]);
+      trial = CpWithout(trial, photo);
+      CpInstallChoice(hole, trial);
+      photo = CpHidingPhoto(grid, trial, sample);
+    }
+    std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
+    local_marks = CpUncovered(hole, grid, trial, local);
+    if (static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1)) >= before)
+      continue;
+    for (MEMHANDLE& h : gone) MemFreeMemory(&h);
+    *cameras = trial;
+    for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
+  }
 }
 
 bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPTIONS& options,

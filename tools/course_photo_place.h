@@ -92,6 +92,15 @@ bool CpWithinBudget(const CB_HOLE& hole, const CP_CAMERAS& cameras, u32 budget, 
 bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
                       std::vector<CP_SAMPLE>* left);
 
+// For the samples marked uncovered because the photo chosen there cannot see them: that photo
+// moved a little to its side or back, else it (and the next few chosen in its place) taken
+// away, and what the database then leaves uncovered round the sample covered again by the
+// greedy. A change is kept when fewer samples stay uncovered round the sample; a few tries.
+// The marks follow the cameras.
+void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
+                     const std::vector<CP_SAMPLE>& samples, CP_CAMERAS* cameras,
+                     std::vector<u8>* marks);
+
 // Drops the ordinary cameras the others make redundant over the rest positions on the grid of
 // the step (each position a dropped camera was chosen for stays covered), the least chosen
 // first, with their depth buffers.

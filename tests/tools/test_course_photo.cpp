@@ -752,6 +752,74 @@ TEST_F(CoursePhotoTest, CamerasOthersMakeRedundantAreDropped) {
   EXPECT_TRUE(proof.uncovered.empty()) << CpNamePoints(proof.uncovered);
 }
 
+// A camera added where it outscores the placed photos at a rest position that the ground just in
+// front of it hides (where the tees' raised ground drops away): the replacement moves it a
+// little, to see past the edge or to lose the position to a photo that sees it, rather than
+// taking it away, and the position is covered again.
+TEST_F(CoursePhotoTest, APhotoChosenWhereItCannotSeeTheBallIsMovedAside) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const CP_CAMERAS placed = PlacedCameras();
+  const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, 1.0, 1.0, true);
+  const f64 pin[2] = {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]};
+  auto ground = [](f64 x, f64 z) {
+    const i32 p[3] = {static_cast<i32>(std::lround(x * 65536)), 0,
+                      static_cast<i32>(std::lround(z * 65536))};
+    return TerGroundHeight(p) / 65536.0;
+  };
+  // The hider: 20 m behind a position, 10 degrees off the line from the pin through it, the
+  // position at row 340; the first position it is chosen for but cannot see.
+  CP_CAMERAS cameras;
+  CAMERA_VIEW hider{};
+  size_t hidden = samples.size();
+  for (size_t k = 0; k < samples.size() && hidden == samples.size(); ++k) {
+    const f64 x = samples[k].x / 65536.0, z = samples[k].z / 65536.0, d = 20;
+    const f64 a = 10 * 3.14159265358979 / 180;
+    const f64 ux = x - pin[0], uz = z - pin[1], n = std::hypot(ux, uz);
+    const f64 vx = (ux * std::cos(a) - uz * std::sin(a)) / n;
+    const f64 vz = (ux * std::sin(a) + uz * std::cos(a)) / n;
+    const f64 eye[3] = {x + d * vx, ground(x + d * vx, z + d * vz) + 1.7, z + d * vz};
+    hider = CpCameraFacing(eye, std::atan2(x - eye[0], eye[2] - z),
+                           -(std::atan2(eye[1] - ground(x, z), d) - std::atan(100.0 / 764)));
+    cameras = placed;
+    cameras.views.insert(cameras.views.begin() + cameras.ordinary, hider);
+    ++cameras.ordinary;
+    CpInstallChoice(hole, cameras);
+    u16 chosen[2];
+    if (CpSampleSeen(grid_, cameras, samples[k], chosen) == CP_GROUND_HIDES &&
+        (chosen[0] == cameras.ordinary || chosen[1] == cameras.ordinary))
+      hidden = k;
+  }
+  ASSERT_LT(hidden, samples.size()) << "no position hidden from a camera chosen there";
+  std::vector<u8> marks(samples.size());
+  for (size_t k = 0; k < samples.size(); ++k)
+    marks[k] = !CpSampleCovered(grid_, cameras, samples[k], nullptr);
+  auto left = [&]() { return static_cast<size_t>(std::count(marks.begin(), marks.end(), 1)); };
+  const size_t before = left();
+
+  CpReplaceHiding(hole, grid_, samples, &cameras, &marks);
+  CpRemoveChoice();
+  EXPECT_LT(left(), before);
+  EXPECT_EQ(marks[hidden], 0);
+  // Moved: the same heading and pitch, the eye up to 2 m to the side or 3 m back, 1.7 m above
+  // the ground there.
+  const CAMERA_VIEW* moved = nullptr;
+  for (u16 k = 0; k < cameras.ordinary; ++k) {
+    const CAMERA_VIEW& c = cameras.views[k];
+    EXPECT_NE(std::memcmp(&c, &hider, sizeof c), 0) << "the hider is still there";
+    if (c.sin_heading == hider.sin_heading && c.cos_heading == hider.cos_heading &&
+        c.sin_pitch == hider.sin_pitch &&
+        std::hypot(c.eye_x - hider.eye_x, c.eye_z - hider.eye_z) / 65536.0 < 3.01)
+      moved = &c;
+  }
+  ASSERT_NE(moved, nullptr) << "the hider was taken away, not moved";
+  EXPECT_NEAR(moved->eye_y / 65536.0 - ground(moved->eye_x / 65536.0, moved->eye_z / 65536.0), 1.7,
+              0.001);
+  CP_PROOF proof;
+  CpProveDesign(hole, grid_, cameras, 1.0, &proof);
+  EXPECT_EQ(proof.uncovered.size(), left());
+}
+
 TEST_F(CoursePhotoTest, CamerasAtTheTargetDistanceOutscoreNearerAndFartherOnes) {
   LoadFixture();
   const CB_HOLE& hole = built_.designs.begin()->second;
