@@ -40,7 +40,7 @@ const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the placement, the renderer, the depth buffers or the checks change what
 // they make.
-const char CP_BUILDER_VERSION[] = "course photos 12";
+const char CP_BUILDER_VERSION[] = "course photos 13";
 const size_t CP_RENDER_THREADS = 4;
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
@@ -285,9 +285,11 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     CpKeepPhotos(before, *cameras, photos);
   }
   if (!*from_cache) {
-    // The cameras that those made redundant dropped, and the proof made again.
+    // The cameras that those made redundant dropped, the tees' photos numbered first, and the
+    // proof made again.
     const std::vector<CAMERA_VIEW> before = cameras->views;
     CpDropRedundant(hole, grid, options.proof_step, cameras);
+    CpTeePhotosFirst(hole, grid, cameras);
     CpKeepPhotos(before, *cameras, photos);
     CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
   }

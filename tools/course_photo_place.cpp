@@ -549,13 +549,18 @@ bool CpClearOfTrees(const CAMERA_VIEW& c, bool beside) {
   return true;
 }
 
-std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
+std::vector<CP_SAMPLE> CpTeeSamples(const CB_HOLE& hole) {
   std::vector<CP_SAMPLE> out;
   u8 material = 0;
-  if (tees)
-    for (u32 t : {3u, 2u, 1u, 0u, 4u})
-      if (CpRestMaterial(hole.positions[t][0], hole.positions[t][1], &material))
-        out.push_back({CpFixed(hole.positions[t][0]), CpFixed(hole.positions[t][1]), material});
+  for (u32 t : {3u, 2u, 1u, 0u, 4u})
+    if (CpRestMaterial(hole.positions[t][0], hole.positions[t][1], &material))
+      out.push_back({CpFixed(hole.positions[t][0]), CpFixed(hole.positions[t][1]), material});
+  return out;
+}
+
+std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
+  std::vector<CP_SAMPLE> out = tees ? CpTeeSamples(hole) : std::vector<CP_SAMPLE>{};
+  u8 material = 0;
   const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(out.size());
   // The box and the band a moving ball is tracked in beyond it.
   const f64* box = hole.oob_box;
@@ -662,6 +667,28 @@ bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SA
     chosen[1] = covered ? photos[1] : 0;
   }
   return covered;
+}
+
+void CpTeePhotosFirst(const CB_HOLE& hole, const CP_GRID& grid, CP_CAMERAS* cameras) {
+  std::vector<size_t> order;
+  CpInstallChoice(hole, *cameras);
+  for (const CP_SAMPLE& tee : CpTeeSamples(hole)) {
+    u16 chosen[2];
+    CpSampleSeen(grid, *cameras, tee, chosen);
+    for (u16 photo : chosen)
+      if (photo && photo <= cameras->ordinary &&
+          std::find(order.begin(), order.end(), photo - 1u) == order.end())
+        order.push_back(photo - 1u);
+  }
+  CpRemoveChoice();
+  for (size_t k = 0; k < cameras->views.size(); ++k)
+    if (std::find(order.begin(), order.end(), k) == order.end()) order.push_back(k);
+  CP_CAMERAS out = *cameras;
+  for (size_t k = 0; k < order.size(); ++k) {
+    out.views[k] = cameras->views[order[k]];
+    if (!out.depth.empty()) out.depth[k] = cameras->depth[order[k]];
+  }
+  *cameras = out;
 }
 
 void CpDropRedundant(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras) {

@@ -38,6 +38,10 @@ bool CpClearOfTrees(const CAMERA_VIEW& camera, bool beside = false);
 // first (the championship tee's first).
 std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees);
 
+// The five tee positions in play, the championship tee's first (the first samples of
+// CpRestSamples with tees).
+std::vector<CP_SAMPLE> CpTeeSamples(const CB_HOLE& hole);
+
 // The cameras of a design in photo order, ordinary ones first; the expanded depth buffer of each
 // photo once it is rendered (0 until then: the segment test over the sampled ground stands in).
 struct CP_CAMERAS {
@@ -105,6 +109,11 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
 // the step (each position a dropped camera was chosen for stays covered), the least chosen
 // first, with their depth buffers.
 void CpDropRedundant(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras);
+
+// Renumbers the ordinary photos (with their depth buffers) so that those the choice gives the
+// tees come first: the championship tee's first, the right hand's before the left's; the others
+// follow in their order, then the flight views.
+void CpTeePhotosFirst(const CB_HOLE& hole, const CP_GRID& grid, CP_CAMERAS* cameras);
 
 // The proof over the loaded hole's rest positions on the proof grid (tees included): the
 // samples not covered, and how large the golfer stands in the chosen photos (percent scale:

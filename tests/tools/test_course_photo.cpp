@@ -730,6 +730,45 @@ TEST_F(CoursePhotoTest, PlacedCamerasCoverTheFixtureAndTheProofNamesAGap) {
   EXPECT_NE(CpNamePoints(named).find(name), std::string::npos);
 }
 
+// The photos the choice gives the tees numbered first, the championship tee's first: the same
+// cameras, the flight views last, and the proof passes as before.
+TEST_F(CoursePhotoTest, ThePhotosOfTheTeesComeFirst) {
+  LoadFixture();
+  const CB_HOLE& hole = built_.designs.begin()->second;
+  const CP_CAMERAS placed = PlacedCameras();
+  CP_CAMERAS cameras = placed;
+  std::reverse(cameras.views.begin(), cameras.views.begin() + cameras.ordinary);
+  CpTeePhotosFirst(hole, grid_, &cameras);
+  ASSERT_EQ(cameras.views.size(), placed.views.size());
+  ASSERT_EQ(cameras.ordinary, placed.ordinary);
+  auto same = [](const CAMERA_VIEW& a, const CAMERA_VIEW& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  for (const CAMERA_VIEW& c : placed.views)
+    EXPECT_EQ(std::count_if(cameras.views.begin(), cameras.views.end(),
+                            [&](const CAMERA_VIEW& v) { return same(v, c); }),
+              1);
+  for (size_t k = placed.ordinary; k < placed.views.size(); ++k)
+    EXPECT_TRUE(same(cameras.views[k], placed.views[k])) << "flight view " << k + 1;
+  // The tees' photos are 1 to n in the order the tees are visited, and they are theirs.
+  const std::vector<CP_SAMPLE> tees = CpTeeSamples(hole);
+  ASSERT_GE(tees.size(), 4u);
+  CpInstallChoice(hole, cameras);
+  u16 next = 1;
+  for (const CP_SAMPLE& tee : tees) {
+    u16 chosen[2];
+    ASSERT_TRUE(CpSampleCovered(grid_, cameras, tee, chosen));
+    for (u16 photo : chosen) {
+      EXPECT_LE(photo, next) << "a tee's photo after the others";
+      if (photo == next) ++next;
+    }
+  }
+  CpRemoveChoice();
+  CP_PROOF proof;
+  CpProveDesign(hole, grid_, cameras, 1.0, &proof);
+  EXPECT_TRUE(proof.uncovered.empty()) << CpNamePoints(proof.uncovered);
+}
+
 TEST_F(CoursePhotoTest, CamerasOthersMakeRedundantAreDropped) {
   LoadFixture();
   const CB_HOLE& hole = built_.designs.begin()->second;
