@@ -355,6 +355,10 @@ TEST_F(StreamTest, DamagedFilesPlayNothingOrEndInTheReadError) {
       {"size 6", header(1, 0, 6, 0, 64)},
       {"size 4 x 300000", header(1, 0, 1200000, 0, 1200000)},
       {"second size 2", header(1, 1, 8, 2, 64)},
+      // The read buffer is sized for either part, so the size of a part without blocks counts.
+      {"no second part, second size 4 GB", header(1, 0, 8, 0xFFFFFFF0, 64)},
+      {"no second part, second size 1.8 GB", header(1, 0, 8, 0x70000000, 64)},
+      {"no second part, second size 6", header(1, 0, 8, 6, 64)},
       {"count0 0", header(0, 1, 8, 8, 64)},
       {"shorter than its counts", header(4, 0, 64, 0, 255)},
       {"wrong magic", "ABCD" + header(1, 0, 8, 0, 8).substr(4)},
