@@ -54,9 +54,10 @@ f64 WindowPower(const std::vector<f64>& s, i64 at, i64 width) {
 }
 
 // The decoded stream (its blocks in order, played as a loop) against the sound it was written
-// from, at every block boundary: the 1 ms window centred on the boundary lies at most 6 dB
-// further below the 1 ms windows either side of it than it does in the sound (no gap), and
-// the step across the boundary is at most a sixteenth of the sound's peak there (no click).
+// from, at every block boundary. No gap: the 1 ms windows centred on the boundary and either
+// side of it each keep at least a quarter of the sound's power there (-6 dB), and the centred
+// one lies at most 6 dB further below the two beside it than it does in the sound. No click:
+// the step across the boundary is at most a sixteenth of the sound's peak there.
 void ExpectSeamlessBoundaries(const std::vector<i16>& sound,
                               const std::vector<std::vector<i16>>& blocks, u32 rate) {
   std::vector<f64> decoded_power, sound_power;

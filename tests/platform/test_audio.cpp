@@ -648,8 +648,8 @@ TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
     ++heard;
     const i16 here = ramp[at % ramp.size()], next = ramp[(at + 1) % ramp.size()];
     if (v == here) continue;
-    // Running fast, the mix reads between samples: between the ramp's top and its start
-    // again that is any value between them.
+    // Running fast, the mix reads between two samples; where the ramp falls from its top
+    // back to 1 that may be any value.
     if (next == 1 && here == 32749) continue;
     ASSERT_EQ(v, next) << f;
     ++at;
