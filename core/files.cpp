@@ -276,7 +276,13 @@ u16 FilReplaceWhole(const void* buffer, u32 size, const char* name, u16 flags) {
     if (PltFError(stream) || (size && items != 1)) failure = ERR_FWRITE;
     // Buffered data that cannot be written out is lost as surely as a failed write.
     if (!FilCloseStream(stream) && !failure) failure = ERR_FCLOSE;
+    // The new contents reach the disk before the rename and the rename after it, so that a
+    // crash at any moment leaves the old file or the new one, never a short one.
+    if (!failure && !PltSyncFile(temporary.c_str())) failure = ERR_FWRITE;
     if (!failure) failure = FilRename(temporary.c_str(), name);
+    // The new file is whole and in place: a folder that cannot be flushed costs at worst the
+    // old file back after a crash, so the save stands.
+    if (!failure) PltSyncFolderOf(name);
     if (failure) FilDelete(temporary.c_str());
   }
   if (failure && (flags & FIL_FATAL))
