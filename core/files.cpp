@@ -95,7 +95,8 @@ u16 FilOpen(i16* handle, char* name, size_t name_size, u16 flags) {
     ++fil_open_handles;
     return 0;
   }
-  if (flags & FIL_FATAL) ErrFatalF("Failed to open %s\n", FilPrintable(name, name_size).c_str());
+  if (flags & FIL_FATAL)
+    ErrFatalFUnlessClosing("Failed to open %s\n", FilPrintable(name, name_size).c_str());
   return EC_OPEN_FAILED;
 }
 
@@ -161,8 +162,9 @@ u16 FilFOpen(FIL_STREAM** stream, char* name, size_t name_size, u16 flags) {
   }
   if (flags & FIL_FATAL) {
     bool read = flags & FIL_READ, write = flags & FIL_WRITE;
-    ErrFatalF("Failed to open %s (for %s%s%s access)\n", FilPrintable(name, name_size).c_str(),
-              read ? "read" : "", read && write ? " and " : "", write ? "write" : "");
+    ErrFatalFUnlessClosing("Failed to open %s (for %s%s%s access)\n",
+                           FilPrintable(name, name_size).c_str(), read ? "read" : "",
+                           read && write ? " and " : "", write ? "write" : "");
   }
   return EC_OPEN_FAILED;
 }
@@ -257,8 +259,8 @@ u16 FilLoadWhole(char* name, size_t name_size, MEMHANDLE* block, u16 flags) {
   if (stream) FilCloseStream(stream);
   if (failure == ERR_OK) return 1;
   if (flags & FIL_FATAL)
-    ErrFatalF("ERROR: %s in file \"%s\"", fil_error_names[failure],
-              FilPrintable(name, name_size).c_str());
+    ErrFatalFUnlessClosing("ERROR: %s in file \"%s\"", fil_error_names[failure],
+                           FilPrintable(name, name_size).c_str());
   return 0;
 }
 
@@ -286,7 +288,7 @@ u16 FilReplaceWhole(const void* buffer, u32 size, const char* name, u16 flags) {
     if (failure) FilDelete(temporary.c_str());
   }
   if (failure && (flags & FIL_FATAL))
-    ErrFatalF("ERROR: %s in file \"%s\"", fil_error_names[failure], name);
+    ErrFatalFUnlessClosing("ERROR: %s in file \"%s\"", fil_error_names[failure], name);
   return failure;
 }
 
