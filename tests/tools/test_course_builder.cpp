@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "core/memory.h"
@@ -193,12 +192,14 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
   const auto changed = build("three");
   // The hole a file belongs to (by "HOLEhh", "COLLhh" or "BMAPhh" in its path), 0 for none.
   auto hole_of = [](const std::string& name) {
-    const std::smatch m = [&] {
-      std::smatch found;
-      std::regex_search(name, found, std::regex("(HOLE|COLL|BMAP)([0-9][0-9])"));
-      return found;
-    }();
-    return m.empty() ? 0 : std::stoi(m[2].str());
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t at = 0; at + 6 <= name.size(); ++at) {
+      const std::string kind = name.substr(at, 4);
+      if ((kind == "HOLE" || kind == "COLL" || kind == "BMAP") && digit(name[at + 4]) &&
+          digit(name[at + 5]))
+        return std::stoi(name.substr(at + 4, 2));
+    }
+    return 0;
   };
   auto silhouette = [](const std::string& name) { return name.find(".WTF") != std::string::npos; };
   for (const auto& f : changed)
