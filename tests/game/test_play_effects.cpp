@@ -34,6 +34,7 @@ const u16 kWater = 18;  // the ground code of water
 
 // What the frames of a shot showed.
 struct SEEN {
+  u32 before_ball = 0;         // frames before the club reached the ball
   u32 shaded = 0;              // most pixels beside the golfer's feet darker than the photo
   u32 effect[DIV_SLOTS] = {};  // most pixels of each effect's rectangle unlike the photo
   bool ball_drawn = false;
@@ -90,7 +91,10 @@ u32 EffectPixels(const DIV_EFFECT& e) {
 // Each frame as composed, before it is presented: the shadow while the club has not reached the
 // ball, and the effects drawn.
 void WatchedPace(u16 restart) {
-  if (!MouGetSwing()->launched) seen.shaded = std::max(seen.shaded, ShadedBesideTheFeet());
+  if (!MouGetSwing()->launched) {
+    ++seen.before_ball;
+    seen.shaded = std::max(seen.shaded, ShadedBesideTheFeet());
+  }
   for (u16 slot = 0; slot < DIV_SLOTS; ++slot) {
     const DIV_EFFECT& e = *DivGetEffect(slot);
     if (e.active && e.visible) seen.effect[slot] = std::max(seen.effect[slot], EffectPixels(e));
@@ -196,6 +200,7 @@ TEST_F(PlayEffectsTest, TheShadowAndTheDivotOfAFairwayIronShowAsTheOptionsSay) {
     const u32 divots = DivGetLaunches()->divots;
     Shoot(CLB_PW, swing);
     EXPECT_EQ(DivGetLaunches()->divots, divots + 1);
+    EXPECT_GT(seen.before_ball, 10u);
     if (on) {
       EXPECT_GT(seen.shaded, 20u);
       EXPECT_GT(seen.effect[1], 3u) << "the scar";
