@@ -511,6 +511,85 @@ TEST_F(SolidsTest, DamagedListsAreRefusedNamingTheFile) {
   EXPECT_EQ(count, 2);
 }
 
+// The path test divides by a shape's scales: one of 0 is a damaged list (before, a shot through
+// such a sphere, cylinder or square came back a hit with a velocity of NaN). An inert shape's
+// scales are never used.
+TEST_F(SolidsTest, ShapesOfScaleZeroAreRefused) {
+  const struct {
+    u16 type;
+    f64 scale[3];
+    bool refused;
+  } cases[] = {
+      {SHP_SPHERE, {0, 0.2, 0.2}, true},    {SHP_SPHERE, {0.2, 0.2, 0}, true},
+      {SHP_CYLINDER, {0.5, 0, 0.5}, true},  {SHP_CYLINDER, {0, 0.5, 0.5}, true},
+      {SHP_SQUARE, {0.2, 0.2, 0}, true},    {SHP_SQUARE, {0.2, 0, 0.2}, true},
+      {SHP_BOX, {0.2, 0, 0.2}, true},       {SHP_INERT, {0, 0, 0}, false},
+      {SHP_SPHERE, {0.2, 0.2, 0.2}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " scales " << c.scale[0] << " "
+                                    << c.scale[1] << " " << c.scale[2]);
+    AtHoleOne();
+    const std::string shape = DemoEncodeShapeRecord(
+        Shape(1, c.type, c.scale[0], c.scale[1], c.scale[2], 0, 0, 0, 17, 10, 1, -20));
+    if (c.refused) {
+      EXPECT_NE(FatalText([&] {
+                  Install({shape}, {});
+                }).find("Object list COLL01.LST is damaged: a shape of scale 0"),
+                std::string::npos);
+    } else {
+      Install({shape}, {});
+      i32 count = 0;
+      SolList(0, &count);
+      EXPECT_EQ(count, 2);
+    }
+    SolFreeHole();
+  }
+}
+
+// A handle word read from a list names no silhouette: a tree whose record carries the number of
+// a block in use still gets its own, and a solid that needs one is still refused.
+TEST_F(SolidsTest, HandleWordsReadFromTheListsAreCleared) {
+  WriteMask("TREE1.WTF", TreeMask());
+  const MEMHANDLE other = BlockHolding(std::string(64, 'x'));
+  auto carrying = [](std::string record, MEMHANDLE handle) {
+    record[SOL_AT_HANDLE] = static_cast<char>(handle & 0xFF);
+    record[SOL_AT_HANDLE + 1] = static_cast<char>(handle >> 8);
+    return record;
+  };
+  const i32 pin[3] = {1000 * M, 0, 1000 * M};
+  const std::string flag = DemoEncodeShapeRecord(DemoFlagstick(pin[0], pin[1], pin[2]));
+  const std::string tree = carrying(DemoEncodeBitmapRecord(Tree(1, 0, 0)), other);
+  const u16 loaded = MemCountBlocks(MID_FILELOAD);
+  SolFreeHole();
+  SolLoadObjectModels(
+      BlockHolding(DemoEncodeObjectList({flag})), BlockHolding(DemoEncodeObjectList({tree})),
+      BlockHolding(DemoEncodeHiddenList({})), BlockHolding(DemoEncodeHiddenList({})));
+  EXPECT_EQ(MemCountBlocks(MID_FILELOAD), loaded + 1);
+  i32 count = 0;
+  const SOLID_OBJECT* bmap = SolList(1, &count);
+  ASSERT_EQ(count, 1);
+  const MEMHANDLE handle = BytGetU16(bmap[0].bytes + SOL_AT_HANDLE);
+  EXPECT_NE(handle, other);
+  // A path through the foliage reads the tree's own cells.
+  const i32 a[3] = {M / 2, 5 * M + M / 2, M}, b[3] = {M / 2, 5 * M + M / 2, -M};
+  EXPECT_EQ(Fly(a, b).result, 13);
+  SolFreeHole();
+
+  AtHoleOne();
+  const std::string needing = carrying(DemoEncodeBitmapRecord(Tree(2, 0, 0)), other);
+  EXPECT_NE(FatalText([&] {
+              SolLoadObjectModels(BlockHolding(DemoEncodeObjectList({flag, needing})),
+                                  BlockHolding(DemoEncodeObjectList({})),
+                                  BlockHolding(DemoEncodeHiddenList({})),
+                                  BlockHolding(DemoEncodeHiddenList({})));
+            }).find("Collision solids should not require a WTF!"),
+            std::string::npos);
+  SolFreeHole();
+  MEMHANDLE own = other;
+  MemFreeMemory(&own);
+}
+
 TEST_F(SolidsTest, DamagedSilhouettesAreRefused) {
   std::string good, error;
   ASSERT_TRUE(DemoEncodeSilhouette(TreeMask(), &good, &error));
