@@ -5,7 +5,6 @@
 // at across every object: a hit leaves the ball within its path's box, its velocity and spin
 // numbers.
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -14,48 +13,21 @@
 #include "core/memory.h"
 #include "course/ground.h"
 #include "course/materials.h"
-#include "course/views.h"
 #include "fuzz/harness.h"
 #include "swing/solids.h"
-#include "swing/viewtable.h"
 #include "tools/demo_course.h"
 #include "tools/demo_objects.h"
 #include "tools/demo_scramble.h"
 
 namespace {
-const i64 FUZZ_METRE = 65536;
 const char* const fuzz_names[] = {"tree", "pine", "bush"};
 const u32 FUZZ_MOST_SILHOUETTES = 64;
-
-i32 FuzzClamp(i64 v) {
-  return static_cast<i32>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-}
 
 // The records of a list within its bytes (at most `most`).
 u32 FuzzRecords(const u8* data, size_t size, u32 most) {
   if (size < SOL_LIST_HEAD_BYTES) return 0;
   const i64 n = BytGetI32(data), whole = (size - SOL_LIST_HEAD_BYTES) / SOL_RECORD_BYTES;
   return static_cast<u32>(std::max<i64>(0, std::min<i64>({n, whole, most})));
-}
-
-// Paths of 6 m along x and z both ways through the point.
-void FuzzShootAcross(const i32 at[3]) {
-  for (u32 axis : {0u, 2u})
-    for (i64 side : {-1, 1}) {
-      i32 a[3] = {at[0], at[1], at[2]}, b[3] = {at[0], at[1], at[2]};
-      a[axis] = FuzzClamp(at[axis] + side * 3 * FUZZ_METRE);
-      b[axis] = FuzzClamp(at[axis] - side * 3 * FUZZ_METRE);
-      const i32 given[3] = {b[0], b[1], b[2]};
-      f64 velocity[3] = {0, 0, 0}, spin[3] = {1, 2, 3};
-      velocity[axis] = -30.0 * static_cast<f64>(side);
-      if (!SolSegmentHitsObjects(a, b, spin, velocity, 0)) continue;
-      for (u32 i = 0; i < 3; ++i) {
-        if (!std::isfinite(velocity[i]) || !std::isfinite(spin[i]))
-          FuzzFault("a hit left the ball's velocity or spin not a number");
-        if (b[i] < std::min<i64>(a[i], given[i]) - 2 || b[i] > std::max<i64>(a[i], given[i]) + 2)
-          FuzzFault("a hit moved the ball off its path");
-      }
-    }
 }
 
 void Body(const u8* data, size_t size) {
@@ -70,19 +42,16 @@ void Body(const u8* data, size_t size) {
   // The ground, the areas, the four lists and one silhouette for each id word.
   if (MemCountBlocks(MID_FILELOAD) - before != static_cast<i32>(6 + ids.size()))
     FuzzFault("the silhouettes loaded are not one for each id word");
-  SolSelectForPhoto(0);
-  const i32 eye[3] = {0, 2 * 65536, 30 * 65536}, target[3] = {0, 0, -30 * 65536};
-  CamSetViewport(640, 480, 0, 0, 0);
-  CamLookAt(eye, target, 1.0f, 0);
-  SolBuildViewObjectTable(0);
+  FuzzSeeObjects();
   i32 count = 0;
   const SOLID_OBJECT* bmap = SolList(1, &count);
   for (i32 i = 0; i < count && i < 64; ++i)
-    for (i32 eighths : {1, 4}) {  // a tree's trunk and its foliage
+    for (i64 eighths : {1, 4}) {  // a tree's trunk and its foliage
       i32 at[3];
       SolGetPosition(&bmap[i], at);
-      at[1] = FuzzClamp(at[1] + static_cast<i64>(SolGetI32(&bmap[i], SOL_AT_HEIGHT)) * eighths / 8);
-      FuzzShootAcross(at);
+      at[1] = static_cast<i32>(std::clamp<i64>(
+          at[1] + SolGetI32(&bmap[i], SOL_AT_HEIGHT) * eighths / 8, INT32_MIN, INT32_MAX));
+      FuzzShootThrough(at, 5, 2);  // across x and z: the ball stays on its path
     }
   SolFreeHole();
   MemFreeMemory(&hole.ground_surface);
