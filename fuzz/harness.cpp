@@ -260,9 +260,9 @@ void FuzzSeeObjects() {
 void FuzzShootThrough(const i32 at[3], u32 axes, i64 reach) {
   auto clamp = [](i64 v) { return static_cast<i32>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
   const i64 metres3 = 3 * 65536;
-  for (u32 axis = 0; axis < 3; ++axis)
+  for (u32 axis = 0; axis < 3; ++axis) {
+    if (!(axes >> axis & 1)) continue;
     for (i64 side : {-1, 1}) {
-      if (!(axes >> axis & 1)) continue;
       i32 a[3] = {at[0], at[1], at[2]}, b[3] = {at[0], at[1], at[2]};
       a[axis] = clamp(at[axis] + side * metres3);
       b[axis] = clamp(at[axis] - side * metres3 + side);
@@ -277,6 +277,7 @@ void FuzzShootThrough(const i32 at[3], u32 axes, i64 reach) {
           FuzzFault("a hit left the ball's velocity or spin not a number");
       }
     }
+  }
 }
 
 int FuzzHoleClipInput(const char* suffix, const uint8_t* data, size_t size) {
