@@ -199,6 +199,13 @@ void CfgReadInstalledBits(const char* value, u16 bits) {
   cfg.installed = static_cast<u8>((cfg.installed & ~bits) | ((CfgLow8(value) & mask) << shift));
 }
 
+// The mouse status is saved as 16 bits, signed: a value beyond them leaves the field as it was,
+// as a missing key does, so that what is read is what a save writes back.
+void CfgReadMouseType(const char* value, u16) {
+  const i64 n = CfgNumber(value);
+  if (n >= INT16_MIN && n <= INT16_MAX) cfg.mouse.mouse_type = static_cast<i32>(n);
+}
+
 // The keys in the order they are tried; the first found anywhere in a line takes it.
 struct CFG_KEY {
   const char* key;
@@ -220,8 +227,7 @@ const CFG_KEY cfg_keys[] = {
     {"MaxX=", [](const char* v, u16) { cfg.mouse.max_x = CfgSigned16(v); }, 0},
     {"MinY=", [](const char* v, u16) { cfg.mouse.min_y = CfgSigned16(v); }, 0},
     {"MaxY=", [](const char* v, u16) { cfg.mouse.max_y = CfgSigned16(v); }, 0},
-    {"MouseType=", [](const char* v, u16) { cfg.mouse.mouse_type = static_cast<i32>(CfgLow32(v)); },
-     0},
+    {"MouseType=", CfgReadMouseType, 0},
     {"VesaMode=", [](const char* v, u16) { CfgSetVesaMode(CfgLow16(v)); }, 0},
     {"BitDepth=", [](const char* v, u16) { CfgSetBitDepth(CfgLow16(v)); }, 0},
     {"RGBOrder=", [](const char* v, u16) { CfgParseRGBOrder(v); }, 0},

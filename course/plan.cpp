@@ -79,6 +79,8 @@ f32 PlnBigEndianFloat(const u8* p) {
   std::memcpy(&value, &bits, 4);
   return value;
 }
+// A coordinate that 16.16 holds (-32768 m up to, not including, 32768 m; not NaN).
+bool PlnFitsFixed(f32 metres) { return metres >= -32768.0f && metres < 32768.0f; }
 i32 PlnToFixed(f32 metres) { return static_cast<i32>(static_cast<f64>(metres) * 65536.0); }
 
 // The angle brought into 0..2 pi.
@@ -255,15 +257,14 @@ void PlnSetHooks(const PLN_HOOKS* hooks) { pln_hooks = hooks ? *hooks : PLN_HOOK
 
 u16 PlnParseCamera(const u8* data, u32 size, i32 eye[3], i32 target[3], f32* field_of_view) {
   bool have_eye = false, have_target = false, have_fov = false;
-  f32 fov = 0;
+  f32 points[2][3] = {}, fov = 0;  // eye, target in metres
   // A tag counts only when its values lie inside the data.
   for (u32 at = 0; at + 4 <= size; ++at) {
     if (PlnBigEndian16(data + at + 2) != PLN_TAG_SECOND) continue;
     const u16 tag = PlnBigEndian16(data + at);
     const u8* v = data + at + 4;
     if ((tag == PLN_TAG_EYE || tag == PLN_TAG_TARGET) && size - at - 4 >= 12) {
-      i32* out = tag == PLN_TAG_EYE ? eye : target;
-      for (int k = 0; k < 3; ++k) out[k] = PlnToFixed(PlnBigEndianFloat(v + 4 * k));
+      for (int k = 0; k < 3; ++k) points[tag == PLN_TAG_TARGET][k] = PlnBigEndianFloat(v + 4 * k);
       (tag == PLN_TAG_EYE ? have_eye : have_target) = true;
     } else if (tag == PLN_TAG_FOV && size - at - 4 >= 4) {
       fov = PlnBigEndianFloat(v);
@@ -271,6 +272,13 @@ u16 PlnParseCamera(const u8* data, u32 size, i32 eye[3], i32 target[3], f32* fie
     }
   }
   if (!have_eye || !have_target || !have_fov || fov == -1.0f) return PLN_BAD_CONTENTS;
+  for (const f32* point : points)
+    for (int k = 0; k < 3; ++k)
+      if (!PlnFitsFixed(point[k])) return PLN_BAD_CONTENTS;
+  for (int k = 0; k < 3; ++k) {
+    eye[k] = PlnToFixed(points[0][k]);
+    target[k] = PlnToFixed(points[1][k]);
+  }
   *field_of_view = fov;
   return 0;
 }

@@ -68,7 +68,8 @@ void PlnSetHooks(const PLN_HOOKS* hooks);  // null: all unset
 
 // The plan camera file's values as the program reads them: every tag is looked for at every
 // byte offset and the last one whose values lie wholly inside the data wins; eye and target
-// in 16.16 m. 0, or PLN_BAD_CONTENTS when a tag is missing or the field of view is -1.0.
+// in 16.16 m. 0, or PLN_BAD_CONTENTS when a tag is missing, the field of view is -1.0 or a
+// coordinate is not a number or lies outside what 16.16 holds (-32768 m to under 32768 m).
 u16 PlnParseCamera(const u8* data, u32 size, i32 eye[3], i32 target[3], f32* field_of_view);
 // "GPLANnn.CAM" of the current hole in the course's general folder.
 void PlnCameraFileName(char* out, u32 out_size);

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +36,8 @@
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "swing/solids.h"
+#include "swing/viewtable.h"
 #include "tools/demo.h"
 #include "tools/demo_clip_samples.h"
 #include "tools/demo_course.h"
@@ -243,6 +247,37 @@ int FuzzPracticeGroundInput(const char* name, const uint8_t* data, size_t size, 
   for (const DEMO_FILE& f : DemoPracticeGroundFiles())
     if (f.name != name) FuzzPutFile(("DATA/" + f.name).c_str(), f.bytes.data(), f.bytes.size());
   return FuzzInput(FUZZ_MEMORY, (std::string("DATA/") + name).c_str(), data, size, body);
+}
+
+void FuzzSeeObjects() {
+  SolSelectForPhoto(0);
+  const i32 eye[3] = {0, 2 * 65536, 30 * 65536}, target[3] = {0, 0, -30 * 65536};
+  CamSetViewport(640, 480, 0, 0, 0);
+  CamLookAt(eye, target, 1.0f, 0);
+  SolBuildViewObjectTable(0);
+}
+
+void FuzzShootThrough(const i32 at[3], u32 axes, i64 reach) {
+  auto clamp = [](i64 v) { return static_cast<i32>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
+  const i64 metres3 = 3 * 65536;
+  for (u32 axis = 0; axis < 3; ++axis) {
+    if (!(axes >> axis & 1)) continue;
+    for (i64 side : {-1, 1}) {
+      i32 a[3] = {at[0], at[1], at[2]}, b[3] = {at[0], at[1], at[2]};
+      a[axis] = clamp(at[axis] + side * metres3);
+      b[axis] = clamp(at[axis] - side * metres3 + side);
+      const i32 given[3] = {b[0], b[1], b[2]};
+      f64 velocity[3] = {0, 0, 0}, spin[3] = {1, 2, 3};
+      velocity[axis] = -30.0 * static_cast<f64>(side);
+      if (!SolSegmentHitsObjects(a, b, spin, velocity, 0)) continue;
+      for (u32 i = 0; i < 3; ++i) {
+        const i64 low = std::min(a[i], given[i]), high = std::max(a[i], given[i]);
+        if (b[i] < low - reach || b[i] > high + reach) FuzzFault("a hit moved the ball far off");
+        if (!std::isfinite(velocity[i]) || !std::isfinite(spin[i]))
+          FuzzFault("a hit left the ball's velocity or spin not a number");
+      }
+    }
+  }
 }
 
 int FuzzHoleClipInput(const char* suffix, const uint8_t* data, size_t size) {

@@ -35,6 +35,13 @@ void FuzzPutFile(const char* file, const void* bytes, size_t size);
 // FuzzInput with the buffer as one file of the practice ground in "DATA/" (its name given) and
 // the demo's other practice-ground files beside it.
 int FuzzPracticeGroundInput(const char* name, const uint8_t* data, size_t size, FUZZ_BODY body);
+// The hole's objects of photo 0 seen from 30 m along +z, looking toward -z (view 0 and its
+// object table).
+void FuzzSeeObjects();
+// Paths of 6 m through the point, along each axis whose bit is set in `axes` (1 x, 2 y, 4 z) both
+// ways: a hit must leave the ball within `reach` of the path's box, its velocity and spin
+// numbers.
+void FuzzShootThrough(const i32 at[3], u32 axes, i64 reach);
 
 // Thrown by the exit hook in place of ending the process.
 struct FUZZ_EXIT {

@@ -45,6 +45,13 @@ seed area_list "$data/HOLE00.BRD" "$work/samples/AREAS.BRD"
 seed materials "$program/course01/GENERAL/MATTER.TXT"
 seed object_list "$data/COLL00.LST" "$program/course01/GENERAL/COLL01.LST" "$work/samples/OBJECTS.LST"
 seed hidden_list "$data/COLL00.HDN" "$work/samples/HIDDEN.HDN"
+# Bitmap-object lists of the names the target gives its silhouettes (tree, pine, bush): the
+# demo's and one of three objects.
+printf 'names tree pine bush\ntree 4 0 -20 8 10 1 0 0 0 0 tree\npine -6 0 -30 5 12 2 0 0 0 0 pine\nbush 0 0 -12 4 2 3 0 0 0 0 bush\n' \
+  >"$work/trees.txt"
+mkdir -p "$work/trees"
+"$tool" objects "$work/trees.txt" 0 "$work/trees" "$work/trees" >/dev/null
+seed bitmap_list "$program/course01/GENERAL/BMAP01.LST" "$work/trees/BMAP00.LST"
 seed silhouette "$work/samples/TREE.WTF" "$work/samples/BUSH.WTF"
 seed ground_effects "$program/GROUNDFX.TXT"
 seed course_file "$program/COURSES/COURSE01.INF"
@@ -107,7 +114,7 @@ seed scramble "$work/WARNINGS.DAT" "$work/BLOCK64.DAT"
 
 # Input scripts of every command (but dump, which the target does not run).
 mkdir -p "$out/script"
-printf '# keys, the mouse and the window\n0 key escape tap\n+10 key a down\n+5 key a up\n+5 key 0x1c tap\n+20 move 40 -12\n+5 button 1 tap\n+5 button 2 down\n+5 button 2 up\n+5 focus out\n+5 focus in\n+5 close\n+5 expose\n+5 device arrived\n+5 device removed\n+50 quit\n' >"$out/script/all.txt"
+printf '# keys, the mouse and the window\n0 key escape tap\n+10 key a down\n+5 key a up\n+5 key 28 tap\n+20 move 40 -12\n+5 button 1 tap\n+5 button 2 down\n+5 button 2 up\n+5 focus out\n+5 focus in\n+5 close\n+5 expose\n+5 device arrived\n+5 device removed\n+50 quit\n' >"$out/script/all.txt"
 printf '500 quit\n' >"$out/script/quit.txt"
 
 # A club distance file (scrambled as installed) and a packed trajectory of three samples and an

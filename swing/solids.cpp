@@ -86,12 +86,22 @@ i32 SolCheckRecords(u16 index, const u8* data, u32 size) {
   return n;
 }
 
-// Every model's faces and their vertices within the COLL list.
-void SolCheckModels(const u8* data, u32 size, i32 n) {
+// Every shape's scales not 0 (the path test divides by them) and its turns finite; every
+// model's faces and their vertices within the COLL list, each vertex within 65536 m of its
+// reference point (as far as two points of the ground can lie apart), so that the path test's
+// products stay numbers.
+void SolCheckSolids(const u8* data, u32 size, i32 n) {
   const u32 vertices = BytGetU32(data + 4), faces = BytGetU32(data + 8);
   for (i32 i = 0; i < n; ++i) {
     const u8* r = data + SOL_LIST_HEAD_BYTES + SOL_RECORD_BYTES * static_cast<u32>(i);
-    if ((BytGetU16(r) >> SOL_TYPE_SHIFT & SOL_TYPE_MASK) != SHP_POLYGONS) continue;
+    const u16 type = BytGetU16(r) >> SOL_TYPE_SHIFT & SOL_TYPE_MASK;
+    if (type < SHP_POLYGONS && type != SHP_INERT)
+      for (u32 k = 0; k < 3; ++k) {
+        if (BytGetI32(r + SOL_AT_SCALE + 4 * k) == 0) SolRefuseList(0, "a shape of scale 0");
+        if (!std::isfinite(BytGetF32(r + SOL_AT_TURN + 4 * k)))
+          SolRefuseList(0, "a shape turned by no finite angle");
+      }
+    if (type != SHP_POLYGONS) continue;
     const i32 count = BytGetI32(r + SOL_AT_FACE_COUNT);
     u64 at = faces + static_cast<u64>(BytGetU32(r + SOL_AT_FIRST_FACE)) * 4;
     if (count < 0) SolRefuseList(0, "a negative face count");
@@ -104,6 +114,10 @@ void SolCheckModels(const u8* data, u32 size, i32 n) {
         const i32 v = BytGetI32(data + at + 4 + 4 * k);
         if (v < 0 || vertices + (static_cast<u64>(v) + 1) * SOL_VERTEX_BYTES > size)
           SolRefuseList(0, "a vertex past the end");
+        const u8* vertex = data + vertices + SOL_VERTEX_BYTES * static_cast<u32>(v);
+        for (u32 c = 0; c < 3; ++c)
+          if (!(std::fabs(SolGetF64(vertex + 8 * c)) <= 65536.0))
+            SolRefuseList(0, "a vertex beyond 65536 m or not a number");
       }
       at += 4 + 4 * static_cast<u64>(corners);
     }
@@ -409,7 +423,7 @@ void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE col
     counts[list] =
         SolCheckRecords(list, SolBlockBytes(blocks[list]), MemGetSizeofMemoryBlock(blocks[list]));
   if (counts[SOL_COLL] == 0) SolRefuseList(SOL_COLL, "no flagstick");
-  SolCheckModels(SolBlockBytes(blocks[SOL_COLL]), MemGetSizeofMemoryBlock(blocks[SOL_COLL]),
+  SolCheckSolids(SolBlockBytes(blocks[SOL_COLL]), MemGetSizeofMemoryBlock(blocks[SOL_COLL]),
                  counts[SOL_COLL]);
   const SOLID_OBJECT* bitmaps =
       reinterpret_cast<const SOLID_OBJECT*>(SolBlockBytes(bmap_list) + SOL_LIST_HEAD_BYTES);
@@ -427,6 +441,10 @@ void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE col
   sol.hole = hole;
   SOLID_OBJECT* coll = SolRecords(SOL_COLL);
   SOLID_OBJECT* bmap = SolRecords(SOL_BMAP);
+  // A handle word read from the file names no block: every silhouette is loaded here.
+  for (i32 i = 0; i < sol.counts[SOL_BMAP]; ++i) SolSetHandle(&bmap[i], 0);
+  for (i32 i = 0; i < sol.counts[SOL_COLL]; ++i)
+    if (SolType(&coll[i]) >= SHP_BITMAP) SolSetHandle(&coll[i], 0);
   for (i32 i = 0; i < sol.counts[SOL_BMAP]; ++i) {
     if (SolHandle(&bmap[i]) != 0) continue;
     const MEMHANDLE mask = SolLoadObjectMask(&bmap[i]);

@@ -1,5 +1,6 @@
 // The settings file: the reader's rules, the exact writer, the defaults, the accessors, the
 // limits of paths and lists, and the file the data kit writes.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -111,7 +112,6 @@ const ReaderCase kReaderCases[] = {
     {{"MinX=7", " MinX=5"}, {"MinX=0"}},               // a leading blank shifts the value: "=5"
     {{"MaxX=1 MinX=2"}, {"MinX=1", "MaxX=0"}},         // the first key tried takes the line
     {{std::string(254, 'x') + "MinX=7"}, {"MinX=7"}},  // the rest of a long line is a line
-    {{"MouseType=65535"}, {"MouseType=-1"}},           // written as its low 16 bits, signed
     {{"MouseType=-1"}, {"MouseType=-1"}},
     {{"IRQ=70000", "AvailMem=-1"}, {"IRQ=4464", "AvailMem=4294967295"}},
     {{"VsyncMask=300", "VsyncValue=x"}, {"VsyncMask=44", "VsyncValue=0"}},
@@ -138,6 +138,29 @@ TEST_F(SettingsTest, TheReaderKeepsItsRules) {
     std::string file = Saved();
     for (const std::string& line : c.saved)
       EXPECT_NE(file.find("\n" + line + "\r\n"), file.npos) << line;
+  }
+}
+
+// The mouse status is saved in 16 bits: a value beyond them is not read (the field keeps what
+// it held, as for a missing key), so a file saved and read again holds what was read.
+TEST_F(SettingsTest, AMouseTypeBeyondSixteenBitsIsNotRead) {
+  const struct {
+    const char* value;
+    bool taken;
+  } cases[] = {
+      {"65535", false}, {"-32769", false}, {"4294967295", false}, {"32767", true}, {"-32768", true},
+  };
+  for (const auto& c : cases) {
+    for (const char* before : {"", "MouseType=-1"}) {
+      SCOPED_TRACE(std::string(before) + " then " + c.value);
+      CfgResetModule();
+      LoadSettings({before, std::string("MouseType=") + c.value});
+      const i32 read = c.taken ? std::atoi(c.value) : *before ? -1 : 0;
+      EXPECT_EQ(CfgGetMouseSettings()->mouse_type, read);
+      EXPECT_EQ(SavedLine(Saved(), "MouseType="), "MouseType=" + std::to_string(read));
+      CfgLoadSettings();
+      EXPECT_EQ(CfgGetMouseSettings()->mouse_type, read);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 // and the right-click pick over the sky and over the ground.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,12 @@ class PlanCameraTest : public StartupTest {
 TEST_F(PlanCameraTest, TheLastTagWholeInTheFileWinsAndAMissingValueFails) {
   const std::vector<f32> eye = {1.0f, 400.0f, -150.0f}, target = {1.0f, 0.0f, -150.0f};
   const std::vector<f32> later = {5.0f, 500.0f, -160.0f};
+  const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+  const std::vector<f32> far = {32768.0f, 400.0f, -150.0f}, limits = {-32768.0f, 400.0f, 32767.5f};
   const CAM_BYTES valid = CAM_BYTES{}.Tag(3, eye).Tag(4, target).Tag(12, {0.8f});
+  auto File = [](const std::vector<f32>& e, const std::vector<f32>& t) {
+    return CAM_BYTES{}.Tag(3, e).Tag(4, t).Tag(12, {0.8f}).bytes;
+  };
   const struct {
     const char* name;
     bool write;
@@ -201,6 +207,12 @@ TEST_F(PlanCameraTest, TheLastTagWholeInTheFileWinsAndAMissingValueFails) {
        CAM_BYTES(valid).Raw(std::string("\0\3\0\1\x43\xc8\0\0\0\0", 10)).bytes, 0, eye, 0.8f},
       {"a field of view tag in the last 7 bytes", true,
        CAM_BYTES(valid).Raw(std::string("\0\x0c\0\1\x3f\0\0", 7)).bytes, 0, eye, 0.8f},
+      // Coordinates 16.16 cannot hold.
+      {"an eye at 32768 m", true, File(far, target), 59, {}, 0},
+      {"a target at -32769 m", true, File(eye, {1.0f, -32769.0f, -150.0f}), 59, {}, 0},
+      {"an eye not a number", true, File({1.0f, nan, -150.0f}, target), 59, {}, 0},
+      {"a far eye, then one that counts", true, File(far, target) + valid.bytes, 0, eye, 0.8f},
+      {"an eye at the limits", true, File(limits, target), 0, limits, 0.8f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // the objects seen from a view, with the flagstick placed at the pin.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -470,6 +471,7 @@ TEST_F(SolidsTest, DamagedListsAreRefusedNamingTheFile) {
     return s;
   };
   const size_t model_at = 12 + 46;
+  const size_t vertices_at = BytGetU32(reinterpret_cast<const u8*>(with_model.data()) + 4);
   const size_t faces_at = BytGetU32(reinterpret_cast<const u8*>(with_model.data()) + 8);
   const struct {
     std::string coll, bmap, text;
@@ -490,6 +492,10 @@ TEST_F(SolidsTest, DamagedListsAreRefusedNamingTheFile) {
       {patch(with_model, faces_at + 4, 100), good_bmap, "a vertex past the end"},
       {patch(with_model, faces_at + 4, 0xFFFFFFFF), good_bmap, "a vertex past the end"},
       {patch(with_model, 4, 0xFFFFFF00), good_bmap, "a vertex past the end"},
+      // The high words of vertex 0's x and of vertex 7's z: NaN, and 8.99e307 m.
+      {patch(with_model, vertices_at + 4, 0x7FF80000), good_bmap, "a vertex beyond 65536 m or"},
+      {patch(with_model, vertices_at + 7 * 24 + 20, 0x7FE00000), good_bmap,
+       "a vertex beyond 65536 m or not a number"},
   };
   for (const auto& c : cases) {
     AtHoleOne();
@@ -509,6 +515,94 @@ TEST_F(SolidsTest, DamagedListsAreRefusedNamingTheFile) {
   i32 count = 0;
   EXPECT_NE(SolList(0, &count), nullptr);
   EXPECT_EQ(count, 2);
+}
+
+// The path test divides by a shape's scales and turns by its angles: a scale of 0 or an angle
+// that is no finite number is a damaged list (before, a shot through such a sphere, cylinder or
+// square came back a hit with a velocity of NaN). An inert shape's fields are never used.
+TEST_F(SolidsTest, ShapesThePathTestCannotPlaceAreRefused) {
+  const f32 nan = std::numeric_limits<f32>::quiet_NaN(), inf = std::numeric_limits<f32>::infinity();
+  const struct {
+    u16 type;
+    f64 scale[3];
+    f32 turn[3];
+    const char* refusal;
+  } cases[] = {
+      {SHP_SPHERE, {0, 0.2, 0.2}, {0, 0, 0}, "a shape of scale 0"},
+      {SHP_SPHERE, {0.2, 0.2, 0}, {0, 0, 0}, "a shape of scale 0"},
+      {SHP_CYLINDER, {0.5, 0, 0.5}, {0, 0, 0}, "a shape of scale 0"},
+      {SHP_SQUARE, {0.2, 0.2, 0}, {0, 0, 0}, "a shape of scale 0"},
+      {SHP_BOX, {0.2, 0, 0.2}, {0, 0, 0}, "a shape of scale 0"},
+      {SHP_SPHERE, {0.2, 0.2, 0.2}, {nan, 0, 0}, "a shape turned by no finite angle"},
+      {SHP_CYLINDER, {0.5, 0.5, 0.5}, {0, 0, inf}, "a shape turned by no finite angle"},
+      {SHP_SQUARE, {0.2, 0.2, 0.2}, {0, -inf, 0}, "a shape turned by no finite angle"},
+      {SHP_INERT, {0, 0, 0}, {nan, 0, 0}, nullptr},
+      {SHP_SPHERE, {0.2, 0.2, 0.2}, {1e30f, 0, 0}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "type " << c.type << " scales " << c.scale[0] << " " << c.scale[1] << " "
+                 << c.scale[2] << " turns " << c.turn[0] << " " << c.turn[1] << " " << c.turn[2]);
+    AtHoleOne();
+    const std::string shape =
+        DemoEncodeShapeRecord(Shape(1, c.type, c.scale[0], c.scale[1], c.scale[2], c.turn[0],
+                                    c.turn[1], c.turn[2], 17, 10, 1, -20));
+    if (c.refusal) {
+      EXPECT_NE(FatalText([&] {
+                  Install({shape}, {});
+                }).find(std::string("Object list COLL01.LST is damaged: ") + c.refusal),
+                std::string::npos);
+    } else {
+      Install({shape}, {});
+      i32 count = 0;
+      SolList(0, &count);
+      EXPECT_EQ(count, 2);
+    }
+    SolFreeHole();
+  }
+}
+
+// A handle word read from a list names no silhouette: a tree whose record carries the number of
+// a block in use still gets its own, and a solid that needs one is still refused.
+TEST_F(SolidsTest, HandleWordsReadFromTheListsAreCleared) {
+  WriteMask("TREE1.WTF", TreeMask());
+  const MEMHANDLE other = BlockHolding(std::string(64, 'x'));
+  auto carrying = [](std::string record, MEMHANDLE handle) {
+    record[SOL_AT_HANDLE] = static_cast<char>(handle & 0xFF);
+    record[SOL_AT_HANDLE + 1] = static_cast<char>(handle >> 8);
+    return record;
+  };
+  const i32 pin[3] = {1000 * M, 0, 1000 * M};
+  const std::string flag = DemoEncodeShapeRecord(DemoFlagstick(pin[0], pin[1], pin[2]));
+  const std::string tree = carrying(DemoEncodeBitmapRecord(Tree(1, 0, 0)), other);
+  const u16 loaded = MemCountBlocks(MID_FILELOAD);
+  SolFreeHole();
+  SolLoadObjectModels(
+      BlockHolding(DemoEncodeObjectList({flag})), BlockHolding(DemoEncodeObjectList({tree})),
+      BlockHolding(DemoEncodeHiddenList({})), BlockHolding(DemoEncodeHiddenList({})));
+  EXPECT_EQ(MemCountBlocks(MID_FILELOAD), loaded + 1);
+  i32 count = 0;
+  const SOLID_OBJECT* bmap = SolList(1, &count);
+  ASSERT_EQ(count, 1);
+  const MEMHANDLE handle = BytGetU16(bmap[0].bytes + SOL_AT_HANDLE);
+  EXPECT_NE(handle, other);
+  // A path through the foliage reads the tree's own cells.
+  const i32 a[3] = {M / 2, 5 * M + M / 2, M}, b[3] = {M / 2, 5 * M + M / 2, -M};
+  EXPECT_EQ(Fly(a, b).result, 13);
+  SolFreeHole();
+
+  AtHoleOne();
+  const std::string needing = carrying(DemoEncodeBitmapRecord(Tree(2, 0, 0)), other);
+  EXPECT_NE(FatalText([&] {
+              SolLoadObjectModels(BlockHolding(DemoEncodeObjectList({flag, needing})),
+                                  BlockHolding(DemoEncodeObjectList({})),
+                                  BlockHolding(DemoEncodeHiddenList({})),
+                                  BlockHolding(DemoEncodeHiddenList({})));
+            }).find("Collision solids should not require a WTF!"),
+            std::string::npos);
+  SolFreeHole();
+  MEMHANDLE own = other;
+  MemFreeMemory(&own);
 }
 
 TEST_F(SolidsTest, DamagedSilhouettesAreRefused) {
