@@ -24,7 +24,10 @@ const u32 PHO_FACT_SHOT = 0, PHO_FACT_LEFT = 1, PHO_FACT_DIRECTION = 2;
 const f64 PHO_DEGREES_PER_RADIAN = 57.29577951308232;
 
 PHO_PLAYER_HOOKS pho_hooks{};
-PHO_BEST pho_best[PHO_BEST_COUNT];
+// An entry of the best three that holds no photo.
+const PHO_BEST pho_no_best = {0, PHO_EMPTY_SCORE};
+static_assert(PHO_BEST_COUNT == 3, "the start of pho_best lists every entry");
+PHO_BEST pho_best[PHO_BEST_COUNT] = {pho_no_best, pho_no_best, pho_no_best};
 u8 pho_view_number = 0;
 i32 pho_threshold = PHO_FLIGHT_THRESHOLD;
 u16 pho_tried = 0;
@@ -254,7 +257,7 @@ u16 PhoScoreCandidates(i32 point[3], u16* photo, u32 mode, u8 material) {
   u16 last_ordinary, second;
   CrsGetHoleNumbers(&last_ordinary, &second);
 
-  for (PHO_BEST& b : pho_best) b = {0, PHO_EMPTY_SCORE};
+  for (PHO_BEST& b : pho_best) b = pho_no_best;
   const bool flight_mode = mode == PHO_MODE_FLIGHT;
   for (u16 i = 0; i < count; ++i) {
     PHO_CANDIDATE c;
@@ -351,7 +354,7 @@ u16 PhoCandidatesTried() { return pho_tried; }
 const PHO_BEST* PhoBestThree() { return pho_best; }
 
 void PhoChoiceResetModule() {
-  for (PHO_BEST& b : pho_best) b = {0, PHO_EMPTY_SCORE};
+  for (PHO_BEST& b : pho_best) b = pho_no_best;
   pho_view_number = 0;
   pho_threshold = PHO_FLIGHT_THRESHOLD;
   pho_tried = 0;

@@ -62,12 +62,12 @@ enum : u16 {
 enum : u16 { GAM_STYLE_GREEN = 4, GAM_STYLE_FAIRWAY = 8 };
 
 u16 gam_picked_up = 0;
-GAM_AFTERSHOT_SERVICES gam_services;
 
 const GAM_AFTERSHOT_SERVICES gam_real_services = {
     GamNextShot, GamContinuePlay,    GamHoleOut,   GamPenaliseOutOfPlay, GamFinishHole,
     GamGoBack,   SvrAppendShotEntry, DrpStartDrop, PlrMatchHoleResult,
 };
+GAM_AFTERSHOT_SERVICES gam_services = gam_real_services;
 
 u16 GamHandle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
 void GamSend(u16 wid, u16 message, u16 wparam = 0, u32 lparam = 0) {
@@ -549,6 +549,7 @@ u16 GamIsPickedUp() { return gam_picked_up; }
 void GamSetAfterShotServices(const GAM_AFTERSHOT_SERVICES* services) {
   gam_services = services ? *services : gam_real_services;
 }
+const GAM_AFTERSHOT_SERVICES* GamGetAfterShotServices() { return &gam_services; }
 
 void GamAfterShotResetModule() {
   gam_picked_up = 0;

@@ -115,5 +115,6 @@ struct GAM_AFTERSHOT_SERVICES {
   u16 (*match_hole_result)(u16 hole, u16 final_flag);  // 0 open, 1 won, 2 halved, 3 lost
 };
 void GamSetAfterShotServices(const GAM_AFTERSHOT_SERVICES* services);  // null: the real ones
+const GAM_AFTERSHOT_SERVICES* GamGetAfterShotServices();
 
 void GamAfterShotResetModule();  // tests: nothing picked up, the real services

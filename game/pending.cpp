@@ -35,7 +35,14 @@
 
 namespace {
 u16 cmt_startup_result = 0;
-CMT_PENDING_LOG cmt_log;
+
+// Nothing told yet: every variable not set.
+CMT_PENDING_LOG CmtEmptyLog() {
+  CMT_PENDING_LOG log{};
+  for (i32& v : log.variables) v = CMT_NOT_SET;
+  return log;
+}
+CMT_PENDING_LOG cmt_log = CmtEmptyLog();
 
 // The base procedures of the classes still pending; the rest take WinDefWindowProc.
 struct GAM_PENDING_CLASS {
@@ -57,11 +64,6 @@ const GAM_PENDING_CLASS gam_pending_classes[] = {
     {220, WinTextEntryProc},  {224, WinTextProc},       {225, WinTextProc},
     {228, WinBitmapProc},     {230, WinBitmapProc},     {231, WinBitmapProc},
 };
-
-void CmtPendingClearLog() {
-  cmt_log = CMT_PENDING_LOG{};
-  for (i32& v : cmt_log.variables) v = CMT_NOT_SET;
-}
 }  // namespace
 
 WINPROC GamPendingClassProc(u16 class_id) {
@@ -140,7 +142,7 @@ void PlrUpdateStanceAndAim(u16 club, u16* swing) {
 
 void GamPendingReset() {
   cmt_startup_result = 0;
-  CmtPendingClearLog();
+  cmt_log = CmtEmptyLog();
 }
 void GamStartMusic(u16 which) { (void)which; }
 void GamStopMusic(u16 fade_speed) {

@@ -46,7 +46,6 @@ struct GAM_WINDOWS {
   u16 ball_pixel[2];  // what the video ball covered
   u16 ball_saved;     // ball_pixel holds the pixel at (ball_x, ball_y)
 };
-GAM_WINDOWS gam_windows;
 
 GAM_WINDOWS GamWindowsAtStart() {
   GAM_WINDOWS w{};
@@ -54,6 +53,7 @@ GAM_WINDOWS GamWindowsAtStart() {
   w.clocks.ball_x = w.clocks.ball_y = -1;
   return w;
 }
+GAM_WINDOWS gam_windows = GamWindowsAtStart();
 
 u16 GamHandleOf(u16 wid) { return WinIsWindowIDInUse(wid) ? WinGetWinHandleFromWindowID(wid) : 0; }
 

@@ -15,7 +15,14 @@ const f64 PHY_FACE_LIMIT = PHY_PI / 2.1;
 const f64 PHY_BALL_RADIUS = 0.0213, PHY_SPIN_DIVISOR = 1.461333333333;
 const f64 PHY_NORMAL_FACTOR = 1.517341040462, PHY_LEVER = 0.00852;
 
-BALL_STATE phy_ball;
+// No shot under way; the streak at its middle.
+const BALL_STATE phy_ball_start = [] {
+  BALL_STATE b{};
+  b.motion = BALL_SHOT_DONE;
+  b.streak = 128;
+  return b;
+}();
+BALL_STATE phy_ball = phy_ball_start;
 PHY_IMPACT_HOOKS phy_hooks;
 
 i16 PhyTrunc14(f64 value) { return static_cast<i16>(MthTruncToI32(value * 16384)); }
@@ -147,8 +154,4 @@ void PhyScaleLaunch(f64 factor) {
 
 f32 PhyGetLaunchHeading() { return phy_ball.launch_heading; }
 
-void PhyImpactResetModule() {
-  phy_ball = BALL_STATE{};
-  phy_ball.motion = BALL_SHOT_DONE;
-  phy_ball.streak = 128;
-}
+void PhyImpactResetModule() { phy_ball = phy_ball_start; }

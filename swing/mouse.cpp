@@ -25,7 +25,18 @@
 #include "swing/wind.h"
 
 namespace {
-MOU_SWING mou_swing;
+const f64 MOU_TICKS_PER_SECOND = 1193046.47;
+
+// The swing at address, sampled at the default interval.
+const MOU_SWING mou_swing_start = [] {
+  MOU_SWING s{};
+  s.interval_ticks = MOU_DEFAULT_INTERVAL;
+  s.interval_seconds = MOU_DEFAULT_INTERVAL / MOU_TICKS_PER_SECOND;
+  s.angle = MOU_ADDRESS_ANGLE;
+  s.side_count = 1;
+  return s;
+}();
+MOU_SWING mou_swing = mou_swing_start;
 MOU_PLAYER_HOOKS mou_player;
 u32 mou_scene_timer, mou_replay_timer;
 i16 mou_wind_countdown, mou_flag_countdown;
@@ -33,7 +44,6 @@ i16 mou_wind_countdown, mou_flag_countdown;
 // before the strike: it ends instead.
 u16 mou_replay_running, mou_replay_over;
 
-const f64 MOU_TICKS_PER_SECOND = 1193046.47;
 const f64 MOU_KEEP_ALIVE_TICKS = 143165.58;  // 120 ms
 const u32 MOU_SCENE_PERIOD = 29826;          // 25 ms
 const f64 MOU_OVERSWING_SENSITIVITY = 200;
@@ -104,11 +114,7 @@ u16 MouLessonRuns() { return MouLessons()->is_active(); }
 u16 MouLessonOpcode() { return MouLessonRuns() ? MouLessons()->opcode() : 0xFFFF; }
 
 void MouResetModule() {
-  mou_swing = MOU_SWING{};
-  mou_swing.interval_ticks = MOU_DEFAULT_INTERVAL;
-  mou_swing.interval_seconds = MOU_DEFAULT_INTERVAL / MOU_TICKS_PER_SECOND;
-  mou_swing.angle = MOU_ADDRESS_ANGLE;
-  mou_swing.side_count = 1;
+  mou_swing = mou_swing_start;
   mou_scene_timer = mou_replay_timer = 0;
   mou_wind_countdown = mou_flag_countdown = 0;
   mou_replay_running = mou_replay_over = 0;
@@ -128,7 +134,7 @@ void MouPaintGolfer(i16 frame) {
 // The swing model back at address; the settings, the flags of the whole swing and the
 // history's contents stay.
 void MouClearModel(MOU_SWING* s) {
-  MOU_SWING fresh{};
+  MOU_SWING fresh = mou_swing_start;
   fresh.mode = s->mode;
   fresh.interval_ticks = s->interval_ticks;
   fresh.interval_seconds = s->interval_seconds;
@@ -150,8 +156,6 @@ void MouClearModel(MOU_SWING* s) {
   fresh.side_ratio = s->side_ratio;
   fresh.fault = s->fault;
   std::copy(s->history, s->history + MOU_HISTORY_SIZE, fresh.history);
-  fresh.angle = MOU_ADDRESS_ANGLE;
-  fresh.side_count = 1;
   *s = fresh;
 }
 

@@ -44,7 +44,7 @@ struct QCB_STATE {
   QCB_CHALK_ENTRY previous_point, current_point;
   u32 start;  // ms of the toolkit clock
   MEMHANDLE speech;
-  u16 saved_speaking;
+  u16 saved_speaking = 1;
   u16 finishing;       // no frame left: the caption types to its end, then the stop
   char folder[260];    // the course language's folder
   char general[260];   // the hole's general folder
@@ -692,7 +692,4 @@ void QcbRegisterClasses() {
 
 const QCB_SCRIPT* QcbGetScript() { return &qcb.script; }
 
-void QcbResetModule() {
-  qcb = QCB_STATE{};
-  qcb.saved_speaking = 1;
-}
+void QcbResetModule() { qcb = QCB_STATE{}; }
