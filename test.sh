@@ -11,7 +11,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_ret
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 [ -f build/test/CMakeCache.txt ] ||
   echo "First build of everything with the sanitizers in build/test: this takes a few minutes."
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON >/dev/null
+# Optimised (-O1, as the sanitizers advise; it also finds the warnings that need the optimiser's
+# analysis) and with every warning an error.
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDANT_SANITIZE=ON -DVERDANT_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" >/dev/null
 cmake --build build/test -j "$(nproc)"
 cd build/test
 status=0

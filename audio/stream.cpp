@@ -127,7 +127,8 @@ u16 SndStreamHeaderValid(const AM4_HEADER& h, u64 file_bytes) {
            u64{size} * 4 - 16 <= STREAM_MAX_BLOCK_DECODED;
   };
   if (h.magic != STREAM_MAGIC || h.count0 == 0 || !size_ok(h.size0)) return 0;
-  if (h.count1 > 0 && !size_ok(h.size1)) return 0;
+  // The read buffer holds a block of either part: a second part without blocks states 0.
+  if (!size_ok(h.size1) && !(h.count1 == 0 && h.size1 == 0)) return 0;
   const u64 needed = STREAM_HEADER_BYTES + u64{h.count0} * h.size0 + u64{h.count1} * h.size1;
   return file_bytes >= needed ? 1 : 0;
 }

@@ -26,8 +26,9 @@ struct AM4_HEADER {
 // Reads the 16 bytes field by field.
 AM4_HEADER SndReadStreamHeader(const u8* bytes);
 // 1 when the header describes blocks the player can play from a file of file_bytes: the magic,
-// count0 at least 1, each used size a multiple of 4 of at least 8 bytes decoding to at most
-// STREAM_MAX_BLOCK_DECODED bytes, and the file long enough for every block.
+// count0 at least 1, each size a multiple of 4 of at least 8 bytes decoding to at most
+// STREAM_MAX_BLOCK_DECODED bytes (size1 may be 0 when count1 is), and the file long enough for
+// every block.
 u16 SndStreamHeaderValid(const AM4_HEADER& header, u64 file_bytes);
 // The rate a stream file states by its name: ".am" and a digit d of 1-9 at its end give
 // d x 11025 Hz; 0 (the output rate) for any other name.

@@ -109,8 +109,10 @@ const u16 ERR_FORMATTED_WARNING = 6;
 const u16 ERR_FALLBACK_WARNING = 7;
 
 u16 err_shutdown_guard = 0;
+u16 err_ending = 0;  // a fatal error inside the shutdown is ending the process
 u32 err_error_pending = 0;
 char err_kept_text[ERR_MESSAGE_SIZE];
+char err_message[ERR_MESSAGE_SIZE];  // the fatal message being raised
 char err_shared_buffer[ERR_SHARED_BUFFER_SIZE];
 char err_warnings[ERR_WARNING_LINES][ERR_WARNING_LINE_SIZE];
 char err_unknown_text[64];
@@ -144,18 +146,28 @@ const char* ErrGetText(u16 code) {
   return err_unknown_text;
 }
 
-void ErrFatal(u32 status, ...) {
-  const u16 code = static_cast<u16>(status);
-  u16 guard = err_shutdown_guard;
+namespace {
 
-  char message[ERR_MESSAGE_SIZE];
-  if (code < EC_COUNT) {
-    va_list args;
-    va_start(args, status);
-    std::vsnprintf(message, sizeof message, err_texts[code], args);
-    va_end(args);
-  } else {
-    std::snprintf(message, sizeof message, "%s", ErrGetText(code));
+// The message of a code, its arguments filled in.
+void ErrFormat(u16 code, va_list args) {
+  if (code < EC_COUNT)
+    std::vsnprintf(err_message, sizeof err_message, err_texts[code], args);
+  else
+    std::snprintf(err_message, sizeof err_message, "%s", ErrGetText(code));
+}
+
+// The end of the program after the message was formatted.
+[[noreturn]] void ErrEnd(u16 code) {
+  if (err_shutdown_guard) {
+    // Raised inside the shutdown where no return is possible: the stages after the running one,
+    // then the exit path with the report of the error that began the shutdown, if any. Once
+    // only: a fatal error on the exit path itself ends the process at once.
+    if (!err_ending) {
+      err_ending = 1;
+      if (err_shutdown) err_shutdown();
+      if (err_exit_program) err_exit_program();
+    }
+    PltExit(1);
   }
 
   i32 ball[3] = {0, 0, 0};
@@ -163,19 +175,35 @@ void ErrFatal(u32 status, ...) {
   char position[96];
   std::snprintf(position, sizeof position, " X: %4.1f, Y: %4.1f, Z: %4.1f", ball[0] / 65536.0,
                 ball[1] / 65536.0, ball[2] / 65536.0);
-
-  if (guard) return;
-
-  if (err_shutdown) err_shutdown();
-  std::printf("%s\n", message);
-  std::printf("%s\n", position);
-  std::fflush(stdout);
+  // Kept before the shutdown, so that the report survives a fatal error inside it.
   if (code != EC_NONE) {
     err_error_pending = 1;
-    std::memcpy(err_kept_text, message, sizeof err_kept_text);
+    std::memcpy(err_kept_text, err_message, sizeof err_kept_text);
   }
+  if (err_shutdown) err_shutdown();
+  std::printf("%s\n", err_message);
+  std::printf("%s\n", position);
+  std::fflush(stdout);
   if (err_exit_program) err_exit_program();
   PltExit(1);
+}
+}  // namespace
+
+void ErrFatal(u32 status, ...) {
+  va_list args;
+  va_start(args, status);
+  ErrFormat(static_cast<u16>(status), args);
+  va_end(args);
+  ErrEnd(static_cast<u16>(status));
+}
+
+void ErrFatalUnlessClosing(u32 status, ...) {
+  if (err_shutdown_guard) return;
+  va_list args;
+  va_start(args, status);
+  ErrFormat(static_cast<u16>(status), args);
+  va_end(args);
+  ErrEnd(static_cast<u16>(status));
 }
 
 void ErrSetExitPath(u16 (*shutdown)(), void (*exit_program)()) {
@@ -186,6 +214,15 @@ void ErrSetExitPath(u16 (*shutdown)(), void (*exit_program)()) {
 void ErrSetBallPositionHook(i32* (*position)(i32 out[3])) { err_ball_position = position; }
 
 void ErrFatalF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(err_shared_buffer, sizeof err_shared_buffer, format, args);
+  va_end(args);
+  ErrFatal(EC_TEXT, err_shared_buffer);
+}
+
+void ErrFatalFUnlessClosing(const char* format, ...) {
+  if (err_shutdown_guard) return;
   va_list args;
   va_start(args, format);
   std::vsnprintf(err_shared_buffer, sizeof err_shared_buffer, format, args);
@@ -240,6 +277,7 @@ const char* ErrGetKeptText() { return err_kept_text; }
 
 void ErrResetModule() {
   err_shutdown_guard = 0;
+  err_ending = 0;
   err_error_pending = 0;
   std::memset(err_kept_text, 0, sizeof err_kept_text);
   std::memset(err_warnings, 0, sizeof err_warnings);

@@ -102,13 +102,18 @@ enum : u32 { ERR_MESSAGE_SIZE = 160, ERR_SHARED_BUFFER_SIZE = 260 };
 enum : u16 { ERR_WARNING_LINES = 14, ERR_WARNING_LINE_SIZE = 120 };
 
 // Ends the program through the shutdown, leaving the message for the error viewer; code 0
-// ends it without a report. Once the shutdown has begun it returns to its caller instead,
-// printing and keeping nothing, so the shutdown can go on. The code is a 16-bit status; the
-// parameter is wider because the arguments follow it (va_start may not follow a promoted type).
-void ErrFatal(u32 code, ...);
-void ErrFatalF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// ends it without a report. It never returns: raised once the shutdown has begun, it reports
+// nothing, runs the shutdown's remaining stages and takes the exit path. The code is a 16-bit
+// status; the parameter is wider because the arguments follow it (va_start may not follow a
+// promoted type).
+[[noreturn]] void ErrFatal(u32 code, ...);
+[[noreturn]] void ErrFatalF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for code that also runs inside the shutdown: once the shutdown has begun they return
+// to the caller, printing and keeping nothing, so that the shutdown goes on.
+void ErrFatalUnlessClosing(u32 code, ...);
+void ErrFatalFUnlessClosing(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Raises warning line n as a fatal error (lines of 14 and above raise line 7).
-void ErrWarning(u32 line, ...);
+[[noreturn]] void ErrWarning(u32 line, ...);
 // Shows warning line n in a message box captioned with the product name; the button pressed.
 u32 ErrMessageBox(u16 line, u32 type);
 // 0 when "WARNINGS.TXT" was read, 2 when it failed to open.

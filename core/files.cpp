@@ -95,7 +95,8 @@ u16 FilOpen(i16* handle, char* name, size_t name_size, u16 flags) {
     ++fil_open_handles;
     return 0;
   }
-  if (flags & FIL_FATAL) ErrFatalF("Failed to open %s\n", FilPrintable(name, name_size).c_str());
+  if (flags & FIL_FATAL)
+    ErrFatalFUnlessClosing("Failed to open %s\n", FilPrintable(name, name_size).c_str());
   return EC_OPEN_FAILED;
 }
 
@@ -161,8 +162,9 @@ u16 FilFOpen(FIL_STREAM** stream, char* name, size_t name_size, u16 flags) {
   }
   if (flags & FIL_FATAL) {
     bool read = flags & FIL_READ, write = flags & FIL_WRITE;
-    ErrFatalF("Failed to open %s (for %s%s%s access)\n", FilPrintable(name, name_size).c_str(),
-              read ? "read" : "", read && write ? " and " : "", write ? "write" : "");
+    ErrFatalFUnlessClosing("Failed to open %s (for %s%s%s access)\n",
+                           FilPrintable(name, name_size).c_str(), read ? "read" : "",
+                           read && write ? " and " : "", write ? "write" : "");
   }
   return EC_OPEN_FAILED;
 }
@@ -257,8 +259,8 @@ u16 FilLoadWhole(char* name, size_t name_size, MEMHANDLE* block, u16 flags) {
   if (stream) FilCloseStream(stream);
   if (failure == ERR_OK) return 1;
   if (flags & FIL_FATAL)
-    ErrFatalF("ERROR: %s in file \"%s\"", fil_error_names[failure],
-              FilPrintable(name, name_size).c_str());
+    ErrFatalFUnlessClosing("ERROR: %s in file \"%s\"", fil_error_names[failure],
+                           FilPrintable(name, name_size).c_str());
   return 0;
 }
 
@@ -276,11 +278,17 @@ u16 FilReplaceWhole(const void* buffer, u32 size, const char* name, u16 flags) {
     if (PltFError(stream) || (size && items != 1)) failure = ERR_FWRITE;
     // Buffered data that cannot be written out is lost as surely as a failed write.
     if (!FilCloseStream(stream) && !failure) failure = ERR_FCLOSE;
+    // The new contents reach the disk before the rename and the rename after it, so that a
+    // crash at any moment leaves the old file or the new one, never a short one.
+    if (!failure && !PltSyncFile(temporary.c_str())) failure = ERR_FWRITE;
     if (!failure) failure = FilRename(temporary.c_str(), name);
+    // The new file is whole and in place: a folder that cannot be flushed costs at worst the
+    // old file back after a crash, so the save stands.
+    if (!failure) PltSyncFolderOf(name);
     if (failure) FilDelete(temporary.c_str());
   }
   if (failure && (flags & FIL_FATAL))
-    ErrFatalF("ERROR: %s in file \"%s\"", fil_error_names[failure], name);
+    ErrFatalFUnlessClosing("ERROR: %s in file \"%s\"", fil_error_names[failure], name);
   return failure;
 }
 

@@ -116,7 +116,7 @@ bool MemInUse(const MEM_BLOCK_RECORD& r) { return r.state == MBS_USED || r.state
 // is checked here: callers decide what small handles mean.
 MEM_BLOCK_RECORD* MemRecordInRange(MEMHANDLE handle) {
   if (handle > MEM_LAST_HANDLE) {
-    ErrFatal(EC_BAD_HANDLE);
+    ErrFatalUnlessClosing(EC_BAD_HANDLE);
     return nullptr;
   }
   return handle < MEM_FIRST_HANDLE ? nullptr : &mem_records[handle - MEM_FIRST_HANDLE];
@@ -125,7 +125,7 @@ MEM_BLOCK_RECORD* MemRecordInRange(MEMHANDLE handle) {
 // The record of a handle that must name a record: 0 to 20 are fatal as well.
 MEM_BLOCK_RECORD* MemRecordOf(MEMHANDLE handle) {
   if (handle < MEM_FIRST_HANDLE) {
-    ErrFatal(EC_BAD_HANDLE);
+    ErrFatalUnlessClosing(EC_BAD_HANDLE);
     return nullptr;
   }
   return MemRecordInRange(handle);
@@ -136,11 +136,11 @@ u16 MemNewBlock(u32 size, MEMHANDLE* handle, MEM_BLOCK_RECORD** record) {
   SndPoll();
   if (size == 0) return EC_ZERO_SIZE;
   if (mem_disabled) {
-    ErrFatalF("Memory allocation has been disabled!\n");
+    ErrFatalFUnlessClosing("Memory allocation has been disabled!\n");
     return EC_HEAP_ALLOC;
   }
   if (*handle != 0) {
-    ErrFatalF("Memory allocation with non-NULL handle\n");
+    ErrFatalFUnlessClosing("Memory allocation with non-NULL handle\n");
     return EC_HEAP_ALLOC;
   }
   // The raw size is a 32-bit figure: a request that cannot be guarded in it is refused.
@@ -152,7 +152,7 @@ u16 MemNewBlock(u32 size, MEMHANDLE* handle, MEM_BLOCK_RECORD** record) {
   if (index == MEM_RECORDS) return EC_TOO_MANY_BLOCKS;
   MEM_BLOCK_RECORD& r = mem_records[index];
   if (r.pointer) {
-    ErrFatalF("Memory allocation with non-zeroed pointer\n");
+    ErrFatalFUnlessClosing("Memory allocation with non-zeroed pointer\n");
     return EC_HEAP_ALLOC;
   }
 
@@ -289,7 +289,7 @@ u16 MemInit(i32 minimum, u32 maximum) {
 u16 MemIsInitialised() { return mem_initialised; }
 
 void MemRestore() {
-  if (!mem_initialised) ErrFatalF("Restoring memory state but already done.");
+  if (!mem_initialised) ErrFatalFUnlessClosing("Restoring memory state but already done.");
   mem_initialised = 0;
 }
 
@@ -317,11 +317,11 @@ u16 MemGetPointerFromID(MEMHANDLE handle, void** pointer) {
                             ? &mem_records[handle - MEM_FIRST_HANDLE]
                             : nullptr;
   if (!r || !MemInUse(*r)) {
-    ErrFatal(EC_BAD_HANDLE);
+    ErrFatalUnlessClosing(EC_BAD_HANDLE);
     return EC_BAD_HANDLE;
   }
   if (!MemGuardsIntact(*r)) {
-    ErrFatal(EC_BLOCK_CORRUPT);
+    ErrFatalUnlessClosing(EC_BLOCK_CORRUPT);
     return EC_BLOCK_CORRUPT;
   }
   *pointer = r->pointer + 2;
@@ -334,7 +334,7 @@ void MemFreeMemory(MEMHANDLE* handle) {
   if (!r) return;
   *handle = 0;
   if (r->state == MBS_UNUSED) return;
-  if (MEM_CHECK_ON_FREE && !MemGuardsIntact(*r)) ErrFatal(EC_BLOCK_CORRUPT);
+  if (MEM_CHECK_ON_FREE && !MemGuardsIntact(*r)) ErrFatalUnlessClosing(EC_BLOCK_CORRUPT);
   mem_heap.release(r->pointer);
   *r = MEM_BLOCK_RECORD{};
 }
@@ -348,7 +348,7 @@ u16 MemReallocMemory(MEMHANDLE* handle, i32 size) {
   MEM_BLOCK_RECORD* r = MemRecordOf(*handle);
   if (!r) return EC_BAD_HANDLE;
   if (r->state == MBS_UNUSED) {
-    ErrFatal(EC_BAD_HANDLE);
+    ErrFatalUnlessClosing(EC_BAD_HANDLE);
     return EC_BAD_HANDLE;
   }
   if (r->state == MBS_LOCKED) return EC_REALLOC_LOCKED;
@@ -378,7 +378,7 @@ u32 MemGetSizeofMemoryBlock(MEMHANDLE handle) {
   MEM_BLOCK_RECORD* r = MemRecordOf(handle);
   if (!r) return 0;
   if (r->state == MBS_UNUSED) {  // a free record has no size to give
-    ErrFatal(EC_BAD_HANDLE);
+    ErrFatalUnlessClosing(EC_BAD_HANDLE);
     return 0;
   }
   return r->size - MEM_GUARD_BYTES;

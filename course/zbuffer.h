@@ -88,7 +88,6 @@ i16 ZbfOccluderRow(f32 across, f32 up, f32 depth, i16 kind);
 // expansion into a destination of `size` bytes; one column's tags into the running row by the
 // rules of a version; and the three changes a tag makes to a row (count: the column's,
 // previous_count: the column before's).
-// The expansion gives 1, or 0 after a fatal error that returned (during the shutdown).
 u16 ZbfExpand(u8* destination, u32 size, const u8* source, u32 source_size);
 void ZbfDecodeColumn(ZBF_ROW* row, ZBF_STREAM* stream, f32 angle, u8 version);
 void ZbfDeltaSpan(ZBF_SPAN* span, u8 tag, f32 angle);

@@ -62,7 +62,7 @@ u16 GamAllocateBallBlocks() {
     void* pointer = nullptr;
     if (u16 status = gam_services.allocate(gam_block_bytes[i], &gam_blocks[i], &pointer,
                                            GAM_BALL_DRAWING_ID, 0)) {
-      ErrFatal(status);  // returns only once the shutdown has begun
+      ErrFatal(status);
       return status;
     }
   }

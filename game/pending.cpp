@@ -76,7 +76,8 @@ u16 SvrCreateSaveFolders() { return 0; }
 void SvrDeleteTempFiles() {}
 void SvrFreeRoundIndex() {}
 
-// Built in full from the scoring Part; it lives here until that module exists.
+// The whole automatic club choice, not a stand-in: it moves to the players' per-shot decisions
+// (club, aim and scoring) once that module exists.
 u8 PlrAutoSelectClub() {
   const u16 lie = PlrGetBallLie();
   const u8 material = PlrLieMaterial(lie);
@@ -129,7 +130,7 @@ u8 PlrAutoSelectClub() {
   return club;
 }
 
-// Built in full from the scoring Part; it lives here until that module exists.
+// The whole stance and aim update, not a stand-in: it moves with the club choice above.
 void PlrUpdateStanceAndAim(u16 club, u16* swing) {
   PLAYER_SLOT* s = PlrCurrentSlot();
   const u16 column = GamGetAimMarkerX();

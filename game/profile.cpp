@@ -43,9 +43,12 @@ u8 PlrOptionBit(u16 attribute) {
   return attribute < 7 ? bits[attribute] : 0;
 }
 
-// Writes attributes 1..11 but 9 (whose female bit depends on the caller).
+// Writes attributes 1..11 but 9 (whose female bit depends on the caller). The hand (2) and the
+// swing hand (6) are one choice: writing either writes both, so that the golfer drawn and the
+// swing never disagree.
 void PlrWriteAttribute(PLAYER_PROFILE* p, u16 attribute, u16 value) {
   if (u8 bit = PlrOptionBit(attribute)) {
+    if (bit & PLR_OPT_HANDS) bit = PLR_OPT_HANDS;
     p->options = static_cast<u8>(value & 1 ? p->options | bit : p->options & ~bit);
     return;
   }
@@ -148,7 +151,7 @@ u16 PlrDecodeProfile(const u8* in, PLAYER_PROFILE* out) {
 
 void PlrFillNewProfile(PLAYER_PROFILE* p, u8 golfer, u8 shirt) {
   p->options = PLR_OPT_MALE | PLR_OPT_SWING_BUTTON | PLR_OPT_HUMAN;
-  if (CfgGetPlayerHandednessDefault() == 0) p->options |= PLR_OPT_LEFT_HANDED | PLR_OPT_SWING_HAND;
+  if (CfgGetPlayerHandednessDefault() == 0) p->options |= PLR_OPT_HANDS;
   p->byte_41 = 1;
   p->swing_speed = PLR_NEW_SWING_SPEED;
   p->golfer = golfer;

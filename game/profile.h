@@ -16,6 +16,7 @@ enum : u8 {
   PLR_OPT_SKILL = 0x30,      // skill level 0..2, 2 the strongest
   PLR_OPT_HUMAN = 64,        // clear: a recorded opponent
   PLR_OPT_SWING_HAND = 128,  // the mouse swing negates the horizontal motion
+  PLR_OPT_HANDS = PLR_OPT_LEFT_HANDED | PLR_OPT_SWING_HAND,  // always both or neither
 };
 enum : u8 { PLR_GOLFER_FEMALE = 128 };  // golfer byte bit 7 inside a used slot
 
@@ -78,10 +79,11 @@ u16 PlrCountClubsInBag(u16 edit_buffer);
 // Attributes 1..13 and 30 of the current player (0) or of the edit buffer (non-zero); 13 (chip
 // mode) and 30 (aim bearing) always of the current player. Any other number reads 0.
 u16 PlrGetAttribute(u16 attribute, u16 edit_buffer);
-// Attributes 1..11 of the current slot; 9 keeps the female bit from the slot's male bit.
+// Attributes 1..11 of the current slot; 9 keeps the female bit from the slot's male bit; 2 and
+// 6 (the hand and the swing hand) each write both.
 void PlrSetAttribute(u16 attribute, u16 value);
 // Attributes 1..11 of a slot's profile, or of the edit buffer when null; 9 takes the female
-// bit from the edit buffer's golfer byte.
+// bit from the edit buffer's golfer byte; 2 and 6 each write both.
 void PlrSetProfileAttribute(PLAYER_PROFILE* profile, u16 attribute, u16 value);
 u16 PlrIsScratchOrBetter();  // handicap below 0.1
 

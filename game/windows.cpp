@@ -57,9 +57,9 @@ GAM_WINDOWS gam_windows = GamWindowsAtStart();
 
 u16 GamHandleOf(u16 wid) { return WinIsWindowIDInUse(wid) ? WinGetWinHandleFromWindowID(wid) : 0; }
 
+// The shadow window painted for a golfer frame: its picture made for the frame, then drawn.
 void GamPaintShadow(u16 frame) {
-  if (WinIsWindowIDInUse(WID_SHADOW))
-    WinSendMessageByID(WID_SHADOW, MSG_COMMAND, SHD_COMMAND_FRAME, frame);
+  if (WinIsWindowIDInUse(WID_SHADOW)) WinSendMessageByID(WID_SHADOW, MSG_PAINT, 0, frame);
 }
 
 // The golfer's frame at a time (1/75 s since the swing's start) and its shadow.

@@ -115,8 +115,8 @@ i32 JpgRefillFromFile(void* file, u8* buffer, u32 size) {
 // Rows of the decoded 24-bit picture: a multiple of 4 bytes.
 u64 JpgRowBytes(u32 width) { return (u64{width} * 24 + 31) / 32 * 4; }
 
-// Runs the decoder over a file into one 24-bit picture, rows pitch bytes apart. 0, the file
-// layer's error (during the shutdown), or EC_JPEG_IMAGE after a fatal error.
+// Runs the decoder over a file into one 24-bit picture, rows pitch bytes apart; a file that
+// cannot be read or decoded is fatal.
 i16 JpgDecodeFileToBuffer(const char* name, MEMHANDLE* picture, u32* width, u32* height,
                           u32* pitch) {
   // The file layer may write another drive letter into the name.

@@ -42,8 +42,7 @@ i16 JpgLoadFile(const char* name, MEMHANDLE* pixels, u16* width, u16* height);
 // JPEG picture the decoder reads, or one that ends before its first rows.
 i16 JpgStripBegin(JPEG_SOURCE* source);
 // Decodes the next strip at target's offset and advances the offset; the last one also ends
-// the decode and unlocks the block. 0, the memory manager's error for the picture block, or
-// (after a fatal error, during the shutdown) EC_JPEG_STRIP with the decode ended.
+// the decode and unlocks the block. 0, or the memory manager's error for the picture block.
 i16 JpgStripContinue(JPEG_TARGET* target, JPEG_SOURCE* source, u16* state);
 // Ends a strip-wise decode under way (its decoder, its strip buffer, the lock on its source);
 // nothing when none runs.

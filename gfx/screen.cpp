@@ -77,7 +77,7 @@ struct SCR_SHOWN_CURSOR {
 SCR_SHOWN_CURSOR scr_shown_cursor = {};
 bool scr_drawn_since_update = true;
 
-// A failed step of the start-up is fatal; false then (the shutdown has begun).
+// A failed step of the start-up is fatal.
 bool ScrStep(i16 status, const char* name) {
   if (status == 0) return true;
   ErrFatal(static_cast<u16>(status), name);
@@ -191,7 +191,7 @@ i16 ScrAddDirtyRect(i16 x, i16 y, i16 w, i16 h) {
   scr_drawn_since_update = true;
   if (scr_dirty_count == SCR_MAX_DIRTY_RECTS) {
     ScrClearDirtyList();
-    ErrFatalF("Too many dirty rectangles !\n");
+    ErrFatalFUnlessClosing("Too many dirty rectangles !\n");
   }
   if (x == 0 && y == 0 && w == SCR_W && h == SCR_H) {
     ScrClearDirtyList();

@@ -17,6 +17,11 @@
 namespace {
 const u32 PLT_AUDIO_DEFAULT_RATE = 44100;
 const u32 PLT_AUDIO_DEFAULT_LEAD_MS = 50;
+// A late SDL device: more than a lead late, the buffers move on 1/100 faster than the device
+// plays (a sixth of a semitone higher) until it is within half a lead again; more than four
+// leads late, they jump ahead to the platform clock.
+const u32 PLT_AUDIO_CATCH_UP = 100;
+const u32 PLT_AUDIO_FAR_BEHIND_LEADS = 4;
 const u32 PLT_AUDIO_MIN_BUFFER_RATE = 100;
 const u32 PLT_AUDIO_MAX_BUFFER_RATE = 100000;
 const u32 PLT_AUDIO_MAX_BUFFER_BYTES = 16u << 20;
@@ -41,10 +46,12 @@ struct PLT_AUDIO_DEVICE {
   u32 rate = 0;
   u32 lead = 0;  // frames
   SDL_AudioDeviceID sdl = 0;
-  u64 mixed = 0;        // frames mixed (or passed unheard) since the open: the mix position
-  u32 last_ms = 0;      // platform clock at the last pump (at the open before the first)
-  u64 elapsed_ms = 0;   // platform milliseconds since the open
-  u64 last_queued = 0;  // SDL backend: frames queued just after the last pump
+  u64 mixed = 0;             // frames mixed (or passed unheard) since the open: the mix position
+  u32 last_ms = 0;           // platform clock at the last pump (at the open before the first)
+  u64 elapsed_ms = 0;        // platform milliseconds since the open
+  u64 last_queued = 0;       // SDL backend: frames queued just after the last pump
+  bool catching_up = false;  // SDL backend: the buffers move on faster than the device plays
+  u64 fast_frames = 0;       // frames mixed so: the buffers moved 1/PLT_AUDIO_CATCH_UP more
   PLT_AUDIO_PRIMARY primary = {};
   std::string capture_file;
 };
@@ -161,6 +168,7 @@ void PltAudioMix(u32 frames, i16* out) {
     i64 left = PltAudioGain(stereo ? b.volume - std::max(b.pan, 0) : b.volume);
     i64 right = PltAudioGain(stereo ? b.volume + std::min(b.pan, 0) : b.volume);
     u64 step = PltAudioStep(b);
+    if (plt_audio.catching_up) step += step / PLT_AUDIO_CATCH_UP;
     const i16* s = b.samples.data();
     u64 count = b.samples.size();
     for (u32 f = 0; f < frames && b.playing; ++f) {
@@ -190,6 +198,7 @@ void PltAudioRender(u64 frames, bool heard) {
   while (frames) {
     u32 n = static_cast<u32>(std::min<u64>(frames, PLT_AUDIO_CHUNK));
     PltAudioMix(n, out);
+    if (plt_audio.catching_up) plt_audio.fast_frames += n;
     if (plt_audio.sdl) SDL_QueueAudio(plt_audio.sdl, out, n * 4);
     if (keep) plt_audio_capture.insert(plt_audio_capture.end(), out, out + 2 * n);
     frames -= n;
@@ -217,17 +226,23 @@ u64 PltAudioSync() {
     u64 passed = static_cast<u64>(since) * plt_audio.rate / 1000;
     if (passed > plt_audio.last_queued) PltAudioRender(passed - plt_audio.last_queued, false);
   }
-  u64 clock = plt_audio.mixed - queued;
-  if (clock + plt_audio.lead < platform) {
-    // SDL fell more than a lead behind the platform clock all the same (its thread was held
-    // up): the buffers jump ahead to the platform clock, unheard, behind what is queued.
+  // What the device has played: the frames handed to SDL less those still queued, and what
+  // the buffers gained while the mix ran fast.
+  const u64 lead = plt_audio.lead;
+  u64 clock = plt_audio.mixed - queued + plt_audio.fast_frames / PLT_AUDIO_CATCH_UP;
+  if (clock + PLT_AUDIO_FAR_BEHIND_LEADS * lead < platform) {
+    // SDL fell far behind the platform clock (its thread or the device was held up for
+    // long): the buffers jump ahead to the platform clock, unheard, behind what is queued.
     PltAudioRender(platform - clock, false);
     clock = platform;
   }
-  u64 target = clock + plt_audio.lead;
-  if (target > plt_audio.mixed) {
-    queued += target - plt_audio.mixed;
-    PltAudioRender(target - plt_audio.mixed, true);
+  // A device less late than that plays on through everything queued, nothing skipped, while
+  // the mix catches up with the platform clock.
+  if (clock + lead < platform) plt_audio.catching_up = true;
+  if (clock + lead / 2 >= platform) plt_audio.catching_up = false;
+  if (queued < lead) {
+    PltAudioRender(lead - queued, true);
+    queued = lead;
   }
   plt_audio.last_queued = queued;
   return clock;

@@ -119,9 +119,13 @@ void PltAudioPump();
 // Frames since the open, after bringing the mix up to it. Virtual device: the platform
 // clock's milliseconds since the open x rate / 1000. SDL backend: the frames handed to SDL
 // less those still queued, plus the frames the queue lay empty while nobody pumped (measured
-// on the platform clock), through which every playing buffer moved on unheard; should SDL
-// fall more than a lead behind the platform clock all the same, the buffers jump ahead to
-// it unheard. So the two clocks stay within one lead.
+// on the platform clock), through which every playing buffer moved on unheard, plus what the
+// buffers gained on the device while the mix ran fast. When SDL falls more than a lead behind
+// the platform clock all the same (its thread held up), what is queued plays on, nothing
+// skipped, and the mix runs a hundredth fast (the buffers move on faster than the device
+// plays) until the device is within half a lead again; only more than four leads behind do
+// the buffers jump ahead to the platform clock unheard. So the two clocks stay within four
+// leads.
 u64 PltAudioDeviceClock();
 
 // The capture: every frame mixed while it is kept (left and right interleaved), silence for

@@ -37,6 +37,7 @@ struct PLT_SEARCH {
   size_t next = 0;
 };
 PLT_SEARCH plt_searches[PLT_SEARCH_SLOTS];
+PLT_SYNC_RECORDER plt_sync_recorder = nullptr;
 u16 plt_last_search_id = 0;
 u32 plt_search_serial = 0;
 
@@ -320,6 +321,7 @@ u32 PltConfigureDrives(const char* table, const char* start_folder) {
 void PltResetDrives() {
   PltClearDrives();
   plt_drives_ready = true;
+  plt_sync_recorder = nullptr;
 }
 
 void PltMapDrive(char letter, const char* host_folder, u32 kind) {
@@ -604,6 +606,33 @@ bool PltRename(const char* from_dos_path, const char* to_dos_path) {
   return PltResolve(from_dos_path, &from) && PltResolve(to_dos_path, &to) &&
          std::rename(from.c_str(), to.c_str()) == 0;
 }
+
+namespace {
+// fsync of a host file or folder opened for reading (the flush covers every write to the file).
+bool PltSyncHost(const std::string& host, int flags) {
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0 || errno == EINVAL;  // EINVAL: the file system has no flush
+  close(fd);
+  return synced;
+}
+}  // namespace
+
+bool PltSyncFile(const char* dos_path) {
+  if (plt_sync_recorder) return plt_sync_recorder(dos_path, 0);
+  std::string host;
+  return PltResolve(dos_path, &host) && PltSyncHost(host, 0);
+}
+
+bool PltSyncFolderOf(const char* dos_path) {
+  if (plt_sync_recorder) return plt_sync_recorder(dos_path, 1);
+  std::string host;
+  if (!PltResolve(dos_path, &host)) return false;
+  const size_t slash = host.rfind('/');
+  return PltSyncHost(slash == 0 ? "/" : host.substr(0, slash), O_DIRECTORY);
+}
+
+void PltSetSyncRecorder(PLT_SYNC_RECORDER recorder) { plt_sync_recorder = recorder; }
 
 bool PltGetDiskSpace(char letter, u32* cluster_size, u32* free_bytes) {
   PltReadyDrives();

@@ -26,7 +26,8 @@ enum : u32 {
 u32 PltConfigureDrives(const char* table, const char* start_folder);
 // Maps one drive (an empty or null folder removes it); its current folder becomes its root.
 void PltMapDrive(char letter, const char* host_folder, u32 kind);
-// An empty table: no drive, C: current, every current folder at its root (for tests).
+// An empty table: no drive, C: current, every current folder at its root, no sync recorder (for
+// tests).
 void PltResetDrives();
 u32 PltGetDriveKind(char letter);
 
@@ -101,6 +102,15 @@ i32 PltAccess(const char* dos_path, i32 mode);
 bool PltDelete(const char* dos_path);
 // Renames a file, replacing the one the new name may already name; false when it fails.
 bool PltRename(const char* from_dos_path, const char* to_dos_path);
+// Flushes to the disk what was written to a closed file, or the entries of the folder that holds
+// the path (so that a rename in it lasts); false when the host cannot. A file system that has
+// no such flush counts as flushed.
+bool PltSyncFile(const char* dos_path);
+bool PltSyncFolderOf(const char* dos_path);
+// Tests see the flushes instead of making them: the recorder's answer is the call's result.
+// folder: 1 for PltSyncFolderOf. PltResetDrives removes the recorder.
+typedef bool (*PLT_SYNC_RECORDER)(const char* dos_path, u16 folder);
+void PltSetSyncRecorder(PLT_SYNC_RECORDER recorder);
 
 // Bytes per allocation unit and free bytes of a drive, each clamped to 2^32 - 1; false when the
 // drive cannot be queried.

@@ -3,7 +3,6 @@
 #include "swing/animation_build.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -53,7 +52,6 @@ u32 AnmFrameStart(const u8* index, u32 f) {
 [[noreturn]] void AnmDamaged(i16 file, const char* name) {
   if (file) FilClose(file);
   ErrFatalF("%s is not a valid swing animation\n", name);
-  std::abort();  // a fatal error returns only inside the shutdown, which loads no swing
 }
 
 // Reads the header, the index (of one entry in window mode) and the frames of a file into a

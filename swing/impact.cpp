@@ -8,6 +8,7 @@
 #include "course/ground.h"
 #include "gfx/screen.h"
 #include "swing/clubs.h"
+#include "swing/shot.h"
 
 namespace {
 const f64 PHY_PI = 3.1415927;
@@ -122,7 +123,7 @@ void PhyImpactSpin(f64 speed, f64 face_angle, f64 face_elevation) {
   }
   phy_ball.event_count = phy_ball.fired_event = 0;
   phy_ball.sample_count = phy_ball.played_sample = 0;
-  phy_ball.first_event_sample = PHY_NO_SAMPLE;
+  PhyTrajectoryToRestore()->events[0].sample = PHY_NO_SAMPLE;  // the event list empty
   phy_ball.first_contact_sample = phy_ball.first_landing_sample = PHY_NO_CONTACT;
   PhyCopy(phy_ball.first_contact, phy_ball.start);
   phy_ball.motion = 0;

@@ -30,7 +30,6 @@ struct BALL_STATE {
   u16 near_pin_sample;      // 0xFFFF: none
   // The recording of the flight.
   u16 event_count, fired_event, sample_count, played_sample;
-  u16 first_event_sample;                          // 0xFFFF: the end mark
   u16 first_contact_sample, first_landing_sample;  // 32767: none
   i32 first_contact[3];
   u8 pending_kind, pending_value;  // the step's event, kind 255 none

@@ -20,7 +20,8 @@ struct PHY_TRAJECTORY {
   PHY_EVENT events[PHY_MAX_EVENTS + 1];
 };
 const PHY_TRAJECTORY* PhyTrajectory();
-PHY_TRAJECTORY* PhyTrajectoryToRestore();  // the recording a stored shot's unpacking fills
+// The recording to write: emptied by the impact, filled by a stored shot's unpacking.
+PHY_TRAJECTORY* PhyTrajectoryToRestore();
 
 // The commentary and the player, as the game provides them. Unset: lie and shot classes 0, the
 // commentary not started and told nothing, the ball at the shot's start, its distance to the

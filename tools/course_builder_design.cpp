@@ -26,7 +26,10 @@ const f64 CB_TEE_ACROSS = 4.0, CB_TEE_ALONG = 2.5, CB_TEE_RAISE = 0.6, CB_TEE_BA
 const f64 CB_TEE_FRONT_BANK = 8.0;
 const f64 CB_GREEN_BANK = 8.0;
 const f64 CB_BUNKER_DEPTH = 0.55, CB_LIP_HEIGHT = 0.25, CB_LIP_OUT = 1.0, CB_LIP_WIDTH = 1.0;
-const f64 CB_POND_DEPTH = 0.75, CB_POND_BANK = 2.5, CB_POND_FLAT = 12.0;
+// A pond's water lies level with the ground that flattens toward it: a surface sunk below its
+// banks would be hidden behind the near bank in a low view, the photo showing grass where the
+// area holds water, and a ball in it would lie on a bottom no photo shows.
+const f64 CB_POND_FLAT = 12.0;
 const f64 CB_PIN_EDGE = 4.5, CB_PIN_SLOPE = 0.018;
 // Vertex spacing of the outlines: features of a few metres, and the rest.
 const f64 CB_SPACING_SMALL = 1.0, CB_SPACING = 1.5, CB_SPACING_WIDE = 3.0;
@@ -213,7 +216,6 @@ f64 CbDesignHeight(const CB_WORLD& w, f64 x, f64 z) {
     const CB_FRAME& p = w.ponds[i];
     const f64 e = CbOutside(p, x, z);
     h = CbLerp(h, w.pond_level[i], 1.0 - CbSmoothStep(e / CB_POND_FLAT));
-    if (e < 0) h -= CB_POND_DEPTH * CbSmoothStep(-e / CB_POND_BANK);
   }
   // From the back tee forward: each box stays level over the front bank of the tee behind it.
   for (u32 t = CB_TEE_SETS; t-- > 0;)

@@ -20,78 +20,68 @@ const i16 DEMO_QCB_VIEW = 6;
 const f64 DEMO_QCB_SCALE = 0.4;    // from the 640 x 480 photo to the picture
 const f64 DEMO_QCB_LANDING = 230;  // metres from the tee of a full tee shot
 const f64 DEMO_QCB_BARB = 10;      // the arrowhead's barbs, picture pixels
-const u32 DEMO_QCB_TEE = 1;        // the men's tee: the captions' length and the line's start
+const u32 DEMO_QCB_TEE = 3;  // the championship tee: the captions' length and the line's start
 const size_t DEMO_QCB_THREADS = 4;
 const char* const demo_qcb_folders[DEMO_LANGUAGES] = {"English", "Deutsch", "Francais", "Espanol",
                                                       "Italiano"};
 
 // The sentences of the captions in each language, UTF-8.
 struct DEMO_QCB_TEXTS {
-  const char* intro[3];  // "<hole> n, <par> p, y <yards>."
-  const char *keep_left, *keep_right, *bends_left, *bends_right, *short_hole, *open_tee;
+  const char* intro[4];  // "<hole> n, <par> p, y <yards> <from the tee>."
+  const char* tee[DEMO_QCB_TEE_TEXTS];
   const char *water, *green_bunkers, *raised, *open_approach;
   const char* slopes[4];  // back to front, right to left, front to back, left to right
 };
 const DEMO_QCB_TEXTS demo_qcb_texts[DEMO_LANGUAGES] = {
-    {{"Hole", "par", "yards"},
-     "Keep left: bunkers guard the right of the fairway.",
-     "Keep right: bunkers guard the left of the fairway.",
-     "The fairway bends to the left.",
-     "The fairway bends to the right.",
-     "Aim for the middle of the green.",
-     "A wide fairway waits for your drive.",
+    {{"Hole", "par", "yards", "from the championship tee"},
+     {"Keep left: bunkers guard the right of the fairway.",
+      "Keep right: bunkers guard the left of the fairway.", "The fairway bends to the left.",
+      "The fairway bends to the right.", "Aim for the middle of the green.",
+      "A wide fairway waits for your drive."},
      "Water waits short of the green.",
      "Bunkers guard the green.",
      "The green sits above the fairway.",
      "The way to the green is open.",
      {"The green slopes from back to front.", "The green slopes from right to left.",
       "The green slopes from front to back.", "The green slopes from left to right."}},
-    {{"Loch", "Par", "Yards"},
-     "Halten Sie sich links: Bunker bewachen die rechte Seite.",
-     "Halten Sie sich rechts: Bunker bewachen die linke Seite.",
-     "Das Fairway knickt nach links ab.",
-     "Das Fairway knickt nach rechts ab.",
-     "Zielen Sie auf die Mitte des Grüns.",
-     "Ein breites Fairway wartet auf Ihren Abschlag.",
+    {{"Loch", "Par", "Yards", "vom Meisterschaftsabschlag"},
+     {"Halten Sie sich links: Bunker bewachen die rechte Seite.",
+      "Halten Sie sich rechts: Bunker bewachen die linke Seite.",
+      "Das Fairway knickt nach links ab.", "Das Fairway knickt nach rechts ab.",
+      "Zielen Sie auf die Mitte des Grüns.", "Ein breites Fairway wartet auf Ihren Abschlag."},
      "Vor dem Grün lauert Wasser.",
      "Bunker bewachen das Grün.",
      "Das Grün liegt höher als das Fairway.",
      "Der Weg zum Grün ist frei.",
      {"Das Grün fällt von hinten nach vorne.", "Das Grün fällt von rechts nach links.",
       "Das Grün fällt von vorne nach hinten.", "Das Grün fällt von links nach rechts."}},
-    {{"Trou", "par", "yards"},
-     "Restez à gauche : des bunkers gardent la droite.",
-     "Restez à droite : des bunkers gardent la gauche.",
-     "Le fairway tourne vers la gauche.",
-     "Le fairway tourne vers la droite.",
-     "Visez le centre du green.",
-     "Un large fairway attend votre drive.",
+    {{"Trou", "par", "yards", "depuis le départ championnat"},
+     {"Restez à gauche : des bunkers gardent la droite.",
+      "Restez à droite : des bunkers gardent la gauche.", "Le fairway tourne vers la gauche.",
+      "Le fairway tourne vers la droite.", "Visez le centre du green.",
+      "Un large fairway attend votre drive."},
      "De l'eau guette avant le green.",
      "Des bunkers gardent le green.",
      "Le green domine le fairway.",
      "La route du green est dégagée.",
      {"Le green descend de l'arrière vers l'avant.", "Le green descend de droite à gauche.",
       "Le green descend de l'avant vers l'arrière.", "Le green descend de gauche à droite."}},
-    {{"Hoyo", "par", "yardas"},
-     "Vaya a la izquierda: los búnkers guardan la derecha.",
-     "Vaya a la derecha: los búnkers guardan la izquierda.",
-     "La calle gira hacia la izquierda.",
-     "La calle gira hacia la derecha.",
-     "Apunte al centro del green.",
-     "Una calle ancha espera su salida.",
+    {{"Hoyo", "par", "yardas", "desde la salida de campeonato"},
+     {"Vaya a la izquierda: los búnkers guardan la derecha.",
+      "Vaya a la derecha: los búnkers guardan la izquierda.", "La calle gira hacia la izquierda.",
+      "La calle gira hacia la derecha.", "Apunte al centro del green.",
+      "Una calle ancha espera su salida."},
      "Hay agua antes del green.",
      "Los búnkers protegen el green.",
      "El green está más alto que la calle.",
      "El camino al green está despejado.",
      {"El green cae de atrás hacia delante.", "El green cae de derecha a izquierda.",
       "El green cae de delante hacia atrás.", "El green cae de izquierda a derecha."}},
-    {{"Buca", "par", "iarde"},
-     "Tenetevi a sinistra: i bunker difendono la destra.",
-     "Tenetevi a destra: i bunker difendono la sinistra.",
-     "Il fairway piega a sinistra.",
-     "Il fairway piega a destra.",
-     "Mirate al centro del green.",
-     "Un fairway ampio aspetta il vostro drive.",
+    {{"Buca", "par", "iarde", "dalla partenza di campionato"},
+     {"Tenetevi a sinistra: i bunker difendono la destra.",
+      "Tenetevi a destra: i bunker difendono la sinistra.", "Il fairway piega a sinistra.",
+      "Il fairway piega a destra.", "Mirate al centro del green.",
+      "Un fairway ampio aspetta il vostro drive."},
      "C'è acqua prima del green.",
      "I bunker difendono il green.",
      "Il green è più alto del fairway.",
@@ -365,10 +355,6 @@ bool DemoQcbPlanHole(const CB_HOLE& hole, u32 number, const std::vector<DEMO_QCB
   frames[2].wipe = -1;
 
   // The captions from the hole's facts.
-  const DEMO_QCB_TEXTS& t = demo_qcb_texts[language];
-  const std::string intro = std::string(t.intro[0]) + " " + std::to_string(number) + ", " +
-                            t.intro[1] + " " + std::to_string(d.par) + ", " +
-                            std::to_string(hole.yards[DEMO_QCB_TEE]) + " " + t.intro[2] + ".";
   bool left = false, right = false, water = false, guarded = false;
   for (const CB_SPOT& b : d.bunkers) {
     if (b.s > pin - 40)
@@ -377,24 +363,39 @@ bool DemoQcbPlanHole(const CB_HOLE& hole, u32 number, const std::vector<DEMO_QCB
       (b.t < 0 ? left : right) = true;
   }
   for (const CB_SPOT& p : d.ponds) water |= p.s > landing - 30 && p.s < pin + 10;
-  const char* tee_text = d.par == 3                            ? t.short_hole
-                         : right && !left                      ? t.keep_left
-                         : left && !right                      ? t.keep_right
-                         : d.dogleg_at > tee && d.dogleg <= -5 ? t.bends_left
-                         : d.dogleg_at > tee && d.dogleg >= 5  ? t.bends_right
-                                                               : t.open_tee;
-  for (DEMO_QCB_FRAME* f = frames; f < frames + DEMO_QCB_FRAMES; ++f) f->sentences.clear();
-  if (!DemoQcbSentence(intro.c_str(), &frames[0].sentences, error) ||
-      !DemoQcbSentence(tee_text, &frames[0].sentences, error))
+  const u32 tee_text = d.par == 3                            ? DEMO_QCB_SHORT_HOLE
+                       : right && !left                      ? DEMO_QCB_KEEP_LEFT
+                       : left && !right                      ? DEMO_QCB_KEEP_RIGHT
+                       : d.dogleg_at > tee && d.dogleg <= -5 ? DEMO_QCB_BENDS_LEFT
+                       : d.dogleg_at > tee && d.dogleg >= 5  ? DEMO_QCB_BENDS_RIGHT
+                                                             : DEMO_QCB_OPEN_TEE;
+  const DEMO_QCB_FACTS facts{
+      number, d.par,   hole.yards[DEMO_QCB_TEE], tee_text,
+      water,  guarded, d.plateau >= 1.0,         DemoQcbSlope(d.tilt_toward)};
+  std::vector<std::string> sentences[DEMO_QCB_FRAMES];
+  if (!DemoQcbCaptions(facts, language, sentences, error)) return false;
+  for (u32 f = 0; f < DEMO_QCB_FRAMES; ++f) frames[f].sentences = sentences[f];
+  return true;
+}
+
+bool DemoQcbCaptions(const DEMO_QCB_FACTS& facts, u32 language,
+                     std::vector<std::string> sentences[DEMO_QCB_FRAMES], std::string* error) {
+  const DEMO_QCB_TEXTS& t = demo_qcb_texts[language];
+  const std::string intro = std::string(t.intro[0]) + " " + std::to_string(facts.hole) + ", " +
+                            t.intro[1] + " " + std::to_string(facts.par) + ", " +
+                            std::to_string(facts.yards) + " " + t.intro[2] + " " + t.intro[3] + ".";
+  for (u32 f = 0; f < DEMO_QCB_FRAMES; ++f) sentences[f].clear();
+  if (!DemoQcbSentence(intro.c_str(), &sentences[0], error) ||
+      !DemoQcbSentence(t.tee[facts.tee_text], &sentences[0], error))
     return false;
   std::vector<const char*> approach_texts;
-  if (water) approach_texts.push_back(t.water);
-  if (guarded) approach_texts.push_back(t.green_bunkers);
-  if (approach_texts.size() < 2 && d.plateau >= 1.0) approach_texts.push_back(t.raised);
+  if (facts.water) approach_texts.push_back(t.water);
+  if (facts.guarded) approach_texts.push_back(t.green_bunkers);
+  if (approach_texts.size() < 2 && facts.raised) approach_texts.push_back(t.raised);
   if (approach_texts.empty()) approach_texts.push_back(t.open_approach);
   for (const char* text : approach_texts)
-    if (!DemoQcbSentence(text, &frames[1].sentences, error)) return false;
-  return DemoQcbSentence(t.slopes[DemoQcbSlope(d.tilt_toward)], &frames[2].sentences, error);
+    if (!DemoQcbSentence(text, &sentences[1], error)) return false;
+  return DemoQcbSentence(t.slopes[facts.slope], &sentences[2], error);
 }
 
 std::string DemoQcbEncodeChalk(const std::vector<QCB_CHALK_ENTRY>& chalk) {

@@ -44,6 +44,29 @@ struct DEMO_QCB_FRAME {
 // The frames of a built hole numbered n, its ground loaded (for the heights), in a language.
 bool DemoQcbPlanHole(const CB_HOLE& hole, u32 number, const std::vector<DEMO_QCB_PHOTO>& photos,
                      u32 language, DEMO_QCB_FRAME frames[DEMO_QCB_FRAMES], std::string* error);
+// What a hole's captions tell: its number, par and length in yards from the championship
+// tee; the tee shot's advice (one of the six below); water or bunkers by the green, a green
+// above the fairway; the quarter the green falls toward (0 back to front, 1 right to left,
+// 2 front to back, 3 left to right).
+enum : u32 {
+  DEMO_QCB_KEEP_LEFT,
+  DEMO_QCB_KEEP_RIGHT,
+  DEMO_QCB_BENDS_LEFT,
+  DEMO_QCB_BENDS_RIGHT,
+  DEMO_QCB_SHORT_HOLE,
+  DEMO_QCB_OPEN_TEE,
+  DEMO_QCB_TEE_TEXTS
+};
+struct DEMO_QCB_FACTS {
+  u32 hole, par, yards;
+  u32 tee_text;
+  bool water, guarded, raised;
+  u32 slope;
+};
+// The sentences of the three frames' captions in a language, code page 850: the hole, its
+// length and the tee shot; the approach; the green.
+bool DemoQcbCaptions(const DEMO_QCB_FACTS& facts, u32 language,
+                     std::vector<std::string> sentences[DEMO_QCB_FRAMES], std::string* error);
 // A chalk file's bytes; the milliseconds its strokes take to draw.
 std::string DemoQcbEncodeChalk(const std::vector<QCB_CHALK_ENTRY>& chalk);
 u32 DemoQcbChalkMs(const std::vector<QCB_CHALK_ENTRY>& chalk);

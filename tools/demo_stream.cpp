@@ -2,9 +2,9 @@
 // score (key, tempo, chords, a melody drawn from the chord tones and the pentatonic scale) that
 // a few instruments play: an FM electric piano or bell, a plucked string, a pad of detuned
 // saws under a low-pass filter, a round bass and soft percussion of filtered noise; a small
-// reverb finishes it. Every block of a stream is one bar (one phrase), and every bar begins
-// and ends with a breath a few milliseconds long, so the decoder's restart at each block
-// never clicks and the last bar of a loop leads into the first without a seam.
+// reverb finishes it. Every block of a stream is one bar (one phrase); the writer shapes the
+// few samples either side of each block boundary so that the decoder's restart there neither
+// clicks nor leaves a gap.
 #include "tools/demo_stream.h"
 
 #include <algorithm>
@@ -201,7 +201,7 @@ WAVE Play(const SCORE& s, u32 bars, u32 rate) {
     const double start = bar * bar_seconds;
     const double dyn = s.dynamics.empty() ? 1.0 : s.dynamics[bar % s.dynamics.size()];
     const bool held = static_cast<int>(bar) >= static_cast<int>(s.chords.size()) - s.held_last;
-    // The pad and the bass start after the bar's breath and end before the next one.
+    // The pad and the bass start just after the bar line and end before the next one.
     for (int i = 0; i < 3; ++i)
       Pad(&w, rate, start + 0.01, bar_seconds - 0.6, Degree(s.key, root + 2 * i), 0.16 * dyn);
     Bass(&w, rate, start + 0.01, held ? bar_seconds - 0.05 : beat * 2 - 0.05,
@@ -244,28 +244,11 @@ void Finish(WAVE* w, double rms_db) {
   }
 }
 
-// A breath at every block boundary: the wave falls to silence over the last few
-// milliseconds of each block and rises from it at the start of the next.
-void Breathe(WAVE* w, const std::vector<size_t>& boundaries, u32 rate) {
-  const size_t n = rate * 6 / 1000;
-  for (size_t b : boundaries)
-    for (size_t k = 0; k < n; ++k) {
-      const double g = 0.5 - 0.5 * std::cos(PI * k / n);
-      if (b + k < w->size()) (*w)[b + k] *= g;
-      if (b >= k + 1 && b - k - 1 < w->size()) (*w)[b - k - 1] *= g;
-    }
-}
-
 DEMO_STREAM Stream(const char* file, u32 rate, WAVE w, u32 samples0, u32 count0, u32 samples1,
                    u32 count1, double rms_db) {
   w.resize(size_t{samples0} * count0 + size_t{samples1} * count1, 0.0);
   if (rate == MUSIC_RATE) Reverb(&w, rate, 0.35);
   Finish(&w, rms_db);
-  std::vector<size_t> boundaries;
-  for (u32 k = 0; k <= count0; ++k) boundaries.push_back(size_t{k} * samples0);
-  for (u32 k = 1; k <= count1; ++k)
-    boundaries.push_back(size_t{count0} * samples0 + size_t{k} * samples1);
-  Breathe(&w, boundaries, rate);
   DEMO_STREAM s{file, rate, samples0, count0, samples1, count1, {}};
   for (double v : w)
     s.pcm.push_back(static_cast<i16>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
@@ -316,6 +299,38 @@ WAVE Ambience(u32 seconds_samples, u32 seed, double wind, double birds_per_secon
   return w;
 }
 
+// The decoder starts every block from silence at its smallest step, and the fastest it can
+// climb is a run of the largest code, the step doubling at each sample: 7, 21, 49, 105, ...,
+// full scale after about 12 samples. A block's opening samples are held within that climb, so
+// the decoder follows them from its first sample; its end fades out just fast enough for the
+// decoder to follow it down to the silence the next block starts from: a few samples, more
+// for a loud slow sound, where the decoder's step is small. Under a millisecond either way,
+// where a longer fade would be heard as a gap.
+DEMO_ADPCM EncodeBlock(const i16* pcm, u32 samples) {
+  std::vector<i16> shaped(pcm, pcm + samples);
+  u32 state = 0;
+  for (i16& v : shaped) {
+    state = adpcm_next_state(state, 7);
+    const i32 reach = static_cast<i16>(state & 0xFFFF);
+    if (reach <= 0 || reach >= 32767) break;  // the climb has reached full scale
+    v = static_cast<i16>(std::clamp<i32>(v, -reach, reach));
+  }
+  const u32 tail = std::min<u32>(samples, 32);
+  i32 peak = 0;
+  for (u32 k = samples - tail; k < samples; ++k) peak = std::max(peak, std::abs(i32{pcm[k]}));
+  const u32 fades[] = {4, 6, 8, 12, 16};
+  DEMO_ADPCM code;
+  for (u32 fade : fades) {
+    std::vector<i16> faded = shaped;
+    for (u32 k = 0; k < fade && k < samples; ++k) {
+      i16& v = faded[samples - 1 - k];
+      v = static_cast<i16>(std::lround(v * (0.5 - 0.5 * std::cos(PI * (k + 0.5) / fade))));
+    }
+    code = DemoAdpcmEncodeFrom(faded.data(), samples, 0);
+    if (samples == 0 || std::abs(i32{code.decoded.back()}) <= 8 + peak / 16) break;
+  }
+  return code;
+}
 }  // namespace
 
 bool DemoBuildStream(const std::vector<i16>& pcm, u32 samples0, u32 count0, u32 samples1,
@@ -334,10 +349,11 @@ bool DemoBuildStream(const std::vector<i16>& pcm, u32 samples0, u32 count0, u32 
   DemoPut16(out, header.count1);
   DemoPut32(out, header.size0);
   DemoPut32(out, header.size1);
+  adpcm_build_table();
   size_t at = 0;
   for (u32 block = 0; block < count0 + count1; ++block) {
     const u32 samples = block < count0 ? samples0 : samples1;
-    const DEMO_ADPCM code = DemoAdpcmEncodeFrom(pcm.data() + at, samples, 0);
+    const DEMO_ADPCM code = EncodeBlock(pcm.data() + at, samples);
     at += samples;
     DemoPut32(out, block);  // the lead word: the block's index in the file
     for (u32 word : code.words) DemoPut32(out, word);

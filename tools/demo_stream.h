@@ -10,7 +10,10 @@
 
 // A stream file of a sound: count0 blocks of samples0 samples, then count1 blocks of samples1
 // samples, taken in order from pcm (which holds exactly that many). Each block is its index as
-// the lead word, then the ADPCM words from state 0. False for a layout the player refuses.
+// the lead word, then the ADPCM words from state 0. Its first samples are held within what the
+// decoder can climb to from silence and its last few (4 to 16) fade out as fast as the decoder
+// can follow, so that the restart at each boundary makes neither a step nor a gap. False for
+// a layout the player refuses.
 bool DemoBuildStream(const std::vector<i16>& pcm, u32 samples0, u32 count0, u32 samples1,
                      u32 count1, std::string* out);
 // Every block of a stream file decoded as the player decodes it, in file order; false when
@@ -21,7 +24,7 @@ struct DEMO_STREAM {
   const char* file;  // in the program folder's "SFX"
   u32 rate;
   u32 samples0, count0, samples1, count1;
-  std::vector<i16> pcm;
+  std::vector<i16> pcm;  // as synthesised: DemoBuildStream shapes the block edges
 };
 // The installation's streams: five pieces of music at 44100 Hz and three ambiences at 22050,
 // each 2-3 s long when quick. The same on every run.

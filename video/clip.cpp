@@ -97,7 +97,7 @@ void VidExpandPalette(u16* pixels) {
   }
 }
 
-// The frame's fatal errors; the status handed up when the shutdown has begun.
+// The frame's fatal errors.
 u16 VidFrameFatal(const char* text) {
   ErrFatalF("%s", text);
   return EC_DECRUSHER;

@@ -45,10 +45,11 @@ struct QCB_STATE {
   u32 start;  // ms of the toolkit clock
   MEMHANDLE speech;
   u16 saved_speaking = 1;
-  u16 finishing;       // no frame left: the caption types to its end, then the stop
-  char folder[260];    // the course language's folder
-  char general[260];   // the hole's general folder
-  char captions[300];  // the caption file
+  u16 finishing;                   // no frame left: the caption types to its end, then the stop
+  char waiting[QCB_SECTION_SIZE];  // the shown frame's caption, until the one before has ended
+  char folder[260];                // the course language's folder
+  char general[260];               // the hole's general folder
+  char captions[300];              // the caption file
 };
 QCB_STATE qcb;
 QCB_HOOKS qcb_hooks{};
@@ -81,7 +82,29 @@ u16* QcbWindowPixels(u16 window) {
   return QcbPointer<u16>(info->pixels);
 }
 
-i16 QcbStepCaption() { return TypStepChannel(QCB_CHANNEL, &qcb.speech); }
+// A caption section typed into the panel and, with speech on, its sample spoken.
+void QcbSpeakSection(const char* section) {
+  TypLoadText(QCB_CHANNEL, qcb.captions, section);
+  if (!qcb.saved_speaking) return;
+  const char* sample = TypGetSectionSound();
+  if (!sample[0]) return;
+  const std::string path = std::string(qcb.folder) + sample;
+  const u32 bytes = TypLoadSpeech(path.c_str(), &qcb.speech);
+  if (qcb.speech) TypPlaySpeech(bytes, &qcb.speech);
+}
+
+// Steps the caption. Once it has been typed and spoken to its end, the caption waiting for it
+// starts in the cleared panel.
+i16 QcbStepCaption() {
+  const i16 state = TypStepChannel(QCB_CHANNEL, &qcb.speech);
+  if (state != TYP_ALL_DONE || !qcb.waiting[0]) return state;
+  char section[QCB_SECTION_SIZE];
+  std::memcpy(section, qcb.waiting, sizeof section);
+  qcb.waiting[0] = 0;
+  TypClearChannel(QCB_CHANNEL);
+  QcbSpeakSection(section);
+  return TYP_TYPING;
+}
 
 void QcbRepaint(u16 window) {
   if (window) WinPaintAndFlip(window);
@@ -307,14 +330,11 @@ void (*const qcb_wipes[QCB_WIPES])(const QCB_WIPE&) = {
 
 // --- Frames ---
 
-void QcbSpeakSection(const char* section) {
-  TypLoadText(QCB_CHANNEL, qcb.captions, section);
-  if (!qcb.saved_speaking) return;
-  const char* sample = TypGetSectionSound();
-  if (!sample[0]) return;
-  const std::string path = std::string(qcb.folder) + sample;
-  const u32 bytes = TypLoadSpeech(path.c_str(), &qcb.speech);
-  if (qcb.speech) TypPlaySpeech(bytes, &qcb.speech);
+// The frame's chalk entry at an index; the end without a chalk buffer.
+QCB_CHALK_ENTRY QcbChalkAt(u16 index) {
+  const u8* chalk = QcbPointer<u8>(qcb.chalk);
+  return chalk ? QcbChalkEntry(chalk, std::min<u16>(index, QCB_CHALK_ENTRIES))
+               : QCB_CHALK_ENTRY{-1, 0, 0};
 }
 
 void QcbShowFrame(u16 window, bool first) {
@@ -335,12 +355,16 @@ void QcbShowFrame(u16 window, bool first) {
               window);
     }
   }
-  if (f.section[0]) QcbSpeakSection(f.section);
-  u8* chalk = QcbPointer<u8>(qcb.chalk);
-  QcbPutEnd(chalk);
-  if (f.chalk[0]) QcbReadChalk((std::string(qcb.general) + f.chalk).c_str(), chalk);
-  qcb.current_point = QcbChalkEntry(chalk, 0);
+  if (f.section[0]) {
+    std::memcpy(qcb.waiting, f.section, sizeof qcb.waiting);
+    QcbStepCaption();
+  }
+  if (u8* chalk = QcbPointer<u8>(qcb.chalk)) {
+    QcbPutEnd(chalk);
+    if (f.chalk[0]) QcbReadChalk((std::string(qcb.general) + f.chalk).c_str(), chalk);
+  }
   qcb.chalk_index = 0;
+  qcb.current_point = QcbChalkAt(0);
   WinSetTimer(0, window, MSG_COMMAND, QCB_CMD_CHALK_STEP, 0);
 }
 
@@ -363,8 +387,7 @@ void QcbAdvance(u16 window, u16 n, bool first) {
 
 void QcbChalkStep(u16 window) {
   qcb.previous_point = qcb.current_point;
-  qcb.current_point =
-      QcbChalkEntry(QcbPointer<u8>(qcb.chalk), std::min<u16>(qcb.chalk_index, QCB_CHALK_ENTRIES));
+  qcb.current_point = QcbChalkAt(qcb.chalk_index);
   if (qcb.current_point.x == -1) {
     const u32 elapsed = QcbNow() - qcb.start, due = qcb.script.frames[qcb.current].time;
     WinSetTimer(due > elapsed ? due - elapsed : 0, window, MSG_COMMAND, QCB_CMD_NEXT_FRAME, 0);
@@ -452,6 +475,7 @@ void QcbRelease() {
   if (QcbCommentaryRunning() && qcb_hooks.set_speaking) qcb_hooks.set_speaking(qcb.saved_speaking);
   qcb.running = 0;
   qcb.finishing = 0;
+  qcb.waiting[0] = 0;
 }
 }  // namespace
 
@@ -578,6 +602,7 @@ void QcbStart() {
   SndSetOutputFormat(22050, 60);
   qcb.running = 1;
   qcb.finishing = 0;
+  qcb.waiting[0] = 0;
   if (qcb_hooks.end_aim_drag) qcb_hooks.end_aim_drag();
   qcb.current = qcb.shown = qcb.previous = qcb.photo_index = 0;
 

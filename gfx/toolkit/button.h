@@ -40,7 +40,7 @@ enum WIN_SKIN_SET : u16 {
 };
 
 // The start-up loaders, from the default data path; a picture that cannot be read is fatal
-// with its name (the status is returned during shutdown), and so are looks of one type that
+// with its name, and so are looks of one type that
 // differ in size (toggle strips also in their frames, at least 3) and extra or picture button
 // skins without an alpha map.
 u16 WinLoadButtonSkins();

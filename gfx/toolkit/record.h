@@ -11,8 +11,7 @@
 
 // The block of class-data word n when it is a block of that memory id; else 0.
 MEMHANDLE WinFindRecord(u16 window, u16 n, u8 memory_id);
-// The same; a word that holds no such block is the fatal error EC_BAD_WINDOW_HANDLE (0 is
-// returned during the shutdown).
+// The same; a word that holds no such block is the fatal error EC_BAD_WINDOW_HANDLE.
 MEMHANDLE WinGetRecord(u16 window, u16 n, u8 memory_id);
 // The record of word n, made zero-filled of that size when the word holds none: its block, or
 // 0 with the error in *status: the memory manager's, or EC_BAD_WINDOW_HANDLE for a window

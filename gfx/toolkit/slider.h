@@ -104,7 +104,7 @@ i16 WinSliderTrackProc(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinSliderThumbProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
 // The slider art then the radio looks; the first non-zero status. A picture that cannot be
-// read is fatal with its name (the status is returned during shutdown).
+// read is fatal with its name.
 u16 WinLoadControlArt();
 u16 WinLoadSliderArt();
 u16 WinLoadRadioArt();

@@ -128,7 +128,7 @@ void WinGrowChildList(WINDOW_RECORD& r, u16 child) {
     status = MemReallocMemory(&r.data, static_cast<i32>(size + 2));
   }
   if (status) {
-    ErrFatal(status);
+    ErrFatalUnlessClosing(status);
     return;
   }
   WinWriteWord(WinBlock(r.data) + size, child);
@@ -169,7 +169,7 @@ u16 WinStartup() {
   win_wid_map = 0;
   void* p = nullptr;
   if (u16 status = MemAllocateMemory(WIN_WID_COUNT * 2, &win_wid_map, &p, MID_WIN, 0)) {
-    ErrFatal(status);
+    ErrFatalUnlessClosing(status);
     return status;
   }
   SndPoll();
@@ -192,7 +192,8 @@ void WinCreateRootWindow(u16 child_slots) {
       WIN_ROOT, WID_ROOT, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, WIN_SCREEN_W, WIN_SCREEN_H, 0, 0};
   if (child_slots > 0) {
     void* p = nullptr;
-    if (u16 status = MemAllocateMemory(2u * child_slots, &r.data, &p, MID_WIN, 0)) ErrFatal(status);
+    if (u16 status = MemAllocateMemory(2u * child_slots, &r.data, &p, MID_WIN, 0))
+      ErrFatalUnlessClosing(status);
   }
   if (u16* map = WinWidMap()) map[WID_ROOT] = WIN_ROOT;
   PltScriptSetQuitHandler(WinQuitFromScript);
@@ -207,7 +208,7 @@ void WinRegisterBuiltInClasses() {
 
 void WinRegisterClass(u16 class_id, u16 data_bytes, WINPROC procedure) {
   if (class_id < 1 || class_id > WIN_MAX_CLASSES) {
-    ErrFatal(EC_CLASSES_FULL);
+    ErrFatalUnlessClosing(EC_CLASSES_FULL);
     return;
   }
   win_classes[class_id - 1] = WINDOW_CLASS{class_id, procedure, data_bytes};
@@ -235,7 +236,7 @@ u16 WinAllocWindowID() {
   const u16* map = WinWidMap();
   for (u32 wid = WIN_FIRST_FREE_WID; wid < WIN_WID_COUNT; ++wid)
     if (!map || map[wid] == 0) return static_cast<u16>(wid);
-  ErrFatal(EC_NO_MORE_WIDS);
+  ErrFatalUnlessClosing(EC_NO_MORE_WIDS);
   return 0;
 }
 
@@ -254,14 +255,14 @@ u16 WinGetWinHandleFromWindowID(u16 wid) {
       win_cached_slot = slot;
       return static_cast<u16>(slot + 1);
     }
-  ErrFatalF("WinGetWinHandleFromWindowID : ERROR. WID = %d", wid);
+  ErrFatalFUnlessClosing("WinGetWinHandleFromWindowID : ERROR. WID = %d", wid);
   return WIN_NO_INDEX;
 }
 
 u16 GetWinIndexFromWindowID(u16 wid) {
   for (u16 slot = 0; slot < WIN_MAX_WINDOWS; ++slot)
     if (win_windows[slot].handle != 0 && win_windows[slot].wid == wid) return slot;
-  ErrFatalF("GetWinIndexFromWindowID Error: wid = %d", wid);
+  ErrFatalFUnlessClosing("GetWinIndexFromWindowID Error: wid = %d", wid);
   return WIN_NO_INDEX;
 }
 
@@ -269,13 +270,15 @@ u16 WinCreateWindow(u16* out, u16 wid, u16 class_id, u32 style, i16 x, i16 y, u1
                     u16 parent, u16 child_slots) {
   const WINDOW_CLASS* c = WinGetClass(class_id);
   if (!c || c->id == 0 || !c->procedure) {
-    ErrFatalF("WinCreateWindow : class %u is not registered (wid = %u)", class_id, wid);
+    ErrFatalFUnlessClosing("WinCreateWindow : class %u is not registered (wid = %u)", class_id,
+                           wid);
     return EC_CLASS_DETAILS;
   }
   u16 window = 0;
   if (WinFindFreeSlot(&window) != 0) return EC_NO_MORE_WINDOWS;
   if (WinIsWindowIDInUse(wid)) {
-    ErrFatalF("Trying to create window with existing wid.  wid=%ld.", static_cast<long>(wid));
+    ErrFatalFUnlessClosing("Trying to create window with existing wid.  wid=%ld.",
+                           static_cast<long>(wid));
     return EC_WID_EXISTS;
   }
   if (u16* map = WinWidMap()) map[wid] = window;
@@ -335,8 +338,8 @@ i16 WinSendMessage(u16 window, u16 message, u16 wparam, u32 lparam) {
   WINPROC procedure = WinGetWindowProcedure(window);
   if (procedure) return procedure(window, message, wparam, lparam);
   if (message == MSG_CLICK || message == MSG_MOUSELEAVE || message == MSG_RBUTTONUP) return 0;
-  ErrFatalF("NULL WINDOW PROCEDURE %u, msg = %u, wParam = %u\n", win_windows[window - 1].wid,
-            message, wparam);
+  ErrFatalFUnlessClosing("NULL WINDOW PROCEDURE %u, msg = %u, wParam = %u\n",
+                         win_windows[window - 1].wid, message, wparam);
   return 0;
 }
 
@@ -453,7 +456,7 @@ u16 WinGetChildList(u16 slot, u16* count, u16** first) {
 u16 WinGetChild(u16 window, u16 n) {
   if (GetIndexFromWinHandle(window) == WIN_NO_INDEX) return 0;
   if (u16 child = WinGetChildSlot(window, n)) return child;
-  ErrFatal(EC_BAD_WINDOW_HANDLE);
+  ErrFatalUnlessClosing(EC_BAD_WINDOW_HANDLE);
   return 0;
 }
 
@@ -472,7 +475,7 @@ u16 WinGetChildSlot(u16 window, u16 n) {
 
 u16 GetIndexFromWinHandle(u16 window) {
   if (window == 0 || window > WIN_MAX_WINDOWS) {
-    ErrFatalF("GetIndexFromWinHandle Error: hWnd = %d", window);
+    ErrFatalFUnlessClosing("GetIndexFromWinHandle Error: hWnd = %d", window);
     return WIN_NO_INDEX;
   }
   return static_cast<u16>(window - 1);
@@ -630,7 +633,7 @@ void WinSetClassWord(u16 window, u16 n, MEMHANDLE value) {
   WINDOW_RECORD* r = WinGetWindowRecord(window);
   if (!r || r->handle != window || 2u * n + 2 > WinClassBytes(*r) ||
       2u * n + 2 > WinBlockSize(*r)) {
-    ErrFatal(EC_BAD_WINDOW_HANDLE);
+    ErrFatalUnlessClosing(EC_BAD_WINDOW_HANDLE);
     return;
   }
   WinWriteWord(WinBlock(r->data) + 2 * n, value);

@@ -363,13 +363,46 @@ class ShutdownTest : public GameMainTest {
 TEST_F(ShutdownTest, FatalErrorInsideAStageReturnsAndLaterStagesRunOnce) {
   SysSetRecorder([](const char* call) {
     calls_.push_back(call);
-    if (std::string(call) == "GamShutdown()") ErrFatal(EC_BAD_HANDLE);
+    if (std::string(call) == "GamShutdown()") ErrFatalUnlessClosing(EC_BAD_HANDLE);
   });
   testing::internal::CaptureStdout();
   EXPECT_EQ(RestoreMachineState(), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(calls_, kShutdownCalls);
   EXPECT_FALSE(ErrIsErrorPending());
+}
+
+// A fatal error that cannot return, raised inside a stage, reports nothing of its own: the
+// stages after it still run once each, and the exit path ends the program with the report of
+// the error that began the shutdown, or without a report after a plain one.
+TEST_F(ShutdownTest, AFatalErrorThatCannotReturnInsideAStageEndsTheShutdownAndTheProgram) {
+  const struct {
+    const char* what;
+    void (*begin)();
+    int code;
+    const char* report;  // error.txt, "-" for none
+  } cases[] = {
+      {"the shutdown of a fatal error", [] { ErrFatal(EC_OPEN_FILE_NAMED, "X.BIN"); }, 1,
+       "Unable to open file (X.BIN)"},
+      {"a plain shutdown", [] { RestoreMachineState(); }, 0, "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != cases) {  // a fresh process for each
+      TearDown();
+      SetUp();
+    }
+    SysSetRecorder([](const char* call) {
+      calls_.push_back(call);
+      if (std::string(call) == "GamShutdown()") ErrFatal(EC_BAD_HANDLE);
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ExpectExit(c.begin), c.code);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Invalid memory handle"), std::string::npos) << out;
+    EXPECT_EQ(calls_, kShutdownCalls);
+    EXPECT_EQ(FileExists("error.txt") ? ReadFile("error.txt") : "-", c.report);
+  }
 }
 
 TEST_F(ShutdownTest, NestedShutdownContinuesWithTheStagesAfterIt) {

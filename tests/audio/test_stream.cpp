@@ -1,9 +1,10 @@
 // The music and ambient stream on the virtual device: block order and looping, the stop of a
 // play-once stream (also past the end of the ring), refills after a stall, the ahead limit,
 // the queue and near-end calls, the volumes and rates, the refill inside the file layer's
-// reads, damaged files, and the installation's generated streams.
+// reads, damaged files, and the installation's generated streams and their block boundaries.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "audio/stream.h"
 #include "core/files.h"
@@ -42,6 +43,58 @@ std::vector<i16> Sequence(const FIXTURE_FILE& f, size_t count, bool loop) {
   }
   out.resize(count, 0);
   return out;
+}
+
+// Power of the 1 ms window of `width` samples centred on `at`, the sound taken as a loop.
+f64 WindowPower(const std::vector<f64>& s, i64 at, i64 width) {
+  const i64 n = static_cast<i64>(s.size());
+  f64 sum = 0;
+  for (i64 k = at - width / 2; k < at - width / 2 + width; ++k) sum += s[((k % n) + n) % n];
+  return sum / static_cast<f64>(width);
+}
+
+// The decoded stream (its blocks in order, played as a loop) against the sound it was written
+// from, at every block boundary. No gap: the 1 ms windows centred on the boundary and either
+// side of it each keep at least a quarter of the sound's power there (-6 dB), and the centred
+// one lies at most 6 dB further below the two beside it than it does in the sound. No click:
+// the step across the boundary is at most a sixteenth of the sound's peak there.
+void ExpectSeamlessBoundaries(const std::vector<i16>& sound,
+                              const std::vector<std::vector<i16>>& blocks, u32 rate) {
+  std::vector<f64> decoded_power, sound_power;
+  std::vector<i16> decoded;
+  std::vector<i64> boundaries;
+  for (const auto& b : blocks) {
+    boundaries.push_back(static_cast<i64>(decoded.size()));
+    decoded.insert(decoded.end(), b.begin(), b.end());
+  }
+  ASSERT_EQ(decoded.size(), sound.size());
+  f64 mean = 0;
+  for (size_t k = 0; k < sound.size(); ++k) {
+    decoded_power.push_back(static_cast<f64>(decoded[k]) * decoded[k]);
+    sound_power.push_back(static_cast<f64>(sound[k]) * sound[k]);
+    mean += sound_power.back() / static_cast<f64>(sound.size());
+  }
+  const i64 width = rate / 1000, n = static_cast<i64>(sound.size());
+  const f64 floor = mean * 1e-3;  // silence is not a gap
+  auto level = [&](const std::vector<f64>& power, i64 at) {
+    return 10 * std::log10(WindowPower(power, at, width) + floor);
+  };
+  for (i64 b : boundaries) {
+    SCOPED_TRACE(testing::Message() << "boundary at sample " << b);
+    f64 heard[3], made[3];  // dB, the windows 1 ms before, at and 1 ms after the boundary
+    for (i64 i = 0; i < 3; ++i) {
+      heard[i] = level(decoded_power, b + (i - 1) * width);
+      made[i] = level(sound_power, b + (i - 1) * width);
+      EXPECT_GE(heard[i], made[i] - 6) << "window " << i - 1;
+    }
+    EXPECT_GE(heard[1] - (heard[0] + heard[2]) / 2, made[1] - (made[0] + made[2]) / 2 - 6);
+    i32 peak = 0;
+    for (i64 k = b - width; k < b + width; ++k)
+      peak = std::max(peak, std::abs(i32{sound[static_cast<size_t>((k + n) % n)]}));
+    const i32 step =
+        decoded[static_cast<size_t>(b)] - decoded[static_cast<size_t>((b - 1 + n) % n)];
+    EXPECT_LE(std::abs(step), 8 + peak / 16);
+  }
 }
 
 class StreamTest : public SoundTest {
@@ -303,6 +356,10 @@ TEST_F(StreamTest, DamagedFilesPlayNothingOrEndInTheReadError) {
       {"size 6", header(1, 0, 6, 0, 64)},
       {"size 4 x 300000", header(1, 0, 1200000, 0, 1200000)},
       {"second size 2", header(1, 1, 8, 2, 64)},
+      // The read buffer is sized for either part, so the size of a part without blocks counts.
+      {"no second part, second size 4 GB", header(1, 0, 8, 0xFFFFFFF0, 64)},
+      {"no second part, second size 1.8 GB", header(1, 0, 8, 0x70000000, 64)},
+      {"no second part, second size 6", header(1, 0, 8, 6, 64)},
       {"count0 0", header(0, 1, 8, 8, 64)},
       {"shorter than its counts", header(4, 0, 64, 0, 255)},
       {"wrong magic", "ABCD" + header(1, 0, 8, 0, 8).substr(4)},
@@ -334,7 +391,7 @@ TEST_F(StreamTest, DamagedFilesPlayNothingOrEndInTheReadError) {
             std::string::npos);
 }
 
-TEST(GeneratedStreams, EveryStreamIsPlayableQuietAtItsBlockStartsAndAtItsLevel) {
+TEST(GeneratedStreams, EveryStreamIsPlayableSeamlessAtItsBlockBoundariesAndAtItsLevel) {
   for (const DEMO_STREAM& s : DemoMakeStreams(true)) {
     SCOPED_TRACE(s.file);
     std::string file;
@@ -346,11 +403,9 @@ TEST(GeneratedStreams, EveryStreamIsPlayableQuietAtItsBlockStartsAndAtItsLevel) 
     EXPECT_EQ(blocks[0].size() * 2, 4 * size0 - 16);
     EXPECT_LE(blocks[0].size() * 2, 262144u);
     EXPECT_EQ(blocks[0].size() % 8, 0u);
+    ExpectSeamlessBoundaries(s.pcm, blocks, s.rate);
     std::vector<i16> all;
-    for (const auto& b : blocks) {
-      for (size_t k = 0; k < 16; ++k) ASSERT_LE(std::abs(b[k]), 1000);
-      all.insert(all.end(), b.begin(), b.end());
-    }
+    for (const auto& b : blocks) all.insert(all.end(), b.begin(), b.end());
     const f64 rms_db = 20 * std::log10(Rms(all) / 32768);
     i32 peak = 0;
     for (i16 v : all) peak = std::max(peak, std::abs(static_cast<i32>(v)));
@@ -359,6 +414,47 @@ TEST(GeneratedStreams, EveryStreamIsPlayableQuietAtItsBlockStartsAndAtItsLevel) 
     EXPECT_LE(20 * std::log10(peak / 32768.0), -1.0);
     EXPECT_GE(rms_db, music ? -20 : -30);
     EXPECT_LE(rms_db, music ? -16 : -24);
+  }
+}
+
+// Steady sounds written in blocks of two sizes: loud music at its rate, a quiet ambience of
+// wind and a high tone at its own. The restart at every boundary is neither a gap nor a click.
+TEST(GeneratedStreams, TheWriterKeepsASteadySoundSteadyAcrossItsBlocks) {
+  u32 seed = 7;
+  auto noise = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<f64>(seed >> 8) / (1 << 24) * 2 - 1;
+  };
+  auto tone = [](f64 amplitude, f64 hz, u32 rate) {
+    return [=](u32 k) { return amplitude * std::sin(2 * kPi * hz * k / rate); };
+  };
+  // Noise under a two-pole low-pass at 400 Hz.
+  f64 low1 = 0, low2 = 0;
+  const f64 cutoff = 1 - std::exp(-2 * kPi * 400 / 22050);
+  struct {
+    const char* name;
+    u32 rate;
+    std::function<f64(u32)> wave;
+  } cases[] = {
+      {"a loud low tone", 44100, tone(20000, 110, 44100)},
+      {"a loud tone", 44100, tone(20000, 440, 44100)},
+      {"a quiet high tone", 22050, tone(1500, 3000, 22050)},
+      {"wind", 22050,
+       [&](u32) {
+         low1 += cutoff * (noise() - low1);
+         return 12000 * (low2 += cutoff * (low1 - low2));
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<i16> pcm;
+    for (u32 k = 0; k < 4 * 2200 + 3 * 1600; ++k)
+      pcm.push_back(static_cast<i16>(std::lround(c.wave(k))));
+    std::string file;
+    ASSERT_TRUE(DemoBuildStream(pcm, 2200, 4, 1600, 3, &file));
+    std::vector<std::vector<i16>> blocks;
+    ASSERT_TRUE(DemoDecodeStream(file, &blocks));
+    ExpectSeamlessBoundaries(pcm, blocks, c.rate);
   }
 }
 }  // namespace

@@ -28,6 +28,31 @@ TEST_F(ErrorTest, FatalErrorPrintsKeepsAndLaunchesTheViewer) {
   EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
 }
 
+// Outside the shutdown every fatal call ends the program with its message; once the shutdown
+// has begun the closing-safe calls return, printing and keeping nothing.
+TEST_F(ErrorTest, TheClosingSafeCallsEndTheProgramUntilTheShutdownBegins) {
+  const struct {
+    const char* what;
+    void (*raise)();
+  } calls[] = {
+      {"ErrFatalUnlessClosing", [] { ErrFatalUnlessClosing(EC_OPEN_FILE_NAMED, "A.BIN"); }},
+      {"ErrFatalFUnlessClosing",
+       [] { ErrFatalFUnlessClosing("Unable to open file (%s)", "A.BIN"); }},
+  };
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FatalText(c.raise), "Unable to open file (A.BIN)");
+    ErrSetShutdownGuard();
+    testing::internal::CaptureStdout();
+    c.raise();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(ErrIsErrorPending());
+    EXPECT_STREQ(ErrGetKeptText(), "");
+    EXPECT_TRUE(launches_.empty());
+    ResetAfterFatal();
+  }
+}
+
 TEST_F(ErrorTest, CodeZeroEndsWithoutAReport) {
   int code = -1;
   Raise([] { ErrFatal(EC_NONE); }, &code);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/cdrom.h"
 #include "core/error.h"
@@ -378,6 +381,78 @@ TEST_F(FileLayerTest, AFailedReplaceLeavesTheOldFileAsItWas) {
   EXPECT_EQ(ReadFile("KEEP.INI"), "a\r\nb\r\n");
   EXPECT_EQ(FilReplaceWhole("a\nb\n", 4, "NEW.BIN", FIL_BINARY), ERR_OK);
   EXPECT_EQ(ReadFile("NEW.BIN"), "a\nb\n");
+}
+
+// A replaced file's new contents are flushed to the disk before the rename, and its folder
+// after it; a flush of the contents that fails is a failed write that keeps the old file, one
+// of the folder leaves the new file in place.
+struct SYNC {
+  std::string path;
+  u16 folder;
+  std::string file, temporary;  // the contents of both names at the flush ("-": none)
+  bool operator==(const SYNC& o) const {
+    return path == o.path && folder == o.folder && file == o.file && temporary == o.temporary;
+  }
+};
+void PrintTo(const SYNC& s, std::ostream* out) {
+  *out << s.path << (s.folder ? " folder" : " file") << " with " << s.file << ", " << s.temporary;
+}
+std::vector<SYNC> syncs;
+std::string sync_root;
+u16 refused_sync = 2;  // the kind of flush the host refuses (2: none)
+
+std::string Contents(const std::string& host) {
+  if (!std::filesystem::exists(host)) return "-";
+  std::ifstream in(host, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FileLayerTest, AReplacedFileIsOnTheDiskBeforeTheRenameAndTheFolderAfter) {
+  sync_root = root_;
+  PltSetSyncRecorder([](const char* path, u16 folder) {
+    syncs.push_back(
+        {path, folder, Contents(sync_root + "/SAVE.BIN"), Contents(sync_root + "/SAVE.BIN~")});
+    return folder != refused_sync;
+  });
+  struct Case {
+    const char* what;
+    u16 refused;
+    u16 failure;
+    void PrintTo(const SYNC& s, std::ostream* out) {
+      *out << s.path << (s.folder ? " folder" : " file") << " with " << s.file << ", "
+           << s.temporary;
+    }
+    std::vector<SYNC> syncs;
+    const char* left;  // SAVE.BIN afterwards
+  } cases[] = {
+      {"the host flushes both",
+       2,
+       ERR_OK,
+       {{"SAVE.BIN~", 0, "old", "new"}, {"SAVE.BIN", 1, "new", "-"}},
+       "new"},
+      {"the contents cannot be flushed", 0, ERR_FWRITE, {{"SAVE.BIN~", 0, "old", "new"}}, "old"},
+      {"the folder cannot be flushed",
+       1,
+       ERR_OK,
+       {{"SAVE.BIN~", 0, "old", "new"}, {"SAVE.BIN", 1, "new", "-"}},
+       "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("SAVE.BIN", "old");
+    syncs.clear();
+    refused_sync = c.refused;
+    EXPECT_EQ(FilReplaceWhole("new", 3, "SAVE.BIN", FIL_BINARY), c.failure);
+    EXPECT_EQ(syncs, c.syncs);
+    EXPECT_EQ(ReadFile("SAVE.BIN"), c.left);
+    EXPECT_FALSE(FileExists("SAVE.BIN~"));
+  }
+  WriteFile("SAVE.BIN", "old");
+  refused_sync = 0;
+  EXPECT_EQ(FatalText([&] { FilSaveWhole("new", 3, "SAVE.BIN"); }),
+            "ERROR: ERR_FWRITE in file \"SAVE.BIN\"");
+  EXPECT_EQ(ReadFile("SAVE.BIN"), "old");
+  PltSetSyncRecorder(nullptr);
 }
 
 TEST_F(FileLayerTest, CountedLinesAndRenames) {

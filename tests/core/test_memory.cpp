@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/system.h"
@@ -352,17 +351,19 @@ const MEM_HEAP kArena = {[](size_t size) -> void* {
 // Addresses inside the arena written as "A+offset".
 std::string NormaliseAddresses(const std::string& text) {
   const unsigned long base = reinterpret_cast<uintptr_t>(arena);
-  std::regex number("[0-9]+");
   std::string out;
-  auto last = text.cbegin();
-  for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
-    unsigned long value = std::stoul(it->str());
-    out.append(last, text.cbegin() + it->position());
+  for (size_t i = 0; i < text.size();) {
+    const size_t end = std::min(text.find_first_not_of("0123456789", i), text.size());
+    if (end == i) {
+      out += text[i++];
+      continue;
+    }
+    const std::string number = text.substr(i, end - i);
+    const unsigned long value = std::stoul(number);
     out += value >= base && value <= base + sizeof arena ? "A+" + std::to_string(value - base)
-                                                         : it->str();
-    last = text.cbegin() + it->position() + it->length();
+                                                         : number;
+    i = end;
   }
-  out.append(last, text.cend());
   return out;
 }
 

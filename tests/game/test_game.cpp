@@ -217,20 +217,19 @@ TEST_F(GameStartTest, AScreenClassTakesTheProcedureInstalledForItAndThePendingOn
 
 struct START_CASE {
   const char* name;
-  u16 page_flipping, folders_status, flag_status, sprite_status, failing_allocation;
+  u16 page_flipping, folders_status, flag_status, sprite_status;
   bool game_screen;  // window 200 with a picture at shutdown
   u16 status;
   std::vector<u32> allocated, freed;
 };
 const std::vector<u32> kFourBlocks = {36, 36, 72, 2}, kSixBlocks = {36, 36, 72, 2, 72, 2};
 const START_CASE kStartCases[] = {
-    {"OnePage", 0, 0, 0, 0, NO_FAILURE, false, 0, kFourBlocks, {36, 36, 72, 2}},
-    {"FlippingPages", 1, 0, 0, 0, NO_FAILURE, false, 0, kSixBlocks, {36, 36, 72, 72, 2, 2}},
-    {"WithTheGameScreen", 0, 0, 0, 0, NO_FAILURE, true, 0, kFourBlocks, {36, 36, 72, 2}},
-    {"NoSaveFolders", 0, EC_SAVE_DIRS, 0, 0, NO_FAILURE, false, EC_SAVE_DIRS, {}, {}},
-    {"NoFlag", 0, 0, EC_FONT_LOAD, 0, NO_FAILURE, false, EC_FONT_LOAD, {}, {}},
-    {"NoBallSprite", 0, 0, 0, EC_BAD_SPRITE_FRAME, NO_FAILURE, false, EC_BAD_SPRITE_FRAME, {}, {}},
-    {"ThirdBlockRefused", 1, 0, 0, 0, 2, false, EC_NOT_ENOUGH_MEMORY, {36, 36, 72}, {}},
+    {"OnePage", 0, 0, 0, 0, false, 0, kFourBlocks, {36, 36, 72, 2}},
+    {"FlippingPages", 1, 0, 0, 0, false, 0, kSixBlocks, {36, 36, 72, 72, 2, 2}},
+    {"WithTheGameScreen", 0, 0, 0, 0, true, 0, kFourBlocks, {36, 36, 72, 2}},
+    {"NoSaveFolders", 0, EC_SAVE_DIRS, 0, 0, false, EC_SAVE_DIRS, {}, {}},
+    {"NoFlag", 0, 0, EC_FONT_LOAD, 0, false, EC_FONT_LOAD, {}, {}},
+    {"NoBallSprite", 0, 0, 0, EC_BAD_SPRITE_FRAME, false, EC_BAD_SPRITE_FRAME, {}, {}},
 };
 
 class GameStartCaseTest : public GameStartTest, public ::testing::WithParamInterface<START_CASE> {};
@@ -241,9 +240,6 @@ TEST_P(GameStartCaseTest, StartsAndShutsDownOnce) {
   folders_status = c.folders_status;
   flag_status = c.flag_status;
   sprite_status = c.sprite_status;
-  failing_allocation = c.failing_allocation;
-  // A refused block is fatal, and the fatal error returns once the shutdown has begun.
-  if (c.failing_allocation != NO_FAILURE) ErrSetShutdownGuard();
   CfgSetCDROMSpeed(4);
 
   const u32 services_before = ServiceStreamCount();
@@ -283,6 +279,15 @@ TEST_P(GameStartCaseTest, StartsAndShutsDownOnce) {
 }
 INSTANTIATE_TEST_SUITE_P(Steps, GameStartCaseTest, ::testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A refused ball block ends the program with the memory manager's error; no block after it is
+// asked for.
+TEST_F(GameStartTest, ARefusedBallBlockIsFatal) {
+  page_flipping = 1;
+  failing_allocation = 2;
+  EXPECT_EQ(FatalText([] { GamInit(); }).rfind("Insufficient_memory to run the game", 0), 0u);
+  EXPECT_EQ(allocated, (std::vector<u32>{36, 36, 72}));
+}
 
 TEST_F(GameStartTest, ShutdownBeforeAStartDoesNothingButClearTheScreen) {
   MnuSetCurrentScreen(GAM_WID_GAMESCREEN);

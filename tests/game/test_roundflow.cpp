@@ -4,6 +4,7 @@
 // a saved shot with the match set-up it leaves behind.
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -474,6 +475,83 @@ TEST_F(SavedShotReplayTest, TheSetupFromBeforeTheReplayComesBackAtItsEnd) {
     EXPECT_EQ(Setup(), before);
     EXPECT_EQ(GopGetOption(GOP_MATCH_TYPE), before_type);
     hole_starts = 0;
+  }
+}
+
+// The hand (attribute 2) and the swing hand (attribute 6) are one choice: whichever writer sets
+// one, from a player of the other hand, sets the other too.
+TEST_F(SavedShotReplayTest, EveryWriterOfTheHandSetsBothHandBits) {
+  auto handedness = [](u16 left) { CfgParseHandedness(left ? "LEFTHANDED" : "RIGHTHANDED"); };
+  auto add_player = [] {
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    u16 index = PLR_FIRST_FREE;
+    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    ASSERT_EQ(PlrSelect(index, 0), 0);
+  };
+  const struct {
+    const char* writer;
+    u16 edit_buffer;  // where the bits are read: the current player (0) or the edit buffer
+    std::function<void(u16 left)> write;
+  } rows[] = {
+      {"PlrSetAttribute 2", 0,
+       [&](u16 left) {
+         add_player();
+         PlrSetAttribute(2, left);
+       }},
+      {"PlrSetAttribute 6", 0,
+       [&](u16 left) {
+         add_player();
+         PlrSetAttribute(6, left);
+       }},
+      {"PlrSetProfileAttribute 2 of a slot", 0,
+       [&](u16 left) {
+         add_player();
+         PlrSetProfileAttribute(&PlrCurrentSlot()->profile, 2, left);
+       }},
+      {"PlrSetProfileAttribute 6 of a slot", 0,
+       [&](u16 left) {
+         add_player();
+         PlrSetProfileAttribute(&PlrCurrentSlot()->profile, 6, left);
+       }},
+      {"PlrSetProfileAttribute 2 of the edit buffer", 1,
+       [](u16 left) {
+         PlrResetEditBuffer();
+         PlrSetProfileAttribute(nullptr, 2, left);
+       }},
+      {"PlrSetProfileAttribute 6 of the edit buffer", 1,
+       [](u16 left) {
+         PlrResetEditBuffer();
+         PlrSetProfileAttribute(nullptr, 6, left);
+       }},
+      {"a new player in the edit buffer", 1,
+       [&](u16 left) {
+         handedness(left);
+         PlrStartNewPlayer();
+       }},
+      {"a new slot", 0,
+       [&](u16 left) {
+         handedness(left);
+         add_player();
+       }},
+      {"the saved-shot replay", 0,
+       [this](u16 left) {
+         ShrPendingSetLoader(LoadRecord);
+         SHOT_RECORD_HEADER h = Header();
+         h.flags = left ? SHR_FLAG_LEFT_HANDED : 0;
+         ASSERT_EQ(GamReplaySavedShot(0, &h), 0);
+       }},
+  };
+  for (const auto& row : rows) {
+    for (u16 left : {0, 1}) {
+      SCOPED_TRACE(std::string(row.writer) + (left ? ", left-handed" : ", right-handed"));
+      PlrResetAll();
+      handedness(!left);  // every player made before the writer is of the other hand
+      row.write(left);
+      EXPECT_EQ(PlrGetAttribute(2, row.edit_buffer), left);
+      EXPECT_EQ(PlrGetAttribute(6, row.edit_buffer), left);
+      if (GamIsSavedShotReplay()) GamEndSavedShotReplay();
+    }
   }
 }
 

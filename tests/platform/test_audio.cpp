@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -621,26 +623,36 @@ TEST_F(AudioTest, AfterAStallTheCursorHasMovedWithTheClock) {
   const u32 now_before = PltClockMs();
   const i64 device = static_cast<i64>(PltAudioDeviceClock());
   const u32 now_after = PltClockMs();
-  EXPECT_GE(device, static_cast<i64>(now_before - open_after) * 441 / 10 - lead);
+  // The dummy driver plays slower than the clock: a device that late is caught up, not
+  // skipped, as long as it is less than four leads behind.
+  EXPECT_GE(device, static_cast<i64>(now_before - open_after) * 441 / 10 - 4 * lead);
   EXPECT_LE(device, static_cast<i64>(now_after - open_before) * 441 / 10 + lead);
-  // Every frame was the sample the device clock points at, or silence while the queue lay
-  // empty: nothing was played twice or out of place.
+  // Every frame was the ramp's next sample (or the one after it, where the mix ran fast to
+  // catch the device up), or silence while the queue lay empty, through which the buffer
+  // moved on unheard: nothing was played twice or out of order.
   const std::vector<i16>& out = PltAudioCaptured();
   auto first = std::find_if(out.begin(), out.end(), [](i16 v) { return v != 0; });
   ASSERT_NE(first, out.end());
   size_t started = (first - out.begin()) / 2;
   // A busy machine can hold the device up before its first frame too: the clock then moved the
   // cursor past the ramp's start, and the first frame heard tells by how much.
-  const size_t skipped = static_cast<size_t>(*first - 1);
+  size_t at = static_cast<size_t>(*first - 1);  // the ramp's index at the frame
   u32 heard = 0, silent = 0;
-  for (size_t f = started; f < out.size() / 2; ++f) {
-    ASSERT_EQ(out[2 * f], out[2 * f + 1]);
-    if (out[2 * f] == 0) {
+  for (size_t f = started; f < out.size() / 2; ++f, ++at) {
+    const i16 v = out[2 * f];
+    ASSERT_EQ(v, out[2 * f + 1]);
+    if (v == 0) {
       ++silent;
-    } else {
-      ASSERT_EQ(out[2 * f], ramp[(f - started + skipped) % ramp.size()]) << f;
-      ++heard;
+      continue;
     }
+    ++heard;
+    const i16 here = ramp[at % ramp.size()], next = ramp[(at + 1) % ramp.size()];
+    if (v == here) continue;
+    // Running fast, the mix reads between two samples; where the ramp falls from its top
+    // back to 1 that may be any value.
+    if (next == 1 && here == 32749) continue;
+    ASSERT_EQ(v, next) << f;
+    ++at;
   }
   // The stall was passed over, not played late.
   EXPECT_GE(silent, stalled - 2 * lead);
@@ -662,6 +674,62 @@ TEST_F(AudioTest, WhenSdlFallsBehindThePlatformClockTheBuffersJumpAhead) {
   PltClockAdvance(1000);
   EXPECT_NEAR(static_cast<i64>(PltAudioDeviceClock()), 44100, lead);
   EXPECT_NEAR(Cursor(b) / 2 - before, 44100, lead);
+}
+
+// The SDL backend with the dummy driver on a virtual clock that moves on while SDL's queue,
+// drained in real time, barely does. A device late by more than a lead but less than four
+// plays on through everything queued, nothing skipped, while the buffers move on a little
+// faster than it plays; later than that, the buffers jump ahead to the clock. (A 2 s lead:
+// the queue never runs dry during the test.)
+TEST_F(AudioTest, ALateSdlDeviceCatchesUpWithoutSkippingUnlessFarBehind) {
+  const struct {
+    u32 late_ms;  // how far the platform clock moves on
+    bool jumps;
+  } cases[] = {{3000, false}, {7000, false}, {9000, true}};
+  const std::vector<i16> ones(524288, 1);  // every frame heard is 1, every frame passed over 0
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.late_ms);
+    PltResetAudio();
+    UseSdl("dummy");
+    setenv("VERDANT_AUDIO_LEAD", "2000", 1);
+    PltClockSetVirtual(0, 0);
+    PltAudioKeepCapture(true);
+    ASSERT_EQ(PltAudioOpen(), PLT_AUDIO_OK);
+    ASSERT_EQ(PltAudioDeviceKind(), PLT_AUDIO_DEVICE_SDL);
+    const i64 lead = PltAudioLeadFrames(), late = i64{c.late_ms} * 441 / 10;
+    const u32 b = Buffer(ones, 44100);
+    ASSERT_EQ(PltAudioPlay(b, true), PLT_AUDIO_OK);  // after a lead of silence queued
+    const std::vector<i16>& out = PltAudioCaptured();
+    ASSERT_EQ(out.size(), 2u * lead);
+    const i64 before = Cursor(b) / 2;
+    PltClockAdvance(c.late_ms);
+    const i64 device = static_cast<i64>(PltAudioDeviceClock());
+    const i64 moved = Cursor(b) / 2 - before;
+    const i64 mixed = static_cast<i64>(out.size() / 2);
+    if (c.jumps) {
+      EXPECT_EQ(device, late);
+      EXPECT_GT(moved, late - lead);
+    } else {
+      EXPECT_LT(device, late - lead);
+      EXPECT_LT(moved, lead);
+    }
+    // SDL drains its queue (in real time) and the pumps top it up.
+    i64 since = 0;  // how far the buffer moved on meanwhile
+    for (u32 waited = 0; (since = Cursor(b) / 2 - before - moved) < lead / 8 && waited < 5000;
+         waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const i64 heard = static_cast<i64>(out.size() / 2) - mixed;
+    ASSERT_GE(heard, lead / 8);
+    const i64 passed_over = std::count(out.begin() + 2 * lead, out.end(), 0) / 2;
+    if (c.jumps) {
+      EXPECT_GE(passed_over, late - lead);
+      EXPECT_EQ(since, heard);  // on time again: at the device's pace
+    } else {
+      EXPECT_EQ(passed_over, 0);
+      EXPECT_EQ(since, heard + heard / 100);  // a hundredth faster
+    }
+    PltAudioClose();
+  }
 }
 
 // The SDL backend with the disk driver: what the device played ends up in a file.

@@ -233,6 +233,19 @@ TEST_F(DosFsTest, RenameReplacesTheFileTheNewNameNames) {
   EXPECT_EQ(ReadFile("fresh.ini"), "new");
 }
 
+// The host's own flushes: of a file that exists, and of the folder that holds a path, found
+// without regard to case; nothing to flush is a failure.
+TEST_F(DosFsTest, FilesAndFoldersAreFlushedToTheDisk) {
+  WriteFile("SAVED/Game.Bin", "saved");
+  EXPECT_TRUE(PltSyncFile("C:\\saved\\GAME.BIN"));
+  EXPECT_TRUE(PltSyncFolderOf("C:\\saved\\GAME.BIN"));
+  EXPECT_TRUE(PltSyncFolderOf("C:\\saved\\NEW.BIN"));  // the folder is there
+  EXPECT_TRUE(PltSyncFolderOf("ROOT.BIN"));
+  EXPECT_FALSE(PltSyncFile("C:\\saved\\NEW.BIN"));
+  EXPECT_FALSE(PltSyncFolderOf("C:\\NODIR\\NEW.BIN"));
+  EXPECT_FALSE(PltSyncFile("..\\..\\outside"));
+}
+
 TEST_F(DosFsTest, FoldersAndMissingFilesDoNotOpen) {
   std::filesystem::create_directories(root_ + "/DIR");
   EXPECT_EQ(PltFOpen("DIR", "rb"), nullptr);

@@ -9,6 +9,7 @@
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
+#include "swing/shot.h"
 
 namespace {
 const f64 PI = 3.1415927;
@@ -137,7 +138,8 @@ TEST_F(ImpactTest, EachImpactResetsTheFlightAndTellsTheGame) {
   BALL_STATE* b = PhyGetBallState();
   b->closest_pin_squared = 4;
   b->near_pin_sample = b->event_count = b->fired_event = b->sample_count = 7;
-  b->played_sample = b->first_event_sample = b->first_contact_sample = 7;
+  b->played_sample = b->first_contact_sample = 7;
+  PhyTrajectoryToRestore()->events[0] = {3, 27, 127};  // the last shot's first event
   b->first_landing_sample = b->motion = b->landing_count = b->slow_steps = b->lip = 7;
   b->carry = 12;
   b->position[0] = b->playback[2] = b->last_sample[1] = 99;
@@ -153,7 +155,7 @@ TEST_F(ImpactTest, EachImpactResetsTheFlightAndTellsTheGame) {
   for (u16 v : {b->event_count, b->fired_event, b->sample_count, b->played_sample, b->motion,
                 b->landing_count, b->slow_steps})
     EXPECT_EQ(v, 0);
-  EXPECT_EQ(b->first_event_sample, 0xFFFF);
+  EXPECT_EQ(PhyTrajectory()->events[0].sample, PHY_NO_SAMPLE);  // the event list empty
   EXPECT_EQ(b->first_contact_sample, 32767);
   EXPECT_EQ(b->first_landing_sample, 32767);
   EXPECT_EQ(b->carry, 0);

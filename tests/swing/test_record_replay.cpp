@@ -25,6 +25,7 @@ namespace {
 
 const u16 kFairway = LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY;
 const u8 kClub = CLB_7I;
+u8 player_club = kClub;  // the player's club (the 7 iron unless a test takes another)
 const u32 kWindSeed = 0x2468ACE;
 // From the fairway short of the heavy rough (x -350..-250, z -100..0), a tree 5 m left of the
 // line 30 m out.
@@ -110,7 +111,8 @@ class RecordReplay : public ShotHarnessTest {
     Watched() = WATCHED{};
     PlaceObjects(kTree);
     MOU_PLAYER_HOOKS player{};
-    player.club = [] { return kClub; };
+    player_club = kClub;
+    player.club = [] { return player_club; };
     player.attribute = [](u16 attribute) -> u16 { return attribute == 7 ? 2000 : 0; };
     player.set_fact = [](u16 id, i32) {
       if (id != 25) return;
@@ -126,7 +128,7 @@ class RecordReplay : public ShotHarnessTest {
     shot.ball_lie = [] { return kFairway; };
     shot.stance_word = [] {
       u16 stance = 0;
-      MouDefaultStance(&stance, kClub, GND_FAIRWAY);
+      MouDefaultStance(&stance, player_club, GND_FAIRWAY);
       return stance;
     };
     shot.game_option = WindOption;
@@ -268,6 +270,23 @@ TEST_F(RecordReplay, AStoredSwingReplaysTheLiveSwingExactly) {
   EXPECT_TRUE(replayed == Playback());
   EXPECT_GT(replayed.events.size(), 0u);
   MemFreeMemory(&loaded);
+}
+
+// Each impact empties the event list: a shot without events after one with them has none.
+TEST_F(RecordReplay, AShotWithoutEventsAfterOneWithThemHasAnEmptyEventList) {
+  SCRIPTED_SWING swing;
+  swing.release = 12;
+  MEMHANDLE block = LiveShot(kWindSeed, kStart, swing);
+  MemFreeMemory(&block);
+  ASSERT_GT(Playback().events.size(), 0u);
+  player_club = CLB_PUTT;
+  SCRIPTED_SWING putt;
+  putt.target = 30;
+  const i32 tee[3] = {0, 0, 0};
+  const SHOT_RESULT rolled = Play(CLB_PUTT, kFairway, tee, putt);
+  ASSERT_EQ(rolled.motion, BALL_AT_REST);
+  ASSERT_TRUE(rolled.events.empty()) << "the putt rolls without a sound";
+  EXPECT_TRUE(Playback().events.empty());
 }
 
 TEST_F(RecordReplay, TheSameSwingFromAFreshStateRecordsTheSameBytes) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "core/memory.h"
@@ -170,6 +169,40 @@ TEST_F(CourseBuilderTest, FixtureFilesGiveTheLiesTheDesignMeant) {
   EXPECT_LE(fixture.oob_box[3] - fixture.oob_box[1], 160.0);
 }
 
+// The pond's water lies level with the ground at its edge: no bank stands above it to hide the
+// water behind it from a low view, so the photos show water wherever the area holds it, and a
+// ball in it rests on the surface they show.
+TEST_F(CourseBuilderTest, APondsWaterIsLevelWithItsEdge) {
+  ASSERT_EQ(CheckedFixture([](CB_HOLE*) {}), "");
+  CrsSetCurrentHole(7);
+  ASSERT_EQ(TerLoadGroundData(7, &hole_), 1);
+  // The fixture's pond: 70 m along the line, 13 m to its right, 5 m by 4 m.
+  f64 water_low = 1e9, edge_low = 1e9;
+  u32 water = 0;
+  for (f64 x = 6; x <= 20; x += 0.25)
+    for (f64 z = -76; z <= -64; z += 0.25) {
+      const i32 p[3] = {static_cast<i32>(x * M), 0, static_cast<i32>(z * M)};
+      const bool in_water = (TerLieAt(p, 0) >> 8 & 0x7F) == CB_WATER;
+      // A point of the edge: dry, with water a quarter metre beside it.
+      bool edge = false;
+      for (const f64 d : {-0.25, 0.25}) {
+        const i32 a[3] = {static_cast<i32>((x + d) * M), 0, p[2]};
+        const i32 b[3] = {p[0], 0, static_cast<i32>((z + d) * M)};
+        edge = edge || (TerLieAt(a, 0) >> 8 & 0x7F) == CB_WATER ||
+               (TerLieAt(b, 0) >> 8 & 0x7F) == CB_WATER;
+      }
+      const f64 height = TerGroundHeight(p) / static_cast<f64>(M);
+      if (in_water) {
+        ++water;
+        water_low = std::min(water_low, height);
+      } else if (edge) {
+        edge_low = std::min(edge_low, height);
+      }
+    }
+  ASSERT_GT(water, 400u);
+  EXPECT_GT(water_low, edge_low - 0.05);
+}
+
 TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
   // Two copies of the fixture, on the odd and the even holes.
   CB_DESIGN second = *CbFindDesign(course_, "fixture");
@@ -193,12 +226,14 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
   const auto changed = build("three");
   // The hole a file belongs to (by "HOLEhh", "COLLhh" or "BMAPhh" in its path), 0 for none.
   auto hole_of = [](const std::string& name) {
-    const std::smatch m = [&] {
-      std::smatch found;
-      std::regex_search(name, found, std::regex("(HOLE|COLL|BMAP)([0-9][0-9])"));
-      return found;
-    }();
-    return m.empty() ? 0 : std::stoi(m[2].str());
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t at = 0; at + 6 <= name.size(); ++at) {
+      const std::string kind = name.substr(at, 4);
+      if ((kind == "HOLE" || kind == "COLL" || kind == "BMAP") && digit(name[at + 4]) &&
+          digit(name[at + 5]))
+        return std::stoi(name.substr(at + 4, 2));
+    }
+    return 0;
   };
   auto silhouette = [](const std::string& name) { return name.find(".WTF") != std::string::npos; };
   for (const auto& f : changed)

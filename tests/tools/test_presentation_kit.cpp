@@ -1,10 +1,12 @@
-// The demo course's presentations: the kit's rules for chalk, times and caption sections, and
-// the quick installation's hole 1 read by the program: every script starts, its photos are the
-// hole's, its chalk stays in the picture, its sections and samples load, its times leave the
-// speech room and its captions fit the panel; and a run over the game screen, with frames dumped
-// to look at.
+// The demo course's presentations: the kit's rules for chalk, times and caption sections, every
+// caption it can write in each language laid out in the caption panel, and the quick
+// installation's hole 1 read by the program: every script starts, its photos are the hole's,
+// its chalk stays in the picture, its sections and samples load, its times leave the speech
+// room, its captions fit the panel and give the length of the tee they name; and a run over the
+// game screen, with frames dumped to look at.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -26,6 +28,46 @@
 #include "video/presentation.h"
 
 namespace {
+enum : u16 { kPanelWidth = 236, kPanelHeight = 56 };  // the caption panel, window 297
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  return {std::istream_iterator<std::string>(in), {}};
+}
+// A section's words without its timing marks.
+std::vector<std::string> SectionWords(const char* text) {
+  std::string words;
+  for (const char* p = text; *p;) {
+    if (*p == '#') {
+      p = std::strchr(p + 1, '#') + 1;
+      continue;
+    }
+    words += *p == '\n' || *p == '\r' ? ' ' : *p;
+    ++p;
+  }
+  return Words(words);
+}
+// Channel 3 typed to the end of its text: the words its four lines show.
+std::vector<std::string> TypeToTheEnd() {
+  for (int i = 0; i < 100000 && !(TypStepChannel(3, nullptr) & 1); ++i) PltClockAdvance(5);
+  std::string shown;
+  for (const auto& line : TypGetChannel(3)->line) shown += std::string(" ") + line;
+  return Words(shown);
+}
+// Channel 3's lines as the panel draws them, 13 pixels apart from its top: each within the
+// panel's width and above its bottom.
+void ExpectLinesInsideThePanel() {
+  FntSelectFont(TYP_FONT);
+  for (u16 i = 0; i < TYP_LINES; ++i) {
+    const char* line = TypGetChannel(3)->line[i];
+    u16 width = 0, height = 0;
+    ASSERT_EQ(FntMeasureText(line, &width, &height), 0);
+    if (!line[0]) continue;
+    EXPECT_LE(width, kPanelWidth) << line;
+    EXPECT_LE(i * TYP_LINE_PITCH + height, kPanelHeight) << line;
+  }
+}
+
 TEST(PresentationKit, AFrameLastsLongEnoughForItsChalkAndItsSpeech) {
   const struct {
     u32 chalk, speech, expected;
@@ -161,8 +203,8 @@ TEST_P(InstalledPresentationTest, EverySectionLoadsItsSpeechFitsItsTimeAndItsCap
   const std::vector<FOLDER_SCRIPT> scripts = Scripts();
   ASSERT_FALSE(scripts.empty());
   u16 panel = 0;
-  ASSERT_EQ(WinCreateWindow(&panel, WID_QCBTEXT, CLS_DEFAULT, WSTYLE_HIDDEN, 262, 264, 236, 56,
-                            WIN_ROOT, 0),
+  ASSERT_EQ(WinCreateWindow(&panel, WID_QCBTEXT, CLS_DEFAULT, WSTYLE_HIDDEN, 262, 264, kPanelWidth,
+                            kPanelHeight, WIN_ROOT, 0),
             0);
   for (const FOLDER_SCRIPT& s : scripts) {
     SCOPED_TRACE(std::to_string(s.hole) + " " + s.folder + " " + s.code);
@@ -177,15 +219,7 @@ TEST_P(InstalledPresentationTest, EverySectionLoadsItsSpeechFitsItsTimeAndItsCap
       ASSERT_FALSE(sample.empty()) << frame.section;
       const TYPE_CHANNEL* c = TypGetChannel(3);
       ASSERT_NE(c->text[0], 0) << frame.section;
-      std::string words;
-      for (const char* p = c->text; *p;) {
-        if (*p == '#') {
-          p = std::strchr(p + 1, '#') + 1;
-          continue;
-        }
-        words += *p == '\n' || *p == '\r' ? ' ' : *p;
-        ++p;
-      }
+      const std::vector<std::string> wanted = SectionWords(c->text);
       MEMHANDLE speech = 0;
       const u32 bytes = TypLoadSpeech((folder + sample).c_str(), &speech);
       EXPECT_GT(bytes, 1000u) << sample;
@@ -198,17 +232,34 @@ TEST_P(InstalledPresentationTest, EverySectionLoadsItsSpeechFitsItsTimeAndItsCap
       EXPECT_GE(frame.time - previous, std::max(speech_ms, chalk_ms) + 1000) << "frame " << f;
       EXPECT_GE(frame.time - previous, 5000u);
       previous = frame.time;
-      // Typed to its end.
-      for (int i = 0; i < 100000 && !(TypStepChannel(3, nullptr) & 1); ++i) PltClockAdvance(5);
-      std::string shown;
-      for (const auto& line : c->line)
-        if (line[0]) shown += std::string(shown.empty() ? "" : " ") + line;
-      std::istringstream a(words), b(shown);
-      std::vector<std::string> wanted{std::istream_iterator<std::string>(a), {}};
-      std::vector<std::string> typed{std::istream_iterator<std::string>(b), {}};
-      EXPECT_EQ(typed, wanted) << frame.section;
+      EXPECT_EQ(TypeToTheEnd(), wanted) << frame.section;
+      ExpectLinesInsideThePanel();
       for (const auto& w : wanted) EXPECT_EQ(w.find('['), std::string::npos);
     }
+  }
+}
+
+// The first caption of every hole gives the hole's par and its length from the tee it names,
+// as the course file holds them (in metres, from the yards the course builder measured).
+TEST_P(InstalledPresentationTest, EachHoleIsIntroducedByItsParAndTheLengthOfTheTeeNamed) {
+  const std::vector<FOLDER_SCRIPT> scripts = Scripts();
+  ASSERT_FALSE(scripts.empty());
+  for (const FOLDER_SCRIPT& s : scripts) {
+    if (s.folder != "English") continue;
+    SCOPED_TRACE(std::to_string(s.hole) + " " + s.code);
+    TypClearChannel(3);
+    TypLoadText(3, (general_ + "English\\QCBTXT." + s.code).c_str(), s.script.frames[0].section);
+    unsigned hole = 0, par = 0, yards = 0;
+    int end = 0;
+    const char* text = TypGetChannel(3)->text;
+    ASSERT_EQ(std::sscanf(text, "Hole %u, par %u, %u yards from the championship tee.%n", &hole,
+                          &par, &yards, &end),
+              3)
+        << text;
+    EXPECT_GT(end, 0) << text;
+    EXPECT_EQ(hole, s.hole);
+    EXPECT_EQ(par, CrsGetInfo(CRSINFO_HOLE_PAR, s.hole, TEE_CHM));
+    EXPECT_EQ(static_cast<u16>(yards * 0.9144), CrsGetInfo(CRSINFO_HOLE_LENGTH, s.hole, TEE_CHM));
   }
 }
 
@@ -304,4 +355,60 @@ TEST_P(InstalledPresentationTest, HoleOnesPresentationRunsOverTheGameScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InstalledPresentationTest, ::testing::Values(15u, 16u));
+
+// The kit's captions in the kit's fonts.
+class CaptionLayoutTest : public PhotoTest {
+ protected:
+  void SetUp() override {
+    PhotoTest::SetUp();
+    PltClockSetVirtual(5000, 1);
+    WriteToolkitData();
+    ASSERT_EQ(FntLoadFonts(), 0);
+    ASSERT_EQ(WinStartup(), 0);
+    WinCreateRootWindow(8);
+    TypInitQcbChannel();
+    u16 panel = 0;
+    ASSERT_EQ(WinCreateWindow(&panel, WID_QCBTEXT, CLS_DEFAULT, WSTYLE_HIDDEN, 262, 264,
+                              kPanelWidth, kPanelHeight, WIN_ROOT, 0),
+              0);
+  }
+};
+
+// Every caption the kit can write in each language, the longest among them: the widest facts
+// (hole 18, par 5, three digits of yards) with each tee shot, each approach and each green,
+// each typed alone into the cleared panel as the presentation types a frame's caption. Each
+// ends with all its words on the panel's four lines, none wider than the panel nor below it.
+TEST_P(CaptionLayoutTest, EveryCaptionOfEachLanguageReadsWholeInThePanel) {
+  for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
+    SCOPED_TRACE(demo_language_codes[language]);
+    std::vector<std::vector<std::string>> captions;
+    for (u32 tee = 0; tee < DEMO_QCB_TEE_TEXTS; ++tee)
+      for (u32 approach = 0; approach < 8; ++approach)
+        for (u32 slope = 0; slope < 4; ++slope) {
+          const bool water = approach & 1, guarded = approach & 2, raised = approach & 4;
+          const DEMO_QCB_FACTS facts{18, 5, 888, tee, water, guarded, raised, slope};
+          std::vector<std::string> sentences[DEMO_QCB_FRAMES];
+          std::string error;
+          ASSERT_TRUE(DemoQcbCaptions(facts, language, sentences, &error)) << error;
+          for (const auto& caption : sentences)
+            if (std::find(captions.begin(), captions.end(), caption) == captions.end())
+              captions.push_back(caption);
+        }
+    std::string file;
+    for (size_t i = 0; i < captions.size(); ++i)
+      file += DemoQcbSection("C" + std::to_string(i), "S.SPK", captions[i], {0, 100});
+    WriteFile("DATA/QCBTXT.TST", file);
+    const std::string path = std::string(PthGetPath(PTH_DEFAULT)) + "QCBTXT.TST";
+    for (size_t i = 0; i < captions.size(); ++i) {
+      TypClearChannel(3);
+      TypLoadText(3, path.c_str(), ("C" + std::to_string(i)).c_str());
+      std::string text;
+      for (const std::string& sentence : captions[i]) text += sentence + " ";
+      EXPECT_EQ(TypeToTheEnd(), Words(text));
+      ExpectLinesInsideThePanel();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout16, CaptionLayoutTest, ::testing::Values(16u));
 }  // namespace

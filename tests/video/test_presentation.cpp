@@ -1,7 +1,8 @@
 // The per-hole presentation: the script reader's rules and refusals, the picture reduction, the
 // seven wipes between two pictures in both pixel layouts, the chalk line and chalk files, and
 // whole runs over a hole's photos under the virtual clock: frame timing, the chalk steps, the
-// window's messages, the replay button and the services it calls above it.
+// captions one after another, the window's messages, the replay button and the services it
+// calls above it.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -724,6 +725,73 @@ TEST_P(QcbTest, ACaptionTypesWithAndWithoutTheSpeakingSwitch) {
     EXPECT_STREQ(TypGetChannel(3)->line[3], "Hole one, par four.");
     QcbStop();
   }
+}
+
+// The caption panel's lines, top first, joined by single spaces.
+std::string PanelText() {
+  std::string out;
+  for (const char* line : TypGetChannel(3)->line) {
+    std::string text(line);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty()) out += (out.empty() ? "" : " ") + text;
+  }
+  return out;
+}
+
+// Each frame's caption types into the cleared panel once the one before has been typed and
+// spoken to its end: whatever the panel shows is the start of one caption, the captions come
+// whole and one after another. Frame 1's speech outlasts its frame, so frame 2's caption waits
+// for it while frame 2's photo shows.
+TEST_P(QcbTest, EachCaptionReadsWholeInTheClearedPanelAfterTheOneBefore) {
+  Screen();
+  Photos();
+  ASSERT_EQ(StartSound(), 1);
+  WriteFile(Folder() + "English/Q0101.SPK",
+            sound_test::Segment(sound_test::Cosine(22050 * 4, 441, 8000)));  // 4 s
+  static const std::vector<std::string> captions = {
+      "Hole 1, par 4, 424 yards from the championship tee. Keep right: bunkers guard the left "
+      "of the fairway.",
+      "Bunkers guard the green. The green sits above the fairway.",
+      "The green slopes from right to left."};
+  Captions("[H01F0]\n" + captions[0] + "\n[H01F1] Q0101.SPK\n" + captions[1] + "\n[H01F2]\n" +
+           captions[2] + "\n");
+  Script(
+      "Frame=0\nPhotoNo=1\nTime=3000\nSoundFile=H01F0\nFrame=1\nPhotoNo=2\nTime=5000\n"
+      "SoundFile=H01F1\nFrame=2\nPhotoNo=3\nTime=6000\nSoundFile=H01F2\n");
+  // The panel after each of the window's messages (the caption types in them), and as frame 2
+  // has come in.
+  static std::vector<std::string> shown;
+  static std::string frame_2_in;
+  static u32 lines, next_frames;
+  shown.clear();
+  frame_2_in.clear();
+  lines = next_frames = 0;
+  WinRegisterClass(CLS_QCB, 4, [](u16 w, u16 m, u16 a, u32 b) -> i16 {
+    const i16 r = CountingQcbProc(w, m, a, b);
+    const std::string text = PanelText();
+    if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
+    if (m == MSG_COMMAND && a == QCB_CMD_NEXT_FRAME && ++next_frames == 2) frame_2_in = text;
+    u32 n = 0;
+    for (const char* line : TypGetChannel(3)->line) n += line[0] != 0;
+    lines = std::max(lines, n);
+    return r;
+  });
+  QcbStart();
+  Run(20000);
+  EXPECT_EQ(QcbIsRunning(), 0);
+  EXPECT_EQ(Inner(), Reduced(3));
+  EXPECT_GE(lines, 3u) << "caption 0 scrolls";
+  size_t caption = 0;
+  std::vector<std::string> whole;
+  for (const std::string& text : shown) {
+    while (caption < captions.size() && captions[caption].compare(0, text.size(), text) != 0)
+      ++caption;
+    ASSERT_LT(caption, captions.size()) << "not the start of a caption in turn: " << text;
+    if (text == captions[caption]) whole.push_back(text);
+  }
+  EXPECT_EQ(whole, captions);
+  EXPECT_FALSE(frame_2_in.empty());
+  EXPECT_EQ(captions[1].compare(0, frame_2_in.size(), frame_2_in), 0) << frame_2_in;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, QcbTest, ::testing::Values(15u, 16u));
