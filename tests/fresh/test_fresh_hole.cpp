@@ -3,7 +3,8 @@
 // starts it, the round set up on the main menu as the whole-round test does, the tee shot
 // swung, the after-shot bar's continue clicked and the next shot swung. With the installation's
 // system options (shadows and divots on) the golfer casts a shadow beside his feet and a
-// fairway iron leaves a divot. This program runs alone: no test's reset may run before it.
+// fairway iron struck behind the ball leaves a divot. This program runs alone: no test's reset
+// may run before it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -160,6 +161,9 @@ TEST(FreshProcessHole, TheFirstShotsOfHoleOnePlayAsAPlayerStartsTheProgram) {
   driver.players = 1;
   // A tee shot short of the green, onto the fairway that runs 92 to 108 m out.
   driver.first_swing_distance = 94 << 16;
+  // From the fairway the player lets the button go early in the downswing, so that the club
+  // takes turf before the ball.
+  driver.releases = {-1, 2};
   driver.swing_limit = kShots;
   driver.watch = Watch;
   RoundDriverAttach(&driver);
@@ -180,24 +184,31 @@ TEST(FreshProcessHole, TheFirstShotsOfHoleOnePlayAsAPlayerStartsTheProgram) {
   EXPECT_EQ(OptGetOption(OPT_SHADOWS), 1) << "the installation's options";
   EXPECT_EQ(OptGetOption(OPT_DIVOTS), 1);
   ASSERT_EQ(driver.shots.size(), kShots) << "the tee shot, the continue, the next shot";
-  for (u16 n = 0; n < kShots; ++n) {
-    const ROUND_SHOT& shot = driver.shots[n];
+  std::string played;
+  for (const ROUND_SHOT& shot : driver.shots) {
     char line[128];
     std::snprintf(line, sizeof line,
-                  "shot %u: club %u from %.1f, %.1f (lie %04x) to %.1f, %.1f (lie %04x)", n + 1,
-                  shot.club, shot.from[0] / 65536.0, shot.from[2] / 65536.0, shot.lie,
-                  shot.rest[0] / 65536.0, shot.rest[2] / 65536.0, shot.rest_lie);
-    SCOPED_TRACE(line);
+                  "club %u from %.1f, %.1f (lie %04x) to %.1f, %.1f (lie %04x)\n", shot.club,
+                  shot.from[0] / 65536.0, shot.from[2] / 65536.0, shot.lie, shot.rest[0] / 65536.0,
+                  shot.rest[2] / 65536.0, shot.rest_lie);
+    played += line;
+  }
+  SCOPED_TRACE(played);
+  for (u16 n = 0; n < kShots; ++n) {
+    const ROUND_SHOT& shot = driver.shots[n];
+    SCOPED_TRACE("shot " + std::to_string(n + 1));
     EXPECT_EQ(shot.hole, 1);
     EXPECT_EQ(shot.mode, MOU_MODE_LIVE);
     EXPECT_TRUE(shot.struck);
     EXPECT_GT(shot.passes, 40u) << "the swing ran on the golfer window's reports";
-    EXPECT_GT(std::hypot(shot.rest[0] - shot.from[0], shot.rest[2] - shot.from[2]) / 65536.0, 10.0);
     EXPECT_GT(seen.swing_frames[n], 10u);
     EXPECT_GT(seen.shadow_frames[n], seen.swing_frames[n] / 2)
         << "the golfer's shadow beside his feet while he swings";
   }
-  // The second shot: an iron from the fairway, which leaves a divot.
+  // The tee shot flies; the second, an iron from the fairway struck behind the ball, leaves a
+  // divot (and moves the ball a little).
+  const ROUND_SHOT& tee = driver.shots[0];
+  EXPECT_GT(std::hypot(tee.rest[0] - tee.from[0], tee.rest[2] - tee.from[2]) / 65536.0, 80.0);
   const ROUND_SHOT& second = driver.shots[1];
   EXPECT_EQ(PlrLieMaterial(second.lie), MAT_FAIRWAY);
   EXPECT_GE(second.club, CLB_1I);

@@ -117,6 +117,8 @@ i32 PlannedDistance() {
 void PlanSwing() {
   const i32 distance = PlannedDistance();
   SCRIPTED_SWING s;
+  if (driver->shots.size() < driver->releases.size())
+    s.release = driver->releases[driver->shots.size()];
   const u8 club = PlrGetClub();
   if (club == CLB_PUTT) {
     const f64 fraction = ClbPuttFraction(distance);

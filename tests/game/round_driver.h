@@ -51,6 +51,9 @@ struct ROUND_DRIVER {
   u16 swing_limit = 0;
   u16 players = kRoundPlayers;   // 1 or 2
   i32 first_swing_distance = 0;  // 16.16 m; 0: the first swing, as every other, to the pin
+  // For each swing in turn, the downswing samples before the swing button is let go; beyond
+  // the list, and -1, hold it through.
+  std::vector<i32> releases;
   // Called on every sound poll of the program while the driver is not itself at work.
   void (*watch)() = nullptr;
 
