@@ -1,0 +1,520 @@
+#include "round_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/system.h"
+#include "core/error.h"
+#include "core/input.h"
+#include "core/options.h"
+#include "core/port.h"
+#include "core/soundhook.h"
+#include "course/areas.h"
+#include "course/course.h"
+#include "course/views.h"
+#include "game/aftershot.h"
+#include "game/game.h"
+#include "game/options.h"
+#include "game/pending.h"
+#include "game/player.h"
+#include "game/playwindow.h"
+#include "game/roundflow.h"
+#include "game_swing_feed.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/window.h"
+#include "platform/clock.h"
+#include "platform/devices.h"
+#include "platform/dosfs.h"
+#include "platform/platform.h"
+#include "platform/script.h"
+#include "platform/surface.h"
+#include "screens/pending.h"
+#include "swing/clubs.h"
+#include "swing/distances.h"
+#include "swing/mouse.h"
+#include "swing/shot.h"
+#include "tools/demo_shot_harness.h"
+
+namespace {
+const u16 kMaxStrokes = 15;
+const u16 kClassConfirmQuit = 41;
+
+ROUND_DRIVER* driver = nullptr;
+
+bool Shown(u16 wid) {
+  return WinIsWindowIDInUse(wid) && WinIsShownByID(wid) && WinTestStyleByID(wid, WSTYLE_ENABLED);
+}
+
+void Note(const std::string& line) {
+  driver->holes[CrsGetCurrentHole()].lines.push_back(line);
+  if (RoundDriverTracing()) std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
+void Input(const std::string& line);
+
+// A frame to look at, once for each name: the one on the screen when the driver next presses
+// (the screen has been drawn by then).
+void Dump(const std::string& name) {
+  if (driver->dumped.insert(name).second) driver->dump_at_press = name;
+}
+void DumpAtPress() {
+  static const std::string folder = "/tmp/verdant-round-frames/";
+  if (driver->dump_at_press.empty()) return;
+  std::filesystem::create_directories(folder);
+  PltDumpFrame((folder + driver->dump_at_press + ".png").c_str());
+  driver->dump_at_press.clear();
+}
+
+void Fail(const std::string& why) {
+  if (driver->failure.empty()) driver->failure = why;
+  if (driver->step == ROUND_DONE) return;
+  driver->step = ROUND_DONE;
+  Input("quit");  // the round cannot go on: close the program
+}
+
+// An input line due now.
+void Input(const std::string& line) {
+  std::string error;
+  if (!PltScriptLoadText("0 " + line + "\n", PltClockMs(), &error)) Fail("script: " + error);
+}
+
+void Click(u16 wid) {
+  if (RoundDriverTracing())
+    std::fprintf(stderr, "%8u ms: hole %u player %u screen %u clicks %u\n", PltClockMs(),
+                 CrsGetCurrentHole(), PlrGetCurrentIndex(), MnuGetCurrentScreen(), wid);
+  driver->target = wid;
+  driver->step = ROUND_MOVING;
+  driver->since = PltClockMs();
+}
+
+// The club whose full shot reaches the distance with the least to spare, else the longest.
+u8 ClubFor(i32 distance) {
+  u8 best = CLB_1W;
+  for (u8 club = CLB_1W; club < CLB_PUTT; ++club)
+    if (ClbGetMaxDistance(club) >= distance &&
+        ClbGetMaxDistance(club) < ClbGetMaxDistance(best) + (best == CLB_1W ? 1 << 30 : 0))
+      best = club;
+  return best;
+}
+
+// How far the next swing plays for: to the pin, or the first swing's own distance.
+i32 PlannedDistance() {
+  return driver->shots.empty() && driver->first_swing_distance > 0 ? driver->first_swing_distance
+                                                                   : PlrGetDistanceToPin();
+}
+
+// Starts the swing of the current player, for a distance.
+void PlanSwing() {
+  const i32 distance = PlannedDistance();
+  SCRIPTED_SWING s;
+  if (driver->shots.size() < driver->releases.size())
+    s.release = driver->releases[driver->shots.size()];
+  const u8 club = PlrGetClub();
+  if (club == CLB_PUTT) {
+    const f64 fraction = ClbPuttFraction(distance);
+    s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
+  } else {
+    // The club's full distance from this lie (the roughs and sand take some of it).
+    i32 on_ground[CLB_ALL];
+    ClbDistancesOnGround(on_ground, PlrGetBallLie());
+    const i32 full = on_ground[club];
+    // The carry grows faster than the meter: about as its square.
+    s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
+                          20.0, 100.0);
+    // After shots out of play from here, a shorter, safer one each time.
+    s.target =
+        std::max(20.0, s.target * std::pow(0.8, driver->penalty_streak[PlrGetCurrentIndex()]));
+  }
+  if (RoundDriverTracing()) {
+    i16 pin[2];
+    CrsPinScreenPoint(pin);
+    std::fprintf(stderr, "  target %.0f %%, aim at %u, pin at %d\n", s.target, GamGetAimMarkerX(),
+                 pin[0]);
+  }
+  GameSwingFeedPlan(s);
+}
+
+// The window or one of its children (a button's text takes the press for it).
+bool Within(u16 window, u16 target) {
+  for (u16 w = window; w != 0 && w != WIN_ROOT; w = WinGetParent(w))
+    if (w == target) return true;
+  return false;
+}
+
+// The pointer's way to the target's centre: the mouse's counts move it further than one pixel
+// each, so each move covers half the way left (the last pixels one at a time), and the next
+// waits until the pointer has moved.
+i16 Towards(i32 left) {
+  if (left == 0) return 0;
+  if (left > -3 && left < 3) return left > 0 ? 1 : -1;
+  return static_cast<i16>(left / 2);
+}
+
+void MovePointer() {
+  ROUND_DRIVER& d = *driver;
+  i16 x, y;
+  u16 w, h;
+  if (WinGetRectFromWindowID(d.target, &x, &y, &w, &h) != 0) return Fail("no window to click");
+  const i16 cx = static_cast<i16>(x + w / 2), cy = static_cast<i16>(y + h / 2);
+  i16 px, py;
+  InpGetCursorPosition(&px, &py);
+  // A count moves the pointer 2 pixels. Over the target a centred column is enough: on the play
+  // screen the cross-hair keeps to the pin's row, and the pointer cannot reach the screen's
+  // lowest rows. The press waits until the main loop has seen the pointer over the target (the
+  // program also moves the pointer).
+  const bool over = Within(WinGetPointerWindow(), WinGetWinHandleFromWindowID(d.target));
+  if (over && std::abs(px - cx) <= 2) {
+    if (RoundDriverTracing())
+      std::fprintf(stderr, "%8u ms: press at %d,%d on %u\n", PltClockMs(), px, py, d.target);
+    DumpAtPress();
+    Input("button 1 down");
+    d.step = ROUND_PRESSING;
+    d.since = PltClockMs();
+    return;
+  }
+  const u32 position = WinPackPoint(px, py);
+  if (position == d.moved_from && PltClockMs() - d.moved_at < 200) return;
+  d.moved_from = position;
+  d.moved_at = PltClockMs();
+  i16 mx = Towards(cx - px);
+  const i16 my = Towards(cy - py);
+  if (mx == 0 && my == 0) mx = 1;  // at the centre, not yet seen there: a nudge
+  Input("move " + std::to_string(mx) + " " + std::to_string(my));
+}
+
+// An angle brought into -pi..pi.
+f64 Wrapped(f64 angle) {
+  while (angle > M_PI) angle -= 2 * M_PI;
+  while (angle < -M_PI) angle += 2 * M_PI;
+  return angle;
+}
+
+// The aim marker on the column whose line from the ball runs at the pin's bearing plus the
+// correction.
+void Aim(f64 correction) {
+  i32 ball[3], pin[3];
+  PlrGetBallPosition(ball);
+  CrsGetPinPosition(pin);
+  f32 to_pin = 0;
+  CamBearingBetween(&to_pin, pin, ball);
+  const f64 wanted = to_pin + correction;
+  u16 best = GamGetAimMarkerX();
+  f64 best_off = 1e9;
+  for (i16 column = 0; column < 640; ++column) {
+    const f64 off = std::abs(Wrapped(CamBearingToScreenColumn(ball, column, 0) - wanted));
+    if (off < best_off) {
+      best_off = off;
+      best = static_cast<u16>(column);
+    }
+  }
+  GamSetAimMarkerX(best);
+}
+
+// What a careful player does when nothing is under way.
+void Decide() {
+  ROUND_DRIVER& d = *driver;
+  const u16 screen = MnuGetCurrentScreen();
+  if (WinIsMessageBoxOpen()) {
+    // The only question asked is the quit's.
+    if (!d.quitting) return Fail("a message box during the round");
+    for (u16 wid = 1; wid < WIN_MAX_WINDOWS + WIN_FIRST_FREE_WID; ++wid) {
+      if (wid == WIN_MAX_WINDOWS) wid = WIN_FIRST_FREE_WID;
+      if (!WinIsWindowIDInUse(wid)) continue;
+      if (WinGetClassID(WinGetWinHandleFromWindowID(wid)) == kClassConfirmQuit) {
+        d.quit_confirmed = true;
+        return Click(wid);
+      }
+    }
+    return Fail("no confirmation button in the quit box");
+  }
+  if (Shown(LDB_WID_DONE)) {
+    ++d.leaderboards;
+    d.holes_left_end = GopGetOption(GOP_HOLES_LEFT);
+    d.playable_left = 0;
+    for (u16 h = 0; h < GOP_HOLES; ++h) d.playable_left += GopGetPlayableHole(h) ? 1 : 0;
+    for (u16 p = 0; p < kRoundPlayers; ++p)
+      std::copy(PlrGetSlot(p)->strokes, PlrGetSlot(p)->strokes + 18, d.strokes[p]);
+    Dump("leaderboard");
+    return Click(LDB_WID_DONE);
+  }
+  if (Shown(SCC_WID_CONTINUE)) {
+    ++d.scorecards;
+    Dump("scorecard");
+    return Click(SCC_WID_CONTINUE);
+  }
+  if (screen == GAM_WID_MAINMENU && d.leaderboards > 0) {
+    if (!d.quitting) d.screen_after_done = screen;
+    d.quitting = true;
+    return Click(GAM_WID_MAINMENU_QUIT);
+  }
+  if (Shown(GAM_WID_AFTERSHOTBAR)) {
+    if (RoundDriverTracing()) {
+      i32 rest[3];
+      PhyGetRestPosition(rest);
+      i32 pin[3];
+      CrsGetPinPosition(pin);
+      const i32* from = MouGetSwing()->ball;
+      std::fprintf(stderr,
+                   "%8u ms: rests with lie %04x, %.1f m left; from %.1f,%.1f to %.1f,%.1f, pin "
+                   "%.1f,%.1f, aim %.3f\n",
+                   PltClockMs(), PhyGetRestLie(), CrsDistanceToPin(rest) / 65536.0,
+                   from[0] / 65536.0, from[2] / 65536.0, rest[0] / 65536.0, rest[2] / 65536.0,
+                   pin[0] / 65536.0, pin[2] / 65536.0, MouGetSwing()->aim_bearing);
+    }
+    {
+      i32 rest[3];
+      PhyGetRestPosition(rest);
+      const MOU_SWING* swing = MouGetSwing();
+      if (PlrGetClub() != CLB_PUTT && !d.bar_seen) {
+        // The ball's line against the line aimed: the next full shot aims off by the miss.
+        f32 flown = 0;
+        CamBearingBetween(&flown, rest, swing->ball);
+        f64& correction = d.aim_correction[PlrGetCurrentIndex()];
+        correction =
+            std::clamp(correction - 0.5 * Wrapped(flown - swing->aim_bearing), -0.15, 0.15);
+      }
+      if (!d.bar_seen && !d.shots.empty()) {
+        ROUND_SHOT& shot = d.shots.back();
+        shot.mode = swing->mode;
+        shot.struck = swing->struck != 0;
+        shot.passes = GameSwingFeedPasses();
+        std::copy(rest, rest + 3, shot.rest);
+        shot.rest_lie = PhyGetRestLie();
+      }
+      d.bar_seen = true;
+      char line[96];
+      std::snprintf(line, sizeof line, "rests at %.1f, %.1f, lie %04x, %.1f m left",
+                    rest[0] / 65536.0, rest[2] / 65536.0, PhyGetRestLie(),
+                    CrsDistanceToPin(rest) / 65536.0);
+      if (!d.holes[CrsGetCurrentHole()].lines.empty() &&
+          d.holes[CrsGetCurrentHole()].lines.back() != line)
+        Note(line);
+    }
+    if (d.swing_limit != 0 && d.shots.size() >= d.swing_limit) {
+      d.step = ROUND_DONE;
+      Input("quit");
+      return;
+    }
+    const u16 lie = PhyGetRestLie();
+    Dump(PlrLieGround(lie) == PLR_GND_HOLED ? "putt_dropped"
+         : lie & LIE_IN_PLAY                ? "bar_in_play"
+                                            : "bar_out_of_play");
+    if (Shown(GAM_WID_PICKUP)) {
+      ++d.holes[CrsGetCurrentHole()].pick_ups[PlrGetCurrentIndex()];
+      Note("pick up");
+      return Click(GAM_WID_PICKUP);
+    }
+    if (Shown(GAM_WID_PENALTY) && !Shown(GAM_WID_CONTINUE)) {
+      ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
+      ++d.penalty_streak[PlrGetCurrentIndex()];
+      Note("penalty");
+      return Click(GAM_WID_PENALTY);
+    }
+    if (Shown(GAM_WID_CONTINUE)) {
+      d.penalty_streak[PlrGetCurrentIndex()] = 0;
+      return Click(GAM_WID_CONTINUE);
+    }
+    return;
+  }
+  if (Shown(GAM_WID_PLAYWINDOW) && screen == GAM_WID_GAMESCREEN) {
+    const u16 hole = CrsGetCurrentHole();
+    if (hole != d.last_hole) {
+      d.holes_started.push_back(hole);
+      d.last_hole = hole;
+      for (u16 p = 0; p < kRoundPlayers; ++p) d.aim_correction[p] = d.penalty_streak[p] = 0;
+    }
+    const u16 player = PlrGetCurrentIndex();
+    ROUND_HOLE_TRACE& t = d.holes[hole];
+    const i32 distance = PlannedDistance();
+    const u8 material = PlrLieMaterial(PlrGetBallLie());
+    const bool putting = material == PLR_MAT_GREEN || material == PLR_MAT_APRON;
+    // The club box is reachable only while the club bag is open (the view toggle that opens
+    // it is still pending); otherwise the automatic choice stands.
+    if (!putting && !d.club_chosen && Shown(PNL_WID_CLUBBAG)) {
+      const u8 club = ClubFor(distance);
+      d.club_chosen = true;
+      for (u16 place = 0; club != PlrGetClub() && place < TOTAL_CLUBS; ++place)
+        if (PlrNthClubInBag(place + 1) == club && Shown(PNL_WID_FIRST_CLUB_BUTTON + place))
+          return Click(PNL_WID_FIRST_CLUB_BUTTON + place);
+    }
+    d.club_chosen = false;
+    if (t.swings[player] + t.penalties[player] >= kMaxStrokes)
+      return Fail("hole " + std::to_string(hole) + ": more than 15 strokes");
+    ++t.swings[player];
+    t.order.push_back(player);
+    char line[96];
+    std::snprintf(line, sizeof line, "player %u swings club %u from %.1f m", player, PlrGetClub(),
+                  distance / 65536.0);
+    Note(line);
+    // The aim: the marker where the photo shows the line to the pin, turned by what past shots
+    // missed by (the aim panel that drags the marker is still pending).
+    if (!putting) Aim(d.aim_correction[player]);
+    d.bar_seen = false;
+    if (t.order.size() == 1 && (hole == 1 || hole == 9 || hole == 18))
+      Dump("tee_hole" + std::to_string(hole));
+    PlanSwing();
+    ROUND_SHOT shot;
+    shot.hole = hole;
+    shot.player = player;
+    shot.club = PlrGetClub();
+    shot.lie = PlrGetBallLie();
+    PlrGetBallPosition(shot.from);
+    d.shots.push_back(shot);
+    return Click(GAM_WID_PLAYWINDOW);
+  }
+}
+
+void SetUpRound();
+
+void Drive() {
+  ROUND_DRIVER& d = *driver;
+  if (d.step == ROUND_DONE) return;
+  if (!d.set_up) {
+    // The round starts from the main menu, once the program shows it.
+    if (MnuGetCurrentScreen() != GAM_WID_MAINMENU || !Shown(GAM_WID_MAINMENU)) return;
+    d.set_up = true;
+    return SetUpRound();
+  }
+  if (MouIsSwingActive()) {
+    if (d.step != ROUND_SWINGING) {
+      d.step = ROUND_SWINGING;
+      if (RoundDriverTracing()) std::fprintf(stderr, "%8u ms: the swing starts\n", PltClockMs());
+    }
+    return;
+  }
+  if (d.step == ROUND_SWINGING) d.step = ROUND_WAIT;
+  if (PltScriptPending() != 0) return;
+  static u32 traced = 0;
+  i16 cx, cy;
+  InpGetCursorPosition(&cx, &cy);
+  if (RoundDriverTracing() && PltClockMs() - traced > 5000) {
+    traced = PltClockMs();
+    std::fprintf(stderr,
+                 "%8u ms: step %u target %u screen %u 204 %d 251 %d pointer %u pressed %u "
+                 "at %d,%d cursor %u\n",
+                 traced, d.step, d.target, MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW),
+                 WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), WinGetWindowID(WinGetPointerWindow()),
+                 WinGetPressedWindow() ? WinGetWindowID(WinGetPressedWindow()) : 0, cx, cy,
+                 ScrGetCursor());
+  }
+  if (PltClockMs() - d.since > 600000) return Fail("no progress for ten minutes of the clock");
+  switch (d.step) {
+    case ROUND_WAIT: return Decide();
+    case ROUND_MOVING: return MovePointer();
+    case ROUND_PRESSING:
+      if (Within(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
+        Input("button 1 up");
+        d.step = ROUND_RELEASING;
+        d.since = PltClockMs();
+      } else if (PltClockMs() - d.since > 1000) {
+        // The press landed elsewhere (the pointer moved under it): let go and aim again.
+        Input("button 1 up");
+        d.step = ROUND_MOVING;
+        d.since = PltClockMs();
+      }
+      return;
+    case ROUND_RELEASING:
+      // Until the click has been taken: the clicked window goes (a swing it starts takes over
+      // before that). The program's work inside the click polls the sound, and so the driver:
+      // it must not act on the screen the click is leaving.
+      if (Shown(d.target) && !WinIsMessageBoxOpen() && PltClockMs() - d.since < 60000) return;
+      d.step = ROUND_WAIT;
+      d.since = PltClockMs();
+      return;
+    default: return;
+  }
+}
+
+void DriverPoll() {
+  if (driver->below.poll) driver->below.poll();
+  if (driver->in_poll) return;
+  static u32 status_at = 0;
+  if (RoundDriverTracing() && PltClockMs() - status_at > 5000) {
+    status_at = PltClockMs();
+    std::fprintf(stderr,
+                 "%8u ms: status step %u swing %u struck %u moving %u passes %u P %.0f frame %d "
+                 "204 %d 251 %d screen %u\n",
+                 status_at, driver->step, MouIsSwingActive(), MouGetSwing()->struck,
+                 PhyIsBallMoving(), GameSwingFeedPasses(), MouGetSwing()->position,
+                 MouGetSwingFrame(), Shown(GAM_WID_PLAYWINDOW),
+                 WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), MnuGetCurrentScreen());
+  }
+  driver->in_poll = true;
+  Drive();
+  if (driver && driver->watch) driver->watch();
+  driver->in_poll = false;
+}
+
+// The round's set-up through the program's own calls, as the quick start and the play
+// options do: course 1, two new players, stroke play from tee set 3 over 18 holes.
+void SetUpRound() {
+  OptSetOption(OPT_HOLE_INTRO, 0);  // the hole's presentation is a system option
+  GopSetOption(GOP_MATCH_TYPE, 0);
+  GopSetOption(GOP_TEES, 3);
+  GopSetOption(GOP_NUMBER_OF_HOLES, 18);
+  GopSetOption(GOP_RANDOMISE_HOLES, 0);
+  GopSetOption(GOP_WIND_SPEED, 0);
+  GopSetOption(GOP_WIND_VARIABILITY, 0);
+  GopSetOption(GOP_WEATHER_DRYNESS, 66);
+  GopSetOption(GOP_GIMMIES, 61);
+  GopSetOption(GOP_MULLIGANS, 0);
+  for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, 1);
+  CrsSetCurrentCourse(1);
+  for (u16 n = 0; n < driver->players; ++n) {
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    slot.in_use = 1;
+    std::snprintf(slot.profile.name, sizeof slot.profile.name, "Player %u", n + 1);
+    u16 index = PLR_FIRST_FREE;
+    if (PlrAddSlot(&slot, &index) != 0) return Fail("no slot");
+    PlrSelect(index, 0);
+    PlrSetGimmieDistance(static_cast<u8>(GopGetOption(GOP_GIMMIES)));
+    PlrSetMulligansLeft(static_cast<u8>(GopGetOption(GOP_MULLIGANS)));
+    PlrSetCourseNumber(1);
+  }
+  PlrSelect(0, 0);
+  GopApplyPlayableHoles();
+  driver->holes_left_start = GopGetOption(GOP_HOLES_LEFT);
+  CrsSetCurrentHole(1);
+  if (PnlBuildGameScreen() != 0) return Fail("the game screen was not built");
+  GamPrepareRound();
+  if (GamStartHole() != 0) return Fail("the first hole did not start");
+  if (RoundDriverTracing())
+    std::fprintf(stderr, "%8u ms: set up, screen %u, 204 shown %d\n", PltClockMs(),
+                 MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW));
+}
+}  // namespace
+
+bool RoundDriverTracing() {
+  static const bool on = std::getenv("VERDANT_ROUND_TRACE") != nullptr;
+  return on;
+}
+
+void RoundDriverAttach(ROUND_DRIVER* d) {
+  driver = d;
+  SysSetRecorder([](const char* call) {
+    if (std::string(call) != "WinRunMainLoop()") return;
+    GameSwingFeedInstall();
+    driver->below = SndGetServices();
+    static SND_SERVICES wrapped;
+    wrapped = driver->below;
+    wrapped.poll = DriverPoll;
+    SndInstallServices(&wrapped);
+  });
+}
+
+void RoundDriverDetach() {
+  SndInstallServices(nullptr);
+  SysSetRecorder(nullptr);
+  driver = nullptr;
+}

@@ -1,0 +1,92 @@
+// A player by script in the real main loop, on the demo course: two players, stroke play over
+// the 18 holes. The driver does only what a player does, through the platform's input: it moves
+// the pointer onto a window and clicks it, one main-loop pass apart, sets the aim marker on the
+// pin (its panel is still pending), takes the automatic club, swings closed-loop scripted swings
+// on the golfer window's reports, goes on after each shot, through the scorecards and the
+// leaderboard, and quits from the main menu. It sets the round up through the program's own
+// calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it does; frames to look at
+// are written under /tmp/verdant-round-frames.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/soundhook.h"
+#include "core/types.h"
+
+const u16 kRoundPlayers = 2;
+
+struct ROUND_HOLE_TRACE {
+  std::vector<u16> order;  // the slot of each swing, in order
+  u16 swings[kRoundPlayers] = {}, penalties[kRoundPlayers] = {}, pick_ups[kRoundPlayers] = {};
+  std::vector<std::string> lines;  // what happened, for a hole that goes wrong
+};
+
+// One swing as its after-shot bar showed it.
+struct ROUND_SHOT {
+  u16 hole = 0, player = 0;
+  u8 club = 0;
+  u16 lie = 0;  // where it was played from
+  i16 mode = -1;
+  bool struck = false;
+  u32 passes = 0;  // swing passes fed
+  i32 from[3] = {}, rest[3] = {};
+  u16 rest_lie = 0;
+};
+
+// What the driver does next.
+enum ROUND_STEP : u16 {
+  ROUND_WAIT,       // for something to act on
+  ROUND_MOVING,     // the pointer towards a window's centre
+  ROUND_PRESSING,   // the button is down, until the toolkit saw the press
+  ROUND_RELEASING,  // the button is up, until the click has run
+  ROUND_SWINGING,   // the swing runs on the golfer window's reports
+  ROUND_DONE,
+};
+
+struct ROUND_DRIVER {
+  // 0: the whole round; otherwise the program is closed at the after-shot bar of that swing.
+  u16 swing_limit = 0;
+  u16 players = kRoundPlayers;   // 1 or 2
+  i32 first_swing_distance = 0;  // 16.16 m; 0: the first swing, as every other, to the pin
+  // For each swing in turn, the downswing samples before the swing button is let go; beyond
+  // the list, and -1, hold it through.
+  std::vector<i32> releases;
+  // Called on every sound poll of the program while the driver is not itself at work.
+  void (*watch)() = nullptr;
+
+  ROUND_STEP step = ROUND_WAIT;
+  u16 target = 0;                    // wid of the window being clicked
+  u32 since = 0;                     // clock when the step began
+  u32 moved_from = 0, moved_at = 0;  // the pointer's position at the last move, and when
+  bool in_poll = false;
+  SND_SERVICES below{};  // the services the driver's poll wraps
+  // What the round showed.
+  std::map<u16, ROUND_HOLE_TRACE> holes;
+  std::vector<u16> holes_started;
+  std::vector<ROUND_SHOT> shots;
+  u16 scorecards = 0, leaderboards = 0;
+  u16 holes_left_start = 0, holes_left_end = 0xFFFF;  // when the round starts and ends
+  bool quitting = false, quit_confirmed = false;
+  std::string failure;
+  u16 last_hole = 0;
+  bool club_chosen = false;
+  bool set_up = false;
+  u16 penalty_streak[kRoundPlayers] = {};  // shots out of play in a row, by player
+  f64 aim_correction[kRoundPlayers] = {};  // radians added to the pin's bearing, from misses
+  bool bar_seen = false;                   // the after-shot bar of the last swing was looked at
+  std::set<std::string> dumped;
+  std::string dump_at_press;
+  // When the leaderboard shows: each player's strokes by hole, and the holes still playable.
+  i8 strokes[kRoundPlayers][18] = {};
+  u16 playable_left = 0xFFFF;
+  u16 screen_after_done = 0;
+};
+
+// From the main loop's first pass on, the driver plays: call before the game main starts (it
+// records through the start-up's recorder). Detach after the game main has returned.
+void RoundDriverAttach(ROUND_DRIVER* driver);
+void RoundDriverDetach();
+bool RoundDriverTracing();
