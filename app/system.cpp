@@ -1,6 +1,8 @@
 #include "app/system.h"
 
 #include <cstdio>
+#include <string>
+#include <type_traits>
 
 #include "app/winmain.h"
 #include "audio/sound.h"
@@ -61,38 +63,56 @@ void SysCheck(u16 status) {
   if (status) ErrFatal(status);
 }
 
-// Records the call's text, then makes the call.
-#define SYS_CALL(call) (SysNote(#call), (call))
+// A step's argument as the recorder shows it.
+template <typename T>
+std::string SysArgument(T value) {
+  if constexpr (std::is_convertible_v<T, const char*>)
+    return '"' + std::string(value) + '"';
+  else
+    return std::to_string(value);
+}
+
+// Records the step with the values it is given, then runs it.
+template <typename R, typename... P, typename... A>
+R SysStep(const char* name, R (*step)(P...), A... arguments) {
+  if (sys_recorder) {
+    std::string call;
+    ((call += ", " + SysArgument(arguments)), ...);
+    sys_recorder((name + ("(" + call.substr(call.empty() ? 0 : 2)) + ")").c_str());
+  }
+  return step(static_cast<P>(arguments)...);
+}
+#define SYS_CALL(step, ...) SysStep(#step, step, ##__VA_ARGS__)
 
 void SysStageGuardFatalErrors() {
-  SYS_CALL(ErrSetShutdownGuard());
+  SYS_CALL(ErrSetShutdownGuard);
   PrtTraceHook("Start of RestoreMachineState");
 }
 void SysStageNothing() {}
-void SysStageCommentary() { SYS_CALL(CmtShutdown()); }
+void SysStageCommentary() { SYS_CALL(CmtShutdown); }
 void SysStageMusic() {
-  SYS_CALL(GamStopMusic(2));
-  SYS_CALL(sound_hook_shutdown());
+  SYS_CALL(GamStopMusic, 2);
+  SYS_CALL(sound_hook_shutdown);
 }
 void SysStageSound() {
   PrtTraceHook("Before SndShutdown()");
-  SYS_CALL(SndShutdown());
+  SYS_CALL(SndShutdown);
   PrtTraceHook2();
 }
-void SysStageGame() { SYS_CALL(GamShutdown()); }
-void SysStageCourse() { SYS_CALL(CrsShutdown()); }
-void SysStagePrefetch() { SYS_CALL(PreShutdown()); }
-void SysStageScreen() { SYS_CALL(ScrShutdown()); }
+void SysStageGame() { SYS_CALL(GamShutdown); }
+void SysStageCourse() { SYS_CALL(CrsShutdown); }
+void SysStagePrefetch() { SYS_CALL(PreShutdown); }
+void SysStageScreen() { SYS_CALL(ScrShutdown); }
 void SysStageKeyboard() {
-  if (InpIsKeyboardInstalled()) SYS_CALL(InpRemoveKeyboard());
+  if (InpIsKeyboardInstalled()) SYS_CALL(InpRemoveKeyboard);
 }
-void SysStageMouse() { SYS_CALL(InpRemoveMouse()); }
+void SysStageMouse() { SYS_CALL(InpRemoveMouse); }
 void SysStageMemory() {
-  if (MemIsInitialised()) SYS_CALL(MemRestore());
+  if (MemIsInitialised()) SYS_CALL(MemRestore);
 }
-void SysStageOpenFiles() { SYS_CALL(FilReportOpenFiles()); }
+void SysStageOpenFiles() { SYS_CALL(FilReportOpenFiles); }
 void SysStageCdHookAndStreams() {
-  SYS_CALL(CdrStopHook());
+  SYS_CALL(CdrStopHook);
   std::fflush(nullptr);
   PrtTraceHook("End of RestoreMachineState");
   PrtTraceHook3();
@@ -170,19 +190,19 @@ u16 SysGameMain() {
   u16 commentary = 1;
   u16 speech = 1;
 
-  SYS_CALL(PlrClearAllSlots(0));
-  SYS_CALL(IntSetIntroPending());
-  sys_memory_mode = SYS_CALL(MemSelectMode());
-  SysCheck(SYS_CALL(InpMouseReset()));
-  SYS_CALL(CdrStartHook());
+  SYS_CALL(PlrClearAllSlots, 0);
+  SYS_CALL(IntSetIntroPending);
+  sys_memory_mode = SYS_CALL(MemSelectMode);
+  SysCheck(SYS_CALL(InpMouseReset));
+  SYS_CALL(CdrStartHook);
   std::printf("Initialising memory.\n");
-  SysCheck(SYS_CALL(MemInit(SYS_MEMORY_MINIMUM, SYS_MEMORY_MAXIMUM)));
-  SYS_CALL(CfgLoadSettings());
-  if (SysCourseDataSwitch == 1) SYS_CALL(CdrScanDrives());
-  SYS_CALL(OptLoadOptions());
-  SYS_CALL(OptSetOption(OPT_PHOTO_GAMMA, 0));
+  SysCheck(SYS_CALL(MemInit, SYS_MEMORY_MINIMUM, SYS_MEMORY_MAXIMUM));
+  SYS_CALL(CfgLoadSettings);
+  if (SysCourseDataSwitch == 1) SYS_CALL(CdrScanDrives);
+  SYS_CALL(OptLoadOptions);
+  SYS_CALL(OptSetOption, OPT_PHOTO_GAMMA, 0);
 
-  while (SYS_CALL(CdrIdentifyCourseDisc()) == EC_NO_VALID_CD) {
+  while (SYS_CALL(CdrIdentifyCourseDisc) == EC_NO_VALID_CD) {
     if (ErrMessageBox(SYS_WARNING_NO_COURSE_DISC, MBX_RETRYCANCEL | MBX_ICONEXCLAMATION) !=
         MBX_IDRETRY) {
       RestoreMachineState();
@@ -190,15 +210,15 @@ u16 SysGameMain() {
     }
   }
 
-  if (!SYS_CALL(DspInit(PrtFullScreen, 0))) {
+  if (!SYS_CALL(DspInit, PrtFullScreen, 0)) {
     PltMessageBox("Error in Direct Draw", "The Verdant", MBX_OK);
-    SYS_CALL(PrtDestroyMainWindow());
+    SYS_CALL(PrtDestroyMainWindow);
     RestoreMachineState();
     return 1;
   }
-  if (!SYS_CALL(InpInitDirectInput())) {
+  if (!SYS_CALL(InpInitDirectInput)) {
     std::fprintf(stderr, "The Verdant: the keyboard and mouse could not be set up.\n");
-    SYS_CALL(PrtDestroyMainWindow());
+    SYS_CALL(PrtDestroyMainWindow);
     RestoreMachineState();
     return 1;
   }
@@ -206,78 +226,78 @@ u16 SysGameMain() {
   if (MemGetMemoryClass() != SYS_FULL_MEMORY_CLASS && OptGetOption(OPT_SOUND) == 0) no_sound = 1;
   if (!no_sound) {
     PrtTraceHook("Before SndInit()");
-    SYS_CALL(SndInit(22050));
+    SYS_CALL(SndInit, 22050);
     PrtTraceHook2();
   }
   if (no_sound) {
-    SYS_CALL(OptSetOption(OPT_SOUND, 0));
+    SYS_CALL(OptSetOption, OPT_SOUND, 0);
     commentary = 0;
     speech = 0;
   } else {
-    SYS_CALL(SndSetOutputFormat(22050, 60));
+    SYS_CALL(SndSetOutputFormat, 22050, 60);
   }
   if (MemGetMemoryClass() != SYS_FULL_MEMORY_CLASS && OptGetOption(OPT_COMMENTARY) == 0)
     commentary = 0;
   if (commentary) {
     char language[4];
     CfgGetCommentaryLanguageCode(language);
-    if (SYS_CALL(CmtStartup(MemGetFreeMemory(), language)) == 0) commentary = 0;
+    if (SYS_CALL(CmtStartup, MemGetFreeMemory(), language) == 0) commentary = 0;
   }
-  if (!commentary) SYS_CALL(OptSetOption(OPT_COMMENTARY, 0));
+  if (!commentary) SYS_CALL(OptSetOption, OPT_COMMENTARY, 0);
   if (commentary || speech) {
-    SYS_CALL(sound_hook_startup());
-    if (speech) SYS_CALL(LesEnableSpeech());
+    SYS_CALL(sound_hook_startup);
+    if (speech) SYS_CALL(LesEnableSpeech);
   }
 
-  SYS_CALL(ClbLoadGroundEffects());
-  SYS_CALL(ClbStartup());
-  SYS_CALL(TerBuildSplineTable());
-  SysCheck(SYS_CALL(InpInstallKeyboard()));
-  SysCheck(static_cast<u16>(SYS_CALL(ScrInit())));
+  SYS_CALL(ClbLoadGroundEffects);
+  SYS_CALL(ClbStartup);
+  SYS_CALL(TerBuildSplineTable);
+  SysCheck(SYS_CALL(InpInstallKeyboard));
+  SysCheck(static_cast<u16>(SYS_CALL(ScrInit)));
   if (OptGetOption(OPT_MUSIC) == 1 && OptGetOption(OPT_SOUND) == 1) {
-    SYS_CALL(SndSetOutputFormat(44100, 6));
-    SYS_CALL(SndPlayStream("sfx\\4b.am4", 1, 1, 1));
+    SYS_CALL(SndSetOutputFormat, 44100, 6);
+    SYS_CALL(SndPlayStream, "sfx\\4b.am4", 1, 1, 1);
   }
 
   // The start-up music streams only while these long steps poll it.
   SndPoll();
-  SYS_CALL(CrsClearCourseData());
+  SYS_CALL(CrsClearCourseData);
   SndPoll();
-  SysCheck(SYS_CALL(GamInit()));
+  SysCheck(SYS_CALL(GamInit));
   SndServiceStreams();
   SndPoll();
   SndPoll();
-  SysCheck(SYS_CALL(PlrResetAll()));
+  SysCheck(SYS_CALL(PlrResetAll));
   SndPoll();
   SndPoll();
-  SYS_CALL(PreInit());
+  SYS_CALL(PreInit);
   SndPoll();
   SndServiceStreams();
   SndServiceStreams();
   SndPoll();
-  SYS_CALL(CrsClearCourseData());
+  SYS_CALL(CrsClearCourseData);
   SndPoll();
   SndServiceStreams();
   SndPoll();
 
-  SYS_CALL(WndSetActive(1));
-  if (OptGetOption(OPT_MUSIC) == 1) SYS_CALL(GamFadeOutMusic(3));
-  SYS_CALL(GamStartMusic(0));
+  SYS_CALL(WndSetActive, 1);
+  if (OptGetOption(OPT_MUSIC) == 1) SYS_CALL(GamFadeOutMusic, 3);
+  SYS_CALL(GamStartMusic, 0);
 
-  if (SYS_CALL(MouLoadCalibration()) != 0) {
-    SysCheck(SYS_CALL(MouCalibrationScreen(1)));
-    SYS_CALL(WinRedrawAll());
+  if (SYS_CALL(MouLoadCalibration) != 0) {
+    SysCheck(SYS_CALL(MouCalibrationScreen, 1));
+    SYS_CALL(WinRedrawAll);
   }
 
-  if (SYS_CALL(LesIsLessonMarkerPresent())) {
-    SYS_CALL(WinKillTimers(32767, 32767));
-    if (SYS_CALL(LesStartLessonMode()) == 0) SYS_CALL(GamGoToMainMenu());
+  if (SYS_CALL(LesIsLessonMarkerPresent)) {
+    SYS_CALL(WinKillTimers, 32767, 32767);
+    if (SYS_CALL(LesStartLessonMode) == 0) SYS_CALL(GamGoToMainMenu);
   } else {
-    SYS_CALL(GamGoToMainMenu());
+    SYS_CALL(GamGoToMainMenu);
   }
 
-  if (SysSkipIntro() == 0) SYS_CALL(IntCloseIntro());
-  SYS_CALL(WinRunMainLoop());
+  if (SysSkipIntro() == 0) SYS_CALL(IntCloseIntro);
+  SYS_CALL(WinRunMainLoop);
   RestoreMachineState();
   return 0;
 }

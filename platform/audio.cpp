@@ -260,13 +260,16 @@ void PltAudioCloseAtExit() {
   PltAudioClose();
 }
 
-void PltPutU16(std::FILE* f, u32 v) {
-  std::fputc(static_cast<int>(v & 0xFF), f);
-  std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
+void PltPutU16(std::vector<u8>* out, u32 v) {
+  out->push_back(static_cast<u8>(v & 0xFF));
+  out->push_back(static_cast<u8>((v >> 8) & 0xFF));
 }
-void PltPutU32(std::FILE* f, u32 v) {
-  PltPutU16(f, v & 0xFFFF);
-  PltPutU16(f, v >> 16);
+void PltPutU32(std::vector<u8>* out, u32 v) {
+  PltPutU16(out, v & 0xFFFF);
+  PltPutU16(out, v >> 16);
+}
+void PltPutText(std::vector<u8>* out, const char* text) {
+  for (; *text; ++text) out->push_back(static_cast<u8>(*text));
 }
 }  // namespace
 
@@ -480,24 +483,27 @@ void PltAudioKeepCapture(bool keep) { plt_audio_keep_capture = keep; }
 const std::vector<i16>& PltAudioCaptured() { return plt_audio_capture; }
 
 bool PltAudioWriteCapture(const char* path) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
   u32 rate = plt_audio.rate ? plt_audio.rate : PLT_AUDIO_DEFAULT_RATE;
   u32 data = static_cast<u32>(std::min<size_t>(plt_audio_capture.size() * 2, 0x7FFFFFF0u));
-  std::fwrite("RIFF", 1, 4, f);
-  PltPutU32(f, 36 + data);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  PltPutU32(f, 16);  // format block size
-  PltPutU16(f, 1);   // PCM
-  PltPutU16(f, 2);   // channels
-  PltPutU32(f, rate);
-  PltPutU32(f, rate * 4);  // bytes a second
-  PltPutU16(f, 4);         // bytes a frame
-  PltPutU16(f, 16);        // bits a sample
-  std::fwrite("data", 1, 4, f);
-  PltPutU32(f, data);
-  for (u32 i = 0; i < data / 2; ++i) PltPutU16(f, static_cast<u16>(plt_audio_capture[i]));
-  return std::fclose(f) == 0;
+  std::vector<u8> wave;
+  wave.reserve(44 + data);
+  PltPutText(&wave, "RIFF");
+  PltPutU32(&wave, 36 + data);
+  PltPutText(&wave, "WAVEfmt ");
+  PltPutU32(&wave, 16);  // format block size
+  PltPutU16(&wave, 1);   // PCM
+  PltPutU16(&wave, 2);   // channels
+  PltPutU32(&wave, rate);
+  PltPutU32(&wave, rate * 4);  // bytes a second
+  PltPutU16(&wave, 4);         // bytes a frame
+  PltPutU16(&wave, 16);        // bits a sample
+  PltPutText(&wave, "data");
+  PltPutU32(&wave, data);
+  for (u32 i = 0; i < data / 2; ++i) PltPutU16(&wave, static_cast<u16>(plt_audio_capture[i]));
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(wave.data(), 1, wave.size(), f) == wave.size();
+  return (std::fclose(f) == 0) && written;
 }
 
 void PltAudioSetFaults(const PLT_AUDIO_FAULTS& faults) { plt_audio_faults = faults; }

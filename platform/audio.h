@@ -19,8 +19,8 @@
 
 #include "platform/types.h"
 
-// Results: 0, or the error value of the failed step, in the numbering of the sound system
-// the program was written for (its warning box names them).
+// Results: 0, or the error value of the failed step: the numbers the sound layer's warning box
+// shows.
 enum : u32 {
   PLT_AUDIO_OK = 0,
   PLT_AUDIO_ERR_INVALID_CALL = 0x88780032,   // not in this state (no device, not locked)

@@ -38,11 +38,11 @@ struct PLT_MESSAGE {
 // Size of the screen the window is shown on (640 x 480 headless).
 void PltGetScreenSize(i32* width, i32* height);
 
-// Creates the one main window and returns its handle (0 on failure). Like a new window of
-// the system the program was written for, it is sent create, activation (it starts active:
-// without a window manager no focus event may ever come) and paint notices before this
-// returns. Full screen on the desktop by default, the picture scaled with its aspect kept;
-// VERDANT_WINDOW asks for a resizable window instead ("1" for 640 x 480, or "WxH").
+// Creates the one main window and returns its handle (0 on failure). Before this returns the
+// window procedure is sent the create, activation (the window starts active: without a window
+// manager no focus event may ever come) and paint notices. Full screen on the desktop by default,
+// the picture scaled with its aspect kept; VERDANT_WINDOW asks for a resizable window instead ("1"
+// for 640 x 480, or "WxH").
 u32 PltCreateMainWindow(const char* title, i32 width, i32 height, PLT_WINDOW_PROC proc);
 // Sends the destroy notice and removes the window; false for a handle that is not a window.
 bool PltDestroyWindow(u32 window);
@@ -51,8 +51,8 @@ bool PltIsWindow(u32 window);
 bool PltIsWindowActive();
 
 // Takes the next message off the queue (false when it is empty). The SDL events and the
-// input script are read first; a paint notice or a due timer comes only when nothing else
-// waits, as on the system the program was written for.
+// input script are read first; a paint notice or a due timer comes only when no other message
+// waits.
 bool PltPeekMessage(PLT_MESSAGE* message);
 // Waits until an event arrives (SDL's, with a display), a timer of the window, an event of the
 // input script or the close of a mouse report falls due, or timeout_ms pass, whichever comes

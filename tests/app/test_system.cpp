@@ -27,6 +27,7 @@
 
 namespace {
 std::string disc_folder;
+std::string commentary_step;  // the commentary start as it should be recorded, once it ran
 
 class GameMainTest : public StartupTest {
  protected:
@@ -45,6 +46,8 @@ class GameMainTest : public StartupTest {
     PltClockSetVirtual(0, 1);
     ASSERT_EQ(ErrLoadWarnings(), 0);
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
+    commentary_step.clear();
+    SysSetRecorder(Record);
     QuitByScript();
   }
   // A fresh start for another run of the game main in the same test.
@@ -58,8 +61,18 @@ class GameMainTest : public StartupTest {
     GamResetModule();
     GopResetModule();
     calls_.clear();
-    SysSetRecorder([](const char* call) { calls_.push_back(call); });
+    commentary_step.clear();
+    SysSetRecorder(Record);
     QuitByScript();
+  }
+  // Records a start-up step; at the commentary's start, the values it should be given.
+  static void Record(const char* call) {
+    calls_.push_back(call);
+    if (std::string(call).rfind("CmtStartup(", 0) != 0) return;
+    char language[4];
+    CfgGetCommentaryLanguageCode(language);
+    commentary_step =
+        "CmtStartup(" + std::to_string(MemGetFreeMemory()) + ", \"" + language + "\")";
   }
   bool Called(const std::string& call) {
     return std::find(calls_.begin(), calls_.end(), call) != calls_.end();
@@ -106,18 +119,18 @@ TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
       "MemSelectMode()",
       "InpMouseReset()",
       "CdrStartHook()",
-      "MemInit(SYS_MEMORY_MINIMUM, SYS_MEMORY_MAXIMUM)",
+      "MemInit(8912896, 17301504)",
       "CfgLoadSettings()",
       "CdrScanDrives()",
       "OptLoadOptions()",
-      "OptSetOption(OPT_PHOTO_GAMMA, 0)",
+      "OptSetOption(" + std::to_string(OPT_PHOTO_GAMMA) + ", 0)",
       "CdrIdentifyCourseDisc()",
-      "DspInit(PrtFullScreen, 0)",
+      "DspInit(0, 0)",
       "InpInitDirectInput()",
       "SndInit(22050)",
       "SndSetOutputFormat(22050, 60)",
-      "CmtStartup(MemGetFreeMemory(), language)",
-      "OptSetOption(OPT_COMMENTARY, 0)",
+      commentary_step,
+      "OptSetOption(" + std::to_string(OPT_COMMENTARY) + ", 0)",
       "sound_hook_startup()",
       "LesEnableSpeech()",
       "ClbLoadGroundEffects()",
@@ -126,7 +139,7 @@ TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
       "InpInstallKeyboard()",
       "ScrInit()",
       "SndSetOutputFormat(44100, 6)",
-      R"(SndPlayStream("sfx\\4b.am4", 1, 1, 1))",
+      R"(SndPlayStream("sfx\4b.am4", 1, 1, 1))",
       "CrsClearCourseData()",
       "GamInit()",
       "PlrResetAll()",
@@ -153,7 +166,7 @@ TEST_F(GameMainTest, TheGameStartsWithItsBallBlocksAndItsShutdownStageLeavesNone
   static std::vector<u16> counts;  // at the call after GamInit and as the stage after it begins
   counts.clear();
   SysSetRecorder([](const char* call) {
-    calls_.push_back(call);
+    Record(call);
     const std::string c = call;
     if (c == "PlrResetAll()" || c == "stage 6")
       counts.push_back(MemCountBlocks(GAM_BALL_DRAWING_ID));
@@ -169,7 +182,7 @@ TEST_F(GameMainTest, InvalidCalibrationRunsTheCalibrationScreenWhoseEscapeIsFata
   StoreMouseCalibration({-19, 256, -256, 256, -1});
   // Escape held from the moment the screen starts.
   SysSetRecorder([](const char* call) {
-    calls_.push_back(call);
+    Record(call);
     std::string error;
     if (std::string(call) == "MouCalibrationScreen(1)") {
       ASSERT_TRUE(PltScriptLoadText("0 key escape down\n", PltClockMs(), &error)) << error;
@@ -275,11 +288,11 @@ TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
     EXPECT_EQ(Called("SndInit(22050)"), d.sound_started);
     EXPECT_EQ(Called("SndSetOutputFormat(22050, 60)"), d.sound_started);
     EXPECT_EQ(OptGetOption(OPT_SOUND), d.sound_started ? d.sound : 0);
-    EXPECT_EQ(Called("CmtStartup(MemGetFreeMemory(), language)"), d.commentary_asked);
+    EXPECT_EQ(Called(commentary_step), d.commentary_asked);
     EXPECT_EQ(OptGetOption(OPT_COMMENTARY), d.commentary_after);
     EXPECT_EQ(Called("LesEnableSpeech()"), d.speech);
     EXPECT_EQ(Called("sound_hook_startup()"), d.speech);
-    EXPECT_EQ(Called(R"(SndPlayStream("sfx\\4b.am4", 1, 1, 1))"), d.startup_music);
+    EXPECT_EQ(Called(R"(SndPlayStream("sfx\4b.am4", 1, 1, 1))"), d.startup_music);
     EXPECT_EQ(Called("GamFadeOutMusic(3)"), d.fade);
     EXPECT_TRUE(Called("GamStartMusic(0)"));
   }
@@ -331,7 +344,7 @@ TEST_F(GameMainTest, CourseDiscRetryThenCancelExitsWithoutAReport) {
   EXPECT_EQ(SysGetShutdownStage(), SYS_SHUTDOWN_STAGES);
   EXPECT_FALSE(FileExists("error.txt"));
   EXPECT_TRUE(launches_.empty());
-  EXPECT_FALSE(Called("DspInit(PrtFullScreen, 0)"));
+  EXPECT_FALSE(Called("DspInit(0, 0)"));
 }
 
 TEST_F(GameMainTest, CourseDiscFoundAfterRetry) {
@@ -340,7 +353,7 @@ TEST_F(GameMainTest, CourseDiscFoundAfterRetry) {
   // The recorder puts the disc in while the box is up.
   disc_folder = root_ + "/COURSE02";
   SysSetRecorder([](const char* call) {
-    calls_.push_back(call);
+    Record(call);
     if (std::string(call) == "CdrIdentifyCourseDisc()" &&
         std::count(calls_.begin(), calls_.end(), call) == 2)
       std::filesystem::create_directories(disc_folder);
@@ -362,7 +375,7 @@ class ShutdownTest : public GameMainTest {
 
 TEST_F(ShutdownTest, FatalErrorInsideAStageReturnsAndLaterStagesRunOnce) {
   SysSetRecorder([](const char* call) {
-    calls_.push_back(call);
+    Record(call);
     if (std::string(call) == "GamShutdown()") ErrFatalUnlessClosing(EC_BAD_HANDLE);
   });
   testing::internal::CaptureStdout();
@@ -393,7 +406,7 @@ TEST_F(ShutdownTest, AFatalErrorThatCannotReturnInsideAStageEndsTheShutdownAndTh
       SetUp();
     }
     SysSetRecorder([](const char* call) {
-      calls_.push_back(call);
+      Record(call);
       if (std::string(call) == "GamShutdown()") ErrFatal(EC_BAD_HANDLE);
     });
     testing::internal::CaptureStdout();
@@ -407,7 +420,7 @@ TEST_F(ShutdownTest, AFatalErrorThatCannotReturnInsideAStageEndsTheShutdownAndTh
 
 TEST_F(ShutdownTest, NestedShutdownContinuesWithTheStagesAfterIt) {
   SysSetRecorder([](const char* call) {
-    calls_.push_back(call);
+    Record(call);
     if (std::string(call) == "GamShutdown()") {
       calls_.push_back("nested");
       RestoreMachineState();

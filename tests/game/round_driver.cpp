@@ -67,11 +67,17 @@ void Input(const std::string& line);
 void Dump(const std::string& name) {
   if (driver->dumped.insert(name).second) driver->dump_at_press = name;
 }
+// The folder of the frames to look at: VERDANT_ROUND_FRAMES, or the test build's own.
+std::string FramesFolder() {
+  const char* folder = std::getenv("VERDANT_ROUND_FRAMES");
+  return folder && *folder ? folder : VERDANT_ROUND_FRAMES_DIR;
+}
+
 void DumpAtPress() {
-  static const std::string folder = "/tmp/verdant-round-frames/";
   if (driver->dump_at_press.empty()) return;
+  const std::string folder = FramesFolder();
   std::filesystem::create_directories(folder);
-  PltDumpFrame((folder + driver->dump_at_press + ".png").c_str());
+  PltDumpFrame((folder + "/" + driver->dump_at_press + ".png").c_str());
   driver->dump_at_press.clear();
 }
 

@@ -5,7 +5,7 @@
 // on the golfer window's reports, goes on after each shot, through the scorecards and the
 // leaderboard, and quits from the main menu. It sets the round up through the program's own
 // calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it does; frames to look at
-// are written under /tmp/verdant-round-frames.
+// are written to VERDANT_ROUND_FRAMES, or else to round-frames in the test build's folder.
 #pragma once
 
 #include <map>

@@ -500,6 +500,17 @@ TEST_F(AudioTest, TheCaptureSettingWritesAWavFileAtTheClose) {
   EXPECT_EQ(file.substr(44, 20), frames);
 }
 
+TEST_F(AudioTest, ACaptureThatCannotBeWrittenIsReported) {
+  OpenCapturing();
+  ASSERT_EQ(PltAudioPlay(Buffer(std::vector<i16>(44100, 700), 44100), false), PLT_AUDIO_OK);
+  Run(1000);  // more than a stream buffer holds
+  EXPECT_FALSE(PltAudioWriteCapture("/dev/full"));
+  EXPECT_FALSE(PltAudioWriteCapture("/no/such/folder/capture.wav"));
+  const std::string path = ::testing::TempDir() + "verdant_capture_ok.wav";
+  EXPECT_TRUE(PltAudioWriteCapture(path.c_str()));
+  std::remove(path.c_str());
+}
+
 TEST_F(AudioTest, TheDeviceFollowsHeadlessTheClockAndTheSetting) {
   const struct {
     bool headless;
