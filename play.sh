@@ -3,7 +3,7 @@
 # Extra arguments are passed to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/deps.sh
+. scripts/deps.sh
 
 [ -f build/release/CMakeCache.txt ] ||
   echo "First build of the game in build/release: this takes a few minutes."

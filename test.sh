@@ -2,10 +2,10 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-. tools/deps.sh
+. scripts/deps.sh
 
 # No include of the program may point to a higher floor of the layer table.
-tools/check_layers.sh
+scripts/check_layers.sh
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

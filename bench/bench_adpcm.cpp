@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/adpcm.h"
-#include "tools/demo_sound.h"
+#include "tools/kit/sound/sound.h"
 
 namespace {
 void BenchAdpcmDecode(benchmark::State& state) {

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/course_builder.h"
-#include "tools/demo_process.h"
+#include "tools/harness/process.h"
+#include "tools/kit/course/builder.h"
+#include "tools/kit/course/writer.h"
 
 namespace {
 void BenchCourseDesign(benchmark::State& state, const char* name) {

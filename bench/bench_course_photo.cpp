@@ -10,10 +10,10 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "tools/course_builder.h"
-#include "tools/course_photo.h"
-#include "tools/course_photo_place.h"
-#include "tools/demo_process.h"
+#include "tools/harness/process.h"
+#include "tools/kit/course/builder.h"
+#include "tools/kit/course/photo.h"
+#include "tools/kit/course/photo_place.h"
 
 namespace {
 // The quick course written into a temporary folder and its fixture hole loaded and sampled,

@@ -8,11 +8,11 @@
 #include "course/course.h"
 #include "course/materials.h"
 #include "swing/solids.h"
-#include "tools/demo.h"
-#include "tools/demo_course.h"
-#include "tools/demo_objects.h"
-#include "tools/demo_process.h"
-#include "tools/demo_scramble.h"
+#include "tools/harness/process.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/objects.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 MEMHANDLE BenchBlock(const std::string& bytes) {

@@ -10,7 +10,8 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "gfx/jpeg.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 const std::string& BenchPhoto() {

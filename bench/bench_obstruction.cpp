@@ -16,10 +16,10 @@
 #include "course/photo.h"
 #include "swing/catalogue.h"
 #include "swing/obstruction.h"
-#include "tools/demo.h"
-#include "tools/demo_course.h"
-#include "tools/demo_hole_photos.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/hole_photos.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const i32 M = 65536;

@@ -14,8 +14,8 @@
 #include "platform/clock.h"
 #include "screens/pending.h"
 #include "swing/shot.h"
-#include "tools/demo_process.h"
-#include "tools/demo_shot_scene.h"
+#include "tools/harness/process.h"
+#include "tools/harness/shot_scene.h"
 
 namespace {
 // The frames whose ball was drawn, counted around the real drawing.

@@ -9,8 +9,8 @@
 #include "audio/banks.h"
 #include "audio/sound.h"
 #include "platform/clock.h"
-#include "tools/demo_process.h"
-#include "tools/demo_sound.h"
+#include "tools/harness/process.h"
+#include "tools/kit/sound/sound.h"
 
 namespace {
 void BenchSoundPollIdle(benchmark::State& state, bool real_clock) {

@@ -19,7 +19,7 @@ while getopts "t:j:h" option; do
 done
 shift $((OPTIND - 1))
 
-. tools/deps.sh
+. scripts/deps.sh
 for p in clang-14 libclang-rt-14-dev; do
   dpkg-query -W -f='${Status}' $p 2>/dev/null | grep -q "install ok installed" ||
     { echo "fuzz.sh needs the Debian packages clang-14 and libclang-rt-14-dev"; exit 1; }

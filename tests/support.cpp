@@ -28,11 +28,11 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
-#include "tools/demo_course.h"
-#include "tools/demo_process.h"
-#include "tools/demo_scramble.h"
-#include "tools/demo_shot_harness.h"
-#include "tools/demo_stream.h"
+#include "tools/harness/process.h"
+#include "tools/harness/shot_harness.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/scramble.h"
+#include "tools/kit/sound/stream.h"
 
 std::vector<std::string> StartupTest::calls_;
 std::vector<Launch> StartupTest::launches_;

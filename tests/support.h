@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/types.h"
-#include "tools/demo_sound.h"
+#include "tools/kit/formats/groundfx.h"
+#include "tools/kit/sound/sound.h"
 
 struct DEMO_GROUND_EFFECTS;
 struct MOUSE_SETTINGS;

@@ -9,7 +9,7 @@
 #include "fuzz/harness.h"
 #include "platform/script.h"
 #include "swing/calibration.h"
-#include "tools/demo_calibration.h"
+#include "tools/kit/pictures/calibration.h"
 
 namespace {
 void Body(const u8*, size_t) {

@@ -6,7 +6,7 @@
 #include "course/ground.h"
 #include "fuzz/harness.h"
 #include "gfx/image.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 void Body(const u8* data, size_t size) {

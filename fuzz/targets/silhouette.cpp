@@ -11,9 +11,9 @@
 #include "course/materials.h"
 #include "fuzz/harness.h"
 #include "swing/solids.h"
-#include "tools/demo_course.h"
-#include "tools/demo_objects.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/objects.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 const i32 FUZZ_METRE = 65536;

@@ -11,7 +11,7 @@
 #include "fuzz/harness.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 ANM_GOLFER_SPAN fuzz_span;

@@ -15,7 +15,7 @@
 #include "swing/catalogue.h"
 #include "swing/clips.h"
 #include "swing/rle.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 u16 Span(ANM_GOLFER_SPAN* out, u16) {

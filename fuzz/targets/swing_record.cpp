@@ -9,7 +9,7 @@
 #include "fuzz/harness.h"
 #include "swing/mouse.h"
 #include "swing/record.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 void Body(const u8* data, size_t size) {

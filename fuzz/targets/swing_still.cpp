@@ -13,7 +13,7 @@
 #include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 void CheckWindow() {

@@ -23,7 +23,7 @@
 #include "platform/window.h"
 #include "support.h"
 #include "swing/clubs.h"
-#include "tools/demo_calibration.h"
+#include "tools/kit/pictures/calibration.h"
 
 namespace {
 std::string disc_folder;

@@ -18,7 +18,7 @@
 #include "platform/surface.h"
 #include "platform/sysinfo.h"
 #include "support.h"
-#include "tools/demo_calibration.h"
+#include "tools/kit/pictures/calibration.h"
 
 namespace {
 class ProcessEntryTest : public StartupTest {

@@ -16,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "support.h"
+#include "tools/kit/sound/sound.h"
 
 namespace sound_test {
 const f64 kPi = 3.14159265358979323846;

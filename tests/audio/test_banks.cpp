@@ -9,7 +9,7 @@
 #include "audio/banks.h"
 #include "audio/datafile.h"
 #include "support.h"
-#include "tools/demo_sound.h"
+#include "tools/kit/sound/sound.h"
 
 namespace {
 const char bank_path[] = "SFX/PHYSICAL.22C";

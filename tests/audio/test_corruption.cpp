@@ -13,7 +13,8 @@
 #include "core/error.h"
 #include "corruption.h"
 #include "sound_fixture.h"
-#include "tools/demo_stream.h"
+#include "tools/kit/sound/sound.h"
+#include "tools/kit/sound/stream.h"
 
 namespace sound_test {
 namespace {

@@ -11,6 +11,7 @@
 #include "audio/banks.h"
 #include "platform/msgbox.h"
 #include "sound_fixture.h"
+#include "tools/kit/sound/sound.h"
 
 namespace sound_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "audio/stream.h"
 #include "core/files.h"
 #include "sound_fixture.h"
-#include "tools/demo_stream.h"
+#include "tools/kit/sound/stream.h"
 
 namespace sound_test {
 namespace {

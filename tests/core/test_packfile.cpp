@@ -13,7 +13,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "support.h"
-#include "tools/demo_packfile.h"
+#include "tools/kit/formats/containers.h"
 
 namespace {
 void Put32(std::string* bytes, size_t at, u32 value) {

@@ -15,7 +15,7 @@
 #include "game/pending.h"
 #include "platform/dosfs.h"
 #include "support.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
 
 namespace {
 // The lines of a file as the writer ends them.

@@ -23,9 +23,10 @@
 #include "gfx/toolkit/timer.h"
 #include "platform/clock.h"
 #include "platform/sysinfo.h"
-#include "tools/demo.h"
-#include "tools/demo_course.h"
-#include "tools/demo_hole_photos.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/hole_photos.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 // The sky mask's run code of a picture's sky bits (a row after another, 640 a row): the head
 // with the last row holding sky plus 1, then runs, a row's last run to its end, and a zero.

@@ -10,7 +10,7 @@
 #include "course/ground.h"
 #include "support.h"
 #include "swing/solids.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 const i32 M = 65536;

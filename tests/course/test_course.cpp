@@ -21,9 +21,9 @@
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "gfx/toolkit/window.h"
 #include "support.h"
-#include "tools/demo.h"
-#include "tools/demo_course.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 const i32 M = 65536;

@@ -23,8 +23,8 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
-#include "tools/demo_divots.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
+#include "tools/kit/pictures/divots.h"
 
 namespace {
 const i32 M = 65536;

@@ -12,8 +12,8 @@
 #include "swing/clubs.h"
 #include "swing/flight_fixture.h"
 #include "swing/solids.h"
-#include "tools/demo_divots.h"
-#include "tools/demo_objects.h"
+#include "tools/kit/course/objects.h"
+#include "tools/kit/pictures/divots.h"
 
 namespace {
 using flight_test::M;

@@ -25,7 +25,7 @@
 #include "screens/pending.h"
 #include "swing/altview.h"
 #include "swing/wind.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 const i32 M = 65536;  // a metre

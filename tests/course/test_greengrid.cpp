@@ -26,8 +26,8 @@
 #include "photo_fixture.h"
 #include "platform/surface.h"
 #include "swing/solids.h"
-#include "tools/course_photo.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/photo.h"
 
 namespace {
 const i32 M = 65536;

@@ -20,8 +20,8 @@
 #include "course/views.h"
 #include "support.h"
 #include "swing/solids.h"
-#include "tools/demo.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/demo.h"
 
 namespace {
 const i32 M = 65536;  // a metre

@@ -7,8 +7,8 @@
 #include "course/course.h"
 #include "course/materials.h"
 #include "support.h"
-#include "tools/demo_course.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 std::vector<std::string> Ground() { return DemoGroundMaterialNames(); }

@@ -21,7 +21,7 @@
 #include "swing/rle.h"
 #include "swing/shot.h"
 #include "swing/wind.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const i32 M = 65536;  // a metre

@@ -17,10 +17,11 @@
 #include "platform/dosfs.h"
 #include "support.h"
 #include "swing/catalogue.h"
-#include "tools/demo.h"
-#include "tools/demo_ball.h"
-#include "tools/demo_course.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/golfer/swing.h"
+#include "tools/kit/pictures/ball.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 const i32 M = 65536;  // a metre

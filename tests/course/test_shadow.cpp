@@ -24,9 +24,9 @@
 #include "platform/surface.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
-#include "tools/demo_ball.h"
-#include "tools/demo_course.h"
-#include "tools/golfer_shade.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/golfer/shade.h"
+#include "tools/kit/pictures/ball.h"
 
 namespace {
 const i32 M = 65536;

@@ -11,8 +11,8 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "photo_fixture.h"
-#include "tools/course_builder.h"
-#include "tools/course_photo.h"
+#include "tools/kit/course/builder.h"
+#include "tools/kit/course/photo.h"
 
 namespace {
 enum : u16 { GAMESCREEN_CLASS = 194 };

@@ -12,7 +12,7 @@
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "support.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 const i32 M = 65536;

@@ -29,7 +29,7 @@
 #include "swing/impact.h"
 #include "swing/mouse.h"
 #include "swing/wind.h"
-#include "tools/demo_process.h"
+#include "tools/harness/process.h"
 #include "video/named.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "support.h"
-#include "tools/demo_shot_harness.h"
+#include "tools/harness/shot_harness.h"
 
 class GameClassesTest : public StartupTest {
  protected:

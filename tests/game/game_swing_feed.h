@@ -5,7 +5,7 @@
 // player's swing speed setting and the club make of a count.
 #pragma once
 
-#include "tools/demo_shot_harness.h"
+#include "tools/harness/shot_harness.h"
 
 // Registers the wrapper for class 27; call after the game registered its classes.
 void GameSwingFeedInstall();

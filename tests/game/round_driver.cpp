@@ -43,7 +43,7 @@
 #include "swing/distances.h"
 #include "swing/mouse.h"
 #include "swing/shot.h"
-#include "tools/demo_shot_harness.h"
+#include "tools/harness/shot_harness.h"
 
 namespace {
 const u16 kMaxStrokes = 15;

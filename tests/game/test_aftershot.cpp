@@ -26,7 +26,7 @@
 #include "swing/impact.h"
 #include "swing/shot.h"
 #include "swing/solids.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 const i32 M = 65536;

@@ -10,7 +10,7 @@
 #include "game/distance.h"
 #include "gfx/toolkit/window.h"
 #include "support.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
 
 namespace {
 class DistanceTest : public StartupTest {

@@ -33,11 +33,11 @@
 #include "swing/distances.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "tools/demo.h"
-#include "tools/demo_course.h"
-#include "tools/demo_scramble.h"
-#include "tools/demo_shot_harness.h"
-#include "tools/demo_swing.h"
+#include "tools/harness/shot_harness.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/formats/scramble.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const i32 M = 65536;

@@ -32,11 +32,11 @@
 #include "support.h"
 #include "swing/record.h"
 #include "swing/wind.h"
-#include "tools/demo.h"
-#include "tools/demo_course.h"
-#include "tools/demo_distances.h"
-#include "tools/demo_scramble.h"
-#include "tools/demo_swing_record.h"
+#include "tools/kit/command/distances.h"
+#include "tools/kit/command/swing_record.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 const u16 kRecordingClass = 450;

@@ -40,7 +40,7 @@
 #include "swing/mouse.h"
 #include "swing/record.h"
 #include "swing/shot.h"
-#include "tools/demo_shot_scene.h"
+#include "tools/harness/shot_scene.h"
 
 namespace {
 const std::string kFrames = "/tmp/verdant-shot-frames/";

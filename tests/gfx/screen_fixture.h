@@ -12,7 +12,8 @@
 #include "gfx/screen.h"
 #include "platform/surface.h"
 #include "support.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 class LayoutTest : public StartupTest, public ::testing::WithParamInterface<u32> {
  protected:

@@ -13,7 +13,7 @@
 #include "gfx/jpeg.h"
 #include "platform/sysinfo.h"
 #include "screen_fixture.h"
-#include "tools/course_photo.h"
+#include "tools/kit/course/photo.h"
 
 namespace {
 class JpegTest : public LayoutTest {

@@ -34,7 +34,7 @@
 #include "platform/surface.h"
 #include "screens/pending.h"
 #include "support.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
 
 namespace {
 enum : u16 { ANY_SIZE = 0 };

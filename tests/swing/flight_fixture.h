@@ -18,7 +18,7 @@
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace flight_test {
 const i32 M = 65536;

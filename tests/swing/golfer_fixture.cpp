@@ -9,7 +9,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/rle.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const i32 M = 65536;

@@ -1,7 +1,7 @@
 #include "shot_harness.h"
 
-#include "tools/course_builder.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/builder.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace swing_test {
 

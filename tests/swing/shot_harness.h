@@ -5,7 +5,7 @@
 #include <string>
 
 #include "swing_fixture.h"
-#include "tools/demo_shot_harness.h"
+#include "tools/harness/shot_harness.h"
 
 namespace swing_test {
 

@@ -30,10 +30,10 @@
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
-#include "tools/demo_course.h"
-#include "tools/demo_groundfx.h"
-#include "tools/demo_shot_harness.h"
-#include "tools/demo_swing.h"
+#include "tools/harness/shot_harness.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/groundfx.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace swing_test {
 using toolkit_test::ToolkitTest;

@@ -33,7 +33,7 @@
 #include "swing/rle.h"
 #include "swing/solids.h"
 #include "swing/viewtable.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 using toolkit_test::ToolkitTest;

@@ -28,8 +28,8 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/rle.h"
-#include "tools/demo.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const u16 KEY = 0xF81F;

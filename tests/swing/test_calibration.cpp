@@ -21,8 +21,9 @@
 #include "platform/script.h"
 #include "platform/surface.h"
 #include "swing/calibration.h"
-#include "tools/demo.h"
-#include "tools/demo_calibration.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/calibration.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 using toolkit_test::ToolkitTest;

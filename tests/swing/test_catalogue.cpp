@@ -14,8 +14,9 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/rle.h"
-#include "tools/demo.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/golfer/swing.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 // A linkage that passes the check: top 50, impact 68, last 118 (frames x 32).

@@ -17,9 +17,9 @@
 #include "course/materials.h"
 #include "shot_harness.h"
 #include "swing/distances.h"
-#include "tools/demo.h"
-#include "tools/demo_distances.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/command/distances.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace swing_test {
 namespace {

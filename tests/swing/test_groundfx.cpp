@@ -6,8 +6,8 @@
 #include "course/areas.h"
 #include "support.h"
 #include "swing/clubs.h"
-#include "tools/demo_groundfx.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/formats/groundfx.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 class GroundEffectsTest : public StartupTest {

@@ -16,7 +16,7 @@
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/record.h"
-#include "tools/demo_groundfx.h"
+#include "tools/kit/formats/groundfx.h"
 
 namespace {
 const f64 PI = 3.1415927;

@@ -10,7 +10,7 @@
 #include "swing/clubs.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 const i32 M = 65536;

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "swing_fixture.h"
+#include "tools/kit/sound/sound.h"
 
 namespace swing_test {
 namespace {

@@ -20,10 +20,10 @@
 #include "swing/clubs.h"
 #include "swing/obstruction.h"
 #include "swing/solids.h"
-#include "tools/demo_course.h"
-#include "tools/demo_hole_photos.h"
-#include "tools/demo_objects.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/hole_photos.h"
+#include "tools/kit/course/objects.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const i32 M = 65536;

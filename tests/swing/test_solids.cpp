@@ -23,9 +23,9 @@
 #include "swing/mouse.h"
 #include "swing/solids.h"
 #include "swing/viewtable.h"
-#include "tools/demo_course.h"
-#include "tools/demo_objects.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/objects.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 const i32 M = 65536;

@@ -10,8 +10,8 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "shot_harness.h"
 #include "swing/wind.h"
-#include "tools/demo_course.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace swing_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/adpcm.h"
-#include "tools/demo_sound.h"
+#include "tools/kit/sound/sound.h"
 
 namespace {
 const double demo_pi = 3.14159265358979323846;

@@ -12,6 +12,8 @@
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "platform/surface.h"
 #include "screens/pending.h"
+#include "tools/kit/pictures/pictures.h"
+#include "tools/kit/video/clip.h"
 #include "video/clip_fixture.h"
 #include "video/named.h"
 

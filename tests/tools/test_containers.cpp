@@ -14,8 +14,8 @@
 #include "core/scramble.h"
 #include "core/settings.h"
 #include "support.h"
-#include "tools/demo_packfile.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/formats/containers.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 class ContainerKitTest : public StartupTest {

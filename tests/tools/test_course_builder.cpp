@@ -16,7 +16,8 @@
 #include "course/ground.h"
 #include "support.h"
 #include "swing/solids.h"
-#include "tools/course_builder.h"
+#include "tools/kit/course/builder.h"
+#include "tools/kit/course/writer.h"
 
 namespace {
 const i32 M = 65536;

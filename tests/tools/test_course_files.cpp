@@ -15,7 +15,7 @@
 #include "gfx/font.h"
 #include "gfx/screen_fixture.h"
 #include "support.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
 
 namespace {
 const i32 M = 65536;

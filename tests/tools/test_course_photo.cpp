@@ -29,11 +29,11 @@
 #include "support.h"
 #include "swing/solids.h"
 #include "swing/viewtable.h"
-#include "tools/course_builder.h"
-#include "tools/course_photo.h"
-#include "tools/course_photo_place.h"
-#include "tools/demo_objects.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/builder.h"
+#include "tools/kit/course/objects.h"
+#include "tools/kit/course/photo.h"
+#include "tools/kit/course/photo_place.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 class CoursePhotoTest : public StartupTest {

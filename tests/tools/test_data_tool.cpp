@@ -15,8 +15,8 @@
 #include "gfx/image.h"
 #include "gfx/screen_fixture.h"
 #include "swing/record.h"
-#include "tools/demo.h"
-#include "tools/demo_swing_record.h"
+#include "tools/kit/command/swing_record.h"
+#include "tools/kit/formats/demo.h"
 
 namespace {
 // Runs the data tool in the folder's "run" folder (made empty first), with these settings in

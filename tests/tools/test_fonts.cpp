@@ -9,6 +9,7 @@
 
 #include "gfx/font.h"
 #include "gfx/screen_fixture.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 class FontKitTest : public LayoutTest {

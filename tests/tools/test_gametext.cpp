@@ -4,7 +4,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "support.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
 
 namespace {
 class GameTextKitTest : public StartupTest {};

@@ -15,7 +15,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/rle.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const f64 PI = 3.14159265358979;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/demo_swing.h"
-#include "tools/golfer_render.h"
+#include "tools/kit/golfer/render.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const u16 KEY = 0xF81F;

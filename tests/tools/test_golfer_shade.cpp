@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/golfer_shade.h"
+#include "tools/kit/golfer/shade.h"
 
 namespace {
 u32 Get32(const std::string& b, size_t at) {

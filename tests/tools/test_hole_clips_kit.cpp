@@ -14,9 +14,9 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "platform/surface.h"
-#include "tools/course_builder.h"
-#include "tools/course_photo.h"
-#include "tools/demo_hole_clips.h"
+#include "tools/kit/course/builder.h"
+#include "tools/kit/course/hole_clips.h"
+#include "tools/kit/course/photo.h"
 #include "video/clip.h"
 #include "video/hole_clip.h"
 

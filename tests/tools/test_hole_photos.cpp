@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "course/views.h"
-#include "tools/demo_hole_photos.h"
+#include "tools/kit/course/hole_photos.h"
 
 namespace {
 const i32 kMetre = 65536;

@@ -15,8 +15,9 @@
 #include "course/materials.h"
 #include "support.h"
 #include "swing/solids.h"
-#include "tools/demo_objects.h"
-#include "tools/demo_scramble.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/objects.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 const u8* Bytes(const std::string& s) { return reinterpret_cast<const u8*>(s.data()); }

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "gfx/image.h"
 #include "gfx/screen_fixture.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 class PictureKitTest : public LayoutTest {};

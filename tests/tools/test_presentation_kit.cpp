@@ -24,7 +24,7 @@
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "platform/surface.h"
-#include "tools/demo_presentation.h"
+#include "tools/kit/course/presentation.h"
 #include "video/presentation.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "audio/datafile.h"
 #include "platform/png.h"
 #include "support.h"
-#include "tools/demo_sound.h"
+#include "tools/kit/sound/sound.h"
 
 namespace {
 const double full_scale = 32767;

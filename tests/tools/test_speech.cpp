@@ -8,7 +8,7 @@
 
 #include "audio/adpcm.h"
 #include "audio/sound_fixture.h"
-#include "tools/demo_speech.h"
+#include "tools/kit/sound/speech.h"
 
 namespace sound_test {
 namespace {

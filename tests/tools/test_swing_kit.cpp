@@ -15,8 +15,8 @@
 #include "swing/clubs.h"
 #include "swing/meter.h"
 #include "swing/rle.h"
-#include "tools/demo.h"
-#include "tools/demo_swing.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/golfer/swing.h"
 
 namespace {
 const u16 KEY = 0xF81F;

@@ -10,7 +10,7 @@
 #include "swing/mouse.h"
 #include "swing/record.h"
 #include "swing/shot.h"
-#include "tools/demo_swing_record.h"
+#include "tools/kit/command/swing_record.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "gfx/screen_fixture.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/slider.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 class ToolkitArtTest : public LayoutTest {

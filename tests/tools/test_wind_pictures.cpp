@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "swing/wind.h"
-#include "tools/demo_wind.h"
+#include "tools/kit/pictures/wind.h"
 
 namespace {
 const f64 kPi = 3.14159265358979;

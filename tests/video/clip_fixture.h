@@ -13,7 +13,7 @@
 #include "core/port.h"
 #include "platform/surface.h"
 #include "support.h"
-#include "tools/demo_clip.h"
+#include "tools/kit/video/clip.h"
 #include "video/clip.h"
 #include "video/huffman.h"
 

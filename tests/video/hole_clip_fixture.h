@@ -8,7 +8,7 @@
 #include "core/paths.h"
 #include "course/course.h"
 #include "course/views.h"
-#include "tools/demo_hole_clips.h"
+#include "tools/kit/course/hole_clips.h"
 #include "video/clip_fixture.h"
 #include "video/hole_clip.h"
 

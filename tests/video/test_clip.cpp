@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "tools/kit/video/clip.h"
 #include "video/clip_fixture.h"
 #include "video/named.h"
 

@@ -8,7 +8,9 @@
 #include "core/bytes.h"
 #include "core/error.h"
 #include "course/zbuffer.h"
-#include "tools/demo_course.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/course/hole_clips.h"
+#include "tools/kit/video/clip.h"
 #include "video/hole_clip_fixture.h"
 #include "video/named.h"
 

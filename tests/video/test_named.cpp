@@ -11,6 +11,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "screens/pending.h"
+#include "tools/kit/video/clip.h"
 #include "video/clip_fixture.h"
 #include "video/named.h"
 

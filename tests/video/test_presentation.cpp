@@ -21,7 +21,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
-#include "tools/demo_presentation.h"
+#include "tools/kit/course/presentation.h"
 #include "video/presentation.h"
 
 namespace {

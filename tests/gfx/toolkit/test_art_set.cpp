@@ -16,7 +16,8 @@
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "toolkit_fixture.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace toolkit_test {
 namespace {

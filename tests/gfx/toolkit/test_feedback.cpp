@@ -25,7 +25,9 @@
 #include "swing/distances.h"
 #include "swing/lie.h"
 #include "toolkit_fixture.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
+#include "tools/kit/sound/typewriter.h"
 
 namespace toolkit_test {
 namespace {

@@ -14,7 +14,8 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "platform/surface.h"
 #include "toolkit_fixture.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace toolkit_test {
 namespace {

@@ -22,7 +22,8 @@
 #include "gfx/toolkit/typewriter.h"
 #include "screens/pending.h"
 #include "toolkit_fixture.h"
-#include "tools/demo.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/sound/typewriter.h"
 
 namespace toolkit_test {
 namespace {

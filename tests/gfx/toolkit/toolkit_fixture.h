@@ -20,7 +20,7 @@
 #include "platform/script.h"
 #include "platform/surface.h"
 #include "support.h"
-#include "tools/demo_shot_harness.h"
+#include "tools/harness/shot_harness.h"
 
 namespace toolkit_test {
 enum : u16 { kTraced = 100, kKeyEater = 101, kActing = 102 };

@@ -1,0 +1,868 @@
+// The course builder's cameras: the rest positions sampled from the lies, the photo choice run
+// on a database of the builder's cameras, the greedy cover and its re-check rounds, the flight
+// views, and the proof over every rest position.
+#include "tools/kit/course/photo_place.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "core/bytes.h"
+#include "core/memory.h"
+#include "course/areas.h"
+#include "course/course.h"
+#include "course/ground.h"
+#include "course/photochoice.h"
+#include "course/views.h"
+#include "course/zbuffer.h"
+#include "game/player.h"
+#include "swing/solids.h"
+#include "swing/viewtable.h"
+
+namespace {
+const f64 CP_UNIT = 65536.0;
+const f64 CP_DEGREE = 3.14159265358979 / 180;
+const f64 CP_EYE = 1.7;                       // metres above the ground
+const f64 CP_BALL = 0.02;                     // the ball's point above the ground
+const f64 cp_behind[3] = {9.5, 7.0, 12.0};    // metres behind the sample, first tried first
+const f64 cp_turns[5] = {0, -8, 8, -16, 16};  // degrees off the line from the pin
+// Where none of those stands or sees the ball (below a tee's bank, say): nearer, and wider.
+const f64 cp_wide_behind[8] = {9.5, 7.0, 12.0, 6.5, 5.5, 15.0, 18.0, 22.0};
+const f64 cp_wide_turns[13] = {0, -8, 8, -16, 16, -24, 24, -32, 32, -40, 40, -48, 48};
+const f64 CP_BALL_ROW = 340;               // where a camera shows its sample
+const f64 CP_REACH = 46.0;                 // no photo shows a ball farther (the eye band)
+const f64 CP_NEAR = 4.0;                   // nor one nearer
+const f64 CP_HALF_FIELD = 25 * CP_DEGREE;  // wider than half the picture
+const f64 CP_BANK = 2.0;                   // no ground this near the eye rises above it
+const f64 CP_MAP_MARGIN = 5.0;             // metres inside the map's edge
+const f64 CP_TREE_CLEAR = 5.0;             // metres from a trunk to a camera
+const f64 CP_CROWN_CLEAR = 1.0;            // metres beyond a crown's half width
+const f64 CP_IN_VIEW_WIDTHS = 1.5;         // half widths farther for a tree in the picture
+const f64 CP_PICTURE_HALF = std::atan(f64{CP_CENTRE_X} / CP_SCALE);  // half the width
+const u32 CP_NEIGHBOURS = 3;                // whose candidates a sample's cover also tries
+const f64 CP_NEIGHBOUR_REACH = 8.0;         // metres
+const i32 CP_HIDDEN_WEIGHT = 4;             // covered samples a hidden one costs
+const u32 CP_NAMED = 8;                     // uncovered points named in an error
+const u32 CP_REPLACE_TRIES = 8;             // tries to replace the photos that hide a sample
+const u32 CP_HIDERS = 3;                    // photos taken away in a try, at most
+const f64 CP_REPLACE_REACH = 3 * CP_REACH;  // metres from the sample such a change can touch
+const u16 CP_SCREEN_CENTRE = 320;
+// Flight views: beside the landing zone and behind the green looking back down the hole.
+const f64 CP_LANDING = 230.0, CP_LANDING_SHARE = 0.6;  // metres along the line, at most
+const f64 CP_BESIDE = 45.0, CP_BESIDE_HEIGHT = 14.0;
+const f64 CP_BEHIND_GREEN = 35.0, CP_BEHIND_HEIGHT = 10.0;
+
+// The players' hooks of the builder's choice: its own ball, the hand under test.
+i32 cp_ball[3];
+u16 cp_left_handed = 0;
+i32* CpGetBall(i32 out[3]) {
+  std::memcpy(out, cp_ball, sizeof cp_ball);
+  return out;
+}
+void CpSetBall(const i32 position[3]) { std::memcpy(cp_ball, position, sizeof cp_ball); }
+u16 CpNoLie() { return 0; }
+u16 CpNoPhoto() { return 0; }
+u16 CpLeftHanded() { return cp_left_handed; }
+u16 CpGolferSpan(i16 body[3], i16 feet[3], const i16 screen[2], i32 depth) {
+  const u16 scale = CamGolferScale(static_cast<u16>(CamDepthToScale(depth)));
+  return PlrGolferSpansAtScale(body, feet, screen[0], scale, cp_left_handed);
+}
+const PHO_PLAYER_HOOKS cp_hooks = {CpGetBall,    CpSetBall,    CpNoLie, CpNoPhoto,
+                                   CpLeftHanded, CpGolferSpan, nullptr};
+
+i32 CpFixed(f64 metres) { return static_cast<i32>(std::lround(metres * CP_UNIT)); }
+f64 CpMetres(i32 v) { return v / CP_UNIT; }
+f64 CpGround(f64 x, f64 z) {
+  const i32 p[3] = {CpFixed(x), 0, CpFixed(z)};
+  return CpMetres(TerGroundHeight(p));
+}
+
+bool CpRestLie(u16 lie) {
+  const u16 code = lie >> 8 & 0x7F;
+  return (lie & LIE_IN_PLAY) && code != CB_WATER && code != CB_OUT_OF_BOUNDS;
+}
+// The rest lie's material at a point; false outside the in-play region.
+bool CpRestMaterial(f64 x, f64 z, u8* material) {
+  const i32 p[3] = {CpFixed(x), 0, CpFixed(z)};
+  const u16 lie = TerLieAt(p, 0);
+  u16 current = lie;
+  const u16 tracked = TerLieAtTracked(p, &current, 0);
+  if (!CpRestLie(lie) && !CpRestLie(tracked)) return false;
+  *material = static_cast<u8>((CpRestLie(lie) ? lie : tracked) & 0xFF);
+  return true;
+}
+bool CpFine(u8 material) { return material == CB_GREEN || material == CB_APRON; }
+
+// The pin on the ground.
+void CpPin(const CB_HOLE& hole, i32 pin[3]) {
+  pin[0] = CpFixed(hole.positions[CB_PIN][0]);
+  pin[2] = CpFixed(hole.positions[CB_PIN][1]);
+  pin[1] = TerGroundHeight(pin);
+}
+
+// The ball's point of a sample, in metres.
+void CpBallPoint(const CP_SAMPLE& s, f64 out[3]) {
+  out[0] = CpMetres(s.x);
+  out[2] = CpMetres(s.z);
+  out[1] = CpGround(out[0], out[2]) + CP_BALL;
+}
+
+// The ball's point of a sample, 16.16.
+const i32* CpBallFixed(const CP_SAMPLE& s, i32 out[3]) {
+  out[0] = s.x;
+  out[1] = CpFixed(CpGround(CpMetres(s.x), CpMetres(s.z)) + CP_BALL);
+  out[2] = s.z;
+  return out;
+}
+
+// The segment from the camera's eye to the ball meets no ground before the ball.
+bool CpSegmentClear(const CP_GRID& grid, const CAMERA_VIEW& camera, const f64 ball[3]) {
+  const f64 eye[3] = {CpMetres(camera.eye_x), CpMetres(camera.eye_y), CpMetres(camera.eye_z)};
+  f64 ray[3] = {ball[0] - eye[0], ball[1] - eye[1], ball[2] - eye[2]};
+  const f64 length = std::sqrt(ray[0] * ray[0] + ray[1] * ray[1] + ray[2] * ray[2]);
+  for (f64& v : ray) v /= length;
+  f64 hit = 0;
+  return !CpRayHit(grid, eye, ray, &hit) || hit > length - CP_BALL;
+}
+
+// Whether the ball can be in the camera's picture at all: the choice's reach and the picture's
+// width, with room to spare.
+bool CpWithinReach(const CAMERA_VIEW& c, const CP_SAMPLE& s) {
+  const f64 dx = CpMetres(s.x - c.eye_x), dz = CpMetres(s.z - c.eye_z);
+  const f64 r = std::sqrt(dx * dx + dz * dz);
+  if (r < CP_NEAR || r > CP_REACH) return false;
+  const f64 heading = std::atan2(c.sin_heading, c.cos_heading);
+  const f64 along = (dx * std::sin(heading) - dz * std::cos(heading)) / r;
+  return along >= std::cos(CP_HALF_FIELD);
+}
+
+// The camera at an eye looking so that the target shows at column 320 and the row.
+CAMERA_VIEW CpCameraLooking(const f64 eye[3], const f64 target[3], f64 row) {
+  const f64 dx = target[0] - eye[0], dz = target[2] - eye[2];
+  const f64 heading = std::atan2(dx, -dz);
+  const f64 down = std::atan2(eye[1] - target[1], std::sqrt(dx * dx + dz * dz));
+  return CpCameraFacing(eye, heading, -(down - std::atan((row - CP_CENTRE_Y) / CP_SCALE)));
+}
+
+// Whether a tree of the loaded hole stands across the line of sight from a camera to a point,
+// nearer than the point: only such a tree can hide it.
+bool CpTreeAcross(const CAMERA_VIEW& c, const i32 point[3]) {
+  i32 count = 0;
+  const SOLID_OBJECT* trees = SolList(1, &count);
+  const f64 ex = CpMetres(c.eye_x), ez = CpMetres(c.eye_z);
+  const f64 sx = CpMetres(point[0]) - ex, sz = CpMetres(point[2]) - ez;
+  const f64 length = std::hypot(sx, sz);
+  for (i32 i = 0; trees && i < count && length > 0; ++i) {
+    i32 at[3];
+    SolGetPosition(&trees[i], at);
+    const f64 tx = CpMetres(at[0]) - ex, tz = CpMetres(at[2]) - ez;
+    const f64 along = (tx * sx + tz * sz) / length;
+    const f64 off = std::fabs(tx * sz - tz * sx) / length;
+    // (A tree up to 0.3 m behind the point counts: the masks allow a sprite 0.25 m.)
+    if (along > 0 && along < length + 0.3 &&
+        off <= CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5)
+      return true;
+  }
+  return false;
+}
+
+// Whether the trees of the loaded hole leave a point visible from a photo's camera: the
+// program's own test in view 0, the hole's objects selected for the photo and seen from its
+// camera (the view table built again only for another camera).
+bool CpTreesLeaveVisible(const CP_CAMERAS& cameras, size_t k, const i32 point[3]) {
+  static CAMERA_VIEW built{};
+  static const SOLID_OBJECT* built_for = nullptr;
+  if (!CpTreeAcross(cameras.views[k], point)) return true;
+  i32 count = 0;
+  const SOLID_OBJECT* trees = SolList(1, &count);
+  const CAMERA_VIEW kept = *CamGetView(0);
+  CamSetView(&cameras.views[k], 0);
+  if (built_for != trees || std::memcmp(&built, &cameras.views[k], sizeof built) != 0) {
+    SolSelectForPhoto(static_cast<u16>(k + 1));
+    SolBuildViewObjectTable(0);
+    built = cameras.views[k];
+    built_for = trees;
+  }
+  const bool visible = PhoPointVisible(point, 0) == 1;
+  CamSetView(&kept, 0);
+  return visible;
+}
+
+// Inside the map, clear of banks (no ground within 2 m of the eye rises above it) and of trees
+// (beside: only of their trunks and crowns).
+bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside = false) {
+  const f64 eye[3] = {CpMetres(camera.eye_x), CpMetres(camera.eye_y), CpMetres(camera.eye_z)};
+  if (eye[0] < grid.min_x + CP_MAP_MARGIN || eye[0] > grid.max_x - CP_MAP_MARGIN ||
+      eye[2] < grid.min_z + CP_MAP_MARGIN || eye[2] > grid.max_z - CP_MAP_MARGIN ||
+      !CpClearOfTrees(camera, beside))
+    return false;
+  for (f64 r = 0.5; r <= CP_BANK; r += 0.5)
+    for (int k = 0; k < 8; ++k) {
+      const f64 a = k * 45 * CP_DEGREE;
+      if (CpGround(eye[0] + r * std::sin(a), eye[2] + r * std::cos(a)) >= eye[1]) return false;
+    }
+  return true;
+}
+
+// How far candidates reach: near the line from the pin; wider turns and farther back; the same
+// beside the trees, nearer to a tree in the picture; beside the trees at the distance the choice
+// scores best, in finer turns, to outscore a photo that is chosen for a sample but cannot see it.
+enum CP_SPREAD : u8 { CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET };
+const f64 CP_TARGET_TURN = 4;  // degrees between the turns of cameras at the target scale
+
+// The sample's depth in a picture (metres) at which the golfer stands at the scale the golfer
+// mode scores best: the middle of the depths that give that scale.
+f64 CpTargetDepth() {
+  static f64 depth = 0;
+  if (depth > 0) return depth;
+  f64 best_off = 1e9, first = CP_NEAR, last = CP_NEAR;
+  for (f64 d = CP_NEAR; d <= CP_REACH; d += 0.005) {
+    const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(-CpFixed(d))));
+    const f64 off = std::fabs(static_cast<f64>(g) - PHO_TARGET_SCALE);
+    if (off < best_off) best_off = off, first = d;
+    if (off <= best_off) last = d;
+  }
+  depth = (first + last) / 2;
+  return depth;
+}
+
+// The candidate cameras for a sample: behind it on the line from the pin (from the line of
+// play's last stretch for a sample at the pin), a few degrees either side.
+std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, const CP_SAMPLE& s,
+                                      CP_SPREAD spread) {
+  const bool wide = spread != CP_NARROW;
+  const bool at_target = spread == CP_AT_TARGET;
+  f64 ball[3];
+  CpBallPoint(s, ball);
+  f64 ux = ball[0] - hole.positions[CB_PIN][0], uz = ball[2] - hole.positions[CB_PIN][1];
+  if (std::hypot(ux, uz) < 0.5) {
+    const auto& back = hole.line[hole.line.size() > 20 ? hole.line.size() - 21 : 0];
+    ux = back.first - hole.positions[CB_PIN][0];
+    uz = back.second - hole.positions[CB_PIN][1];
+  }
+  const f64 n = std::hypot(ux, uz);
+  ux /= n, uz /= n;
+  std::vector<CAMERA_VIEW> out;
+  std::vector<f64> behind =
+      wide ? std::vector<f64>(std::begin(cp_wide_behind), std::end(cp_wide_behind))
+           : std::vector<f64>(std::begin(cp_behind), std::end(cp_behind));
+  std::vector<f64> turns =
+      wide ? std::vector<f64>(std::begin(cp_wide_turns), std::end(cp_wide_turns))
+           : std::vector<f64>(std::begin(cp_turns), std::end(cp_turns));
+  if (at_target) {
+    static const f64 target = CpTargetDistance();
+    behind = {target};
+    turns = {0};
+    const f64 widest = cp_wide_turns[std::size(cp_wide_turns) - 1];
+    for (f64 t = CP_TARGET_TURN; t <= widest; t += CP_TARGET_TURN)
+      turns.insert(turns.end(), {-t, t});
+  }
+  const f64 target[3] = {ball[0], ball[1] - CP_BALL, ball[2]};
+  const i32 ground[3] = {CpFixed(target[0]), CpFixed(target[1]), CpFixed(target[2])};
+  const CAMERA_VIEW kept = *CamGetView(0);
+  for (f64 behind_by : behind)
+    for (f64 t : turns) {
+      const f64 a = t * CP_DEGREE;
+      CAMERA_VIEW camera{};
+      // At the target, the distance corrected until the sample's depth in the picture (which
+      // the golfer's scale follows) is the target depth, whatever the ground's slope.
+      f64 d = behind_by;
+      for (u32 pass = 0; pass < (at_target ? 3u : 1u); ++pass) {
+        const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
+        const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
+        const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+        camera = CpCameraLooking(eye, target, CP_BALL_ROW);
+        if (!at_target) break;
+        i32 seen[3];
+        CamSetView(&camera, 0);
+        CamWorldToCamera(seen, ground, 0);
+        d += CpTargetDepth() - CpMetres(-seen[2]);
+      }
+      if (CpCameraStands(grid, camera, spread >= CP_BESIDE_TREES)) out.push_back(camera);
+    }
+  CamSetView(&kept, 0);
+  return out;
+}
+
+// The cameras with one more ordinary camera after the others (no depth buffer yet).
+CP_CAMERAS CpWith(const CP_CAMERAS& cameras, const CAMERA_VIEW& camera) {
+  CP_CAMERAS out = cameras;
+  out.views.insert(out.views.begin() + out.ordinary, camera);
+  if (!out.depth.empty()) out.depth.insert(out.depth.begin() + out.ordinary, 0);
+  ++out.ordinary;
+  return out;
+}
+
+// The cameras without an ordinary one (numbered from 1); its depth buffer, if any, is the
+// caller's to free.
+CP_CAMERAS CpWithout(const CP_CAMERAS& cameras, u16 photo) {
+  CP_CAMERAS out = cameras;
+  out.views.erase(out.views.begin() + (photo - 1));
+  if (!out.depth.empty()) out.depth.erase(out.depth.begin() + (photo - 1));
+  --out.ordinary;
+  return out;
+}
+
+bool CpListed(const std::vector<CAMERA_VIEW>& list, const CAMERA_VIEW& camera) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const CAMERA_VIEW& c) { return std::memcmp(&c, &camera, sizeof c) == 0; });
+}
+
+// The greedy cover of the samples marked uncovered: alone, a candidate covers what it covers as
+// the only photo; else as one more photo of the whole database (before the flight views). Each
+// sample's own candidates are tried (and its neighbours'); the one covering most, less what it
+// would be chosen for but not see, is kept. The samples left uncovered stay marked.
+void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
+              bool alone, CP_CAMERAS* cameras, std::vector<u8>* uncovered,
+              const std::vector<CAMERA_VIEW>& banned = {}) {
+  std::vector<u8> tried(samples.size(), 0);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (!(*uncovered)[i] || tried[i]) continue;
+    tried[i] = 1;
+    std::vector<size_t> best;
+    i32 best_value = 0, best_behind_trees = 0;
+    CAMERA_VIEW chosen{};
+    // The sample's own candidates and those of a few uncovered neighbours, which may show it
+    // nearer the picture's edge and more beyond it.
+    std::vector<CAMERA_VIEW> pool = CpCandidates(hole, grid, samples[i], CP_NARROW);
+    u32 neighbours = 0;
+    for (size_t k = i + 1; k < samples.size() && neighbours < CP_NEIGHBOURS; ++k) {
+      if (!(*uncovered)[k] ||
+          std::hypot(CpMetres(samples[k].x - samples[i].x), CpMetres(samples[k].z - samples[i].z)) >
+              CP_NEIGHBOUR_REACH)
+        continue;
+      const std::vector<CAMERA_VIEW> more = CpCandidates(hole, grid, samples[k], CP_NARROW);
+      pool.insert(pool.end(), more.begin(), more.end());
+      ++neighbours;
+    }
+    for (CP_SPREAD spread : {CP_NARROW, CP_WIDE, CP_BESIDE_TREES, CP_AT_TARGET}) {
+      // Wider turns, then cameras nearer the trees (to see past a trunk what lies just behind
+      // it), then cameras at the best-scoring distance (where a photo that cannot see the
+      // sample outscores the others), only when nothing yet covers the sample (below a bank,
+      // say) or all that does would hide rest positions behind a tree.
+      if (spread != CP_NARROW && !best.empty() && best_behind_trees == 0) break;
+      if (spread != CP_NARROW) pool = CpCandidates(hole, grid, samples[i], spread);
+      for (const CAMERA_VIEW& candidate : pool) {
+        if (CpListed(banned, candidate)) continue;
+        const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : *cameras, candidate);
+        CpInstallChoice(hole, trial);
+        if (!CpSampleCovered(grid, trial, samples[i], nullptr)) continue;
+        // What it covers, less the rest positions it would be chosen for but cannot see
+        // (behind a tree or a crest), which would have to be won back by a photo scoring
+        // better there: seldom possible beside a tree, whose clearance keeps cameras away.
+        const u16 own = static_cast<u16>(trial.ordinary);
+        std::vector<size_t> covers = {i};
+        i32 hidden = 0, behind_trees = 0;
+        for (size_t k = 0; k < samples.size(); ++k) {
+          if (k == i || !CpWithinReach(candidate, samples[k])) continue;
+          i32 ball[3];
+          if (!(*uncovered)[k] && !CpTreeAcross(candidate, CpBallFixed(samples[k], ball))) continue;
+          u16 photos[2];
+          const CP_SEEN seen = CpSampleSeen(grid, trial, samples[k], photos);
+          if (seen == CP_SEEN_BY_BOTH && (*uncovered)[k]) covers.push_back(k);
+          if ((seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) &&
+              (photos[0] == own || photos[1] == own))
+            ++hidden, behind_trees += seen == CP_TREE_HIDES;
+        }
+        const i32 value = static_cast<i32>(covers.size()) - CP_HIDDEN_WEIGHT * hidden;
+        if (best.empty() || value > best_value)
+          best.swap(covers), chosen = candidate, best_value = value,
+                             best_behind_trees = behind_trees;
+      }
+    }
+    if (best.empty()) continue;
+    *cameras = CpWith(*cameras, chosen);
+    for (size_t k : best) (*uncovered)[k] = 0;
+  }
+}
+
+// The samples the whole database leaves uncovered, marked.
+std::vector<u8> CpUncovered(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras,
+                            const std::vector<CP_SAMPLE>& samples) {
+  CpInstallChoice(hole, cameras);
+  std::vector<u8> out(samples.size(), 0);
+  for (size_t k = 0; k < samples.size(); ++k)
+    out[k] = !CpSampleCovered(grid, cameras, samples[k], nullptr);
+  return out;
+}
+
+std::vector<CP_SAMPLE> CpMarked(const std::vector<CP_SAMPLE>& samples,
+                                const std::vector<u8>& marks) {
+  std::vector<CP_SAMPLE> out;
+  for (size_t k = 0; k < samples.size(); ++k)
+    if (marks[k]) out.push_back(samples[k]);
+  return out;
+}
+
+// Drops the ordinary cameras the others make redundant, the least chosen first: a camera goes
+// when every rest position it is chosen for stays covered by the rest.
+void CpPrune(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
+             CP_CAMERAS* cameras) {
+  // The photos chosen for each covered sample (0 0: not covered).
+  std::vector<std::array<u16, 2>> chosen(samples.size(), {0, 0});
+  std::vector<u32> uses(cameras->ordinary + 1u, 0);
+  CpInstallChoice(hole, *cameras);
+  for (size_t k = 0; k < samples.size(); ++k) {
+    u16 photos[2];
+    if (!CpSampleCovered(grid, *cameras, samples[k], photos)) continue;
+    chosen[k] = {photos[0], photos[1]};
+    for (u16 p : photos)
+      if (p <= cameras->ordinary) ++uses[p];
+  }
+  std::vector<u16> order;
+  for (u16 p = 1; p <= cameras->ordinary; ++p) order.push_back(p);
+  std::stable_sort(order.begin(), order.end(), [&](u16 a, u16 b) { return uses[a] < uses[b]; });
+  // The photo numbers of the cameras left, by their first numbers.
+  std::vector<u16> number(cameras->ordinary + 1u);
+  for (u16 p = 0; p <= cameras->ordinary; ++p) number[p] = p;
+  for (u16 gone : order) {
+    const u16 now = number[gone];
+    const CP_CAMERAS without = CpWithout(*cameras, now);
+    CpInstallChoice(hole, without);
+    std::vector<std::pair<size_t, std::array<u16, 2>>> moved;
+    bool kept = true;
+    for (size_t k = 0; k < samples.size() && kept; ++k) {
+      if (chosen[k][0] != now && chosen[k][1] != now) continue;
+      u16 photos[2];
+      kept = CpSampleCovered(grid, without, samples[k], photos);
+      moved.push_back({k, {photos[0], photos[1]}});
+    }
+    if (!kept) continue;
+    // Gone: the numbers after it move down by one.
+    for (auto& c : chosen)
+      for (u16& p : c)
+        if (p > now) --p;
+    for (const auto& m : moved) chosen[m.first] = m.second;
+    for (u16& n : number)
+      if (n > now) --n;
+    number[gone] = 0;
+    if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[now - 1u]);
+    *cameras = without;
+  }
+}
+
+// The ordinary photo chosen for a sample that cannot see it (0: none such).
+u16 CpHidingPhoto(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample) {
+  u16 chosen[2];
+  const CP_SEEN seen = CpSampleSeen(grid, cameras, sample, chosen);
+  const u16 photo = chosen[1] ? chosen[1] : chosen[0];
+  return (seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) && photo <= cameras.ordinary ? photo
+                                                                                         : 0;
+}
+
+// A camera moved across its heading (+ right) and back along it by metres, at the eye's
+// height over the ground there, looking the same way; false where it cannot stand (beside the
+// trees allowed). Moved back, it scores worse where it is chosen, so that a camera turned to
+// see past a tree may outscore it there.
+struct CP_NUDGE {
+  f64 side, back;
+};
+const CP_NUDGE cp_nudges[11] = {{0.5, 0}, {-0.5, 0}, {1.0, 0}, {-1.0, 0}, {1.5, 0}, {-1.5, 0},
+                                {2.0, 0}, {-2.0, 0}, {0, 1.0}, {0, 2.0},  {0, 3.0}};
+bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, const CP_NUDGE& nudge,
+              CAMERA_VIEW* out) {
+  const f64 heading = std::atan2(camera.sin_heading, camera.cos_heading);
+  const f64 x =
+      CpMetres(camera.eye_x) + nudge.side * std::cos(heading) - nudge.back * std::sin(heading);
+  const f64 z =
+      CpMetres(camera.eye_z) + nudge.side * std::sin(heading) + nudge.back * std::cos(heading);
+  const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+  *out = CpCameraFacing(eye, heading, std::atan2(camera.sin_pitch, camera.cos_pitch));
+  return CpCameraStands(grid, *out, true);
+}
+
+// The flight views, in order: high beside the landing zone on the right, behind the green
+// looking back at the landing zone, beside it on the left, and farther back on the right.
+struct CP_FLIGHT_VIEW {
+  bool behind_green;
+  f64 side, back;  // across the line (+ right) and back along it from the landing zone
+};
+const CP_FLIGHT_VIEW cp_flight_views[4] = {
+    {false, 1, 20}, {true, 0, 0}, {false, -1, 20}, {false, 1, 45}};
+
+void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CAMERAS* cameras) {
+  const f64 s = std::min(CP_LANDING, CP_LANDING_SHARE * hole.pin_s);
+  const auto& land = hole.line[std::min(hole.line.size() - 1, static_cast<size_t>(s))];
+  const auto& before = hole.line[static_cast<size_t>(std::max(0.0, s - 5))];
+  f64 ax = land.first - before.first, az = land.second - before.second;
+  const f64 an = std::hypot(ax, az);
+  ax /= an, az /= an;
+  const f64 pin[2] = {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]};
+  const auto& in = hole.line[hole.line.size() > 30 ? hole.line.size() - 31 : 0];
+  f64 bx = pin[0] - in.first, bz = pin[1] - in.second;
+  const f64 bn = std::hypot(bx, bz);
+  bx /= bn, bz /= bn;
+  const f64 landing[3] = {land.first, CpGround(land.first, land.second), land.second};
+  for (u32 k = 0; k < count && k < 4; ++k) {
+    const CP_FLIGHT_VIEW& v = cp_flight_views[k];
+    // Right of a golfer facing along (ax, az) is (-az, ax).
+    const f64 x = v.behind_green ? pin[0] + CP_BEHIND_GREEN * bx
+                                 : land.first - v.back * ax - v.side * CP_BESIDE * az;
+    const f64 z = v.behind_green ? pin[1] + CP_BEHIND_GREEN * bz
+                                 : land.second - v.back * az + v.side * CP_BESIDE * ax;
+    const f64 eye[3] = {x, CpGround(x, z) + (v.behind_green ? CP_BEHIND_HEIGHT : CP_BESIDE_HEIGHT),
+                        z};
+    const CAMERA_VIEW camera = CpCameraLooking(eye, landing, 240);
+    if (CpCameraStands(grid, camera)) cameras->views.push_back(camera);
+  }
+}
+}  // namespace
+
+f64 CpTargetDistance() {
+  const f64 slant = CpTargetDepth() / std::cos(std::atan((CP_BALL_ROW - CP_CENTRE_Y) / CP_SCALE));
+  return std::sqrt(std::max(0.0, slant * slant - CP_EYE * CP_EYE));
+}
+
+CAMERA_VIEW CpCameraFacing(const f64 eye[3], f64 heading, f64 pitch) {
+  auto two_fourteen = [](f64 v) { return static_cast<i16>(std::lround(v * 16384.0)); };
+  CAMERA_VIEW c{};
+  c.eye_x = CpFixed(eye[0]);
+  c.eye_y = CpFixed(eye[1]);
+  c.eye_z = CpFixed(eye[2]);
+  c.sin_heading = two_fourteen(std::sin(heading));
+  c.cos_heading = two_fourteen(std::cos(heading));
+  c.sin_pitch = two_fourteen(std::sin(pitch));
+  c.cos_pitch = two_fourteen(std::cos(pitch));
+  c.scale_x = c.scale_y = CP_SCALE;
+  return c;
+}
+
+bool CpClearOfTrees(const CAMERA_VIEW& c, bool beside) {
+  i32 count = 0;
+  const SOLID_OBJECT* trees = SolList(1, &count);
+  const f64 heading = std::atan2(c.sin_heading, c.cos_heading);
+  for (i32 i = 0; trees && i < count; ++i) {
+    i32 at[3];
+    SolGetPosition(&trees[i], at);
+    const f64 half = CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH));
+    const f64 dx = CpMetres(at[0] - c.eye_x), dz = CpMetres(at[2] - c.eye_z);
+    const f64 d = std::hypot(dx, dz);
+    if (d < CP_TREE_CLEAR || d < half + CP_CROWN_CLEAR) return false;
+    const f64 off = std::remainder(std::atan2(dx, -dz) - heading, 2 * 3.14159265358979);
+    if (!beside && d < CP_TREE_CLEAR + CP_IN_VIEW_WIDTHS * half &&
+        std::fabs(off) < CP_PICTURE_HALF + std::atan2(half, d))
+      return false;
+  }
+  return true;
+}
+
+std::vector<CP_SAMPLE> CpTeeSamples(const CB_HOLE& hole) {
+  std::vector<CP_SAMPLE> out;
+  u8 material = 0;
+  for (u32 t : {3u, 2u, 1u, 0u, 4u})
+    if (CpRestMaterial(hole.positions[t][0], hole.positions[t][1], &material))
+      out.push_back({CpFixed(hole.positions[t][0]), CpFixed(hole.positions[t][1]), material});
+  return out;
+}
+
+std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
+  std::vector<CP_SAMPLE> out = tees ? CpTeeSamples(hole) : std::vector<CP_SAMPLE>{};
+  u8 material = 0;
+  const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(out.size());
+  // The box and the band a moving ball is tracked in beyond it.
+  const f64* box = hole.oob_box;
+  for (f64 z = std::floor((box[1] - 1) / step) * step; z <= box[3] + 1; z += step)
+    for (f64 x = std::floor((box[0] - 1) / step) * step; x <= box[2] + 1; x += step)
+      if (CpRestMaterial(x, z, &material) && !CpFine(material))
+        out.push_back({CpFixed(x), CpFixed(z), material});
+  f64 fine[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const CB_AREA& a : hole.areas) {
+    if (!CpFine(a.material)) continue;
+    f64 b[4];
+    CbBounds(a.outline, b);
+    fine[0] = std::min(fine[0], b[0]), fine[1] = std::min(fine[1], b[1]);
+    fine[2] = std::max(fine[2], b[2]), fine[3] = std::max(fine[3], b[3]);
+  }
+  for (f64 z = std::floor(fine[1] / fine_step) * fine_step; z <= fine[3]; z += fine_step)
+    for (f64 x = std::floor(fine[0] / fine_step) * fine_step; x <= fine[2]; x += fine_step)
+      if (CpRestMaterial(x, z, &material) && CpFine(material))
+        out.push_back({CpFixed(x), CpFixed(z), material});
+  // Farthest from the pin first: a camera behind a sample covers the samples ahead of it.
+  const f64 pin[2] = {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]};
+  auto from_pin = [&](const CP_SAMPLE& s) {
+    return std::hypot(CpMetres(s.x) - pin[0], CpMetres(s.z) - pin[1]);
+  };
+  std::stable_sort(out.begin() + first, out.end(), [&](const CP_SAMPLE& a, const CP_SAMPLE& b) {
+    return from_pin(a) > from_pin(b);
+  });
+  return out;
+}
+
+void CpFreeDepthBuffers(CP_CAMERAS* cameras) {
+  for (MEMHANDLE& h : cameras->depth) MemFreeMemory(&h);
+  cameras->depth.clear();
+}
+
+void CpInstallChoice(const CB_HOLE& hole, const CP_CAMERAS& cameras) {
+  i32 pin[3];
+  CpPin(hole, pin);
+  CrsSetPinPosition(pin);
+  std::vector<u16> order(cameras.views.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<u16>(k);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](u16 a, u16 b) { return cameras.views[a].eye_z < cameras.views[b].eye_z; });
+  MEMHANDLE block = 0;
+  void* p = nullptr;
+  const u32 size = static_cast<u32>(std::max<size_t>(1, order.size()) * PHO_RECORD_SIZE);
+  if (MemAllocateMemory(size, &block, &p, MID_PHOTO, 0) != 0) return;
+  u8* bytes = static_cast<u8*>(p);
+  for (u16 k : order) {
+    std::memset(bytes, 0, PHO_RECORD_SIZE);
+    BytPutU16(bytes, static_cast<u16>(k + 1));
+    BytPutU16(bytes + 4, CP_SCREEN_CENTRE);
+    CamWriteRecord(bytes + PHO_CAMERA_OFFSET, &cameras.views[k]);
+    bytes += PHO_RECORD_SIZE;
+  }
+  CrsSetPhotoDatabase(block, static_cast<u16>(order.size()), cameras.ordinary);
+  PhoSetPlayerHooks(&cp_hooks);
+  CamSetViewport(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
+}
+
+void CpRemoveChoice() {
+  CrsSetPhotoDatabase(0, 0, 0);
+  PhoSetPlayerHooks(nullptr);
+  *ZbfSlot(0) = 0;
+}
+
+CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
+                     u16 chosen[2]) {
+  chosen[0] = chosen[1] = 0;
+  f64 ball[3];
+  CpBallPoint(sample, ball);
+  i32 ball_point[3];
+  CpBallFixed(sample, ball_point);
+  for (u16 hand = 0; hand < 2; ++hand) {
+    cp_left_handed = hand;
+    i32 point[3] = {sample.x, ball_point[1], sample.z};
+    u16 photo = 0;
+    const u16 status = PhoChoosePhoto(point, &photo, PHO_MODE_GOLFER, sample.material);
+    cp_left_handed = 0;
+    if (status != 0 || photo == 0 || photo > cameras.views.size()) return CP_NO_PHOTO;
+    chosen[hand] = photo;
+    const size_t k = photo - 1u;
+    bool ground_clear;
+    if (k < cameras.depth.size() && cameras.depth[k]) {
+      MEMHANDLE* slot = ZbfSlot(0);
+      *slot = cameras.depth[k];
+      ground_clear = ZbfPointVisible(ball_point, 0) == 1;
+      *slot = 0;
+    } else {
+      ground_clear = CpSegmentClear(grid, cameras.views[k], ball);
+    }
+    if (!ground_clear) return CP_GROUND_HIDES;
+    if (!CpTreesLeaveVisible(cameras, k, ball_point)) return CP_TREE_HIDES;
+  }
+  return CP_SEEN_BY_BOTH;
+}
+
+bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
+                     u16 chosen[2]) {
+  u16 photos[2];
+  const bool covered = CpSampleSeen(grid, cameras, sample, photos) == CP_SEEN_BY_BOTH;
+  if (chosen) {
+    chosen[0] = covered ? photos[0] : 0;
+    chosen[1] = covered ? photos[1] : 0;
+  }
+  return covered;
+}
+
+void CpTeePhotosFirst(const CB_HOLE& hole, const CP_GRID& grid, CP_CAMERAS* cameras) {
+  std::vector<size_t> order;
+  CpInstallChoice(hole, *cameras);
+  for (const CP_SAMPLE& tee : CpTeeSamples(hole)) {
+    u16 chosen[2];
+    CpSampleSeen(grid, *cameras, tee, chosen);
+    for (u16 photo : chosen)
+      if (photo && photo <= cameras->ordinary &&
+          std::find(order.begin(), order.end(), photo - 1u) == order.end())
+        order.push_back(photo - 1u);
+  }
+  CpRemoveChoice();
+  for (size_t k = 0; k < cameras->views.size(); ++k)
+    if (std::find(order.begin(), order.end(), k) == order.end()) order.push_back(k);
+  CP_CAMERAS out = *cameras;
+  for (size_t k = 0; k < order.size(); ++k) {
+    out.views[k] = cameras->views[order[k]];
+    if (!out.depth.empty()) out.depth[k] = cameras->depth[order[k]];
+  }
+  *cameras = out;
+}
+
+void CpDropRedundant(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras) {
+  CpPrune(hole, grid, CpRestSamples(hole, step, step, true), cameras);
+  CpRemoveChoice();
+}
+
+CP_PLACE_OPTIONS CpPlaceOptions(bool quick) {
+  CP_PLACE_OPTIONS o;
+  if (quick) {
+    o.proof_step = 1.0;
+    o.flight_views = 2;
+  }
+  return o;
+}
+
+bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
+                      std::vector<CP_SAMPLE>* left) {
+  const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
+  std::vector<u8> marks = CpUncovered(hole, grid, *cameras, samples);
+  CpGreedy(hole, grid, samples, false, cameras, &marks);
+  marks = CpUncovered(hole, grid, *cameras, samples);
+  CpReplaceHiding(hole, grid, samples, cameras, &marks);
+  *left = CpMarked(samples, marks);
+  return left->empty();
+}
+
+void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
+                     const std::vector<CP_SAMPLE>& samples, CP_CAMERAS* cameras,
+                     std::vector<u8>* marks) {
+  std::vector<CAMERA_VIEW> tried;
+  for (u32 attempt = 0; attempt < CP_REPLACE_TRIES; ++attempt) {
+    size_t at = 0;
+    u16 photo = 0;
+    CpInstallChoice(hole, *cameras);
+    for (; at < samples.size() && photo == 0; ++at)
+      if ((*marks)[at]) {
+        photo = CpHidingPhoto(grid, *cameras, samples[at]);
+        if (photo && CpListed(tried, cameras->views[photo - 1u])) photo = 0;
+      }
+    if (photo == 0) return;
+    const CP_SAMPLE& sample = samples[--at];
+    tried.push_back(cameras->views[photo - 1u]);
+    // The samples a change of cameras round the sample can touch.
+    std::vector<size_t> near;
+    std::vector<CP_SAMPLE> local;
+    for (size_t k = 0; k < samples.size(); ++k)
+      if (std::hypot(CpMetres(samples[k].x - sample.x), CpMetres(samples[k].z - sample.z)) <
+          CP_REPLACE_REACH)
+        near.push_back(k), local.push_back(samples[k]);
+    size_t before = 0;
+    for (size_t k : near) before += (*marks)[k];
+    // First the photo moved a little to its side or back: it shows about what it showed, and
+    // may see the sample past the trunk or over the crest that hides it, or lose it to a
+    // camera that does; what it no longer shows is covered again by the greedy.
+    bool moved = false;
+    const std::vector<CAMERA_VIEW> hider = {cameras->views[photo - 1u]};
+    for (const CP_NUDGE& nudge : cp_nudges) {
+      CAMERA_VIEW nudged;
+      if (!CpNudged(grid, hider[0], nudge, &nudged)) continue;
+      CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
+      std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+      auto left = [&]() {
+        return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
+      };
+      if (left() >= before) {
+        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
+        local_marks = CpUncovered(hole, grid, trial, local);
+      }
+      if (left() >= before) continue;
+      if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
+      *cameras = trial;
+      for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
+      moved = true;
+      break;
+    }
+    if (moved) continue;
+    CP_CAMERAS trial = *cameras;
+    std::vector<MEMHANDLE> gone;
+    std::vector<CAMERA_VIEW> taken;
+    for (u32 n = 0; photo && n < CP_HIDERS; ++n) {
+      taken.push_back(trial.views[photo - 1u]);
+      if (!trial.depth.empty()) gone.push_back(trial.depth[photo - 1u]);
+      trial = CpWithout(trial, photo);
+      CpInstallChoice(hole, trial);
+      photo = CpHidingPhoto(grid, trial, sample);
+    }
+    std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
+    local_marks = CpUncovered(hole, grid, trial, local);
+    if (static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1)) >= before)
+      continue;
+    for (MEMHANDLE& h : gone) MemFreeMemory(&h);
+    *cameras = trial;
+    for (size_t i = 0; i < near.size(); ++i) (*marks)[near[i]] = local_marks[i];
+  }
+}
+
+bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPTIONS& options,
+                    CP_CAMERAS* cameras, std::string* error) {
+  *cameras = CP_CAMERAS{};
+  const std::vector<CP_SAMPLE> placing = CpRestSamples(hole, options.step, options.fine_step, true);
+  std::vector<u8> marks(placing.size(), 1);
+  CpGreedy(hole, grid, placing, true, cameras, &marks);
+  // The proof's test on the cameras kept: what the whole database fails is covered again.
+  const std::vector<CP_SAMPLE> proof = CpRestSamples(
+      hole, options.proof_step, std::min(options.proof_step, options.fine_step), true);
+  std::vector<CP_SAMPLE> left;
+  for (u32 round = 0; round < options.rounds; ++round) {
+    std::vector<u8> marks = CpUncovered(hole, grid, *cameras, proof);
+    left = CpMarked(proof, marks);
+    if (left.empty()) break;
+    CpGreedy(hole, grid, proof, false, cameras, &marks);
+    marks = CpUncovered(hole, grid, *cameras, proof);
+    CpReplaceHiding(hole, grid, proof, cameras, &marks);
+    CpPrune(hole, grid, proof, cameras);
+  }
+  left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));
+  CpRemoveChoice();
+  CpAddFlightViews(hole, grid, options.flight_views, cameras);
+  if (!left.empty()) {
+    *error = hole.design->name + ": " + std::to_string(cameras->views.size()) + " cameras leave " +
+             std::to_string(left.size()) + " rest positions uncovered: " + CpNamePoints(left);
+    return false;
+  }
+  return CpWithinBudget(hole, *cameras, options.budget, error);
+}
+
+bool CpWithinBudget(const CB_HOLE& hole, const CP_CAMERAS& cameras, u32 budget,
+                    std::string* error) {
+  if (cameras.views.size() <= budget) return true;
+  *error = hole.design->name + " needs " + std::to_string(cameras.views.size()) +
+           " photos, more than its budget of " + std::to_string(budget);
+  return false;
+}
+
+void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras, f64 step,
+                   CP_PROOF* proof) {
+  *proof = CP_PROOF{};
+  const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
+  proof->samples = static_cast<u32>(samples.size());
+  CpInstallChoice(hole, cameras);
+  for (const CP_SAMPLE& s : samples) {
+    u16 chosen[2];
+    if (!CpSampleCovered(grid, cameras, s, chosen)) {
+      proof->uncovered.push_back(s);
+      continue;
+    }
+    for (u16 photo : chosen) {
+      CamSetView(&cameras.views[photo - 1u], 0);
+      i32 point[3] = {s.x, 0, s.z};
+      point[1] = TerGroundHeight(point);
+      i32 camera[3];
+      CamWorldToCamera(camera, point, 0);
+      const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(camera[2])));
+      if (g < 80)
+        ++proof->scale_small;
+      else if (g <= 130)
+        ++proof->scale_good;
+      else
+        ++proof->scale_large;
+    }
+  }
+  CpRemoveChoice();
+}
+
+std::string CpNamePoints(const std::vector<CP_SAMPLE>& samples) {
+  std::string out;
+  for (size_t k = 0; k < samples.size() && k < CP_NAMED; ++k) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s(%.1f, %.1f) material %u", k ? ", " : "",
+                  CpMetres(samples[k].x), CpMetres(samples[k].z), samples[k].material);
+    out += text;
+  }
+  if (samples.size() > CP_NAMED) out += ", ...";
+  return out;
+}

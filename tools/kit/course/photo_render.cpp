@@ -1,0 +1,573 @@
+// The renderer of the course photos: rays through the pixels' samples march a dense grid of
+// the ground's heights, each hit is refined on the ground itself, and its colour comes from the
+// lie there, a texture fixed to the world, the light of one sun and the haze of its distance.
+// Pixels whose neighbours differ in what they show get extra samples.
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "core/bytes.h"
+#include "core/memory.h"
+#include "course/areas.h"
+#include "course/ground.h"
+#include "course/occlusion.h"
+#include "tools/kit/course/photo.h"
+
+namespace {
+const f64 CP_UNIT = 65536.0;
+const f64 CP_PI = 3.14159265358979;
+const f64 CP_ONE = 16384.0;           // 1.0 in 2.14
+const f64 CP_NEAREST = 0.3;           // metres: rays start this far from the eye
+const f64 CP_STEP_ANGLE = 0.0015;     // a march step is at least this fraction of the distance
+const f64 CP_REFINED = 0.01;          // a hit is refined to 1 cm along the ray
+const f64 CP_REFINED_HEIGHT = 0.001;  // or to 1 mm under the ground
+const f64 CP_GRID_MARGIN = 0.03;      // metres above the grid within which the ground is asked
+const f64 CP_LEAST_STEP = 0.02;
+const f64 CP_MARGIN_REACH = 60.0;  // metres from the eye where the margin applies
+const u32 CP_REFINE_STEPS = 40;
+const u16 CP_WATER_CODE = 18;
+const u16 CP_SKY_CLASS = 0xFFFF;
+const u16 CP_TREE_CLASS = 0xFFFE;  // what a sample showing a tree shows, for the edges
+const i32 CP_CORNERS = -8;         // the level of the lie cache that holds the metre's corners
+// The sun: from the south-west, 40 degrees up (x, y, z, unit).
+const f64 cp_sun[3] = {-0.5417, 0.6428, 0.5417};
+const f64 CP_HAZE_DISTANCE = 1400.0;  // metres at which 1 - 1/e of the colour is haze
+// The sky's clearness as the program paints it for the gradient (0 to 256).
+const u32 CP_SKY_CLEARNESS = 160;
+
+struct CP_COLOUR {
+  f64 r, g, b;
+};
+// Colour of each material (0 none, 1 GREEN to 12 EXTRA2), how strong its grain is and how
+// wide its mown stripes are (0: none).
+struct CP_SURFACE {
+  CP_COLOUR colour;
+  f64 grain, stripe;
+};
+const CP_SURFACE cp_surfaces[13] = {
+    {{58, 104, 40}, 0.10, 0},    // none: as medium rough
+    {{92, 168, 70}, 0.04, 3.0},  // GREEN
+    {{84, 156, 62}, 0.06, 0},    // APRON
+    {{82, 152, 60}, 0.06, 2.0},  // TEE
+    {{80, 146, 56}, 0.07, 9.0},  // FAIRWAY
+    {{66, 124, 46}, 0.10, 0},    // LGT_ROUGH
+    {{56, 106, 38}, 0.13, 0},    // MED_ROUGH
+    {{46, 88, 32}, 0.16, 0},     // HVY_ROUGH
+    {{222, 206, 164}, 0.06, 0},  // SAND
+    {{160, 146, 120}, 0.08, 0},  // PATH
+    {{150, 128, 96}, 0.12, 0},   // WASTE
+    {{80, 146, 56}, 0.07, 0},    // EXTRA1
+    {{80, 146, 56}, 0.07, 0},    // EXTRA2
+};
+const CP_COLOUR cp_water = {70, 104, 132};
+const i32 cp_neighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+const CP_COLOUR cp_water_sky = {196, 212, 226};
+
+// The lie at a point: looked up once per cell of a size fitting the distance. Under a metre,
+// a metre's cell whose four corners share one lie takes it without a look-up of its own.
+u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
+  const u64 key = static_cast<u64>(level - CP_CORNERS) << 56 ^
+                  (static_cast<u64>(ix) & 0xFFFFFFF) << 28 ^ (static_cast<u64>(iz) & 0xFFFFFFF);
+  auto found = lies->find(key);
+  if (found != lies->end()) return found->second;
+  // The corners level holds the corners of the metre's cells; the others are looked up at their
+  // middle.
+  const bool corner = level == CP_CORNERS;
+  const f64 size = corner ? 1.0 : std::ldexp(1.0, level), middle = corner ? 0.0 : 0.5;
+  const i32 point[3] = {static_cast<i32>(std::lround((ix + middle) * size * CP_UNIT)), 0,
+                        static_cast<i32>(std::lround((iz + middle) * size * CP_UNIT))};
+  const u16 lie = TerLieAt(point, 0);
+  lies->emplace(key, lie);
+  return lie;
+}
+u16 CpLieAt(CP_LIES* lies, f64 x, f64 z, f64 footprint) {
+  i32 level = -6;  // cells of 2^level metres
+  while (level < 4 && std::ldexp(1.0, level) < footprint) ++level;
+  if (level < 0) {
+    const i64 ix = static_cast<i64>(std::floor(x)), iz = static_cast<i64>(std::floor(z));
+    const u16 corner = CpLieOfCell(lies, CP_CORNERS, ix, iz);
+    if (CpLieOfCell(lies, CP_CORNERS, ix + 1, iz) == corner &&
+        CpLieOfCell(lies, CP_CORNERS, ix, iz + 1) == corner &&
+        CpLieOfCell(lies, CP_CORNERS, ix + 1, iz + 1) == corner)
+      return corner;
+  }
+  const f64 size = std::ldexp(1.0, level);
+  return CpLieOfCell(lies, level, static_cast<i64>(std::floor(x / size)),
+                     static_cast<i64>(std::floor(z / size)));
+}
+
+f64 CpGround(f64 x, f64 z) {
+  const i32 point[3] = {static_cast<i32>(std::lround(x * CP_UNIT)), 0,
+                        static_cast<i32>(std::lround(z * CP_UNIT))};
+  return TerGroundHeight(point) / CP_UNIT;
+}
+
+// A layer's height at a point (bilinear); false outside it.
+bool CpLayerHeight(const CP_LAYER& g, f64 x, f64 z, f64* height) {
+  if (g.heights.empty() || x < g.min_x || x > g.max_x || z < g.min_z || z > g.max_z) return false;
+  const f64 fx = (x - g.min_x) / g.step, fz = (z - g.min_z) / g.step;
+  u32 i = static_cast<u32>(fx), j = static_cast<u32>(fz);
+  if (i >= g.columns - 1) i = g.columns - 2;
+  if (j >= g.rows - 1) j = g.rows - 2;
+  const f64 u = fx - i, v = fz - j;
+  const f32* p = &g.heights[static_cast<size_t>(j) * g.columns + i];
+  const f64 a = p[0] + (p[1] - p[0]) * u;
+  const f64 b = p[g.columns] + (p[g.columns + 1] - p[g.columns]) * u;
+  *height = a + (b - a) * v;
+  return true;
+}
+// The grid's height: the fine layer where it lies, else the map's; false off the map.
+bool CpGridHeight(const CP_GRID& g, f64 x, f64 z, f64* height) {
+  return CpLayerHeight(g.fine, x, z, height) || CpLayerHeight(g.map, x, z, height);
+}
+
+// Samples a box of the ground into a layer; the steepest rise between neighbours.
+f64 CpSampleLayer(const i32 box[4], f64 step, CP_LAYER* layer, f64* highest) {
+  layer->min_x = box[0] / CP_UNIT;
+  layer->max_x = box[1] / CP_UNIT;
+  layer->min_z = box[2] / CP_UNIT;
+  layer->max_z = box[3] / CP_UNIT;
+  layer->step = step;
+  layer->columns = static_cast<u32>(std::ceil((layer->max_x - layer->min_x) / step)) + 1;
+  layer->rows = static_cast<u32>(std::ceil((layer->max_z - layer->min_z) / step)) + 1;
+  layer->heights.assign(static_cast<size_t>(layer->columns) * layer->rows, 0.0f);
+  for (u32 j = 0; j < layer->rows; ++j)
+    for (u32 i = 0; i < layer->columns; ++i) {
+      const f64 h = CpGround(std::min(layer->max_x, layer->min_x + i * step),
+                             std::min(layer->max_z, layer->min_z + j * step));
+      layer->heights[static_cast<size_t>(j) * layer->columns + i] = static_cast<f32>(h);
+      *highest = std::max(*highest, h);
+    }
+  f64 steepest = 0;
+  for (u32 j = 0; j + 1 < layer->rows; ++j)
+    for (u32 i = 0; i + 1 < layer->columns; ++i) {
+      const f32* q = &layer->heights[static_cast<size_t>(j) * layer->columns + i];
+      steepest = std::max(
+          {steepest, std::fabs(q[1] - q[0]) / step, std::fabs(q[layer->columns] - q[0]) / step});
+    }
+  return steepest;
+}
+
+// Where a ray from the eye first meets the ground, marching from `from` metres; false for sky.
+// The grid decides where the ray may be near the ground; there the ground itself is asked.
+bool CpMarch(const CP_GRID& g, const f64 eye[3], const f64 d[3], f64 from, f64* hit) {
+  const f64 level = std::sqrt(d[0] * d[0] + d[2] * d[2]);
+  const f64 descent = std::max(0.0, -d[1]) / std::max(level, 1e-6);
+  auto above = [&](f64 t) {
+    return eye[1] + d[1] * t - CpGround(eye[0] + d[0] * t, eye[2] + d[2] * t);
+  };
+  f64 t = from;
+  // A start under the ground goes back toward the eye.
+  while (t > CP_NEAREST && above(t) <= 0) t = std::max(CP_NEAREST, t * 0.5);
+  f64 previous = t, previous_above = above(t);
+  if (previous_above <= 0) return false;
+  while (true) {
+    const f64 x = eye[0] + d[0] * t, y = eye[1] + d[1] * t, z = eye[2] + d[2] * t;
+    f64 h = 0;
+    if (!CpGridHeight(g, x, z, &h)) return false;
+    const f64 over = y - h;
+    // Near the eye the grid's smoothing of banks and lips shows; far out it is under a pixel.
+    const f64 margin = t < CP_MARGIN_REACH ? CP_GRID_MARGIN : 0.0;
+    if (over < margin || over <= 0) {
+      const f64 a1 = above(t);
+      if (a1 <= 0) {
+        // Regula falsi (Illinois) on the ground between the last point above and this one.
+        f64 t0 = previous, a0 = previous_above, t1 = t, b1 = a1;
+        int side = 0;
+        for (u32 k = 0; k < CP_REFINE_STEPS && t1 - t0 > CP_REFINED && -b1 > CP_REFINED_HEIGHT;
+             ++k) {
+          f64 tm = t0 + (t1 - t0) * a0 / (a0 - b1);
+          if (!(tm > t0 && tm < t1)) tm = 0.5 * (t0 + t1);
+          const f64 am = above(tm);
+          if (am > 0) {
+            t0 = tm;
+            a0 = am;
+            if (side == 1) b1 *= 0.5;
+            side = 1;
+          } else {
+            t1 = tm;
+            b1 = am;
+            if (side == -1) a0 *= 0.5;
+            side = -1;
+          }
+        }
+        // The root of the last chord, nearer than either end.
+        *hit = a0 - b1 > 0 ? t0 + (t1 - t0) * a0 / (a0 - b1) : t1;
+        return true;
+      }
+      previous_above = a1;
+    } else {
+      previous_above = over;
+    }
+    if (d[1] >= 0 && y > g.highest) return false;
+    previous = t;
+    // No ground can rise to the ray within over / (steepest + descent) of level distance.
+    const f64 safe = std::max(0.0, over - margin) / (g.steepest + descent) * level;
+    t += std::max({CP_STEP_ANGLE * t, safe, CP_LEAST_STEP});
+  }
+}
+
+CP_COLOUR CpMix(const CP_COLOUR& a, const CP_COLOUR& b, f64 f) {
+  return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
+}
+
+// A repeatable value in -1 .. 1 for a lattice point.
+f64 CpHash(i64 x, i64 z, u32 seed) {
+  u64 h = static_cast<u64>(x) * 0x9E3779B97F4A7C15ull ^
+          static_cast<u64>(z) * 0xC2B2AE3D27D4EB4Full ^ seed * 0x165667B19E3779F9ull;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return (h & 0xFFFFFF) / 8388607.5 - 1.0;
+}
+// Smooth value noise of a world position at a wavelength (metres).
+f64 CpNoise(f64 x, f64 z, f64 wavelength, u32 seed) {
+  const f64 fx = x / wavelength, fz = z / wavelength;
+  const f64 ix = std::floor(fx), iz = std::floor(fz);
+  f64 u = fx - ix, v = fz - iz;
+  u = u * u * (3 - 2 * u);
+  v = v * v * (3 - 2 * v);
+  const i64 i = static_cast<i64>(ix), j = static_cast<i64>(iz);
+  const f64 a = CpHash(i, j, seed) + (CpHash(i + 1, j, seed) - CpHash(i, j, seed)) * u;
+  const f64 b = CpHash(i, j + 1, seed) + (CpHash(i + 1, j + 1, seed) - CpHash(i, j + 1, seed)) * u;
+  return a + (b - a) * v;
+}
+// Noise at a wavelength, faded out where a pixel covers more than a fraction of it.
+f64 CpGrain(f64 x, f64 z, f64 wavelength, f64 footprint, u32 seed) {
+  const f64 fade = std::min(1.0, std::max(0.0, 1.5 - footprint / wavelength * 2.0));
+  return fade > 0 ? fade * CpNoise(x, z, wavelength, seed) : 0.0;
+}
+
+// The sky the program paints on row y of a photo whose sky reaches `sky_rows` rows.
+CP_COLOUR CpSkyColour(f64 y, u32 sky_rows) {
+  const f64 h = std::min<u32>(sky_rows, 160);
+  const f64 level = std::min(63.0, (y - h) / 8 + 50);
+  const f64 half = level / 2;
+  const f64 blue = half + (31 - half) * CP_SKY_CLEARNESS / 256.0;
+  return {half * 255 / 31, level * 255 / 63, blue * 255 / 31};
+}
+
+// A sample: its colour, the ground's lie (or CP_SKY_CLASS) with its distance and hit, and
+// whether a tree stands in front of them.
+struct CP_SAMPLE {
+  CP_COLOUR colour;
+  u16 kind;
+  f64 t;
+  f64 hit[3];
+  bool tree;
+};
+u16 CpShown(const CP_SAMPLE& s) { return s.tree ? CP_TREE_CLASS : s.kind; }
+
+// A tree as a camera sees it: its cut-out and how far either side of its bearing it reaches.
+struct CP_CUT {
+  OCC_CUTOUT cutout;
+  f64 reach;
+  const DEMO_TREE* tree;
+};
+
+struct CP_SCENE {
+  const CAMERA_VIEW* camera;
+  const CP_GRID* grid;
+  const CP_LOOK* look;
+  f64 eye[3];
+  std::vector<CP_CUT> cuts;
+};
+
+// The trees in front of the eye (not within a metre of it).
+void CpCutTrees(CP_SCENE* s) {
+  s->cuts.clear();
+  if (!s->look->trees) return;
+  for (const CP_TREE& t : *s->look->trees) {
+    CP_CUT k{};
+    OCC_CUTOUT& c = k.cutout;
+    c.dx = t.foot[0] - s->eye[0];
+    c.dy = t.foot[1] - s->eye[1];
+    c.dz = t.foot[2] - s->eye[2];
+    c.distance = std::hypot(c.dx, c.dz);
+    if (c.distance < 1.0) continue;
+    c.bearing = std::atan2(c.dx, -c.dz);
+    c.height = t.height;
+    c.half_width = t.half_width;
+    c.facing_camera = 1;
+    c.columns = t.tree->mask.columns;
+    c.rows = t.tree->mask.rows;
+    k.reach = std::atan2(t.half_width, c.distance) + 1e-6;
+    k.tree = t.tree;
+    s->cuts.push_back(k);
+  }
+}
+
+f64 CpHaze(f64 t) { return 0.85 * (1.0 - std::exp(-t / CP_HAZE_DISTANCE)); }
+const CP_COLOUR cp_haze = {178, 196, 214};
+
+// The nearest tree in front of what a ray from the eye along a unit direction shows: its
+// picture where its silhouette is not empty and the picture not clear, lit and hazed.
+void CpTreeOver(const CP_SCENE* s, const f64 d[3], CP_SAMPLE* out) {
+  out->tree = false;
+  const f64 flat = std::hypot(d[0], d[2]);
+  if (s->cuts.empty() || flat < 1e-9) return;
+  const f64 bearing = std::atan2(d[0], -d[2]), tangent = d[1] / flat;
+  f64 nearest = out->kind == CP_SKY_CLASS ? 1e300 : out->t;
+  for (const CP_CUT& k : s->cuts) {
+    f64 e = bearing - k.cutout.bearing;
+    if (e > CP_PI) e -= 2 * CP_PI;
+    if (e < -CP_PI) e += 2 * CP_PI;
+    if (std::fabs(e) > k.reach) continue;
+    const DEMO_TREE& art = *k.tree;
+    const OCC_CUTOUT& c = k.cutout;
+    f64 column, row, squared;
+    if (!OccCutoutPlace(&c, bearing, tangent, &column, &row, &squared)) continue;
+    const f64 along = std::sqrt(squared);
+    if (along >= nearest) continue;
+    const i32 cx = static_cast<i32>(column), cy = static_cast<i32>(row);
+    if (!art.mask.cells[static_cast<size_t>(cy * c.columns + cx)]) continue;
+    const u32 px = std::min<u32>(art.picture_width - 1,
+                                 static_cast<u32>(column * art.picture_width / c.columns));
+    const u32 py =
+        std::min<u32>(art.picture_height - 1, static_cast<u32>(row * art.picture_height / c.rows));
+    const u8* rgba = &art.rgba[(static_cast<size_t>(py) * art.picture_width + px) * 4];
+    if (rgba[3] < 128) continue;  // soft edges thin a tree inside its cells, never widen it
+    nearest = along;
+    // Lit as the ground is, the crown's surface taken to face up and toward the eye.
+    f64 n[3] = {-d[0] / flat * 0.5, 1.0, -d[2] / flat * 0.5};
+    const f64 lit = (n[0] * cp_sun[0] + n[1] * cp_sun[1] + n[2] * cp_sun[2]) /
+                    std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const f64 shade = 0.45 + 0.55 * std::max(0.0, lit) / cp_sun[1];
+    out->colour =
+        CpMix({rgba[0] * shade, rgba[1] * shade, rgba[2] * shade}, cp_haze, CpHaze(along));
+    out->tree = true;
+  }
+}
+
+// One sample through a screen position (pixel column and row, fractional); `from` is where the
+// march starts along the ray.
+void CpShadeGround(CP_SCENE* s, const f64 d[3], f64 from, CP_SAMPLE* out) {
+  f64 t = 0;
+  if (!CpMarch(*s->grid, s->eye, d, from, &t)) {
+    out->kind = CP_SKY_CLASS;
+    out->t = 0;
+    return;
+  }
+  out->t = t;
+  const f64 x = s->eye[0] + d[0] * t, z = s->eye[2] + d[2] * t;
+  out->hit[0] = x;
+  out->hit[2] = z;
+  out->hit[1] = CpGround(x, z);
+  const f64 footprint = t / CP_SCALE;
+  const u16 lie = CpLieAt(&s->grid->lies, x, z, footprint);
+  out->kind = lie & 0x7FFF;
+  const u16 code = (lie >> 8) & 0x7F;
+  const u8 material = static_cast<u8>(lie & 0xFF);
+  CP_COLOUR c;
+  if (code == CP_WATER_CODE) {
+    // A flat surface reflecting a pale sky, more at a grazing look.
+    const f64 grazing = std::pow(1.0 - std::min(1.0, std::fabs(d[1])), 6.0);
+    c = CpMix(cp_water, cp_water_sky, 0.25 + 0.6 * grazing);
+    const f64 ripple = CpGrain(x, z * 3, 0.7, footprint, 7) * 0.05;
+    c = {c.r * (1 + ripple), c.g * (1 + ripple), c.b * (1 + ripple)};
+  } else {
+    const CP_SURFACE& surface = cp_surfaces[material < 13 ? material : 0];
+    f64 shade = 1.0;
+    shade += surface.grain * (0.6 * CpGrain(x, z, 0.35, footprint, material) +
+                              0.8 * CpGrain(x, z, 2.5, footprint, 31 + material) +
+                              0.6 * CpGrain(x, z, 11.0, footprint, 61));
+    if (surface.stripe > 0) {
+      const f64 h = s->look->play_heading;
+      const f64 across = x * std::cos(h) + z * std::sin(h);
+      const f64 phase = across / surface.stripe;
+      const f64 band = phase - std::floor(phase) < 0.5 ? 1.0 : -1.0;
+      const f64 fade = std::min(1.0, std::max(0.0, 1.5 - footprint / surface.stripe * 4.0));
+      shade += 0.045 * band * fade;
+    }
+    // The sun through the ground's slope.
+    const i32 point[3] = {static_cast<i32>(std::lround(x * CP_UNIT)), 0,
+                          static_cast<i32>(std::lround(z * CP_UNIT))};
+    i32 sx = 0, sz = 0;
+    TerGroundSlope(point, &sx, &sz);
+    f64 n[3] = {-sx / CP_UNIT, 1.0, -sz / CP_UNIT};
+    const f64 length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const f64 lit = (n[0] * cp_sun[0] + n[1] * cp_sun[1] + n[2] * cp_sun[2]) / length;
+    shade *= 0.45 + 0.55 * std::max(0.0, lit) / cp_sun[1];
+    c = {surface.colour.r * shade, surface.colour.g * shade, surface.colour.b * shade};
+  }
+  // Haze toward the sky's colour at the horizon.
+  out->colour = CpMix(c, cp_haze, CpHaze(t));
+}
+
+void CpShade(CP_SCENE* s, f64 column, f64 row, f64 from, CP_SAMPLE* out) {
+  f64 d[3];
+  CpPixelRay(*s->camera, column, row, d);
+  CpShadeGround(s, d, from, out);
+  CpTreeOver(s, d, out);
+}
+
+u8 CpByte(f64 v) { return static_cast<u8>(v < 0 ? 0 : v > 255 ? 255 : std::lround(v)); }
+
+// The sample offset (in pixels from the centre) a column or row shows: truncation toward zero
+// puts k to k + 1 at 320 + k, -(k + 1) to -k at 320 - k, and -1 to 1 at the centre.
+f64 CpOffset(f64 pixel, f64 centre) {
+  const f64 k = std::floor(pixel);
+  const f64 within = pixel - k;  // 0.5 for the middle of the pixel
+  const f64 offset = k - centre;
+  if (offset > 0) return offset + within;
+  if (offset < 0) return offset - 1 + within;
+  return (within - 0.5) * 2;
+}
+}  // namespace
+
+std::vector<CP_TREE> CpTreesOf(const DEMO_HOLE_OBJECTS& objects) {
+  std::vector<CP_TREE> trees;
+  for (size_t i = 0; i < objects.bitmaps.size() && i < objects.trees.size(); ++i) {
+    const DEMO_BITMAP& b = objects.bitmaps[i];
+    trees.push_back({&objects.trees[i],
+                     {b.position[0] / CP_UNIT, b.position[1] / CP_UNIT, b.position[2] / CP_UNIT},
+                     b.height / CP_UNIT,
+                     b.half_width / CP_UNIT});
+  }
+  return trees;
+}
+
+bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
+  void* p = nullptr;
+  if (!surface || MemGetPointerFromID(surface, &p) != 0 || !p) return false;
+  // The program builds its spline table at start-up; without it every cell of the ground is
+  // level at its corner's height.
+  TerBuildSplineTable();
+  const u8* data = static_cast<const u8*>(p);
+  const i16 regions = BytGetI16(data + TER_REGION_COUNT_OFFSET);
+  if (regions < 1 || TER_REGIONS_OFFSET + TER_REGION_BYTES * static_cast<u32>(regions) >
+                         MemGetSizeofMemoryBlock(surface))
+    return false;
+  auto record = [&](i16 r) {
+    return data + TER_REGIONS_OFFSET + TER_REGION_BYTES * static_cast<u32>(r);
+  };
+  auto box = [&](i16 r, i32 out[4]) {
+    for (int k = 0; k < 4; ++k) out[k] = BytGetI32(record(r) + 4 * k);
+  };
+  grid->regions.clear();
+  for (i16 r = 0; r < regions; ++r) {
+    const u8* q = record(r);
+    grid->regions.push_back({BytGetI32(q) / CP_UNIT, BytGetI32(q + 8) / CP_UNIT,
+                             BytGetI32(q + 4) / CP_UNIT, BytGetI32(q + 12) / CP_UNIT,
+                             BytGetI32(q + 16) / CP_UNIT, BytGetI32(q + 20) / CP_UNIT,
+                             BytGetI16(q + 24), BytGetI16(q + 26)});
+  }
+  i32 edges[4];
+  box(0, edges);
+  grid->highest = -1e9;
+  grid->lies.clear();
+  grid->steepest = CpSampleLayer(edges, step, &grid->map, &grid->highest);
+  grid->min_x = grid->map.min_x;
+  grid->max_x = grid->map.max_x;
+  grid->min_z = grid->map.min_z;
+  grid->max_z = grid->map.max_z;
+  grid->fine = CP_LAYER{};
+  if (regions > 1) {
+    box(1, edges);
+    grid->steepest =
+        std::max(grid->steepest, CpSampleLayer(edges, fine_step, &grid->fine, &grid->highest));
+  }
+  // The spline overshoots the samples a little between them.
+  grid->steepest = grid->steepest * 1.25 + 0.02;
+  grid->highest += 1.0;
+  return true;
+}
+
+bool CpRayHit(const CP_GRID& grid, const f64 eye[3], const f64 direction[3], f64* distance) {
+  return CpMarch(grid, eye, direction, CP_NEAREST, distance);
+}
+
+void CpPixelRay(const CAMERA_VIEW& c, f64 column, f64 row, f64 out[3]) {
+  const f64 sh = c.sin_heading / CP_ONE, ch = c.cos_heading / CP_ONE;
+  const f64 sp = c.sin_pitch / CP_ONE, cp = c.cos_pitch / CP_ONE;
+  const f64 u = CpOffset(column, CP_CENTRE_X) / c.scale_x;
+  const f64 w = CpOffset(row, CP_CENTRE_Y) / c.scale_y;
+  const f64 forward[3] = {sh * cp, sp, -ch * cp};
+  const f64 right[3] = {ch, 0, sh};
+  const f64 up[3] = {-sh * sp, cp, ch * sp};
+  f64 length = 0;
+  for (int k = 0; k < 3; ++k) {
+    out[k] = forward[k] + right[k] * u - up[k] * w;
+    length += out[k] * out[k];
+  }
+  length = std::sqrt(length);
+  for (int k = 0; k < 3; ++k) out[k] /= length;
+}
+
+void CpRender(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look, CP_RENDER* out) {
+  CpRenderArea(camera, grid, look, 0, 0, CP_WIDTH, CP_HEIGHT, out);
+}
+
+void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK& look, u32 left,
+                  u32 top, u32 width, u32 height, CP_RENDER* out) {
+  const u32 pixels = width * height;
+  CP_SCENE s{&camera,
+             &grid,
+             &look,
+             {camera.eye_x / CP_UNIT, camera.eye_y / CP_UNIT, camera.eye_z / CP_UNIT},
+             {}};
+  CpCutTrees(&s);
+  std::vector<CP_SAMPLE> samples(pixels);
+  out->sky.assign(pixels, 0);
+  out->tree.assign(pixels, 0);
+  out->hit.assign(pixels * 3, 0.0f);
+  out->distance.assign(pixels, 0.0f);
+  // Column by column from the bottom up: a ray starts a little before the hit of the ray below.
+  for (u32 x = 0; x < width; ++x) {
+    f64 from = CP_NEAREST;
+    for (u32 y = height; y-- > 0;) {
+      CP_SAMPLE& sample = samples[y * width + x];
+      CpShade(&s, left + x + 0.5, top + y + 0.5, from, &sample);
+      out->tree[y * width + x] = sample.tree;
+      if (sample.kind != CP_SKY_CLASS) {
+        from = std::max(CP_NEAREST, sample.t * 0.9 - 0.5);
+        for (int k = 0; k < 3; ++k)
+          out->hit[(y * width + x) * 3 + k] = static_cast<f32>(sample.hit[k]);
+        out->distance[y * width + x] = static_cast<f32>(sample.t);
+      } else {
+        out->sky[y * width + x] = 1;
+      }
+    }
+  }
+  u32 last_sky_row = 0;
+  bool any_sky = false;
+  for (u32 i = 0; i < pixels; ++i)
+    if (out->sky[i]) {
+      last_sky_row = top + i / width;
+      any_sky = true;
+    }
+  const u32 sky_rows = any_sky ? std::min<u32>(last_sky_row + 1, CP_HEIGHT - 1) + 1 : 1;
+  out->picture = DemoMakePicture(width, height, 0, 0, 0);
+  // Extra samples where a neighbour shows something else.
+  const f64 offsets[4][2] = {{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+  for (u32 y = 0; y < height; ++y)
+    for (u32 x = 0; x < width; ++x) {
+      const CP_SAMPLE& centre = samples[y * width + x];
+      bool edge = false;
+      f64 nearest = centre.t > 0 ? centre.t : 1e9;
+      for (const auto& n : cp_neighbours) {
+        const i32 nx = static_cast<i32>(x) + n[0], ny = static_cast<i32>(y) + n[1];
+        if (nx < 0 || ny < 0 || nx >= static_cast<i32>(width) || ny >= static_cast<i32>(height))
+          continue;
+        const CP_SAMPLE& other = samples[ny * width + nx];
+        if (CpShown(other) != CpShown(centre)) edge = true;
+        if (other.t > 0) nearest = std::min(nearest, other.t);
+      }
+      CP_COLOUR sum =
+          CpShown(centre) == CP_SKY_CLASS ? CpSkyColour(top + y + 0.5, sky_rows) : centre.colour;
+      u32 count = 1;
+      if (edge) {
+        for (const auto& o : offsets) {
+          CP_SAMPLE extra;
+          CpShade(&s, left + x + o[0], top + y + o[1],
+                  nearest < 1e9 ? std::max(CP_NEAREST, nearest * 0.9 - 0.5) : CP_NEAREST, &extra);
+          const CP_COLOUR c =
+              CpShown(extra) == CP_SKY_CLASS ? CpSkyColour(top + y + o[1], sky_rows) : extra.colour;
+          sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+          ++count;
+        }
+      }
+      DemoSetPixel(&out->picture, static_cast<i32>(x), static_cast<i32>(y), CpByte(sum.r / count),
+                   CpByte(sum.g / count), CpByte(sum.b / count));
+    }
+}

@@ -1,0 +1,89 @@
+// The two palettes of the screen layer, "VERDANT.PCX" (the main palette) and "SHIRT.PCX" (the
+// shirt colours), in the data folder: each a PCX picture of its 256 colours with the palette
+// at its end.
+#include <cmath>
+
+#include "gfx/image.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
+
+namespace {
+struct DEMO_NAMED_COLOUR {
+  u8 index, r, g, b;
+};
+
+// The colours the toolkit and the screens name, chosen so that texts read on the boxes and
+// backgrounds they are drawn on: light texts (32 normal, 20 under the pointer, 35 selected,
+// 44 pressed) on the dark greens 9, 12 and 45, and the start-up line (18) on white (1), which
+// is also the track of the power meter on the feedback bar (its fill 21 to 23, its overswing
+// 24 to 26).
+const DEMO_NAMED_COLOUR demo_main_colours[] = {
+    {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 200, 200, 200},  {3, 128, 128, 128},
+    {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 30, 160, 50},    {7, 230, 60, 40},
+    {8, 40, 80, 200},    {9, 20, 60, 30},     {10, 240, 220, 40},  {11, 40, 200, 220},
+    {12, 16, 72, 40},    {13, 20, 30, 90},    {14, 120, 180, 255}, {15, 150, 60, 170},
+    {16, 120, 80, 40},   {17, 255, 150, 30},  {18, 10, 20, 60},    {20, 255, 230, 80},
+    {21, 60, 200, 60},   {22, 40, 160, 40},   {23, 20, 110, 20},   {24, 230, 70, 60},
+    {25, 190, 40, 40},   {26, 130, 20, 20},   {28, 250, 245, 225}, {31, 180, 220, 180},
+    {32, 245, 240, 220}, {33, 150, 220, 230}, {35, 255, 200, 60},  {44, 255, 140, 40},
+    {45, 25, 70, 40},    {46, 160, 230, 160}, {47, 220, 255, 120}, {48, 190, 200, 215},
+    {52, 60, 120, 70},   {58, 220, 230, 200}, {61, 255, 190, 120}, {67, 40, 50, 70},
+    {70, 240, 240, 255}, {78, 30, 30, 30},    {81, 20, 25, 50},    {85, 140, 190, 255},
+    {86, 150, 230, 150}, {87, 255, 200, 140},
+};
+
+// A colour of the hue circle (0..359) at a lightness of 0..1.
+void DemoHue(u32 hue, f64 light, u8* rgb) {
+  for (int channel = 0; channel < 3; ++channel) {
+    f64 angle = (static_cast<f64>(hue) - channel * 120.0) * 3.14159265358979 / 180.0;
+    f64 v = 0.5 + 0.5 * std::cos(angle);
+    v = light < 0.5 ? v * light * 2 : v + (1 - v) * (light - 0.5) * 2;
+    rgb[channel] = static_cast<u8>(std::lround(std::fmin(255.0, v * 255.0)));
+  }
+}
+
+bool DemoWritePalette(const DEMO_TARGET& target, const char* name, const u8* palette) {
+  // Each colour as a 2 x 2 square, sixteen to a row.
+  std::vector<u8> indices(32 * 32);
+  for (u32 y = 0; y < 32; ++y)
+    for (u32 x = 0; x < 32; ++x) indices[y * 32 + x] = static_cast<u8>(y / 2 * 16 + x / 2);
+  std::string bytes;
+  return DemoEncodePcx(32, 32, indices, palette, &bytes) &&
+         DemoWriteFile(target.program + "/DATA/" + name, bytes);
+}
+}  // namespace
+
+void DemoMainPalette(u8* rgb) {
+  // Unnamed entries: hues at three lightnesses below 96, then 16 hues in 10 lightnesses.
+  for (u32 i = 0; i < 256; ++i) {
+    if (i < 96)
+      DemoHue(i * 47 % 360, 0.35 + (i % 3) * 0.2, rgb + i * 3);
+    else
+      DemoHue((i - 96) % 16 * 360 / 16, 0.1 + (i - 96) / 16 * 0.09, rgb + i * 3);
+  }
+  for (const DEMO_NAMED_COLOUR& c : demo_main_colours) {
+    rgb[c.index * 3] = c.r;
+    rgb[c.index * 3 + 1] = c.g;
+    rgb[c.index * 3 + 2] = c.b;
+  }
+}
+
+void DemoShirtPalette(u8* rgb) {
+  // Swatches 0-11 bright shirt colours round the hue circle, 12-23 the same darker; the rest
+  // a grey ramp, with the swatch frames 252 (grey) and 255 (white, the chosen swatch).
+  for (u32 i = 0; i < 256; ++i) {
+    u8 grey = static_cast<u8>(i);
+    rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = grey;
+  }
+  for (u32 i = 0; i < 24; ++i) DemoHue(i % 12 * 30, i < 12 ? 0.55 : 0.3, rgb + i * 3);
+  rgb[252 * 3] = rgb[252 * 3 + 1] = rgb[252 * 3 + 2] = 110;
+  rgb[255 * 3] = rgb[255 * 3 + 1] = rgb[255 * 3 + 2] = 255;
+}
+
+bool DemoWritePalettes(const DEMO_TARGET& target) {
+  u8 main[PCX_PALETTE_SIZE], shirt[PCX_PALETTE_SIZE];
+  DemoMainPalette(main);
+  DemoShirtPalette(shirt);
+  return DemoWritePalette(target, "VERDANT.PCX", main) &&
+         DemoWritePalette(target, "SHIRT.PCX", shirt);
+}

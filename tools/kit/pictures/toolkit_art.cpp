@@ -1,0 +1,519 @@
+// The pictures the window toolkit loads, in the data folder, under the names the toolkit's own
+// tables give: button skins (plain, extra and picture buttons with their looks), the toggles'
+// label backgrounds and box strips, the sliders' arrow strips and track tiles, the radio-button
+// looks, the feedback bar and its notch; and the message box in the program's folder. A full
+// installation also gets a contact sheet of the whole set, "toolkit_art.png", beside it. One
+// style throughout: rounded shapes in a deep green with a soft vertical gradient, a dark rim, a
+// bevel lit from the top left (reversed when pressed), grey when disabled, cream glyphs; no
+// text: captions are drawn by the program along a button's top edge.
+//
+// Skins whose alpha plane the toolkit keeps are drawn with soft edges; the others (plain
+// buttons, label backgrounds, and the strips, which cannot carry alpha) with hard edges, the
+// outside in the colour key.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx/toolkit/button.h"
+#include "gfx/toolkit/slider.h"
+#include "platform/png.h"
+#include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
+#include "tools/kit/pictures/wind.h"
+
+namespace {
+struct DEMO_RGB {
+  f64 r, g, b;
+};
+struct DEMO_POINT {
+  f64 x, y;
+};
+typedef std::vector<DEMO_POINT> DEMO_POLYGON;
+
+enum DEMO_LOOK { DEMO_NORMAL, DEMO_PRESSED, DEMO_DISABLED };
+
+// A shape as a signed distance in pixels (negative inside) of a point.
+typedef std::function<f64(f64 x, f64 y)> DEMO_SHAPE;
+
+const DEMO_RGB demo_rim = {14, 44, 24}, demo_rim_disabled = {74, 76, 74};
+const DEMO_RGB demo_glyph = {242, 234, 204}, demo_glyph_disabled = {196, 198, 194};
+const f64 DEMO_BEVEL = 60;  // brightness added on the lit side of the bevel
+const f64 DEMO_PI = 3.14159265358979;
+
+DEMO_RGB DemoMix(const DEMO_RGB& a, const DEMO_RGB& b, f64 t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+DEMO_RGB DemoBrighter(const DEMO_RGB& c, f64 amount) {
+  return {c.r + amount, c.g + amount, c.b + amount};
+}
+u8 DemoChannel(f64 v) { return static_cast<u8>(std::lround(std::clamp(v, 0.0, 255.0))); }
+
+void DemoPut(DEMO_PICTURE* p, i32 x, i32 y, const DEMO_RGB& c, f64 alpha) {
+  DemoSetPixel(p, x, y, DemoChannel(c.r), DemoChannel(c.g), DemoChannel(c.b),
+               DemoChannel(alpha * 255));
+}
+
+DEMO_RGB DemoAt(const DEMO_PICTURE& p, i32 x, i32 y) {
+  const u8* e = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+  return {static_cast<f64>(e[0]), static_cast<f64>(e[1]), static_cast<f64>(e[2])};
+}
+
+// Shapes centred on (cx, cy).
+DEMO_SHAPE DemoRoundRect(f64 cx, f64 cy, f64 half_w, f64 half_h, f64 radius) {
+  return [=](f64 x, f64 y) {
+    f64 qx = std::fabs(x - cx) - (half_w - radius), qy = std::fabs(y - cy) - (half_h - radius);
+    f64 outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - radius;
+  };
+}
+DEMO_SHAPE DemoCircle(f64 cx, f64 cy, f64 radius) {
+  return [=](f64 x, f64 y) { return std::hypot(x - cx, y - cy) - radius; };
+}
+DEMO_SHAPE DemoDiamond(f64 cx, f64 cy, f64 radius) {
+  const f64 root2 = std::sqrt(2.0);
+  return [=](f64 x, f64 y) { return (std::fabs(x - cx) + std::fabs(y - cy) - radius) / root2; };
+}
+// The whole picture, its edges at the rim.
+DEMO_SHAPE DemoButtonShape(const DEMO_PICTURE& p, f64 radius) {
+  f64 hw = p.width / 2.0, hh = p.height / 2.0;
+  return DemoRoundRect(hw, hh, hw - 0.5, hh - 0.5, std::min(radius, std::min(hw, hh) - 0.5));
+}
+
+// The face colours from top to bottom, by look.
+void DemoFace(DEMO_LOOK look, DEMO_RGB* top, DEMO_RGB* bottom) {
+  static const DEMO_RGB faces[][2] = {
+      {{82, 150, 94}, {30, 88, 48}},       // normal
+      {{22, 68, 36}, {52, 114, 66}},       // pressed: darker, lit from below
+      {{156, 158, 152}, {112, 114, 110}},  // disabled
+  };
+  *top = faces[look][0];
+  *bottom = faces[look][1];
+}
+
+// Paints a bevelled shape over the picture: soft edges as alpha, or hard ones (inside or not).
+void DemoPaintShape(DEMO_PICTURE* p, const DEMO_SHAPE& shape, DEMO_LOOK look, bool soft) {
+  DEMO_RGB top, bottom;
+  DemoFace(look, &top, &bottom);
+  const DEMO_RGB rim = look == DEMO_DISABLED ? demo_rim_disabled : demo_rim;
+  // The gradient runs over the shape's own rows.
+  i32 first = p->height, last = 0;
+  for (i32 y = 0; y < p->height; ++y)
+    for (i32 x = 0; x < p->width; ++x)
+      if (shape(x + 0.5, y + 0.5) < 0) {
+        first = std::min(first, y);
+        last = std::max(last, y);
+      }
+  for (i32 y = 0; y < p->height; ++y)
+    for (i32 x = 0; x < p->width; ++x) {
+      const f64 cx = x + 0.5, cy = y + 0.5, d = shape(cx, cy);
+      const f64 coverage = std::clamp(0.5 - d, 0.0, 1.0);
+      const f64 alpha = soft ? coverage : (coverage >= 0.5 ? 1.0 : 0.0);
+      if (alpha <= 0) continue;
+      const f64 inner = -d;
+      f64 t = last > first ? static_cast<f64>(y - first) / (last - first) : 0;
+      DEMO_RGB c = DemoMix(top, bottom, std::clamp(t, 0.0, 1.0));
+      if (look != DEMO_PRESSED && t < 0.45) c = DemoBrighter(c, 10);  // a soft gloss
+      if (inner < 1.0) {
+        c = rim;
+      } else if (inner < 3.0) {
+        // The bevel's slope faces the light (top left) or away from it.
+        f64 nx = shape(cx + 0.5, cy) - shape(cx - 0.5, cy);
+        f64 ny = shape(cx, cy + 0.5) - shape(cx, cy - 0.5);
+        f64 length = std::hypot(nx, ny);
+        f64 lit = length > 0 ? -(nx * 0.6 + ny * 0.8) / length : 0;
+        if (look == DEMO_PRESSED) lit = -lit;
+        c = DemoBrighter(c, lit * DEMO_BEVEL * (look == DEMO_DISABLED ? 0.5 : 1.0));
+      }
+      DemoPut(p, x, y, c, alpha);
+    }
+}
+
+// A polygon's coverage of the pixel at (x, y), by 4 x 4 samples.
+f64 DemoPolygonCoverage(const DEMO_POLYGON& points, i32 x, i32 y) {
+  i32 inside = 0;
+  for (i32 sy = 0; sy < 4; ++sy)
+    for (i32 sx = 0; sx < 4; ++sx) {
+      f64 px = x + (sx + 0.5) / 4, py = y + (sy + 0.5) / 4;
+      bool in = false;
+      for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const DEMO_POINT &a = points[i], &b = points[j];
+        if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) in = !in;
+      }
+      inside += in;
+    }
+  return inside / 16.0;
+}
+
+// A glyph blended over what is there, keeping the alpha; hard glyphs take whole pixels. A
+// pressed glyph sits one pixel lower and further right.
+void DemoPaintGlyph(DEMO_PICTURE* p, DEMO_POLYGON points, DEMO_LOOK look, bool soft) {
+  const DEMO_RGB colour = look == DEMO_DISABLED ? demo_glyph_disabled : demo_glyph;
+  if (look == DEMO_PRESSED)
+    for (DEMO_POINT& q : points) q.x += 1, q.y += 1;
+  for (i32 y = 0; y < p->height; ++y)
+    for (i32 x = 0; x < p->width; ++x) {
+      f64 coverage = DemoPolygonCoverage(points, x, y);
+      if (!soft) coverage = coverage >= 0.5 ? 1 : 0;
+      const u8 a = p->rgba[(static_cast<size_t>(y) * p->width + x) * 4 + 3];
+      if (coverage <= 0 || a == 0) continue;
+      DemoPut(p, x, y, DemoMix(DemoAt(*p, x, y), colour, coverage), a / 255.0);
+    }
+}
+
+// Glyphs within a w x h box at (x, y).
+DEMO_POLYGON DemoTriangle(f64 x, f64 y, f64 w, f64 h, u16 direction) {
+  switch (direction) {
+    case WIN_ARROW_LEFT: return {{x, y + h / 2}, {x + w, y}, {x + w, y + h}};
+    case WIN_ARROW_RIGHT: return {{x + w, y + h / 2}, {x, y}, {x, y + h}};
+    case WIN_ARROW_DOWN: return {{x + w / 2, y + h}, {x, y}, {x + w, y}};
+    default: return {{x + w / 2, y}, {x + w, y + h}, {x, y + h}};
+  }
+}
+DEMO_POLYGON DemoChevron(f64 x, f64 y, f64 w, f64 h, bool right) {
+  const f64 t = w * 0.45;  // stroke
+  DEMO_POLYGON c = {{x, y},         {x + t, y}, {x + w, y + h / 2},
+                    {x + t, y + h}, {x, y + h}, {x + w - t, y + h / 2}};
+  if (!right)
+    for (DEMO_POINT& q : c) q.x = 2 * x + w - q.x;
+  return c;
+}
+// A diamond of half-diagonal r at (cx, cy), a disc of radius r, and a tick mark in a box of
+// side s.
+DEMO_POLYGON DemoDot(f64 cx, f64 cy, f64 r) {
+  return {{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}};
+}
+DEMO_POLYGON DemoDisc(f64 cx, f64 cy, f64 r) {
+  DEMO_POLYGON disc;
+  for (i32 i = 0; i < 24; ++i)
+    disc.push_back({cx + r * std::cos(i * DEMO_PI / 12), cy + r * std::sin(i * DEMO_PI / 12)});
+  return disc;
+}
+DEMO_POLYGON DemoTick(f64 s) {
+  const f64 u = s / 16;
+  return {{4 * u, 8 * u},    {6.5 * u, 10.5 * u}, {12 * u, 4.5 * u},
+          {13.5 * u, 6 * u}, {6.5 * u, 13 * u},   {2.5 * u, 9.5 * u}};
+}
+
+DEMO_PICTURE DemoBlankPicture(u16 w, u16 h) { return DemoMakePicture(w, h, 0, 0, 0, 0); }
+
+// Button skins.
+struct DEMO_SIZE {
+  u16 w, h;
+};
+// Captions are drawn along a button's top edge (one pixel down): every skin is about a caption
+// high (the fonts' lines, 12 to 18 pixels) plus a few pixels.
+const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {120, 22}, {96, 22}};
+const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {120, 24}, {96, 24},
+                                                     {72, 24},  {40, 24},  {240, 24}};
+// NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2.
+const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 26}, {110, 26}, {190, 26}, {100, 26},
+                                                 {100, 26}, {110, 26}, {24, 24},  {24, 24}};
+const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
+
+DEMO_PICTURE DemoSkin(u16 set, u16 type) {
+  DEMO_LOOK look = DEMO_NORMAL;
+  if (set == WIN_SKIN_PLAIN_DOWN || set == WIN_SKIN_EXTRA_DOWN || set == WIN_SKIN_NAV_PRESSED)
+    look = DEMO_PRESSED;
+  if (set == WIN_SKIN_NAV_DISABLED) look = DEMO_DISABLED;
+  DEMO_SIZE size{};
+  bool soft = true;
+  f64 radius = 8;
+  switch (set) {
+    case WIN_SKIN_PLAIN_UP:
+    case WIN_SKIN_PLAIN_DOWN: size = demo_plain_sizes[type], soft = false; break;
+    case WIN_SKIN_EXTRA_UP:
+    case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type]; break;
+    case WIN_SKIN_TOGGLE_LABEL: size = demo_label_sizes[type], soft = false, radius = 4; break;
+    default: size = demo_nav_sizes[type], radius = 18; break;  // pills
+  }
+  DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
+  DemoPaintShape(&p, DemoButtonShape(p, radius), look, soft);
+  const bool nav =
+      set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED || set == WIN_SKIN_NAV_DISABLED;
+  const f64 gh = size.h * 0.42, gy = (size.h - gh) / 2;
+  if (nav && (type == 3 || type == 4 || type == 5)) {
+    // Next points right at the right end; the two backs point left at the left end.
+    const bool right = type == 3;
+    const f64 gw = gh * 0.6, gx = right ? size.w - 12 - gw : 12;
+    DemoPaintGlyph(&p, DemoChevron(gx, gy, gw, gh, right), look, true);
+  } else if (nav && (type == 6 || type == 7)) {
+    DemoPaintGlyph(
+        &p, DemoTriangle(7, 8, size.w - 14, size.h - 16, type == 6 ? WIN_ARROW_UP : WIN_ARROW_DOWN),
+        look, true);
+  }
+  return p;
+}
+
+// A strip of frames, disabled, normal and pressed, of a bevelled square with a glyph.
+std::vector<DEMO_PICTURE> DemoArrowFrames(u16 style, u16 direction) {
+  const u16 size = style == 0 ? 16 : 20;
+  std::vector<DEMO_PICTURE> frames;
+  for (DEMO_LOOK look : {DEMO_DISABLED, DEMO_NORMAL, DEMO_PRESSED}) {
+    DEMO_PICTURE p = DemoBlankPicture(size, size);
+    DemoPaintShape(&p, DemoButtonShape(p, 3), look, false);
+    const f64 m = size * 0.3;
+    DemoPaintGlyph(&p, DemoTriangle(m, m, size - 2 * m, size - 2 * m, direction), look, false);
+    frames.push_back(p);
+  }
+  return frames;
+}
+
+// A track tile: a groove along the track, the key beside it.
+DEMO_PICTURE DemoTrackTile(u16 style, bool vertical) {
+  const u16 thick = style == 0 ? 16 : 20, along = 8;
+  DEMO_PICTURE p = vertical ? DemoBlankPicture(thick, along) : DemoBlankPicture(along, thick);
+  const i32 groove = thick / 4;
+  for (i32 y = 0; y < p.height; ++y)
+    for (i32 x = 0; x < p.width; ++x) {
+      i32 across = vertical ? x : y;
+      i32 from = across - (thick - groove) / 2;
+      if (from < 0 || from >= groove) continue;
+      DEMO_RGB c =
+          from == 0 ? demo_rim
+                    : DemoMix({20, 60, 34}, {60, 110, 70}, static_cast<f64>(from) / (groove - 1));
+      if (from == groove - 1) c = {170, 205, 170};  // the lit lower edge
+      DemoPut(&p, x, y, c, 1);
+    }
+  return p;
+}
+
+// A slider's thumb: a raised block as thick as the track, narrow along it.
+DEMO_PICTURE DemoThumb(u16 style, bool vertical) {
+  const u16 thick = style == 0 ? 16 : 20, along = style == 0 ? 12 : 14;
+  DEMO_PICTURE p = vertical ? DemoBlankPicture(thick, along) : DemoBlankPicture(along, thick);
+  DemoPaintShape(&p, DemoButtonShape(p, 3), DEMO_NORMAL, false);
+  // A grip line across the middle.
+  for (i32 i = 3; i < thick - 3; ++i)
+    DemoPut(&p, vertical ? i : along / 2, vertical ? along / 2 : i, demo_rim, 1);
+  return p;
+}
+
+// Toggle boxes: a square well (type 1) or a round one (type 2).
+std::vector<DEMO_PICTURE> DemoToggleFrames(u16 type) {
+  std::vector<DEMO_PICTURE> frames;
+  for (DEMO_LOOK look : {DEMO_DISABLED, DEMO_NORMAL, DEMO_PRESSED}) {
+    DEMO_PICTURE p = DemoBlankPicture(24, 24);
+    DEMO_SHAPE outer = type == 0 ? DemoRoundRect(12, 12, 11.5, 11.5, 4) : DemoCircle(12, 12, 11.5);
+    DemoPaintShape(&p, outer, look, false);
+    // The well: pale, sunken.
+    DEMO_SHAPE well = type == 0 ? DemoRoundRect(12, 12, 7, 7, 2) : DemoCircle(12, 12, 7);
+    DEMO_PICTURE inner = DemoBlankPicture(24, 24);
+    DemoPaintShape(&inner, well, DEMO_PRESSED, false);
+    for (i32 y = 0; y < 24; ++y)
+      for (i32 x = 0; x < 24; ++x)
+        if (inner.rgba[(y * 24 + x) * 4 + 3]) {
+          DEMO_RGB c = DemoBrighter(DemoAt(inner, x, y), look == DEMO_DISABLED ? 80 : 150);
+          if (look == DEMO_PRESSED) c = DemoBrighter(c, -40);
+          DemoPut(&p, x, y, c, 1);
+        }
+    frames.push_back(p);
+  }
+  return frames;
+}
+
+// Radio looks, off then on: round (3 sizes), square checks (2), a switch and a diamond.
+std::vector<DEMO_PICTURE> DemoRadioFrames(u16 look) {
+  static const DEMO_SIZE sizes[WIN_RADIO_LOOKS] = {{16, 16}, {20, 20}, {24, 24}, {16, 16},
+                                                   {22, 22}, {34, 18}, {20, 20}};
+  const DEMO_SIZE s = sizes[look];
+  const f64 cx = s.w / 2.0, cy = s.h / 2.0, r = std::min(cx, cy) - 0.5;
+  std::vector<DEMO_PICTURE> frames;
+  for (bool on : {false, true}) {
+    DEMO_PICTURE p = DemoBlankPicture(s.w, s.h);
+    if (look <= 2) {
+      DemoPaintShape(&p, DemoCircle(cx, cy, r), DEMO_PRESSED, false);
+      if (on) DemoPaintGlyph(&p, DemoDisc(cx, cy, r * 0.45), DEMO_NORMAL, false);
+    } else if (look <= 4) {
+      DemoPaintShape(&p, DemoRoundRect(cx, cy, r, r, 3), DEMO_PRESSED, false);
+      if (on) DemoPaintGlyph(&p, DemoTick(s.w), DEMO_NORMAL, false);
+    } else if (look == 5) {
+      DemoPaintShape(&p, DemoRoundRect(cx, cy, cx - 0.5, cy - 0.5, cy - 0.5),
+                     on ? DEMO_NORMAL : DEMO_DISABLED, false);
+      const f64 knob = cy - 3, kx = on ? s.w - cy : cy;
+      DEMO_PICTURE k = DemoBlankPicture(s.w, s.h);
+      DemoPaintShape(&k, DemoCircle(kx, cy, knob), DEMO_NORMAL, false);
+      for (i32 y = 0; y < s.h; ++y)
+        for (i32 x = 0; x < s.w; ++x)
+          if (k.rgba[(y * s.w + x) * 4 + 3])
+            DemoPut(&p, x, y, DemoBrighter(DemoAt(k, x, y), 120), 1);
+    } else {
+      DemoPaintShape(&p, DemoDiamond(cx, cy, r), DEMO_PRESSED, false);
+      if (on) DemoPaintGlyph(&p, DemoDot(cx, cy, r * 0.5), DEMO_NORMAL, false);
+    }
+    frames.push_back(p);
+  }
+  return frames;
+}
+
+// The message box: a panel with a dark band behind its text line (from row 30, in the text's
+// own background colour, so the glyph edges blend cleanly) and room for two buttons at
+// (53, 75) and (159, 75).
+DEMO_PICTURE DemoDialogue() {
+  DEMO_PICTURE p = DemoBlankPicture(280, 108);
+  DemoPaintShape(&p, DemoButtonShape(p, 10), DEMO_NORMAL, false);
+  const DEMO_RGB band = {40, 50, 70}, band_rim = {14, 24, 30};
+  // Two lines of text fit (the disc request has two).
+  for (i32 y = 28; y <= 66; ++y)
+    for (i32 x = 6; x <= 273; ++x) {
+      const bool rim = y == 28 || y == 66 || x == 6 || x == 273;
+      DemoPut(&p, x, y, rim ? band_rim : band, 1);
+    }
+  // A lit line under the band, as if it were sunk into the panel.
+  for (i32 x = 7; x <= 273; ++x) DemoPut(&p, x, 67, DemoBrighter(DemoAt(p, x, 67), 40), 1);
+  return p;
+}
+
+// The feedback bar's backing: a dark groove the width of the bar with the power meter's track
+// along it, ticks every 50 pixels.
+DEMO_PICTURE DemoFeedbackBar() {
+  // The power meter's track is the main palette's entry 1, the colour the meter erases with.
+  u8 palette[768];
+  DemoMainPalette(palette);
+  const DEMO_RGB track = {static_cast<f64>(palette[3]), static_cast<f64>(palette[4]),
+                          static_cast<f64>(palette[5])};
+  DEMO_PICTURE p = DemoMakePicture(502, 20, 0, 0, 0);
+  for (i32 y = 0; y < 20; ++y)
+    for (i32 x = 0; x < 502; ++x) {
+      DEMO_RGB c = DemoMix({24, 64, 38}, {12, 36, 22}, y / 19.0);
+      if (y == 0 || x == 0) c = {90, 140, 100};
+      if (y == 19 || x == 501) c = demo_rim;
+      if (y >= 6 && y <= 13 && x >= 4 && x <= 497) c = {10, 22, 16};  // the groove
+      if (y >= 6 && y <= 8 && x >= 20 && x <= 355) c = track;         // where the meter draws
+      if (x % 50 == 1 && (y < 5 || y > 14)) c = {170, 205, 170};
+      DemoPut(&p, x, y, c, 1);
+    }
+  return p;
+}
+
+// The notch that marks a value on the bar: a cream wedge pointing down.
+DEMO_PICTURE DemoNotch() {
+  DEMO_PICTURE p = DemoBlankPicture(11, 12);
+  const DEMO_POLYGON wedge = {{0, 0}, {11, 0}, {5.5, 12}};
+  for (i32 y = 0; y < p.height; ++y)
+    for (i32 x = 0; x < p.width; ++x)
+      if (DemoPolygonCoverage(wedge, x, y) >= 0.5) DemoPut(&p, x, y, demo_glyph, 1);
+  // A dark rim: every inside pixel next to the outside.
+  DEMO_PICTURE rimmed = p;
+  for (i32 y = 0; y < p.height; ++y)
+    for (i32 x = 0; x < p.width; ++x) {
+      if (!p.rgba[(y * p.width + x) * 4 + 3]) continue;
+      bool edge = y == 0;
+      for (i32 d = -1; d <= 1; d += 2) {
+        const i32 nx = x + d;
+        if (nx < 0 || nx >= p.width || !p.rgba[(y * p.width + nx) * 4 + 3]) edge = true;
+        if (y + 1 >= p.height || !p.rgba[((y + 1) * p.width + x) * 4 + 3]) edge = true;
+      }
+      if (edge) DemoPut(&rimmed, x, y, demo_rim, 1);
+    }
+  return rimmed;
+}
+
+// Every picture of the set: its file (with its folder), its frames, how it is stored.
+struct DEMO_ART {
+  std::string path;  // from the program folder
+  std::vector<DEMO_PICTURE> frames;
+  enum { TGA, TGA_ALPHA, STRIP, P24 } kind;
+};
+
+std::vector<DEMO_ART> DemoToolkitArt() {
+  std::vector<DEMO_ART> art;
+  // A file two sets name (a look that serves as another) is made once, as the first.
+  for (u16 set = 0; set < WIN_SKIN_SETS; ++set)
+    for (u16 type = 0; const char* name = WinGetSkinName(set, type); ++type) {
+      const std::string path = std::string("DATA/") + name;
+      if (std::any_of(art.begin(), art.end(), [&](const DEMO_ART& a) { return a.path == path; }))
+        continue;
+      art.push_back({path, {DemoSkin(set, type)}, DEMO_ART::TGA_ALPHA});
+    }
+  for (u16 type = 0; type < WIN_TOGGLE_TYPES; ++type)
+    art.push_back({std::string("DATA/") + WinGetToggleStripName(type), DemoToggleFrames(type),
+                   DEMO_ART::STRIP});
+  char name[16];
+  for (u16 style = 0; style < WIN_ART_STYLES; ++style) {
+    for (u16 direction = 0; direction < WIN_ARROW_DIRECTIONS; ++direction) {
+      WinArrowStripName(style, direction, name);
+      art.push_back(
+          {std::string("DATA/") + name, DemoArrowFrames(style, direction), DEMO_ART::STRIP});
+    }
+    for (u16 vertical = 0; vertical < 2; ++vertical) {
+      WinTrackTileName(style, vertical, name);
+      art.push_back({std::string("DATA/") + name, {DemoTrackTile(style, vertical)}, DEMO_ART::TGA});
+      WinThumbName(static_cast<u16>(style | (vertical ? SLD_VERTICAL : 0)), name);
+      art.push_back({std::string("DATA/") + name, {DemoThumb(style, vertical)}, DEMO_ART::TGA});
+    }
+  }
+  for (u16 look = 0; look < WIN_RADIO_LOOKS; ++look) {
+    WinRadioLookName(look, name);
+    art.push_back({std::string("DATA/") + name, DemoRadioFrames(look), DEMO_ART::STRIP});
+  }
+  // The message box is read from the program's own folder.
+  art.push_back({"DIALOGUE.TGA", {DemoDialogue()}, DEMO_ART::TGA});
+  art.push_back({"DATA/FBBAR.P24", {DemoFeedbackBar()}, DEMO_ART::P24});
+  art.push_back({"DATA/NOTCH.TGA", {DemoNotch()}, DEMO_ART::TGA});
+  art.push_back({"DATA/WINDPAN.TGA", {DemoWindPanel()}, DEMO_ART::TGA});
+  art.push_back({"DATA/WIND0001.QGB", DemoWindArrows(), DEMO_ART::STRIP});
+  return art;
+}
+
+// The whole set on one sheet for review: each picture (a strip's frames side by side) over a
+// checkerboard, where the colour key shows as magenta.
+bool DemoWriteContactSheet(const std::string& path, const std::vector<DEMO_ART>& art) {
+  const i32 width = 1000, gap = 10;
+  struct PLACED {
+    const DEMO_PICTURE* picture;
+    i32 x, y;
+  };
+  std::vector<PLACED> placed;
+  i32 x = gap, y = gap, row_height = 0;
+  for (const DEMO_ART& a : art) {
+    i32 w = 0, h = 0;
+    for (const DEMO_PICTURE& f : a.frames) w += f.width + 2, h = std::max<i32>(h, f.height);
+    if (x + w > width - gap) x = gap, y += row_height + gap, row_height = 0;
+    i32 fx = x;
+    for (const DEMO_PICTURE& f : a.frames) {
+      placed.push_back({&f, fx, y});
+      fx += f.width + 2;
+    }
+    x += w + gap;
+    row_height = std::max(row_height, h);
+  }
+  const i32 height = y + row_height + gap;
+  std::vector<u8> rgb(static_cast<size_t>(width) * height * 3);
+  for (i32 py = 0; py < height; ++py)
+    for (i32 px = 0; px < width; ++px) {
+      const u8 v = ((px / 8 + py / 8) % 2) ? 150 : 185;
+      u8* out = &rgb[(static_cast<size_t>(py) * width + px) * 3];
+      out[0] = out[1] = out[2] = v;
+    }
+  for (const PLACED& p : placed)
+    for (i32 py = 0; py < p.picture->height; ++py)
+      for (i32 px = 0; px < p.picture->width; ++px) {
+        const u8* in = &p.picture->rgba[(static_cast<size_t>(py) * p.picture->width + px) * 4];
+        u8* out = &rgb[(static_cast<size_t>(p.y + py) * width + p.x + px) * 3];
+        for (int c = 0; c < 3; ++c)
+          out[c] = static_cast<u8>((in[c] * in[3] + out[c] * (255 - in[3])) / 255);
+      }
+  return PltWritePng(path.c_str(), width, height, rgb);
+}
+}  // namespace
+
+bool DemoWriteToolkitArt(const DEMO_TARGET& target) {
+  const std::vector<DEMO_ART> art = DemoToolkitArt();
+  for (const DEMO_ART& a : art) {
+    std::string bytes;
+    switch (a.kind) {
+      case DEMO_ART::TGA: bytes = DemoEncodeTga(a.frames[0], {false, false, false}); break;
+      case DEMO_ART::TGA_ALPHA: bytes = DemoEncodeTga(a.frames[0], {true, false, false}); break;
+      case DEMO_ART::P24: bytes = DemoEncodeTga(a.frames[0], {false, false, false}); break;
+      case DEMO_ART::STRIP:
+        if (!DemoEncodeQgbStrip(a.frames, &bytes)) return false;
+        break;
+    }
+    if (!DemoWriteFile(target.program + "/" + a.path, bytes)) return false;
+  }
+  if (target.quick) return true;
+  const std::string folder = target.program.substr(0, target.program.find_last_of('/') + 1);
+  return DemoWriteContactSheet(folder + "toolkit_art.png", art);
+}
