@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/types.h"
-#include "game/pending.h"
 #include "game/playwindow.h"  // GAM_WID_PLAYWINDOW
+#include "game/shotrecords_pending.h"
 
 enum : u16 {
   GAM_WID_MAINMENU = 2,

@@ -2,7 +2,9 @@
 #include "game/show.h"
 
 #include "core/error.h"
-#include "game/pending.h"
+#include "game/handicap_pending.h"
+#include "game/music_pending.h"
+#include "game/scorecard_pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/mainloop.h"

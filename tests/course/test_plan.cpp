@@ -18,7 +18,7 @@
 #include "course/photochoice.h"
 #include "course/plan.h"
 #include "course/views.h"
-#include "game/pending.h"
+#include "game/game.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"

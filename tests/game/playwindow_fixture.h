@@ -17,7 +17,6 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "gfx/font.h"

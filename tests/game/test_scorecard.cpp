@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/game_classes_fixture.h"
-#include "game/pending.h"
+#include "game/scorecard_pending.h"
 #include "screens/pending.h"
 
 namespace {

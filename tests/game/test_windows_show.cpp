@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow_pending.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/show.h"
 #include "game_classes_fixture.h"
 #include "gfx/toolkit/mainloop.h"
