@@ -34,6 +34,7 @@
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/calibration.h"
 #include "swing/clubs.h"

@@ -12,7 +12,7 @@
 #include "course/overlay.h"
 #include "game/shotview.h"
 #include "platform/clock.h"
-#include "screens/pending.h"
+#include "screens/lessons/pending.h"
 #include "swing/shot.h"
 #include "tools/demo_process.h"
 #include "tools/demo_shot_scene.h"

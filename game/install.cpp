@@ -21,7 +21,9 @@
 #include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
+#include "gfx/toolkit/windowids.h"
 #include "screens/aimpanel_pending.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -129,5 +131,5 @@ void GamInstallHooks() {
   static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
-  GamSetScreenClassProc(GAM_CLASS_AIM_MARKER, PnlAimMarkerProc);
+  GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
 }

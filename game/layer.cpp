@@ -15,6 +15,7 @@
 #include "game/shotrecords_pending.h"
 #include "game/shotview.h"
 #include "game/windows.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -37,6 +38,7 @@ void GameResetLayer() {
   PlrPendingSetMatchDecided(0);
   GamRoundFlowResetModule();
   MnuPendingReset();
+  LesPendingReset();
   MnuPendingResetBoxes();
   SccSetRoundFlow(nullptr);
 }

@@ -19,6 +19,7 @@
 #include "game/scoring.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/lie.h"
@@ -303,9 +304,9 @@ u16 PlrShowClubName() {
     std::snprintf(name, sizeof name, "%s", WinGetTextByID(PLR_TEXT_PUTTER));
   else
     std::snprintf(name, sizeof name, " %s ", WinGetTextByID(PLR_TEXT_CLUB_NAMES + club));
-  const u16 status = WinSetTextString(WinGetWinHandleFromWindowID(PLR_WID_CLUB_NAME), name, 0);
+  const u16 status = WinSetTextString(WinGetWinHandleFromWindowID(WID_CLUBNAME), name, 0);
   if (status) return status;
-  WinSetAnimFrameByID(PLR_WID_CLUB_CATEGORY, PlrClubCategory(club));
+  WinSetAnimFrameByID(WID_VIEWTOGGLE, PlrClubCategory(club));
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 
 namespace {
 enum : u16 {
@@ -54,7 +55,7 @@ void SccCloseScreen(u16 wid) {
 }  // namespace
 
 u16 SccBuildScorecard() {
-  return SccBuildScreen(SCC_WID_SCORECARD, 192, SCC_WID_CONTINUE, SCC_CLS_CONTINUE);
+  return SccBuildScreen(WID_SCORECARD, 192, WID_SCORECARDCONTINUE, SCC_CLS_CONTINUE);
 }
 u16 SccToggleNine() { return 0; }
 void SccShowMatchResult() {}
@@ -63,12 +64,12 @@ u16 SccAskSaveRound() { return 0; }
 i16 SccContinueButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
   if (scc_flow.continue_after_hole_out() == 0) scc_flow.end_round();
-  SccCloseScreen(SCC_WID_SCORECARD);
+  SccCloseScreen(WID_SCORECARD);
   return 0;
 }
 
 u16 LdbBuildLeaderboard() {
-  return SccBuildScreen(LDB_WID_LEADERBOARD, 193, LDB_WID_DONE, LDB_CLS_DONE);
+  return SccBuildScreen(WID_LEADERBOARD, 193, WID_LEADERBOARDDONE, LDB_CLS_DONE);
 }
 
 i16 LdbDoneButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
@@ -76,7 +77,7 @@ i16 LdbDoneButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   GamStopMusic(LDB_MUSIC_FADE);
   GamStartMusic(LDB_MENU_MUSIC);
   scc_flow.quit_round();
-  SccCloseScreen(LDB_WID_LEADERBOARD);
+  SccCloseScreen(WID_LEADERBOARD);
   return 0;
 }
 

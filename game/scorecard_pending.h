@@ -5,11 +5,7 @@
 #include "core/types.h"
 
 enum : u16 {
-  SCC_WID_SCORECARD = 400,
-  SCC_WID_CONTINUE = 402,
   SCC_CLS_CONTINUE = 172,
-  LDB_WID_LEADERBOARD = 3000,
-  LDB_WID_DONE = 3002,
   LDB_CLS_DONE = 206,
 };
 // Window 400 with the continue button 402; 0 or the first toolkit error.

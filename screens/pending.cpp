@@ -34,6 +34,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/clubs.h"
 #include "video/presentation.h"
 
@@ -41,13 +42,7 @@ namespace {
 u32 int_start_time = 0;
 u16 int_playing = 0;
 u16 int_window = 0;
-u16 les_lesson_active = 0;
-u16 les_video_window = 0;
-MEMHANDLE les_speech = 0;
 u16 mnu_current_screen = 0;
-const u16 LES_FEEDBACK_KEPT = 64;
-u16 les_feedback[LES_FEEDBACK_KEPT];
-u16 les_feedback_count = 0;
 }  // namespace
 
 u16 MnuGetCurrentScreen() { return mnu_current_screen; }
@@ -64,53 +59,10 @@ void IntPendingSetIntroPlaying(u16 playing, u16 window) {
   int_window = window;
 }
 
-u16 LesIsLessonMarkerPresent() {
-  FIL_STREAM* marker = nullptr;
-  char name[] = "lesson.txt";
-  if (FilFOpen(&marker, name, FIL_READ) != 0) return 0;
-  FilFClose(marker);
-  return 1;
-}
-
-u16 LesStartLessonMode() { return 0; }
-void LesEnableSpeech() {}
-
-u16 LesIsLessonActive() { return les_lesson_active; }
-void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
-u16 LesGetPanelRect(i16 rectangle[4]) {
-  if (!les_lesson_active) return 0;
-  const i16 panel[4] = {0, 368, 640, 480};
-  std::copy(panel, panel + 4, rectangle);
-  return 1;
-}
-void LesGiveSwingFeedback(u16 code) {
-  if (les_feedback_count == LES_FEEDBACK_KEPT) {
-    std::copy(les_feedback + 1, les_feedback + LES_FEEDBACK_KEPT, les_feedback);
-    --les_feedback_count;
-  }
-  les_feedback[les_feedback_count++] = code;
-}
-u16 LesPendingFeedbackCount() { return les_feedback_count; }
-u16 LesPendingFeedbackCode(u16 index) {
-  return index < les_feedback_count ? les_feedback[index] : 0;
-}
-u16 LesGetVideoWindow() { return les_video_window; }
-void LesPendingSetVideoWindow(u16 window) { les_video_window = window; }
-i16 LesStepTextChannels() {
-  i16 state = TypStepChannel(1, &les_speech);
-  if (state == 3) state = TypStepChannel(0, &les_speech);
-  return state;
-}
-MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }
-
 void MnuPendingReset() {
   mnu_current_screen = 0;
-  les_lesson_active = 0;
-  les_feedback_count = 0;
-  les_video_window = 0;
   int_start_time = 0;
   int_playing = int_window = 0;
-  les_speech = 0;
 }
 
 // ---- region: game screen ----
@@ -302,12 +254,11 @@ const PNL_ROW pnl_height_panel[] = {
 };
 
 const PNL_ROW pnl_stance_box[] = {
-    PnlPicture(PNL_WID_STANCEBOX, PNL_CLS_PICTURE, PNL_HIDDEN, 460, 238, 0, 6, "STNCBOX.TGA", 0,
-               176, 62),
-    PnlPicture(328, PNL_CLS_PICTURE, PNL_SHOWN, 470, 246, 216, 0, "STANCE.TGA", 1, 90, 50),
-    PnlPicture(333, PNL_CLS_PICTURE, PNL_SHOWN, 565, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
+    PnlPicture(WID_STANCEBOX, CLS_PICTURE, PNL_HIDDEN, 460, 238, 0, 6, "STNCBOX.TGA", 0, 176, 62),
+    PnlPicture(328, CLS_PICTURE, PNL_SHOWN, 470, 246, 216, 0, "STANCE.TGA", 1, 90, 50),
+    PnlPicture(333, CLS_PICTURE, PNL_SHOWN, 565, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
     PnlPlain(352, 142, PNL_ENABLED, 567, 246, 216, 4, 0, 55),
-    PnlPicture(335, PNL_CLS_PICTURE, PNL_SHOWN, 589, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
+    PnlPicture(335, CLS_PICTURE, PNL_SHOWN, 589, 244, 216, 0, "STNCSMBK.TGA", 1, 20, 59),
     PnlPlain(336, 143, PNL_ENABLED, 591, 246, 216, 4, 0, 55),
     PnlPicture(337, CLS_BITMAP, PNL_SHOWN, 590, 267, 216, 0, "TEES.QGB", 1, 18, 20),
     PnlPicture(329, 144, PNL_HIDDEN, 480, 263, 216, 0, "STNCOPEN.QGB", 1, 14, 14),
@@ -332,7 +283,7 @@ void PnlMakeStanceSlider(u16 wid, u16 flags, u16 steps, u16 position, i32 first,
 
 // The chip bar's label takes the next free wid.
 const PNL_ROW pnl_chip_bar[] = {
-    PnlPicture(350, PNL_CLS_PICTURE, PNL_HIDDEN, 460, 302, 0, 5, "CHIPBAR.QGB", 0, 176, 22),
+    PnlPicture(350, CLS_PICTURE, PNL_HIDDEN, 460, 302, 0, 5, "CHIPBAR.QGB", 0, 176, 22),
     PnlText(0, CLS_TEXT, PNL_SHOWN, 483, 307, 350, 6, 250, nullptr, 0x1800, PnlColours(32, 18)),
     PnlControl(PNL_RADIO, 325, 86, PNL_ENABLED, 580, 308, 350, 0, PNL_KEEP_FONT, 0, 0,
                PNL_KEEP_COLOURS),
@@ -381,7 +332,7 @@ i16 PnlRegisterTypePanel(u16) {
 }
 // View 2 shows the video window's inner area.
 i16 PnlSetVideoViewport(u16) {
-  const PNL_RECT video = PnlRectOf(PNL_WID_VIDEO);
+  const PNL_RECT video = PnlRectOf(WID_VIDEO);
   CamSetViewport(static_cast<i16>(video.width - 2 * PNL_VIDEO_INSET),
                  static_cast<i16>(video.height - 2 * PNL_VIDEO_INSET),
                  static_cast<i16>(video.x + PNL_VIDEO_INSET),
@@ -391,12 +342,11 @@ i16 PnlSetVideoViewport(u16) {
 
 const PNL_ROW pnl_game_screen[] = {
     PnlPlain(WID_FLAG, CLS_FLAG, PNL_HIDDEN, 320, 108, 0, 2),
-    PnlPicture(WID_POLE, PNL_CLS_PICTURE, PNL_HIDDEN, 320, 108, WID_FLAG, 0, "FLAGPOLE.TGA", 1, 0,
-               0),
+    PnlPicture(WID_POLE, CLS_PICTURE, PNL_HIDDEN, 320, 108, WID_FLAG, 0, "FLAGPOLE.TGA", 1, 0, 0),
     PnlPicture(WID_FLAGTIMER, CLS_FLAGTIMER, PNL_HIDDEN, 320, 80, WID_FLAG, 0, "FLAGTOP.P24", 1, 0,
                0),
-    PnlPicture(WID_FLAGLEFT, PNL_CLS_PICTURE, PNL_HIDDEN, 20, 160, 0, 0, "FLAGLEFT.P24", 1, 0, 0),
-    PnlPicture(WID_FLAGRIGHT, PNL_CLS_PICTURE, PNL_HIDDEN, 590, 160, 0, 0, "FLAGRGHT.P24", 1, 0, 0),
+    PnlPicture(WID_FLAGLEFT, CLS_PICTURE, PNL_HIDDEN, 20, 160, 0, 0, "FLAGLEFT.P24", 1, 0, 0),
+    PnlPicture(WID_FLAGRIGHT, CLS_PICTURE, PNL_HIDDEN, 590, 160, 0, 0, "FLAGRGHT.P24", 1, 0, 0),
     PnlPlain(242, 27, PNL_SHOWN, 0, 0, 0, 1),
     PnlPicture(246, 82, PNL_HIDDEN, 0, 0, 0, 0, "GOLFBALL.TGA", 1, 0, 0),
     PnlPlain(WID_PLANVIEW, CLS_PLANVIEW, PNL_HIDDEN, 520, 100, 0, 0),
@@ -419,7 +369,7 @@ const PNL_ROW pnl_game_screen[] = {
     PnlText(210, CLS_LABEL, PNL_SHOWN, 547, 11, 207, 8, 0, " ", TXT_TIGHT, PnlColours(29, 28)),
     PnlText(211, CLS_LABEL, PNL_SHOWN, 519, 11, 207, 8, 0, " ", TXT_TIGHT, PnlColours(29, 28)),
     PnlPicture(209, CLS_BITMAP, PNL_SHOWN, 585, 11, 207, 0, "WIND0001.QGB", 1, 0, 0),
-    PnlPicture(338, PNL_CLS_PICTURE, PNL_ENABLED, 439, 451, 0, 1, "TOGLVIEW.TGA", 1, 60, 24),
+    PnlPicture(338, CLS_PICTURE, PNL_ENABLED, 439, 451, 0, 1, "TOGLVIEW.TGA", 1, 60, 24),
     PnlCall(PnlRefreshToggleView),
     PnlText(339, CLS_LABEL, PNL_SHOWN, 475, 453, 338, 6, 0, "1", TXT_TIGHT, PnlColours(32, 33)),
     PnlCall(PnlCreateDropPanel),
@@ -430,7 +380,7 @@ const PNL_ROW pnl_game_screen[] = {
     PnlPicture(214, CLS_BITMAP, PNL_HIDDEN, 460, 325, 0, 17, "CLBBAG.TGA", 0, 176, 112),
     PnlCall(PnlBuildStanceBox),
     PnlPlain(230, 230, PNL_HIDDEN_ENABLED, 0, 60, 0, 0, 640, 360),
-    PnlPicture(PNL_WID_VIDEO, 31, PNL_HIDDEN, 360, 24, 0, 0, "VIDEDGE.P24", 0, 0, 0),
+    PnlPicture(WID_VIDEO, 31, PNL_HIDDEN, 360, 24, 0, 0, "VIDEDGE.P24", 0, 0, 0),
     PnlCall(PnlSetVideoViewport),
 };
 
@@ -457,8 +407,8 @@ PNL_ROW PnlContinueRow(u32 mode, u32 kind) {
 
 i16 PnlBuildGameScreen() {
   u16 screen = 0;
-  if (u16 status = WinCreateWindow(&screen, PNL_WID_GAMESCREEN, PNL_CLS_GAMESCREEN, PNL_HIDDEN, 0,
-                                   0, 640, 480, WIN_ROOT, 32))
+  if (u16 status = WinCreateWindow(&screen, WID_GAMESCREEN, CLS_GAMESCREEN, PNL_HIDDEN, 0, 0, 640,
+                                   480, WIN_ROOT, 32))
     return static_cast<i16>(status);
   const i16 status = PnlCreateRows(pnl_game_screen, screen);
   FntSelectFont(0);
@@ -507,13 +457,13 @@ i16 PnlBuildAfterShotBar(u16 parent_wid, u32 mode) {
   const u32 kind = mode & ~u32{PNL_BAR_KIND_CLEAR};
   FntSelectFont(8);
   const PNL_ROW bar[] = {
-      PnlPicture(PNL_WID_AFTERSHOTBAR, CLS_BITMAP, PNL_HIDDEN, 205, 96, parent_wid, 11,
+      PnlPicture(WID_AFTERSHOTBAR, CLS_BITMAP, PNL_HIDDEN, 205, 96, parent_wid, 11,
                  kind == PNL_BAR_IN_PLAY ? "AFTERBK.QGB" : "AFTERBKU.QGB", 1, 230, 260),
-      PnlPicture(252, CLS_BITMAP, PNL_SHOWN, 205, 84, PNL_WID_AFTERSHOTBAR, 0, "TOPSTRP.TGA", 0,
-                 230, 12),
+      PnlPicture(252, CLS_BITMAP, PNL_SHOWN, 205, 84, WID_AFTERSHOTBAR, 0, "TOPSTRP.TGA", 0, 230,
+                 12),
   };
   if (i16 status = PnlCreateRows(bar, 0)) return status;
-  const u16 parent = WinGetWinHandleFromWindowID(PNL_WID_AFTERSHOTBAR);
+  const u16 parent = WinGetWinHandleFromWindowID(WID_AFTERSHOTBAR);
   if (i16 status = PnlBuildInfoPanel(parent)) return status;
   const PNL_ROW both[] = {
       PnlControl(PNL_TOGGLE, 256, 48, PNL_ENABLED, 248, 221, 0, 2, 8, 19, 0x3808,
@@ -541,7 +491,7 @@ i16 PnlBuildAfterShotBar(u16 parent_wid, u32 mode) {
 
 i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   // The picture windows' procedure, as the game registered it for their class.
-  const WINPROC picture_proc = WinGetClassProcedure(PNL_CLS_PICTURE);
+  const WINPROC picture_proc = WinGetClassProcedure(CLS_PICTURE);
   if (message != MSG_DESTROY) return picture_proc(window, message, wparam, lparam);
   MEMHANDLE photo = 0;
   WinGetBitmapPixels(window, &photo);
@@ -576,36 +526,6 @@ u16 PnlSetStandInPicture(u16 window, u16 width, u16 height) {
   return 0;
 }
 // ---- end of region: game screen ----
-
-// ---- region: lesson hooks of the shot ----
-namespace {
-u8 les_opcode = 0;
-u16 les_panel_hides = 0;
-}  // namespace
-u8 LesGetCurrentOpcode() { return les_opcode; }
-void LesHideLessonPanel() { ++les_panel_hides; }
-void LesPendingSetCurrentOpcode(u8 opcode) { les_opcode = opcode; }
-u16 LesPendingPanelHides() { return les_panel_hides; }
-void LesShotHooksReset() {
-  les_opcode = 0;
-  les_panel_hides = 0;
-}
-// ---- end of region: lesson hooks of the shot ----
-
-// ---- region: lesson hooks of the play window ----
-namespace {
-u16 les_practice_active = 0;
-}  // namespace
-
-u16 LesIsPracticeActive() { return les_practice_active; }
-void LesPendingSetPracticeActive(u16 active) { les_practice_active = active; }
-void LesPrepareShot() {}
-void LesPrepareNextShot() {}
-void LesShowPanelAfterShot() {}
-void LesWaitForKeyIfPending() {}
-void LesAfterBallStops(i32 rest[3]) { (void)rest; }
-void LesAfterShot(u16 result) { (void)result; }
-// ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----
 namespace {
@@ -676,7 +596,6 @@ enum : u16 {
   MNU_BUTTON_HEIGHT = 16,
   MNU_FONT = 6,
   MNU_TEXT_FLAGS = 0x1900,
-  MNU_CLS_QUIT = 40,
   MNU_QUIT_TEXT = 188,
   MNU_QUIT_FLAGS = 0x1A18,
 };
@@ -700,16 +619,16 @@ i16 PnlBuildClubBox(u16 parent) {
   const u16 count = PlrCountClubsInBag(0);
   u16 group = 0;
   if (u16 status =
-          WinCreateWindow(&group, PNL_WID_CLUBBOX, CLS_GROUP, WSTYLE_ENABLED, PNL_CLUBBOX_X,
+          WinCreateWindow(&group, WID_CLUBBOX, CLS_GROUP, WSTYLE_ENABLED, PNL_CLUBBOX_X,
                           PNL_CLUBBOX_Y, PNL_CLUBBOX_WIDTH, PNL_CLUBBOX_HEIGHT, parent, count))
     return static_cast<i16>(status);
   for (u16 n = 0; n < count; ++n) {
     const i16 x = static_cast<i16>(PNL_CLUBBOX_X + PNL_CLUB_BUTTON_WIDTH * (n % 2));
     const i16 y = static_cast<i16>(PNL_CLUBBOX_Y + PNL_CLUB_ROW_PITCH * (n / 2));
     u16 button = 0;
-    if (u16 status = WinCreateWindow(&button, PNL_WID_FIRST_CLUB_BUTTON + n, PNL_CLS_CLUB_BUTTON,
-                                     WSTYLE_ENABLED, x, y, PNL_CLUB_BUTTON_WIDTH,
-                                     PNL_CLUB_BUTTON_HEIGHT, group, 1))
+    if (u16 status =
+            WinCreateWindow(&button, WID_FIRST_CLUB_BUTTON + n, PNL_CLS_CLUB_BUTTON, WSTYLE_ENABLED,
+                            x, y, PNL_CLUB_BUTTON_WIDTH, PNL_CLUB_BUTTON_HEIGHT, group, 1))
       return static_cast<i16>(status);
     const u16 club = PlrNthClubInBag(n + 1);
     if (u16 status = PnlMakeText(WinAllocWindowID(), CLS_TEXT, WSTYLE_ENABLED, x,
@@ -744,8 +663,8 @@ i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask) {
   for (const PNL_OPTION_ENTRY& e : pnl_option_entries) rows += (mask & e.bit) != 0;
   if (rows != count) ErrFatalF("Option count and required option list mismatch!");
   u16 box = 0;
-  if (u16 status = WinCreateWindow(&box, PNL_WID_OPTIONSBOX, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 0,
-                                   0, parent, count))
+  if (u16 status = WinCreateWindow(&box, WID_OPTIONSROWS, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 0, 0,
+                                   parent, count))
     return static_cast<i16>(status);
   i16 y = PNL_OPTION_BOTTOM_Y;
   for (const PNL_OPTION_ENTRY& e : pnl_option_entries) {
@@ -780,7 +699,7 @@ u16 MnuBuildMainMenu() {
   SndPoll();
   u16 menu = 0;
   if (u16 status =
-          WinCreateWindow(&menu, MNU_WID_MAINMENU, MNU_CLS_MAINMENU, WSTYLE_ENABLED, 0, 0, 640, 480,
+          WinCreateWindow(&menu, WID_MAINMENU, MNU_CLS_MAINMENU, WSTYLE_ENABLED, 0, 0, 640, 480,
                           WIN_ROOT, 1 + sizeof mnu_menu_buttons / sizeof mnu_menu_buttons[0]))
     return status;
   for (const MNU_MENU_BUTTON& b : mnu_menu_buttons)
@@ -790,8 +709,8 @@ u16 MnuBuildMainMenu() {
       return status;
   SndPoll();
   u16 quit = 0;
-  if (u16 status = WinCreateWindow(&quit, MNU_WID_QUIT, MNU_CLS_QUIT, WSTYLE_ENABLED, MNU_QUIT_X,
-                                   MNU_QUIT_Y, 0, 0, menu, 0))
+  if (u16 status = WinCreateWindow(&quit, WID_MAINMENUQUIT, CLS_QUITBUTTON, WSTYLE_ENABLED,
+                                   MNU_QUIT_X, MNU_QUIT_Y, 0, 0, menu, 0))
     return status;
   FntSelectFont(MNU_FONT);
   if (u16 status = WinSetXButtonText(quit, MNU_QUIT_TEXT, MNU_QUIT_FLAGS)) return status;

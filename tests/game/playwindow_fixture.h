@@ -27,7 +27,6 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/surface.h"
-#include "screens/pending.h"
 #include "support.h"
 
 // One message a logged window received: when (the toolkit clock), which window and what.

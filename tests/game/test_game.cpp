@@ -28,6 +28,7 @@
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
 #include "screens/aimpanel_pending.h"
 #include "screens/pending.h"
@@ -257,7 +258,7 @@ TEST_P(GameStartCaseTest, StartsAndShutsDownOnce) {
   MEMHANDLE screen_pixels = 0;
   if (c.game_screen) {
     u16 screen = 0;
-    ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, 194, 0, 0, 0, 640, 480, WIN_ROOT, 2), 0);
+    ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, 194, 0, 0, 0, 640, 480, WIN_ROOT, 2), 0);
     WinSetBitmapFromFile(screen, 0, "FLAGTOP.P24", 0);
     ASSERT_EQ(WinGetBitmapPixels(screen, &screen_pixels), 0);
     ASSERT_NE(screen_pixels, 0);
@@ -292,7 +293,7 @@ TEST_F(GameStartTest, ARefusedBallBlockIsFatal) {
 }
 
 TEST_F(GameStartTest, ShutdownBeforeAStartDoesNothingButClearTheScreen) {
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
   GamShutdown();
   EXPECT_EQ(MnuGetCurrentScreen(), 0);
   EXPECT_TRUE(freed.empty());

@@ -27,7 +27,6 @@
 #include "game/scoring.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/feedback.h"
-#include "screens/pending.h"
 #include "support.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"

@@ -18,7 +18,9 @@
 #include "game/shotfiles_pending.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/feedback.h"
+#include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
+#include "screens/lessons/pending.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"
 
