@@ -39,6 +39,7 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/mouse.h"

@@ -9,7 +9,7 @@
 #include "game/show.h"
 #include "game/windows.h"
 #include "gfx/toolkit/feedback.h"
-#include "screens/pending.h"
+#include "screens/gamescreen_pending.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
 

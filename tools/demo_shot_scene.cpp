@@ -18,7 +18,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/pending.h"
+#include "screens/gamescreen_pending.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"

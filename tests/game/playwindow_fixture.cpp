@@ -10,6 +10,7 @@
 #include "game/windows.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
 

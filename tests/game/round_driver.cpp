@@ -40,6 +40,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/surface.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"

@@ -31,6 +31,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
 #include "screens/aimpanel_pending.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/lie.h"

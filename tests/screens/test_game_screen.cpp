@@ -33,7 +33,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
-#include "screens/pending.h"
+#include "screens/gamescreen_pending.h"
 #include "support.h"
 #include "tools/demo.h"
 
