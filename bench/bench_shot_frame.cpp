@@ -12,7 +12,7 @@
 #include "course/overlay.h"
 #include "game/shotview.h"
 #include "platform/clock.h"
-#include "screens/pending.h"
+#include "screens/lessons/pending.h"
 #include "swing/shot.h"
 #include "tools/harness/process.h"
 #include "tools/harness/shot_scene.h"

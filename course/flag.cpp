@@ -19,12 +19,12 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/wind.h"
 
 namespace {
-const u16 FLG_WID_GAMESCREEN = 200;
 const u8 FLG_MAT_GREEN = 1;
 const u16 FLG_MIN_POLE_HEIGHT = 16, FLG_MIN_TOP_SIDE = 6;
 const f32 FLG_POLE_WIDTH_ROUNDING = 1.15f;
@@ -185,7 +185,7 @@ void FlgPaint(u16 use_occlusion) {
   const u32 pixels = u32{static_cast<u16>(flg.w)} * static_cast<u16>(flg.h);
   u8* buffer = FlgPointer<u8>(flg.composite);
   for (u32 i = 0; i < pixels; ++i) FlgKey(buffer + i * bpp);
-  const u16 screen = FlgHandle(FLG_WID_GAMESCREEN);
+  const u16 screen = FlgHandle(WID_GAMESCREEN);
   const u16 top = FlgHandle(WID_FLAGTIMER);
   if (screen && top && WinHasBitmapData(screen)) {
     u16 top_w = 0, top_h = 0;
@@ -364,11 +364,10 @@ u16 FlgOverlapsPanels() {
     const u16 panel = FlgHandle(wid);
     return panel && WinRectsOverlap(top, panel, 0);
   };
-  for (u16 wid : {FLG_WID_PLANVIEW, FLG_WID_NAMEPANEL, FLG_WID_INFOPANEL, FLG_WID_WIND})
+  for (u16 wid : {WID_PLANVIEW, WID_NAMEPANEL, WID_INFOPANEL, WID_WIND})
     if (overlaps(wid)) return 1;
-  if (WinIsWindowIDInUse(FLG_WID_VIDEO) && WinIsShownByID(FLG_WID_VIDEO) && overlaps(FLG_WID_VIDEO))
-    return 1;
-  if (AnmIsAltViewShown() && overlaps(FLG_WID_SWINGGOLFER)) return 1;
+  if (WinIsWindowIDInUse(WID_VIDEO) && WinIsShownByID(WID_VIDEO) && overlaps(WID_VIDEO)) return 1;
+  if (AnmIsAltViewShown() && overlaps(WID_SWINGGOLFER)) return 1;
   return 0;
 }
 
@@ -416,8 +415,8 @@ i16 FlgWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_KEY: return 0;
     case MSG_PAINT:
       if (WinTestStyle(window, WSTYLE_HIDDEN)) return 0;
-      if (AnmIsAltViewShown() && WinIsWindowIDInUse(FLG_WID_SWINGGOLFER))
-        WinSendMessageByID(FLG_WID_SWINGGOLFER, MSG_COMMAND, FLG_ALT_GOLFER_COMMAND, 0);
+      if (AnmIsAltViewShown() && WinIsWindowIDInUse(WID_SWINGGOLFER))
+        WinSendMessageByID(WID_SWINGGOLFER, MSG_COMMAND, FLG_ALT_GOLFER_COMMAND, 0);
       if (wparam != WIN_PAINT_KEEP_DISPLAY_MODE) ScrSetWriteToDisplay(0);
       FlgPaint(flg.hold == 0);
       return 0;

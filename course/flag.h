@@ -9,22 +9,9 @@
 
 // The flag's windows (made by the game screen) and class.
 enum : u16 {
-  WID_FLAG = 340,       // class CLS_FLAG: the composed flag
-  WID_POLE = 341,       // bitmap window, child of WID_FLAG: the scaled pole
-  WID_FLAGTIMER = 342,  // the flag top (class 81), child of WID_FLAG: the scaled frame
-  WID_FLAGLEFT = 343,   // arrows at the screen edges
+  WID_FLAGLEFT = 343,  // arrows at the screen edges
   WID_FLAGRIGHT = 345,
   CLS_FLAG = 32,
-  CLS_FLAGTIMER = 81,
-};
-// The panels the flag top must not wave over, and the alternative-view golfer.
-enum : u16 {
-  FLG_WID_NAMEPANEL = 201,
-  FLG_WID_WIND = 207,
-  FLG_WID_PLANVIEW = 218,
-  FLG_WID_SWINGGOLFER = 232,
-  FLG_WID_VIDEO = 244,
-  FLG_WID_INFOPANEL = 269,
 };
 // The commentary fact a placement reports: 0 off screen or behind, 1 the pin's foot seen but
 // part of the flag hidden, 2 nothing of it hidden.

@@ -14,6 +14,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/shot.h"
 #include "swing/wind.h"
@@ -123,8 +124,7 @@ void OvlApplyOccluders(MASK_RECT* mask, i32 depth) {
   MASK_RECT panel{};
   if (ovl_hooks.lesson_panel_rect && ovl_hooks.lesson_panel_rect(&panel.left))
     MskCombine(mask, &panel, MSK_CLEAR);
-  if (WinIsWindowIDInUse(WND_WID_WIND) && WinIsShownByID(WND_WID_WIND))
-    OvlClearWindow(mask, WND_WID_WIND);
+  if (WinIsWindowIDInUse(WID_WIND) && WinIsShownByID(WID_WIND)) OvlClearWindow(mask, WID_WIND);
 }
 
 // The sprite's mask at a depth, non-zero where the sprite is hidden.

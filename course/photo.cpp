@@ -28,6 +28,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 
 namespace {
@@ -609,7 +610,7 @@ void PhoRedisplayCurrent() {
   PhoDecideGrid(&pho_current);
   MEMHANDLE image = 0;
   PhoMakeCurrent(&pho_current, &image, 1);
-  if (const u16 window = WinGetWinHandleFromWindowID(PHO_GAMESCREEN_WINDOW))
+  if (const u16 window = WinGetWinHandleFromWindowID(WID_GAMESCREEN))
     WinSetBitmapPixels(window, image);
   AnmSetBackgroundImage(image);
 }

@@ -29,8 +29,6 @@ enum : u32 {
 enum : u16 { PHO_MAX_SLOTS = 5, PHO_SMALL_SLOTS = 2, PHO_WIDTH = 640, PHO_HEIGHT = 480 };
 // The prefetch item type of a photo load.
 enum : u8 { PHO_PREFETCH_TYPE = 0x44 };
-// The game screen's window, which shows the current photo.
-enum : u16 { PHO_GAMESCREEN_WINDOW = 200 };
 
 // One record of the database, read field by field from its 34 stored bytes: photo, a word not
 // read, the aim column, the camera.

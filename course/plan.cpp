@@ -20,6 +20,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/distances.h"
 
@@ -93,7 +94,7 @@ f64 PlnHeading0() { return CamViewHeading(0) * (2 * PLN_PI / 65536.0); }
 // The aim panel's horizontal centre and the limits of the marker within it.
 void PlnPanelSpan(i16* centre, i16* low, i16* high) {
   i16 b[4] = {0, 0, 640, 480};
-  PlnBounds(PLN_WID_AIMPANEL, b);
+  PlnBounds(WID_AIMPANEL, b);
   *centre = static_cast<i16>((b[0] + b[2]) / 2);
   *low = static_cast<i16>(b[0] + 12);
   *high = static_cast<i16>(b[2] - 12);
@@ -105,7 +106,7 @@ i16 PlnClampToPanel(i32 x) {
 }
 
 bool PlnOnGameScreen(u16 window) {
-  return PlnShown(PLN_WID_GAMESCREEN) && !WinTestStyle(window, WSTYLE_HIDDEN);
+  return PlnShown(WID_GAMESCREEN) && !WinTestStyle(window, WSTYLE_HIDDEN);
 }
 
 // A cross of two diagonal 5 x 5 strokes.
@@ -156,7 +157,7 @@ i16 PlnDragMarkerX(i16 x, i16 y) {
 void PlnShowMarkerAt(i16 x) {
   i16 pin[2];
   CrsPinScreenPoint(pin);
-  PlnSend(PLN_WID_AIMMARKER, MSG_MOVE, 0,
+  PlnSend(WID_AIMMARKER, MSG_MOVE, 0,
           WinPackPoint(static_cast<i16>(x - 12), static_cast<i16>(pin[1] - 12)));
 }
 
@@ -168,7 +169,7 @@ void PlnButtonDown(u16 window) {
   InpSetMousePosition(pln.last[0], pln.last[1]);
   pln.marker_at_down = static_cast<i16>(PlnMarkerX());
   pln.x_at_down = PlnMarkerXFromPoint(pln.last[0], pln.last[1]);
-  if (const u16 marker = PlnHandle(PLN_WID_AIMMARKER)) {
+  if (const u16 marker = PlnHandle(WID_AIMMARKER)) {
     WinKillTimers(marker, PLN_MSG_SENDSELF);
     PlnShowMarkerAt(pln.marker_at_down);
     WinSendMessage(marker, MSG_SHOW, 0, 0);
@@ -177,7 +178,7 @@ void PlnButtonDown(u16 window) {
   i16 bounds[4] = {0, 0, 639, 479};
   PlnBounds(WID_PLANVIEW, bounds);
   InpSetMouseWindow(bounds[0], bounds[1], bounds[2], bounds[3]);
-  if (const u16 screen = PlnHandle(PLN_WID_GAMESCREEN)) WinKillTimers(screen, PLN_MSG_GOLFERSWING);
+  if (const u16 screen = PlnHandle(WID_GAMESCREEN)) WinKillTimers(screen, PLN_MSG_GOLFERSWING);
   PlnStartAimDrag(WinGetWindowID(window));
   WinPaintAndFlip(window);
   PlnRenderBallViews();
@@ -211,7 +212,7 @@ void PlnRelease() {
     pln_hooks.set_right_click_toggle(
         !(pln_hooks.right_click_toggle ? pln_hooks.right_click_toggle() : 0));
   }
-  PlnSend(PLN_WID_AIMMARKER, MSG_HIDE);
+  PlnSend(WID_AIMMARKER, MSG_HIDE);
   PlnStopAimDrag();
   PlnClearPressed();
   InpSetMouseWindow(0, 0, 639, 479);
@@ -223,13 +224,13 @@ void PlnRelease() {
 
 // The main view switched to a photo of the picked point.
 void PlnSwitchMainView() {
-  const u16 screen = PlnHandle(PLN_WID_GAMESCREEN);
+  const u16 screen = PlnHandle(WID_GAMESCREEN);
   if (screen) WinKillTimers(screen, PLN_MSG_REDRAWSCENE);
   if (u16 box = PlnHandle(PLN_WID_VIEWBOX)) WinDestroyWindow(&box);
   if (pln.picked_valid) {
-    for (u16 m : {MSG_HIDE, MSG_SHOW, MSG_DISABLE, MSG_ENABLE}) PlnSend(PLN_WID_GAMESCREEN, m);
-    PlnSend(PLN_WID_VIEWPANELBUTTON, MSG_ENABLE);
-    PlnSend(PLN_WID_VIEWPANELBUTTON, MSG_SHOW);
+    for (u16 m : {MSG_HIDE, MSG_SHOW, MSG_DISABLE, MSG_ENABLE}) PlnSend(WID_GAMESCREEN, m);
+    PlnSend(WID_VIEWPANELBUTTON, MSG_ENABLE);
+    PlnSend(WID_VIEWPANELBUTTON, MSG_SHOW);
     i32 point[3] = {pln.picked[0], pln.picked[1], pln.picked[2]};
     PHOTO_KEY key = 0;
     if (PhoSelectForPosition(point, &key, PHO_MODE_AIM, 4) == 0) {
@@ -239,16 +240,16 @@ void PlnSwitchMainView() {
       PhoSetCurrent(key);
       if (screen) WinSetBitmapPixels(screen, image);
       AnmSetBackgroundImage(image);
-      PlnSend(PLN_WID_VIEWPANELBUTTON, MSG_COMMAND, CMD_REFRESH, 1);
+      PlnSend(WID_VIEWPANELBUTTON, MSG_COMMAND, CMD_REFRESH, 1);
       i32 ball[3];
       PlnBall(ball);
-      if (CamPointOnScreen(ball, 0)) PlnSend(PLN_WID_SHOTVIEW, MSG_SHOW);
+      if (CamPointOnScreen(ball, 0)) PlnSend(WID_SHOTVIEW, MSG_SHOW);
       WinRedrawAll();
       PlnRedrawShotScene();
       return;
     }
   }
-  PlnSend(PLN_WID_VIEWPANELBUTTON, MSG_CLICK);
+  PlnSend(WID_VIEWPANELBUTTON, MSG_CLICK);
   WinRedrawAll();
 }
 }  // namespace
@@ -364,7 +365,7 @@ void PlnPlaceWindow() {
   u16 gx = 0, gy = 0, gw = 0, gh = 0;
   AnmGetScreenPos(&gx, &gy);
   AnmGetFrameSize(&gw, &gh);
-  const bool right = gx + gw < 521 && !PlnShown(PLN_WID_CLUBBAG);
+  const bool right = gx + gw < 521 && !PlnShown(WID_CLUBBAG);
   WIN_POINT at{};
   WinGetPosition(window, &at);
   const i16 x = right ? i16{PLN_RIGHT_X} : i16{PLN_LEFT_X};

@@ -7,19 +7,11 @@
 #include "core/types.h"
 
 enum : u16 {
-  WID_PLANVIEW = 218,
   CLS_PLANVIEW = 42,
   PLN_CLASS_DATA_BYTES = 4,
   PLN_VIEW = 5,
-  // The game screen's windows the plan works with.
-  PLN_WID_GAMESCREEN = 200,
-  PLN_WID_CLUBBAG = 214,
-  PLN_WID_AIMPANEL = 230,
-  PLN_WID_SHOTVIEW = 246,
-  PLN_WID_AIMMARKER = 250,
-  PLN_WID_VIEWPANELBUTTON = 266,
-  PLN_WID_VIEWBOX = 280,
-  PLN_BLINK_CODE = 26,  // MSG_COMMAND code of the blink timer
+  PLN_WID_VIEWBOX = 280,  // a game screen window the plan closes when it switches the view
+  PLN_BLINK_CODE = 26,    // MSG_COMMAND code of the blink timer
   PLN_BLINK_MS = 500,
   PLN_MSG_GOLFERSWING = 512,  // the game screen's private messages the plan cancels
   PLN_MSG_SENDSELF = 524,

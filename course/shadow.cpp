@@ -23,11 +23,12 @@
 #include "gfx/image.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 
 namespace {
-enum : u16 { SHD_WID_GAMESCREEN = 200, SHD_NAME_SIZE = 260 };
+enum : u16 { SHD_NAME_SIZE = 260 };
 enum : u8 { SHD_FORMAT = 0x86 };
 enum : i16 { SHD_BEHIND = 32767 };  // a grid point's y when it lies behind the camera
 enum : u32 { SHD_GRID_I = 17, SHD_GRID_J = 9 };
@@ -264,9 +265,9 @@ void ShdCutOut(u16* pixels, const i16 box[4]) {
   MASK_RECT flag{shd_flag.occlusion_mask ? shd_flag.occlusion_mask() : MEMHANDLE{0}, 0, 0, 0, 0};
   i16 bounds[4];
   const bool masked =
-      !ShdFlagHold() && flag.mask && WinGetBoundsFromWindowID(SHD_WID_FLAG, bounds) == 0;
+      !ShdFlagHold() && flag.mask && WinGetBoundsFromWindowID(WID_FLAG, bounds) == 0;
   if (masked) flag = MASK_RECT{flag.mask, bounds[0], bounds[1], bounds[2], bounds[3]};
-  for (u16 wid : {SHD_WID_POLE, SHD_WID_FLAGTOP}) {
+  for (u16 wid : {WID_POLE, WID_FLAGTIMER}) {
     if (!WinIsWindowIDInUse(wid) || WinGetBoundsFromWindowID(wid, bounds) != 0) continue;
     const i16 rect[4] = {bounds[0], bounds[1], static_cast<i16>(bounds[2] - bounds[0]),
                          static_cast<i16>(bounds[3] - bounds[1])};
@@ -607,7 +608,7 @@ u16 ShdDrawPicture(u32 frame) {
   const u32 w = static_cast<u32>(box[2] - box[0]), h = static_cast<u32>(box[3] - box[1]);
   u16* pixels = ShdPointer<u16>(info->pixels);
   const u16 screen =
-      WinIsWindowIDInUse(SHD_WID_GAMESCREEN) ? WinGetWinHandleFromWindowID(SHD_WID_GAMESCREEN) : 0;
+      WinIsWindowIDInUse(WID_GAMESCREEN) ? WinGetWinHandleFromWindowID(WID_GAMESCREEN) : 0;
   if (screen)
     WinCopyBitmapRectSized(screen, box[0], box[1], static_cast<i16>(w), static_cast<i16>(h),
                            reinterpret_cast<u8*>(pixels), w * h * 2);

@@ -60,7 +60,6 @@ struct SHD_FLAG_SOURCE {
   MEMHANDLE (*occlusion_mask)();
 };
 void ShdSetFlagSource(const SHD_FLAG_SOURCE* source);  // tests; null: the pin flag
-enum : u16 { SHD_WID_FLAG = 340, SHD_WID_POLE = 341, SHD_WID_FLAGTOP = 342 };
 
 // The hidden window under a parent, with its blank keyed bitmap: a toolkit status.
 i16 ShdCreateWindow(u16 parent);

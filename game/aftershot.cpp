@@ -13,21 +13,34 @@
 #include "course/ground.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "game/commentary/pending.h"
 #include "game/distance.h"
+#include "game/drop_pending.h"
 #include "game/game.h"
+#include "game/halloffame_pending.h"
+#include "game/music_pending.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/profile_pending.h"
 #include "game/roundflow.h"
+#include "game/scorecard_pending.h"
+#include "game/scoring.h"
+#include "game/scoring_pending.h"
 #include "game/shot.h"
+#include "game/shotfiles_pending.h"
+#include "game/shotrecords_pending.h"
 #include "game/shotview.h"
+#include "game/show_pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/gamescreen_pending.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/mouse.h"
 #include "swing/obstruction.h"
@@ -37,18 +50,8 @@
 
 namespace {
 enum : u16 {
-  GAM_WID_OPTIONSBUTTON = 206,
-  GAM_WID_PLANVIEW = 218,
-  GAM_WID_AIMPANEL = 230,
-  GAM_WID_VIEW = 246,
   GAM_WID_OPTIONS_TEXT = 248,
   GAM_WID_OPTIONS_LABEL = 249,
-  GAM_WID_LIE_TEXT = 278,
-  GAM_WID_REVIEW_NUMBER = 339,
-  GAM_WID_FLAGTIMER = 342,
-  GAM_WID_FEEDBACKBAR = 359,
-  GAM_WID_DROP_STEP = 1291,
-  GAM_WID_DROP_CONFIRM = 1292,
   GAM_POINTER_ARROW = 0,
   GAM_POINTER_BUSY = 8,
   GAM_TEXT_DIM = 25,  // the mulligan's label with fewer than two left
@@ -91,8 +94,8 @@ void GamAppendEntry(u16 kind) {
 
 // What every choice on the bar does first: the commentary's repeats stop and the bar goes.
 void GamLeaveBar() {
-  WinKillTimers(GamHandle(GAM_WID_GAMESCREEN), MSG_GS_COMMENTARY);
-  u16 bar = GamHandle(GAM_WID_AFTERSHOTBAR);
+  WinKillTimers(GamHandle(WID_GAMESCREEN), MSG_GS_COMMENTARY);
+  u16 bar = GamHandle(WID_AFTERSHOTBAR);
   WinDestroyWindow(&bar);
   WinResetPreviousPointerWindow();
 }
@@ -102,7 +105,7 @@ void GamRepeatShot() {
   GamSetAfterShotMode(2);
   GamSetAnnounceFlag(!PlrIsRecorded());
 }
-void GamStopFlagTimer() { WinKillTimers(GamHandle(GAM_WID_FLAGTIMER), MSG_COMMAND); }
+void GamStopFlagTimer() { WinKillTimers(GamHandle(WID_FLAGTIMER), MSG_COMMAND); }
 
 // " " and the distance in a text window, which keeps its flags.
 u16 GamWriteDistance(u16 wid, i32 distance, u16 style) {
@@ -141,27 +144,27 @@ void GamPressButton(u16 wid) {
 }
 
 void GamOpenOptionsBox() {
-  GamSend(GAM_WID_AIMPANEL, MSG_DISABLE);
+  GamSend(WID_AIMPANEL, MSG_DISABLE);
   const u32 mask = GamOptionsBoxMask();
   u16 count = 0;
   for (u32 bits = mask; bits; bits &= bits - 1) ++count;
-  if (i16 status = PnlBuildOptionsBox(GamHandle(GAM_WID_GAMESCREEN), count, mask))
+  if (i16 status = PnlBuildOptionsBox(GamHandle(WID_GAMESCREEN), count, mask))
     ErrFatal(static_cast<u16>(status));
-  if (!WinIsShownByID(GAM_WID_PLANVIEW)) {
-    GamSend(GAM_WID_PLANVIEW, MSG_HIDE);
-    GamSend(GAM_WID_PLANVIEW, MSG_DISABLE);
+  if (!WinIsShownByID(WID_PLANVIEW)) {
+    GamSend(WID_PLANVIEW, MSG_HIDE);
+    GamSend(WID_PLANVIEW, MSG_DISABLE);
   }
-  WinRedrawWindow(GamHandle(GAM_WID_OPTIONSBOX));
+  WinRedrawWindow(GamHandle(WID_OPTIONSROWS));
   GamSetOptionsBoxOpen(1);
 }
 
 void GamShutOptionsBox() {
-  GamSend(GAM_WID_AIMPANEL, MSG_ENABLE);
-  u16 box = GamHandle(GAM_WID_OPTIONSBOX);
+  GamSend(WID_AIMPANEL, MSG_ENABLE);
+  u16 box = GamHandle(WID_OPTIONSROWS);
   WinDestroyWindow(&box);
   if (OptGetOption(OPT_PLAN_VIEW)) {
-    GamSend(GAM_WID_PLANVIEW, MSG_SHOW);
-    GamSend(GAM_WID_PLANVIEW, MSG_ENABLE);
+    GamSend(WID_PLANVIEW, MSG_SHOW);
+    GamSend(WID_PLANVIEW, MSG_ENABLE);
   }
   WinResetPreviousPointerWindow();
   WinSetPointerWindow(0);
@@ -190,8 +193,7 @@ u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
   const i32 length = holed ? CrsDistanceToPin(start) : MthDistance3D(start, rest);
   const i32 left = holed ? 0 : CrsDistanceToPin(rest);
 
-  if (i16 status = PnlBuildAfterShotBar(GAM_WID_GAMESCREEN, mode))
-    ErrFatal(static_cast<u16>(status));
+  if (i16 status = PnlBuildAfterShotBar(WID_GAMESCREEN, mode)) ErrFatal(static_cast<u16>(status));
   const bool near_green = GamOnGreen(old_lie) || GamOnGreen(rest_lie);
   if (u16 status = GamWriteDistance(GAM_WID_DISTANCE_LEFT, left,
                                     near_green ? GAM_STYLE_GREEN : GAM_STYLE_FAIRWAY))
@@ -202,11 +204,11 @@ u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
     ErrFatal(status);
 
   FlgSetMode(0);
-  GamShowAll(GAM_WID_AFTERSHOTBAR);
-  GamSend(GAM_WID_AFTERSHOTBAR, MSG_ENABLE);
+  GamShowAll(WID_AFTERSHOTBAR);
+  GamSend(WID_AFTERSHOTBAR, MSG_ENABLE);
   GamSend(GAM_WID_NEXTSHOT, MSG_ENABLE);
   if (!out_of_play) GamSend(GAM_WID_SAVESHOT, MSG_ENABLE);
-  if (OptGetOption(OPT_VIDEO)) GamSend(GAM_WID_SHOT_VIDEO, MSG_HIDE);
+  if (OptGetOption(OPT_VIDEO)) GamSend(WID_VIDEO, MSG_HIDE);
 
   if (out_of_play) {
     const bool drop = PlrLieGround(rest_lie) != GND_FLIGHT_END && gam_services.start_drop(0, 1);
@@ -215,12 +217,12 @@ u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
     GamSend(GAM_WID_CONTINUE, MSG_ENABLE);
   }
 
-  GamSend(GAM_WID_SHOT_GOLFER, MSG_HIDE);
-  GamSend(GAM_WID_FEEDBACKBAR, MSG_HIDE);
+  GamSend(WID_GOLFERSPRITE, MSG_HIDE);
+  GamSend(WID_FEEDBACKBAR, MSG_HIDE);
   GamSetVideoClipStarted(0);
   if (!out_of_play && !holed && PlrIsWithinGimmie()) GamSend(GAM_WID_PICKUP, MSG_ENABLE);
 
-  GamSend(GAM_WID_AFTERSHOTBAR, MSG_COMMAND, CMD_REFRESH, 1);
+  GamSend(WID_AFTERSHOTBAR, MSG_COMMAND, CMD_REFRESH, 1);
   if (out_of_play) {
     WinCentrePointer(GAM_WID_PENALTY);
   } else {
@@ -247,9 +249,9 @@ u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
         ErrFatalF("Invalid saved shot: Should be SHT_DROPBACK");
         return 0;
       }
-      for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamSend(GAM_WID_DROP_STEP, MSG_CLICK);
-      GamSend(GAM_WID_DROP_CONFIRM, MSG_MOUSEENTER);
-      GamPressButton(GAM_WID_DROP_CONFIRM);
+      for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamSend(WID_DROPBACKWARD, MSG_CLICK);
+      GamSend(WID_DROPCONFIRM, MSG_MOUSEENTER);
+      GamPressButton(WID_DROPCONFIRM);
       break;
     }
     default: ErrFatalF("Unknown shot type in recorded round : %u.", shot_type); break;
@@ -259,7 +261,7 @@ u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
 
 void GamReplayAfterDrop() {
   PlrClearPreviousState();
-  WinKillTimers(GamHandle(GAM_WID_GAMESCREEN), MSG_GS_COMMENTARY);
+  WinKillTimers(GamHandle(WID_GAMESCREEN), MSG_GS_COMMENTARY);
   WinResetPreviousPointerWindow();
   GamSetAfterShotMode(2);
   gam_services.next_shot(0);
@@ -374,7 +376,7 @@ i16 GamDropButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   GamAppendEntry(SHT_DROP);
   GamLeaveBar();
   GamRepeatShot();
-  GamSend(GAM_WID_SHOT_GOLFER, MSG_SHOW);
+  GamSend(WID_GOLFERSPRITE, MSG_SHOW);
   GamStopFlagTimer();
   DrpSetMode(2);
   gam_services.start_drop(0, 0);
@@ -406,7 +408,7 @@ i16 GamSaveShotButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 void GamCloseOptionsBox() {
-  if (GamIsOptionsBoxOpen()) GamSend(GAM_WID_OPTIONSBUTTON, MSG_CLICK);
+  if (GamIsOptionsBoxOpen()) GamSend(WID_OPTIONSBOX, MSG_CLICK);
 }
 
 u32 GamOptionsBoxMask() {
@@ -450,7 +452,7 @@ i16 GamPanelCommand(u16 window, u16 message) {
     case GAM_CMD_QUIT_ROUND:
       GamStopFlagTimer();
       GamCloseOptionsBox();
-      PnlAskQuitRound(GAM_WID_GAMESCREEN, GAM_QUIT_QUESTION_CLASS);
+      PnlAskQuitRound(WID_GAMESCREEN, GAM_QUIT_QUESTION_CLASS);
       break;
     case GAM_CMD_LEAVE:
       GamBusy();
@@ -513,7 +515,7 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
   SolSelectForCurrentPhoto();
   FlgShowIfVisible();
   SolBuildViewObjectTable(0);
-  WinSetBitmapInfo(GamHandle(GAM_WID_GAMESCREEN), &photo);
+  WinSetBitmapInfo(GamHandle(WID_GAMESCREEN), &photo);
   u16 swing = 0;
   PlrUpdateStanceAndAim(PlrGetClub(), &swing);
   GamLoadSwingPreview(swing);
@@ -523,7 +525,7 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
     if (const u8 view = PhoReselectForCurrentPlayer()) {
       char number[8];
       std::snprintf(number, sizeof number, "%d", view);
-      const u16 text = GamHandle(GAM_WID_REVIEW_NUMBER);
+      const u16 text = GamHandle(WID_TOGGLEVIEWNUMBER);
       const TEXT_INFO* info = WinGetTextRecord(text);
       WinSetTextString(text, number, info ? info->flags & ~TXT_BY_ID : 0);
       GamSend(GAM_CMD_REVIEW, MSG_ENABLE, 1);
@@ -533,13 +535,13 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
       GamSend(GAM_CMD_REVIEW, MSG_HIDE, 1);
     }
   } else {
-    WinKillTimers(GamHandle(GAM_WID_GAMESCREEN), MSG_GS_GOLFERSWING);
+    WinKillTimers(GamHandle(WID_GAMESCREEN), MSG_GS_GOLFERSWING);
   }
 
-  GamShowLie(GAM_WID_LIE_TEXT, lie);
+  GamShowLie(WID_LIETEXT, lie);
   GamFillPlayerPanel();
   GamRefreshPlayControls();
-  GamSend(GAM_WID_VIEW, GamIsInPlay(lie) ? MSG_SHOW : MSG_HIDE);
+  GamSend(WID_SHOTVIEW, GamIsInPlay(lie) ? MSG_SHOW : MSG_HIDE);
   PlrGetBallPosition(position);
   return 0;
 }

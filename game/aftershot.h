@@ -7,7 +7,6 @@
 #include "core/types.h"
 
 enum : u16 {
-  GAM_WID_AFTERSHOTBAR = 251,
   GAM_WID_SAVESHOT = 254,
   GAM_WID_NEXTSHOT = 256,
   GAM_WID_MULLIGAN = 258,
@@ -18,7 +17,6 @@ enum : u16 {
   GAM_WID_REST_LIE = 294,
   GAM_WID_PENALTY = 295,
   GAM_WID_DROP = 296,
-  GAM_WID_OPTIONSBOX = 239,
 };
 
 // The options box's entries (a bit each, from the lowest up) and the commands the play screen

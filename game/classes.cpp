@@ -1,14 +1,15 @@
 // The window classes the game registers at start-up, in their fixed order (see game.h).
 #include "course/shadow.h"
 #include "game/aftershot.h"
+#include "game/classes_pending.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/playwindow.h"
+#include "game/scorecard_pending.h"
 #include "game/shotview.h"
 #include "game/show.h"
 #include "game/windows.h"
 #include "gfx/toolkit/feedback.h"
-#include "screens/pending.h"
+#include "screens/gamescreen_pending.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
 

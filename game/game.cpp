@@ -12,10 +12,13 @@
 #include "course/placement.h"
 #include "course/plan.h"
 #include "course/sky.h"
-#include "game/pending.h"
+#include "game/halloffame_pending.h"
 #include "game/player.h"
+#include "game/savedrounds_pending.h"
+#include "game/shotfiles_pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/windowids.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -146,8 +149,8 @@ void GamShutdown() {
   CldFree();
   // The game screen's picture belongs to its window: the cache must not free it as well.
   MEMHANDLE screen_pixels = 0;
-  if (WinIsWindowIDInUse(GAM_WID_GAMESCREEN)) {
-    const u16 screen = WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN);
+  if (WinIsWindowIDInUse(WID_GAMESCREEN)) {
+    const u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
     if (WinGetDataHandle(screen)) WinGetBitmapPixels(screen, &screen_pixels);
   }
   u16 root = WIN_ROOT;

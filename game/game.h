@@ -7,7 +7,6 @@
 
 enum : u16 {
   GAM_ROOT_CHILD_SLOTS = 4,
-  GAM_WID_GAMESCREEN = 200,
   GAM_BALL_DRAWING_ID = 49,  // memory id of the ball drawing blocks
   GAM_MATCH_PLAYERS = 4,
   GAM_PLAYER_RECORDED = 0,

@@ -12,14 +12,18 @@
 #include "course/shadow.h"
 #include "course/sky.h"
 #include "game/aftershot.h"
+#include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/scoring.h"
 #include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/aimpanel_pending.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -127,5 +131,5 @@ void GamInstallHooks() {
   static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
-  GamSetScreenClassProc(GAM_CLASS_AIM_MARKER, PnlAimMarkerProc);
+  GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
 }

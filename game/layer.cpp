@@ -1,15 +1,21 @@
 #include "game/layer.h"
 
 #include "game/aftershot.h"
+#include "game/commentary/pending.h"
+#include "game/flow_pending.h"
 #include "game/game.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game/scorecard_pending.h"
+#include "game/scoring_pending.h"
 #include "game/shot.h"
+#include "game/shotfiles_pending.h"
+#include "game/shotrecords_pending.h"
 #include "game/shotview.h"
 #include "game/windows.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -28,8 +34,11 @@ void GameResetLayer() {
   GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();
+  ShrPendingSetLoader(nullptr);
+  PlrPendingSetMatchDecided(0);
   GamRoundFlowResetModule();
   MnuPendingReset();
+  LesPendingReset();
   MnuPendingResetBoxes();
   SccSetRoundFlow(nullptr);
 }

@@ -13,11 +13,13 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"
+#include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"
-#include "game/pending.h"
+#include "game/scoring.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/lie.h"
@@ -302,9 +304,9 @@ u16 PlrShowClubName() {
     std::snprintf(name, sizeof name, "%s", WinGetTextByID(PLR_TEXT_PUTTER));
   else
     std::snprintf(name, sizeof name, " %s ", WinGetTextByID(PLR_TEXT_CLUB_NAMES + club));
-  const u16 status = WinSetTextString(WinGetWinHandleFromWindowID(PLR_WID_CLUB_NAME), name, 0);
+  const u16 status = WinSetTextString(WinGetWinHandleFromWindowID(WID_CLUBNAME), name, 0);
   if (status) return status;
-  WinSetAnimFrameByID(PLR_WID_CLUB_CATEGORY, PlrClubCategory(club));
+  WinSetAnimFrameByID(WID_VIEWTOGGLE, PlrClubCategory(club));
   return 0;
 }
 

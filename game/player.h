@@ -86,7 +86,6 @@ void PlrSetStanceWord(u16 stance);
 u8 PlrGetStanceSwing();
 // The current club's name in the game screen's club name text (213), its category as the
 // view toggle's (212) frame; 0 or the text's status.
-enum : u16 { PLR_WID_CLUB_NAME = 213, PLR_WID_CLUB_CATEGORY = 212 };
 enum : u16 { PLR_TEXT_CLUB_NAMES = 136, PLR_TEXT_PUTTER = 155 };  // 136 + club, clubs 0..17
 u16 PlrShowClubName();
 u16 PlrGetPhotoNumber();

@@ -19,12 +19,17 @@
 #include "course/photochoice.h"
 #include "course/plan.h"
 #include "game/aftershot.h"
+#include "game/commentary/pending.h"
 #include "game/distance.h"
+#include "game/drop_pending.h"
 #include "game/game.h"
+#include "game/halloffame_pending.h"
+#include "game/music_pending.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
+#include "game/scoring.h"
 #include "game/shot.h"
+#include "game/shotfiles_pending.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/font.h"
@@ -36,6 +41,8 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"
@@ -48,15 +55,8 @@
 
 namespace {
 // The windows of the play screen the cycle shows, hides and fills.
-constexpr u16 WID_NAMEPANEL = 201;
 constexpr u16 WID_SURNAME = 202;
-constexpr u16 WID_OPTIONSBOX = 206;
-constexpr u16 WID_WIND = 207;
-constexpr u16 WID_VIEWTOGGLE = 212;
-constexpr u16 WID_CLUBNAME = 213;
-constexpr u16 WID_CLUBBAG = 214;
 constexpr u16 WID_VIEWTOGGLE_SHADOW = 215;
-constexpr u16 WID_STANCEBOX = 216;
 constexpr u16 WID_HOLEPANEL = 224;
 constexpr u16 WID_HOLENUMBER = 225;
 constexpr u16 WID_PAR = 226;
@@ -64,34 +64,19 @@ constexpr u16 WID_SCORE = 227;
 constexpr u16 WID_FIRSTNAME = 228;
 constexpr u16 WID_POINTER_LEFT = 220;  // the game screen's windows with a pointer of their own
 constexpr u16 WID_POINTER_RIGHT = 222;
-constexpr u16 WID_AIMPANEL = 230;
-constexpr u16 WID_GOLFER = 242;
-constexpr u16 WID_VIDEO = 244;
-constexpr u16 WID_SHOTVIEW = 246;
-constexpr u16 WID_AIMMARKER = 250;
 constexpr u16 WID_DISTANCE = 265;
-constexpr u16 WID_INFOPANEL = 269;
 constexpr u16 WID_SHOTNUMBER = 271;
 constexpr u16 WID_LIEPICTURE = 277;
-constexpr u16 WID_LIETEXT = 278;
 constexpr u16 WID_HEIGHTPANEL = 284;
 constexpr u16 WID_HEIGHTSIGN = 285;
 constexpr u16 WID_HEIGHT = 287;
 constexpr u16 WID_QCB = 290;
-constexpr u16 WID_RECSYMBOL = 321;
-constexpr u16 WID_CHIPTOGGLE = 325;
 constexpr u16 WID_TOGGLEVIEWPIC = 338;
-constexpr u16 WID_TOGGLEVIEWNUMBER = 339;
 constexpr u16 WID_DROPBACK = 346;
 constexpr u16 WID_BACKTOPREVIOUS = 347;
 constexpr u16 WID_CHIPBAR = 350;
-constexpr u16 WID_DROPSTEP = 1291;
-constexpr u16 WID_DROPCONFIRM = 1292;
-constexpr u16 WID_CLUBBOX = 4300;
-constexpr u16 WID_FIRST_CLUB_BUTTON = 4311;
-constexpr u16 WID_PLAYWINDOW = GAM_WID_PLAYWINDOW, WID_GAMESCREEN = GAM_WID_GAMESCREEN;
+constexpr u16 WID_PLAYWINDOW = GAM_WID_PLAYWINDOW;
 enum : u16 {
-  GAM_SCREEN_MAIN_MENU = 2,
   GAM_MSG_RBUTTONHELD = 72,
   GAM_PLAYER_ATTR_CHIP_MODE = 13,
   GAM_COLOUR_CHIP_CLUB = 14,  // the club name's colour in chip mode, and otherwise
@@ -433,7 +418,7 @@ u16 GamPrepareShot(u16 new_shot, BITMAP_INFO* start_photo) {
 void GamSetupPlayScreen() {
   GamHidePlayControls();
   const u16 current = MnuGetCurrentScreen();
-  if (current == GAM_SCREEN_MAIN_MENU) {
+  if (current == WID_MAINMENU) {
     GamDisable(current, 1);
     GamHide(current, 1);
   } else if (current != 0 && !LesIsLessonActive()) {
@@ -477,7 +462,7 @@ void GamSetupPlayScreen() {
   }
 
   GamShowDistanceToPin();
-  GamShow(WID_GOLFER);
+  GamShow(WID_GOLFERSPRITE);
   if (PlrAnyRecordedPlayer()) {
     if (PlrIsRecorded()) {
       GamLockPlayForRecorded();
@@ -551,7 +536,7 @@ void GamPreShotView() {
   WinSendMessage(screen, MSG_ENABLE, 0, 0);
   WinSendMessage(screen, MSG_HIDE, 1, 0);
   WinSendMessage(screen, MSG_SHOW, 0, 0);
-  GamShow(WID_GOLFER);
+  GamShow(WID_GOLFERSPRITE);
   if (!LesIsPracticeActive()) GamShow(WID_WIND, 1);
   const bool feedback = WinGetFeedbackMode() != 0;
   if (feedback) GamShow(WID_FEEDBACKBAR, 1);
@@ -571,7 +556,7 @@ void GamReplayNoSwingShot(u16 shot_type) {
   } else if (shot_type == SHT_DROPBACK) {
     GamClick(WID_OPTIONSBOX);
     GamClick(WID_DROPBACK);
-    for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamClick(WID_DROPSTEP);
+    for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamClick(WID_DROPBACKWARD);
     GamClick(WID_DROPCONFIRM);
   }
 }

@@ -9,8 +9,6 @@
 #include "gfx/image.h"
 
 enum : u16 {
-  GAM_CLASS_PICTURE = 28,
-  GAM_CLASS_AIM_MARKER = 83,
   GAM_CLASS_PLAY_WINDOW = 44,
   GAM_WID_PLAYWINDOW = 204,
   // The game screen's private messages.

@@ -9,18 +9,31 @@
 #include "core/options.h"
 #include "course/course.h"
 #include "course/shadow.h"
+#include "game/commentary/pending.h"
 #include "game/game.h"
+#include "game/halloffame_pending.h"
+#include "game/music_pending.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
+#include "game/playerlists_pending.h"
 #include "game/playwindow.h"
+#include "game/profile_pending.h"
+#include "game/savedrounds_pending.h"
+#include "game/scorecard_pending.h"
+#include "game/scoring.h"
+#include "game/scoring_pending.h"
+#include "game/shotfiles_pending.h"
+#include "game/shotrecords_pending.h"
 #include "game/show.h"
+#include "game/show_pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/crandom.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/distances.h"
 #include "swing/wind.h"
@@ -115,7 +128,7 @@ u16 GamContinueAfterHoleOut() { return GamContinuePlay(); }
 u16 GamGoToNextHole() {
   if (OptGetOption(OPT_VIDEO)) VidClose();
   PlrOrderByLastHole();
-  GamDestroyWindowByID(GAM_WID_CLUB_BOX);
+  GamDestroyWindowByID(WID_CLUBBOX);
   CrsFreeHoleData();
   ShdFree();
   const u16 next = GamFirstHoleInPlay(CrsGetCurrentHole());
@@ -167,7 +180,7 @@ void GamFinishHole() {
   const u16 screen = MnuGetCurrentScreen();
   GamLeaveCurrentScreen();
   MnuSetReturnScreen(screen);
-  MnuSetCurrentScreen(GAM_WID_SCORECARD);
+  MnuSetCurrentScreen(WID_SCORECARD);
   ScrSetCursor(CUR_ARROW);
   GamStopAmbient();
   if (GamIsMatchPlay() && PlrMatchIsDecided())
@@ -175,7 +188,7 @@ void GamFinishHole() {
   else
     SccAskSaveRound();
   if (!WinIsMessageBoxOpen()) {
-    WinCentrePointer(GAM_WID_SCORECARD_CONTINUE);
+    WinCentrePointer(WID_SCORECARDCONTINUE);
     WinRedrawAll();
   }
 }
@@ -206,7 +219,7 @@ void GamQuitRound() {
   GamStopAmbient();
   GamGoToMainMenu();
   GamStartMusic(0);
-  GamDestroyWindowByID(GAM_WID_GAMESCREEN);
+  GamDestroyWindowByID(WID_GAMESCREEN);
   PlrResetAll();
 }
 
@@ -215,11 +228,11 @@ void GamGoToMainMenu() {
   GamStopAmbient();
   InpClearKeyboard();
   // A round started from the menu only hid it: the menu is built afresh.
-  GamDestroyWindowByID(GAM_WID_MAINMENU);
+  GamDestroyWindowByID(WID_MAINMENU);
   if (u16 status = MnuBuildMainMenu()) ErrFatal(status);
   WinKillTimers(WIN_ANY, WIN_ANY);
   GamLeaveCurrentScreen();
-  if (const u16 menu = GamWindow(GAM_WID_MAINMENU)) {
+  if (const u16 menu = GamWindow(WID_MAINMENU)) {
     WinSendMessage(menu, MSG_ENABLE, 1, 0);
     WinSendMessage(menu, MSG_SHOW, 1, 0);
   }
@@ -228,7 +241,7 @@ void GamGoToMainMenu() {
   GamStartMusic(0);
   ScrSetCursor(CUR_ARROW);
   WinRedrawAll();
-  MnuSetCurrentScreen(GAM_WID_MAINMENU);
+  MnuSetCurrentScreen(WID_MAINMENU);
 }
 
 u16 GamGoBack() {
@@ -245,19 +258,19 @@ u16 GamGoBack() {
   if (LesBackFromLessonsMenu() || HofGoBack()) return 1;
   const u16 screen = MnuGetCurrentScreen();
   switch (screen) {
-    case GAM_WID_MAINMENU: WinSendMessageByID(GAM_WID_MAINMENU_QUIT, MSG_CLICK, 0, 0); return 0;
-    case GAM_WID_GAMESCREEN:
+    case WID_MAINMENU: WinSendMessageByID(WID_MAINMENUQUIT, MSG_CLICK, 0, 0); return 0;
+    case WID_GAMESCREEN:
     case GAM_WID_PLAYER_MENU:
     case GAM_WID_SYSTEM_OPTIONS: break;
     case GAM_WID_PLAYER_DETAILS: GamReturnToPlayerMenu(); return 1;
     case GAM_WID_HALL_OF_FAME: GamShowPlayerMenuScreen(); return 1;
     default: return 1;
   }
-  if (const u16 game = GamWindow(GAM_WID_GAMESCREEN)) {
+  if (const u16 game = GamWindow(WID_GAMESCREEN)) {
     WinKillTimers(game, MSG_GS_GOLFERSWING);
     WinKillTimers(game, MSG_GS_COMMENTARY);
   }
-  if (screen == GAM_WID_SYSTEM_OPTIONS && MnuGetReturnScreen() != GAM_WID_MAINMENU) {
+  if (screen == GAM_WID_SYSTEM_OPTIONS && MnuGetReturnScreen() != WID_MAINMENU) {
     GamResetPointerWindows();
     GamSetupPlayScreen();
     GamDestroyWindowByID(GAM_WID_SYSTEM_OPTIONS);
@@ -267,9 +280,9 @@ u16 GamGoBack() {
     GamResetPointerWindows();
     GamDestroyWindowByID(GAM_WID_PLAYER_MENU);
     GamDestroyWindowByID(GAM_WID_PLAYER_DETAILS);
-  } else if (screen == GAM_WID_GAMESCREEN) {
-    GamDestroyWindowByID(GAM_WID_AFTERSHOT_BAR);
-    for (u16 wid : {u16{GAM_WID_PLAYWINDOW}, u16{GAM_WID_PLAY_CONTROLS}})
+  } else if (screen == WID_GAMESCREEN) {
+    GamDestroyWindowByID(WID_AFTERSHOTBAR);
+    for (u16 wid : {u16{GAM_WID_PLAYWINDOW}, u16{WID_OPTIONSBOX}})
       if (const u16 w = GamWindow(wid)) WinSendMessage(w, MSG_HIDE, 0, 0);
     PlrClearAllSlots(1);
   }
@@ -305,7 +318,7 @@ void GamEnterSwingTest() {
   if (u16 status = PnlBuildSwingTestView()) ErrFatal(status);
   GamLeaveCurrentScreen();
   MnuSetReturnScreen(MnuGetCurrentScreen());
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
   WinCentrePointer(GAM_WID_SWING_TEST_DEFAULT);
   GamStartAmbient();
   ScrSetCursor(CUR_ARROW);

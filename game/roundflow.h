@@ -4,24 +4,17 @@
 #pragma once
 
 #include "core/types.h"
-#include "game/pending.h"
 #include "game/playwindow.h"  // GAM_WID_PLAYWINDOW
+#include "game/shotrecords_pending.h"
 
 enum : u16 {
-  GAM_WID_MAINMENU = 2,
   GAM_WID_MAINMENU_DEFAULT = 5,
-  GAM_WID_MAINMENU_QUIT = 10,
-  GAM_WID_PLAY_CONTROLS = 206,
-  GAM_WID_AFTERSHOT_BAR = 251,
-  GAM_WID_SCORECARD = 400,
-  GAM_WID_SCORECARD_CONTINUE = 402,
   GAM_WID_PLAYER_MENU = 500,
   GAM_WID_PLAYER_FIRST_ROW = 521,
   GAM_PLAYER_ROWS = 9,
   GAM_WID_PLAYER_DETAILS = 600,
   GAM_WID_SYSTEM_OPTIONS = 730,
   GAM_WID_HALL_OF_FAME = 800,
-  GAM_WID_CLUB_BOX = 4300,
   GAM_WID_LESSON_QUIT = 1283,
   GAM_WID_SWING_TEST_DEFAULT = 1935,
   GAM_REPLAY_CLICK_DELAY = 100,  // ms from a replay's set-up to its click on the play window

@@ -21,15 +21,16 @@
 #include "course/photochoice.h"
 #include "course/shadow.h"
 #include "course/views.h"
+#include "game/commentary/pending.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
-#include "screens/pending.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/lessons/pending.h"
 #include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/clips.h"
@@ -156,7 +157,7 @@ void GamAwaitReversePhoto(GAM_SWING_RUN* r) {
   if (r->reverse_item == 0 || PreGetItemState(r->reverse_item) == PRE_FINISHED) {
     if (gam_seam.set_second_view(&r->reverse_key) == 0 && gam_seam.point_visible(r->rest, 4)) {
       GamFrame();
-      AnmLoadAltView(r->start, r->mask, GAM_WID_GAMESCREEN);
+      AnmLoadAltView(r->start, r->mask, WID_GAMESCREEN);
     } else {
       r->reverse_wanted = 0;
     }
@@ -185,10 +186,10 @@ void GamSwitchToReverse(GAM_SWING_RUN* r) {
   }
   GamSetShotViewBusy(1);
   FlgSetMode(1);
-  if (WinIsWindowIDInUse(GAM_WID_GAMESCREEN))
-    WinSetBitmapInfo(WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN), &record);
-  GamSend(GAM_WID_SHOT_GOLFER, MSG_HIDE, 0, 0);
-  GamSend(GAM_WID_FEEDBACK_BAR, MSG_HIDE, 0, 0);
+  if (WinIsWindowIDInUse(WID_GAMESCREEN))
+    WinSetBitmapInfo(WinGetWinHandleFromWindowID(WID_GAMESCREEN), &record);
+  GamSend(WID_GOLFERSPRITE, MSG_HIDE, 0, 0);
+  GamSend(WID_FEEDBACKBAR, MSG_HIDE, 0, 0);
   SolSelectForPhoto(photo);
   SolBuildViewObjectTable(0);
   AnmBuildAltViewMask(r->mask);
@@ -217,23 +218,23 @@ void GamRunVideo(GAM_SWING_RUN* r, i32 left) {
   if (!(r->mask & GAM_VIEW_VIDEO) || left >= r->clip_end) return;
   if (!r->video_running) {
     r->video_running = 1;
-    GamSend(GAM_WID_SHOT_VIDEO, MSG_SHOW, 0, 0);
+    GamSend(WID_VIDEO, MSG_SHOW, 0, 0);
     GamSetVideoClipStarted(1);
-    GamCommand(GAM_WID_SHOT_VIDEO, GAM_VIDEO_START, r->frames);
-    if (AnmLoadAltView(r->start, r->mask, GAM_WID_GAMESCREEN) == 0)
+    GamCommand(WID_VIDEO, GAM_VIDEO_START, r->frames);
+    if (AnmLoadAltView(r->start, r->mask, WID_GAMESCREEN) == 0)
       AnmBuildAltViewMask(ANM_ALT_VIEW_INSET);
     return;
   }
-  GamCommand(GAM_WID_SHOT_VIDEO, GAM_VIDEO_SHOT_STEP, r->frames);
-  if (!WinIsWindowIDInUse(GAM_WID_ALT_VIEW_GOLFER)) return;
+  GamCommand(WID_VIDEO, GAM_VIDEO_SHOT_STEP, r->frames);
+  if (!WinIsWindowIDInUse(WID_SWINGGOLFER)) return;
   if (AnmScaleAltView(r->start, ANM_ALT_VIEW_INSET) != 0)
-    GamSend(GAM_WID_ALT_VIEW_GOLFER, MSG_HIDE, 0, 0);
+    GamSend(WID_SWINGGOLFER, MSG_HIDE, 0, 0);
   else
     AnmBuildAltViewMask(ANM_ALT_VIEW_INSET);
 }
 
 void GamAskForClip(GAM_SWING_RUN* r) {
-  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_PREFETCH, static_cast<u32>(gam_shot_hint));
+  GamCommand(WID_GOLFERSPRITE, GAM_GOLFER_PREFETCH, static_cast<u32>(gam_shot_hint));
   r->extra_item = gam_seam.clip_item();
   r->extra_stage = 1;
   gam_extra_clip_busy = 1;
@@ -243,10 +244,10 @@ void GamAskForClip(GAM_SWING_RUN* r) {
 void GamClipReady(GAM_SWING_RUN* r) {
   PreRemoveItem(r->extra_item);
   r->extra_item = 0;
-  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_START_CLOCK);
+  GamCommand(WID_GOLFERSPRITE, GAM_GOLFER_START_CLOCK);
   gam_seam.refresh_matte();
   gam_extra_clip_busy = 0;
-  GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_STEP);
+  GamCommand(WID_GOLFERSPRITE, GAM_GOLFER_STEP);
   r->clip_started = 1;
   r->golfer_state = 6;
 }
@@ -272,7 +273,7 @@ void GamRunAnalysisClip(GAM_SWING_RUN* r) {
       break;
     case 2:
       PreRemoveItem(r->extra_item);
-      GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_BUILD, static_cast<u32>(gam_shot_hint));
+      GamCommand(WID_GOLFERSPRITE, GAM_GOLFER_BUILD, static_cast<u32>(gam_shot_hint));
       r->extra_item = gam_seam.clip_item();
       r->extra_stage = 3;
       break;
@@ -288,7 +289,7 @@ void GamRunAnalysisClip(GAM_SWING_RUN* r) {
       GamClipReady(r);
       r->extra_stage = 8;
       break;
-    default: GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_STEP); break;
+    default: GamCommand(WID_GOLFERSPRITE, GAM_GOLFER_STEP); break;
   }
 }
 
@@ -316,9 +317,9 @@ void GamFinishAnalysisClip(GAM_SWING_RUN* r) {
     r->extra_item = 0;
     gam_extra_clip_busy = 0;
     gam_seam.refresh_matte();
-    if (!r->clip_started) GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_START_CLOCK);
+    if (!r->clip_started) GamCommand(WID_GOLFERSPRITE, GAM_GOLFER_START_CLOCK);
   }
-  while (GamCommand(GAM_WID_SHOT_GOLFER, GAM_GOLFER_STEP) != 0) GamFrame();
+  while (GamCommand(WID_GOLFERSPRITE, GAM_GOLFER_STEP) != 0) GamFrame();
 }
 
 // Views stage 3: the rest reached, the reverse view switched to, or the clips run.
@@ -457,8 +458,8 @@ void GamGetClipFrames(u32* frames, i16* clip_end, const i32 rest[3]) {
 }
 
 u16 GamPlaceVideoWindow() {
-  if (!WinIsWindowIDInUse(GAM_WID_SHOT_VIDEO)) return 1;
-  const u16 window = WinGetWinHandleFromWindowID(GAM_WID_SHOT_VIDEO);
+  if (!WinIsWindowIDInUse(WID_VIDEO)) return 1;
+  const u16 window = WinGetWinHandleFromWindowID(WID_VIDEO);
   u16 golfer_x = 0, golfer_y = 0, width = 0, height = 0;
   AnmGetScreenPos(&golfer_x, &golfer_y);
   WIN_POINT at{};
@@ -477,7 +478,7 @@ u16 GamPlaceVideoWindow() {
 }
 
 i16 GamSwingAnimStep(i16 state, u16* frame) {
-  const auto paint = [frame] { GamSend(GAM_WID_SHOT_GOLFER, MSG_PAINT, 0, *frame); };
+  const auto paint = [frame] { GamSend(WID_GOLFERSPRITE, MSG_PAINT, 0, *frame); };
   switch (state) {
     case 0:
     case 1:
@@ -505,7 +506,7 @@ void GamAnimateFlagDuringShot(u16 restart) {
     return;
   }
   FlgAnimate(now);
-  if (PlrIsRecorded()) GamCommand(GAM_WID_RECORDING, GAM_RECORDING_FLAG_TIME, now - gam_flag_stamp);
+  if (PlrIsRecorded()) GamCommand(WID_RECSYMBOL, GAM_RECORDING_FLAG_TIME, now - gam_flag_stamp);
 }
 
 void GamDiscardKey() {
@@ -576,8 +577,8 @@ i16 PerformSwing(i32 position[3], i16 mode) {
     position[1] = r.rest[1];
     position[2] = r.rest[2];
     if (!GamIsNextShotMode()) CmtSpeakSection(GAM_COMMENTARY_AT_REST, GAM_LONGEST_SPEECH_MS);
-    if (WinIsWindowIDInUse(GAM_WID_GAMESCREEN))
-      WinSetTimer(GAM_COMMENTARY_DELAY_MS, WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN),
+    if (WinIsWindowIDInUse(WID_GAMESCREEN))
+      WinSetTimer(GAM_COMMENTARY_DELAY_MS, WinGetWinHandleFromWindowID(WID_GAMESCREEN),
                   GAM_MSG_COMMENTARY, GAM_COMMENTARY_AT_REST, 0);
     MouWaitMilliseconds(GAM_REST_WAIT_MS);
   }

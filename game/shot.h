@@ -14,8 +14,6 @@ enum : u16 {
   GAM_VIEW_REVERSE = 1,   // a second photo looking back from the landing area
   GAM_VIEW_VIDEO = 2,     // the hole's video clip in window 244
   GAM_VIEW_ANALYSIS = 4,  // the analysis clip in the golfer window
-  GAM_WID_FEEDBACK_BAR = 359,
-  GAM_WID_RECORDING = 321,  // a recorded player's symbol
   GAM_MSG_COMMENTARY = 528,
   GAM_COMMENTARY_AT_REST = 4,    // the section spoken once the ball rests
   GAM_RECORDING_FLAG_TIME = 37,  // MSG_COMMAND code: the ticks since the flag clock's restart

@@ -24,6 +24,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/shot.h"
 
@@ -73,9 +74,9 @@ bool GamShownWid(u16 wid) { return WinIsWindowIDInUse(wid) && WinIsShownByID(wid
 // Inside the screen and, while the hole video plays, wholly outside its window.
 bool GamMayDraw(i16 x, i16 y, i16 w, i16 h) {
   if (x < 0 || y < 0 || x + w > GAM_SCREEN_W || y + h > GAM_SCREEN_H) return false;
-  if (!gam_clip_started || !WinIsWindowIDInUse(GAM_WID_SHOT_VIDEO)) return true;
+  if (!gam_clip_started || !WinIsWindowIDInUse(WID_VIDEO)) return true;
   i16 v[4];
-  if (WinGetBoundsFromWindowID(GAM_WID_SHOT_VIDEO, v) != 0) return true;
+  if (WinGetBoundsFromWindowID(WID_VIDEO, v) != 0) return true;
   return x + w <= v[0] || x >= v[2] || y + h <= v[1] || y >= v[3];
 }
 
@@ -83,7 +84,7 @@ bool GamMayDraw(i16 x, i16 y, i16 w, i16 h) {
 // scenery hide at a camera depth; cache: the occlusion's mask cache.
 void GamCutMask(u8* mask, i16 x, i16 y, i16 w, i16 h, i32 depth, i16 view, u32 cache) {
   const MEMHANDLE mask_block = GamGetBallDrawingBlock(GAM_BLOCK_MASK);
-  if (GamShownWid(GAM_WID_SHOT_GOLFER)) {
+  if (GamShownWid(WID_GOLFERSPRITE)) {
     u8* matte = GamBlock(GAM_BLOCK_MASK_SCRATCH);
     std::memset(matte, 0, BSP_OUT_CELLS);
     const i16 rect[4] = {x, y, w, h};

@@ -10,12 +10,8 @@
 
 enum : u16 {
   GAM_DRAW_TO_BACK_BUFFER = 32767,  // GamRenderShotView's target for the back buffer
-  GAM_CLASS_VIEW = 82,
-  GAM_WID_BALL_MARKER = 246,
-  GAM_VIEW_RENDER = 37,       // MSG_COMMAND code: render the ball at the next paint
-  GAM_WID_SHOT_GOLFER = 242,  // the golfer whose matte hides the ball while shown
-  GAM_WID_SHOT_VIDEO = 244,   // the hole video's window
-  GAM_BALL_WINDOW_WIDTH = 6,  // the ball sprite's rows, also what a target window receives
+  GAM_VIEW_RENDER = 37,             // MSG_COMMAND code: render the ball at the next paint
+  GAM_BALL_WINDOW_WIDTH = 6,        // the ball sprite's rows, also what a target window receives
 };
 
 // One frame of a shot: the shot clock kept (a frame later than 8 refresh periods moves the

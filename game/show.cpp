@@ -2,13 +2,16 @@
 #include "game/show.h"
 
 #include "core/error.h"
-#include "game/pending.h"
+#include "game/handicap_pending.h"
+#include "game/music_pending.h"
+#include "game/scorecard_pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "screens/pending.h"
 
 namespace {
@@ -38,11 +41,11 @@ void GamShowLeaderboard() {
     return;
   }
   const u16 old = MnuGetCurrentScreen();
-  GamSwapScreens(GAM_WID_LEADERBOARD);
+  GamSwapScreens(WID_LEADERBOARD);
   GamStartMusic(GAM_MUSIC_LEADERBOARD);
-  WinCentrePointer(GAM_WID_LEADERBOARD_DONE);
+  WinCentrePointer(WID_LEADERBOARDDONE);
   MnuSetReturnScreen(old);
-  MnuSetCurrentScreen(GAM_WID_LEADERBOARD);
+  MnuSetCurrentScreen(WID_LEADERBOARD);
   WinRedrawAll();
   HcpStartRoundUpdates();
 }
@@ -54,7 +57,7 @@ i16 GamQuitButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_MOUSELEAVE: GamSetMenuLabelColour(window, GAM_MENU_LABEL); break;
     case MSG_CLICK:
       GamSetMenuLabelColour(window, GAM_MENU_LABEL);
-      WinMessageBox(WinGetWinHandleFromWindowID(GAM_WID_MAIN_MENU), GAM_QUIT_BOX_TYPE,
+      WinMessageBox(WinGetWinHandleFromWindowID(WID_MAINMENU), GAM_QUIT_BOX_TYPE,
                     WinGetTextByID(GAM_TEXT_QUIT_QUESTION), GAM_CLASS_CONFIRM_QUIT, 0);
       break;
     default: break;
@@ -65,7 +68,7 @@ i16 GamQuitButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 i16 GamConfirmQuitButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinDlgButtonProc(window, message, wparam, lparam);
   WinLockPaint();
-  WinRestoreChildren(WinGetWinHandleFromWindowID(GAM_WID_MAIN_MENU));
+  WinRestoreChildren(WinGetWinHandleFromWindowID(WID_MAINMENU));
   WinUnlockPaint();
   ScrSetCursor(GAM_POINTER_BUSY);
   ScrUpdate();

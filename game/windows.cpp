@@ -13,10 +13,10 @@
 #include "course/zbuffer.h"
 #include "game/aftershot.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game/scoring.h"
 #include "game/shot.h"
 #include "game/shotview.h"
 #include "gfx/draw.h"
@@ -27,6 +27,8 @@
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -116,8 +118,8 @@ MEMHANDLE GamWindowPixels(u16 window) {
 // The video window and the alternative-view golfer over it.
 void GamPaintVideo(u16 window, u16 wparam) {
   WinSendMessage(window, MSG_PAINT, wparam, 0);
-  if (WinIsWindowIDInUse(GAM_WID_ALT_VIEW_GOLFER))
-    WinSendMessageByID(GAM_WID_ALT_VIEW_GOLFER, MSG_PAINT, wparam, 0);
+  if (WinIsWindowIDInUse(WID_SWINGGOLFER))
+    WinSendMessageByID(WID_SWINGGOLFER, MSG_PAINT, wparam, 0);
 }
 
 // The paint of a freshly shown frame: twice on a display that flips pages, so both pages
@@ -225,7 +227,7 @@ i16 GamVideoWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 
 void GamDrawBallInVideo(u16 repainted) {
   GAM_CLIP_CLOCKS& c = gam_windows.clocks;
-  const u16 window = GamHandleOf(GAM_WID_SHOT_VIDEO);
+  const u16 window = GamHandleOf(WID_VIDEO);
   if (!window) return;
   if (gam_windows.ball_saved && !repainted && GamInVideoInner(window, c.ball_x, c.ball_y)) {
     ScrSetWriteToDisplay(0);
@@ -287,7 +289,7 @@ i16 GamFlagTimerWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   }
   if (message != MSG_COMMAND || wparam != GAM_FLAG_TIMER_CODE)
     return WinBitmapProc(window, message, wparam, lparam);
-  if (MnuGetCurrentScreen() != GAM_WID_GAMESCREEN) return 0;
+  if (MnuGetCurrentScreen() != WID_GAMESCREEN) return 0;
   if (!GamIsAimDragging() && FlgWaveValue()) {
     FlgScaleFrame();
     WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
@@ -302,7 +304,7 @@ i16 GamChipToggleProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinRadioButtonProc(window, message, wparam, lparam);
   PlrToggleChipMode();
   GamRebuildClubBox();
-  if (u16 name = GamHandleOf(PLR_WID_CLUB_NAME)) WinRedrawWindow(name);
+  if (u16 name = GamHandleOf(WID_CLUBNAME)) WinRedrawWindow(name);
   WinRedrawWindow(window);
   return 0;
 }
@@ -322,7 +324,7 @@ i16 GamViewPanelButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   MEMHANDLE image = 0;
   PhoMakeCurrent(&key, &image, 1);
   PhoSetCurrent(key);
-  if (u16 screen = GamHandleOf(GAM_WID_GAMESCREEN)) WinSetBitmapPixels(screen, image);
+  if (u16 screen = GamHandleOf(WID_GAMESCREEN)) WinSetBitmapPixels(screen, image);
   AnmSetBackgroundImage(image);
   if (LesIsLessonActive() || LesIsPracticeActive()) {
     LesPrepareNextShot();
@@ -335,16 +337,16 @@ i16 GamViewPanelButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 
 i16 GamInfoTextProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinTextProc(window, message, wparam, lparam);
-  WinSendMessageByID(GAM_WID_OPTIONS_BUTTON, MSG_CLICK, 0, 0);
+  WinSendMessageByID(WID_OPTIONSBOX, MSG_CLICK, 0, 0);
   if (u16 top = GamHandleOf(WID_FLAGTIMER)) WinKillTimers(top, MSG_COMMAND);
-  WinMessageBox(WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN), 1,
+  WinMessageBox(WinGetWinHandleFromWindowID(WID_GAMESCREEN), 1,
                 WinGetTextByID(GAM_TEXT_CLOSE_HOLE_QUESTION), GAM_CLASS_CLOSE_HOLE_YES, 0);
   return 0;
 }
 
 void GamShowStanceBox() {
   PnlRefreshStanceBox();
-  const u16 box = WinGetWinHandleFromWindowID(GAM_WID_STANCE_BOX);
+  const u16 box = WinGetWinHandleFromWindowID(WID_STANCEBOX);
   WinSendMessage(box, MSG_DISABLE, 1, 0);
   WinSendMessage(box, MSG_ENABLE, 0, 0);
   WinSendMessage(box, MSG_SHOW, 1, 0);
@@ -360,7 +362,7 @@ void GamShowStanceBox() {
 }
 
 void GamChooseClubFromBag(u16 update, u16 button) {
-  const u16 club = PlrNthClubInBag(static_cast<u16>(button - (GAM_WID_FIRST_CLUB_BUTTON - 1)));
+  const u16 club = PlrNthClubInBag(static_cast<u16>(button - (WID_FIRST_CLUB_BUTTON - 1)));
   if (club >= CLB_ALL || club == PlrGetClub()) return;
   if (PlrLieMaterial(PlrGetBallLie()) == PLR_MAT_GREEN) return;
   PlrSetClub(static_cast<u8>(club));

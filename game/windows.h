@@ -9,10 +9,7 @@
 
 enum : u16 {
   GAM_CLASS_GOLFER = 27,
-  GAM_CLASS_LABEL = 30,
   GAM_CLASS_VIDEO = 31,
-  GAM_CLASS_VIEW_PANEL_BUTTON = 50,
-  GAM_CLASS_FLAG_TIMER = 81,
   GAM_CLASS_CHIP_TOGGLE = 86,
   GAM_CLASS_INFO_TEXT = 135,
   GAM_CLASS_CLOSE_HOLE_YES = 136,  // the button of the close-the-hole question
@@ -20,11 +17,6 @@ enum : u16 {
 
 // Window ids the procedures address.
 enum : u16 {
-  GAM_WID_OPTIONS_BUTTON = 206,
-  GAM_WID_STANCE_BOX = 216,
-  GAM_WID_ALT_VIEW_GOLFER = 232,
-  GAM_WID_VIEW_PANEL_BUTTON = 266,
-  GAM_WID_CHIP_TOGGLE = 325,
   GAM_WID_STANCE_TOGGLE = 329,
   GAM_WID_STANCE_FEET = 330,
   GAM_WID_TEE_SLIDER = 336,
@@ -33,7 +25,6 @@ enum : u16 {
   GAM_WID_LABEL_SHOWN_AFTER = 616,  // shown when 617 hides on command 28
   GAM_WID_LABEL_HIDE_AND_SHOW = 617,
   GAM_WID_LABEL_HIDE = 619,
-  GAM_WID_FIRST_CLUB_BUTTON = 4311,  // the club box's button of the bag's first club
 };
 
 enum : u16 { GAM_TEXT_CLOSE_HOLE_QUESTION = 449 };

@@ -1,4 +1,5 @@
-// Pending services of the front end, intro and lessons, until those modules exist.
+// Pending services of the front end, the intro and the in-game boxes, until those modules
+// exist.
 #pragma once
 
 #include "core/types.h"
@@ -16,109 +17,14 @@ void IntCloseIntro();
 u16 IntIsIntroPlaying();
 u16 IntGetIntroWindow();
 void IntPendingSetIntroPlaying(u16 playing, u16 window);
-u16 LesIsLessonMarkerPresent();
-u16 LesStartLessonMode();
-void LesEnableSpeech();
-// Lessons: 1 while a lesson runs (never, until lessons exist; tests set it).
-u16 LesIsLessonActive();
-void LesPendingSetLessonActive(u16 active);
-// In a lesson or practice: 1 and the lesson panel's rectangle (left, top, right, bottom
-// exclusive); otherwise 0 and the rectangle untouched.
-u16 LesGetPanelRect(i16 rectangle[4]);
-// A swing's fault or tip code for the lesson's feedback: recorded, oldest first (tests read
-// them; the record keeps the last 64).
-void LesGiveSwingFeedback(u16 code);
-u16 LesPendingFeedbackCount();
-u16 LesPendingFeedbackCode(u16 index);
-// The top window of the lesson intro screen, where lesson videos play (none yet; tests set it).
-u16 LesGetVideoWindow();
-void LesPendingSetVideoWindow(u16 window);
-// Steps typewriter channel 1 with the lesson's speech block and, when that is over (3),
-// channel 0 with the same block; the last state.
-i16 LesStepTextChannels();
-MEMHANDLE* LesPendingSpeechBlock();  // tests: the lesson's speech block
-// Tests: no screen shown, no lesson, no intro time or clip, no speech block, no windows.
+// Tests: no screen shown, no intro time or clip.
 void MnuPendingReset();
-
-// ---- region: game screen ----
-// The game screen until its panels exist: every window of the tree with its wid, class,
-// parent, style, place, font, text and colours. Pictures come from the installation where it
-// holds them (the flag's, the wind panel's, the ball marker, the video and presentation
-// frames); every other picture window shows a flat framed stand-in of a fixed size. The top
-// window 200 is created hidden. Each returns 0 or the first toolkit status, leaving the windows
-// made so far.
-enum : u16 {
-  PNL_WID_GAMESCREEN = 200,
-  PNL_WID_STANCEBOX = 216,
-  PNL_WID_VIDEO = 244,
-  PNL_WID_AFTERSHOTBAR = 251,
-  PNL_CLS_GAMESCREEN = 194,
-  PNL_CLS_PICTURE = 28,  // the game's picture windows
-  PNL_VIDEO_VIEW = 2,    // the view whose viewport is the video window's inner area
-  PNL_VIDEO_INSET = 4,   // pixels on every side
-};
-// The after-shot bar's kinds (the mode without its outcome bits) and the hole's outcome in
-// match play.
-enum : u32 {
-  PNL_BAR_IN_PLAY = 0,
-  PNL_BAR_OUT_OF_PLAY = 2,
-  PNL_BAR_REPLAY = 3,
-  PNL_BAR_KIND_CLEAR = 0x7E0,  // bits cleared from the mode to leave the kind
-  PNL_BAR_WON = 0x20,
-  PNL_BAR_HALVED = 0x40,
-  PNL_BAR_LOST = 0x80,
-};
-i16 PnlBuildGameScreen();
-i16 PnlBuildHolePanels(u16 parent);
-i16 PnlBuildHeightPanel(u16 parent);
-// Window 216 with its children: the pictures, the two sliders with their value tables and
-// the stance buttons.
-i16 PnlBuildStanceBox(u16 parent);
-// The after-shot bar 251 over the window of that id, and its information panel.
-i16 PnlBuildAfterShotBar(u16 parent_wid, u32 mode);
-i16 PnlBuildInfoPanel(u16 parent);
-// Class 194, window 200: its destruction forgets its picture in the photo cache and frees the
-// depth buffers and the cache; everything else goes to the picture window's procedure.
-i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam);
-// A flat picture of that size for the window, framed in palette colour 0 and filled with 52,
-// in the screen's layout: the window takes its size. 0 or the allocation's status.
-u16 PnlSetStandInPicture(u16 window, u16 width, u16 height);
-// ---- end of region: game screen ----
-
-// ---- region: lesson hooks of the shot ----
-// The lesson's part in a shot: the current script row's opcode (0 until lessons exist; tests set
-// it) and the hiding of the lesson panel (nothing to hide; counted for tests).
-u8 LesGetCurrentOpcode();
-void LesHideLessonPanel();
-void LesPendingSetCurrentOpcode(u8 opcode);
-u16 LesPendingPanelHides();
-void LesShotHooksReset();
-// ---- end of region: lesson hooks of the shot ----
-
-// ---- region: lesson hooks of the play window ----
-// Practice: 1 while it runs (never, until lessons exist; tests set it).
-u16 LesIsPracticeActive();
-void LesPendingSetPracticeActive(u16 active);
-// What the shot cycle asks of a lesson or practice: no lesson runs, so nothing happens.
-void LesPrepareShot();
-void LesPrepareNextShot();
-void LesShowPanelAfterShot();
-void LesWaitForKeyIfPending();
-void LesAfterBallStops(i32 rest[3]);
-void LesAfterShot(u16 result);
-// ---- end of region: lesson hooks of the play window ----
 
 // ---- region: boxes and menus ----
 // The in-game boxes, the main menu and the swing test while they are pending: plain windows
 // with their ids, classes and texts.
 enum : u16 {
-  PNL_WID_CLUBBAG = 214,
-  PNL_WID_CLUBBOX = 4300,
-  PNL_WID_FIRST_CLUB_BUTTON = 4311,  // + the club's place in the bag, from 0
   PNL_CLS_CLUB_BUTTON = 85,
-  PNL_WID_OPTIONSBOX = 239,
-  MNU_WID_MAINMENU = 2,
-  MNU_WID_QUIT = 10,
 };
 // The club box on its parent (the club bag 214): group 4300 with one button 4311 + n (class 85)
 // for the n-th club of the current player's bag, labelled with the club's name; 0 or the first

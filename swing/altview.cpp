@@ -17,6 +17,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/animation_build.h"
 #include "swing/catalogue.h"
@@ -119,7 +120,7 @@ bool AltScaleShowsNothing(u16 minimum) {
   return alt.scale < minimum || alt.scale > ANM_ALT_MAX_SCALE;
 }
 
-u16 AltWindow() { return WinGetWinHandleFromWindowID(FLG_WID_SWINGGOLFER); }
+u16 AltWindow() { return WinGetWinHandleFromWindowID(WID_SWINGGOLFER); }
 }  // namespace
 
 u16 AnmAltViewAngle(u16 view) {
@@ -148,8 +149,7 @@ u16 AnmLoadAltView(const i32 ball[3], u16 flags, u16 parent) {
   } else if (flags & 2) {
     view = ANM_ALT_VIEW_INSET;
     alt.shown = 2;
-    if (WinIsWindowIDInUse(FLG_WID_SWINGGOLFER))
-      WinSendMessageByID(FLG_WID_SWINGGOLFER, MSG_DESTROY, 0, 0);
+    if (WinIsWindowIDInUse(WID_SWINGGOLFER)) WinSendMessageByID(WID_SWINGGOLFER, MSG_DESTROY, 0, 0);
   } else {
     alt.shown = 0;
     alt.invalid = 1;
@@ -184,7 +184,7 @@ u16 AnmLoadAltView(const i32 ball[3], u16 flags, u16 parent) {
   }
   i16 x, y;
   AltPlace(&x, &y);
-  status = WinCreateWindow(&alt.window, FLG_WID_SWINGGOLFER, ANM_CLS_ALTVIEWGOLFER, 1, x, y, 0, 0,
+  status = WinCreateWindow(&alt.window, WID_SWINGGOLFER, ANM_CLS_ALTVIEWGOLFER, 1, x, y, 0, 0,
                            parent, 0);
   if (status) return status;
   return AnmScaleAltView(ball, view);
@@ -256,8 +256,8 @@ u16 AnmBuildAltViewMask(u16 flags) {
     i16 clip[4] = {0, 0, 0, 0};
     i16 vx = 0, vy = 0;
     u16 vw = 0, vh = 0;
-    if (WinIsWindowIDInUse(FLG_WID_VIDEO) &&
-        WinGetRectFromWindowID(FLG_WID_VIDEO, &vx, &vy, &vw, &vh) == 0) {
+    if (WinIsWindowIDInUse(WID_VIDEO) &&
+        WinGetRectFromWindowID(WID_VIDEO, &vx, &vy, &vw, &vh) == 0) {
       clip[0] = static_cast<i16>(vx + 4);
       clip[1] = static_cast<i16>(vy + 4);
       clip[2] = static_cast<i16>(vx + vw - 4);
@@ -287,8 +287,8 @@ u16 AnmCloseAltView() {
   AnmFreeAltView();
   alt.shown = 0;
   alt.invalid = 1;
-  if (!WinIsWindowIDInUse(FLG_WID_SWINGGOLFER)) return 0;
-  return static_cast<u16>(WinSendMessageByID(FLG_WID_SWINGGOLFER, MSG_DESTROY, 0, 0));
+  if (!WinIsWindowIDInUse(WID_SWINGGOLFER)) return 0;
+  return static_cast<u16>(WinSendMessageByID(WID_SWINGGOLFER, MSG_DESTROY, 0, 0));
 }
 
 u16 AnmIsAltViewShown() { return alt.shown; }

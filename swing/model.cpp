@@ -8,6 +8,7 @@
 #include "core/maths.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/crandom.h"
 #include "swing/clubs.h"
 #include "swing/faults.h"
@@ -463,5 +464,5 @@ void MouLaunchAtBall() {
                     MouHeaderGetF32(MOU_HDR_FADE), MouHeaderGetF32(MOU_HDR_DIRECTION), t);
   }
   MouImpactEffects(MouHeaderGetF32(MOU_HDR_IMPACT_POWER), t);
-  if (WinIsWindowIDInUse(MOU_WID_WIND)) WinSendMessageByID(MOU_WID_WIND, MSG_HIDE, 1, 0);
+  if (WinIsWindowIDInUse(WID_WIND)) WinSendMessageByID(WID_WIND, MSG_HIDE, 1, 0);
 }

@@ -15,6 +15,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/faults.h"
 #include "swing/lie.h"
@@ -128,7 +129,7 @@ void MouSetInterval(u32 ticks) {
 }
 
 void MouPaintGolfer(i16 frame) {
-  WinSendMessageByID(MOU_WID_GOLFER, MSG_PAINT, 0, static_cast<u32>(frame >> 5));
+  WinSendMessageByID(WID_GOLFERSPRITE, MSG_PAINT, 0, static_cast<u32>(frame >> 5));
 }
 
 // The swing model back at address; the settings, the flags of the whole swing and the
@@ -286,12 +287,12 @@ void MouStepSceneAnimation() {
     mou_wind_countdown = static_cast<i16>(mou_wind_countdown + 40);
     WndUpdateIndicator();
   }
-  if (!WinIsWindowIDInUse(MOU_WID_FLAG)) return;
+  if (!WinIsWindowIDInUse(WID_FLAG)) return;
   mou_flag_countdown = static_cast<i16>(mou_flag_countdown - periods);
   if (mou_flag_countdown < 0) {
     mou_flag_countdown = static_cast<i16>(mou_flag_countdown + FlgWaveSpeed());
     FlgScaleFrame();
-    WinSendMessageByID(MOU_WID_FLAG, MSG_PAINT, 0, 0);
+    WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
   }
 }
 
@@ -364,9 +365,9 @@ void MouSetUpSwing(const i32 ball[3], i16 mode) {
   s->sensitivity = std::pow(2000.0 / MouPlayerAttribute(7), 0.5 + 0.5 * MouGetLie()->club_weight);
   MouResetSwing();
   TimStartTimer(&mou_scene_timer);
-  if (WinIsWindowIDInUse(MOU_WID_FLAG)) {
+  if (WinIsWindowIDInUse(WID_FLAG)) {
     FlgScaleFrame();
-    WinSendMessageByID(MOU_WID_FLAG, MSG_PAINT, 0, 0);
+    WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
   }
   i32 wind[3];
   WndStepGusts(wind, 1);

@@ -22,9 +22,6 @@ enum : u16 {
   MOU_HISTORY_SIZE = 2000,
   MOU_PHASE_DOWNSWING = 1,
   MOU_PHASE_VALID = 2,
-  MOU_WID_GOLFER = 242,
-  MOU_WID_FLAG = 340,
-  MOU_WID_WIND = 207,
 };
 const f64 MOU_ADDRESS_ANGLE = -1.57079635;  // the club angle at address, radians
 enum : u32 {

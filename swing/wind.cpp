@@ -13,6 +13,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
@@ -200,9 +201,9 @@ i16 WndIndicatorProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message == MSG_DESTROY || message == MSG_DISABLE || message == MSG_HIDE) {
     WinKillTimers(window, MSG_COMMAND);
   } else if (message == MSG_COMMAND && wparam == CMD_SETSTATE &&
-             WinGetWindowID(window) == WND_WID_WIND) {
-    const bool screen_hidden = WinIsWindowIDInUse(WND_WID_GAMESCREEN) &&
-                               WinTestStyleByID(WND_WID_GAMESCREEN, WSTYLE_HIDDEN);
+             WinGetWindowID(window) == WID_WIND) {
+    const bool screen_hidden =
+        WinIsWindowIDInUse(WID_GAMESCREEN) && WinTestStyleByID(WID_GAMESCREEN, WSTYLE_HIDDEN);
     if (!WinTestStyle(window, WSTYLE_HIDDEN) && !screen_hidden) {
       i32 velocity[3];
       WndStepGusts(velocity, 2);
@@ -217,7 +218,7 @@ i16 WndIndicatorProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 void WndUpdateIndicator() {
-  if (!WinIsWindowIDInUse(WND_WID_WIND)) return;
+  if (!WinIsWindowIDInUse(WID_WIND)) return;
   f32 speed = WndGetSpeedMph();
   const char* units;
   if (OptGetOption(OPT_IMPERIAL_UNITS) == 1) {
@@ -234,7 +235,7 @@ void WndUpdateIndicator() {
                         ? 0
                         : WndArrowFrame(WndRelativeDirection(), wnd_frames);
   WinSetAnimFrameByID(WND_WID_ARROW, frame);
-  WinSendMessageByID(WND_WID_WIND, MSG_PAINT, 0, 0);
+  WinSendMessageByID(WID_WIND, MSG_PAINT, 0, 0);
 }
 
 void WndResetModule() {

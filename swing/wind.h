@@ -10,11 +10,9 @@
 #include "core/types.h"
 
 enum : u16 {
-  WND_WID_WIND = 207,   // the indicator (class CLS_WIND)
   WND_WID_ARROW = 209,  // bitmap window whose animation frames are the arrow's directions
   WND_WID_UNITS = 210,
   WND_WID_SPEED = 211,
-  WND_WID_GAMESCREEN = 200,
   CLS_WIND = 53,
   WND_TEXT_MPH = 126,
   WND_TEXT_KMH = 127,

@@ -11,6 +11,7 @@
 #include "core/soundhook.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "video/clip.h"
 
 namespace {
@@ -30,9 +31,7 @@ u16 VidAsk(u16 (*query)()) { return query ? query() : 0; }
 // The window whose picture shows behind key pixels; 0 for none.
 u16 VidBackgroundWindow() {
   if (VidAsk(vid_hooks.lesson_active))
-    return WinIsWindowIDInUse(VID_GAME_SCREEN_WID)
-               ? WinGetWinHandleFromWindowID(VID_GAME_SCREEN_WID)
-               : 0;
+    return WinIsWindowIDInUse(WID_GAMESCREEN) ? WinGetWinHandleFromWindowID(WID_GAMESCREEN) : 0;
   if (VidAsk(vid_hooks.intro_playing)) return VidAsk(vid_hooks.intro_window);
   return VidAsk(vid_hooks.lesson_video_window);
 }

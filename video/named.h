@@ -10,7 +10,6 @@ enum : u32 {
   VID_CHUNK_SIZE = 100000,
   VID_DEFAULT_FRAME_TICKS = 59652,  // 20 frames a second
 };
-enum : u16 { VID_GAME_SCREEN_WID = 200 };
 
 // What the video asks of the screens above it, to find the picture behind a clip: whether a
 // lesson runs, the lesson video window, whether the intro plays its clip, the intro's top

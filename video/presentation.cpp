@@ -27,6 +27,7 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 
 namespace {
 enum : u8 { QCB_CHANNEL = 3 };
@@ -606,8 +607,8 @@ void QcbStart() {
   if (qcb_hooks.end_aim_drag) qcb_hooks.end_aim_drag();
   qcb.current = qcb.shown = qcb.previous = qcb.photo_index = 0;
 
-  if (WinIsWindowIDInUse(WID_QCBGAMESCREEN)) {
-    const u16 screen = WinGetWinHandleFromWindowID(WID_QCBGAMESCREEN);
+  if (WinIsWindowIDInUse(WID_GAMESCREEN)) {
+    const u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
     WinBroadcast(screen, MSG_DISABLE, 1, 0);
     WinBroadcast(screen, MSG_HIDE, 1, 0);
     WinKillTimers(screen, QCB_SCENE_REDRAW_MESSAGE);

@@ -24,9 +24,7 @@
 enum : u16 {
   CLS_QCB = 29,
   CLS_QCBREPLAYBUTTON = 200,
-  WID_QCBGAMESCREEN = 200,  // the game screen's top window
-  WID_QCBREPLAY = 219,      // the options box's replay button
-  WID_VIEWPANELBUTTON = 266,
+  WID_QCBREPLAY = 219,             // the options box's replay button
   QCB_SCENE_REDRAW_MESSAGE = 520,  // the game screen's scene-redraw timers
 };
 // Commands of window 290 (MSG_COMMAND wParam).

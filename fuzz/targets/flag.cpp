@@ -6,6 +6,7 @@
 #include "fuzz/harness.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 
 namespace {
 void Body(const u8*, size_t) {

@@ -10,6 +10,7 @@
 #include "fuzz/harness.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/altview.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -19,7 +20,7 @@ namespace {
 void CheckWindow() {
   i16 x = 0, y = 0;
   u16 w = 0, h = 0;
-  if (WinGetRectFromWindowID(FLG_WID_SWINGGOLFER, &x, &y, &w, &h) != 0 || w < 1 || h < 1)
+  if (WinGetRectFromWindowID(WID_SWINGGOLFER, &x, &y, &w, &h) != 0 || w < 1 || h < 1)
     FuzzFault("a still loaded without its window");
 }
 
@@ -43,7 +44,7 @@ void Body(const u8*, size_t) {
   }
   AnmCloseAltView();
   u16 video = 0;
-  WinCreateWindow(&video, FLG_WID_VIDEO, CLS_DEFAULT, 0, 430, 30, 180, 280, parent, 0);
+  WinCreateWindow(&video, WID_VIDEO, CLS_DEFAULT, 0, 430, 30, 180, 280, parent, 0);
   if (AnmLoadAltView(ball, 2, parent) == 0) {
     CheckWindow();
     AnmBuildAltViewMask(2);

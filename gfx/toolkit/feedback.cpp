@@ -13,6 +13,7 @@
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 
 namespace {
 const i16 FBB_X = 138, FBB_Y = 460;

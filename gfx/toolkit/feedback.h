@@ -7,10 +7,8 @@
 #include "core/types.h"
 
 enum : u16 {
-  CLS_LABEL = 30,        // the game's small label, which the scale's labels are
   CLS_SWATCH = 68,       // a rectangle drawn with the shirt palette
   CLS_FEEDBACKBAR = 88,  // 4 bytes of class data, as a bitmap window
-  WID_FEEDBACKBAR = 359,
   WID_FIRSTNOTCH = 361,  // notch i of the putting scale: 361 + i
   WID_FIRSTLABEL = 381,  // its label: 381 + i
   WID_SHIRTBUTTON = 695,

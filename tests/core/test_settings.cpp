@@ -12,7 +12,6 @@
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "game/pending.h"
 #include "platform/dosfs.h"
 #include "support.h"
 #include "tools/kit/formats/demo.h"

@@ -20,6 +20,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "photo_fixture.h"
 #include "platform/surface.h"
 #include "screens/pending.h"
@@ -30,7 +31,6 @@
 namespace {
 const i32 M = 65536;  // a metre
 const f64 kTicksPerMs = 1193.0465;
-enum : u16 { GAMESCREEN_CLASS = 194, BITMAP_CLASS = 28 };
 
 struct RECT {
   i16 x, y;
@@ -47,24 +47,23 @@ RECT Rect(u16 wid) {
 void StartFlagWindows(u32 screen_style, u16* screen) {
   ASSERT_EQ(WinStartup(), 0);
   WinCreateRootWindow(8);
-  WinRegisterClass(GAMESCREEN_CLASS, 4, WinBitmapProc);
-  WinRegisterClass(BITMAP_CLASS, 4, WinBitmapProc);
+  WinRegisterClass(CLS_GAMESCREEN, 4, WinBitmapProc);
+  WinRegisterClass(CLS_PICTURE, 4, WinBitmapProc);
   WinRegisterClass(CLS_FLAGTIMER, 4, GamFlagTimerWindowProc);
   ASSERT_EQ(FlgInit(), 0);
   u16 flag = 0, w = 0;
   ASSERT_EQ(
-      WinCreateWindow(screen, 200, GAMESCREEN_CLASS, screen_style, 0, 0, 640, 480, WIN_ROOT, 32),
-      0);
+      WinCreateWindow(screen, 200, CLS_GAMESCREEN, screen_style, 0, 0, 640, 480, WIN_ROOT, 32), 0);
   ASSERT_EQ(WinCreateWindow(&flag, WID_FLAG, CLS_FLAG, WSTYLE_HIDDEN, 320, 108, 0, 0, *screen, 2),
             0);
   const struct {
     u16 wid, parent, class_id;
     i16 x, y;
     const char* file;
-  } windows[] = {{WID_POLE, flag, BITMAP_CLASS, 320, 108, "FLAGPOLE.TGA"},
+  } windows[] = {{WID_POLE, flag, CLS_PICTURE, 320, 108, "FLAGPOLE.TGA"},
                  {WID_FLAGTIMER, flag, CLS_FLAGTIMER, 320, 80, "FLAGTOP.P24"},
-                 {WID_FLAGLEFT, *screen, BITMAP_CLASS, 20, 160, "FLAGLEFT.P24"},
-                 {WID_FLAGRIGHT, *screen, BITMAP_CLASS, 590, 160, "FLAGRGHT.P24"}};
+                 {WID_FLAGLEFT, *screen, CLS_PICTURE, 20, 160, "FLAGLEFT.P24"},
+                 {WID_FLAGRIGHT, *screen, CLS_PICTURE, 590, 160, "FLAGRGHT.P24"}};
   for (const auto& d : windows) {
     ASSERT_EQ(WinCreateWindow(&w, d.wid, d.class_id, WSTYLE_HIDDEN, d.x, d.y, 0, 0, d.parent, 0),
               0);
@@ -397,15 +396,15 @@ TEST_P(FlagTest, PanelsUnderTheFlagTopStopTheWaving) {
     bool over;
     u16 overlaps;
   } cases[] = {
-      {FLG_WID_PLANVIEW, WSTYLE_HIDDEN, 0, true, 1},
-      {FLG_WID_PLANVIEW, 0, 0, false, 0},
-      {FLG_WID_NAMEPANEL, 0, 0, true, 1},
-      {FLG_WID_INFOPANEL, 0, 0, true, 1},
-      {FLG_WID_WIND, 0, 0, true, 1},
-      {FLG_WID_VIDEO, 0, 0, true, 1},
-      {FLG_WID_VIDEO, WSTYLE_HIDDEN, 0, true, 0},
-      {FLG_WID_SWINGGOLFER, 0, 1, true, 1},
-      {FLG_WID_SWINGGOLFER, 0, 0, true, 0},
+      {WID_PLANVIEW, WSTYLE_HIDDEN, 0, true, 1},
+      {WID_PLANVIEW, 0, 0, false, 0},
+      {WID_NAMEPANEL, 0, 0, true, 1},
+      {WID_INFOPANEL, 0, 0, true, 1},
+      {WID_WIND, 0, 0, true, 1},
+      {WID_VIDEO, 0, 0, true, 1},
+      {WID_VIDEO, WSTYLE_HIDDEN, 0, true, 0},
+      {WID_SWINGGOLFER, 0, 1, true, 1},
+      {WID_SWINGGOLFER, 0, 0, true, 0},
       {300, 0, 0, true, 0},
   };
   EXPECT_EQ(FlgOverlapsPanels(), 0);
@@ -424,8 +423,8 @@ TEST_P(FlagTest, PanelsUnderTheFlagTopStopTheWaving) {
   AnmSetAltViewShown(0);
   WinSendMessageByID(WID_FLAG, MSG_HIDE, 0, 0);
   u16 panel = 0;
-  ASSERT_EQ(
-      WinCreateWindow(&panel, FLG_WID_WIND, CLS_DEFAULT, 0, top.x, top.y, 30, 30, WIN_ROOT, 0), 0);
+  ASSERT_EQ(WinCreateWindow(&panel, WID_WIND, CLS_DEFAULT, 0, top.x, top.y, 30, 30, WIN_ROOT, 0),
+            0);
   EXPECT_EQ(FlgOverlapsPanels(), 0);  // a hidden flag overlaps nothing
 }
 

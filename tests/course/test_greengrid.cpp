@@ -23,6 +23,7 @@
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "photo_fixture.h"
 #include "platform/surface.h"
 #include "swing/solids.h"
@@ -290,9 +291,9 @@ TEST_P(InstalledGridTest, TogglingTheOptionShowsThePhotoWithoutAndWithTheGrid) {
   WinCreateRootWindow(4);
   WinRegisterClass(194, 4, WinBitmapProc);
   u16 screen = 0;
-  ASSERT_EQ(WinCreateWindow(&screen, PHO_GAMESCREEN_WINDOW, 194, WSTYLE_ENABLED, 0, 0, 640, 480,
-                            WIN_ROOT, 32),
-            0);
+  ASSERT_EQ(
+      WinCreateWindow(&screen, WID_GAMESCREEN, 194, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 32),
+      0);
   ASSERT_EQ(WinSetBitmapInfo(screen, &photo), 0);
   // Of the photos whose camera wants a grid, the one nearest the pin: from the green's edge.
   u16 green = 0;

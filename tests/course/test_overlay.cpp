@@ -15,6 +15,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/golfer_fixture.h"
@@ -237,7 +238,7 @@ TEST_P(OverlayTest, PanelsAndANearerFlagHideTheSprite) {
   ASSERT_EQ(WinStartup(), 0);
   WinCreateRootWindow(8);
   u16 wind = 0;
-  ASSERT_EQ(WinCreateWindow(&wind, WND_WID_WIND, CLS_DEFAULT, 0, 50, 50, 20, 10, WIN_ROOT, 0), 0);
+  ASSERT_EQ(WinCreateWindow(&wind, WID_WIND, CLS_DEFAULT, 0, 50, 50, 20, 10, WIN_ROOT, 0), 0);
   BallAt(-50);
   Sprite(1, -10, 40, 40, 20, 20);    // half under the wind window
   Sprite(2, -10, 200, 360, 10, 20);  // its lower part on the lesson panel

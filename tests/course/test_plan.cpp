@@ -18,11 +18,12 @@
 #include "course/photochoice.h"
 #include "course/plan.h"
 #include "course/views.h"
-#include "game/pending.h"
+#include "game/game.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "photo_fixture.h"
 #include "platform/clock.h"
 #include "platform/script.h"
@@ -83,10 +84,6 @@ void InstallPlanHooks() {
 }
 
 enum : u16 {
-  GAMESCREEN_CLASS = 194,
-  SHOTVIEW_CLASS = 82,
-  AIMMARKER_CLASS = 83,
-  VIEWBUTTON_CLASS = 50,
   AIMPANEL_CLASS = 230,
 };
 
@@ -96,15 +93,15 @@ enum : u16 {
 void BuildGameScreen(u16 hole) {
   ASSERT_EQ(WinStartup(), 0);
   WinCreateRootWindow(4);
-  WinRegisterClass(GAMESCREEN_CLASS, 4, WinBitmapProc);
-  WinRegisterClass(SHOTVIEW_CLASS, 4, WinBitmapProc);
-  WinRegisterClass(AIMMARKER_CLASS, 4, WinBitmapProc);
-  WinRegisterClass(VIEWBUTTON_CLASS, 4, CountingButton);
+  WinRegisterClass(CLS_GAMESCREEN, 4, WinBitmapProc);
+  WinRegisterClass(CLS_SHOTVIEW, 4, WinBitmapProc);
+  WinRegisterClass(CLS_AIMMARKER, 4, WinBitmapProc);
+  WinRegisterClass(CLS_VIEWPANELBUTTON, 4, CountingButton);
   WinRegisterClass(AIMPANEL_CLASS, 4, WinDefWindowProc);
   PlnRegisterClass();
   u16 screen = 0, w = 0;
-  ASSERT_EQ(WinCreateWindow(&screen, PLN_WID_GAMESCREEN, GAMESCREEN_CLASS, WSTYLE_ENABLED, 0, 0,
-                            640, 480, WIN_ROOT, 32),
+  ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, CLS_GAMESCREEN, WSTYLE_ENABLED, 0, 0, 640, 480,
+                            WIN_ROOT, 32),
             0);
   const struct {
     u16 wid, class_id;
@@ -112,12 +109,12 @@ void BuildGameScreen(u16 hole) {
     i16 x, y;
     u16 w, h;
   } windows[] = {
-      {PLN_WID_SHOTVIEW, SHOTVIEW_CLASS, WSTYLE_HIDDEN, 0, 0, 8, 8},
+      {WID_SHOTVIEW, CLS_SHOTVIEW, WSTYLE_HIDDEN, 0, 0, 8, 8},
       {WID_PLANVIEW, CLS_PLANVIEW, WSTYLE_HIDDEN, PLN_RIGHT_X, PLN_TOP_Y, 0, 0},
-      {PLN_WID_AIMMARKER, AIMMARKER_CLASS, WSTYLE_HIDDEN, 0, 0, 24, 24},
-      {PLN_WID_VIEWPANELBUTTON, VIEWBUTTON_CLASS, WSTYLE_HIDDEN, 248, 440, 80, 20},
-      {PLN_WID_CLUBBAG, CLS_BITMAP, WSTYLE_HIDDEN, 460, 325, 100, 100},
-      {PLN_WID_AIMPANEL, AIMPANEL_CLASS, WSTYLE_HIDDEN | WSTYLE_ENABLED, 0, 60, 640, 360},
+      {WID_AIMMARKER, CLS_AIMMARKER, WSTYLE_HIDDEN, 0, 0, 24, 24},
+      {WID_VIEWPANELBUTTON, CLS_VIEWPANELBUTTON, WSTYLE_HIDDEN, 248, 440, 80, 20},
+      {WID_CLUBBAG, CLS_BITMAP, WSTYLE_HIDDEN, 460, 325, 100, 100},
+      {WID_AIMPANEL, AIMPANEL_CLASS, WSTYLE_HIDDEN | WSTYLE_ENABLED, 0, 60, 640, 360},
   };
   for (const auto& d : windows)
     ASSERT_EQ(WinCreateWindow(&w, d.wid, d.class_id, d.style, d.x, d.y, d.w, d.h, screen, 0), 0);
@@ -288,7 +285,7 @@ class InstalledPlanTest : public PhotoTest {
                                              nullptr};
     PhoSetPlayerHooks(&players);
     ASSERT_NO_FATAL_FAILURE(BuildGameScreen(1));
-    WinSetBitmapInfo(WinGetWinHandleFromWindowID(PLN_WID_GAMESCREEN), &photo_);
+    WinSetBitmapInfo(WinGetWinHandleFromWindowID(WID_GAMESCREEN), &photo_);
     ASSERT_EQ(PlnLoadCamera(), 0);
     WinSendMessageByID(WID_PLANVIEW, MSG_SHOW, 0, 0);
     GamSetAimMarkerX(320);
@@ -541,7 +538,7 @@ TEST_P(InstalledPlanTest, TheWindowGivesWayToTheClubBag) {
   } cases[] = {{MSG_SHOW, PLN_LEFT_X}, {MSG_HIDE, PLN_RIGHT_X}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
-    WinSendMessageByID(PLN_WID_CLUBBAG, c.bag_message, 0, 0);
+    WinSendMessageByID(WID_CLUBBAG, c.bag_message, 0, 0);
     PlnPlaceWindow();
     i16 x, y;
     u16 w, h;
@@ -591,12 +588,12 @@ TEST_P(InstalledPlanTest, MidDragThePlanShowsThePinTheBallAndTheArrow) {
   // The marker stands where the drag moved it, over the pin's row.
   i16 mx, my;
   u16 mw, mh;
-  WinGetRectFromWindowID(PLN_WID_AIMMARKER, &mx, &my, &mw, &mh);
+  WinGetRectFromWindowID(WID_AIMMARKER, &mx, &my, &mw, &mh);
   EXPECT_GT(mx + 12, 320 + 100);
-  EXPECT_EQ(WinIsShownByID(PLN_WID_AIMMARKER), 1);
+  EXPECT_EQ(WinIsShownByID(WID_AIMMARKER), 1);
   EXPECT_TRUE(PltDumpFrame("plan_mid_drag.png"));
   WinSendMessage(plan, MSG_CLICK, plan, WinPackPoint(p[0], p[1]));
-  EXPECT_EQ(WinIsShownByID(PLN_WID_AIMMARKER), 0);
+  EXPECT_EQ(WinIsShownByID(WID_AIMMARKER), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InstalledPlanTest, testing::Values(16u));

@@ -20,6 +20,7 @@
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/png.h"
 #include "platform/surface.h"
 #include "swing/animation.h"
@@ -470,9 +471,9 @@ TEST_F(ShadowTest, TheFlagsVisiblePartsAreNeverShaded) {
   i16 ball[2];
   CamProjectPoint(fake_ball, ball, 0);
   const i16 cx = ball[0], cy = static_cast<i16>(ball[1] - 10);
-  const u16 flag = Make(SHD_WID_FLAG, cx, cy, 12, 20);
-  Make(SHD_WID_POLE, cx, cy, 4, 20, flag);
-  Make(SHD_WID_FLAGTOP, static_cast<i16>(cx + 4), cy, 8, 6, flag);
+  const u16 flag = Make(WID_FLAG, cx, cy, 12, 20);
+  Make(WID_POLE, cx, cy, 4, 20, flag);
+  Make(WID_FLAGTIMER, static_cast<i16>(cx + 4), cy, 8, 6, flag);
   void* p = nullptr;
   ASSERT_EQ(MemAllocateMemory(12 * 20, &flag_mask, &p, MID_DATA, 0), 0);
   std::memset(p, 0, 12 * 20);

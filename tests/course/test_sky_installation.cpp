@@ -10,12 +10,12 @@
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "photo_fixture.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/photo.h"
 
 namespace {
-enum : u16 { GAMESCREEN_CLASS = 194 };
 
 u16 HalfCover() { return 50; }  // game option 10: half the sky clouded
 
@@ -58,10 +58,10 @@ class InstalledSkyTest : public PhotoTest {
 TEST_P(InstalledSkyTest, TheTeePhotoShowsItsPaintedSkyInTheGameScreen) {
   ASSERT_EQ(WinStartup(), 0);
   WinCreateRootWindow(4);
-  WinRegisterClass(GAMESCREEN_CLASS, 4, WinBitmapProc);
+  WinRegisterClass(CLS_GAMESCREEN, 4, WinBitmapProc);
   u16 screen = 0;
-  ASSERT_EQ(WinCreateWindow(&screen, PHO_GAMESCREEN_WINDOW, GAMESCREEN_CLASS, WSTYLE_ENABLED, 0, 0,
-                            640, 480, WIN_ROOT, 32),
+  ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, CLS_GAMESCREEN, WSTYLE_ENABLED, 0, 0, 640, 480,
+                            WIN_ROOT, 32),
             0);
   std::vector<u16> frames[2];
   for (int packed = 1; packed >= 0; --packed) {

@@ -25,6 +25,7 @@
 #include "game/round_driver.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
@@ -62,7 +63,7 @@ RGB Colour(u16 pixel) {
 // The photo's pixels under a rectangle of the screen, as the game screen's picture holds them.
 std::vector<u16> PhotoPixels(i16 x, i16 y, i16 w, i16 h) {
   std::vector<u16> pixels(static_cast<size_t>(w) * h);
-  const u16 screen = WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN);
+  const u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
   if (screen == 0 ||
       WinCopyBitmapRect(screen, x, y, w, h, reinterpret_cast<u8*>(pixels.data())) != 0)
     pixels.clear();

@@ -9,6 +9,8 @@
 #include "course/ground.h"
 #include "game/windows.h"
 #include "gfx/toolkit/button.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
 
@@ -163,7 +165,7 @@ u16 PlayScreenTest::AddPlayer(const char* name, i16 handicap, bool human, bool l
 
 void PlayScreenTest::BuildScreen() {
   ASSERT_EQ(PnlBuildGameScreen(), 0);
-  const u16 screen = WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN);
+  const u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
   for (u16 wid : kStandIns) {
     u16 window = 0;
     ASSERT_EQ(WinCreateWindow(&window, wid, kLoggedClass, WSTYLE_ENABLED, 0, 0, 8, 8, screen, 0),
@@ -172,7 +174,7 @@ void PlayScreenTest::BuildScreen() {
   }
   for (u16 wid : kWatched) Watch(wid, true);
   for (u16 wid : kSwallowed) Watch(wid, false);
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
 }
 
 void PlayScreenTest::GiveFrameStrips() {

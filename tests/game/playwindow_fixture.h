@@ -17,7 +17,6 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "gfx/font.h"
@@ -28,7 +27,6 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/surface.h"
-#include "screens/pending.h"
 #include "support.h"
 
 // One message a logged window received: when (the toolkit clock), which window and what.

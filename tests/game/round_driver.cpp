@@ -23,21 +23,24 @@
 #include "game/aftershot.h"
 #include "game/game.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game/scorecard_pending.h"
+#include "game/scoring.h"
 #include "game_swing_feed.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/surface.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
@@ -243,7 +246,7 @@ void Decide() {
     }
     return Fail("no confirmation button in the quit box");
   }
-  if (Shown(LDB_WID_DONE)) {
+  if (Shown(WID_LEADERBOARDDONE)) {
     ++d.leaderboards;
     d.holes_left_end = GopGetOption(GOP_HOLES_LEFT);
     d.playable_left = 0;
@@ -251,19 +254,19 @@ void Decide() {
     for (u16 p = 0; p < kRoundPlayers; ++p)
       std::copy(PlrGetSlot(p)->strokes, PlrGetSlot(p)->strokes + 18, d.strokes[p]);
     Dump("leaderboard");
-    return Click(LDB_WID_DONE);
+    return Click(WID_LEADERBOARDDONE);
   }
-  if (Shown(SCC_WID_CONTINUE)) {
+  if (Shown(WID_SCORECARDCONTINUE)) {
     ++d.scorecards;
     Dump("scorecard");
-    return Click(SCC_WID_CONTINUE);
+    return Click(WID_SCORECARDCONTINUE);
   }
-  if (screen == GAM_WID_MAINMENU && d.leaderboards > 0) {
+  if (screen == WID_MAINMENU && d.leaderboards > 0) {
     if (!d.quitting) d.screen_after_done = screen;
     d.quitting = true;
-    return Click(GAM_WID_MAINMENU_QUIT);
+    return Click(WID_MAINMENUQUIT);
   }
-  if (Shown(GAM_WID_AFTERSHOTBAR)) {
+  if (Shown(WID_AFTERSHOTBAR)) {
     if (RoundDriverTracing()) {
       i32 rest[3];
       PhyGetRestPosition(rest);
@@ -332,7 +335,7 @@ void Decide() {
     }
     return;
   }
-  if (Shown(GAM_WID_PLAYWINDOW) && screen == GAM_WID_GAMESCREEN) {
+  if (Shown(GAM_WID_PLAYWINDOW) && screen == WID_GAMESCREEN) {
     const u16 hole = CrsGetCurrentHole();
     if (hole != d.last_hole) {
       d.holes_started.push_back(hole);
@@ -346,12 +349,12 @@ void Decide() {
     const bool putting = material == PLR_MAT_GREEN || material == PLR_MAT_APRON;
     // The club box is reachable only while the club bag is open (the view toggle that opens
     // it is still pending); otherwise the automatic choice stands.
-    if (!putting && !d.club_chosen && Shown(PNL_WID_CLUBBAG)) {
+    if (!putting && !d.club_chosen && Shown(WID_CLUBBAG)) {
       const u8 club = ClubFor(distance);
       d.club_chosen = true;
       for (u16 place = 0; club != PlrGetClub() && place < TOTAL_CLUBS; ++place)
-        if (PlrNthClubInBag(place + 1) == club && Shown(PNL_WID_FIRST_CLUB_BUTTON + place))
-          return Click(PNL_WID_FIRST_CLUB_BUTTON + place);
+        if (PlrNthClubInBag(place + 1) == club && Shown(WID_FIRST_CLUB_BUTTON + place))
+          return Click(WID_FIRST_CLUB_BUTTON + place);
     }
     d.club_chosen = false;
     if (t.swings[player] + t.penalties[player] >= kMaxStrokes)
@@ -387,7 +390,7 @@ void Drive() {
   if (d.step == ROUND_DONE) return;
   if (!d.set_up) {
     // The round starts from the main menu, once the program shows it.
-    if (MnuGetCurrentScreen() != GAM_WID_MAINMENU || !Shown(GAM_WID_MAINMENU)) return;
+    if (MnuGetCurrentScreen() != WID_MAINMENU || !Shown(WID_MAINMENU)) return;
     d.set_up = true;
     return SetUpRound();
   }
@@ -409,7 +412,7 @@ void Drive() {
                  "%8u ms: step %u target %u screen %u 204 %d 251 %d pointer %u pressed %u "
                  "at %d,%d cursor %u\n",
                  traced, d.step, d.target, MnuGetCurrentScreen(), Shown(GAM_WID_PLAYWINDOW),
-                 WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), WinGetWindowID(WinGetPointerWindow()),
+                 WinIsWindowIDInUse(WID_AFTERSHOTBAR), WinGetWindowID(WinGetPointerWindow()),
                  WinGetPressedWindow() ? WinGetWindowID(WinGetPressedWindow()) : 0, cx, cy,
                  ScrGetCursor());
   }
@@ -453,7 +456,7 @@ void DriverPoll() {
                  status_at, driver->step, MouIsSwingActive(), MouGetSwing()->struck,
                  PhyIsBallMoving(), GameSwingFeedPasses(), MouGetSwing()->position,
                  MouGetSwingFrame(), Shown(GAM_WID_PLAYWINDOW),
-                 WinIsWindowIDInUse(GAM_WID_AFTERSHOTBAR), MnuGetCurrentScreen());
+                 WinIsWindowIDInUse(WID_AFTERSHOTBAR), MnuGetCurrentScreen());
   }
   driver->in_poll = true;
   Drive();

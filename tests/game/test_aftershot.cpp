@@ -11,18 +11,20 @@
 #include "course/ground.h"
 #include "game/aftershot.h"
 #include "game/distance.h"
+#include "game/drop_pending.h"
 #include "game/game.h"
 #include "game/game_classes_fixture.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game/shotfiles_pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/timer.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
-#include "screens/pending.h"
+#include "screens/lessons/pending.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
 #include "swing/solids.h"
@@ -129,8 +131,8 @@ class AfterShotTest : public GameClassesTest {
   // The windows of the game screen the choices use.
   void BuildScreen() {
     u16 screen = 0;
-    ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
-                              480, WIN_ROOT, 32),
+    ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640, 480,
+                              WIN_ROOT, 32),
               0);
     struct PART {
       u16 wid, class_id, parent;
@@ -187,7 +189,7 @@ class AfterShotTest : public GameClassesTest {
     Rest(rest, lie);
     i32 copy[3] = {rest[0], rest[1], rest[2]};
     ASSERT_EQ(GamShowShotResult(copy, lie), 0);
-    ASSERT_TRUE(Exists(GAM_WID_AFTERSHOTBAR));
+    ASSERT_TRUE(Exists(WID_AFTERSHOTBAR));
   }
   static void Toggle(u16 wid) { WinSendMessageByID(wid, MSG_COMMAND, CMD_TOGGLE_CLICKED, 0); }
 };
@@ -296,7 +298,7 @@ TEST_P(ShotResultTest, TheBarOffersTheChoicesOfTheRest) {
   const bool green = PlrLieMaterial(c.rest_lie) == PLR_MAT_GREEN;
   EXPECT_EQ(Text(Window(GAM_WID_DISTANCE_LEFT)), Distance(c.left, green ? 4 : 8));
   EXPECT_EQ(Text(Window(GAM_WID_SHOT_LENGTH)), Distance(c.length, 8));
-  EXPECT_TRUE(WinIsShownByID(GAM_WID_AFTERSHOTBAR));
+  EXPECT_TRUE(WinIsShownByID(WID_AFTERSHOTBAR));
   EXPECT_TRUE(Enabled(GAM_WID_NEXTSHOT));
   EXPECT_EQ(Exists(GAM_WID_CONTINUE), c.continue_on);
   if (c.continue_on) {
@@ -342,7 +344,7 @@ TEST_F(AfterShotTest, ADecidedMatchHoleContinuesThroughTheScorecardButton) {
     match_result = c.result;
     ShowResult(rest, kHoled);
     EXPECT_EQ(WinGetClassID(Window(GAM_WID_CONTINUE)), c.result ? 89 : 51) << c.result;
-    u16 bar = Window(GAM_WID_AFTERSHOTBAR);
+    u16 bar = Window(WID_AFTERSHOTBAR);
     WinDestroyWindow(&bar);
   }
 }
@@ -353,7 +355,7 @@ TEST_F(AfterShotTest, ContinueCountsTheStrokeAndGoesOnFromTheRest) {
   const i32 rest[3] = {0, 0, -60 * M};
   ShowResult(rest, kFairway);
   WinSendMessageByID(GAM_WID_CONTINUE, MSG_CLICK, 0, 0);
-  EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+  EXPECT_FALSE(Exists(WID_AFTERSHOTBAR));
   EXPECT_EQ(PlrGetShotNumber(), 1);
   i32 ball[3];
   PlrGetBallPosition(ball);
@@ -387,7 +389,7 @@ TEST_F(AfterShotTest, PickUpEndsTheHoleAsAHoleOutWithAPickUpEntryForAHuman) {
     ShowResult(rest, kGreen);
     ASSERT_TRUE(Enabled(GAM_WID_PICKUP));
     Toggle(GAM_WID_PICKUP);
-    EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+    EXPECT_FALSE(Exists(WID_AFTERSHOTBAR));
     EXPECT_EQ(PlrGetShotNumber(), 4);
     EXPECT_EQ(PlrCurrentSlot()->played_out[0], 1);
     EXPECT_EQ(calls, std::vector<std::string>{"hole out"});
@@ -403,7 +405,7 @@ TEST_F(AfterShotTest, NextShotCountsNothingAndClicksThePlayWindowAtOnce) {
   const i32 rest[3] = {0, 0, -60 * M};
   ShowResult(rest, kFairway);
   Toggle(GAM_WID_NEXTSHOT);
-  EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+  EXPECT_FALSE(Exists(WID_AFTERSHOTBAR));
   EXPECT_EQ(PlrGetShotNumber(), 2);
   EXPECT_EQ(calls, std::vector<std::string>{"next shot 0"});
   EXPECT_EQ(messages, (std::vector<MESSAGE>{{GAM_WID_PLAYWINDOW, MSG_CLICK, 0}}));
@@ -435,7 +437,7 @@ TEST_F(AfterShotTest, AMulliganPlaysTheShotAgainWithoutCountingIt) {
   EXPECT_EQ(calls, std::vector<std::string>{"next shot 0"});
   EXPECT_EQ(GamGetAfterShotMode(), 2);
   EXPECT_EQ(GamGetAnnounceFlag(), 1);
-  EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+  EXPECT_FALSE(Exists(WID_AFTERSHOTBAR));
 }
 
 TEST_F(AfterShotTest, APenaltyAddsTwoStrokesAndLeavesTheBall) {
@@ -475,7 +477,7 @@ TEST_F(AfterShotTest, TheDropButtonStartsTheDropFromTheBall) {
   EXPECT_EQ(DrpGetMode(), 2);
   EXPECT_EQ(entries, std::vector<u16>{SHT_DROP});
   EXPECT_TRUE(WinIsShownByID(242));
-  EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+  EXPECT_FALSE(Exists(WID_AFTERSHOTBAR));
 }
 
 TEST_F(AfterShotTest, TheScorecardButtonOfADecidedHolePutsBothBallsInAndEndsTheHole) {
@@ -503,7 +505,7 @@ TEST_F(AfterShotTest, TheScorecardButtonOfADecidedHolePutsBothBallsInAndEndsTheH
     ShowResult(c.rest, c.rest_lie);
     ASSERT_EQ(WinGetClassID(Window(GAM_WID_CONTINUE)), 89);
     WinSendMessageByID(GAM_WID_CONTINUE, MSG_CLICK, 0, 0);
-    EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+    EXPECT_FALSE(Exists(WID_AFTERSHOTBAR));
     EXPECT_EQ(calls, std::vector<std::string>{"finish hole"});
     EXPECT_EQ(PlrGetCurrentIndex(), 0);
     EXPECT_EQ(PlrGetShotNumber(), c.strokes);
@@ -523,10 +525,10 @@ TEST_F(AfterShotTest, AfterADropInPracticeTheSamePlayerGoesOnWithoutTheBar) {
   PlrSavePreviousState();
   const i32 moved[3] = {0, 0, -50 * M};
   PlrSetBallPosition(moved);
-  WinSetTimer(5000, Window(GAM_WID_GAMESCREEN), MSG_GS_COMMENTARY, 4, 0);
+  WinSetTimer(5000, Window(WID_GAMESCREEN), MSG_GS_COMMENTARY, 4, 0);
   GamReplayAfterDrop();
   EXPECT_EQ(DrpHasPreviousPosition(), 0);
-  EXPECT_EQ(WinCountTimers(Window(GAM_WID_GAMESCREEN), MSG_GS_COMMENTARY), 0);
+  EXPECT_EQ(WinCountTimers(Window(WID_GAMESCREEN), MSG_GS_COMMENTARY), 0);
   EXPECT_EQ(GamGetAfterShotMode(), 2);
   EXPECT_EQ(calls, std::vector<std::string>{"next shot 0"});
 }
@@ -584,7 +586,7 @@ TEST_P(RecordedChoiceTest, TheRecordedButtonIsPressedWithoutInput) {
   i32 rest[3] = {c.rest[0], c.rest[1], c.rest[2]};
   EXPECT_EQ(GamReplayRecordedShot(rest, c.rest_lie, c.shot_type), 0);
   EXPECT_EQ(messages, c.pressed);
-  EXPECT_FALSE(Exists(GAM_WID_AFTERSHOTBAR));
+  EXPECT_FALSE(Exists(WID_AFTERSHOTBAR));
   EXPECT_TRUE(entries.empty());  // a recorded player writes none
 }
 INSTANTIATE_TEST_SUITE_P(Choices, RecordedChoiceTest, testing::ValuesIn(kRecordedCases),
@@ -610,7 +612,7 @@ class RecordedDropTest : public RecordedChoiceTest {
     for (u16 wid : {u16{1291}, u16{1292}}) {
       u16 window = 0;
       ASSERT_EQ(WinCreateWindow(&window, wid, kRecordingClass, WSTYLE_ENABLED, 0, 0, 10, 10,
-                                Window(GAM_WID_GAMESCREEN), 0),
+                                Window(WID_GAMESCREEN), 0),
                 0);
     }
     SvrSetShotEntryReader(RecordedEntry);
@@ -687,14 +689,14 @@ TEST_F(AfterShotTest, TheOptionsBoxOffersTheEntriesOfThePlay) {
 TEST_F(AfterShotTest, TheOptionsButtonOpensAndClosesTheBox) {
   OptSetOption(OPT_PLAN_VIEW, 1);
   WinSendMessageByID(206, MSG_CLICK, 0, 0);
-  ASSERT_TRUE(Exists(GAM_WID_OPTIONSBOX));
-  EXPECT_EQ(WinGetChildCount(Window(GAM_WID_OPTIONSBOX)), 4);
+  ASSERT_TRUE(Exists(WID_OPTIONSROWS));
+  EXPECT_EQ(WinGetChildCount(Window(WID_OPTIONSROWS)), 4);
   EXPECT_TRUE(GamIsOptionsBoxOpen());
   EXPECT_FALSE(Enabled(230));
   EXPECT_FALSE(Enabled(218));  // hidden, so it catches no click under the box
 
   WinSendMessageByID(206, MSG_CLICK, 0, 0);
-  EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
+  EXPECT_FALSE(Exists(WID_OPTIONSROWS));
   EXPECT_FALSE(GamIsOptionsBoxOpen());
   EXPECT_TRUE(Enabled(230));
   EXPECT_TRUE(WinIsShownByID(218));
@@ -703,9 +705,9 @@ TEST_F(AfterShotTest, TheOptionsButtonOpensAndClosesTheBox) {
   // What the presentation's replay asks closes an open box and opens none.
   WinSendMessageByID(206, MSG_CLICK, 0, 0);
   GamCloseOptionsBox();
-  EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
+  EXPECT_FALSE(Exists(WID_OPTIONSROWS));
   GamCloseOptionsBox();
-  EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
+  EXPECT_FALSE(Exists(WID_OPTIONSROWS));
 }
 
 TEST_F(AfterShotTest, TheBoxsEntriesCarryOutTheirCommands) {
@@ -734,7 +736,7 @@ TEST_F(AfterShotTest, TheBoxsEntriesCarryOutTheirCommands) {
     WinSendMessageByID(206, MSG_CLICK, 0, 0);
     GamPanelCommand(Window(c.wid), MSG_CLICK);
     EXPECT_FALSE(GamIsOptionsBoxOpen());
-    EXPECT_FALSE(Exists(GAM_WID_OPTIONSBOX));
+    EXPECT_FALSE(Exists(WID_OPTIONSROWS));
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(entries, c.entries);
     EXPECT_EQ(DrpGetMode(), c.drop_mode);

@@ -16,10 +16,11 @@
 #include "course/plan.h"
 #include "course/shadow.h"
 #include "game/aftershot.h"
+#include "game/classes_pending.h"
 #include "game/game.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/playwindow.h"
+#include "game/scorecard_pending.h"
 #include "game/shotview.h"
 #include "game/show.h"
 #include "game/windows.h"
@@ -27,7 +28,10 @@
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
+#include "screens/aimpanel_pending.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/lie.h"
@@ -255,7 +259,7 @@ TEST_P(GameStartCaseTest, StartsAndShutsDownOnce) {
   MEMHANDLE screen_pixels = 0;
   if (c.game_screen) {
     u16 screen = 0;
-    ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, 194, 0, 0, 0, 640, 480, WIN_ROOT, 2), 0);
+    ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, 194, 0, 0, 0, 640, 480, WIN_ROOT, 2), 0);
     WinSetBitmapFromFile(screen, 0, "FLAGTOP.P24", 0);
     ASSERT_EQ(WinGetBitmapPixels(screen, &screen_pixels), 0);
     ASSERT_NE(screen_pixels, 0);
@@ -290,7 +294,7 @@ TEST_F(GameStartTest, ARefusedBallBlockIsFatal) {
 }
 
 TEST_F(GameStartTest, ShutdownBeforeAStartDoesNothingButClearTheScreen) {
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
   GamShutdown();
   EXPECT_EQ(MnuGetCurrentScreen(), 0);
   EXPECT_TRUE(freed.empty());

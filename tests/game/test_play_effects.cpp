@@ -21,7 +21,9 @@
 #include "game/shot.h"
 #include "game/shotview.h"
 #include "game_swing_feed.h"
+#include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
+#include "screens/lessons/pending.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
@@ -43,7 +45,7 @@ struct SEEN {
 SEEN seen;
 
 const u16* Photo() {
-  const BITMAP_INFO* photo = WinGetBitmapRecord(WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN));
+  const BITMAP_INFO* photo = WinGetBitmapRecord(WinGetWinHandleFromWindowID(WID_GAMESCREEN));
   void* p = nullptr;
   MemGetPointerFromID(photo->pixels, &p);
   return static_cast<const u16*>(p);

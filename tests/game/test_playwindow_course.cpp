@@ -18,10 +18,14 @@
 #include "game/options.h"
 #include "game/roundflow.h"
 #include "game/shot.h"
+#include "game/shotfiles_pending.h"
 #include "game_swing_feed.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "playwindow_fixture.h"
+#include "screens/lessons/pending.h"
+#include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"
@@ -92,8 +96,8 @@ TEST_F(DemoCourseTest, AHoleStartsAndItsFirstShotIsPlayedFromThePlayWindow) {
   EXPECT_EQ(TextId(278), 51);  // the tee
   EXPECT_EQ(Text(225), "1");
   // The play screen entered: the play window, the aim marker and the golfer shown.
-  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_GAMESCREEN);
-  EXPECT_TRUE(Shown(GAM_WID_GAMESCREEN));
+  EXPECT_EQ(MnuGetCurrentScreen(), WID_GAMESCREEN);
+  EXPECT_TRUE(Shown(WID_GAMESCREEN));
   EXPECT_TRUE(Shown(GAM_WID_PLAYWINDOW));
   EXPECT_TRUE(Enabled(GAM_WID_PLAYWINDOW));
   EXPECT_TRUE(Shown(250));
@@ -208,7 +212,7 @@ TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
     SCOPED_TRACE(c.what);
     PlrClearAllSlots(1);
     AddPlayer("Ann Lee", 200, c.human);
-    if (!WinIsWindowIDInUse(GAM_WID_GAMESCREEN)) BuildScreen();  // with the record symbol
+    if (!WinIsWindowIDInUse(WID_GAMESCREEN)) BuildScreen();  // with the record symbol
     ASSERT_EQ(GamStartHole(), 0);
     RunFor(50);
     c.before();

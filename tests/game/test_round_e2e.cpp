@@ -14,6 +14,7 @@
 #include "core/port.h"
 #include "game/game.h"
 #include "game/roundflow.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
@@ -87,7 +88,7 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   EXPECT_EQ(d.holes_left_start, 18);
   EXPECT_EQ(d.holes_left_end, 0);
   EXPECT_EQ(d.playable_left, 0);
-  EXPECT_EQ(d.screen_after_done, GAM_WID_MAINMENU);
+  EXPECT_EQ(d.screen_after_done, WID_MAINMENU);
   EXPECT_TRUE(d.quit_confirmed);
 
   // The strokes the slots counted: a swing each, a penalty's two strokes standing for the

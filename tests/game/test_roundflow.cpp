@@ -17,15 +17,18 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "game/flow_pending.h"
 #include "game/game.h"
 #include "game/options.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/roundflow.h"
+#include "game/scoring_pending.h"
+#include "game/shotrecords_pending.h"
 #include "game_classes_fixture.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/crandom.h"
 #include "platform/process.h"
 #include "screens/pending.h"
@@ -172,37 +175,37 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
     GopSetOption(GOP_HOLES_LEFT, c.holes_left);
     const u16 hole = 19 - c.holes_left;
     GamSetCurrentHole(hole);
-    MakeWindow(GAM_WID_GAMESCREEN);
-    MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+    MakeWindow(WID_GAMESCREEN);
+    MnuSetCurrentScreen(WID_GAMESCREEN);
     const i32 pin[3] = {0, 0, 0};
 
     PlrSetShotNumber(4);
     GamHoleOut(pin, kHoled);
     EXPECT_EQ(PlrGetSlot(0)->strokes[hole - 1], 4);
-    EXPECT_EQ(WinIsWindowIDInUse(GAM_WID_SCORECARD), c.scorecard_after_first);
+    EXPECT_EQ(WinIsWindowIDInUse(WID_SCORECARD), c.scorecard_after_first);
     EXPECT_EQ(next_shots, c.scorecard_after_first ? std::vector<u16>{} : std::vector<u16>{1});
     EXPECT_EQ(GopGetPlayableHole(hole - 1), 1);
     EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), c.holes_left);
     if (c.scorecard_after_first) {
-      EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_SCORECARD);
-      u16 card = WinGetWinHandleFromWindowID(GAM_WID_SCORECARD);
+      EXPECT_EQ(MnuGetCurrentScreen(), WID_SCORECARD);
+      u16 card = WinGetWinHandleFromWindowID(WID_SCORECARD);
       WinDestroyWindow(&card);
-      MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+      MnuSetCurrentScreen(WID_GAMESCREEN);
     }
 
     ASSERT_EQ(PlrSelect(1, 0), 0);
     PlrSetShotNumber(6);
     GamHoleOut(pin, kHoled);
     EXPECT_EQ(PlrGetSlot(1)->strokes[hole - 1], 6);
-    EXPECT_TRUE(WinIsWindowIDInUse(GAM_WID_SCORECARD));
-    EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_SCORECARD);
+    EXPECT_TRUE(WinIsWindowIDInUse(WID_SCORECARD));
+    EXPECT_EQ(MnuGetCurrentScreen(), WID_SCORECARD);
     EXPECT_EQ(GopGetPlayableHole(hole - 1), 0);
     EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), c.holes_left - 1);
     EXPECT_EQ(GamFlowPendingLog()->hole_end_events, 1u);
-    EXPECT_FALSE(WinIsShownByID(GAM_WID_GAMESCREEN));
-    u16 card = WinGetWinHandleFromWindowID(GAM_WID_SCORECARD);
+    EXPECT_FALSE(WinIsShownByID(WID_GAMESCREEN));
+    u16 card = WinGetWinHandleFromWindowID(WID_SCORECARD);
     WinDestroyWindow(&card);
-    u16 screen = WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN);
+    u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
     WinDestroyWindow(&screen);
     GamFlowPendingReset();
   }
@@ -228,11 +231,11 @@ TEST_F(RoundFlowTest, ADecidedMatchEndsTheRoundAtTheNextHoleChange) {
     PlrPendingSetMatchDecided(c.decided);
     OnlyPlayable(c.playable);
     GamSetCurrentHole(1);
-    MakeWindow(GAM_WID_CLUB_BOX);
+    MakeWindow(WID_CLUBBOX);
     EXPECT_EQ(GamGoToNextHole(), c.result);
     EXPECT_EQ(CrsGetCurrentHole(), c.current);
     EXPECT_EQ(hole_starts, c.result);
-    EXPECT_FALSE(WinIsWindowIDInUse(GAM_WID_CLUB_BOX));
+    EXPECT_FALSE(WinIsWindowIDInUse(WID_CLUBBOX));
   }
 }
 
@@ -262,44 +265,44 @@ TEST_F(RoundFlowTest, ContinuingWithNobodyLeftOnTheHoleGoesToTheNextHoleOrEnds) 
 }
 
 TEST_F(RoundFlowTest, EscapeOnTheMainMenuClicksItsQuitButton) {
-  const u16 menu = MakeWindow(GAM_WID_MAINMENU);
-  MakeWindow(GAM_WID_MAINMENU_QUIT, menu);
-  MnuSetCurrentScreen(GAM_WID_MAINMENU);
+  const u16 menu = MakeWindow(WID_MAINMENU);
+  MakeWindow(WID_MAINMENUQUIT, menu);
+  MnuSetCurrentScreen(WID_MAINMENU);
   EXPECT_EQ(GamGoBack(), 0);
-  EXPECT_EQ(Clicks(GAM_WID_MAINMENU_QUIT), 1);
+  EXPECT_EQ(Clicks(WID_MAINMENUQUIT), 1);
 }
 
 // On the game screen the back action abandons the players for the main menu.
 TEST_F(RoundFlowTest, EscapeOnTheGameScreenEmptiesTheSlotsAndShowsTheMainMenu) {
   AddPlayers(2);
-  const u16 game = MakeWindow(GAM_WID_GAMESCREEN);
-  MakeWindow(GAM_WID_AFTERSHOT_BAR, game);
+  const u16 game = MakeWindow(WID_GAMESCREEN);
+  MakeWindow(WID_AFTERSHOTBAR, game);
   MakeWindow(GAM_WID_PLAYWINDOW, game);
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
   WinSetTimer(500, game, 528, 0, 0);
   EXPECT_EQ(GamGoBack(), 1);
   EXPECT_EQ(PlrGetPlayerCount(), 0);
-  EXPECT_FALSE(WinIsWindowIDInUse(GAM_WID_AFTERSHOT_BAR));
+  EXPECT_FALSE(WinIsWindowIDInUse(WID_AFTERSHOTBAR));
   EXPECT_FALSE(WinIsShownByID(GAM_WID_PLAYWINDOW));
   EXPECT_EQ(WinCountTimers(WIN_ANY, WIN_ANY), 0);
-  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_MAINMENU);
-  EXPECT_TRUE(WinIsShownByID(GAM_WID_MAINMENU));
-  EXPECT_TRUE(WinTestStyleByID(GAM_WID_MAINMENU, WSTYLE_ENABLED));
+  EXPECT_EQ(MnuGetCurrentScreen(), WID_MAINMENU);
+  EXPECT_TRUE(WinIsShownByID(WID_MAINMENU));
+  EXPECT_TRUE(WinTestStyleByID(WID_MAINMENU, WSTYLE_ENABLED));
 }
 
 // The quick start only hides the menu it leaves: back on the menu, one menu is built afresh.
 TEST_F(RoundFlowTest, TheMainMenuLeftHiddenByTheRoundIsBuiltAfresh) {
   AddPlayers(1);
-  const u16 hidden = MakeWindow(GAM_WID_MAINMENU);
+  const u16 hidden = MakeWindow(WID_MAINMENU);
   WinSendMessage(hidden, MSG_DISABLE, 1, 0);
   WinSendMessage(hidden, MSG_HIDE, 1, 0);
-  MakeWindow(GAM_WID_GAMESCREEN);
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  MakeWindow(WID_GAMESCREEN);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
   GamQuitRound();
-  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_MAINMENU);
-  EXPECT_TRUE(WinIsShownByID(GAM_WID_MAINMENU));
-  EXPECT_TRUE(WinTestStyleByID(GAM_WID_MAINMENU, WSTYLE_ENABLED));
-  EXPECT_TRUE(WinIsWindowIDInUse(GAM_WID_MAINMENU_QUIT)) << "the built menu, not the stand-in";
+  EXPECT_EQ(MnuGetCurrentScreen(), WID_MAINMENU);
+  EXPECT_TRUE(WinIsShownByID(WID_MAINMENU));
+  EXPECT_TRUE(WinTestStyleByID(WID_MAINMENU, WSTYLE_ENABLED));
+  EXPECT_TRUE(WinIsWindowIDInUse(WID_MAINMENUQUIT)) << "the built menu, not the stand-in";
 }
 
 TEST_F(RoundFlowTest, QuittingTheRoundRestoresTheHolesDestroysTheGameScreenAndEmptiesTheSlots) {
@@ -308,13 +311,13 @@ TEST_F(RoundFlowTest, QuittingTheRoundRestoresTheHolesDestroysTheGameScreenAndEm
   GopApplyPlayableHoles();
   GopSetPlayableHole(0, 0);
   GopSetPlayableHole(1, 0);
-  MakeWindow(GAM_WID_GAMESCREEN);
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
+  MakeWindow(WID_GAMESCREEN);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
   GamQuitRound();
   for (u16 h = 1; h <= 18; ++h) EXPECT_EQ(GopGetPlayableHole(h - 1), h <= 3 ? 1 : 0) << h;
-  EXPECT_FALSE(WinIsWindowIDInUse(GAM_WID_GAMESCREEN));
+  EXPECT_FALSE(WinIsWindowIDInUse(WID_GAMESCREEN));
   EXPECT_EQ(PlrGetPlayerCount(), 0);
-  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_MAINMENU);
+  EXPECT_EQ(MnuGetCurrentScreen(), WID_MAINMENU);
 }
 
 TEST_F(RoundFlowTest, RecreatingARecordedRoundThatDoesNotExistIsError88WithItsText) {

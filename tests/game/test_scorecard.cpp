@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "game/game_classes_fixture.h"
-#include "game/pending.h"
+#include "game/scorecard_pending.h"
+#include "gfx/toolkit/windowids.h"
 #include "screens/pending.h"
 
 namespace {
@@ -13,7 +14,7 @@ u16 holes_left = 0;
 
 // Each call with whether the screen it was made from still stood.
 void Note(const char* call) {
-  const bool up = WinIsWindowIDInUse(SCC_WID_SCORECARD) || WinIsWindowIDInUse(LDB_WID_LEADERBOARD);
+  const bool up = WinIsWindowIDInUse(WID_SCORECARD) || WinIsWindowIDInUse(WID_LEADERBOARD);
   calls.push_back(std::string(call) + (up ? " over the screen" : " without it"));
 }
 const SCC_ROUND_FLOW kRecordingFlow = {[] {
@@ -95,9 +96,9 @@ TEST_F(ScorecardTest, TheButtonRunsTheRoundFlowAndThenDestroysItsScreen) {
 TEST_F(ScorecardTest, WithTheRoundFlowTheLeaderboardsDoneEndsTheRoundOnTheMainMenu) {
   SccSetRoundFlow(nullptr);
   ASSERT_EQ(LdbBuildLeaderboard(), 0);
-  MnuSetCurrentScreen(LDB_WID_LEADERBOARD);
-  WinSendMessage(Window(LDB_WID_DONE), MSG_CLICK, 0, 0);
-  EXPECT_EQ(MnuGetCurrentScreen(), MNU_WID_MAINMENU);
-  EXPECT_FALSE(WinIsWindowIDInUse(LDB_WID_LEADERBOARD));
+  MnuSetCurrentScreen(WID_LEADERBOARD);
+  WinSendMessage(Window(WID_LEADERBOARDDONE), MSG_CLICK, 0, 0);
+  EXPECT_EQ(MnuGetCurrentScreen(), WID_MAINMENU);
+  EXPECT_FALSE(WinIsWindowIDInUse(WID_LEADERBOARD));
 }
 }  // namespace

@@ -15,13 +15,14 @@
 #include "course/course.h"
 #include "course/overlay.h"
 #include "course/photochoice.h"
+#include "game/commentary/pending.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/shot.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/toolkit/timer.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
 #include "shot_fixture.h"
@@ -204,9 +205,8 @@ class PerformSwingTest : public GameViewTest {
     });
     GamSetShotRefreshPeriod(20000);
     WinRegisterClass(kRecorder, 4, RecorderProc);  // room for a picture
-    for (u16 wid : {u16{GAM_WID_GAMESCREEN}, u16{GAM_WID_SHOT_GOLFER}, u16{GAM_WID_FEEDBACK_BAR}})
-      Window(wid);
-    video_ = Window(GAM_WID_SHOT_VIDEO, 100, 50, 168, 128);
+    for (u16 wid : {u16{WID_GAMESCREEN}, u16{WID_GOLFERSPRITE}, u16{WID_FEEDBACKBAR}}) Window(wid);
+    video_ = Window(WID_VIDEO, 100, 50, 168, 128);
     PLAYER_SLOT player{};
     PlrInitNewSlot(&player);
     u16 index = PLR_FIRST_FREE;
@@ -249,7 +249,7 @@ class PerformSwingTest : public GameViewTest {
     std::vector<u16> out;
     for (const EVENT& e : events) {
       if (e.wid == 0) out.push_back(0);
-      if (e.wid == GAM_WID_SHOT_GOLFER && e.message == MSG_COMMAND) out.push_back(e.wparam);
+      if (e.wid == WID_GOLFERSPRITE && e.message == MSG_COMMAND) out.push_back(e.wparam);
     }
     return out;
   }
@@ -375,7 +375,7 @@ TEST_P(PerformSwingTest, TheGolferStates) {
     u16 frame = 7;
     EXPECT_EQ(GamSwingAnimStep(c.state, &frame), c.next);
     EXPECT_EQ(frame, c.takes_frame ? 41 : 7);
-    const std::vector<EVENT> paints = Sent(GAM_WID_SHOT_GOLFER, MSG_PAINT);
+    const std::vector<EVENT> paints = Sent(WID_GOLFERSPRITE, MSG_PAINT);
     ASSERT_EQ(paints.size(), c.paints ? 1u : 0u);
     if (c.paints) {
       EXPECT_EQ(paints[0].lparam, frame);
@@ -395,7 +395,7 @@ TEST_P(PerformSwingTest, TheImpactTimeOutEndsTheFollowThrough) {
     s.swing_frame = 20;
     Play();
     std::vector<u32> painted;
-    for (const EVENT& e : Sent(GAM_WID_SHOT_GOLFER, MSG_PAINT)) painted.push_back(e.lparam);
+    for (const EVENT& e : Sent(WID_GOLFERSPRITE, MSG_PAINT)) painted.push_back(e.lparam);
     const std::vector<u32> expected =
         timed_out ? std::vector<u32>{20} : std::vector<u32>{21, 22, 23, 23};
     EXPECT_EQ(painted, expected);
@@ -467,8 +467,8 @@ TEST_P(PerformSwingTest, TheReverseViewTakesTheScreen) {
   s.photo_loads = 1;
   EXPECT_EQ(Play(), GAM_SWING_RESTED);
   ASSERT_EQ(s.photo_loaded_at.size(), 1u);
-  EXPECT_EQ(Sent(GAM_WID_SHOT_GOLFER, MSG_HIDE).size(), 1u);
-  EXPECT_EQ(Sent(GAM_WID_FEEDBACK_BAR, MSG_HIDE).size(), 1u);
+  EXPECT_EQ(Sent(WID_GOLFERSPRITE, MSG_HIDE).size(), 1u);
+  EXPECT_EQ(Sent(WID_FEEDBACKBAR, MSG_HIDE).size(), 1u);
   EXPECT_EQ(GamGetShotClock()->offset, s.offset_at_load - 6 * 20000);
   EXPECT_EQ(Left(), 0) << "drawn until the ball rests";
 }
@@ -497,7 +497,7 @@ TEST_P(PerformSwingTest, TheAnalysisClipRunsItsStagesAndIsFinishedFromAny) {
     commands.erase(std::remove(commands.begin(), commands.end(), 0), commands.end());
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0], GAM_GOLFER_PREFETCH);
-    for (const EVENT& e : Sent(GAM_WID_SHOT_GOLFER, MSG_COMMAND))
+    for (const EVENT& e : Sent(WID_GOLFERSPRITE, MSG_COMMAND))
       if (e.wparam == GAM_GOLFER_PREFETCH || e.wparam == GAM_GOLFER_BUILD) {
         EXPECT_EQ(e.lparam, 2u) << "the clip of the hint";
       }
@@ -536,12 +536,12 @@ TEST_P(PerformSwingTest, TheVideoClipStartsAtItsEndTimeAndSteps) {
   s.clip_duration = 2500;
   s.rest[2] = 80 * M;  // behind the clip's camera: no reverse view dropped, none chosen
   Play();
-  const std::vector<EVENT> commands = Sent(GAM_WID_SHOT_VIDEO, MSG_COMMAND);
+  const std::vector<EVENT> commands = Sent(WID_VIDEO, MSG_COMMAND);
   ASSERT_GE(commands.size(), 2u);
   EXPECT_EQ(commands[0].wparam, GAM_VIDEO_START);
   for (size_t i = 1; i < commands.size(); ++i) EXPECT_EQ(commands[i].wparam, GAM_VIDEO_SHOT_STEP);
   for (const EVENT& e : commands) EXPECT_EQ(e.lparam, 5u | 9u << 16);
-  EXPECT_EQ(Sent(GAM_WID_SHOT_VIDEO, MSG_SHOW).size(), 1u);
+  EXPECT_EQ(Sent(WID_VIDEO, MSG_SHOW).size(), 1u);
   // Started at the first pass below 2500 ms, stepped at every pass to the rest.
   EXPECT_EQ(commands.size(), 25u);
 }
@@ -589,7 +589,7 @@ TEST_P(PerformSwingTest, TheRestIsAnnounced) {
     PltClockAdvance(due + 1);
     WinAdvanceClock();
     ASSERT_EQ(WinDispatchTimers(), 1);
-    const std::vector<EVENT> posted = Sent(GAM_WID_GAMESCREEN, GAM_MSG_COMMENTARY);
+    const std::vector<EVENT> posted = Sent(WID_GAMESCREEN, GAM_MSG_COMMENTARY);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].wparam, GAM_COMMENTARY_AT_REST);
   }

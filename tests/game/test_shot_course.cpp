@@ -27,10 +27,11 @@
 #include "game_swing_feed.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "platform/crandom.h"
 #include "platform/surface.h"
-#include "screens/pending.h"
+#include "screens/lessons/pending.h"
 #include "support.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -170,7 +171,7 @@ class DemoCourseShotTest : public StartupTest {
     ASSERT_EQ(PlrSelect(index, 1), 0);
     ASSERT_EQ(PlrIsLeftHanded(), 0);
     PutBallOnTheTee();
-    WinSendMessageByID(GAM_WID_SHOT_GOLFER, MSG_SHOW, 0, 0);
+    WinSendMessageByID(WID_GOLFERSPRITE, MSG_SHOW, 0, 0);
     DemoRedrawShotScene();
     OvlSetHooks(&kWatched);
     GamSetShotRefreshPeriod(19884);
@@ -322,7 +323,7 @@ TEST_F(DemoCourseShotTest, TheReverseViewShowsTheLandingFromItsPhoto) {
   PHOTO_KEY key = 0;
   PhoGetCurrentKey(&key);
   EXPECT_NE(PhoKeyPhoto(key), PhoKeyPhoto(tee_key)) << "switched to the landing area's photo";
-  const BITMAP_INFO* shown = WinGetBitmapRecord(WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN));
+  const BITMAP_INFO* shown = WinGetBitmapRecord(WinGetWinHandleFromWindowID(WID_GAMESCREEN));
   EXPECT_NE(shown->pixels, DemoShotScenePhoto());
   ExpectDrawnAtProjection(std::vector<SEEN>(seen.end() - 10, seen.end()));
   ASSERT_TRUE(PltDumpFrame((kFrames + "reverse_view.png").c_str()));

@@ -22,6 +22,7 @@
 #include "gfx/screen_fixture.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "shot_fixture.h"
 #include "swing/animation.h"
@@ -55,9 +56,7 @@ class ShotViewTest : public GameViewTest {
   // A window of the marker's class with a side x side picture of 0x5A5A pixels.
   u16 PictureWindow(u16 side) {
     u16 window = 0;
-    EXPECT_EQ(
-        WinCreateWindow(&window, GAM_WID_BALL_MARKER, GAM_CLASS_VIEW, 0, 0, 0, 1, 1, WIN_ROOT, 0),
-        0);
+    EXPECT_EQ(WinCreateWindow(&window, WID_SHOTVIEW, CLS_SHOTVIEW, 0, 0, 0, 1, 1, WIN_ROOT, 0), 0);
     MEMHANDLE pixels = 0;
     void* p = nullptr;
     EXPECT_EQ(MemAllocateMemory(2u * side * side, &pixels, &p, MID_DATA, 0), 0);
@@ -153,9 +152,7 @@ TEST_P(ShotViewTest, ABallReachingPastAnEdgeIsNotDrawn) {
 
 TEST_P(ShotViewTest, TheVideoWindowHidesTheBallOnlyWhileItsClipPlays) {
   u16 video = 0;
-  ASSERT_EQ(
-      WinCreateWindow(&video, GAM_WID_SHOT_VIDEO, CLS_DEFAULT, 0, 300, 280, 100, 60, WIN_ROOT, 0),
-      0);
+  ASSERT_EQ(WinCreateWindow(&video, WID_VIDEO, CLS_DEFAULT, 0, 300, 280, 100, 60, WIN_ROOT, 0), 0);
   i32 over[3], beside[3];
   BallAt(over, 640, 600, 20);     // inside 300..400 x 280..340
   BallAt(beside, 1000, 600, 20);  // to its right
@@ -279,7 +276,7 @@ TEST_P(ShotViewTest, TheSceneryHidesWhatStandsBehindIt) {
 TEST_P(ShotViewTest, TheFlagHidesABallBehindThePin) {
   ASSERT_EQ(FlgInit(), 0);
   u16 screen = 0, flag = 0, w = 0;
-  ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, 194, 0, 0, 0, 640, 480, WIN_ROOT, 8), 0);
+  ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, 194, 0, 0, 0, 640, 480, WIN_ROOT, 8), 0);
   ASSERT_EQ(WinCreateWindow(&flag, WID_FLAG, CLS_FLAG, 0, 320, 108, 0, 0, screen, 2), 0);
   ASSERT_EQ(WinCreateWindow(&w, WID_POLE, 28, 0, 320, 108, 0, 0, flag, 0), 0);
   WinSetBitmapFromFile(w, 0, "FLAGPOLE.TGA", 1);
@@ -441,8 +438,7 @@ class GolferShotViewTest : public ShotViewTest {
     background_ = StandTestGolfer();
     AnmGetScreenPos(&gx_, &gy_);
     ASSERT_EQ(
-        WinCreateWindow(&golfer_, GAM_WID_SHOT_GOLFER, CLS_DEFAULT, 0, 0, 0, 10, 10, WIN_ROOT, 0),
-        0);
+        WinCreateWindow(&golfer_, WID_GOLFERSPRITE, CLS_DEFAULT, 0, 0, 0, 10, 10, WIN_ROOT, 0), 0);
   }
   void TearDown() override {
     AnmFreeSwing();

@@ -14,9 +14,9 @@
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/scoring.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/draw.h"
@@ -25,6 +25,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "screens/pending.h"
 #include "shot_fixture.h"
@@ -72,7 +73,7 @@ class GolferWindowTest : public WindowsTest {
     LoadSettings(TestGolferSettings());
     for (const auto& file : TestGolferFiles()) WriteFile(file.first, file.second);
     background_ = StandTestGolfer();
-    golfer_ = Window(GAM_WID_SHOT_GOLFER, GAM_CLASS_GOLFER);
+    golfer_ = Window(WID_GOLFERSPRITE, GAM_CLASS_GOLFER);
   }
   void TearDown() override {
     AnmFreeSwing();
@@ -144,11 +145,11 @@ class ClubControlsTest : public GolferWindowTest {
     ASSERT_EQ(WinCreateWindow(&bag, 214, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 2),
               0);
     ASSERT_EQ(PnlBuildClubBox(bag), 0);
-    name_ = Window(PLR_WID_CLUB_NAME, CLS_TEXT);
+    name_ = Window(WID_CLUBNAME, CLS_TEXT);
     ASSERT_EQ(WinSetTextString(name_, "-", 0), 0);
-    Window(PLR_WID_CLUB_CATEGORY, CLS_BITMAP);
-    toggle_ = Window(GAM_WID_CHIP_TOGGLE, GAM_CLASS_CHIP_TOGGLE);
-    screen_ = Window(GAM_WID_GAMESCREEN, CLS_BITMAP);
+    Window(WID_VIEWTOGGLE, CLS_BITMAP);
+    toggle_ = Window(WID_CHIPTOGGLE, GAM_CLASS_CHIP_TOGGLE);
+    screen_ = Window(WID_GAMESCREEN, CLS_BITMAP);
     MEMHANDLE pixels = 0;
     void* p = nullptr;
     ASSERT_EQ(MemAllocateMemory(640u * 480 * 2, &pixels, &p, MID_DATA, 0), 0);
@@ -240,7 +241,7 @@ class VideoWindowTest : public WindowsTest {
     const i32 eye[3] = {0, 2 * M, 0};
     const CAMERA_VIEW camera = {0, 2 * M, 0, 0, 16384, 0, 16384, 8, 8};
     WriteHoleFile("B.VID", DemoEncodeClipCameras(eye, std::vector<CAMERA_VIEW>(FRAMES, camera)));
-    video_ = Window(GAM_WID_SHOT_VIDEO, GAM_CLASS_VIDEO);
+    video_ = Window(WID_VIDEO, GAM_CLASS_VIDEO);
     MEMHANDLE pixels = 0;
     void* p = nullptr;
     ASSERT_EQ(MemAllocateMemory(2u * PITCH * ROWS, &pixels, &p, MID_DATA, 0), 0);
@@ -396,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FlippingVideoWindowTest, testing::Values(16u))
 // Command 28 on label 617 hides it and shows 616; command 33 on 619 hides it; both cancel the
 // label's own timed commands. Elsewhere the commands go to the default procedure.
 TEST_P(WindowsTest, LabelCommandsHideTheirLabels) {
-  const u16 shown = Window(GAM_WID_LABEL_SHOWN_AFTER, GAM_CLASS_LABEL, WSTYLE_HIDDEN);
+  const u16 shown = Window(GAM_WID_LABEL_SHOWN_AFTER, CLS_LABEL, WSTYLE_HIDDEN);
   const struct {
     u16 wid, code;
     bool hides, shows_616;
@@ -408,7 +409,7 @@ TEST_P(WindowsTest, LabelCommandsHideTheirLabels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.wid) + " " + std::to_string(c.code));
     WinGetWindowRecord(shown)->style = WSTYLE_HIDDEN;
-    u16 label = Window(c.wid, GAM_CLASS_LABEL);
+    u16 label = Window(c.wid, CLS_LABEL);
     WinSetTimer(500, label, MSG_COMMAND, c.code, 0);
     WinSendMessage(label, MSG_COMMAND, c.code, 0);
     EXPECT_EQ(WinTestStyle(label, WSTYLE_HIDDEN) != 0, c.hides);
@@ -417,7 +418,7 @@ TEST_P(WindowsTest, LabelCommandsHideTheirLabels) {
     WinDestroyWindow(&label);
   }
   // A hide cancels the label's timed commands, not those of other windows.
-  u16 label = Window(GAM_WID_LABEL_HIDE, GAM_CLASS_LABEL);
+  u16 label = Window(GAM_WID_LABEL_HIDE, CLS_LABEL);
   WinSetTimer(500, label, MSG_COMMAND, GAM_LABEL_HIDE, 0);
   WinSetTimer(500, shown, MSG_COMMAND, GAM_LABEL_HIDE, 0);
   WinSetTimer(500, label, MSG_PAINT, 0, 0);
@@ -432,8 +433,8 @@ TEST_P(WindowsTest, LabelCommandsHideTheirLabels) {
 
 // The flag top's timer: its destruction cancels its commands.
 TEST_P(WindowsTest, TheFlagTopsDestructionCancelsItsTimer) {
-  MnuSetCurrentScreen(GAM_WID_GAMESCREEN);
-  u16 top = Window(WID_FLAGTIMER, GAM_CLASS_FLAG_TIMER);
+  MnuSetCurrentScreen(WID_GAMESCREEN);
+  u16 top = Window(WID_FLAGTIMER, CLS_FLAGTIMER);
   EXPECT_EQ(WinSendMessage(top, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0), 0);
   EXPECT_EQ(WinCountTimers(top, MSG_COMMAND), 1) << "set again";
   EXPECT_EQ(WinSendMessage(top, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0), 0);
@@ -453,9 +454,9 @@ TEST_P(WindowsTest, TheStanceBoxOffersTheTeeSliderOnlyOnTheTee) {
   ASSERT_EQ(PlrAddSlot(&player, &index), 0);
   ASSERT_EQ(PlrSelect(index, 0), 0);
   u16 box = 0;
-  ASSERT_EQ(WinCreateWindow(&box, GAM_WID_STANCE_BOX, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 100, 100,
-                            WIN_ROOT, 8),
-            0);
+  ASSERT_EQ(
+      WinCreateWindow(&box, WID_STANCEBOX, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 100, 100, WIN_ROOT, 8),
+      0);
   const u16 controls[] = {GAM_WID_STANCE_OK,  GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET,
                           GAM_WID_TEE_SLIDER, GAM_WID_TEE_PICTURE,   353};
   for (u16 wid : controls) {
@@ -473,7 +474,7 @@ TEST_P(WindowsTest, TheStanceBoxOffersTheTeeSliderOnlyOnTheTee) {
     WinSendMessageByID(GAM_WID_TEE_SLIDER, MSG_ENABLE, 0, 0);
     WinSendMessageByID(353, MSG_ENABLE, 0, 0);
     GamShowStanceBox();
-    EXPECT_EQ(state(GAM_WID_STANCE_BOX), "shown enabled");
+    EXPECT_EQ(state(WID_STANCEBOX), "shown enabled");
     for (u16 wid : {GAM_WID_STANCE_OK, GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET})
       EXPECT_EQ(state(wid), "shown enabled") << wid;
     EXPECT_EQ(state(GAM_WID_TEE_SLIDER), tee ? "shown enabled" : "hidden");
@@ -492,15 +493,15 @@ TEST_P(WindowsTest, TheCloseTheHoleTextAsksOverTheGameScreen) {
     return 0;
   });
   u16 screen = 0;
-  ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
-                            480, WIN_ROOT, 4),
+  ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640, 480,
+                            WIN_ROOT, 4),
             0);
-  Window(GAM_WID_OPTIONS_BUTTON, 45);
-  const u16 top = Window(WID_FLAGTIMER, GAM_CLASS_FLAG_TIMER);
+  Window(WID_OPTIONSBOX, 45);
+  const u16 top = Window(WID_FLAGTIMER, CLS_FLAGTIMER);
   WinSetTimer(100, top, MSG_COMMAND, GAM_FLAG_TIMER_CODE, 0);
   const u16 text = Window(0x9000, GAM_CLASS_INFO_TEXT);
   EXPECT_EQ(WinSendMessage(text, MSG_CLICK, 0, 0), 0);
-  EXPECT_EQ(clicks, std::vector<u16>{GAM_WID_OPTIONS_BUTTON});
+  EXPECT_EQ(clicks, std::vector<u16>{WID_OPTIONSBOX});
   EXPECT_EQ(WinCountTimers(top, WIN_ANY), 0);
   ASSERT_TRUE(WinIsMessageBoxOpen());
   const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);

@@ -2,14 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "game/flow_pending.h"
 #include "game/game.h"
-#include "game/pending.h"
 #include "game/show.h"
 #include "game_classes_fixture.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "screens/pending.h"
 
 namespace {
@@ -19,8 +20,8 @@ class ShowTest : public GameClassesTest {
   void SetUp() override {
     GameClassesTest::SetUp();
     ASSERT_EQ(MnuBuildMainMenu(), 0);
-    MnuSetCurrentScreen(GAM_WID_MAIN_MENU);
-    menu_ = Window(GAM_WID_MAIN_MENU);
+    MnuSetCurrentScreen(WID_MAINMENU);
+    menu_ = Window(WID_MAINMENU);
   }
   // The message box's button of a class.
   static u16 BoxButton(u16 class_id) {
@@ -41,7 +42,7 @@ TEST_F(ShowTest, OnlyTheQuitQuestionsClass41ButtonEndsTheMainLoop) {
   const u32 style = WinGetStyle(Window(5));
   for (bool confirm : {false, true}) {
     SCOPED_TRACE(confirm);
-    WinSendMessageByID(GAM_WID_QUIT_BUTTON, MSG_CLICK, 0, 0);
+    WinSendMessageByID(WID_MAINMENUQUIT, MSG_CLICK, 0, 0);
     ASSERT_TRUE(WinIsMessageBoxOpen());
     EXPECT_EQ(Text(WinGetChildSlot(Window(WID_MSGBOX), 0)), WinGetTextByID(GAM_TEXT_QUIT_QUESTION));
     EXPECT_EQ(WinGetStyle(Window(5)), style & ~u32{WSTYLE_ENABLED}) << "the menu's buttons wait";
@@ -56,7 +57,7 @@ TEST_F(ShowTest, OnlyTheQuitQuestionsClass41ButtonEndsTheMainLoop) {
 
 // The pointer over the quit button lights its label, leaving it puts it back.
 TEST_F(ShowTest, TheQuitButtonsLabelFollowsThePointer) {
-  const u16 quit = Window(GAM_WID_QUIT_BUTTON);
+  const u16 quit = Window(WID_MAINMENUQUIT);
   WinSendMessage(quit, MSG_MOUSEENTER, 0, 0);
   EXPECT_EQ(WinGetTextRecord(quit)->text_colour, GAM_MENU_LABEL_HOT);
   WinSendMessage(quit, MSG_MOUSELEAVE, 0, 0);
@@ -68,14 +69,14 @@ TEST_F(ShowTest, TheQuitButtonsLabelFollowsThePointer) {
 TEST_F(ShowTest, TheLeaderboardReplacesTheCurrentScreenThenTheHandicapUpdatesStart) {
   GamFlowPendingReset();
   GamShowLeaderboard();
-  const u16 board = Window(GAM_WID_LEADERBOARD);
-  EXPECT_EQ(MnuGetCurrentScreen(), GAM_WID_LEADERBOARD);
-  EXPECT_EQ(MnuGetReturnScreen(), GAM_WID_MAIN_MENU);
+  const u16 board = Window(WID_LEADERBOARD);
+  EXPECT_EQ(MnuGetCurrentScreen(), WID_LEADERBOARD);
+  EXPECT_EQ(MnuGetReturnScreen(), WID_MAINMENU);
   EXPECT_EQ(WinTestStyle(board, WSTYLE_HIDDEN), 0);
   EXPECT_NE(WinTestStyle(board, WSTYLE_ENABLED), 0);
   EXPECT_NE(WinTestStyle(menu_, WSTYLE_HIDDEN), 0);
   EXPECT_EQ(WinTestStyle(menu_, WSTYLE_ENABLED), 0);
-  EXPECT_TRUE(WinIsWindowIDInUse(GAM_WID_LEADERBOARD_DONE));
+  EXPECT_TRUE(WinIsWindowIDInUse(WID_LEADERBOARDDONE));
   EXPECT_EQ(GamFlowPendingLog()->handicap_updates, 1u);
 }
 

@@ -9,7 +9,8 @@
 #include "game/windows.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "screens/pending.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/lessons/pending.h"
 #include "swing/animation.h"
 
 namespace {
@@ -22,14 +23,14 @@ class ViewPanelButtonTest : public PhotoTest {
     WriteToolkitData();
     ASSERT_EQ(WinStartup(), 0);
     WinCreateRootWindow(4);
-    WinRegisterClass(GAM_CLASS_VIEW_PANEL_BUTTON, 4, GamViewPanelButtonProc);
+    WinRegisterClass(CLS_VIEWPANELBUTTON, 4, GamViewPanelButtonProc);
     WritePhotos(MakePhotos(2));
     LoadDatabase(true);
-    ASSERT_EQ(WinCreateWindow(&screen_, GAM_WID_GAMESCREEN, CLS_BITMAP, WSTYLE_ENABLED, 0, 0, 640,
-                              480, WIN_ROOT, 1),
+    ASSERT_EQ(WinCreateWindow(&screen_, WID_GAMESCREEN, CLS_BITMAP, WSTYLE_ENABLED, 0, 0, 640, 480,
+                              WIN_ROOT, 1),
               0);
-    ASSERT_EQ(WinCreateWindow(&button_, GAM_WID_VIEW_PANEL_BUTTON, GAM_CLASS_VIEW_PANEL_BUTTON,
-                              WSTYLE_ENABLED, 0, 0, 20, 20, screen_, 0),
+    ASSERT_EQ(WinCreateWindow(&button_, WID_VIEWPANELBUTTON, CLS_VIEWPANELBUTTON, WSTYLE_ENABLED, 0,
+                              0, 20, 20, screen_, 0),
               0);
     PLAYER_SLOT player{};
     PlrInitNewSlot(&player);

@@ -7,6 +7,7 @@
 #include "game/game_classes_fixture.h"
 #include "game/player.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/windowids.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
@@ -72,12 +73,12 @@ TEST_F(BoxesTest, TheClubBoxHasOneNamedButtonPerClubOfTheBagInTwoColumns) {
     SCOPED_TRACE(c.name);
     UsePlayerWithBag(c.bag);
     u16 bag = 0;
-    ASSERT_EQ(WinCreateWindow(&bag, PNL_WID_CLUBBAG, CLS_DEFAULT, WSTYLE_ENABLED, 460, 320, 180,
-                              120, WIN_ROOT, 1),
+    ASSERT_EQ(WinCreateWindow(&bag, WID_CLUBBAG, CLS_DEFAULT, WSTYLE_ENABLED, 460, 320, 180, 120,
+                              WIN_ROOT, 1),
               0);
     ASSERT_EQ(PnlBuildClubBox(bag), 0);
-    const u16 group = Window(PNL_WID_CLUBBOX);
-    EXPECT_EQ(Placed(group), (PLACED{PNL_WID_CLUBBOX, CLS_GROUP, 467, 328}));
+    const u16 group = Window(WID_CLUBBOX);
+    EXPECT_EQ(Placed(group), (PLACED{WID_CLUBBOX, CLS_GROUP, 467, 328}));
     EXPECT_EQ(WinGetParent(group), bag);
     ASSERT_EQ(WinGetChildCount(group), c.clubs.size());
     for (u16 n = 0; n < c.clubs.size(); ++n) {
@@ -102,9 +103,8 @@ TEST_F(BoxesTest, AClickSelectsTheButtonInItsGroupAndMakesItsClubCurrentOffTheGr
   UsePlayerWithBag(Bag({CLB_3W, CLB_7I, CLB_PUTT}));
   PlrSetClub(CLB_3W);
   u16 name = 0, category = 0;  // what the club choice writes the club's name into
-  ASSERT_EQ(WinCreateWindow(&name, PLR_WID_CLUB_NAME, CLS_TEXT, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
-  ASSERT_EQ(
-      WinCreateWindow(&category, PLR_WID_CLUB_CATEGORY, CLS_BITMAP, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
+  ASSERT_EQ(WinCreateWindow(&name, WID_CLUBNAME, CLS_TEXT, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
+  ASSERT_EQ(WinCreateWindow(&category, WID_VIEWTOGGLE, CLS_BITMAP, 0, 0, 0, 0, 0, WIN_ROOT, 0), 0);
   // A club made current starts its swing's preview over the game screen: a test golfer's swing
   // and window 200 with a picture.
   LoadSettings(TestGolferSettings());
@@ -121,7 +121,7 @@ TEST_F(BoxesTest, AClickSelectsTheButtonInItsGroupAndMakesItsClubCurrentOffTheGr
   ASSERT_EQ(WinSetBitmapInfo(screen, &picture), 0);
   ASSERT_EQ(PnlBuildClubBox(WIN_ROOT), 0);
   const u16 buttons[] = {Window(4311), Window(4312), Window(4313)};
-  WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_COMMAND, CMD_GROUP_SELECT, buttons[0]);
+  WinSendMessage(Window(WID_CLUBBOX), MSG_COMMAND, CMD_GROUP_SELECT, buttons[0]);
   const u16 fairway = 4, green = PLR_MAT_GREEN;
   const struct {
     u16 clicked, lie;
@@ -145,8 +145,8 @@ TEST_F(BoxesTest, AClickSelectsTheButtonInItsGroupAndMakesItsClubCurrentOffTheGr
   AnmFreeSwing();
   MemFreeMemory(&background);
   // Hidden and disabled with the club bag, the buttons keep their own state.
-  WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_HIDE, 1, 0);
-  WinSendMessage(Window(PNL_WID_CLUBBOX), MSG_DISABLE, 1, 0);
+  WinSendMessage(Window(WID_CLUBBOX), MSG_HIDE, 1, 0);
+  WinSendMessage(Window(WID_CLUBBOX), MSG_DISABLE, 1, 0);
   EXPECT_FALSE(WinTestStyle(buttons[1], WSTYLE_HIDDEN));
   EXPECT_TRUE(WinTestStyle(buttons[1], WSTYLE_ENABLED));
 }
@@ -179,14 +179,14 @@ const OPTIONS_CASE kOptionsCases[] = {
 
 TEST_F(BoxesTest, TheOptionsBoxStacksOneEntryPerMaskBitUpwardsInsideItsContainer) {
   u16 screen = 0;
-  ASSERT_EQ(WinCreateWindow(&screen, GAM_WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
-                            480, WIN_ROOT, 1),
+  ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640, 480,
+                            WIN_ROOT, 1),
             0);
   for (const OPTIONS_CASE& c : kOptionsCases) {
     SCOPED_TRACE(c.name);
     const u16 count = static_cast<u16>(c.rows.size());
     ASSERT_EQ(PnlBuildOptionsBox(screen, count, c.mask), 0);
-    u16 box = Window(PNL_WID_OPTIONSBOX);
+    u16 box = Window(WID_OPTIONSROWS);
     EXPECT_EQ(WinGetParent(box), screen);
     ASSERT_EQ(WinGetChildCount(box), count);
     i16 bx, by;
@@ -232,7 +232,7 @@ TEST_F(BoxesTest, TheMainMenuIsWindowTwoWithItsSevenTextButtonsAndTheQuitButton)
       {{9, 39, 103, 196}, 120, 31}, {{10, 40, 532, 454}, 188, 31},
   };
   ASSERT_EQ(MnuBuildMainMenu(), 0);
-  const u16 menu = Window(MNU_WID_MAINMENU);
+  const u16 menu = Window(WID_MAINMENU);
   EXPECT_EQ(Placed(menu), (PLACED{2, 187, 0, 0}));
   EXPECT_EQ(WinGetParent(menu), WIN_ROOT);
   ASSERT_EQ(WinGetChildCount(menu), 8);
@@ -246,7 +246,7 @@ TEST_F(BoxesTest, TheMainMenuIsWindowTwoWithItsSevenTextButtonsAndTheQuitButton)
     EXPECT_EQ(text->background_colour, kMenu[n].background) << n;
     EXPECT_NE(Text(button), "") << n;
   }
-  EXPECT_EQ(WinGetButtonType(Window(MNU_WID_QUIT)), BTN_THIRD);
+  EXPECT_EQ(WinGetButtonType(Window(WID_MAINMENUQUIT)), BTN_THIRD);
   WinSendMessage(menu, MSG_PAINT, 0, 0);
 }
 }  // namespace

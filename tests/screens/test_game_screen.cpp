@@ -31,8 +31,9 @@
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
-#include "screens/pending.h"
+#include "screens/gamescreen_pending.h"
 #include "support.h"
 #include "tools/kit/formats/demo.h"
 
@@ -279,7 +280,7 @@ TEST_F(GameScreenTest, TheBallMarkerIsASixBySixKeyedBall) {
 TEST_F(GameScreenTest, ViewTwoShowsTheVideoWindowInsetByFour) {
   CamSetViewport(640, 480, 0, 0, PNL_VIDEO_VIEW);
   ASSERT_EQ(PnlBuildGameScreen(), 0);
-  const WINDOW_RECORD video = Record(PNL_WID_VIDEO);
+  const WINDOW_RECORD video = Record(WID_VIDEO);
   ASSERT_GT(video.width, 8);
   const VIEWPORT* v = CamGetViewport(PNL_VIDEO_VIEW);
   EXPECT_EQ(v->left, 364);
@@ -381,11 +382,11 @@ TEST_P(AfterShotBarTest, HasTheButtonsOfItsKindOverTheInformationPanel) {
   PlrSetMulligansLeft(c.mulligans);
   PlrSetShotNumber(7);
   ASSERT_EQ(PnlBuildGameScreen(), 0);
-  ASSERT_EQ(PnlBuildAfterShotBar(PNL_WID_GAMESCREEN, c.mode), 0);
+  ASSERT_EQ(PnlBuildAfterShotBar(WID_GAMESCREEN, c.mode), 0);
 
-  ASSERT_TRUE(WinIsWindowIDInUse(PNL_WID_AFTERSHOTBAR));
-  const WINDOW_RECORD bar = Record(PNL_WID_AFTERSHOTBAR);
-  EXPECT_EQ(WinGetWindowID(bar.parent), PNL_WID_GAMESCREEN);
+  ASSERT_TRUE(WinIsWindowIDInUse(WID_AFTERSHOTBAR));
+  const WINDOW_RECORD bar = Record(WID_AFTERSHOTBAR);
+  EXPECT_EQ(WinGetWindowID(bar.parent), WID_GAMESCREEN);
   EXPECT_EQ(WinGetStyle(bar.handle), WSTYLE_HIDDEN);
   EXPECT_EQ(bar.x, 205);
   EXPECT_EQ(bar.y, 96);
@@ -464,7 +465,7 @@ class GameScreenPhotoTest : public GameScreenTest {
     ASSERT_EQ(PnlBuildGameScreen(), 0);
     BITMAP_INFO photo{};
     ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &photo));
-    screen_ = Handle(PNL_WID_GAMESCREEN);
+    screen_ = Handle(WID_GAMESCREEN);
     ASSERT_EQ(WinSetBitmapInfo(screen_, &photo), 0);
     photo_ = photo.pixels;
   }
@@ -483,7 +484,7 @@ TEST_F(GameScreenPhotoTest, DestroyingTheTopWindowFreesItsPhotoOnceWithTheCacheA
   ASSERT_TRUE(cached) << "the window shows the cache's picture";
   ASSERT_GT(MemCountBlocks(MID_ZB1) + MemCountBlocks(MID_ZB2), 0);
   WinDestroyWindow(&screen_);  // a second free of the photo would be fatal
-  EXPECT_FALSE(WinIsWindowIDInUse(PNL_WID_GAMESCREEN));
+  EXPECT_FALSE(WinIsWindowIDInUse(WID_GAMESCREEN));
   for (u16 i = 0; i < PhoGetSlotCount(); ++i) {
     EXPECT_EQ(PhoGetSlot(i)->image, 0u) << i;
     EXPECT_EQ(PhoGetSlot(i)->depth, 0u) << i;
@@ -514,8 +515,8 @@ TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
   EXPECT_EQ(frame[20 * 640 + 200], panel) << "the name panel's stand-in";
 
   // And with the after-shot bar of a ball in play over it.
-  ASSERT_EQ(PnlBuildAfterShotBar(PNL_WID_GAMESCREEN, PNL_BAR_IN_PLAY), 0);
-  WinSendMessageByID(PNL_WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
+  ASSERT_EQ(PnlBuildAfterShotBar(WID_GAMESCREEN, PNL_BAR_IN_PLAY), 0);
+  WinSendMessageByID(WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
   for (u16 wid : {272, 292, 289, 273, 274, 275, 291, 268}) WinSendMessageByID(wid, MSG_SHOW, 0, 0);
   WinSendMessageByID(262, MSG_COMMAND, CMD_REFRESH, 0);
   WinRedrawAll();

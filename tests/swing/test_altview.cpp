@@ -24,6 +24,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
 #include "support.h"
 #include "swing/altview.h"
@@ -105,13 +106,13 @@ struct RECT {
 
 RECT WindowRect() {
   RECT r{};
-  WinGetRectFromWindowID(FLG_WID_SWINGGOLFER, &r.x, &r.y, &r.w, &r.h);
+  WinGetRectFromWindowID(WID_SWINGGOLFER, &r.x, &r.y, &r.w, &r.h);
   return r;
 }
 
 std::vector<u16> WindowPixels() {
   MEMHANDLE pixels = 0;
-  WinGetBitmapPixels(WinGetWinHandleFromWindowID(FLG_WID_SWINGGOLFER), &pixels);
+  WinGetBitmapPixels(WinGetWinHandleFromWindowID(WID_SWINGGOLFER), &pixels);
   void* p = nullptr;
   if (!pixels || MemGetPointerFromID(pixels, &p) != 0) return {};
   const u16* first = static_cast<const u16*>(p);
@@ -290,7 +291,7 @@ TEST_F(AltViewTest, LoadingShowsTheStillOnlyWhereTheGolferFitsTheView) {
     const u32 free_before = MemGetFreeMemory();
     EXPECT_EQ(AnmLoadAltView(c.ball, c.flags, parent_), c.status);
     EXPECT_EQ(AnmIsAltViewShown(), c.shown);
-    EXPECT_EQ(WinIsWindowIDInUse(FLG_WID_SWINGGOLFER) ? 1 : 0, c.window);
+    EXPECT_EQ(WinIsWindowIDInUse(WID_SWINGGOLFER) ? 1 : 0, c.window);
     EXPECT_EQ(AnmAltViewInvalid(), c.invalid);
     if (c.name) {
       const std::string name = AnmAltViewName();
@@ -298,13 +299,13 @@ TEST_F(AltViewTest, LoadingShowsTheStillOnlyWhereTheGolferFitsTheView) {
     }
     // Nothing is shown until the mask is built; a view marked invalid builds none.
     if (c.window) {
-      EXPECT_EQ(WinIsShownByID(FLG_WID_SWINGGOLFER), 0);
+      EXPECT_EQ(WinIsShownByID(WID_SWINGGOLFER), 0);
       EXPECT_EQ(AnmBuildAltViewMask(c.flags), 1);
-      EXPECT_EQ(WinIsShownByID(FLG_WID_SWINGGOLFER), 1);
+      EXPECT_EQ(WinIsShownByID(WID_SWINGGOLFER), 1);
     }
     AnmCloseAltView();
     EXPECT_EQ(AnmIsAltViewShown(), 0);
-    EXPECT_EQ(WinIsWindowIDInUse(FLG_WID_SWINGGOLFER), 0);
+    EXPECT_EQ(WinIsWindowIDInUse(WID_SWINGGOLFER), 0);
     EXPECT_EQ(MemGetFreeMemory(), free_before);  // the still, its window and picture freed
   }
 }
@@ -349,7 +350,7 @@ TEST_F(AltViewTest, ScalingInTheInsetFollowsTheBallAndHidesAGolferOutOfBounds) {
   const RECT second = WindowRect();
   EXPECT_GT(second.h, first.h);
   EXPECT_NE(second.y, first.y);
-  EXPECT_EQ(WinIsShownByID(FLG_WID_SWINGGOLFER), 1);
+  EXPECT_EQ(WinIsShownByID(WID_SWINGGOLFER), 1);
   const struct {
     const char* what;
     i32 z;
@@ -357,12 +358,12 @@ TEST_F(AltViewTest, ScalingInTheInsetFollowsTheBallAndHidesAGolferOutOfBounds) {
   for (const auto& c : hidden) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(AnmScaleAltView(nearer, 2), 0);
-    WinSendMessageByID(FLG_WID_SWINGGOLFER, MSG_SHOW, 0, 0);
+    WinSendMessageByID(WID_SWINGGOLFER, MSG_SHOW, 0, 0);
     const i32 ball[3] = {0, 0, c.z};
     EXPECT_EQ(AnmScaleAltView(ball, 2), 0);
-    EXPECT_EQ(WinIsShownByID(FLG_WID_SWINGGOLFER), 0);
+    EXPECT_EQ(WinIsShownByID(WID_SWINGGOLFER), 0);
     EXPECT_EQ(AnmBuildAltViewMask(2), 1);  // and the mask shows nothing
-    EXPECT_EQ(WinIsShownByID(FLG_WID_SWINGGOLFER), 0);
+    EXPECT_EQ(WinIsShownByID(WID_SWINGGOLFER), 0);
   }
   // A ball that leaves the inset marks the view invalid.
   const i32 away[3] = {-80 * M, 0, 0};
@@ -398,7 +399,7 @@ TEST_F(AltViewTest, TheMasksClearWhatTheSceneryHidesOrWhatLiesOutsideTheInset) {
   const RECT g = WindowRect();
   const std::vector<u16> inset_before = WindowPixels();
   u16 video = 0;
-  ASSERT_EQ(WinCreateWindow(&video, FLG_WID_VIDEO, CLS_DEFAULT, 0, static_cast<i16>(g.x + 3),
+  ASSERT_EQ(WinCreateWindow(&video, WID_VIDEO, CLS_DEFAULT, 0, static_cast<i16>(g.x + 3),
                             static_cast<i16>(g.y + 5), static_cast<u16>(g.w / 2),
                             static_cast<u16>(g.h / 2), WIN_ROOT, 0),
             0);
@@ -427,7 +428,7 @@ TEST_F(AltViewTest, ADamagedStillGives53OrIsFatalNamingIt) {
   EXPECT_EQ(AnmLoadAltView(player.ball, 1, parent_), EC_BAD_SPRITE_FRAME);
   EXPECT_EQ(MemGetFreeMemory(), free_before);
   EXPECT_EQ(AnmAltViewInvalid(), 1);
-  EXPECT_EQ(WinIsWindowIDInUse(FLG_WID_SWINGGOLFER), 0);
+  EXPECT_EQ(WinIsWindowIDInUse(WID_SWINGGOLFER), 0);
   EXPECT_EQ(AnmBuildAltViewMask(1), 1);
   // A header whose index lies past the end of the file.
   std::string header = still;
@@ -440,7 +441,6 @@ TEST_F(AltViewTest, ADamagedStillGives53OrIsFatalNamingIt) {
 }  // namespace
 
 namespace {
-enum : u16 { SCREEN_CLASS = 194 };
 u16 shown_photo = 1;
 
 // Frame dumps of the reverse views on the quick installation's tee photo: the still in view 4
@@ -460,10 +460,10 @@ class AltViewPhotoTest : public PhotoTest {
     shown_photo = 1;
     ASSERT_EQ(WinStartup(), 0);
     WinCreateRootWindow(8);
-    WinRegisterClass(SCREEN_CLASS, 4, WinBitmapProc);
+    WinRegisterClass(CLS_GAMESCREEN, 4, WinBitmapProc);
     WinRegisterClass(ANM_CLS_ALTVIEWGOLFER, 4, WinBitmapProc);
     ASSERT_EQ(
-        WinCreateWindow(&screen_, 200, SCREEN_CLASS, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 8),
+        WinCreateWindow(&screen_, 200, CLS_GAMESCREEN, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 8),
         0);
     BITMAP_INFO picture{};
     ASSERT_NO_FATAL_FAILURE(LoadInstalledHoleOne(true, &picture));
@@ -513,7 +513,7 @@ TEST_P(AltViewPhotoTest, TheGolferStandsAtTheBallInBothReverseViews) {
     ASSERT_EQ(CamProjectPoint(player.ball, ball_screen, ANM_ALT_VIEW_PHOTO), 0);
     ASSERT_EQ(AnmLoadAltView(player.ball, 1, screen_), 0);
     EXPECT_EQ(AnmBuildAltViewMask(1), 1);
-    EXPECT_EQ(WinIsShownByID(FLG_WID_SWINGGOLFER), 1);
+    EXPECT_EQ(WinIsShownByID(WID_SWINGGOLFER), 1);
     // The golfer's window holds the ball's pixel on the still's ball row.
     const RECT r = WindowRect();
     EXPECT_LE(r.x, ball_screen[0]);
@@ -539,8 +539,8 @@ TEST_P(AltViewPhotoTest, TheGolferStandsAtTheBallInBothReverseViews) {
                                300};
     CamSetView(&inset, ANM_ALT_VIEW_INSET);
     u16 video = 0;
-    ASSERT_EQ(WinCreateWindow(&video, FLG_WID_VIDEO, SCREEN_CLASS, WSTYLE_ENABLED, 430, 10, 200,
-                              150, screen_, 2),
+    ASSERT_EQ(WinCreateWindow(&video, WID_VIDEO, CLS_GAMESCREEN, WSTYLE_ENABLED, 430, 10, 200, 150,
+                              screen_, 2),
               0);
     BITMAP_INFO sky{};
     sky.format = 6;

@@ -2,7 +2,7 @@
 // lessons' curve fault and measures, and the codes handed to a running lesson.
 #include <vector>
 
-#include "screens/pending.h"
+#include "screens/lessons/pending.h"
 #include "support.h"
 #include "swing/faults.h"
 #include "swing/launch.h"

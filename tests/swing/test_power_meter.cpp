@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "game/windows.h"
 #include "gfx/draw.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
 #include "swing_fixture.h"
 

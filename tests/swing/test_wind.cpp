@@ -12,6 +12,7 @@
 #include "course/views.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/windowids.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "swing/wind.h"
@@ -43,12 +44,11 @@ class WindTest : public ToolkitTest {
                                             nullptr, nullptr, Fact};
     MouSetPlayerHooks(&player);
     WinRegisterClass(CLS_WIND, 4, WndIndicatorProc);
-    Make(WND_WID_GAMESCREEN, 0, 0, 640, 480);
-    u16 screen = WinGetWinHandleFromWindowID(WND_WID_GAMESCREEN);
+    Make(WID_GAMESCREEN, 0, 0, 640, 480);
+    u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
     u16 panel = 0, child = 0;
     ASSERT_EQ(
-        WinCreateWindow(&panel, WND_WID_WIND, CLS_WIND, WSTYLE_ENABLED, 524, 7, 100, 30, screen, 3),
-        0);
+        WinCreateWindow(&panel, WID_WIND, CLS_WIND, WSTYLE_ENABLED, 524, 7, 100, 30, screen, 3), 0);
     ASSERT_EQ(WinCreateWindow(&child, WND_WID_ARROW, CLS_BITMAP, 0, 590, 7, 30, 30, panel, 0), 0);
     BITMAP_INFO strip{};
     strip.width = strip.frame_width = strip.frame_height = 30;
@@ -253,7 +253,7 @@ TEST_F(WindTest, TheIndicatorStepsEverySecondWhileShown) {
   Options(100, 100);
   WndSetActive(1);
   WndSetupHole(8);
-  const u16 panel = WinGetWinHandleFromWindowID(WND_WID_WIND);
+  const u16 panel = WinGetWinHandleFromWindowID(WID_WIND);
   WIND_STATE before = *WndState();
   WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
   EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 1);
@@ -275,11 +275,11 @@ TEST_F(WindTest, TheIndicatorStepsEverySecondWhileShown) {
   EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 0);
   EXPECT_EQ(WndState()->random, before.random);
   WinGetWindowRecord(panel)->style &= ~WSTYLE_HIDDEN;
-  WinGetWindowRecord(WinGetWinHandleFromWindowID(WND_WID_GAMESCREEN))->style |= WSTYLE_HIDDEN;
+  WinGetWindowRecord(WinGetWinHandleFromWindowID(WID_GAMESCREEN))->style |= WSTYLE_HIDDEN;
   WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
   EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 0);
   EXPECT_EQ(WndState()->random, before.random);
-  WinGetWindowRecord(WinGetWinHandleFromWindowID(WND_WID_GAMESCREEN))->style &= ~WSTYLE_HIDDEN;
+  WinGetWindowRecord(WinGetWinHandleFromWindowID(WID_GAMESCREEN))->style &= ~WSTYLE_HIDDEN;
   WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
   EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 1);
   // The timer's message, once due, steps it again.

@@ -23,6 +23,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
 #include "tools/kit/course/presentation.h"
 #include "video/presentation.h"
@@ -282,7 +283,7 @@ TEST_P(InstalledPresentationTest, HoleOnesPresentationRunsOverTheGameScreen) {
     return r;
   });
   u16 screen = 0, qcb = 0, text = 0;
-  ASSERT_EQ(WinCreateWindow(&screen, WID_QCBGAMESCREEN, CLS_BITMAP, WSTYLE_ENABLED, 0, 0, 640, 480,
+  ASSERT_EQ(WinCreateWindow(&screen, WID_GAMESCREEN, CLS_BITMAP, WSTYLE_ENABLED, 0, 0, 640, 480,
                             WIN_ROOT, 16),
             0);
   BITMAP_INFO photo{};

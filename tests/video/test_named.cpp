@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
+#include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "tools/kit/video/clip.h"
 #include "video/clip_fixture.h"

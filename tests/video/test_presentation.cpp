@@ -21,6 +21,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "tools/kit/course/presentation.h"
 #include "video/presentation.h"
 
@@ -98,8 +99,8 @@ class QcbTest : public PhotoTest {
   // The game screen as its builder makes it: 200 with another child, the presentation's 290
   // (its 264 x 200 frame picture) and 297, and the view panel button 266 of a stand-in class.
   void Screen() {
-    ASSERT_EQ(WinCreateWindow(&screen_, WID_QCBGAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
-                              480, WIN_ROOT, 16),
+    ASSERT_EQ(WinCreateWindow(&screen_, WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640, 480,
+                              WIN_ROOT, 16),
               0);
     ASSERT_EQ(
         WinCreateWindow(&other_, kOther, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 20, 20, screen_, 0), 0);

@@ -18,6 +18,7 @@
 #include "course/views.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "platform/crandom.h"
 #include "platform/devices.h"
@@ -208,7 +209,7 @@ bool DemoStartSwing(const std::string& root, int frames, MEMHANDLE* photo, HOLE_
   AnmSetBackgroundImage(*photo);
   WinRegisterClass(DEMO_GOLFER_CLASS, 0, DemoGolferProc);
   u16 window = 0;
-  if (WinCreateWindow(&window, MOU_WID_GOLFER, DEMO_GOLFER_CLASS, WSTYLE_ENABLED, 0, 0, 640, 400,
+  if (WinCreateWindow(&window, WID_GOLFERSPRITE, DEMO_GOLFER_CLASS, WSTYLE_ENABLED, 0, 0, 640, 400,
                       WIN_ROOT, 2) != 0)
     return Fail(error, "no golfer window");
   MouSetSwingActive(0);

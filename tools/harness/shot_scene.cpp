@@ -17,7 +17,8 @@
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "screens/pending.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/gamescreen_pending.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
@@ -56,13 +57,13 @@ bool DemoStartShotScene(const std::string& installation, std::string* error) {
   CrsSetCurrentHole(1);
   BITMAP_INFO photo{};
   if (PnlBuildGameScreen() != 0 || CrsLoadCurrentHole(&photo) != 0 || !photo.pixels ||
-      WinSetBitmapInfo(WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN), &photo) != 0) {
+      WinSetBitmapInfo(WinGetWinHandleFromWindowID(WID_GAMESCREEN), &photo) != 0) {
     *error = "hole 1 does not load on the game screen";
     return false;
   }
   demo_scene_photo = photo.pixels;
-  WinSendMessageByID(GAM_WID_GAMESCREEN, MSG_SHOW, 0, 0);
-  WinSendMessageByID(GAM_WID_SHOT_GOLFER, MSG_HIDE, 0, 0);  // no golfer loaded yet
+  WinSendMessageByID(WID_GAMESCREEN, MSG_SHOW, 0, 0);
+  WinSendMessageByID(WID_GOLFERSPRITE, MSG_HIDE, 0, 0);  // no golfer loaded yet
   DemoRedrawShotScene();
   return true;
 }
@@ -70,7 +71,7 @@ bool DemoStartShotScene(const std::string& installation, std::string* error) {
 bool DemoShowPlayerPhoto() {
   BITMAP_INFO photo{};
   if (CrsReloadStartPhoto(&photo) != 0 || !photo.pixels ||
-      WinSetBitmapInfo(WinGetWinHandleFromWindowID(GAM_WID_GAMESCREEN), &photo) != 0)
+      WinSetBitmapInfo(WinGetWinHandleFromWindowID(WID_GAMESCREEN), &photo) != 0)
     return false;
   demo_scene_photo = photo.pixels;
   AnmSetBackgroundImage(photo.pixels);

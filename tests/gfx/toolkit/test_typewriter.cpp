@@ -20,7 +20,7 @@
 #include "gfx/font.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
-#include "screens/pending.h"
+#include "screens/lessons/pending.h"
 #include "toolkit_fixture.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/sound/typewriter.h"

@@ -1,0 +1,36 @@
+// Pending class procedures (see classes_pending.h).
+#include "game/classes_pending.h"
+
+#include "gfx/toolkit/button.h"
+#include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/slider.h"
+#include "gfx/toolkit/textbitmap.h"
+
+namespace {
+// The base procedures of the classes still pending; the rest take WinDefWindowProc.
+struct GAM_PENDING_CLASS {
+  u16 id;
+  WINPROC base;
+};
+const GAM_PENDING_CLASS gam_pending_classes[] = {
+    {33, WinTextProc},        {34, WinTextProc},        {35, WinTextProc},
+    {36, WinTextProc},        {37, WinTextProc},        {38, WinTextProc},
+    {39, WinTextProc},        {58, WinBitmapProc},      {62, WinSliderBarProc},
+    {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
+    {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
+    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {145, WinNavButtonProc},
+    {152, WinNavButtonProc},  {158, WinNavButtonProc},  {165, WinSliderBarProc},
+    {166, WinSliderBarProc},  {169, WinButtonProc},     {172, WinButtonProc},
+    {173, WinNavButtonProc},  {174, WinButtonProc},     {180, WinButtonProc},
+    {184, WinSliderBarProc},  {185, WinSliderBarProc},  {202, WinButtonProc},
+    {203, WinButtonProc},     {205, WinButtonProc},     {219, WinBitmapProc},
+    {220, WinTextEntryProc},  {224, WinTextProc},       {225, WinTextProc},
+    {228, WinBitmapProc},     {230, WinBitmapProc},     {231, WinBitmapProc},
+};
+}  // namespace
+
+WINPROC GamPendingClassProc(u16 class_id) {
+  for (const GAM_PENDING_CLASS& c : gam_pending_classes)
+    if (c.id == class_id) return c.base;
+  return WinDefWindowProc;
+}

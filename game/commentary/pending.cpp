@@ -1,0 +1,83 @@
+// Pending commentary (see pending.h).
+#include "game/commentary/pending.h"
+
+#include "core/bytes.h"
+#include "core/memory.h"
+#include "game/flow_pending.h"
+
+namespace {
+u16 cmt_startup_result = 0;
+
+// Nothing told yet: every variable not set.
+CMT_PENDING_LOG CmtEmptyLog() {
+  CMT_PENDING_LOG log{};
+  for (i32& v : log.variables) v = CMT_NOT_SET;
+  return log;
+}
+CMT_PENDING_LOG cmt_log = CmtEmptyLog();
+CMT_SPEECH_LOG cmt_speech;
+}  // namespace
+
+void GamPendingReset() {
+  cmt_startup_result = 0;
+  cmt_log = CmtEmptyLog();
+}
+
+u16 CmtStartup(u32 free_memory, const char* language) {
+  (void)free_memory;
+  (void)language;
+  return cmt_startup_result;
+}
+void CmtShutdown() {}
+void CmtPendingSetStartupResult(u16 result) { cmt_startup_result = result; }
+
+void CmtSetVariable(i32 id, i32 value) {
+  if (id >= 0 && id < static_cast<i32>(sizeof cmt_log.variables / sizeof(i32)))
+    cmt_log.variables[id] = value;
+}
+void CmtAddToCounter(u16 n) {
+  cmt_log.counter += n;
+  ++cmt_log.counter_calls;
+}
+void CmtInitPlayerRecord(MEMHANDLE record) {
+  void* p = nullptr;
+  if (MemGetPointerFromID(record, &p) != 0) return;
+  u8* slots = static_cast<u8*>(p);
+  for (u32 i = 0; i < CMT_PLAYER_SLOTS; ++i) BytPutU32(slots + 4 * i, CMT_NOT_SET);
+}
+void CmtHoleStart() { ++cmt_log.hole_starts; }
+void CmtOnStroke(MEMHANDLE record) {
+  (void)record;
+  ++cmt_log.strokes;
+}
+void CmtOnMulligan(MEMHANDLE record) {
+  (void)record;
+  ++cmt_log.mulligans;
+}
+const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
+
+i32 CmtSpeakPending(u32 longest_ms) {
+  if (cmt_speech.pending_calls < 64) cmt_speech.pending_ms[cmt_speech.pending_calls] = longest_ms;
+  ++cmt_speech.pending_calls;
+  return 2000;
+}
+u32 CmtSpeakSection(u16 section, u32 longest_ms) {
+  if (cmt_speech.section_calls < 8) {
+    cmt_speech.sections[cmt_speech.section_calls] = section;
+    cmt_speech.section_ms[cmt_speech.section_calls] = longest_ms;
+  }
+  ++cmt_speech.section_calls;
+  return 0;
+}
+const CMT_SPEECH_LOG* CmtSpeechLog() { return &cmt_speech; }
+void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
+
+void CmtPreShotComment(u32 longest_ms) { (void)longest_ms; }
+void CmtSayOrQueue(u16 section) { (void)section; }
+void CmtOnPickUp() {}
+void CmtOnScorecardShown() {}
+void CmtRoundStart() { ++GamFlowPendingTally()->round_starts; }
+void CmtHoleEndEvent(u16 event) {
+  (void)event;
+  ++GamFlowPendingTally()->hole_end_events;
+}

@@ -1,0 +1,3 @@
+#include "game/playerlists_pending.h"
+
+u16 PlrFillPlayerFileList() { return 0; }

@@ -1,0 +1,18 @@
+// Pending temporary shot files, until they exist.
+#pragma once
+
+#include "core/types.h"
+
+// The save folders (0: there is nothing to make yet) and the temporary shot files of an
+// earlier run (none).
+u16 SvrCreateSaveFolders();
+void SvrDeleteTempFiles();
+// The shot entries of the temporary shot files: there are none, so a read answers kind 0 (a
+// swing) with status 0 and no drop-back steps. Tests give a reader that stands in for the file.
+typedef u16 (*SVR_SHOT_ENTRY_READER)(u16 slot, u16 hole, u16 entry, u16* kind, u16* steps);
+void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader);  // null: no entries
+u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind);
+u16 SvrGetDropBackSteps();          // of the last drop-back entry read
+void SvrPendingResetShotEntries();  // tests: no reader, no steps
+// A shot entry of the player's temporary shot file: none is written; 0.
+u16 SvrAppendShotEntry(u16 slot, u16 hole, u16 kind);

@@ -1,0 +1,4 @@
+#include "game/show_pending.h"
+
+void GamShowSystemOptionsScreen() {}
+void GamShowPlayerMenuScreen() {}
