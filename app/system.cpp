@@ -17,6 +17,7 @@
 #include "core/prefetch.h"
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/ground.h"
 #include "course/views.h"
 #include "game/game.h"

@@ -9,6 +9,7 @@
 
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/ground.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"

@@ -9,6 +9,7 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/photo.h"

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/flag.h"
 #include "course/photo.h"
 #include "course/photochoice.h"

@@ -13,6 +13,7 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/divot.h"
 #include "course/flag.h"
 #include "course/ground.h"

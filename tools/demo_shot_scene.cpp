@@ -8,6 +8,7 @@
 #include "core/prefetch.h"
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/flag.h"
 #include "course/ground.h"
 #include "game/game.h"

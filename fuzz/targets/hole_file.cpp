@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/ground.h"
 #include "fuzz/harness.h"
 #include "gfx/image.h"

@@ -14,6 +14,7 @@
 #include "core/prefetch.h"
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/ground.h"
 #include "course/photo.h"
 #include "course/sky.h"

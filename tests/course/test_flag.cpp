@@ -9,6 +9,7 @@
 #include "core/display.h"
 #include "core/memory.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/flag.h"
 #include "course/occlusion.h"
 #include "course/views.h"

@@ -14,6 +14,7 @@
 #include "course/areas.h"
 #include "course/greengrid.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/occlusion.h"
 #include "course/photo.h"
 #include "course/views.h"

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/ground.h"
 #include "course/layer.h"
 #include "course/photo.h"

@@ -15,6 +15,7 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/occlusion.h"

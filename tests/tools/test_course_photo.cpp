@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/occlusion.h"
