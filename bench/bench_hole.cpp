@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/materials.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 #include "tools/demo_objects.h"

@@ -14,10 +14,10 @@
 #include "core/scramble.h"
 #include "core/settings.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "swing/solids.h"
 
 namespace {
 const char CRS_DISC_COURSE_FOLDER[] = "coursexx\\";

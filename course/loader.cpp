@@ -16,9 +16,9 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/photo.h"
+#include "course/solids.h"
 #include "course/zbuffer.h"
 #include "gfx/image.h"
-#include "swing/solids.h"
 
 namespace {
 const char CRS_DISC_COURSE_FOLDER[] = "coursexx\\";

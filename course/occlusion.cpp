@@ -17,10 +17,10 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/soundhook.h"
+#include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "course/zbuffer.h"
-#include "swing/solids.h"
-#include "swing/viewtable.h"
 
 namespace {
 const f64 OCC_PI = 3.1415927, OCC_TWO_PI = 6.2831854;

@@ -9,11 +9,13 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/loader.h"
 #include "course/flag.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/solids.h"
+#include "course/viewtable.h"
 #include "game/distance.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -33,8 +35,6 @@
 #include "swing/mouse.h"
 #include "swing/obstruction.h"
 #include "swing/shot.h"
-#include "swing/solids.h"
-#include "swing/viewtable.h"
 
 namespace {
 enum : u16 {

@@ -10,8 +10,8 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/solids.h"
 #include "platform/png.h"
-#include "swing/solids.h"
 #include "tools/demo_objects.h"
 
 namespace {

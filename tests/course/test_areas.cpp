@@ -8,8 +8,8 @@
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "support.h"
-#include "swing/solids.h"
 #include "tools/demo_course.h"
 
 namespace {

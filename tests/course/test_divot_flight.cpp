@@ -8,10 +8,10 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/divot.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "swing/clubs.h"
 #include "swing/flight_fixture.h"
-#include "swing/solids.h"
 #include "tools/demo_divots.h"
 #include "tools/demo_objects.h"
 

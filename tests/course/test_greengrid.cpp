@@ -17,6 +17,7 @@
 #include "course/loader.h"
 #include "course/occlusion.h"
 #include "course/photo.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "gfx/screen.h"
@@ -26,7 +27,6 @@
 #include "gfx/toolkit/window.h"
 #include "photo_fixture.h"
 #include "platform/surface.h"
-#include "swing/solids.h"
 #include "tools/course_photo.h"
 #include "tools/demo_course.h"
 

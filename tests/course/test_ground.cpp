@@ -17,9 +17,9 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "support.h"
-#include "swing/solids.h"
 #include "tools/demo.h"
 #include "tools/demo_course.h"
 

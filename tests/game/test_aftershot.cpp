@@ -9,6 +9,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "game/aftershot.h"
 #include "game/distance.h"
 #include "game/game.h"
@@ -25,7 +26,6 @@
 #include "screens/pending.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
-#include "swing/solids.h"
 #include "tools/demo_course.h"
 
 namespace {

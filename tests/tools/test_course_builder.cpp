@@ -14,8 +14,8 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "support.h"
-#include "swing/solids.h"
 #include "tools/course_builder.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/materials.h"
+#include "course/solids.h"
 #include "support.h"
-#include "swing/solids.h"
 #include "tools/demo_objects.h"
 #include "tools/demo_scramble.h"
 
