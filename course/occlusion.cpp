@@ -488,6 +488,11 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
   return result;
 }
 
+u16 OccMaskSprite(MEMHANDLE mask, const i16 rectangle[4], i32 depth, i16 view, u32 flags) {
+  SndPoll();
+  return OccBuildMask(mask, rectangle, depth, view, static_cast<u16>(flags));
+}
+
 u32 OccObjectsDrawn() { return occ_drawn; }
 
 void OccSetMaskFake(OCC_MASK_FAKE fake) { occ_fake = fake; }
