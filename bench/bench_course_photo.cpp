@@ -9,8 +9,8 @@
 
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/loader.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "tools/course_builder.h"
 #include "tools/course_photo.h"
 #include "tools/course_photo_place.h"
