@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/views.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "tools/harness/process.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/photo.h"

@@ -15,16 +15,18 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/solids.h"
 #include "swing/clubs.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/harness/process.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/formats/scramble.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 const i32 M = 65536;

@@ -7,12 +7,13 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/materials.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/harness/process.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/formats/scramble.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 MEMHANDLE BenchBlock(const std::string& bytes) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_hole.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 
 namespace {
 const i32 M = 65536;

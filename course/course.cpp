@@ -11,19 +11,13 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
-#include "core/prefetch.h"
 #include "core/scramble.h"
 #include "core/settings.h"
-#include "course/divot.h"
 #include "course/ground.h"
-#include "course/materials.h"
-#include "course/photo.h"
+#include "course/solids.h"
 #include "course/views.h"
-#include "course/zbuffer.h"
-#include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "swing/solids.h"
 
 namespace {
 const char CRS_DISC_COURSE_FOLDER[] = "coursexx\\";
@@ -31,7 +25,6 @@ const char CRS_GENERAL_FOLDER[] = "GENERAL\\";
 const char CRS_COURSES_FOLDER[] = "COURSES\\";
 const f64 CRS_YARD = 0.9144;
 const f32 CRS_DEGREE = 3.1415927f / 180.0f;
-const i32 CRS_PRACTICE_PIN_Z = -225 * 65536;
 enum : u16 { CRS_OPTION_WIND_SPEED = 8, CRS_OPTION_WIND_VARIABILITY = 9 };
 
 COURSE_INFO crs_course;
@@ -198,44 +191,14 @@ bool CrsReadPosition(CRS_TEXT* t, i32 out[3]) {
   return true;
 }
 
-// A folder name whose last three characters ("xx\\") become the course's two digits, and the
-// backslash unless `slash` is false.
+}  // namespace
+
 std::string CrsNumberFolder(std::string folder, u32 course, bool slash) {
   char digits[16];
   std::snprintf(digits, sizeof digits, slash ? "%02u\\" : "%02u", course % 100);
   folder.replace(folder.size() < 3 ? 0 : folder.size() - 3, 3, digits);
   return folder;
 }
-
-u16 CrsCopyPhotoNumber(u16* photo) {
-  *photo = 0;
-  return crs_hooks.copy_photo_number ? crs_hooks.copy_photo_number(photo) : 0;
-}
-
-PHOTO_KEY CrsPhotoKey(u16 photo) {
-  return photo | static_cast<u32>(crs_hole_number & 31) << 16 | (crs_course.course & 0xFF) << 21;
-}
-
-// Loads a photo of the current hole into the record (failure fatal), waits for a background
-// photo load to end, and makes the photo current with its grid decided: the status of that.
-u16 CrsShowPhoto(BITMAP_INFO* out, u16 photo) {
-  CrsFatalUnlessZero(PhoLoadHolePhotoImage(crs_hole_number, photo, out));
-  const u16 loading = PhoPrefetchHandle();
-  if (loading != 0) {
-    PreWaitForItem(loading);
-    PreRemoveItem(loading);
-  }
-  PHOTO_KEY key = CrsPhotoKey(photo);
-  PhoDecideGrid(&key);
-  return PhoSetCurrent(key);
-}
-
-void CrsFreeHoleBlocks() {
-  MemFreeMemory(&crs_hole.photo_database);
-  MemFreeMemory(&crs_hole.ground_surface);
-  MemFreeMemory(&crs_hole.area_list);
-}
-}  // namespace
 
 void CrsSetHooks(const CRS_HOOKS* hooks) { crs_hooks = hooks ? *hooks : CRS_HOOKS{}; }
 
@@ -247,16 +210,6 @@ void CrsGeneralFolder(i32 course, char* out, size_t out_size) {
                           : std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER,
                       number, true);
   std::snprintf(out, out_size, "%s%s", folder.c_str(), CRS_GENERAL_FOLDER);
-}
-
-void CrsSetCurrentCourse(u32 course) {
-  CrsFatalUnlessZero(CrsLoadCourseFile(course));
-  if (CfgIsCourseInstalled(static_cast<u8>(course)))
-    PthSetPath(PTH_COURSE_DATA, CrsNumberFolder(PthGetPath(PTH_COURSE_DATA), course, true).c_str());
-  crs_course.course = course;
-  MatLoadMaterials();
-  DivStopAll();
-  DivInit();
 }
 
 u16 CrsLoadCourseFile(u32 course) {
@@ -291,27 +244,6 @@ void CrsSetCurrentHole(u8 hole) {
 }
 
 u8 CrsGetCurrentHole() { return crs_hole_number; }
-
-u16 CrsLoadCurrentHole(BITMAP_INFO* out) {
-  CrsFreeHoleBlocks();
-  if (!TerLoadGroundData(crs_hole_number, &crs_hole)) ErrFatalF("Problem loading ground data");
-  CrsLoadHoleInfo();
-  CrsFatalUnlessZero(
-      PhoLoadDatabase(crs_hole_number, &crs_hole.photo_database, &crs_hole.photo_count));
-  if (crs_hooks.setup_for_hole) CrsFatalUnlessZero(crs_hooks.setup_for_hole(crs_hole_number));
-  u16 photo = 0;
-  CrsFatalUnlessZero(CrsCopyPhotoNumber(&photo));
-  CrsFatalUnlessZero(CrsShowPhoto(out, photo));
-  return 0;
-}
-
-void CrsLoadPracticeHole() {
-  CrsFreeHoleBlocks();
-  if (!TerLoadGroundData(0, &crs_hole)) ErrFatalF("Problem loading the HOLE00 data");
-  crs_hole.positions[CRS_PIN][0] = 0;
-  crs_hole.positions[CRS_PIN][1] = 0;
-  crs_hole.positions[CRS_PIN][2] = CRS_PRACTICE_PIN_Z;
-}
 
 u16 CrsLoadHoleInfo() {
   char folder[CFG_PATH_SIZE + 32];
@@ -402,19 +334,6 @@ void CrsPinScreenPoint(i16 out[2]) { CamProjectPoint(crs_hole.positions[CRS_PIN]
 MEMHANDLE CrsGetPhotoDatabase(u16 selector) {
   (void)selector;
   return crs_hole.photo_database;
-}
-
-u16 CrsReloadStartPhoto(BITMAP_INFO* out) {
-  *out = BITMAP_INFO{};
-  u16 photo = 0;
-  const u16 rc = CrsCopyPhotoNumber(&photo);
-  if (rc != 0) return rc;
-  return CrsShowPhoto(out, photo);
-}
-
-u16 CrsLoadPhotoWithoutGrid(BITMAP_INFO* out, u16 photo) {
-  CrsFatalUnlessZero(PhoLoadHolePhotoNoGrid(crs_hole_number, photo, out));
-  return PhoSetCurrent(CrsPhotoKey(photo));
 }
 
 f32 CrsGetWind() { return crs_hole.wind; }
@@ -516,53 +435,22 @@ u16 CrsShowDescription(u32 course, MEMHANDLE* text, u16 kind) {
   return shown;
 }
 
-void CrsFreeHoleData() {
-  CrsFreeHoleBlocks();
-  ZbfFreeAll();
-  SolFreeHole();
-  if (crs_hooks.close_video) crs_hooks.close_video();
-}
-
-void CrsResetCourse() {
-  CrsFreeHoleData();
-  crs_hole_number = 0;
-  DivStopAll();
-  crs_course = COURSE_INFO{};
-  crs_hole = HOLE_INFO{};
-}
-
 void CrsClearCourseData() {
   crs_course = COURSE_INFO{};
   crs_hole = HOLE_INFO{};
 }
 
-void CrsShutdown() {
-  CrsResetCourse();
-  MemFreeMemory(&crs_list);
-  crs_list_count = 0;
+HOLE_INFO* CrsEditHoleInfo() { return &crs_hole; }
+const CRS_HOOKS* CrsGetHooks() { return &crs_hooks; }
+
+void CrsForgetCourse() {
+  crs_hole_number = 0;
+  CrsClearCourseData();
 }
 
-u16 CdrSelectCourse(u32 course, u16 hole) {
-  std::string folder =
-      CrsNumberFolder(std::string(PthGetPath(PTH_CD)) + CRS_DISC_COURSE_FOLDER, course, false);
-  if (hole != 0) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "\\HOLE%02u", hole % 100);
-    folder += digits;
-  }
-  if (FilStatAnyDrive(folder.c_str()) != 0) {
-    CdrClearPendingRequest();
-    return 0;
-  }
-  const bool changed = course != crs_course.course;
-  if (changed) {
-    CrsLoadCourseFile(course);
-    crs_course.course = course;
-  }
-  if (hole != 0) CdrSetDiscState(CrsGetInfo(CRSINFO_DISC, hole, TEE_WOM));
-  CdrSetCourseNumber(course);
-  if (changed) CrsSetCurrentCourse(course);
-  return 1;
+void CrsFreeCourseList() {
+  MemFreeMemory(&crs_list);
+  crs_list_count = 0;
 }
 
 void CrsResetModule() {

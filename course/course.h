@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "core/types.h"
 
@@ -75,7 +76,6 @@ void CrsSetHooks(const CRS_HOOKS* hooks);  // null: none
 // characters replaced by the course as "%02u\", then "GENERAL\".
 void CrsGeneralFolder(i32 course, char* out, size_t out_size);
 
-void CrsSetCurrentCourse(u32 course);
 // Parses the course file into the course record (failures fatal): 0.
 u16 CrsLoadCourseFile(u32 course);
 void CrsSetCourseNumber(u32 course);
@@ -83,13 +83,6 @@ u32 CrsGetCurrentCourse();
 // A hole above 18 is fatal; sets the disc state (1 for holes 0..9, 2 above) and the hole.
 void CrsSetCurrentHole(u8 hole);
 u8 CrsGetCurrentHole();
-struct BITMAP_INFO;
-// Frees the hole's blocks; loads its ground, its hole file and its photo database; sets the
-// players up on the tee and loads the current player's photo into `out`, made current
-// (failures fatal): 0.
-u16 CrsLoadCurrentHole(BITMAP_INFO* out);
-// Hole 0: the practice ground, the pin at (0, 0, -225 m); no hole file.
-void CrsLoadPracticeHole();
 // Parses the hole file of the current course and hole (failures fatal): 0.
 u16 CrsLoadHoleInfo();
 
@@ -105,12 +98,6 @@ i32 CrsDistanceToPin(const i32 point[3]);  // 3D, never below 0 (held at the i32
 i32 CrsHeightAbovePin(const i32 point[3]);
 void CrsPinScreenPoint(i16 out[2]);           // the pin projected in view 0
 MEMHANDLE CrsGetPhotoDatabase(u16 selector);  // the selector has no effect
-// The current player's photo loaded again into the cleared record and made current: the
-// status of making it current, or the photo number's error.
-u16 CrsReloadStartPhoto(BITMAP_INFO* out);
-// A photo loaded without the green grid and made current (failures fatal): the status of
-// making it current.
-u16 CrsLoadPhotoWithoutGrid(BITMAP_INFO* out, u16 photo);
 f32 CrsGetWind();
 void CrsGetHoleNumbers(u16* last_ordinary_photo, u16* second_number);
 const HOLE_INFO* CrsHoleInfo();
@@ -135,15 +122,16 @@ u16 CrsCourseNumberAt(u16 index);
 enum : u16 { CRS_LEADERBOARD_WINDOW = 3010, CRS_COURSE_SCREEN_WINDOW = 1034 };
 u16 CrsShowDescription(u32 course, MEMHANDLE* text, u16 kind);
 
-// Frees the hole's blocks, depth buffers, collision objects and video.
-void CrsFreeHoleData();
-void CrsResetCourse();
 void CrsClearCourseData();
-void CrsShutdown();
 
-// Makes a course on the CD current when its folder (and the hole's, for a hole other than 0)
-// is reachable: its course file is loaded when it is not the current course, and a hole sets
-// the disc state to its disc. 1, or 0 with nothing changed.
-u16 CdrSelectCourse(u32 course, u16 hole);
+// The hole loader's side of the state (course/loader.h): the current hole's record, the
+// hooks, a folder name whose last three characters ("xx\\") become the course's two digits
+// (and the backslash unless `slash` is false), the hole number 0 with the course and hole
+// records cleared, and the installed-course list freed.
+HOLE_INFO* CrsEditHoleInfo();
+const CRS_HOOKS* CrsGetHooks();
+std::string CrsNumberFolder(std::string folder, u32 course, bool slash);
+void CrsForgetCourse();
+void CrsFreeCourseList();
 
 void CrsResetModule();  // tests

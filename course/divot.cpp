@@ -23,12 +23,12 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/shadow.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "swing/altview.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/flight.h"
-#include "swing/solids.h"
 
 namespace {
 const i32 M = 65536;

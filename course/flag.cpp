@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/soundhook.h"
 #include "course/course.h"
+#include "course/occlusion.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "gfx/draw.h"

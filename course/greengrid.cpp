@@ -16,11 +16,11 @@
 #include "course/occlusion.h"
 #include "course/photo.h"
 #include "course/shadow.h"
+#include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "course/zbuffer.h"
 #include "gfx/toolkit/mainloop.h"
-#include "swing/solids.h"
-#include "swing/viewtable.h"
 
 namespace {
 constexpr f64 GRD_M = 65536.0;

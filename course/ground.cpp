@@ -12,8 +12,8 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/areas.h"
+#include "course/solids.h"
 #include "course/views.h"
-#include "swing/solids.h"
 
 namespace {
 const i32 TER_PARAMETER_SHIFT = 16;  // a cell's fraction is 16.16

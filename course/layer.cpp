@@ -15,6 +15,7 @@
 #include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "swing/altview.h"
@@ -32,7 +33,6 @@
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
-#include "swing/solids.h"
 #include "swing/wind.h"
 
 void WldResetLayer() {

@@ -17,10 +17,10 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/soundhook.h"
+#include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "course/zbuffer.h"
-#include "swing/solids.h"
-#include "swing/viewtable.h"
 
 namespace {
 const f64 OCC_PI = 3.1415927, OCC_TWO_PI = 6.2831854;
@@ -486,6 +486,11 @@ u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u1
     MemFreeMemory(&temporary.cells);
   }
   return result;
+}
+
+u16 OccMaskSprite(MEMHANDLE mask, const i16 rectangle[4], i32 depth, i16 view, u32 flags) {
+  SndPoll();
+  return OccBuildMask(mask, rectangle, depth, view, static_cast<u16>(flags));
 }
 
 u32 OccObjectsDrawn() { return occ_drawn; }

@@ -15,6 +15,11 @@
 // is a fatal error.
 u16 OccBuildMask(MEMHANDLE mask, const i16 rectangle[4], f64 depth, i16 view, u16 cache_kind);
 
+// Clears the bytes of a sprite's mask that the hole's objects or nearer ground hide, for a
+// rectangle (left, top, right, bottom, inclusive) at a camera depth in a view; the flags pick
+// the mask cache (1 the ball sprite, 2 a single pixel, 3 none). The occlusion's status.
+u16 OccMaskSprite(MEMHANDLE mask, const i16 rectangle[4], i32 depth, i16 view, u32 flags);
+
 // A flat cut-out standing on its reference point (a bitmap object), as seen from an eye: the
 // reference point less the eye and its horizontal distance (16.16 units), the bearing from
 // the eye to it, its height and half width (16.16), its facing (radians; used only when it

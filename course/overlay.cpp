@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "course/divot.h"
 #include "course/flag.h"
+#include "course/occlusion.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"

@@ -5,10 +5,8 @@
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/maths.h"
-#include "core/soundhook.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/occlusion.h"
 
 namespace {
 const f64 CAM_PI = 3.1415927;
@@ -345,11 +343,6 @@ void CamRayCameraAngles(f32* across, f32* up, i16 dx, i16 dy, const CAMERA_VIEW*
 
 void CamBearingBetween(f32* bearing, const i32 p[3], const i32 q[3]) {
   *bearing = static_cast<f32>(CamBearing(q, p));
-}
-
-u16 OccMaskSprite(MEMHANDLE mask, const i16 rectangle[4], i32 depth, i16 view, u32 flags) {
-  SndPoll();
-  return OccBuildMask(mask, rectangle, depth, view, static_cast<u16>(flags));
 }
 
 void CamResetModule() {

@@ -82,10 +82,5 @@ void CamRayCameraAngles(f32* across, f32* up, i16 dx, i16 dy, const CAMERA_VIEW*
 // The bearing from q to p.
 void CamBearingBetween(f32* bearing, const i32 p[3], const i32 q[3]);
 
-// Clears the bytes of a sprite's mask that the hole's objects or nearer ground hide, for a
-// rectangle (left, top, right, bottom, inclusive) at a camera depth in a view; the flags pick
-// the mask cache (1 the ball sprite, 2 a single pixel, 3 none). The occlusion's status.
-u16 OccMaskSprite(MEMHANDLE mask, const i16 rectangle[4], i32 depth, i16 view, u32 flags);
-
 // Back to the state at process start (for tests).
 void CamResetModule();

@@ -11,8 +11,11 @@
 #include "course/course.h"
 #include "course/flag.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/solids.h"
+#include "course/viewtable.h"
 #include "game/commentary/pending.h"
 #include "game/distance.h"
 #include "game/drop_pending.h"
@@ -45,8 +48,6 @@
 #include "swing/mouse.h"
 #include "swing/obstruction.h"
 #include "swing/shot.h"
-#include "swing/solids.h"
-#include "swing/viewtable.h"
 
 namespace {
 enum : u16 {

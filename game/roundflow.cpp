@@ -8,6 +8,7 @@
 #include "core/input.h"
 #include "core/options.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/shadow.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"

@@ -13,6 +13,7 @@
 #include "course/divot.h"
 #include "course/flag.h"
 #include "course/ground.h"
+#include "course/occlusion.h"
 #include "course/placement.h"
 #include "course/views.h"
 #include "game/game.h"

@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/soundhook.h"
 #include "course/flag.h"
+#include "course/occlusion.h"
 #include "course/views.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"

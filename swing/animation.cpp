@@ -15,6 +15,7 @@
 #include "core/port.h"
 #include "core/soundhook.h"
 #include "course/course.h"
+#include "course/occlusion.h"
 #include "course/placement.h"
 #include "course/shadow.h"
 #include "course/shear.h"

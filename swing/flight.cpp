@@ -8,11 +8,11 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/solids.h"
 #include "swing/cup.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
 #include "swing/shot.h"
-#include "swing/solids.h"
 #include "swing/wind.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/photo.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
-#include "swing/solids.h"
 
 namespace {
 const f64 SOL_PI = 3.1415927;

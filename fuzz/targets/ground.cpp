@@ -6,9 +6,9 @@
 #include "core/bytes.h"
 #include "core/memory.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "fuzz/harness.h"
-#include "swing/solids.h"
 
 namespace {
 const i32 FUZZ_SAMPLES = 17;  // points along each side of the map

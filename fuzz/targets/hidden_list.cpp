@@ -3,8 +3,8 @@
 // list, marks only records that exist and leaves the list's records otherwise as they were.
 #include "core/memory.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "fuzz/harness.h"
-#include "swing/solids.h"
 
 namespace {
 void Body(const u8* data, size_t size) {

@@ -7,8 +7,8 @@
 
 #include "core/memory.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "fuzz/harness.h"
-#include "swing/solids.h"
 
 namespace {
 void Body(const u8* data, size_t size) {

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/photo.h"
 #include "course/sky.h"
 #include "course/views.h"

@@ -8,8 +8,9 @@
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "support.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/kit/course/files.h"
 
 namespace {

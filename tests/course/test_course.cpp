@@ -13,6 +13,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/materials.h"
 #include "course/photo.h"
 #include "course/views.h"

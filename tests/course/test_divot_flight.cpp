@@ -8,10 +8,11 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/divot.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "swing/clubs.h"
 #include "swing/flight_fixture.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/pictures/divots.h"
 

@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "course/areas.h"
 #include "course/divot.h"
+#include "course/loader.h"
 #include "course/overlay.h"
 #include "course/photo.h"
 #include "gfx/screen.h"

@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "course/course.h"
 #include "course/flag.h"
+#include "course/loader.h"
 #include "course/occlusion.h"
 #include "course/views.h"
 #include "course/zbuffer.h"

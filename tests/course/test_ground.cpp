@@ -17,11 +17,13 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "support.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 const i32 M = 65536;  // a metre

@@ -15,6 +15,7 @@
 #include "core/options.h"
 #include "course/areas.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/photochoice.h"
 #include "course/plan.h"
 #include "course/views.h"

@@ -6,6 +6,7 @@
 
 #include "core/files.h"
 #include "core/options.h"
+#include "course/loader.h"
 #include "gfx/jpeg.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"

@@ -7,6 +7,7 @@
 #include "core/prefetch.h"
 #include "course/flag.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "game/windows.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/windowids.h"

@@ -9,6 +9,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "game/aftershot.h"
 #include "game/distance.h"
 #include "game/drop_pending.h"
@@ -27,7 +28,7 @@
 #include "screens/lessons/pending.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/kit/course/files.h"
 
 namespace {

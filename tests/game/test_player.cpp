@@ -17,6 +17,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/layer.h"
+#include "course/loader.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"

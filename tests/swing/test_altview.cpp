@@ -17,9 +17,12 @@
 #include "course/course.h"
 #include "course/flag.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/occlusion.h"
 #include "course/photo.h"
+#include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -32,8 +35,8 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/rle.h"
-#include "swing/solids.h"
-#include "swing/viewtable.h"
+#include "course/solids.h"
+#include "course/viewtable.h"
 #include "tools/kit/golfer/swing.h"
 
 namespace {

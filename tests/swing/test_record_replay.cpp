@@ -11,13 +11,13 @@
 #include "core/bytes.h"
 #include "course/divot.h"
 #include "course/materials.h"
+#include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "platform/crandom.h"
 #include "shot_harness.h"
 #include "swing/faults.h"
-#include "swing/solids.h"
 #include "swing/trajectory.h"
-#include "swing/viewtable.h"
 #include "swing/wind.h"
 
 namespace swing_test {

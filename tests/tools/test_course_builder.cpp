@@ -14,8 +14,9 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "support.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/writer.h"
 

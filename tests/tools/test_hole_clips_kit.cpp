@@ -8,6 +8,7 @@
 #include "../course/photo_fixture.h"
 #include "core/settings.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "course/views.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"

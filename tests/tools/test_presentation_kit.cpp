@@ -16,6 +16,7 @@
 #include "../course/photo_fixture.h"
 #include "core/files.h"
 #include "course/course.h"
+#include "course/loader.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"

@@ -10,6 +10,7 @@
 #include "course/course.h"
 #include "course/flag.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "game/shotview.h"

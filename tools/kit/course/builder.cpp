@@ -16,8 +16,14 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/loader.h"
 #include "course/materials.h"
-#include "swing/solids.h"
+#include "course/solids.h"
+#include "tools/kit/course/hole_clips.h"
+#include "tools/kit/course/hole_photos.h"
+#include "tools/kit/course/photo.h"
+#include "tools/kit/course/photo_plan.h"
+#include "tools/kit/course/presentation.h"
 #include "tools/kit/formats/scramble.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/solids.h"
 #include "platform/png.h"
-#include "swing/solids.h"
+#include "course/solids.h"
 #include "tools/kit/course/objects.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/solids.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
-#include "swing/solids.h"
 
 namespace {
 const f64 CP_UNIT = 65536.0;

@@ -16,11 +16,11 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/photochoice.h"
+#include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "course/zbuffer.h"
 #include "game/player.h"
-#include "swing/solids.h"
-#include "swing/viewtable.h"
 
 namespace {
 const f64 CP_UNIT = 65536.0;

@@ -1,5 +1,5 @@
 // The view object tables and the cell tables (see viewtable.h).
-#include "swing/viewtable.h"
+#include "course/viewtable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "core/memory.h"
 #include "course/course.h"
 #include "course/flag.h"
+#include "course/solids.h"
 #include "course/views.h"
-#include "swing/solids.h"
 
 namespace {
 const f64 VWT_PI = 3.1415927, VWT_TWO_PI = 6.2831854;

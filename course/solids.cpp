@@ -1,5 +1,5 @@
 // The solid objects of a hole (see solids.h).
-#include "swing/solids.h"
+#include "course/solids.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,10 +17,10 @@
 #include "course/course.h"
 #include "course/materials.h"
 #include "course/photo.h"
+#include "course/viewtable.h"
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
-#include "swing/viewtable.h"
 
 namespace {
 const f64 SOL_PI = 3.1415927, SOL_HALF_PI = 1.57079635;
