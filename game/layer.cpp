@@ -14,7 +14,6 @@
 
 void GameResetLayer() {
   PlrResetModule();
-  PlrSetLessonHooks(nullptr);
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();

@@ -13,6 +13,7 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/playmode.h"
 #include "core/soundhook.h"
 #include "course/flag.h"
 #include "course/photo.h"
@@ -40,7 +41,6 @@ namespace {
 u32 int_start_time = 0;
 u16 int_playing = 0;
 u16 int_window = 0;
-u16 les_lesson_active = 0;
 u16 les_video_window = 0;
 MEMHANDLE les_speech = 0;
 u16 mnu_current_screen = 0;
@@ -74,10 +74,10 @@ u16 LesIsLessonMarkerPresent() {
 u16 LesStartLessonMode() { return 0; }
 void LesEnableSpeech() {}
 
-u16 LesIsLessonActive() { return les_lesson_active; }
-void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
+u16 LesIsLessonActive() { return PmdGet()->lesson; }
+void LesPendingSetLessonActive(u16 active) { PmdSetLesson(active); }
 u16 LesGetPanelRect(i16 rectangle[4]) {
-  if (!les_lesson_active) return 0;
+  if (!LesIsLessonActive()) return 0;
   const i16 panel[4] = {0, 368, 640, 480};
   std::copy(panel, panel + 4, rectangle);
   return 1;
@@ -104,7 +104,7 @@ MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }
 
 void MnuPendingReset() {
   mnu_current_screen = 0;
-  les_lesson_active = 0;
+  PmdSetLesson(0);
   les_feedback_count = 0;
   les_video_window = 0;
   int_start_time = 0;
@@ -592,12 +592,8 @@ void LesShotHooksReset() {
 // ---- end of region: lesson hooks of the shot ----
 
 // ---- region: lesson hooks of the play window ----
-namespace {
-u16 les_practice_active = 0;
-}  // namespace
-
-u16 LesIsPracticeActive() { return les_practice_active; }
-void LesPendingSetPracticeActive(u16 active) { les_practice_active = active; }
+u16 LesIsPracticeActive() { return PmdGet()->practice; }
+void LesPendingSetPracticeActive(u16 active) { PmdSetPractice(active); }
 void LesPrepareShot() {}
 void LesPrepareNextShot() {}
 void LesShowPanelAfterShot() {}
