@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/photochoice_seam.h"
 #include "course/provider.h"
 #include "course/views.h"
 #include "swing/shot.h"

@@ -45,9 +45,6 @@ bool PhoCandidateAt(u16 index, PHO_CANDIDATE* out);
 // and gives them back; no memory may be allocated while the photos are scored. The point's y
 // becomes the ground height under it.
 u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material);
-// Tests of the callers: what PhoChoosePhoto does instead (null: the choice itself).
-typedef u16 (*PHO_CHOOSE_FAKE)(i32 point[3], u16* photo, u32 mode, u8 material);
-void PhoSetChooserOverride(PHO_CHOOSE_FAKE fake);
 // The scoring itself, with view 0 left on the last photo tried.
 u16 PhoScoreCandidates(i32 point[3], u16* photo, u32 mode, u8 material);
 // PhoChoosePhoto into a key of the current hole and course without the grid flag; any failure

@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/playmode.h"
+#include "core/seam.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/flag.h"
@@ -15,6 +16,7 @@
 #include "course/sky.h"
 #include "game/pending.h"
 #include "game/player.h"
+#include "game/startup_seam.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "screens/pending.h"
@@ -94,7 +96,7 @@ u16 GamIsPageFlipping() { return gam_page_flipping; }
 u16 GamGetBytesPerPixel() { return gam_bytes_per_pixel; }
 
 void GamSetStartupServices(const GAM_STARTUP_SERVICES* services) {
-  gam_services = services ? *services : gam_real_services;
+  gam_services = SemWithReal(services, gam_real_services);
 }
 void GamSetScreenHooks(const GAM_SCREEN_HOOKS* hooks) {
   gam_screen_hooks = hooks ? *hooks : GAM_SCREEN_HOOKS{};

@@ -10,6 +10,7 @@
 #include "core/maths.h"
 #include "core/playmode.h"
 #include "core/port.h"
+#include "core/seam.h"
 #include "core/soundhook.h"
 #include "course/flag.h"
 #include "course/provider.h"
@@ -88,17 +89,7 @@ void MouShotViewFrame(u16 start) {
 i16 MouAimMarkerX() { return mou_screen.aim_marker_x ? mou_screen.aim_marker_x() : 320; }
 
 void MouSetLessonHooks(const MOU_LESSON_HOOKS* hooks) {
-  // Entry by entry: a null one answers as no lesson does.
-  typedef void (*MOU_ANY_HOOK)();
-  enum : size_t { COUNT = sizeof(MOU_LESSON_HOOKS) / sizeof(MOU_ANY_HOOK) };
-  static_assert(sizeof(MOU_LESSON_HOOKS) == COUNT * sizeof(MOU_ANY_HOOK), "pointers only");
-  MOU_ANY_HOOK given[COUNT], unset[COUNT];
-  const MOU_LESSON_HOOKS none{};
-  std::memcpy(given, hooks ? hooks : &none, sizeof given);
-  std::memcpy(unset, &mou_no_lesson, sizeof unset);
-  for (size_t i = 0; i < COUNT; ++i)
-    if (!given[i]) given[i] = unset[i];
-  std::memcpy(&mou_lesson, given, sizeof given);
+  mou_lesson = SemWithReal(hooks, mou_no_lesson);  // a null entry answers as no lesson does
 }
 
 const MOU_LESSON_HOOKS* MouLessons() { return &mou_lesson; }

@@ -10,6 +10,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "game/aftershot.h"
+#include "game/aftershot_seam.h"
 #include "game/distance.h"
 #include "game/game.h"
 #include "game/game_classes_fixture.h"

@@ -22,6 +22,7 @@
 #include "game/playwindow.h"
 #include "game/shotview.h"
 #include "game/show.h"
+#include "game/startup_seam.h"
 #include "game/windows.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"

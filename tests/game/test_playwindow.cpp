@@ -14,6 +14,7 @@
 #include "game/distance.h"
 #include "game/options.h"
 #include "game/shot.h"
+#include "game/shot_seam.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/feedback.h"
 #include "playwindow_fixture.h"

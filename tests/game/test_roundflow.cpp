@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "game/flow_seam.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/pending.h"

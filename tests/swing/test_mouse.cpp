@@ -305,7 +305,7 @@ TEST_F(MouseSwingTest, ALessonAtItsDemonstrationStepEndsTheSwingAtTheFinish) {
   EXPECT_EQ(s->phase, MOU_PHASE_DOWNSWING);  // never valid: the button was held up
   EXPECT_EQ(launches, 0u);
   EXPECT_GT(Plots(), 40u);
-  MouSetLessonHooks(nullptr);
+  PmdSetLesson(0);
   EXPECT_EQ(MouLessonRuns(), 0);
   EXPECT_EQ(MouLessonOpcode(), 0xFFFF);
 }
