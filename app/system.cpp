@@ -151,18 +151,15 @@ void SysInstallHooks() {
   static const SCR_HOOKS screen = {CamSetViewport, CamPinScreenY, IntMarkStartTime};
   ScrSetHooks(&screen);
   WinSetScreenQuery(MnuGetCurrentScreen);
-  static const TYP_PROVIDER typewriter = {LesIsLessonActive, LesStepTextChannels, QcbIsRunning};
+  static const TYP_PROVIDER typewriter = {LesStepTextChannels, QcbIsRunning};
   TypSetProvider(&typewriter);
-  static const VID_SCREEN_HOOKS video = {LesIsLessonActive, LesGetVideoWindow, IntIsIntroPlaying,
-                                         IntGetIntroWindow};
+  static const VID_SCREEN_HOOKS video = {LesGetVideoWindow, IntIsIntroPlaying, IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {GopGetOption,    LesIsLessonActive,    nullptr,
-                                   nullptr,         GamIsSavedShotReplay, nullptr,
-                                   PlrSetupForHole, PlrCopyPhotoNumber,   VidClose};
+  static const CRS_HOOKS course = {GopGetOption,       nullptr, nullptr, PlrSetupForHole,
+                                   PlrCopyPhotoNumber, VidClose};
   CrsSetHooks(&course);
   MOU_LESSON_HOOKS lesson{};
-  lesson.is_active = LesIsLessonActive;
   lesson.give_swing_feedback = LesGiveSwingFeedback;
   MouSetLessonHooks(&lesson);
   GamInstallHooks();

@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/paths.h"
+#include "core/playmode.h"
 #include "core/port.h"
 #include "core/prefetch.h"
 #include "core/settings.h"
@@ -26,6 +27,7 @@ void CoreResetLayer() {
   PrtResetPortModule();
   DspResetModule();
   InpResetModule();
+  PmdResetModule();
   SysCourseDataSwitch = 1;
   // The hooks the floors above install.
   ErrSetExitPath(nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/playmode.h"
 #include "core/scramble.h"
 #include "core/settings.h"
 #include "course/ground.h"
@@ -296,11 +297,9 @@ u16 CrsLoadHoleInfo() {
 }
 
 void CrsGetTeePosition(i32 out[3], u16 tee) {
-  const bool lesson = (crs_hooks.lesson_active && crs_hooks.lesson_active()) ||
-                      (crs_hooks.practice_active && crs_hooks.practice_active());
-  if (lesson && crs_hooks.lesson_ball) return crs_hooks.lesson_ball(out);
-  if (crs_hooks.saved_shot_replay && crs_hooks.saved_shot_replay() && crs_hooks.saved_shot_position)
-    return crs_hooks.saved_shot_position(out);
+  const PLAY_MODE* mode = PmdGet();
+  if ((mode->lesson || mode->practice) && crs_hooks.lesson_ball) return crs_hooks.lesson_ball(out);
+  if (mode->replay && crs_hooks.saved_shot_position) return crs_hooks.saved_shot_position(out);
   std::memcpy(out, crs_hole.positions[tee < CRS_POSITIONS ? tee : u16{TEE_WOM}],
               sizeof crs_hole.positions[0]);
 }

@@ -55,15 +55,13 @@ enum : u32 {
   CRSINFO_HOLE_LENGTH = 7,
 };
 
-// What the course needs of the floors above it; an unset entry answers 0 (no lesson, no
-// practice, no saved-shot replay, every option 0, no players: nobody is set up for a hole and
-// the current photo is 0) or does nothing (no video to close).
+// What the course needs of the floors above it (a lesson, practice or a saved shot's replay is
+// the play mode's); an unset entry answers 0 (every option 0, no players: nobody is set up for
+// a hole and the current photo is 0) or does nothing (no video to close, no lesson's or saved
+// shot's ball).
 struct CRS_HOOKS {
   u16 (*game_option)(u16 option);
-  u16 (*lesson_active)();
-  u16 (*practice_active)();
   void (*lesson_ball)(i32 out[3]);
-  u16 (*saved_shot_replay)();
   void (*saved_shot_position)(i32 out[3]);
   u16 (*setup_for_hole)(u16 hole);     // every player on the tee with a start photo: a status
   u16 (*copy_photo_number)(u16* out);  // the current player's photo: a status

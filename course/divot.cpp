@@ -22,6 +22,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
+#include "course/provider.h"
 #include "course/shadow.h"
 #include "course/solids.h"
 #include "course/views.h"
@@ -243,11 +244,11 @@ bool DivLoadCourse(u16 divots, u16 splashes) {
 
 // The stance side: 0, 1 or 2 from the stance swing's angle (negated for a right-hander).
 u16 DivStanceSide() {
-  const u8 swing = div_hooks.stance_swing ? div_hooks.stance_swing() : 0;
+  const u8 swing = PrvStanceSwing();
   SWING_IDENTITY identity{};
   if (swing < SwgGetSwingCount()) SwgGetSwingInfo(&identity, swing);
   i32 a = identity.stance_angle;
-  if (!(div_hooks.is_left_handed && div_hooks.is_left_handed())) a = -a;
+  if (!PrvIsLeftHanded()) a = -a;
   return a < -10 ? 0 : a <= 10 ? 1 : 2;
 }
 

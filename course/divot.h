@@ -60,11 +60,10 @@ struct DIV_EFFECT {
   OVERLAY_SPRITE sprite;
 };
 
-// What the effects ask of the floors above. Unset: stance swing 0 of a right-handed player,
-// no shot view to run while waiting (the wait ends the effects at once), and SndPlayEffect.
+// The player's stance swing and handedness come from the world's player provider. What else the
+// effects ask of the floors above; unset: no shot view to run while waiting (the wait ends the
+// effects at once), and SndPlayEffect.
 struct DIV_HOOKS {
-  u8 (*stance_swing)();
-  u16 (*is_left_handed)();
   void (*shot_view_frame)(u32 shot_time);
   i32 (*play_effect)(u32 sfx, i32 pan, i32 volume, i32 handle);
 };

@@ -12,6 +12,7 @@
 #include "course/photochoice.h"
 #include "course/placement.h"
 #include "course/plan.h"
+#include "course/provider.h"
 #include "course/shadow.h"
 #include "course/shear.h"
 #include "course/sky.h"
@@ -74,15 +75,14 @@ void WldResetLayer() {
   // The hooks the floors above install.
   SwgSetAttributeHook(nullptr);
   CldSetHooks(nullptr);
-  PhoSetPlayerHooks(nullptr);
+  PrvSetPlayerProvider(nullptr);
   PhySetImpactHooks(nullptr);
   PhySetShotHooks(nullptr);
   MouSetShotHooks(nullptr);
   MouSetEffectPlayer(nullptr);
-  MouSetPlayerHooks(nullptr);
+  MouSetScreenHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
-  TerSetPlacementHooks(nullptr);
   ShdSetHooks(nullptr);
   ShdSetFlagSource(nullptr);
   FlgSetHooks(nullptr);

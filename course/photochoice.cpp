@@ -8,6 +8,8 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
+#include "course/photochoice_seam.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "swing/shot.h"
 
@@ -24,7 +26,6 @@ const u8 PHO_GREEN = 1, PHO_APRON = 2, PHO_FAIRWAY = 4;
 const u32 PHO_FACT_SHOT = 0, PHO_FACT_LEFT = 1, PHO_FACT_DIRECTION = 2;
 const f64 PHO_DEGREES_PER_RADIAN = 57.29577951308232;
 
-PHO_PLAYER_HOOKS pho_hooks{};
 // An entry of the best three that holds no photo.
 const PHO_BEST pho_no_best = {0, PHO_EMPTY_SCORE};
 static_assert(PHO_BEST_COUNT == 3, "the start of pho_best lists every entry");
@@ -34,18 +35,13 @@ i32 pho_threshold = PHO_FLIGHT_THRESHOLD;
 u16 pho_tried = 0;
 PHO_CHOOSE_FAKE pho_override = nullptr;
 
-i32* PhoBall(i32 out[3]) {
-  if (pho_hooks.get_ball_position) return pho_hooks.get_ball_position(out);
-  out[0] = out[1] = out[2] = 0;
-  return out;
-}
 void PhoSetBall(const i32 position[3]) {
-  if (pho_hooks.set_ball_position) pho_hooks.set_ball_position(position);
+  if (PrvPlayer()->set_ball_position) PrvPlayer()->set_ball_position(position);
 }
-u16 PhoCurrentPhoto() { return pho_hooks.photo_number ? pho_hooks.photo_number() : 0; }
-u16 PhoLeftHanded() { return pho_hooks.left_handed ? pho_hooks.left_handed() : 0; }
+u16 PhoCurrentPhoto() { return PrvPlayer()->photo_number ? PrvPlayer()->photo_number() : 0; }
 i32 PhoAim(const i32 point[3], u16 column) {
-  return pho_hooks.aim_angle ? pho_hooks.aim_angle(point, column) : PhoViewAimAngle(point, column);
+  const PRV_PLAYER_PROVIDER* p = PrvPlayer();
+  return p->aim_angle ? p->aim_angle(point, column) : PhoViewAimAngle(point, column);
 }
 
 i64 PhoAbs(i64 v) { return v < 0 ? -v : v; }
@@ -90,10 +86,10 @@ bool PhoScoreAim(const PHO_POINT& p, i32* score) {
 }
 
 bool PhoScoreGolfer(const PHO_POINT& p, u8 material, i32* score) {
-  if (!pho_hooks.golfer_span_at_ball) return false;
+  if (!PrvPlayer()->golfer_span_at_ball) return false;
   const i16 screen[2] = {static_cast<i16>(p.screen[0]), static_cast<i16>(p.screen[1])};
   i16 body[3], feet[3];
-  if (pho_hooks.golfer_span_at_ball(body, feet, screen, p.camera[2]) != 0) return false;
+  if (PrvPlayer()->golfer_span_at_ball(body, feet, screen, p.camera[2]) != 0) return false;
   const VIEWPORT* v = CamGetViewport(0);
   const u16 g = static_cast<u16>(body[2]);
   if (body[0] <= v->left || body[1] >= v->right) return false;
@@ -104,8 +100,8 @@ bool PhoScoreGolfer(const PHO_POINT& p, u8 material, i32* score) {
   const i32 w = feet[1] - feet[0];
   const i32 e = material == PHO_GREEN || material == PHO_APRON ? -3 * w / 4 : -w / 4;
   const i32 f = 3 * w / 4;
-  const i32 from = PhoLeftHanded() ? feet[1] - f : feet[0] + e;
-  const i32 to = PhoLeftHanded() ? feet[1] - e : feet[0] + f;
+  const i32 from = PrvIsLeftHanded() ? feet[1] - f : feet[0] + e;
+  const i32 to = PrvIsLeftHanded() ? feet[1] - e : feet[0] + f;
   const i32 head_camera[3] = {p.camera[0], p.camera[1] + PHO_HEAD_HEIGHT, p.camera[2]};
   i64 head[2];
   PhoProject(head_camera, head);
@@ -207,10 +203,6 @@ bool PhoFindBand(i32 z, u16 count, u16* first, u16* last) {
 }
 }  // namespace
 
-void PhoSetPlayerHooks(const PHO_PLAYER_HOOKS* hooks) {
-  pho_hooks = hooks ? *hooks : PHO_PLAYER_HOOKS{};
-}
-
 i32 PhoViewAimAngle(const i32 point[3], u16 column) {
   i32 eye[3];
   CamGetEye(eye, 0);
@@ -298,7 +290,7 @@ u16 PhoScoreCandidates(i32 point[3], u16* photo, u32 mode, u8 material) {
 u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material) {
   if (pho_override) return pho_override(point, photo, mode, material);
   i32 kept[3];
-  PhoBall(kept);
+  PrvBallPosition(kept);
   PhoSetBall(point);
   pho_threshold = PHO_FLIGHT_THRESHOLD;
   const bool open = material == PHO_GREEN || material == PHO_APRON || material == PHO_FAIRWAY;
@@ -326,8 +318,8 @@ u16 PhoSelectForPosition(i32 point[3], PHOTO_KEY* key, u32 mode, u8 material) {
 
 u8 PhoReselectForCurrentPlayer() {
   i32 ball[3];
-  PhoBall(ball);
-  const u16 lie = pho_hooks.ball_lie ? pho_hooks.ball_lie() : 0;
+  PrvBallPosition(ball);
+  const u16 lie = PrvPlayer()->ball_lie ? PrvPlayer()->ball_lie() : 0;
   u16 photo;
   PhoChoosePhoto(ball, &photo, PHO_MODE_CURRENT_VIEW, static_cast<u8>(lie & 0xFF));
   return pho_view_number;

@@ -26,21 +26,9 @@ enum : u16 { PHO_BEST_COUNT = 3 };
 enum : u16 { PHO_TARGET_SCALE = 110 };
 enum : i32 { PHO_EMPTY_SCORE = 30000 };
 
-// What the choice needs of the players above the course. Unset: the ball at the origin and
-// setting it does nothing, lie 0, photo 0, right-handed, no golfer (EC_POSITION_NOT_IN_PHOTO),
-// and the aim angle measured in view 0 (PhoViewAimAngle).
-struct PHO_PLAYER_HOOKS {
-  i32* (*get_ball_position)(i32 out[3]);
-  void (*set_ball_position)(const i32 position[3]);
-  u16 (*ball_lie)();
-  u16 (*photo_number)();
-  u16 (*left_handed)();
-  // {left, right, scale} of the golfer's body and feet around a screen point at a camera
-  // depth: 0, or EC_POSITION_NOT_IN_PHOTO for a scale outside 10..200.
-  u16 (*golfer_span_at_ball)(i16 body[3], i16 feet[3], const i16 screen[2], i32 depth);
-  i32 (*aim_angle)(const i32 point[3], u16 column);
-};
-void PhoSetPlayerHooks(const PHO_PLAYER_HOOKS* hooks);  // null: none
+// The player comes from the world's player provider. Unset: the ball at the origin and setting
+// it does nothing, lie 0, photo 0, right-handed, no golfer (EC_POSITION_NOT_IN_PHOTO), and the
+// aim angle measured in view 0 (PhoViewAimAngle).
 
 // The angle in degrees, in -180..180 truncated, between the line from view 0's eye to the point
 // and the direction from the point toward what view 0 shows at the screen column.
@@ -57,9 +45,6 @@ bool PhoCandidateAt(u16 index, PHO_CANDIDATE* out);
 // and gives them back; no memory may be allocated while the photos are scored. The point's y
 // becomes the ground height under it.
 u16 PhoChoosePhoto(i32 point[3], u16* photo, u32 mode, u8 material);
-// Tests of the callers: what PhoChoosePhoto does instead (null: the choice itself).
-typedef u16 (*PHO_CHOOSE_FAKE)(i32 point[3], u16* photo, u32 mode, u8 material);
-void PhoSetChooserOverride(PHO_CHOOSE_FAKE fake);
 // The scoring itself, with view 0 left on the last photo tried.
 u16 PhoScoreCandidates(i32 point[3], u16* photo, u32 mode, u8 material);
 // PhoChoosePhoto into a key of the current hole and course without the grid flag; any failure

@@ -14,12 +14,12 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/ground.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "swing/catalogue.h"
 #include "swing/shot.h"
 
 namespace {
-TER_PLACEMENT_HOOKS ter_hooks{};
 u8 bsp_sprite[BSP_FILE_BYTES];
 
 // Which set each step of the camera depth takes: only sets 5 to 10.
@@ -28,8 +28,6 @@ const u16 bsp_set_table[12] = {10, 10, 10, 9, 9, 8, 8, 7, 6, 5, 5, 5};
 const u8 bsp_samples[BSP_MAX_SIZE + 1][BSP_OUT_SIDE] = {
     {}, {}, {1, 5}, {0, 2, 5}, {0, 1, 4, 5}, {0, 1, 2, 4, 5}, {0, 1, 2, 3, 4, 5},
 };
-
-u16 TerLeftHanded() { return ter_hooks.is_left_handed ? ter_hooks.is_left_handed() : 0; }
 
 // A sine or cosine in 2.14.
 i16 TerFix14(f64 value) { return static_cast<i16>(static_cast<i32>(value * 16384 + 0.5)); }
@@ -84,12 +82,8 @@ f64 TerFootSlope(const i16 a[2], const i16 b[2], i16 ball_x) {
 }
 }  // namespace
 
-void TerSetPlacementHooks(const TER_PLACEMENT_HOOKS* hooks) {
-  ter_hooks = hooks ? *hooks : TER_PLACEMENT_HOOKS{};
-}
-
 u8 TerChooseSwingForLie(const i32 ball[3], u8 club, i16 aim) {
-  const u16 left = TerLeftHanded();
+  const u16 left = PrvIsLeftHanded();
   const f32 g = TerGolferUnit(ball);
   MEMHANDLE list = 0;
   const u16 count = SwgListValidSwings(&list, club);
@@ -142,7 +136,7 @@ u8 TerChooseSwingForLie(const i32 ball[3], u8 club, i16 aim) {
   }
   const SWING_IDENTITY record = swings[chosen];
   MemFreeMemory(&list);
-  if (ter_hooks.set_fact) ter_hooks.set_fact(TER_SLOPE_FACT, TerSlopeClass(record));
+  PrvSetFact(TER_SLOPE_FACT, TerSlopeClass(record));
   return record.swing_id;
 }
 

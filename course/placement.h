@@ -27,14 +27,8 @@ enum : u16 {
   TER_SLOPE_ACROSS_DOWN = 4,
 };
 
-// What the placement needs of the players and the commentary. Unset: a right-handed player,
-// and no fact is told.
-struct TER_PLACEMENT_HOOKS {
-  u16 (*is_left_handed)();
-  void (*set_fact)(i32 id, i32 value);
-};
-void TerSetPlacementHooks(const TER_PLACEMENT_HOOKS* hooks);  // null: none
-
+// The player's handedness and the commentary come from the world's player provider (unset: a
+// right-handed player, and no fact is told).
 // The swing id of the club's swing that best fits the ground at the ball for an aim (degrees
 // from the view, counted within -20..20); tells the commentary the chosen stance's slope
 // class. A club without a swing is fatal; when no swing scores, the first listed.

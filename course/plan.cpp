@@ -13,6 +13,7 @@
 #include "course/flag.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
@@ -43,16 +44,15 @@ struct PLN_STATE {
 PLN_STATE pln{};
 
 void PlnBall(i32 out[3]) {
-  if (pln_hooks.ball_position)
-    pln_hooks.ball_position(out);
+  if (PrvPlayer()->ball_position)
+    PrvPlayer()->ball_position(out);
   else
     CrsGetTeePosition(out, TEE_CHM);
 }
-u16 PlnLie() { return pln_hooks.ball_lie ? pln_hooks.ball_lie() : 0; }
+u16 PlnLie() { return PrvPlayer()->ball_lie ? PrvPlayer()->ball_lie() : 0; }
 u16 PlnMarkerX() { return pln_hooks.aim_marker_x ? pln_hooks.aim_marker_x() : 320; }
 u16 PlnRightClickMode() { return pln_hooks.right_click_mode ? pln_hooks.right_click_mode() : 0; }
 u16 PlnOptionsBoxOpen() { return pln_hooks.options_box_open ? pln_hooks.options_box_open() : 0; }
-u8 PlnClub() { return pln_hooks.club ? pln_hooks.club() : 0; }
 void PlnRenderBallViews() {
   if (pln_hooks.render_ball_views) pln_hooks.render_ball_views();
 }
@@ -205,7 +205,8 @@ void PlnRelease() {
       if (pln_hooks.set_aim_marker_x)
         pln_hooks.set_aim_marker_x(static_cast<u16>(PlnDragMarkerX(pln.last[0], pln.last[1])));
       u16 swing = 1;
-      if (pln_hooks.update_stance_and_aim) pln_hooks.update_stance_and_aim(PlnClub(), &swing);
+      const PRV_PLAYER_PROVIDER* player = PrvPlayer();
+      if (player->update_stance_and_aim) player->update_stance_and_aim(PrvClub(), &swing);
       if (swing != 1 && pln_hooks.load_swing_preview) pln_hooks.load_swing_preview(swing);
     }
   } else if (pln_hooks.set_right_click_toggle) {
@@ -454,7 +455,7 @@ void PlnComputeAimPoint() {
   const f64 world =
       std::hypot(static_cast<f64>(pin[0]) - ball[0], static_cast<f64>(pin[2]) - ball[2]);
   const f64 plan = std::hypot(static_cast<f64>(p[0] - b[0]), static_cast<f64>(p[1] - b[1]));
-  const f64 metres = static_cast<f64>(ClbGetMaxDistance(PlnClub()) >> 16);
+  const f64 metres = static_cast<f64>(ClbGetMaxDistance(PrvClub()) >> 16);
   const f64 pixels = world > 0 ? metres * 65536.0 * plan / world : 0;
   pln.last[0] = static_cast<i16>(b[0] + std::sin(direction) * pixels);
   pln.last[1] = static_cast<i16>(b[1] - std::cos(direction) * pixels);

@@ -36,12 +36,11 @@ enum : i32 { PLN_NEAR_PIN = 0x190000 };
 constexpr f64 PLN_MAX_TURN = 0.3926990875;
 constexpr f64 PLN_MARKER_SPAN = 800.0;
 
-// What the plan asks of the play floor. Unset: the ball on the championship tee with lie 0,
-// the aim marker at x 320 that nothing moves, no right-click mode, the options box closed, the
-// 1 Wood, swing 1 chosen, and nothing to tell, load or render.
+// The player comes from the world's player provider; unset, the ball lies on the championship
+// tee with lie 0, the club is the 1 Wood and swing 1 is chosen. What else the plan asks of the
+// play floor; unset: the aim marker at x 320 that nothing moves, no right-click mode, the
+// options box closed, and nothing to tell, load or render.
 struct PLN_HOOKS {
-  void (*ball_position)(i32 out[3]);
-  u16 (*ball_lie)();
   u16 (*aim_marker_x)();
   void (*set_aim_marker_x)(u16 x);
   void (*set_aim_dragging)(u16 dragging);
@@ -50,8 +49,6 @@ struct PLN_HOOKS {
   u16 (*right_click_toggle)();
   void (*set_right_click_toggle)(u16 toggle);
   u16 (*options_box_open)();
-  u8 (*club)();
-  void (*update_stance_and_aim)(u16 club, u16* swing);
   void (*load_swing_preview)(u16 swing);
   void (*render_ball_views)();
   void (*redraw_shot_scene)();

@@ -13,11 +13,13 @@
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/options.h"
+#include "core/playmode.h"
 #include "core/prefetch.h"
 #include "course/flag.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
 #include "course/overlay.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -71,13 +73,6 @@ u16 ShdWindow() {
   return WinIsWindowIDInUse(WID_SHADOW) ? WinGetWinHandleFromWindowID(WID_SHADOW) : 0;
 }
 u16 ShdOn() { return OptGetOption(OPT_SHADOWS) ? 1 : 0; }
-u16 ShdLeftHanded() { return shd_hooks.is_left_handed ? shd_hooks.is_left_handed() : 0; }
-void ShdBall(i32 out[3]) {
-  if (shd_hooks.ball_position)
-    shd_hooks.ball_position(out);
-  else
-    out[0] = out[1] = out[2] = 0;
-}
 u16 ShdBarShown() { return WinIsWindowIDInUse(WID_FEEDBACKBAR) ? WinIsFeedbackBarShown() : 0; }
 u16 ShdFlagOnScreen() { return shd_flag.on_screen ? shd_flag.on_screen() : 0; }
 u16 ShdFlagHold() { return shd_flag.hold ? shd_flag.hold() : 0; }
@@ -429,7 +424,7 @@ u16 ShdBuildShape() {
     WinSendMessage(window, MSG_HIDE, 0, 0);
   }
   i32 ball[3];
-  ShdBall(ball);
+  PrvBallPosition(ball);
   // The golfer's scale at the ball, 1 when it does not project.
   i16 screen[2];
   const u16 projects = CamProjectPoint(ball, screen, 0) != CAM_BEHIND;
@@ -444,7 +439,7 @@ u16 ShdBuildShape() {
   const i32 stretch = ShdHead16(SHD_AT_STRETCH), size = ShdHead16(SHD_AT_SIZE);
   // The ground axes: U along the view toward the eye, V across to the right.
   i32 u[2] = {0, 65536}, v[2] = {65536 * stretch / 100, 0};
-  if (!ShdLeftHanded()) {
+  if (!PrvIsLeftHanded()) {
     v[0] = -v[0];
     sun = -sun;
   }
@@ -506,7 +501,7 @@ u16 ShdBuildShape() {
     return 0;
   }
   ScrClipRectToScreen(box);
-  if (shd_hooks.lesson_active && shd_hooks.lesson_active() && shd_hooks.lesson_view_rect) {
+  if (PmdGet()->lesson && shd_hooks.lesson_view_rect) {
     i16 view[4];
     shd_hooks.lesson_view_rect(view);
     box[0] = std::max(box[0], view[0]), box[1] = std::max(box[1], view[1]);
@@ -652,7 +647,7 @@ i16 ShdWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       ShdWaitForLoad();
       if (!shd.data) return 0;
       SHD_INPUTS now{};
-      ShdBall(now.ball);
+      PrvBallPosition(now.ball);
       now.bar = ShdBarShown();
       now.frame = lparam;
       now.flag_on = ShdFlagOnScreen();

@@ -39,13 +39,11 @@ enum : u32 {
   SHD_AT_DATA_LENGTH = 42,
 };
 
-// What the shadow asks of the floors above. Unset: a right-handed player whose ball lies at
-// (0, 0, 0), no lesson, return screen 0, and the window painted as a plain bitmap window.
+// The player comes from the world's player provider, whether a lesson runs from the play mode.
+// What else the shadow asks of the floors above; unset: return screen 0, no lesson view, and the
+// window painted as a plain bitmap window.
 struct SHD_HOOKS {
-  void (*ball_position)(i32 out[3]);
-  u16 (*is_left_handed)();
   u16 (*return_screen)();
-  u16 (*lesson_active)();
   void (*lesson_view_rect)(i16 out[4]);  // left, top, right, bottom (exclusive)
   WINPROC picture_proc;
 };

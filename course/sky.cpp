@@ -14,6 +14,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/paths.h"
+#include "core/playmode.h"
 #include "course/photo.h"
 #include "gfx/image.h"
 #include "platform/crandom.h"
@@ -195,7 +196,7 @@ void CldFree() {
 }
 
 u16 CldGetCoverLevel() {
-  const bool lesson = cld_hooks.lesson_or_practice && cld_hooks.lesson_or_practice();
+  const bool lesson = PmdGet()->lesson || PmdGet()->practice;
   const u32 value = lesson ? 100 : cld_hooks.cover_option ? cld_hooks.cover_option() : 0;
   return static_cast<u16>(std::min<u32>(value, 100) * 256 / 100);
 }

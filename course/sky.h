@@ -20,10 +20,9 @@ struct CLOUD {
   i16 bearing, elevation, random1, width, height, random2, picture;
 };
 
-// The cover level and the lesson or practice state from the floors above. Unset: no lesson, and
-// game option 10 reads 0.
+// The cover level from the floors above (a lesson or practice is the play mode's). Unset: game
+// option 10 reads 0.
 struct CLD_HOOKS {
-  u16 (*lesson_or_practice)();
   u16 (*cover_option)();  // game option 10, 0..100
 };
 void CldSetHooks(const CLD_HOOKS* hooks);  // null: none

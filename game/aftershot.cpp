@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/maths.h"
 #include "core/options.h"
+#include "core/seam.h"
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
@@ -16,6 +17,7 @@
 #include "course/photochoice.h"
 #include "course/solids.h"
 #include "course/viewtable.h"
+#include "game/aftershot_seam.h"
 #include "game/commentary/pending.h"
 #include "game/distance.h"
 #include "game/drop_pending.h"
@@ -550,7 +552,7 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
 u16 GamIsPickedUp() { return gam_picked_up; }
 
 void GamSetAfterShotServices(const GAM_AFTERSHOT_SERVICES* services) {
-  gam_services = services ? *services : gam_real_services;
+  gam_services = SemWithReal(services, gam_real_services);
 }
 const GAM_AFTERSHOT_SERVICES* GamGetAfterShotServices() { return &gam_services; }
 

@@ -96,23 +96,4 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep);
 // Set by the pick-up button, taken and cleared by the continue button.
 u16 GamIsPickedUp();
 
-// What the after-shot choices call in the shot cycle and the round flow; the real services
-// unless tests replace them.
-struct GAM_AFTERSHOT_SERVICES {
-  u16 (*next_shot)(u16 choose);
-  u16 (*continue_play)();
-  // The hole-out of the continue button, for a holed ball in play.
-  void (*hole_out)(const i32 rest[3], u16 rest_lie);
-  void (*penalise_out_of_play)();
-  void (*finish_hole)();
-  u16 (*go_back)();
-  // A shot entry of this hole for the player's temporary shot file.
-  u16 (*append_shot_entry)(u16 slot, u16 hole, u16 kind);
-  // The drop; with test_only 1 only whether a drop point exists (0: none).
-  u16 (*start_drop)(u16 from_ball, u16 test_only);
-  u16 (*match_hole_result)(u16 hole, u16 final_flag);  // 0 open, 1 won, 2 halved, 3 lost
-};
-void GamSetAfterShotServices(const GAM_AFTERSHOT_SERVICES* services);  // null: the real ones
-const GAM_AFTERSHOT_SERVICES* GamGetAfterShotServices();
-
 void GamAfterShotResetModule();  // tests: nothing picked up, the real services

@@ -5,6 +5,8 @@
 
 #include "core/error.h"
 #include "core/memory.h"
+#include "core/playmode.h"
+#include "core/seam.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/flag.h"
@@ -16,6 +18,7 @@
 #include "game/player.h"
 #include "game/savedrounds_pending.h"
 #include "game/shotfiles_pending.h"
+#include "game/startup_seam.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/windowids.h"
@@ -49,7 +52,7 @@ u16 gam_started = 0, gam_shut_down = 0;
 MEMHANDLE gam_blocks[GAM_BALL_BLOCKS];
 u16 gam_page_flipping = 0, gam_bytes_per_pixel = 0;
 GAM_MATCH_PLAYER gam_match_players[GAM_MATCH_PLAYERS];
-u16 gam_after_shot_mode = 0, gam_announce = 1, gam_saved_shot_replay = 0;
+u16 gam_after_shot_mode = 0, gam_announce = 1;
 u16 gam_options_box_open = 0, gam_right_click_mode = 0, gam_right_click_toggle = 0;
 u16 gam_aim_dragging = 0, gam_aim_marker_x = 0;
 
@@ -96,7 +99,7 @@ u16 GamIsPageFlipping() { return gam_page_flipping; }
 u16 GamGetBytesPerPixel() { return gam_bytes_per_pixel; }
 
 void GamSetStartupServices(const GAM_STARTUP_SERVICES* services) {
-  gam_services = services ? *services : gam_real_services;
+  gam_services = SemWithReal(services, gam_real_services);
 }
 void GamSetScreenHooks(const GAM_SCREEN_HOOKS* hooks) {
   gam_screen_hooks = hooks ? *hooks : GAM_SCREEN_HOOKS{};
@@ -176,8 +179,8 @@ void GamSetAfterShotMode(u16 mode) {
 }
 u16 GamGetAnnounceFlag() { return gam_announce; }
 void GamSetAnnounceFlag(u16 flag) { gam_announce = flag; }
-u16 GamIsSavedShotReplay() { return gam_saved_shot_replay; }
-void GamSetSavedShotReplay(u16 replay) { gam_saved_shot_replay = replay; }
+u16 GamIsSavedShotReplay() { return PmdGet()->replay; }
+void GamSetSavedShotReplay(u16 replay) { PmdSetReplay(replay); }
 u16 GamIsOptionsBoxOpen() { return gam_options_box_open; }
 void GamSetOptionsBoxOpen(u16 open) { gam_options_box_open = open; }
 u16 GamGetRightClickMode() { return gam_right_click_mode; }
@@ -206,7 +209,8 @@ void GamResetModule() {
   for (GAM_MATCH_PLAYER& player : gam_match_players) player = {};
   gam_after_shot_mode = 0;
   gam_announce = 1;
-  gam_saved_shot_replay = gam_options_box_open = 0;
+  PmdSetReplay(0);
+  gam_options_box_open = 0;
   gam_right_click_mode = gam_right_click_toggle = 0;
   gam_aim_dragging = gam_aim_marker_x = 0;
   gam_services = gam_real_services;

@@ -33,20 +33,6 @@ u16 GamInit();
 // Once after a successful GamInit; otherwise nothing.
 void GamShutdown();
 
-// What the start-up calls below the game floor; the real services unless tests replace them.
-struct GAM_STARTUP_SERVICES {
-  void (*register_class)(u16 class_id, u16 data_bytes, WINPROC procedure);
-  u16 (*is_page_flipping)();
-  u16 (*create_save_folders)();
-  u16 (*flag_init)();
-  u16 (*load_ball_sprite)();
-  u16 (*allocate)(u32 size, MEMHANDLE* handle, void** pointer, u8 memory_id, u8 flags);
-  void (*free)(MEMHANDLE* handle);
-  void (*forget_image)(MEMHANDLE image);  // in the photo cache
-  void (*free_cache)();
-};
-void GamSetStartupServices(const GAM_STARTUP_SERVICES* services);  // null: the real ones
-
 // What the front end gives the start-up and shutdown. Unset: the current screen is stored for
 // MnuGetCurrentScreen, no intro plays, and the lessons and the install screens register nothing.
 struct GAM_SCREEN_HOOKS {

@@ -6,9 +6,8 @@
 #include "course/flag.h"
 #include "course/greengrid.h"
 #include "course/overlay.h"
-#include "course/photochoice.h"
-#include "course/placement.h"
 #include "course/plan.h"
+#include "course/provider.h"
 #include "course/shadow.h"
 #include "course/sky.h"
 #include "game/aftershot.h"
@@ -25,7 +24,6 @@
 #include "screens/aimpanel_pending.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
-#include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
 #include "swing/impact.h"
@@ -34,17 +32,15 @@
 #include "video/presentation.h"
 
 namespace {
-u16 GamAnimationSpan(ANM_GOLFER_SPAN* out, u16 mode) {
+u16 GamGolferSpan(PRV_GOLFER_SPAN* out, u16 mode) {
   PLR_GOLFER_SPAN span;
   if (u16 status = PlrGolferSpanForView(&span, mode)) return status;
   *out = {span.x, span.y, span.scale};
   return 0;
 }
-void GamAnimationBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
-u16 GamSwingAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
+void GamBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
+u16 GamAttribute(u16 attribute) { return PlrGetAttribute(attribute, 0); }
 i16 GamSwingAimMarkerX() { return static_cast<i16>(GamGetAimMarkerX()); }
-void GamSwingFact(u16 id, i32 value) { CmtSetVariable(id, value); }
-void GamPlanBall(i32 out[3]) { PlrGetBallPositionOrZero(out); }
 u16 GamCloudCover() { return GopGetOption(GOP_WEATHER_DRYNESS); }
 // The shot clock offset modulo 2^32: the launch's update time as the physics keeps it.
 void GamLaunchClockOffset(u32 time) { GamSetShotClockOffset(static_cast<i32>(time)); }
@@ -65,58 +61,45 @@ void GamInstallHooks() {
                                         ClbPuttScale};
   WinSetFeedbackProvider(&feedback);
   SwgSetAttributeHook(PlrGetAttribute);
-  static const ANM_PLAYER_HOOKS animation = {GamAnimationSpan, PlrIsLeftHanded, GamAnimationBall,
-                                             PlrGetStanceSwing};
-  AnmSetPlayerHooks(&animation);
-  static const ANM_SHOT_HOOKS stills = {PlrGetClub, PlrGetAttribute};
-  AnmSetShotHooks(&stills);
-  static const MOU_PLAYER_HOOKS swing = {GamSwingAttribute, PlrIsRecorded,    PlrIsLeftHanded,
-                                         PlrGetClub,        GamShotViewFrame, GamSwingAimMarkerX,
-                                         GamSwingFact};
-  MouSetPlayerHooks(&swing);
-  static const MOU_SHOT_HOOKS shot = {PlrGetBallLie, GamShotStanceWord, GopGetOption,
-                                      CmtAddToCounter};
+  // The aim angle has no player service yet: the photo choice measures it in view 0.
+  static const PRV_PLAYER_PROVIDER player = {GamBall,
+                                             PlrSetBallPosition,
+                                             PlrGetBallLie,
+                                             PlrGetPhotoNumber,
+                                             PlrGetClub,
+                                             GamAttribute,
+                                             PlrIsLeftHanded,
+                                             PlrIsRecorded,
+                                             PlrGetStanceSwing,
+                                             GamShotStanceWord,
+                                             PlrUpdateStanceAndAim,
+                                             GamGolferSpan,
+                                             PlrGolferSpanAtBall,
+                                             nullptr,
+                                             CmtSetVariable,
+                                             CmtAddToCounter};
+  PrvSetPlayerProvider(&player);
+  static const MOU_SCREEN_HOOKS swing = {GamShotViewFrame, GamSwingAimMarkerX};
+  MouSetScreenHooks(&swing);
+  static const MOU_SHOT_HOOKS shot = {GopGetOption};
   MouSetShotHooks(&shot);
-  static const PLR_LESSON_HOOKS lesson = {LesIsLessonActive, nullptr};
-  PlrSetLessonHooks(&lesson);
-  // The aim angle has no player service yet: the choice measures it in view 0.
-  static const PHO_PLAYER_HOOKS photo = {
-      PlrGetBallPosition, PlrSetBallPosition,  PlrGetBallLie, PlrGetPhotoNumber,
-      PlrIsLeftHanded,    PlrGolferSpanAtBall, nullptr};
-  PhoSetPlayerHooks(&photo);
-  static const TER_PLACEMENT_HOOKS placement = {PlrIsLeftHanded, CmtSetVariable};
-  TerSetPlacementHooks(&placement);
-  static const SHD_HOOKS shadow = {GamAnimationBall,  PlrIsLeftHanded, nullptr,
-                                   LesIsLessonActive, nullptr,         GamPictureWindowProc};
+  static const SHD_HOOKS shadow = {nullptr, nullptr, GamPictureWindowProc};
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
-  static const PLN_HOOKS plan = {GamPlanBall,
-                                 PlrGetBallLie,
-                                 GamGetAimMarkerX,
-                                 GamSetAimMarkerX,
-                                 GamSetAimDragging,
-                                 GamGetRightClickMode,
-                                 GamSetRightClickMode,
-                                 GamGetRightClickToggle,
-                                 GamSetRightClickToggle,
-                                 GamIsOptionsBoxOpen,
-                                 PlrGetClub,
-                                 PlrUpdateStanceAndAim,
-                                 GamLoadSwingPreview,
-                                 GamRenderBallViews,
-                                 GamRedrawShotScene};
+  static const PLN_HOOKS plan = {
+      GamGetAimMarkerX,     GamSetAimMarkerX,       GamSetAimDragging,      GamGetRightClickMode,
+      GamSetRightClickMode, GamGetRightClickToggle, GamSetRightClickToggle, GamIsOptionsBoxOpen,
+      GamLoadSwingPreview,  GamRenderBallViews,     GamRedrawShotScene};
   PlnSetHooks(&plan);
   GrdSetRefreshHook(GamRefreshPlayControls);
   static const OVL_HOOKS overlays = {GamRenderShotView, GamDrawSavedImages, GamPaceShotFrame,
                                      LesGetPanelRect};
   OvlSetHooks(&overlays);
-  static const DIV_HOOKS divots = {PlrGetStanceSwing, PlrIsLeftHanded, GamEffectsShotFrame,
-                                   nullptr};
+  static const DIV_HOOKS divots = {GamEffectsShotFrame, nullptr};
   DivSetHooks(&divots);
   // The commentary's state and the ambient control have no service yet.
-  static const QCB_HOOKS presentation = {GamIsSavedShotReplay,
-                                         nullptr,
+  static const QCB_HOOKS presentation = {nullptr,
                                          nullptr,
                                          nullptr,
                                          GamEndAimDragging,
@@ -128,7 +111,7 @@ void GamInstallHooks() {
   // The commentary's flight flags have no service yet.
   static const PHY_IMPACT_HOOKS impact = {nullptr, GamLaunchClockOffset};
   PhySetImpactHooks(&impact);
-  static const CLD_HOOKS clouds = {LesIsLessonActive, GamCloudCover};
+  static const CLD_HOOKS clouds = {GamCloudCover};
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
   GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);

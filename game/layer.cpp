@@ -20,7 +20,6 @@
 
 void GameResetLayer() {
   PlrResetModule();
-  PlrSetLessonHooks(nullptr);
   GamResetModule();
   GopResetModule();
   GamShotViewResetModule();

@@ -8,6 +8,7 @@
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "core/playmode.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/photo.h"
@@ -42,7 +43,6 @@ PLAYER_SLOT plr_none;  // the stand-in without a current player
 u16 plr_current = PLR_NO_CURRENT;
 u16 plr_count = 0;
 u16 plr_stance = PLR_START_STANCE;
-PLR_LESSON_HOOKS plr_lesson{};
 
 bool PlrUsed(u16 slot) { return slot < PLR_SLOTS && plr_slots[slot].in_use != 0; }
 
@@ -56,9 +56,6 @@ void PlrReleaseCommentary(PLAYER_SLOT* slot) {
   if (slot->commentary) MemFreeMemory(&slot->commentary);
   slot->commentary = 0;
 }
-
-u16 PlrLessonActive() { return plr_lesson.lesson_active ? plr_lesson.lesson_active() : 0; }
-u16 PlrPracticeActive() { return plr_lesson.practice_active ? plr_lesson.practice_active() : 0; }
 
 void PlrPutPoint(u8* out, const i32 p[3]) {
   for (int i = 0; i < 3; ++i) BytPutU32(out + 4 * i, static_cast<u32>(p[i]));
@@ -620,7 +617,8 @@ u16 PlrSetupForHole(u16 hole) {
       low_handicaps && tees == PLR_SPECIAL_TEE_SETS && GopGetOption(GOP_PLAY_FOR_HANDICAPS) != 1
           ? PLR_SPECIAL_TEE
           : tees;
-  const bool set_lie = !PlrLessonActive() && !PlrPracticeActive() && !GamIsSavedShotReplay();
+  const PLAY_MODE* mode = PmdGet();
+  const bool set_lie = !mode->lesson && !mode->practice && !mode->replay;
   for (u16 i = 0; i < PLR_SLOTS; ++i) {
     if (PlrSelect(i, 0) != 0) continue;
     PLAYER_SLOT& s = plr_slots[i];
@@ -644,10 +642,6 @@ u16 PlrSetupForHole(u16 hole) {
   PlrNextToPlay(&first);
   PlrSelect(first, 1);
   return 0;
-}
-
-void PlrSetLessonHooks(const PLR_LESSON_HOOKS* hooks) {
-  plr_lesson = hooks ? *hooks : PLR_LESSON_HOOKS{};
 }
 
 void PlrResetModule() {

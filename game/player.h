@@ -157,11 +157,4 @@ void PlrOrderByLastHole();  // the honour, from the strokes on the current hole
 // Tees up every player for the hole; 0 or the photo choice's status.
 u16 PlrSetupForHole(u16 hole);
 
-// The lesson state the hole set-up asks, installed by the lesson code. Unset: none runs.
-struct PLR_LESSON_HOOKS {
-  u16 (*lesson_active)();
-  u16 (*practice_active)();
-};
-void PlrSetLessonHooks(const PLR_LESSON_HOOKS* hooks);  // null: unset
-
 void PlrResetModule();  // tests: the state at program start, hooks kept

@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/paths.h"
+#include "core/seam.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/course.h"
@@ -23,6 +24,7 @@
 #include "course/viewtable.h"
 #include "game/aftershot.h"
 #include "game/commentary/pending.h"
+#include "game/cycle_seam.h"
 #include "game/distance.h"
 #include "game/drop_pending.h"
 #include "game/game.h"
@@ -144,19 +146,10 @@ i16 GamSwingMode() {
                                                                     : MOU_MODE_LIVE;
 }
 
-// The real services, each replaced by a test's where it gives one.
-GAM_CYCLE_SERVICES GamCycleServices(const GAM_CYCLE_SERVICES* given) {
-  GAM_CYCLE_SERVICES s = {GamShowShotResult, GamReplayRecordedShot, GamReplayAfterDrop,
-                          GamPanelCommand, PnlShowHandicapStrokesBox};
-  if (!given) return s;
-  if (given->show_shot_result) s.show_shot_result = given->show_shot_result;
-  if (given->replay_recorded_shot) s.replay_recorded_shot = given->replay_recorded_shot;
-  if (given->replay_after_drop) s.replay_after_drop = given->replay_after_drop;
-  if (given->panel_command) s.panel_command = given->panel_command;
-  if (given->show_handicap_box) s.show_handicap_box = given->show_handicap_box;
-  return s;
-}
-GAM_CYCLE_SERVICES gam_services = GamCycleServices(nullptr);
+const GAM_CYCLE_SERVICES gam_real_services = {GamShowShotResult, GamReplayRecordedShot,
+                                              GamReplayAfterDrop, GamPanelCommand,
+                                              PnlShowHandicapStrokesBox};
+GAM_CYCLE_SERVICES gam_services = gam_real_services;
 
 // The lie table: ground codes 1 to 12 by material, then the ground codes of objects.
 struct GAM_LIE_ROW {
@@ -752,12 +745,12 @@ void GamGetVideoWindowRect(i16* x, i16* y, u16* width, u16* height) {
   *height = gam_video_height;
 }
 void GamSetCycleServices(const GAM_CYCLE_SERVICES* services) {
-  gam_services = GamCycleServices(services);
+  gam_services = SemWithReal(services, gam_real_services);
 }
 
 void GamPlayWindowResetModule() {
   gam_start_hole = gam_presentation_wanted = gam_match_play_box = 0;
   gam_video_x = gam_video_y = 0;
   gam_video_width = gam_video_height = 0;
-  gam_services = GamCycleServices(nullptr);
+  gam_services = gam_real_services;
 }

@@ -89,17 +89,5 @@ u16 GamIsMatchPlayBoxWanted();
 // The video window's rectangle as the hole start read it.
 void GamGetVideoWindowRect(i16* x, i16* y, u16* width, u16* height);
 
-// What the cycle hands on to other modules: the after-shot handlers that take a played shot, the
-// panel command of the picture buttons and the handicap-strokes box (1 when it was shown). Null
-// entries (or a null table) are the real ones; tests give recording fakes.
-struct GAM_CYCLE_SERVICES {
-  u16 (*show_shot_result)(i32 rest[3], u16 rest_lie);
-  u16 (*replay_recorded_shot)(i32 rest[3], u16 rest_lie, u16 shot_type);
-  void (*replay_after_drop)();
-  i16 (*panel_command)(u16 window, u16 message);
-  u16 (*show_handicap_box)();
-};
-void GamSetCycleServices(const GAM_CYCLE_SERVICES* services);
-
 // The state at process start: no flags, no rectangle, the real services.
 void GamPlayWindowResetModule();

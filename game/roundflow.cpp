@@ -7,10 +7,12 @@
 #include "core/error.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "core/seam.h"
 #include "course/course.h"
 #include "course/loader.h"
 #include "course/shadow.h"
 #include "game/commentary/pending.h"
+#include "game/flow_seam.h"
 #include "game/game.h"
 #include "game/halloffame_pending.h"
 #include "game/music_pending.h"
@@ -50,7 +52,7 @@ struct GAM_ROUND_FLOW {
 GAM_ROUND_FLOW flow;
 
 const GAM_FLOW_SERVICES gam_real_flow_services = {GamNextShot, GamStartHole};
-const GAM_FLOW_SERVICES* flow_services = &gam_real_flow_services;
+GAM_FLOW_SERVICES flow_services = gam_real_flow_services;
 
 // Window by id: its handle, 0 when there is none.
 u16 GamWindow(u16 wid) { return WinIsWindowIDInUse(wid) ? WinGetWinHandleFromWindowID(wid) : 0; }
@@ -123,7 +125,7 @@ u16 GamFirstHoleInPlay(u16 hole) {
   return 0;
 }
 
-u16 GamContinuePlay() { return flow_services->next_shot(1) ? 1 : GamGoToNextHole(); }
+u16 GamContinuePlay() { return flow_services.next_shot(1) ? 1 : GamGoToNextHole(); }
 u16 GamContinueAfterHoleOut() { return GamContinuePlay(); }
 
 u16 GamGoToNextHole() {
@@ -136,7 +138,7 @@ u16 GamGoToNextHole() {
   if (next == 0) return 0;
   if (GamIsMatchPlay() && PlrMatchIsDecided()) return 0;
   GamSetCurrentHole(next);
-  if (u16 status = flow_services->start_hole()) ErrFatal(status);
+  if (u16 status = flow_services.start_hole()) ErrFatal(status);
   return 1;
 }
 
@@ -205,7 +207,7 @@ u16 GamPrepareRound() { return GamPrepareRoundSteps(true, true); }
 
 void GamStartLessonHole() {
   GamPrepareRoundSteps(true, false);
-  if (u16 status = flow_services->start_hole()) ErrFatal(status);
+  if (u16 status = flow_services.start_hole()) ErrFatal(status);
 }
 
 void GamEndRound() {
@@ -359,7 +361,7 @@ u16 GamReplaySavedShot(u16 shot, const SHOT_RECORD_HEADER* header) {
   CrsSetCurrentHole(header->hole);
 
   if (u16 status = GamPrepareRound()) ErrFatal(status);
-  if (u16 status = flow_services->start_hole()) ErrFatal(status);
+  if (u16 status = flow_services.start_hole()) ErrFatal(status);
   if (u16 status = ShrLoadSavedShot(0, shot)) {
     // A record the loader refuses is never replayed: the replay player goes and the set-up
     // comes back.
@@ -400,10 +402,10 @@ void GamRecreateRecordedRound() {
 }
 
 void GamSetFlowServices(const GAM_FLOW_SERVICES* services) {
-  flow_services = services ? services : &gam_real_flow_services;
+  flow_services = SemWithReal(services, gam_real_flow_services);
 }
 
 void GamRoundFlowResetModule() {
   flow = GAM_ROUND_FLOW{};
-  flow_services = &gam_real_flow_services;
+  flow_services = gam_real_flow_services;
 }

@@ -79,13 +79,5 @@ void GamEndSavedShotReplay();
 // there is none.
 void GamRecreateRecordedRound();
 
-// The shot cycle the flow drives: the next shot (0 when nobody is left on the hole) and the
-// start of a hole; the real ones unless tests replace them.
-struct GAM_FLOW_SERVICES {
-  u16 (*next_shot)(u16 mode);
-  u16 (*start_hole)();
-};
-void GamSetFlowServices(const GAM_FLOW_SERVICES* services);  // null: the real ones
-
 // The state at program start, the real services (tests).
 void GamRoundFlowResetModule();

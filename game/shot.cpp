@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/prefetch.h"
+#include "core/seam.h"
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
@@ -27,6 +28,7 @@
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "game/shot_seam.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -75,12 +77,6 @@ const i16 GAM_VIDEO_BORDER = 4;
 u16 gam_extra_clip_busy = 0, gam_view_mask = 0;
 i32 gam_shot_hint = -1;
 u32 gam_flag_stamp = 0;
-
-// Fills a null entry of the seam from the real function.
-template <typename F>
-void GamFill(F* entry, F real) {
-  if (!*entry) *entry = real;
-}
 
 // A message to a window of the play screen when it exists; 0 otherwise.
 i16 GamSend(u16 wid, u16 message, u16 wparam, u32 lparam) {
@@ -387,42 +383,7 @@ void GamJudgeRest(GAM_SWING_RUN* r) {
 }
 }  // namespace
 
-void GamSetShotSeam(const GAM_SHOT_SEAM* seam) {
-  gam_seam = seam ? *seam : gam_real_seam;
-  const GAM_SHOT_SEAM& r = gam_real_seam;
-  GamFill(&gam_seam.control_swing, r.control_swing);
-  GamFill(&gam_seam.swing_step, r.swing_step);
-  GamFill(&gam_seam.swing_frame, r.swing_frame);
-  GamFill(&gam_seam.impact_timeout_passed, r.impact_timeout_passed);
-  GamFill(&gam_seam.is_shot_done, r.is_shot_done);
-  GamFill(&gam_seam.is_ball_moving, r.is_ball_moving);
-  GamFill(&gam_seam.remaining_ms, r.remaining_ms);
-  GamFill(&gam_seam.rest_lie, r.rest_lie);
-  GamFill(&gam_seam.rest_position, r.rest_position);
-  GamFill(&gam_seam.set_rest_lie, r.set_rest_lie);
-  GamFill(&gam_seam.ball_at_time, r.ball_at_time);
-  GamFill(&gam_seam.simulate_shot, r.simulate_shot);
-  GamFill(&gam_seam.flight_time_ms, r.flight_time_ms);
-  GamFill(&gam_seam.landing_time_ms, r.landing_time_ms);
-  GamFill(&gam_seam.shot_hint, r.shot_hint);
-  GamFill(&gam_seam.clip_open, r.clip_open);
-  GamFill(&gam_seam.choose_clip, r.choose_clip);
-  GamFill(&gam_seam.find_shot_frames, r.find_shot_frames);
-  GamFill(&gam_seam.frame_camera, r.frame_camera);
-  GamFill(&gam_seam.select_photo, r.select_photo);
-  GamFill(&gam_seam.make_photo_current, r.make_photo_current);
-  GamFill(&gam_seam.photo_prefetch, r.photo_prefetch);
-  GamFill(&gam_seam.set_second_view, r.set_second_view);
-  GamFill(&gam_seam.point_visible, r.point_visible);
-  GamFill(&gam_seam.load_photo, r.load_photo);
-  GamFill(&gam_seam.swing_possible, r.swing_possible);
-  GamFill(&gam_seam.shade_pending, r.shade_pending);
-  GamFill(&gam_seam.shade_wait, r.shade_wait);
-  GamFill(&gam_seam.clear_golfer_mask, r.clear_golfer_mask);
-  GamFill(&gam_seam.clip_item, r.clip_item);
-  GamFill(&gam_seam.cancel_clip, r.cancel_clip);
-  GamFill(&gam_seam.refresh_matte, r.refresh_matte);
-}
+void GamSetShotSeam(const GAM_SHOT_SEAM* seam) { gam_seam = SemWithReal(seam, gam_real_seam); }
 const GAM_SHOT_SEAM* GamShotSeam() { return &gam_seam; }
 
 void GamKeepAlivePath(char* out, u32 size) {

@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "game/shot.h"
+#include "game/shot_seam.h"
 #include "gfx/blend.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"

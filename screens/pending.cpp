@@ -4,6 +4,8 @@
 
 #include "core/error.h"
 #include "core/maths.h"
+#include "core/memory.h"
+#include "core/paths.h"
 #include "core/soundhook.h"
 #include "game/profile.h"
 #include "game/scoring.h"

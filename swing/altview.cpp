@@ -13,6 +13,7 @@
 #include "core/soundhook.h"
 #include "course/flag.h"
 #include "course/occlusion.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
@@ -65,8 +66,7 @@ u16 AltMeasureInset(const i32 ball[3]) {
 // The window's place: the still's ball on the ball (the mirrored still's ball counts from the
 // right edge).
 void AltPlace(i16* x, i16* y) {
-  const i32 ball_x =
-      AnmPlayerIsLeftHanded() ? alt.header.ball_x : alt.header.width - alt.header.ball_x;
+  const i32 ball_x = PrvIsLeftHanded() ? alt.header.ball_x : alt.header.width - alt.header.ball_x;
   *x = static_cast<i16>(alt.screen[0] - ball_x * alt.scale / 100);
   *y = static_cast<i16>(alt.screen[1] - alt.header.ball_y * alt.scale / 100);
 }
@@ -108,7 +108,7 @@ u16 AltDecodeStill(MEMHANDLE code, u32 bytes) {
                       frame + bytes, &used))
     return EC_BAD_SPRITE_FRAME;
   if (DspColourDepth == 15) AnmConvertTo555(sprite, pixels);
-  if (!AnmPlayerIsLeftHanded())
+  if (!PrvIsLeftHanded())
     for (i32 r = 0; r < h; ++r) {
       SndPoll();
       ImgMirrorPixels(reinterpret_cast<u8*>(sprite + static_cast<size_t>(r) * w), nullptr,
@@ -127,13 +127,13 @@ u16 AltWindow() { return WinGetWinHandleFromWindowID(WID_SWINGGOLFER); }
 u16 AnmAltViewAngle(u16 view) {
   const i32 aim = static_cast<i16>(AnmPlayerAttribute(ALT_AIM_ATTRIBUTE));
   i32 ball[3], eye[3];
-  AnmPlayerBallPosition(ball);
+  PrvBallPosition(ball);
   CamGetEye(eye, static_cast<i16>(view));
   const f64 bearing =
       std::atan2(static_cast<f64>(ball[0]) - eye[0], static_cast<f64>(eye[2]) - ball[2]) * 180 /
       3.1415927;
   i32 a = static_cast<i16>(MthTruncToI32(aim - bearing));
-  if (!AnmPlayerIsLeftHanded()) a = -a;
+  if (!PrvIsLeftHanded()) a = -a;
   const u8 golfer = SwgGetLoadedGolfer();
   if (golfer == 2) a -= 15;
   if (golfer == (1 | SWG_FEMALE)) a -= 5;
@@ -169,7 +169,7 @@ u16 AnmLoadAltView(const i32 ball[3], u16 flags, u16 parent) {
   SwgGetGolferFolder(alt.name, sizeof alt.name);
   const size_t used = std::strlen(alt.name);
   std::snprintf(alt.name + used, sizeof alt.name - used, "%s%03u.S16",
-                AnmPlayerClub() == CLB_PUTT ? "PTS" : "MIS",
+                PrvClub() == CLB_PUTT ? "PTS" : "MIS",
                 static_cast<unsigned>(AnmAltViewAngle(view)));
   MEMHANDLE code = 0;
   u32 bytes = 0;

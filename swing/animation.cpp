@@ -1,5 +1,6 @@
 #include "swing/animation.h"
 
+#include "course/provider.h"
 #include "swing/animation_build.h"
 
 #include <algorithm>
@@ -40,8 +41,6 @@ ANM_STATE AnmStartState() {
 }
 
 ANM_STATE anm = AnmStartState();
-ANM_PLAYER_HOOKS anm_hooks{};
-ANM_SHOT_HOOKS anm_shot_hooks{};
 ANM_FEET_PLACER anm_feet = nullptr;
 
 u16 AnmTimeStamp(const u8* index, u32 f) { return BytGetU16(index + f * S16_FRAME_ENTRY_SIZE + 4); }
@@ -165,7 +164,7 @@ u16 AnmDecodeBuilt(u16 f, u16* pixels) {
 }
 
 u16 AnmDecodedAt(const u16* row, i32 j) {
-  return AnmPlayerIsLeftHanded() ? row[j] : row[anm.header.width - 1 - j];
+  return PrvIsLeftHanded() ? row[j] : row[anm.header.width - 1 - j];
 }
 }  // namespace
 
@@ -213,22 +212,8 @@ void AnmCheckIndex(i16 file, const u8* index, const S16_HEADER& h, const char* n
 
 void AnmSetFeetPlacer(ANM_FEET_PLACER placer) { anm_feet = placer; }
 
-void AnmSetPlayerHooks(const ANM_PLAYER_HOOKS* hooks) {
-  anm_hooks = hooks ? *hooks : ANM_PLAYER_HOOKS{};
-}
-u16 AnmPlayerIsLeftHanded() { return anm_hooks.is_left_handed ? anm_hooks.is_left_handed() : 0; }
-void AnmPlayerBallPosition(i32 out[3]) {
-  if (anm_hooks.ball_position)
-    anm_hooks.ball_position(out);
-  else
-    out[0] = out[1] = out[2] = 0;
-}
-void AnmSetShotHooks(const ANM_SHOT_HOOKS* hooks) {
-  anm_shot_hooks = hooks ? *hooks : ANM_SHOT_HOOKS{};
-}
-u8 AnmPlayerClub() { return anm_shot_hooks.club ? anm_shot_hooks.club() : 0; }
 u16 AnmPlayerAttribute(u16 attribute) {
-  return anm_shot_hooks.attribute ? anm_shot_hooks.attribute(attribute, 0) : 0;
+  return PrvPlayer()->attribute ? PrvPlayer()->attribute(attribute) : 0;
 }
 
 u16 AnmSpanFromBall(ANM_GOLFER_SPAN* out, const i32 ball[3]) {
@@ -242,11 +227,11 @@ u16 AnmSpanFromBall(ANM_GOLFER_SPAN* out, const i32 ball[3]) {
 
 u16 AnmGetGolferSpan(ANM_GOLFER_SPAN* out, u16 mode) {
   u16 status;
-  if (anm_hooks.golfer_span) {
-    status = anm_hooks.golfer_span(out, mode);
+  if (PrvPlayer()->golfer_span) {
+    status = PrvPlayer()->golfer_span(out, mode);
   } else {
     i32 ball[3];
-    AnmPlayerBallPosition(ball);
+    PrvBallPosition(ball);
     status = AnmSpanFromBall(out, ball);
   }
   if (status) return status;
@@ -255,9 +240,9 @@ u16 AnmGetGolferSpan(ANM_GOLFER_SPAN* out, u16 mode) {
 }
 
 u16 AnmNeedsReload(u32 swing, u16 scale) {
-  const u16 left = AnmPlayerIsLeftHanded(), hole = CrsGetCurrentHole();
+  const u16 left = PrvIsLeftHanded(), hole = CrsGetCurrentHole();
   i32 ball[3];
-  AnmPlayerBallPosition(ball);
+  PrvBallPosition(ball);
   const bool same = !anm.window && swing < SwgGetSwingCount() && !anm.rebuild &&
                     swing == anm.loaded && scale == anm.last_scale && left == anm.last_left &&
                     hole == anm.last_hole && SwgGetLoadedGolfer() == anm.golfer &&
@@ -316,11 +301,11 @@ u16 AnmPlanBuild(u32 swing, const S16_HEADER& h, u32 byte_count, u16 staged, ANM
   const u16 status = AnmGetGolferSpan(&span, 1);
   if (status) return status;
   i32 ball[3];
-  AnmPlayerBallPosition(ball);
+  PrvBallPosition(ball);
   SWING_IDENTITY identity{};
-  const u8 stance = anm_hooks.stance_swing ? anm_hooks.stance_swing() : 0;
+  const u8 stance = PrvStanceSwing();
   if (stance < SwgGetSwingCount()) SwgGetSwingInfo(&identity, stance);
-  const u16 left = AnmPlayerIsLeftHanded();
+  const u16 left = PrvIsLeftHanded();
   plan->depth = 0;
   f64 slope = (anm_feet ? anm_feet : TerPlaceGolferFeet)(ball, &plan->depth, &identity, left);
   SndPoll();
@@ -676,7 +661,5 @@ MEMHANDLE AnmGetOcclusionMask() { return anm.occlusion; }
 
 void AnmResetModule() {
   anm = AnmStartState();
-  anm_hooks = ANM_PLAYER_HOOKS{};
-  anm_shot_hooks = ANM_SHOT_HOOKS{};
   anm_feet = nullptr;
 }

@@ -6,37 +6,18 @@
 #pragma once
 
 #include "core/types.h"
+#include "course/provider.h"
 
 enum : u32 { ANM_NO_SWING = 26 };
 enum : u8 { ANM_NO_GOLFER = 0xFE };
 enum : u16 { ANM_MAX_WIDTH = 640, ANM_MAX_HEIGHT = 480, ANM_RATIO_ROWS = 41 };
 
 // The ball's screen point and the golfer's scale in percent there.
-struct ANM_GOLFER_SPAN {
-  i16 x, y;
-  u16 scale;
-};
+typedef PRV_GOLFER_SPAN ANM_GOLFER_SPAN;
 
-// The current player, as the players provide it. Unset entries: a right-handed player whose
-// ball lies at (0, 0, 0), stance swing 0, and the span of AnmSpanFromBall.
-struct ANM_PLAYER_HOOKS {
-  u16 (*golfer_span)(ANM_GOLFER_SPAN* out, u16 mode);
-  u16 (*is_left_handed)();
-  void (*ball_position)(i32 out[3]);
-  u8 (*stance_swing)();
-};
-void AnmSetPlayerHooks(const ANM_PLAYER_HOOKS* hooks);  // null: all unset
-// The current player's club and attributes (attribute 30: the aim, degrees), for the stills of
-// the reverse views. Unset: club 0, every attribute 0.
-struct ANM_SHOT_HOOKS {
-  u8 (*club)();
-  u16 (*attribute)(u16 attribute, u16 edit_buffer);
-};
-void AnmSetShotHooks(const ANM_SHOT_HOOKS* hooks);  // null: all unset
-// The hooks' answers (or their defaults).
-u16 AnmPlayerIsLeftHanded();
-void AnmPlayerBallPosition(i32 out[3]);
-u8 AnmPlayerClub();
+// The player comes from the world's player provider. Unset entries: a right-handed player
+// whose ball lies at (0, 0, 0), stance swing 0, the span of AnmSpanFromBall, club 0 and every
+// attribute 0 (attribute 30: the aim, degrees, for the stills of the reverse views).
 u16 AnmPlayerAttribute(u16 attribute);
 // Where the golfer's feet stand on the lie (the screen slope and the feet's camera depth);
 // null: TerPlaceGolferFeet. Tests stand the golfer at a slope of their own.

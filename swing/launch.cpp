@@ -8,6 +8,7 @@
 #include "core/maths.h"
 #include "course/areas.h"
 #include "course/divot.h"
+#include "course/provider.h"
 #include "swing/clubs.h"
 #include "swing/faults.h"
 #include "swing/impact.h"
@@ -107,8 +108,8 @@ void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) 
   MOU_LAUNCH& m = mou_launch;
   m = MOU_LAUNCH{};
   m.late_factor = 1.0;
-  MouSetFact(MOU_FACT_TIMING, MthTruncToI32(t * 5));
-  MouSetFact(MOU_FACT_CHIP, l.chip_mode);
+  PrvSetFact(MOU_FACT_TIMING, MthTruncToI32(t * 5));
+  PrvSetFact(MOU_FACT_CHIP, l.chip_mode);
 
   fade = std::clamp(fade, -1.2, 1.2);
   slice = std::clamp(slice, -1.2, 1.2);
@@ -198,10 +199,10 @@ void MouImpactLaunch(f64 power, f64 slice, f64 fade, f64 direction, f64 timing) 
     MouFaultsGoodShot();
   }
 
-  MouSetFact(MOU_FACT_POWER, MthTruncToI32(power * 100));
-  MouSetFact(MOU_FACT_DIRECTION, MthTruncToI32(direction * 180 / MOU_PI));
-  MouSetFact(MOU_FACT_CURVE, MouCurveClass(curve));
-  MouShotAddToCounter(1);
+  PrvSetFact(MOU_FACT_POWER, MthTruncToI32(power * 100));
+  PrvSetFact(MOU_FACT_DIRECTION, MthTruncToI32(direction * 180 / MOU_PI));
+  PrvSetFact(MOU_FACT_CURVE, MouCurveClass(curve));
+  PrvAddToCounter(1);
   MouHeaderSetF32(MOU_HDR_IMPACT_POWER, static_cast<f32>(power));
   m.power = power;
 

@@ -7,6 +7,7 @@
 #include "course/areas.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/provider.h"
 #include "swing/mouse.h"
 
 namespace {
@@ -44,16 +45,12 @@ i32 MouSlopeClass(f64 angle) { return MthTruncToI32(std::clamp(angle * 8.2, -3.0
 void MouSetShotHooks(const MOU_SHOT_HOOKS* hooks) { mou_shot = hooks ? *hooks : MOU_SHOT_HOOKS{}; }
 
 u16 MouShotBallLie() {
-  return mou_shot.ball_lie ? mou_shot.ball_lie()
-                           : static_cast<u16>(LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY);
+  return PrvPlayer()->ball_lie ? PrvPlayer()->ball_lie()
+                               : static_cast<u16>(LIE_IN_PLAY | GND_FAIRWAY << 8 | MAT_FAIRWAY);
 }
 
 u16 MouShotGameOption(u16 option) {
   return mou_shot.game_option ? mou_shot.game_option(option) : 0;
-}
-
-void MouShotAddToCounter(u16 steps) {
-  if (mou_shot.add_to_counter) mou_shot.add_to_counter(steps);
 }
 
 u16 MouEffectGround(u16 lie) {
@@ -80,7 +77,7 @@ void MouLieAndSlope(f64 aim_bearing) {
   const MOU_SWING* swing = MouGetSwing();
   MOU_LIE& l = mou_lie;
   l = MOU_LIE{};
-  l.club = MouPlayerClub();
+  l.club = PrvClub();
   const u8 club = static_cast<u8>(std::min<u16>(l.club, CLB_PUTT));
 
   i32 dx = 0, dz = 0;
@@ -95,9 +92,9 @@ void MouLieAndSlope(f64 aim_bearing) {
   l.slope_power =
       1 - std::abs(l.slope_across) * 1.2732395 *
               ((100 - LRSlope_PowerSW) / 100 + l.cw * (LRSlope_PowerSW - LRSlope_Power1W) / 100);
-  MouSetFact(MOU_FACT_CLUB, club);
-  MouSetFact(MOU_FACT_UP_DOWN, MouSlopeClass(l.slope_along));
-  MouSetFact(MOU_FACT_LEFT_RIGHT,
+  PrvSetFact(MOU_FACT_CLUB, club);
+  PrvSetFact(MOU_FACT_UP_DOWN, MouSlopeClass(l.slope_along));
+  PrvSetFact(MOU_FACT_LEFT_RIGHT,
              MouSlopeClass(swing->left_handed ? -l.slope_across : l.slope_across));
 
   const u16 lie = MouShotBallLie();
@@ -106,7 +103,7 @@ void MouLieAndSlope(f64 aim_bearing) {
 
   u16 stance = 0;
   MouDefaultStance(&stance, club, static_cast<u8>(l.ground));
-  if (mou_shot.stance_word) stance = mou_shot.stance_word();
+  if (PrvPlayer()->stance_word) stance = PrvPlayer()->stance_word();
   u16 standard = stance;
   MouDefaultStance(&standard, club, static_cast<u8>(l.ground));
   l.chip_mode = stance & MOU_STANCE_CHIP ? 1 : 0;

@@ -27,18 +27,15 @@ struct MOU_LIE {
 // full effect at 17), 12-14 the tee height (0..7, full effect at 5), 15 chip mode.
 enum : u16 { MOU_STANCE_CHIP = 0x8000 };
 
-// The current player's shot, as the game provides it. Unset: a ball in play on the fairway,
-// the default stance of the club on the lie's ground, every game option 0, nothing counted.
+// The shot's player comes from the world's player provider; unset, a ball in play on the
+// fairway and the default stance of the club on the lie's ground.
+u16 MouShotBallLie();
+// The match's options, as the game provides them. Unset: every option 0.
 struct MOU_SHOT_HOOKS {
-  u16 (*ball_lie)();
-  u16 (*stance_word)();
   u16 (*game_option)(u16 option);
-  void (*add_to_counter)(u16 steps);
 };
 void MouSetShotHooks(const MOU_SHOT_HOOKS* hooks);  // null: all unset
-u16 MouShotBallLie();
 u16 MouShotGameOption(u16 option);
-void MouShotAddToCounter(u16 steps);
 
 // The lie of the player's club at the swing's ball, measured along the aim bearing (radians,
 // from -z toward +x). Needs the club table and the ground-effect tables.

@@ -6,6 +6,7 @@
 #include "audio/effects.h"
 #include "audio/sound.h"
 #include "core/maths.h"
+#include "course/provider.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
@@ -394,7 +395,7 @@ i16 MouClubKinematics(i16 speed, u16 downswing) {
   if (static_cast<u16>(s->frame) > static_cast<u16>(k.last_frame)) s->frame = k.last_frame;
   MouDownswingSpeed(s);
   MouPowerFromSpeed(s);
-  MouSetFact(25, MouBackswingClass(s->backswing_power));
+  PrvSetFact(25, MouBackswingClass(s->backswing_power));
   return s->frame;
 }
 

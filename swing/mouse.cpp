@@ -8,9 +8,12 @@
 #include "core/error.h"
 #include "core/input.h"
 #include "core/maths.h"
+#include "core/playmode.h"
 #include "core/port.h"
+#include "core/seam.h"
 #include "core/soundhook.h"
 #include "course/flag.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"
@@ -38,7 +41,7 @@ const MOU_SWING mou_swing_start = [] {
   return s;
 }();
 MOU_SWING mou_swing = mou_swing_start;
-MOU_PLAYER_HOOKS mou_player;
+MOU_SCREEN_HOOKS mou_screen;
 u32 mou_scene_timer, mou_replay_timer;
 i16 mou_wind_countdown, mou_flag_countdown;
 // A replay past its set-up, and one that ran out of samples or that the model would restart
@@ -59,9 +62,9 @@ void MouNoFeedback(u16) {}
 
 // Unset entries answer that no lesson runs.
 const MOU_LESSON_HOOKS mou_no_lesson = {
-    MouNoAnswer, MouNoAnswer, MouNoAnswer,   MouNothing,    MouNothing,  MouNothing,
-    MouNoIndex,  MouNoAnswer, MouNoClassify, MouNoRecord,   MouNoAnswer, MouNothing,
-    MouNothing,  MouNoPlot,   MouNoPlot,     MouNoFeedback,
+    MouNoAnswer, MouNoAnswer, MouNothing,    MouNothing,  MouNothing,
+    MouNoIndex,  MouNoAnswer, MouNoClassify, MouNoRecord, MouNoAnswer,
+    MouNothing,  MouNothing,  MouNoPlot,     MouNoPlot,   MouNoFeedback,
 };
 
 MOU_LESSON_HOOKS mou_lesson = mou_no_lesson;
@@ -70,48 +73,29 @@ MOU_LESSON_HOOKS mou_lesson = mou_no_lesson;
 
 MOU_SWING* MouGetSwing() { return &mou_swing; }
 
-void MouSetPlayerHooks(const MOU_PLAYER_HOOKS* hooks) {
-  mou_player = hooks ? *hooks : MOU_PLAYER_HOOKS{};
+void MouSetScreenHooks(const MOU_SCREEN_HOOKS* hooks) {
+  mou_screen = hooks ? *hooks : MOU_SCREEN_HOOKS{};
 }
 
-u16 MouPlayerIsLeftHanded() { return mou_player.is_left_handed ? mou_player.is_left_handed() : 0; }
-
 u16 MouPlayerAttribute(u16 attribute) {
-  if (mou_player.attribute) return mou_player.attribute(attribute);
-  if (attribute == 6) return MouPlayerIsLeftHanded();
+  if (PrvPlayer()->attribute) return PrvPlayer()->attribute(attribute);
+  if (attribute == 6) return PrvIsLeftHanded();
   return attribute == 7 ? 2000 : 0;
 }
 
-u16 MouPlayerIsRecorded() { return mou_player.is_recorded ? mou_player.is_recorded() : 0; }
-u8 MouPlayerClub() { return mou_player.club ? mou_player.club() : 0; }
-
 void MouShotViewFrame(u16 start) {
-  if (mou_player.shot_view_frame) mou_player.shot_view_frame(start);
+  if (mou_screen.shot_view_frame) mou_screen.shot_view_frame(start);
 }
 
-i16 MouAimMarkerX() { return mou_player.aim_marker_x ? mou_player.aim_marker_x() : 320; }
-
-void MouSetFact(u16 id, i32 value) {
-  if (mou_player.set_fact) mou_player.set_fact(id, value);
-}
+i16 MouAimMarkerX() { return mou_screen.aim_marker_x ? mou_screen.aim_marker_x() : 320; }
 
 void MouSetLessonHooks(const MOU_LESSON_HOOKS* hooks) {
-  // Entry by entry: a null one answers as no lesson does.
-  typedef void (*MOU_ANY_HOOK)();
-  enum : size_t { COUNT = sizeof(MOU_LESSON_HOOKS) / sizeof(MOU_ANY_HOOK) };
-  static_assert(sizeof(MOU_LESSON_HOOKS) == COUNT * sizeof(MOU_ANY_HOOK), "pointers only");
-  MOU_ANY_HOOK given[COUNT], unset[COUNT];
-  const MOU_LESSON_HOOKS none{};
-  std::memcpy(given, hooks ? hooks : &none, sizeof given);
-  std::memcpy(unset, &mou_no_lesson, sizeof unset);
-  for (size_t i = 0; i < COUNT; ++i)
-    if (!given[i]) given[i] = unset[i];
-  std::memcpy(&mou_lesson, given, sizeof given);
+  mou_lesson = SemWithReal(hooks, mou_no_lesson);  // a null entry answers as no lesson does
 }
 
 const MOU_LESSON_HOOKS* MouLessons() { return &mou_lesson; }
 
-u16 MouLessonRuns() { return MouLessons()->is_active(); }
+u16 MouLessonRuns() { return PmdGet()->lesson; }
 u16 MouLessonOpcode() { return MouLessonRuns() ? MouLessons()->opcode() : 0xFFFF; }
 
 void MouResetModule() {
@@ -300,7 +284,7 @@ u16 MouCheckEscape(i16* result) {
   if (!InpKeyPressed()) return 0;
   const u8 key = InpReadKey();
   InpClearKey();
-  if (key != 27 || mou_swing.struck || MouPlayerIsRecorded()) return 0;
+  if (key != 27 || mou_swing.struck || PrvIsRecorded()) return 0;
   MouChooseSwingTip(0);
   *result = MOU_SWING_NONE;
   return 1;

@@ -107,32 +107,22 @@ struct MOU_SWING {
 };
 MOU_SWING* MouGetSwing();
 
-// The current player, the shot view and the commentary, as the game provides them. Unset
-// entries: every attribute 0 but 6 (the handedness) and 7 (2000, sensitivity 1); a
-// right-handed player who is not a recorded player, club 0; no shot view; the aim marker at
-// column 320; facts dropped.
-struct MOU_PLAYER_HOOKS {
-  u16 (*attribute)(u16 attribute);
-  u16 (*is_recorded)();
-  u16 (*is_left_handed)();
-  u8 (*club)();
+// The player and the commentary's facts come from the world's player provider; unset, every
+// attribute is 0 but 6 (the handedness) and 7 (2000, sensitivity 1).
+u16 MouPlayerAttribute(u16 attribute);
+// The shot view and the aim marker of the play screen. Unset: no shot view, the aim marker at
+// column 320.
+struct MOU_SCREEN_HOOKS {
   void (*shot_view_frame)(u16 start);
   i16 (*aim_marker_x)();
-  void (*set_fact)(u16 id, i32 value);
 };
-void MouSetPlayerHooks(const MOU_PLAYER_HOOKS* hooks);  // null: all unset
-u16 MouPlayerAttribute(u16 attribute);
-u16 MouPlayerIsRecorded();
-u16 MouPlayerIsLeftHanded();
-u8 MouPlayerClub();
+void MouSetScreenHooks(const MOU_SCREEN_HOOKS* hooks);  // null: all unset
 void MouShotViewFrame(u16 start);
 i16 MouAimMarkerX();
-void MouSetFact(u16 id, i32 value);
 
-// The lessons' part in a swing. Unset: no lesson runs (every entry answers 0 and does
-// nothing).
+// The lessons' part in a swing, asked while the play mode has a lesson running. Unset: every
+// entry answers 0 and does nothing.
 struct MOU_LESSON_HOOKS {
-  u16 (*is_active)();
   u16 (*opcode)();
   u16 (*check_swing_timeout)();
   void (*end_swing_feedback)();

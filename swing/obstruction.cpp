@@ -12,6 +12,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/photo.h"
+#include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "swing/animation.h"
@@ -203,7 +204,7 @@ u16 SolSwingObstructed(const i32 ball[3], u16 photo, u8 lie[2]) {
   const i32 r1 = SolTrunc(SolFootAcross(CLB_1W) * 655.36 * k);
   const i32 rp = SolTrunc(SolFootAcross(CLB_PUTT) * 655.36 * k);
   // The golfer stands on the photo's left of the ball for a right-handed player.
-  s.side = AnmPlayerIsLeftHanded() ? -1 : 1;
+  s.side = PrvIsLeftHanded() ? -1 : 1;
   s.reach = PhyGetClub(CLB_1W).reach;
 
   const MEM_ALLOCATION_OFF off;

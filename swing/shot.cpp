@@ -12,6 +12,7 @@
 #include "course/divot.h"
 #include "course/ground.h"
 #include "course/materials.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/screen.h"
 #include "platform/crandom.h"
@@ -192,7 +193,7 @@ void PhyTellBallHoled() {
   if (phy_hooks.on_ball_event) phy_hooks.on_ball_event();
 }
 
-void PhySetFact(u16 id, i32 value) { MouSetFact(id, value); }
+void PhySetFact(u16 id, i32 value) { PrvSetFact(id, value); }
 
 void PhySetInPlay(u16 flag) { Ball().in_play = flag; }
 
@@ -335,7 +336,7 @@ void PhyPreShotFacts(i16 aim_column) {
   BALL_STATE& b = Ball();
   i32 p[3];
   BallPosition(p);
-  const u16 club = MouPlayerClub();
+  const u16 club = PrvClub();
   const u16 lie = MouShotBallLie();
   const i32 dist = phy_hooks.distance_to_pin ? phy_hooks.distance_to_pin() : CrsDistanceToPin(p);
   const u16 dryness = MouShotGameOption(GOP_WEATHER_DRYNESS);

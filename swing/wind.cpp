@@ -9,6 +9,7 @@
 #include "core/maths.h"
 #include "core/options.h"
 #include "course/course.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
@@ -142,8 +143,8 @@ u32 WndStepGusts(i32 out[3], u32 mode) {
   out[0] = FixedTimes(std::sin(angle), s);
   out[2] = -FixedTimes(std::cos(angle), s);
   const f64 force = std::log2(std::max(s, 64) / 256.0) + 1.0;
-  MouSetFact(3, std::clamp(static_cast<i32>(force), 0, 5));
-  MouSetFact(4, WndRelativeDirection() * 360 / 32768);
+  PrvSetFact(3, std::clamp(static_cast<i32>(force), 0, 5));
+  PrvSetFact(4, WndRelativeDirection() * 360 / 32768);
   return w.random;
 }
 

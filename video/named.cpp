@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/memory.h"
+#include "core/playmode.h"
 #include "core/soundhook.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -19,7 +20,7 @@ const f64 VID_TICKS_PER_SECOND = 1193046.0;
 const u32 VID_TOUCH_STRIDE = 65536;
 const u32 VID_NAME_SIZE = 260;
 
-const VID_SCREEN_HOOKS vid_no_hooks = {nullptr, nullptr, nullptr, nullptr};
+const VID_SCREEN_HOOKS vid_no_hooks = {nullptr, nullptr, nullptr};
 VID_SCREEN_HOOKS vid_hooks = vid_no_hooks;
 u32 vid_frame_ticks = VID_DEFAULT_FRAME_TICKS;
 u16 vid_finished = 0;
@@ -30,7 +31,7 @@ u16 VidAsk(u16 (*query)()) { return query ? query() : 0; }
 
 // The window whose picture shows behind key pixels; 0 for none.
 u16 VidBackgroundWindow() {
-  if (VidAsk(vid_hooks.lesson_active))
+  if (PmdGet()->lesson)
     return WinIsWindowIDInUse(WID_GAMESCREEN) ? WinGetWinHandleFromWindowID(WID_GAMESCREEN) : 0;
   if (VidAsk(vid_hooks.intro_playing)) return VidAsk(vid_hooks.intro_window);
   return VidAsk(vid_hooks.lesson_video_window);

@@ -11,11 +11,10 @@ enum : u32 {
   VID_DEFAULT_FRAME_TICKS = 59652,  // 20 frames a second
 };
 
-// What the video asks of the screens above it, to find the picture behind a clip: whether a
-// lesson runs, the lesson video window, whether the intro plays its clip, the intro's top
-// window. Unset (or a null member): no lesson, no intro, no window.
+// What the video asks of the screens above it, to find the picture behind a clip (whether a
+// lesson runs is the play mode's): the lesson video window, whether the intro plays its clip,
+// the intro's top window. Unset (or a null member): no intro, no window.
 struct VID_SCREEN_HOOKS {
-  u16 (*lesson_active)();
   u16 (*lesson_video_window)();
   u16 (*intro_playing)();
   u16 (*intro_window)();

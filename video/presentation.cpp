@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/memory.h"
+#include "core/playmode.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/course.h"
@@ -55,7 +56,6 @@ struct QCB_STATE {
 QCB_STATE qcb;
 QCB_HOOKS qcb_hooks{};
 
-u16 QcbSavedShotReplay() { return qcb_hooks.saved_shot_replay ? qcb_hooks.saved_shot_replay() : 0; }
 u16 QcbCommentaryRunning() {
   return qcb_hooks.commentary_running ? qcb_hooks.commentary_running() : 0;
 }
@@ -585,7 +585,7 @@ void QcbDrawChalkLine(u16* pixels, i16 x0, i16 y0, i16 x1, i16 y1) {
 }
 
 void QcbStart() {
-  if (QcbSavedShotReplay()) return;
+  if (PmdGet()->replay) return;
   const u16 pointer = ScrGetCursor();
   ScrSetCursor(QCB_BUSY_POINTER);
   QcbFreeSpeech();

@@ -75,11 +75,10 @@ struct QCB_CHALK_ENTRY {
   u32 word;
 };
 
-// What the presentation asks of round play, the commentary and the front end above it.
-// Unset: no saved shot is replayed, the commentary does not run and speaks, no options box is
-// open, and the rest does nothing.
+// What the presentation asks of round play, the commentary and the front end above it (whether
+// a saved shot is replayed is the play mode's). Unset: the commentary does not run and speaks, no
+// options box is open, and the rest does nothing.
 struct QCB_HOOKS {
-  u16 (*saved_shot_replay)();
   u16 (*commentary_running)();
   u16 (*speaking)();  // the commentary's speaking switch
   void (*set_speaking)(u16 on);

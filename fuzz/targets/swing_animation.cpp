@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "fuzz/harness.h"
 #include "swing/animation.h"
@@ -51,8 +52,12 @@ void Body(const u8*, size_t) {
     if (std::strcmp(name, "PT000") == 0) swing = s;
   }
   if (swing == SwgGetSwingCount()) return;
-  ANM_PLAYER_HOOKS hooks{Span, Left, nullptr, nullptr};
-  AnmSetPlayerHooks(&hooks);
+  PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+    p.golfer_span = Span;
+    p.is_left_handed = Left;
+    p.ball_position = nullptr;
+    p.stance_swing = nullptr;
+  });
   MEMHANDLE background = 0;
   void* p = nullptr;
   MemAllocateMemory(640 * 480 * 2, &background, &p, MID_SWING, 0);

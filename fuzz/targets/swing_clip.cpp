@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "core/prefetch.h"
 #include "core/settings.h"
+#include "course/provider.h"
 #include "fuzz/harness.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
@@ -44,8 +45,12 @@ void Body(const u8*, size_t) {
   SwgLoadSwingInfo(1);
   const u32 putt = 0;  // the catalogue's one swing, "PT000"
   PreInit();
-  const ANM_PLAYER_HOOKS hooks{Span, nullptr, nullptr, nullptr};
-  AnmSetPlayerHooks(&hooks);
+  PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+    p.golfer_span = Span;
+    p.is_left_handed = nullptr;
+    p.ball_position = nullptr;
+    p.stance_swing = nullptr;
+  });
   AnmSetFeetPlacer(Sloped);
   OptSetOption(OPT_SLOPE_TILT, 1);
   if (AnmLoadSwing(putt) != 0) FuzzFault("the putt did not load");

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/memory.h"
+#include "core/playmode.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -28,7 +29,7 @@ const TYP_SETTINGS typ_settings[TYP_CHANNELS] = {
 TYPE_CHANNEL typ_channels[TYP_CHANNELS];
 TYP_PROVIDER typ_provider = {};
 
-u16 TypLessonActive() { return typ_provider.lesson_active ? typ_provider.lesson_active() : 0; }
+u16 TypLessonActive() { return PmdGet()->lesson; }
 u32 typ_speech_end = 0;  // 0: no speech
 char typ_section_sound[TYP_FILE_LINE_SIZE];
 

@@ -96,11 +96,10 @@ u16 TypIsSpeechDone();
 
 i16 TypPanelWinProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
-// What the panels ask of the lessons and of the per-hole presentation above them: whether a
-// lesson runs, the step of the lesson's text channels (a TYP_* result), and whether the
-// presentation runs. Installed by those when they exist; unset, neither ever runs.
+// What the panels ask of the lessons and of the per-hole presentation above them (whether a
+// lesson runs is the play mode's): the step of the lesson's text channels (a TYP_* result), and
+// whether the presentation runs. Installed by those when they exist; unset, neither ever runs.
 struct TYP_PROVIDER {
-  u16 (*lesson_active)();
   i16 (*step_lesson_channels)();
   u16 (*presentation_running)();
 };

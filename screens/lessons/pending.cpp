@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/files.h"
+#include "core/playmode.h"
 #include "gfx/toolkit/typewriter.h"
 
 namespace {
-u16 les_lesson_active = 0;
 u16 les_video_window = 0;
 MEMHANDLE les_speech = 0;
 const u16 LES_FEEDBACK_KEPT = 64;
@@ -33,10 +33,10 @@ u16 LesIsLessonMarkerPresent() {
 u16 LesStartLessonMode() { return 0; }
 void LesEnableSpeech() {}
 
-u16 LesIsLessonActive() { return les_lesson_active; }
-void LesPendingSetLessonActive(u16 active) { les_lesson_active = active; }
+u16 LesIsLessonActive() { return PmdGet()->lesson; }
+void LesPendingSetLessonActive(u16 active) { PmdSetLesson(active); }
 u16 LesGetPanelRect(i16 rectangle[4]) {
-  if (!les_lesson_active) return 0;
+  if (!LesIsLessonActive()) return 0;
   const i16 panel[4] = {0, 368, 640, 480};
   std::copy(panel, panel + 4, rectangle);
   return 1;
@@ -62,7 +62,7 @@ i16 LesStepTextChannels() {
 MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }
 
 void LesPendingReset() {
-  les_lesson_active = 0;
+  PmdSetLesson(0);
   les_feedback_count = 0;
   les_video_window = 0;
   les_speech = 0;
@@ -84,12 +84,8 @@ void LesShotHooksReset() {
 // ---- end of region: lesson hooks of the shot ----
 
 // ---- region: lesson hooks of the play window ----
-namespace {
-u16 les_practice_active = 0;
-}  // namespace
-
-u16 LesIsPracticeActive() { return les_practice_active; }
-void LesPendingSetPracticeActive(u16 active) { les_practice_active = active; }
+u16 LesIsPracticeActive() { return PmdGet()->practice; }
+void LesPendingSetPracticeActive(u16 active) { PmdSetPractice(active); }
 void LesPrepareShot() {}
 void LesPrepareNextShot() {}
 void LesShowPanelAfterShot() {}

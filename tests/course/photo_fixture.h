@@ -91,9 +91,6 @@ inline void MapQuickInstallation() {
                                   nullptr,
                                   nullptr,
                                   nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
                                   [](u16* out) -> u16 {
                                     *out = 1;
                                     return 0;

@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "core/paths.h"
+#include "core/playmode.h"
 #include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
@@ -258,8 +259,8 @@ u16 CopyPhotoNumber(u16* out) {
 void CloseVideo() { hook_log += "video;"; }
 
 TEST_F(CourseTest, HoleLoadSetsUpThePlayersAndMakesTheirPhotoCurrent) {
-  static const CRS_HOOKS hooks = {nullptr, nullptr,      nullptr,         nullptr,   nullptr,
-                                  nullptr, SetupForHole, CopyPhotoNumber, CloseVideo};
+  static const CRS_HOOKS hooks = {nullptr,      nullptr,         nullptr,
+                                  SetupForHole, CopyPhotoNumber, CloseVideo};
   CrsSetHooks(&hooks);
   hook_log.clear();
   setup_status = photo_status = 0;
@@ -337,13 +338,9 @@ TEST_F(CourseTest, TeeAndPinMeasures) {
 
   // The tee during a lesson, a saved-shot replay and play.
   static i32 lesson_ball[3] = {1, 2, 3}, saved[3] = {4, 5, 6};
-  static u16 lesson = 0, practice = 0, replay = 0;
   static const CRS_HOOKS hooks = {
       nullptr,
-      [] { return lesson; },
-      [] { return practice; },
       [](i32 out[3]) { std::memcpy(out, lesson_ball, sizeof lesson_ball); },
-      [] { return replay; },
       [](i32 out[3]) { std::memcpy(out, saved, sizeof saved); },
       nullptr,
       nullptr,
@@ -354,7 +351,9 @@ TEST_F(CourseTest, TeeAndPinMeasures) {
     i32 x;
   } tees[] = {{1, 0, 1, 1}, {0, 1, 0, 1}, {0, 0, 1, 4}, {0, 0, 0, 3 * M}};
   for (const auto& t : tees) {
-    lesson = t.lesson, practice = t.practice, replay = t.replay;
+    PmdSetLesson(t.lesson);
+    PmdSetPractice(t.practice);
+    PmdSetReplay(t.replay);
     i32 out[3];
     CrsGetTeePosition(out, CRS_PIN);
     EXPECT_EQ(out[0], t.x) << t.lesson << t.practice << t.replay;

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/divot.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/screen_fixture.h"
 #include "platform/clock.h"
@@ -66,12 +67,14 @@ class DivotTest : public LayoutTest {
     static u16 aim;
     std::memcpy(at, ball, sizeof at);
     aim = angle;
-    const ANM_PLAYER_HOOKS player{nullptr, [] { return u16{1}; },
-                                  [](i32 out[3]) { std::memcpy(out, at, sizeof at); }, nullptr};
-    AnmSetPlayerHooks(&player);
-    const ANM_SHOT_HOOKS shot{nullptr,
-                              [](u16 attribute, u16) -> u16 { return attribute == 30 ? aim : 0; }};
-    AnmSetShotHooks(&shot);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.golfer_span = nullptr;
+      p.is_left_handed = [] { return u16{1}; };
+      p.ball_position = [](i32 out[3]) { std::memcpy(out, at, sizeof at); };
+      p.stance_swing = nullptr;
+      p.club = nullptr;
+      p.attribute = [](u16 attribute) -> u16 { return attribute == 30 ? aim : 0; };
+    });
     ASSERT_EQ(AnmAltViewAngle(0), angle);
   }
   static void Point(f64 x, f64 y, f64 z, i32 out[3]) {
@@ -517,8 +520,7 @@ TEST_P(DivotTest, SettlingAndTheWaitAfterTheShot) {
   static u32 frames_run;
   frames_run = 0;
   PltClockSetVirtual(5000, 0);
-  static const DIV_HOOKS hooks = {nullptr, nullptr,
-                                  [](u32 time) {
+  static const DIV_HOOKS hooks = {[](u32 time) {
                                     ++frames_run;
                                     PltClockAdvance(40);
                                     DivSetFrameTime(time);
@@ -554,8 +556,11 @@ TEST_P(DivotTest, TheStanceGivesTheSideAndSettlingMirrorsTheSprays) {
   Load();
   static u8 stance;
   static u16 left;
-  static const DIV_HOOKS hooks = {[] { return stance; }, [] { return left; }, nullptr, nullptr};
-  DivSetHooks(&hooks);
+  PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+    p.stance_swing = [] { return stance; };
+    p.is_left_handed = [] { return left; };
+  });
+  DivSetHooks(nullptr);
   const struct {
     u8 swing;
     u16 left, side;

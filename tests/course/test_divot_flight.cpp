@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/divot.h"
+#include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "swing/clubs.h"
@@ -40,12 +41,15 @@ class DivotFlightTest : public flight_test::FlightTest {
     ASSERT_EQ(DivInit(), 1);
     PhyInitClubTable();
     sounds.clear();
-    static const DIV_HOOKS hooks = {nullptr, nullptr, nullptr,
-                                    [](u32 sfx, i32 pan, i32 volume, i32 handle) {
+    static const DIV_HOOKS hooks = {nullptr, [](u32 sfx, i32 pan, i32 volume, i32 handle) {
                                       sounds.push_back({sfx, pan, volume, handle});
                                       return i32{1};
                                     }};
     DivSetHooks(&hooks);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.stance_swing = nullptr;
+      p.is_left_handed = nullptr;
+    });
   }
   void TearDown() override {
     DivStopAll();

@@ -361,8 +361,7 @@ TEST_P(PhotoCacheTest, TheInstallationsFirstHoleShowsItsTeePhoto) {
   const DEMO_TARGET target{root + "/verdant", root + "/cd", true};
   ASSERT_TRUE(DemoMapDrives(target));
   CfgLoadSettings();
-  static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr,  nullptr, nullptr,
-                                  nullptr, nullptr, TeePhoto, nullptr};
+  static const CRS_HOOKS hooks = {nullptr, nullptr, nullptr, nullptr, TeePhoto, nullptr};
   CrsSetHooks(&hooks);
   OptSetOption(OPT_GREEN_GRID, 0);
   std::vector<u16> pictures[2];

@@ -12,6 +12,7 @@
 #include "course/ground.h"
 #include "course/occlusion.h"
 #include "course/photochoice.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "game/player.h"
 #include "support.h"
@@ -62,10 +63,7 @@ u16 left_handed = 0, current_photo = 0;
 u32 allocations_in_span = 0;
 i32 ball_seen_in_span[3];
 
-i32* GetBall(i32 out[3]) {
-  std::memcpy(out, ball, sizeof ball);
-  return out;
-}
+void GetBall(i32 out[3]) { std::memcpy(out, ball, sizeof ball); }
 void SetBall(const i32 p[3]) { std::memcpy(ball, p, sizeof ball); }
 u16 Lie() { return 0x8204; }
 u16 Photo() { return current_photo; }
@@ -89,6 +87,19 @@ i32 Aim(const i32*, u16) {
   return 0;
 }
 
+// The player of these fakes, with an aim angle of its own or none.
+void UsePlayer(i32 (*aim)(const i32*, u16)) {
+  PrvEditPlayerProvider([aim](PRV_PLAYER_PROVIDER& p) {
+    p.ball_position = GetBall;
+    p.set_ball_position = SetBall;
+    p.ball_lie = Lie;
+    p.photo_number = Photo;
+    p.is_left_handed = Left;
+    p.golfer_span_at_ball = Span;
+    p.aim_angle = aim;
+  });
+}
+
 // The distance in front of a camera at which the golfer stands at g percent.
 i32 DistanceForScale(u16 g) {
   for (i32 d = 2 * M; d < 60 * M; d += M / 100)
@@ -102,8 +113,7 @@ class PhotoChoiceTest : public StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     CamSetViewport(640, 480, 0, 0, 0);
-    static const PHO_PLAYER_HOOKS hooks = {GetBall, SetBall, Lie, Photo, Left, Span, Aim};
-    PhoSetPlayerHooks(&hooks);
+    UsePlayer(Aim);
     left_handed = current_photo = 0;
     allocations_in_span = 0;
     SetBall(kBall);
@@ -547,8 +557,7 @@ TEST_F(PhotoChoiceTest, TheCallersBallAndViewComeBackAndScoringMayNotAllocate) {
 }
 
 TEST_F(PhotoChoiceTest, TheDefaultAimIsMeasuredInViewZero) {
-  static const PHO_PLAYER_HOOKS no_aim = {GetBall, SetBall, Lie, Photo, Left, Span, nullptr};
-  PhoSetPlayerHooks(&no_aim);
+  UsePlayer(nullptr);
   const CAMERA_VIEW camera = MakeCamera({1, SOUTH, 8 * M, 0}, kBall);
   CamSetView(&camera, 0);
   const struct {

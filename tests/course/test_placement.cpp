@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "course/ground.h"
 #include "course/placement.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "fake_player.h"
 #include "gfx/screen.h"
@@ -65,8 +66,10 @@ class PlacementTest : public StartupTest {
     CamSetView(&camera, 0);
     fake_left = 0;
     told_id = told_value = -1;
-    const TER_PLACEMENT_HOOKS hooks = {FakeLeft, FakeFact};
-    TerSetPlacementHooks(&hooks);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.is_left_handed = FakeLeft;
+      p.set_fact = FakeFact;
+    });
     Ground(0, 0);
   }
   void TearDown() override {

@@ -18,6 +18,7 @@
 #include "course/loader.h"
 #include "course/photochoice.h"
 #include "course/plan.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "game/game.h"
 #include "gfx/screen.h"
@@ -66,9 +67,13 @@ i16 CountingButton(u16 window, u16 message, u16 wparam, u32 lparam) {
 
 // The plan's calls into the game-flow state, the ball and lie set by the test.
 void InstallPlanHooks() {
-  static const PLN_HOOKS hooks = {Ball,
-                                  Lie,
-                                  GamGetAimMarkerX,
+  PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+    p.ball_position = Ball;
+    p.ball_lie = Lie;
+    p.club = [] { return u8{0}; };
+    p.update_stance_and_aim = nullptr;
+  });
+  static const PLN_HOOKS hooks = {GamGetAimMarkerX,
                                   GamSetAimMarkerX,
                                   GamSetAimDragging,
                                   GamGetRightClickMode,
@@ -76,8 +81,6 @@ void InstallPlanHooks() {
                                   GamGetRightClickToggle,
                                   GamSetRightClickToggle,
                                   GamIsOptionsBoxOpen,
-                                  [] { return u8{0}; },
-                                  nullptr,
                                   nullptr,
                                   nullptr,
                                   nullptr};
@@ -274,17 +277,13 @@ class InstalledPlanTest : public PhotoTest {
     ball_lie = 4;  // the fairway
     InstallPlanHooks();
     // The photo choice borrows the same ball.
-    static const PHO_PLAYER_HOOKS players = {[](i32 out[3]) {
-                                               Ball(out);
-                                               return out;
-                                             },
-                                             nullptr,
-                                             Lie,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr};
-    PhoSetPlayerHooks(&players);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.set_ball_position = nullptr;
+      p.photo_number = nullptr;
+      p.is_left_handed = nullptr;
+      p.golfer_span_at_ball = nullptr;
+      p.aim_angle = nullptr;
+    });
     ASSERT_NO_FATAL_FAILURE(BuildGameScreen(1));
     WinSetBitmapInfo(WinGetWinHandleFromWindowID(WID_GAMESCREEN), &photo_);
     ASSERT_EQ(PlnLoadCamera(), 0);

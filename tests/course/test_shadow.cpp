@@ -16,6 +16,7 @@
 #include "course/ground.h"
 #include "course/occlusion.h"
 #include "course/placement.h"
+#include "course/provider.h"
 #include "course/shadow.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
@@ -89,8 +90,11 @@ class ShadowTest : public ToolkitTest {
     flag_on = flag_hold = 0;
     flag_mask = 0;
     occlusion_calls = 0;
-    const SHD_HOOKS hooks = {FakeBall, FakeLeft, nullptr, nullptr, nullptr, nullptr};
-    ShdSetHooks(&hooks);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.ball_position = FakeBall;
+      p.is_left_handed = FakeLeft;
+    });
+    ShdSetHooks(nullptr);
     const SHD_FLAG_SOURCE flag = {FlagOn, FlagHold, FlagMask};
     ShdSetFlagSource(&flag);
     MakeScreen(Colour(20, 40, 20));
@@ -579,8 +583,12 @@ class GolferOnTheGroundTest : public ShadowTest {
     WriteFile("DATA/BALL.B24", DemoEncodeBallSprite());
     ASSERT_EQ(BspLoadBallSprite(), 0);
     stance_ = static_cast<u8>(driver_);
-    const ANM_PLAYER_HOOKS hooks{nullptr, FakeLeft, FakeBall, Stance};
-    AnmSetPlayerHooks(&hooks);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.golfer_span = nullptr;
+      p.is_left_handed = FakeLeft;
+      p.ball_position = FakeBall;
+      p.stance_swing = Stance;
+    });
     // The eye 7 m behind the ball, 1.6 m up.
     Eye(0, static_cast<i32>(1.6 * M), 7 * M);
   }

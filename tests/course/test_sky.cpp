@@ -8,22 +8,21 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/playmode.h"
 #include "photo_fixture.h"
 
 namespace {
 const u16 FILL = 0x1234;
 
 u16 cover_option = 0;
-u16 lesson = 0;
 u16 CoverOption() { return cover_option; }
-u16 Lesson() { return lesson; }
 
 class SkyTest : public PhotoTest {
  protected:
   void SetUp() override {
     PhotoTest::SetUp();
-    cover_option = lesson = 0;
-    static const CLD_HOOKS hooks = {Lesson, CoverOption};
+    cover_option = 0;
+    static const CLD_HOOKS hooks = {CoverOption};
     CldSetHooks(&hooks);
   }
   void TearDown() override {
@@ -125,7 +124,7 @@ TEST_P(SkyTest, TheCoverLevelSetsTheCloudsTakenAndTheBlueOfTheSky) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "option " << c.option << " lesson " << c.lesson);
     cover_option = c.option;
-    lesson = c.lesson;
+    PmdSetLesson(c.lesson);
     NewPicture(FILL);
     NewSky(SkyCode(WavySky(50)));
     Paint(1);

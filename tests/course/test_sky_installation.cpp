@@ -28,7 +28,7 @@ class InstalledSkyTest : public PhotoTest {
     OptSetOption(OPT_GREEN_GRID, 0);
     OptSetOption(OPT_CLOUDS, 1);
     // The installation's cloud pictures.
-    static const CLD_HOOKS clouds = {nullptr, HalfCover};
+    static const CLD_HOOKS clouds = {HalfCover};
     CldSetHooks(&clouds);
     CldFree();
     CldInit();

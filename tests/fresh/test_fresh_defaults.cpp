@@ -17,6 +17,7 @@
 #include "course/photochoice.h"
 #include "course/sky.h"
 #include "game/aftershot.h"
+#include "game/aftershot_seam.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"

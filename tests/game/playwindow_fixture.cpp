@@ -1,5 +1,6 @@
 // The play screen fixture (see playwindow_fixture.h).
 #include "playwindow_fixture.h"
+#include "game/cycle_seam.h"
 
 #include <cstring>
 #include <map>

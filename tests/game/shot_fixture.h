@@ -10,6 +10,7 @@
 #include "course/placement.h"
 #include "course/views.h"
 #include "game/game.h"
+#include "game/startup_seam.h"
 #include "gfx/screen_fixture.h"
 #include "gfx/toolkit/window.h"
 

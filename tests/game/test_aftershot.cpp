@@ -11,6 +11,7 @@
 #include "course/ground.h"
 #include "course/solids.h"
 #include "game/aftershot.h"
+#include "game/aftershot_seam.h"
 #include "game/distance.h"
 #include "game/drop_pending.h"
 #include "game/game.h"

@@ -23,6 +23,7 @@
 #include "game/scorecard_pending.h"
 #include "game/shotview.h"
 #include "game/show.h"
+#include "game/startup_seam.h"
 #include "game/windows.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/feedback.h"

@@ -19,6 +19,7 @@
 #include "game/options.h"
 #include "game/roundflow.h"
 #include "game/shot.h"
+#include "game/shot_seam.h"
 #include "game/shotview.h"
 #include "game_swing_feed.h"
 #include "gfx/toolkit/windowids.h"

@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/paths.h"
+#include "core/playmode.h"
 #include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
@@ -20,7 +21,10 @@
 #include "course/loader.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/photochoice_seam.h"
+#include "course/provider.h"
 #include "course/views.h"
+#include "game/aftershot_seam.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -591,9 +595,6 @@ u16 MovingChooser(i32 point[3], u16* photo, u32 mode, u8 material) {
   return 0;
 }
 
-u16 lesson_running = 0;
-u16 LessonRunning() { return lesson_running; }
-
 TEST_F(HoleSetupTest, EveryPlayerTeesUpAndThePlayerToPlayIsSelectedWithItsSwings) {
   struct Case {
     const char* what;
@@ -658,9 +659,7 @@ TEST_F(HoleSetupTest, AFailedPhotoChoiceEndsTheSetUpAndALessonKeepsTheLie) {
   EXPECT_EQ(CmtPendingLog()->hole_starts - starts, 1u);
   EXPECT_EQ(PlrGetCurrentIndex(), 1);  // left where it stopped
 
-  static const PLR_LESSON_HOOKS lesson = {LessonRunning, nullptr};
-  PlrSetLessonHooks(&lesson);
-  lesson_running = 1;
+  PmdSetLesson(1);
   chooser_fail_on = 0;
   for (u16 i = 0; i < 2; ++i) {
     PlrSelect(i, 0);
@@ -673,7 +672,7 @@ TEST_F(HoleSetupTest, AFailedPhotoChoiceEndsTheSetUpAndALessonKeepsTheLie) {
     EXPECT_EQ(PlrGetSlot(i)->shot, 1);
   }
   EXPECT_EQ(CmtPendingLog()->variables[10], 77);
-  lesson_running = 0;
+  PmdSetLesson(0);
 }
 
 TEST_F(PlayerTest, LowerFloorsReachTheCurrentPlayerThroughTheirHooks) {
@@ -683,8 +682,8 @@ TEST_F(PlayerTest, LowerFloorsReachTheCurrentPlayerThroughTheirHooks) {
   PlrSelect(0, 0);
   PutBall(25);
   PlrSetClub(18);
-  EXPECT_EQ(MouPlayerIsLeftHanded(), 1);
-  EXPECT_EQ(MouPlayerClub(), 18);
+  EXPECT_EQ(PrvIsLeftHanded(), 1);
+  EXPECT_EQ(PrvClub(), 18);
   EXPECT_EQ(MouPlayerAttribute(8), 280);
   EXPECT_EQ(MouShotBallLie(), PlrGetBallLie());
   OptSetOption(OPT_SWING_FEEDBACK, 1);
@@ -705,8 +704,8 @@ TEST_F(PlayerTest, LowerFloorsReachTheCurrentPlayerThroughTheirHooks) {
 
   // Once the lower floors' hooks are unset their defaults answer, whatever the slots hold.
   WldResetLayer();
-  EXPECT_EQ(MouPlayerIsLeftHanded(), 0);
-  EXPECT_EQ(MouPlayerClub(), 0);
+  EXPECT_EQ(PrvIsLeftHanded(), 0);
+  EXPECT_EQ(PrvClub(), 0);
   ErrSetBallPositionHook(nullptr);
   EXPECT_NE(report().find("Z:  0.0"), std::string::npos);
 }

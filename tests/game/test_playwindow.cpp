@@ -15,6 +15,7 @@
 #include "game/options.h"
 #include "game/scoring.h"
 #include "game/shot.h"
+#include "game/shot_seam.h"
 #include "game/shotfiles_pending.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/feedback.h"

@@ -18,6 +18,7 @@
 #include "game/options.h"
 #include "game/roundflow.h"
 #include "game/shot.h"
+#include "game/shot_seam.h"
 #include "game/shotfiles_pending.h"
 #include "game_swing_feed.h"
 #include "gfx/toolkit/mainloop.h"

@@ -18,6 +18,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "game/flow_pending.h"
+#include "game/flow_seam.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/player.h"

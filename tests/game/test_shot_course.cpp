@@ -23,6 +23,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "game/shot.h"
+#include "game/shot_seam.h"
 #include "game/shotview.h"
 #include "game_swing_feed.h"
 #include "gfx/toolkit/textbitmap.h"

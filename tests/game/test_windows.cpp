@@ -18,6 +18,7 @@
 #include "game/playwindow.h"
 #include "game/scoring.h"
 #include "game/shotview.h"
+#include "game/startup_seam.h"
 #include "game/windows.h"
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"

@@ -1,4 +1,5 @@
 #include "swing/golfer_fixture.h"
+#include "course/provider.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,15 @@ std::vector<std::pair<std::string, std::string>> TestGolferFiles() {
 
 MEMHANDLE StandTestGolfer() {
   EXPECT_EQ(SwgLoadSwingInfo(1), 0);
-  static const ANM_PLAYER_HOOKS player = {
-      [](ANM_GOLFER_SPAN* out, u16) -> u16 {
-        *out = {320, 400, 100};
-        return 0;
-      },
-      nullptr, [](i32 out[3]) { out[0] = 0, out[1] = 0, out[2] = -10 * M; }, nullptr};
-  AnmSetPlayerHooks(&player);
+  PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+    p.golfer_span = [](ANM_GOLFER_SPAN* out, u16) -> u16 {
+      *out = {320, 400, 100};
+      return 0;
+    };
+    p.is_left_handed = nullptr;
+    p.ball_position = [](i32 out[3]) { out[0] = 0, out[1] = 0, out[2] = -10 * M; };
+    p.stance_swing = nullptr;
+  });
   EXPECT_EQ(AnmLoadSwing(0), 0);
   MEMHANDLE background = 0;
   void* p = nullptr;

@@ -15,6 +15,7 @@
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/ground.h"
+#include "course/provider.h"
 #include "gfx/toolkit/feedback.h"
 #include "platform/clock.h"
 #include "platform/devices.h"
@@ -47,6 +48,30 @@ inline FEED& Feed() { return DemoSwingFeed(); }
 
 inline void Add(std::vector<STEP>* steps, u32 count, STEP step) {
   steps->insert(steps->end(), count, step);
+}
+
+// The swing's player of a test: what the swing asks of its player unset (every attribute 0 but
+// 7, 2000; right-handed, not recorded, club 0, facts dropped), then `edit` puts the test's own
+// entries in.
+template <class EDIT>
+void UseSwingPlayer(EDIT edit) {
+  PrvEditPlayerProvider([&](PRV_PLAYER_PROVIDER& p) {
+    p.attribute = nullptr;
+    p.is_recorded = p.is_left_handed = nullptr;
+    p.club = nullptr;
+    p.set_fact = nullptr;
+    edit(p);
+  });
+}
+// The shot's player of a test: the ball's lie, the stance and the counter unset (a ball in play
+// on the fairway, the club's default stance, nothing counted), then the test's own.
+template <class EDIT>
+void UseShotPlayer(EDIT edit) {
+  PrvEditPlayerProvider([&](PRV_PLAYER_PROVIDER& p) {
+    p.ball_lie = p.stance_word = nullptr;
+    p.add_to_counter = nullptr;
+    edit(p);
+  });
 }
 
 class SwingTest : public ToolkitTest {

@@ -20,6 +20,7 @@
 #include "course/loader.h"
 #include "course/occlusion.h"
 #include "course/photo.h"
+#include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"
@@ -63,7 +64,16 @@ PLAYER player{};
 u16 Left() { return player.left; }
 void Ball(i32 out[3]) { std::memcpy(out, player.ball, sizeof player.ball); }
 u8 Club() { return player.club; }
-u16 Attribute(u16 attribute, u16) { return attribute == 30 ? static_cast<u16>(player.aim) : 0; }
+u16 Attribute(u16 attribute) { return attribute == 30 ? static_cast<u16>(player.aim) : 0; }
+// The film's and the stills' player: these fakes.
+void UseFakes(PRV_PLAYER_PROVIDER& p) {
+  p.golfer_span = nullptr;
+  p.is_left_handed = Left;
+  p.ball_position = Ball;
+  p.stance_swing = nullptr;
+  p.club = Club;
+  p.attribute = Attribute;
+}
 
 // A camera at the eye looking along the heading (degrees), level.
 CAMERA_VIEW Camera(f64 x, f64 y, f64 z, f64 heading, i32 scale) {
@@ -174,12 +184,7 @@ class AltViewTest : public ToolkitTest {
     OccSetMaskFake(nullptr);
     ToolkitTest::TearDown();
   }
-  static void UsePlayer() {
-    const ANM_PLAYER_HOOKS hooks{nullptr, Left, Ball, nullptr};
-    AnmSetPlayerHooks(&hooks);
-    const ANM_SHOT_HOOKS shot{Club, Attribute};
-    AnmSetShotHooks(&shot);
-  }
+  static void UsePlayer() { PrvEditPlayerProvider(UseFakes); }
   u16 parent_ = 0;
 };
 
@@ -504,10 +509,7 @@ TEST_P(AltViewPhotoTest, TheGolferStandsAtTheBallInBothReverseViews) {
   ASSERT_EQ(CamScreenToGround(pixel, player.ball, 0), 1);
   player.club = CLB_7I;
   player.aim = static_cast<i16>(CamViewHeading(0) * 360.0 / 65536);
-  const ANM_PLAYER_HOOKS hooks{nullptr, Left, Ball, nullptr};
-  AnmSetPlayerHooks(&hooks);
-  const ANM_SHOT_HOOKS shot{Club, Attribute};
-  AnmSetShotHooks(&shot);
+  PrvEditPlayerProvider(UseFakes);
   for (u16 left : {0, 1}) {
     SCOPED_TRACE(left);
     player.left = left;
@@ -601,8 +603,12 @@ TEST_P(AltViewPhotoTest, SceneryInFrontOfTheGolferHidesHim) {
   player.ball[2] = static_cast<i32>(tree[2] + (dz * 1.0 + dx * 0.3) / d * M);
   player.ball[1] = TerGroundHeight(player.ball);
   CamSetView(CamGetView(0), ANM_ALT_VIEW_PHOTO);
-  const ANM_PLAYER_HOOKS hooks{nullptr, Left, Ball, nullptr};
-  AnmSetPlayerHooks(&hooks);
+  PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+    p.golfer_span = nullptr;
+    p.is_left_handed = Left;
+    p.ball_position = Ball;
+    p.stance_swing = nullptr;
+  });
   player.left = 0;
   ASSERT_EQ(AnmLoadAltView(player.ball, 1, screen_), 0);
   auto keyed = [] {

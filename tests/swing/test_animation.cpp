@@ -17,6 +17,7 @@
 #include "core/options.h"
 #include "core/port.h"
 #include "course/occlusion.h"
+#include "course/provider.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "gfx/image.h"
@@ -102,8 +103,12 @@ class AnimationTest : public StartupTest {
   }
   // The fake player in the animation's hooks (a fatal error's reset puts the real ones back).
   void UseFakePlayer() {
-    ANM_PLAYER_HOOKS hooks{FakeSpan, FakeLeft, FakeBall, nullptr};
-    AnmSetPlayerHooks(&hooks);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.golfer_span = FakeSpan;
+      p.is_left_handed = FakeLeft;
+      p.ball_position = FakeBall;
+      p.stance_swing = nullptr;
+    });
     AnmSetFeetPlacer(FakeFeet);
   }
   void StartDisplay(u32 layout) {

@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "core/port.h"
 #include "core/prefetch.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
@@ -70,8 +71,12 @@ class ClipTest : public StartupTest {
     PltClockSetVirtual(1000, 0);
   }
   static void UsePlayer() {
-    const ANM_PLAYER_HOOKS hooks{Span, Left, nullptr, nullptr};
-    AnmSetPlayerHooks(&hooks);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.golfer_span = Span;
+      p.is_left_handed = Left;
+      p.ball_position = nullptr;
+      p.stance_swing = nullptr;
+    });
     AnmSetFeetPlacer(Feet);
   }
   static BUILT Current() {

@@ -362,11 +362,12 @@ class SwingFaultsTest : public SwingTest {
   void SetUp() override {
     SwingTest::SetUp();
     Positions().clear();
-    MOU_PLAYER_HOOKS player{};
-    player.set_fact = [](u16 id, i32) {
-      if (id == 25) Positions().push_back(MouGetSwing()->position);
-    };
-    MouSetPlayerHooks(&player);
+    UseSwingPlayer([](PRV_PLAYER_PROVIDER& p) {
+      p.set_fact = [](i32 id, i32) {
+        if (id == 25) Positions().push_back(MouGetSwing()->position);
+      };
+    });
+    MouSetScreenHooks(nullptr);
   }
   static std::vector<f64>& Positions() {
     static std::vector<f64> positions;

@@ -20,7 +20,7 @@ i32& LastClass() {
   static i32 value = 99;
   return value;
 }
-void KeepClass(u16 id, i32 value) {
+void KeepClass(i32 id, i32 value) {
   if (id == 25) LastClass() = value;
 }
 
@@ -36,9 +36,8 @@ class SwingModelTest : public StartupTest {
     s_->animation_tempo = 50;
     s_->backswing_tempo = 50;
     s_->interval_seconds = MOU_DEFAULT_INTERVAL / 1193046.47;
-    MOU_PLAYER_HOOKS hooks{};
-    hooks.set_fact = KeepClass;
-    MouSetPlayerHooks(&hooks);
+    UseSwingPlayer([](PRV_PLAYER_PROVIDER& p) { p.set_fact = KeepClass; });
+    MouSetScreenHooks(nullptr);
     LastClass() = 99;
   }
   // At the top of a full backswing, the downswing just started.
@@ -226,11 +225,10 @@ TEST_F(SwishTest, TheSwishFollowsPowerTimesTheClubsWeight) {
   };
   MOU_SWING* s = MouGetSwing();
   for (const CASE& c : cases) {
-    MOU_PLAYER_HOOKS hooks{};
     static u8 club;
     club = c.club;
-    hooks.club = [] { return club; };
-    MouSetPlayerHooks(&hooks);
+    UseSwingPlayer([](PRV_PLAYER_PROVIDER& p) { p.club = [] { return club; }; });
+    MouSetScreenHooks(nullptr);
     MouLieAndSlope(0);
     voice_stop_all();
     // One live sample in the downswing, the club just past half the way to the ball.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/playmode.h"
 #include "platform/crandom.h"
 
 #include "audio/effects.h"
@@ -24,7 +25,7 @@ WATCH& Watch() {
   static WATCH w;
   return w;
 }
-void WatchFact(u16 id, i32) {
+void WatchFact(i32 id, i32) {
   if (id != 25) return;
   const MOU_SWING* s = MouGetSwing();
   Watch().position.push_back(s->position);
@@ -65,13 +66,13 @@ class MouseSwingTest : public SwingTest {
   void SetUp() override {
     SwingTest::SetUp();
     Watch() = WATCH{};
-    MOU_PLAYER_HOOKS hooks{};
-    hooks.set_fact = WatchFact;
-    MouSetPlayerHooks(&hooks);
+    UseSwingPlayer([](PRV_PLAYER_PROVIDER& p) { p.set_fact = WatchFact; });
+    MouSetScreenHooks(nullptr);
     launches = strikes = 0;
-    MOU_SHOT_HOOKS shot{};
-    shot.add_to_counter = [](u16) { ++launches; };  // once a launch
-    MouSetShotHooks(&shot);
+    UseShotPlayer([](PRV_PLAYER_PROVIDER& p) {
+      p.add_to_counter = [](u16) { ++launches; };  // once a launch
+    });
+    MouSetShotHooks(nullptr);
     MouSetEffectPlayer([](u32 sfx, i32, i32, i32) {
       if (sfx == SFX_STRIKE_FAIRWAY_WOOD) ++strikes;
       return i32{1};
@@ -170,9 +171,8 @@ TEST_F(MouseSwingTest, EscapeCancelsOnlyBeforeTheStrikeAndNotForARecordedPlayer)
   NoBall();
   Feed() = FEED{};
   launches = 0;
-  MOU_PLAYER_HOOKS hooks{};
-  hooks.is_recorded = Recorded;
-  MouSetPlayerHooks(&hooks);
+  UseSwingPlayer([](PRV_PLAYER_PROVIDER& p) { p.is_recorded = Recorded; });
+  MouSetScreenHooks(nullptr);
   Script(steps);
   EXPECT_EQ(Swing(), MOU_SWING_DONE);
   EXPECT_EQ(launches, 1u);
@@ -289,8 +289,8 @@ u32& Plots() {
 TEST_F(MouseSwingTest, ALessonAtItsDemonstrationStepEndsTheSwingAtTheFinish) {
   // Opcode 0: the lesson holds the button up and plots the gauge; the entries left null
   // answer as no lesson does.
+  PmdSetLesson(1);
   MOU_LESSON_HOOKS lesson{};
-  lesson.is_active = [] { return u16{1}; };
   lesson.opcode = [] { return u16{0}; };
   lesson.plot_gauge = [](u16 downswing, f32) {
     EXPECT_EQ(downswing, 0);
@@ -305,7 +305,7 @@ TEST_F(MouseSwingTest, ALessonAtItsDemonstrationStepEndsTheSwingAtTheFinish) {
   EXPECT_EQ(s->phase, MOU_PHASE_DOWNSWING);  // never valid: the button was held up
   EXPECT_EQ(launches, 0u);
   EXPECT_GT(Plots(), 40u);
-  MouSetLessonHooks(nullptr);
+  PmdSetLesson(0);
   EXPECT_EQ(MouLessonRuns(), 0);
   EXPECT_EQ(MouLessonOpcode(), 0xFFFF);
 }

@@ -13,6 +13,7 @@
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/photo.h"
+#include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "support.h"
@@ -66,8 +67,12 @@ class ObstructionTest : public StartupTest {
                                         TestSwing('P', 'T', PUTTER_FOOT, 1, CLB_PUTT)}));
     ASSERT_EQ(SwgLoadSwingInfo(1), 0);
     left_handed = 0;
-    const ANM_PLAYER_HOOKS hooks{nullptr, Left, nullptr, nullptr};
-    AnmSetPlayerHooks(&hooks);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.golfer_span = nullptr;
+      p.is_left_handed = Left;
+      p.ball_position = nullptr;
+      p.stance_swing = nullptr;
+    });
     TerBuildSplineTable();
     Ground([](i32, i32) { return 0; });
     Install({}, {});

@@ -74,11 +74,12 @@ class RecordTest : public SwingTest {
   void SetUp() override {
     SwingTest::SetUp();
     Buttons().clear();
-    MOU_PLAYER_HOOKS player{};
-    player.set_fact = [](u16 id, i32) {
-      if (id == 25) Buttons().push_back(MouGetSwing()->previous_button);
-    };
-    MouSetPlayerHooks(&player);
+    UseSwingPlayer([](PRV_PLAYER_PROVIDER& p) {
+      p.set_fact = [](i32 id, i32) {
+        if (id == 25) Buttons().push_back(MouGetSwing()->previous_button);
+      };
+    });
+    MouSetScreenHooks(nullptr);
   }
   // A live swing of the script and its shot to rest, saved.
   MEMHANDLE Recorded(const std::vector<STEP>& steps) {

@@ -110,28 +110,31 @@ class RecordReplay : public ShotHarnessTest {
     ShotHarnessTest::SetUp();
     Watched() = WATCHED{};
     PlaceObjects(kTree);
-    MOU_PLAYER_HOOKS player{};
     player_club = kClub;
-    player.club = [] { return player_club; };
-    player.attribute = [](u16 attribute) -> u16 { return attribute == 7 ? 2000 : 0; };
-    player.set_fact = [](u16 id, i32) {
-      if (id != 25) return;
-      const MOU_SWING* s = MouGetSwing();
-      Watched().trace.push_back(
-          {s->position, s->angle, s->power, s->timing, s->frame, s->previous_button});
-    };
-    player.shot_view_frame = [](u16 start) {
+    UseSwingPlayer([](PRV_PLAYER_PROVIDER& p) {
+      p.club = [] { return player_club; };
+      p.attribute = [](u16 attribute) -> u16 { return attribute == 7 ? 2000 : 0; };
+      p.set_fact = [](i32 id, i32) {
+        if (id != 25) return;
+        const MOU_SWING* s = MouGetSwing();
+        Watched().trace.push_back(
+            {s->position, s->angle, s->power, s->timing, s->frame, s->previous_button});
+      };
+    });
+    MOU_SCREEN_HOOKS screen{};
+    screen.shot_view_frame = [](u16 start) {
       if (start) Watched().wind_at_start = *WndState();
     };
-    MouSetPlayerHooks(&player);
-    MOU_SHOT_HOOKS shot{};
-    shot.ball_lie = [] { return kFairway; };
-    shot.stance_word = [] {
-      u16 stance = 0;
-      MouDefaultStance(&stance, player_club, GND_FAIRWAY);
-      return stance;
-    };
-    shot.game_option = WindOption;
+    MouSetScreenHooks(&screen);
+    UseShotPlayer([](PRV_PLAYER_PROVIDER& p) {
+      p.ball_lie = [] { return kFairway; };
+      p.stance_word = [] {
+        u16 stance = 0;
+        MouDefaultStance(&stance, player_club, GND_FAIRWAY);
+        return stance;
+      };
+    });
+    const MOU_SHOT_HOOKS shot = {WindOption};
     MouSetShotHooks(&shot);
     MouSetEffectPlayer([](u32 sfx, i32, i32 volume, i32) {
       Watched().sounds.push_back({sfx, volume});

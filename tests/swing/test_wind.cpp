@@ -9,6 +9,7 @@
 #include "../gfx/toolkit/toolkit_fixture.h"
 #include "core/maths.h"
 #include "core/options.h"
+#include "course/provider.h"
 #include "course/views.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -28,7 +29,7 @@ std::map<u16, i32>& Facts() {
   return facts;
 }
 u16 Option(u16 option) { return GameOptions()[option]; }
-void Fact(u16 id, i32 value) { Facts()[id] = value; }
+void Fact(i32 id, i32 value) { Facts()[static_cast<u16>(id)] = value; }
 
 const f64 kPi = 3.14159265358979;
 
@@ -38,11 +39,17 @@ class WindTest : public ToolkitTest {
     ToolkitTest::SetUp();
     GameOptions().clear();
     Facts().clear();
-    static const MOU_SHOT_HOOKS shot = {nullptr, nullptr, Option, nullptr};
+    static const MOU_SHOT_HOOKS shot = {Option};
     MouSetShotHooks(&shot);
-    static const MOU_PLAYER_HOOKS player = {nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, Fact};
-    MouSetPlayerHooks(&player);
+    PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+      p.ball_lie = p.stance_word = nullptr;
+      p.add_to_counter = nullptr;
+      p.attribute = nullptr;
+      p.is_recorded = p.is_left_handed = nullptr;
+      p.club = nullptr;
+      p.set_fact = Fact;
+    });
+    MouSetScreenHooks(nullptr);
     WinRegisterClass(CLS_WIND, 4, WndIndicatorProc);
     Make(WID_GAMESCREEN, 0, 0, 640, 480);
     u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);

@@ -6,6 +6,7 @@
 
 #include "course/course.h"
 #include "course/materials.h"
+#include "course/provider.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "shot_harness.h"
@@ -25,14 +26,15 @@ class WindFlight : public ShotHarnessTest {
  protected:
   void SetUp() override {
     ShotHarnessTest::SetUp();
-    MOU_SHOT_HOOKS shot{};
-    shot.ball_lie = [] { return kFairway; };
-    shot.stance_word = [] {
-      u16 stance = 0;
-      MouDefaultStance(&stance, MouPlayerClub(), GND_FAIRWAY);
-      return stance;
-    };
-    shot.game_option = WindOption;
+    UseShotPlayer([](PRV_PLAYER_PROVIDER& p) {
+      p.ball_lie = [] { return kFairway; };
+      p.stance_word = [] {
+        u16 stance = 0;
+        MouDefaultStance(&stance, PrvClub(), GND_FAIRWAY);
+        return stance;
+      };
+    });
+    const MOU_SHOT_HOOKS shot = {WindOption};
     MouSetShotHooks(&shot);
     // The arrow's strip, whose frames the hole's set-up counts.
     u16 arrow = 0;

@@ -10,6 +10,7 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/port.h"
+#include "course/provider.h"
 #include "platform/surface.h"
 #include "support.h"
 #include "swing/animation.h"
@@ -158,7 +159,6 @@ u16 FilmSpan(ANM_GOLFER_SPAN* out, u16) {
 }
 
 TEST_F(GolferFilmLoadTest, EveryQuickFilmIsBuiltAtEachSizeInBothLayouts) {
-  const ANM_PLAYER_HOOKS hooks{FilmSpan, nullptr, nullptr, nullptr};
   for (u32 layout : {16u, 15u}) {
     DspRelease();
     PltSetPixelLayout(layout);
@@ -167,7 +167,12 @@ TEST_F(GolferFilmLoadTest, EveryQuickFilmIsBuiltAtEachSizeInBothLayouts) {
       SCOPED_TRACE(std::to_string(layout) + " bits at " + std::to_string(scale) + " %");
       SwgFreeSwingInfo();
       ASSERT_EQ(SwgLoadSwingInfo(1), 0);
-      AnmSetPlayerHooks(&hooks);
+      PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) {
+        p.golfer_span = FilmSpan;
+        p.is_left_handed = nullptr;
+        p.ball_position = nullptr;
+        p.stance_swing = nullptr;
+      });
       film_span.scale = scale;
       // The three swings, then the putter's clips (numbers 3 to 5) after it.
       for (u32 swing : {0u, 1u, 2u, 3u, 4u, 5u}) {
@@ -200,7 +205,7 @@ TEST_F(GolferFilmLoadTest, EveryQuickFilmIsBuiltAtEachSizeInBothLayouts) {
       }
     }
   }
-  AnmSetPlayerHooks(nullptr);
+  PrvEditPlayerProvider([](PRV_PLAYER_PROVIDER& p) { p.golfer_span = nullptr; });
 }
 
 TEST(GolferFilmTest, TheStillsDecodeAndShowOneGolferFromTwelveDirections) {

@@ -24,7 +24,7 @@ namespace {
 using namespace clip_test;
 
 u16 background_window = 0;
-const VID_SCREEN_HOOKS kIntroPlaying = {nullptr, nullptr, [] { return u16{1}; },
+const VID_SCREEN_HOOKS kIntroPlaying = {nullptr, [] { return u16{1}; },
                                         [] { return background_window; }};
 
 class ClipCorruptionTest : public toolkit_test::ToolkitTest {

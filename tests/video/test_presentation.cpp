@@ -14,6 +14,7 @@
 #include "audio/sound_fixture.h"
 #include "core/error.h"
 #include "core/maths.h"
+#include "core/playmode.h"
 #include "corruption.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
@@ -32,7 +33,7 @@ struct QCB_RECORD {
   u32 clicks_266 = 0, pre_shot = 0, aim_drag_ends = 0, ambient_stops = 0, box_closes = 0;
   u32 paints = 0;
   std::vector<u32> paints_at;  // the window's repaints before each command
-  u16 speaking = 1, commentary = 1, replay = 0, box_open = 0;
+  u16 speaking = 1, commentary = 1, box_open = 0;
   std::vector<u16> speaking_set;
   std::vector<std::pair<u16, u32>> commands;  // code, clock ms
 };
@@ -60,10 +61,13 @@ i16 StandInProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 const QCB_HOOKS kHooks = {
-    [] { return Rec().replay; },   [] { return Rec().commentary; },
-    [] { return Rec().speaking; }, [](u16 on) { Rec().speaking_set.push_back(on); },
-    [] { ++Rec().aim_drag_ends; }, [] { ++Rec().pre_shot; },
-    [] { return Rec().box_open; }, [] { ++Rec().box_closes; },
+    [] { return Rec().commentary; },
+    [] { return Rec().speaking; },
+    [](u16 on) { Rec().speaking_set.push_back(on); },
+    [] { ++Rec().aim_drag_ends; },
+    [] { ++Rec().pre_shot; },
+    [] { return Rec().box_open; },
+    [] { ++Rec().box_closes; },
     [] { ++Rec().ambient_stops; },
 };
 
@@ -650,7 +654,7 @@ TEST_P(QcbTest, NothingStartsWhileASavedShotIsReplayed) {
   Screen();
   Photos();
   Script("Frame=0\nPhotoNo=1\nTime=5000\n");
-  Rec().replay = 1;
+  PmdSetReplay(1);
   QcbStart();
   EXPECT_EQ(QcbIsRunning(), 0);
   EXPECT_FALSE(WinTestStyle(other_, WSTYLE_HIDDEN));

@@ -15,6 +15,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/materials.h"
+#include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"
@@ -201,8 +202,12 @@ bool DemoStartSwing(const std::string& root, int frames, MEMHANDLE* photo, HOLE_
                    DemoEncodeSwingCatalogue(SWG_VERSION, 255, {info})) ||
       !DemoPutSwingFilm(root, frames) || SwgLoadSwingInfo(1) != 0)
     return Fail(error, "cannot load the swing catalogue");
-  ANM_PLAYER_HOOKS anm{TestSpan, nullptr, nullptr, nullptr};
-  AnmSetPlayerHooks(&anm);
+  PRV_PLAYER_PROVIDER player = *PrvPlayer();
+  player.golfer_span = TestSpan;
+  player.is_left_handed = nullptr;
+  player.ball_position = nullptr;
+  player.stance_swing = nullptr;
+  PrvSetPlayerProvider(&player);
   if (AnmLoadSwing(0) != 0) return Fail(error, "cannot load the swing");
   void* p = nullptr;
   if (MemAllocateMemory(640 * 480 * 2, photo, &p, MID_SWING, 0) != 0)
@@ -267,22 +272,19 @@ bool DemoStartShotHole(const std::string& root, const std::string& materials, HO
   CamSetViewport(640, 480, 0, 0, 0);
 
   harness_fakes = &InstallShotFakes();
-  MOU_PLAYER_HOOKS player{};
-  player.club = [] { return (*harness_fakes).club; };
-  player.set_fact = [](u16 id, i32 value) { (*harness_fakes).facts.push_back({id, value}); };
+  PRV_PLAYER_PROVIDER player = *PrvPlayer();
   player.attribute = [](u16 attribute) -> u16 {
     return attribute == 6 ? harness_left : attribute == 7 ? 2000 : 0;
   };
-  MouSetPlayerHooks(&player);
-  MOU_SHOT_HOOKS shot{};
-  shot.ball_lie = [] { return (*harness_fakes).lie; };
-  shot.stance_word = [] {
+  player.stance_word = [] {
     u16 stance = 0;
     const SHOT_FAKES& f = (*harness_fakes);
     MouDefaultStance(&stance, f.club, static_cast<u8>(MouEffectGround(f.lie)));
     return stance;
   };
-  shot.game_option = [](u16 option) -> u16 { return option == 10 ? harness_dryness : 0; };
+  player.add_to_counter = nullptr;
+  PrvSetPlayerProvider(&player);
+  MOU_SHOT_HOOKS shot = {[](u16 option) -> u16 { return option == 10 ? harness_dryness : 0; }};
   MouSetShotHooks(&shot);
   PHY_SHOT_HOOKS hooks{};
   hooks.play_effect = [](u32 sfx, i32, i32 volume, i32) {

@@ -544,8 +544,7 @@ TEST_F(TypePanelTest, EachPanelRestoresTheBackgroundOfItsSituation) {
   for (u8 channel = 0; channel < TYP_CHANNELS; ++channel)
     Panel(wids[channel], static_cast<i16>(100 + 60 * channel), 300);
   static u16 presentation_running = 0;
-  const TYP_PROVIDER provider = {LesIsLessonActive, LesStepTextChannels,
-                                 [] { return presentation_running; }};
+  const TYP_PROVIDER provider = {LesStepTextChannels, [] { return presentation_running; }};
   TypSetProvider(&provider);
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.channel) + " lesson " + std::to_string(k.lesson) + " qcb " +

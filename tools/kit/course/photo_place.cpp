@@ -16,6 +16,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/photochoice.h"
+#include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"
@@ -58,10 +59,7 @@ const f64 CP_BEHIND_GREEN = 35.0, CP_BEHIND_HEIGHT = 10.0;
 // The players' hooks of the builder's choice: its own ball, the hand under test.
 i32 cp_ball[3];
 u16 cp_left_handed = 0;
-i32* CpGetBall(i32 out[3]) {
-  std::memcpy(out, cp_ball, sizeof cp_ball);
-  return out;
-}
+void CpGetBall(i32 out[3]) { std::memcpy(out, cp_ball, sizeof cp_ball); }
 void CpSetBall(const i32 position[3]) { std::memcpy(cp_ball, position, sizeof cp_ball); }
 u16 CpNoLie() { return 0; }
 u16 CpNoPhoto() { return 0; }
@@ -70,8 +68,7 @@ u16 CpGolferSpan(i16 body[3], i16 feet[3], const i16 screen[2], i32 depth) {
   const u16 scale = CamGolferScale(static_cast<u16>(CamDepthToScale(depth)));
   return PlrGolferSpansAtScale(body, feet, screen[0], scale, cp_left_handed);
 }
-const PHO_PLAYER_HOOKS cp_hooks = {CpGetBall,    CpSetBall,    CpNoLie, CpNoPhoto,
-                                   CpLeftHanded, CpGolferSpan, nullptr};
+PRV_PLAYER_PROVIDER cp_kept{};
 
 i32 CpFixed(f64 metres) { return static_cast<i32>(std::lround(metres * CP_UNIT)); }
 f64 CpMetres(i32 v) { return v / CP_UNIT; }
@@ -617,13 +614,22 @@ void CpInstallChoice(const CB_HOLE& hole, const CP_CAMERAS& cameras) {
     bytes += PHO_RECORD_SIZE;
   }
   CrsSetPhotoDatabase(block, static_cast<u16>(order.size()), cameras.ordinary);
-  PhoSetPlayerHooks(&cp_hooks);
+  cp_kept = *PrvPlayer();
+  PRV_PLAYER_PROVIDER player = cp_kept;
+  player.ball_position = CpGetBall;
+  player.set_ball_position = CpSetBall;
+  player.ball_lie = CpNoLie;
+  player.photo_number = CpNoPhoto;
+  player.is_left_handed = CpLeftHanded;
+  player.golfer_span_at_ball = CpGolferSpan;
+  player.aim_angle = nullptr;
+  PrvSetPlayerProvider(&player);
   CamSetViewport(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
 }
 
 void CpRemoveChoice() {
   CrsSetPhotoDatabase(0, 0, 0);
-  PhoSetPlayerHooks(nullptr);
+  PrvSetPlayerProvider(&cp_kept);
   *ZbfSlot(0) = 0;
 }
 

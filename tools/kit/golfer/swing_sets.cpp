@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "course/provider.h"
 #include "course/shadow.h"
 #include "course/views.h"
 #include "platform/png.h"
@@ -219,15 +220,20 @@ bool DemoCheckBuild(const std::string& name, u32 owner, u32 swing, const S16_HEA
   const u16 key = DspColourKey;
   DspColourDepth = 15;
   DspColourKey = 0x7C1F;
-  const ANM_PLAYER_HOOKS hooks{DemoCheckSpan, DemoCheckLeftHanded, nullptr, nullptr};
-  AnmSetPlayerHooks(&hooks);
+  const PRV_PLAYER_PROVIDER kept = *PrvPlayer();
+  PRV_PLAYER_PROVIDER player = kept;
+  player.golfer_span = DemoCheckSpan;
+  player.is_left_handed = DemoCheckLeftHanded;
+  player.ball_position = nullptr;
+  player.stance_swing = nullptr;
+  PrvSetPlayerProvider(&player);
   AnmSetFeetPlacer(DemoCheckFeet);
   // A clip is named after the catalogue swing loaded before it.
   u16 status = owner == swing ? 0 : AnmLoadSwing(owner);
   if (!status) status = AnmLoadSwing(swing);  // beyond the estimate: fatal
   u16 built_w = 0, built_h = 0;
   AnmGetFrameSize(&built_w, &built_h);
-  AnmSetPlayerHooks(nullptr);
+  PrvSetPlayerProvider(&kept);
   AnmSetFeetPlacer(nullptr);
   DspColourDepth = depth;
   DspColourKey = key;
