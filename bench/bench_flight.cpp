@@ -20,7 +20,6 @@
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
-#include "course/solids.h"
 #include "tools/harness/process.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"

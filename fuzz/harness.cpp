@@ -38,8 +38,6 @@
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "course/solids.h"
-#include "course/viewtable.h"
 #include "tools/harness/clip_samples.h"
 #include "tools/harness/process.h"
 #include "tools/kit/course/files.h"

@@ -11,7 +11,6 @@
 #include "course/materials.h"
 #include "course/solids.h"
 #include "fuzz/harness.h"
-#include "course/solids.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/scramble.h"

@@ -10,7 +10,6 @@
 #include "course/ground.h"
 #include "course/solids.h"
 #include "support.h"
-#include "course/solids.h"
 #include "tools/kit/course/files.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "course/views.h"
 #include "swing/clubs.h"
 #include "swing/flight_fixture.h"
-#include "course/solids.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/pictures/divots.h"
 

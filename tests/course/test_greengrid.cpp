@@ -28,7 +28,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "photo_fixture.h"
 #include "platform/surface.h"
-#include "course/solids.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/photo.h"
 

@@ -20,7 +20,6 @@
 #include "course/solids.h"
 #include "course/views.h"
 #include "support.h"
-#include "course/solids.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/pictures/pictures.h"

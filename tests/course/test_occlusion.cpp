@@ -20,8 +20,6 @@
 #include "course/viewtable.h"
 #include "course/zbuffer.h"
 #include "support.h"
-#include "course/solids.h"
-#include "course/viewtable.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/scramble.h"

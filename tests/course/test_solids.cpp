@@ -23,8 +23,6 @@
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
-#include "course/solids.h"
-#include "course/viewtable.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/scramble.h"

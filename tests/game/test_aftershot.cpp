@@ -29,7 +29,6 @@
 #include "screens/lessons/pending.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
-#include "course/solids.h"
 #include "tools/kit/course/files.h"
 
 namespace {

@@ -36,8 +36,6 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/rle.h"
-#include "course/solids.h"
-#include "course/viewtable.h"
 #include "tools/kit/golfer/swing.h"
 
 namespace {

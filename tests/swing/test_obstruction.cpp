@@ -21,7 +21,6 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/obstruction.h"
-#include "course/solids.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/hole_photos.h"
 #include "tools/kit/course/objects.h"

@@ -16,7 +16,6 @@
 #include "course/ground.h"
 #include "course/solids.h"
 #include "support.h"
-#include "course/solids.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/writer.h"
 

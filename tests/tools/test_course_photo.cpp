@@ -30,8 +30,6 @@
 #include "course/zbuffer.h"
 #include "platform/dosfs.h"
 #include "support.h"
-#include "course/solids.h"
-#include "course/viewtable.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/course/photo.h"

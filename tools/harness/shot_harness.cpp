@@ -34,8 +34,6 @@
 #include "swing/mouse.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
-#include "course/solids.h"
-#include "course/viewtable.h"
 #include "tools/harness/process.h"
 #include "tools/harness/shot_fakes.h"
 #include "tools/kit/course/builder.h"

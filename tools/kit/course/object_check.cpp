@@ -12,7 +12,6 @@
 #include "course/materials.h"
 #include "course/solids.h"
 #include "platform/png.h"
-#include "course/solids.h"
 #include "tools/kit/course/objects.h"
 
 namespace {
