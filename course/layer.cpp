@@ -10,6 +10,7 @@
 #include "course/overlay.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/photodb.h"
 #include "course/placement.h"
 #include "course/plan.h"
 #include "course/provider.h"
@@ -48,6 +49,7 @@ void WldResetLayer() {
   DivResetModule();
   OccResetModule();
   PhoResetModule();
+  PhoDatabaseResetModule();
   CldResetModule();
   PhoChoiceResetModule();
   SolResetModule();

@@ -11,7 +11,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
-#include "course/photo.h"
+#include "course/photodb.h"
 #include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
