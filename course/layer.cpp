@@ -32,6 +32,7 @@
 #include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
+#include "swing/objecthits.h"
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"

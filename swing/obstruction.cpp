@@ -18,6 +18,7 @@
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/objecthits.h"
 
 namespace {
 const f64 SOL_PI = 3.1415927;

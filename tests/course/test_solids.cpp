@@ -23,6 +23,7 @@
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
+#include "swing/objecthits.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/scramble.h"
