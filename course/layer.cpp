@@ -19,6 +19,7 @@
 #include "course/sky.h"
 #include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "course/zbuffer.h"
 #include "swing/altview.h"
 #include "swing/animation.h"
@@ -86,6 +87,7 @@ void WldResetLayer() {
   MouSetScreenHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
+  SolSetViewHooks(nullptr);
   ShdSetHooks(nullptr);
   ShdSetFlagSource(nullptr);
   FlgSetHooks(nullptr);

@@ -769,6 +769,10 @@ TEST_F(ViewTableTest, FlagstickAtThePinAndHiddenWithoutTheFlag) {
   const SHOT s = Fly(a, b, v);
   EXPECT_EQ(s.result, SOL_METAL);
   EXPECT_LT(s.velocity[0], 0);
+  // Without the flag's hook no flag is shown: the flagstick is hidden.
+  SolSetViewHooks(nullptr);
+  SolBuildViewObjectTable(0);
+  EXPECT_TRUE(SolId(coll) & SOL_HIDDEN);
   // No bitmap objects: an empty table, and the two cell tables allocated and empty.
   EXPECT_TRUE(Rows(0).empty());
   const struct {
