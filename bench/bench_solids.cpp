@@ -9,6 +9,7 @@
 
 #include "bench/bench_hole.h"
 #include "course/solids.h"
+#include "swing/objecthits.h"
 
 namespace {
 const i32 M = 65536;

@@ -30,6 +30,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/flight.h"
+#include "swing/objecthits.h"
 
 namespace {
 const i32 M = 65536;

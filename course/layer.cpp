@@ -10,6 +10,7 @@
 #include "course/overlay.h"
 #include "course/photo.h"
 #include "course/photochoice.h"
+#include "course/photodb.h"
 #include "course/placement.h"
 #include "course/plan.h"
 #include "course/provider.h"
@@ -18,6 +19,7 @@
 #include "course/sky.h"
 #include "course/solids.h"
 #include "course/views.h"
+#include "course/viewtable.h"
 #include "course/zbuffer.h"
 #include "swing/altview.h"
 #include "swing/animation.h"
@@ -31,6 +33,7 @@
 #include "swing/launch.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
+#include "swing/objecthits.h"
 #include "swing/record.h"
 #include "swing/rle.h"
 #include "swing/shot.h"
@@ -48,6 +51,7 @@ void WldResetLayer() {
   DivResetModule();
   OccResetModule();
   PhoResetModule();
+  PhoDatabaseResetModule();
   CldResetModule();
   PhoChoiceResetModule();
   SolResetModule();
@@ -83,6 +87,7 @@ void WldResetLayer() {
   MouSetScreenHooks(nullptr);
   MouSetLessonHooks(nullptr);
   SolSetHooks(nullptr);
+  SolSetViewHooks(nullptr);
   ShdSetHooks(nullptr);
   ShdSetFlagSource(nullptr);
   FlgSetHooks(nullptr);

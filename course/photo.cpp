@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/bytes.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/maths.h"
@@ -38,12 +37,6 @@ const u16 PHO_PATH_SIZE = PRE_NAME_SIZE;
 PHOTO_SLOT pho_slots[PHO_MAX_SLOTS];
 u16 pho_slot_count = PHO_MAX_SLOTS;
 PHOTO_KEY pho_current = 0;
-MEMHANDLE pho_database = 0;
-u16 pho_count = 0;
-u8 pho_hole = 0;
-CONCAT_HEADER pho_pack{};
-MEMHANDLE pho_pack_types = 0, pho_pack_offsets = 0;
-char pho_path[PHO_PATH_SIZE];
 
 // The phases of a background load.
 enum PHO_PHASE : u16 {
@@ -109,20 +102,6 @@ PHOTO_SLOT* PhoPickSlot() {
   return oldest;
 }
 
-// The stored record at an index of the database block.
-const u8* PhoRecordBytes(u16 index) {
-  void* pointer = nullptr;
-  if (!pho_database || MemGetPointerFromID(pho_database, &pointer) != 0 || !pointer)
-    ErrFatalF("Photo database not loaded, or memory corrupted!");
-  return static_cast<const u8*>(pointer) + u32{index} * PHO_RECORD_SIZE;
-}
-
-void PhoFreePackIndex() {
-  MemFreeMemory(&pho_pack_types);
-  MemFreeMemory(&pho_pack_offsets);
-  pho_pack = CONCAT_HEADER{};
-}
-
 u16 PhoAllocate(u32 size, MEMHANDLE* block, u8 id) {
   void* pointer = nullptr;
   const u16 rc = MemAllocateMemory(size, block, &pointer, id, 0);
@@ -140,10 +119,13 @@ void PhoCloseFile() {
 // block; the length in *length.
 u16 PhoOpenMember(u32* length, u8 id) {
   if (PhoPacked()) {
+    CONCAT_HEADER pack{};
+    MEMHANDLE pack_types = 0, pack_offsets = 0;
+    PhoGetPackIndex(&pack, &pack_types, &pack_offsets);
     char member[PHO_PATH_SIZE];
     std::snprintf(member, sizeof member, "%s", pho_load.name);
-    const i32 offset = PakFindMember(member, &pho_pack, pho_pack_types, pho_pack_offsets);
-    const i32 size = PakGetMemberSize(member, &pho_pack, pho_pack_types, pho_pack_offsets);
+    const i32 offset = PakFindMember(member, &pack, pack_types, pack_offsets);
+    const i32 size = PakGetMemberSize(member, &pack, pack_types, pack_offsets);
     if (offset < 0 || size <= 0) ErrFatalF("Unable to find %s in the photo pack", pho_load.name);
     if (pho_load.file < 0) {
       char data[PHO_PATH_SIZE];
@@ -343,109 +325,11 @@ void PhoFreeCache() {
   PhoFreePackIndex();
 }
 
-u16 PhoLoadDatabase(u8 hole, MEMHANDLE* database, u16* count) {
-  char name[CFG_PATH_SIZE + 64];
-  CrsGeneralFolder(-1, name, sizeof name);
-  const size_t at = std::strlen(name);
-  std::snprintf(name + at, sizeof name - at, "HOLE%02u.DBF", hole);
-  *database = 0;
-  *count = 0;
-  pho_database = 0;
-  pho_count = 0;
-  PhoFreePackIndex();
-  // An installation without the hole's photos shows none.
-  i16 file = -1;
-  if (FilOpen(&file, name, FIL_READ) != 0) return 0;
-  u8 head[PHO_HEADER_SIZE];
-  const i32 length = FilLength(file);
-  if (length < static_cast<i32>(PHO_HEADER_SIZE) ||
-      FilRead(file, head, PHO_HEADER_SIZE) != static_cast<i32>(PHO_HEADER_SIZE))
-    ErrFatalF("Bad photo data base: %s", name);
-  const u16 records = BytGetU16(head + PHO_COUNT_OFFSET);
-  if (static_cast<u32>(length) < PHO_HEADER_SIZE + u32{records} * PHO_RECORD_SIZE)
-    ErrFatalF("Bad photo data base: %s", name);
-  void* pointer = nullptr;
-  const u32 bytes = u32{records} * PHO_RECORD_SIZE;
-  if (records == 0 || MemAllocateMemory(bytes, database, &pointer, MID_PHOTO, 0) != 0)
-    ErrFatalF("Unable to allocate photo data base memory\n");
-  if (FilRead(file, pointer, bytes) != static_cast<i32>(bytes))
-    ErrFatalF("Bad photo data base: %s", name);
-  FilClose(file);
-  *count = records;
-  pho_database = *database;
-  pho_count = records;
-  pho_hole = hole;
-  if (!PhoPacked()) return 0;
-  char index[CFG_PATH_SIZE + 64];
-  PHOTO_KEY key = PhoMakeKey(1, hole, CrsGetCurrentCourse());
-  std::snprintf(index, sizeof index, "%s", PhoBuildJpegPath(&key));
-  char* slash = std::strrchr(index, '\\');
-  const size_t folder = slash ? static_cast<size_t>(slash - index + 1) : 0;
-  std::snprintf(index + folder, sizeof index - folder, "HOLE%02u.IND", hole);
-  return PakOpenConcatFile(index, &pho_pack, &pho_pack_types, &pho_pack_offsets);
-}
-
-void PhoDecodeRecord(const u8* bytes, PHOTO_RECORD* out) {
-  out->photo = BytGetU16(bytes);
-  out->unused = BytGetU16(bytes + 2);
-  out->aim_x = BytGetU16(bytes + 4);
-  CamReadRecord(bytes + PHO_CAMERA_OFFSET, &out->camera);
-}
-
-void PhoGetRecord(u16 index, PHOTO_RECORD* out) { PhoDecodeRecord(PhoRecordBytes(index), out); }
-
-u16 PhoRecordIndex(u16 photo) {
-  PhoRecordBytes(0);
-  for (u16 i = 0; i < pho_count; ++i)
-    if (BytGetU16(PhoRecordBytes(i)) == photo) return i;
-  ErrFatalF("Unable to find photo offset from photo number!");
-  return 0;
-}
-
-u16 PhoGetCamera(u16 photo, MEMHANDLE database, CAMERA_VIEW* out) {
-  void* pointer = nullptr;
-  const u16 rc = MemGetPointerFromID(database, &pointer);
-  if (rc != 0) return rc;
-  CamReadRecord(static_cast<const u8*>(pointer) + u32{PhoRecordIndex(photo)} * PHO_RECORD_SIZE +
-                    PHO_CAMERA_OFFSET,
-                out);
-  return 0;
-}
-
-const CAMERA_VIEW* PhoCameraBlock(u16 photo) {
-  static PHOTO_RECORD record;
-  PhoGetRecord(PhoRecordIndex(photo), &record);
-  return &record.camera;
-}
-
-i32 PhoCameraEye(u16 photo, i32 eye[3]) {
-  const CAMERA_VIEW* camera = PhoCameraBlock(photo);
-  eye[0] = camera->eye_x;
-  eye[1] = camera->eye_y;
-  eye[2] = camera->eye_z;
-  return CamBlockHeading(camera);
-}
-
-u16 PhoDatabaseCount() { return pho_count; }
-
 u16 PhoDefaultAimX() {
-  if (!pho_database) return PHO_WIDTH / 2;
+  if (!PhoDatabaseBlock()) return PHO_WIDTH / 2;
   PHOTO_RECORD record;
   PhoGetRecord(PhoRecordIndex(PhoKeyPhoto(pho_current)), &record);
   return record.aim_x;
-}
-
-void PhoGetPackIndex(CONCAT_HEADER* header, MEMHANDLE* types, MEMHANDLE* offsets) {
-  *header = pho_pack;
-  *types = pho_pack_types;
-  *offsets = pho_pack_offsets;
-}
-
-const char* PhoBuildJpegPath(const PHOTO_KEY* key) {
-  const u32 hole = PhoKeyHole(*key);
-  std::snprintf(pho_path, sizeof pho_path, "%scourse%02u\\HOLE%02u\\%02u%04u.JPG",
-                PthGetPath(PTH_CD), CrsGetCurrentCourse() % 100, hole, hole, PhoKeyPhoto(*key));
-  return pho_path;
 }
 
 i16 PhoFindSlot(PHOTO_KEY key) {
@@ -545,7 +429,7 @@ void PhoLoadZBuffer(PHOTO_KEY key, u16 depth_slot) {
 
 u16 PhoSetViewsFromPhoto(PHOTO_KEY key) {
   CAMERA_VIEW camera{};
-  const u16 rc = PhoGetCamera(PhoKeyPhoto(key), pho_database, &camera);
+  const u16 rc = PhoGetCamera(PhoKeyPhoto(key), PhoDatabaseBlock(), &camera);
   if (rc != 0) return rc;
   CamSetView(&camera, 0);
   CamSetView(&camera, 1);
@@ -555,14 +439,14 @@ u16 PhoSetViewsFromPhoto(PHOTO_KEY key) {
 
 u16 PhoSetCurrent(PHOTO_KEY key) {
   pho_current = key;
-  return pho_database ? PhoSetViewsFromPhoto(key) : 0;
+  return PhoDatabaseBlock() ? PhoSetViewsFromPhoto(key) : 0;
 }
 
 void PhoGetCurrentKey(PHOTO_KEY* out) { *out = pho_current; }
 
 u16 PhoSetSecondView(const PHOTO_KEY* key) {
   CAMERA_VIEW camera{};
-  const u16 rc = PhoGetCamera(PhoKeyPhoto(*key), pho_database, &camera);
+  const u16 rc = PhoGetCamera(PhoKeyPhoto(*key), PhoDatabaseBlock(), &camera);
   if (rc != 0) return rc;
   CamSetView(&camera, 4);
   PhoLoadZBuffer(*key, 4);
@@ -571,7 +455,7 @@ u16 PhoSetSecondView(const PHOTO_KEY* key) {
 
 void PhoDecideGrid(PHOTO_KEY* key) {
   *key &= ~PHO_GRID_FLAG;
-  if (!OptGetOption(OPT_GREEN_GRID) || !pho_database) return;
+  if (!OptGetOption(OPT_GREEN_GRID) || !PhoDatabaseBlock()) return;
   const CAMERA_VIEW* camera = PhoCameraBlock(PhoKeyPhoto(*key));
   i32 pin[3];
   CrsGetPinPosition(pin);
@@ -584,7 +468,7 @@ void PhoDecideGrid(PHOTO_KEY* key) {
 
 u16 PhoLoadHolePhotoImage(u8 hole, u16 photo, BITMAP_INFO* out) {
   *out = BITMAP_INFO{};
-  if (!pho_database) return 0;
+  if (!PhoDatabaseBlock()) return 0;
   PHOTO_KEY key = PhoMakeKey(photo, hole, CrsGetCurrentCourse());
   PhoDecideGrid(&key);
   MEMHANDLE image = 0;
@@ -595,7 +479,7 @@ u16 PhoLoadHolePhotoImage(u8 hole, u16 photo, BITMAP_INFO* out) {
 
 u16 PhoLoadHolePhotoNoGrid(u8 hole, u16 photo, BITMAP_INFO* out) {
   *out = BITMAP_INFO{};
-  if (!pho_database) return 0;
+  if (!PhoDatabaseBlock()) return 0;
   const PHOTO_KEY key = PhoMakeKey(photo, hole, CrsGetCurrentCourse());
   MEMHANDLE image = 0;
   const u16 rc = PhoMakeCurrent(&key, &image, 1);
@@ -606,7 +490,7 @@ u16 PhoLoadHolePhotoNoGrid(u8 hole, u16 photo, BITMAP_INFO* out) {
 }
 
 void PhoRedisplayCurrent() {
-  if (!PhoKeyPhoto(pho_current) || !pho_database) return;
+  if (!PhoKeyPhoto(pho_current) || !PhoDatabaseBlock()) return;
   PhoDecideGrid(&pho_current);
   MEMHANDLE image = 0;
   PhoMakeCurrent(&pho_current, &image, 1);
@@ -653,10 +537,4 @@ void PhoResetModule() {
   for (PHOTO_SLOT& s : pho_slots) s = PHOTO_SLOT{};
   pho_slot_count = PHO_MAX_SLOTS;
   pho_current = 0;
-  pho_database = 0;
-  pho_count = 0;
-  pho_hole = 0;
-  pho_pack = CONCAT_HEADER{};
-  pho_pack_types = pho_pack_offsets = 0;
-  pho_path[0] = 0;
 }

@@ -6,7 +6,7 @@
 
 #include "core/camera.h"
 #include "core/types.h"
-#include "course/photo.h"
+#include "course/photodb.h"
 
 // Requests: an aim point (the plan view), the golfer's position, the ball in flight, the next
 // of the best three after the current photo, which of the best three the current photo is.

@@ -15,7 +15,7 @@
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/playmode.h"
-#include "course/photo.h"
+#include "course/photodb.h"
 #include "gfx/image.h"
 #include "platform/crandom.h"
 

@@ -18,20 +18,14 @@
 #include "course/materials.h"
 #include "course/photo.h"
 #include "course/viewtable.h"
-#include "swing/flight.h"
-#include "swing/impact.h"
-#include "swing/mouse.h"
 
 namespace {
-const f64 SOL_PI = 3.1415927, SOL_HALF_PI = 1.57079635;
 const f64 SOL_DEGREES = 57.29577866666166;  // 180 / pi
 const f64 SOL_FIXED = 65536.0;
 const f64 SOL_NO_MEASURE = 9.0e15;
 const i64 SOL_BOX_MARGIN = 163840;  // 2.5 m
-const u16 SOL_FACT_LIE = 36, SOL_FACT_LIE_CLASS = 37;
 const u16 SOL_LISTS = 4;
 enum : u16 { SOL_COLL = 0, SOL_BMAP = 1 };
-enum : u16 { SOL_HIT_NONE, SOL_HIT_BITMAP, SOL_HIT_SOLID };
 
 struct SOL_STATE {
   MEMHANDLE blocks[SOL_LISTS];  // COLL and BMAP lists, COLL and BMAP hidden lists
@@ -43,16 +37,11 @@ struct SOL_STATE {
   char folder[CFG_PATH_SIZE + 32];
 };
 SOL_STATE sol;
-SOL_HOOKS sol_hooks;
 
 u8* SolBlockBytes(MEMHANDLE block) {
   void* p = nullptr;
   MemGetPointerFromID(block, &p);
   return static_cast<u8*>(p);
-}
-
-void SolTellFact(u16 fact, i32 value) {
-  if (sol_hooks.set_fact) sol_hooks.set_fact(fact, value);
 }
 
 f64 SolGetF64(const u8* p) {
@@ -159,18 +148,6 @@ void SolSelectList(u16 list, u16 photo) {
     }
   }
 }
-
-// The best hit of a path test so far.
-struct SOL_HIT {
-  f64 measure;
-  u16 kind;
-  u8 material;
-  bool tree, foliage;
-  f64 damping;
-  f64 point[3];   // world metres
-  f64 normal[3];  // the shape's frame for a shape
-  const SOLID_OBJECT* shape;
-};
 
 // The path's ends relative to an object's reference point, in metres; false when the end
 // lies outside the object's box (its extent plus 2.5 m).
@@ -378,16 +355,6 @@ void SolTestShape(const SOLID_OBJECT* o, const i32 start[3], const i32 end[3], S
   if (measure > best->measure) return;
   SolTakeSolidHit(o, measure, o->bytes[SOL_AT_SHAPE_MATERIAL], hit, normal, o, best);
 }
-
-// Turns the frame (x, y) by h and then (y, z) by e.
-void SolIntoFrame(f64 v[3], f64 h, f64 e) {
-  SolRotatePair(&v[0], &v[1], h);
-  SolRotatePair(&v[1], &v[2], e);
-}
-void SolOutOfFrame(f64 v[3], f64 h, f64 e) {
-  SolRotatePair(&v[1], &v[2], -e);
-  SolRotatePair(&v[0], &v[1], -h);
-}
 }  // namespace
 
 u16 SolId(const SOLID_OBJECT* o) { return BytGetU16(o->bytes); }
@@ -404,8 +371,6 @@ void SolSetPosition(SOLID_OBJECT* o, const i32 position[3]) {
 i32 SolGetI32(const SOLID_OBJECT* o, u32 at) { return BytGetI32(o->bytes + at); }
 f32 SolGetF32(const SOLID_OBJECT* o, u32 at) { return BytGetF32(o->bytes + at); }
 void SolPutF32(SOLID_OBJECT* o, u32 at, f32 value) { BytPutF32(o->bytes + at, value); }
-
-void SolSetHooks(const SOL_HOOKS* hooks) { sol_hooks = hooks ? *hooks : SOL_HOOKS{}; }
 
 void SolLoadObjectModels(MEMHANDLE coll_list, MEMHANDLE bmap_list, MEMHANDLE coll_hidden,
                          MEMHANDLE bmap_hidden) {
@@ -531,79 +496,29 @@ void SolSelectForCurrentPhoto() {
   SolSelectForPhoto(static_cast<u16>(key & 0xFFFF));
 }
 
-i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3],
-                          u32 unused) {
-  (void)unused;
-  SOL_HIT best{};
-  best.measure = SOL_NO_MEASURE;
+bool SolFindObjectHit(const i32 start[3], const i32 end[3], SOL_HIT* best) {
+  *best = SOL_HIT{};
+  best->measure = SOL_NO_MEASURE;
   i32 count = 0;
   const SOLID_OBJECT* bmap = SolList(SOL_BMAP, &count);
   for (i32 i = 0; i < count; ++i)
-    if (!(SolId(&bmap[i]) & SOL_HIDDEN)) SolTestBitmap(&bmap[i], start, end, &best);
+    if (!(SolId(&bmap[i]) & SOL_HIDDEN)) SolTestBitmap(&bmap[i], start, end, best);
   const SOLID_OBJECT* coll = SolList(SOL_COLL, &count);
   for (i32 i = 0; i < count; ++i) {
     const SOLID_OBJECT* o = &coll[i];
     const u16 type = SolType(o);
     if (SolId(o) & SOL_HIDDEN || type == SHP_INERT || type > SHP_POLYGONS) continue;
     if (type == SHP_POLYGONS)
-      SolTestModel(o, start, end, &best);
+      SolTestModel(o, start, end, best);
     else
-      SolTestShape(o, start, end, &best);
+      SolTestShape(o, start, end, best);
   }
-  if (best.kind == SOL_HIT_NONE) return 0;
-  f64* n = best.normal;
-  if (best.shape) {
-    SolDivideByScale(n, best.shape->bytes + 2);
-    SolRotateFromObjectFrame(n, best.shape->bytes + 2);
+  if (best->kind == SOL_HIT_NONE) return false;
+  if (best->shape) {
+    SolDivideByScale(best->normal, best->shape->bytes + 2);
+    SolRotateFromObjectFrame(best->normal, best->shape->bytes + 2);
   }
-  const bool first_flight = PhyGetBallState()->landing_count == 0;
-  if (best.tree && first_flight) {
-    SolTellFact(SOL_FACT_LIE, -1);
-    SolTellFact(SOL_FACT_LIE_CLASS, -100);
-  }
-  if (best.foliage) {
-    for (u32 i = 0; i < 3; ++i) velocity[i] *= best.damping;
-    return SOL_FOLIAGE;
-  }
-  const f64 h =
-      std::fabs(n[1]) < 0.001 ? (n[0] > 0 ? SOL_HALF_PI : -SOL_HALF_PI) : std::atan2(n[0], n[1]);
-  SolRotatePair(&n[0], &n[1], h);
-  f64 e =
-      std::fabs(n[1]) < 0.001 ? (n[2] > 0 ? -SOL_HALF_PI : SOL_HALF_PI) : -std::atan2(n[2], n[1]);
-  f64 v[3], w[3];
-  std::memcpy(v, velocity, sizeof v);
-  std::memcpy(w, spin, sizeof w);
-  SolIntoFrame(v, h, e);
-  if (v[1] > 0) {
-    if (best.kind != SOL_HIT_BITMAP) return 0;
-    v[1] = -v[1];  // the other face of the cut-out
-    v[2] = -v[2];
-    e += SOL_PI;
-  }
-  SolIntoFrame(w, h, e);
-  // Bounded by the materials read; without any (no course's materials yet) as it stands.
-  u8 material = best.material;
-  if (MatMaterialCount() && material > MatMaterialCount())
-    material = static_cast<u8>(MatMaterialCount());
-  PhyBounceOffObject(v, w, material);
-  SolOutOfFrame(v, h, e);
-  SolOutOfFrame(w, h, e);
-  std::memcpy(velocity, v, sizeof v);
-  std::memcpy(spin, w, sizeof w);
-  for (u32 i = 0; i < 3; ++i) end[i] = MthTruncToI32(best.point[i] * SOL_FIXED);
-  if (material != SOL_WATER) {
-    bool near = true;
-    for (u32 i = 0; i < 3; ++i)
-      near = near && std::llabs(static_cast<i64>(end[i]) - start[i]) < 3278;
-    for (u32 i = 0; i < 3; ++i)
-      end[i] =
-          near ? start[i] : static_cast<i32>(end[i] - (static_cast<i64>(end[i]) - start[i]) / 20);
-  }
-  if (first_flight && !best.tree) {
-    SolTellFact(SOL_FACT_LIE, material == SOL_WATER ? 4 : -2);
-    SolTellFact(SOL_FACT_LIE_CLASS, -100);
-  }
-  return material;
+  return true;
 }
 
 void SolMaskRowReader(SOL_MASK_READER* reader, const u8* silhouette, i16 column) {

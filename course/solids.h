@@ -59,13 +59,6 @@ i32 SolGetI32(const SOLID_OBJECT* o, u32 at);
 f32 SolGetF32(const SOLID_OBJECT* o, u32 at);
 void SolPutF32(SOLID_OBJECT* o, u32 at, f32 value);
 
-// The commentary's facts the path test sets before the ball's first landing (the landing
-// count of the ball state is 0). Unset: no fact is told.
-struct SOL_HOOKS {
-  void (*set_fact)(u16 fact, i32 value);
-};
-void SolSetHooks(const SOL_HOOKS* hooks);  // null: unset
-
 // Installs the objects of the current hole from the four blocks the ground loader read
 // (COLL and BMAP ".LST", COLL and BMAP ".HDN"), taking them over, and loads the silhouettes.
 // Damaged lists are fatal, with the file named.
@@ -87,10 +80,21 @@ MEMHANDLE SolListBlock(u16 index);
 void SolSelectForPhoto(u16 photo);
 void SolSelectForCurrentPhoto();
 
-// The ball's path from start to end against every object counting in the current photo:
-// 0 when nothing is hit, else the material of the surface hit (13 for a pass through
-// foliage), the end moved to the place of contact and velocity and spin rebounded.
-i16 SolSegmentHitsObjects(const i32 start[3], i32 end[3], f64 spin[3], f64 velocity[3], u32 unused);
+// The nearest hit of a path test (the rebound: swing/objecthits.h).
+enum : u16 { SOL_HIT_NONE, SOL_HIT_BITMAP, SOL_HIT_SOLID };
+struct SOL_HIT {
+  f64 measure;
+  u16 kind;
+  u8 material;
+  bool tree, foliage;
+  f64 damping;
+  f64 point[3];   // world metres
+  f64 normal[3];  // the shape's frame for a shape while testing, the world's once found
+  const SOLID_OBJECT* shape;
+};
+// The path from start to end against every object counting in the current photo: the nearest
+// hit, its normal in the world's frame; false when nothing is hit.
+bool SolFindObjectHit(const i32 start[3], const i32 end[3], SOL_HIT* best);
 
 // The decoder of a silhouette's column (the silhouette block as loaded, its header first).
 struct SOL_MASK_READER {

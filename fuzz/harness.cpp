@@ -38,6 +38,7 @@
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "swing/objecthits.h"
 #include "tools/harness/clip_samples.h"
 #include "tools/harness/process.h"
 #include "tools/kit/course/files.h"

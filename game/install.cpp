@@ -10,6 +10,7 @@
 #include "course/provider.h"
 #include "course/shadow.h"
 #include "course/sky.h"
+#include "course/viewtable.h"
 #include "game/aftershot.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
@@ -87,6 +88,8 @@ void GamInstallHooks() {
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
+  static const SOL_VIEW_HOOKS views = {FlgIsShown};
+  SolSetViewHooks(&views);
   static const PLN_HOOKS plan = {
       GamGetAimMarkerX,     GamSetAimMarkerX,       GamSetAimDragging,      GamGetRightClickMode,
       GamSetRightClickMode, GamGetRightClickToggle, GamSetRightClickToggle, GamIsOptionsBoxOpen,

@@ -12,6 +12,7 @@
 #include "swing/cup.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
+#include "swing/objecthits.h"
 #include "swing/shot.h"
 #include "swing/wind.h"
 

@@ -11,13 +11,14 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
-#include "course/photo.h"
+#include "course/photodb.h"
 #include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
+#include "swing/objecthits.h"
 
 namespace {
 const f64 SOL_PI = 3.1415927;

@@ -11,6 +11,7 @@
 #include "course/materials.h"
 #include "course/solids.h"
 #include "fuzz/harness.h"
+#include "swing/objecthits.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/scramble.h"

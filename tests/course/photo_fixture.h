@@ -17,6 +17,7 @@
 #include "course/ground.h"
 #include "course/loader.h"
 #include "course/photo.h"
+#include "course/photodb.h"
 #include "course/sky.h"
 #include "course/views.h"
 #include "gfx/image.h"
@@ -210,6 +211,7 @@ class PhotoTest : public LayoutTest {
   // After a fatal error (whose shutdown ended the memory manager and the prefetch list).
   void Restart() {
     PhoResetModule();
+    PhoDatabaseResetModule();
     CldResetModule();
     PreResetModule();
     database_ = 0;

@@ -23,6 +23,7 @@
 #include "swing/flight.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
+#include "swing/objecthits.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/scramble.h"
@@ -768,6 +769,10 @@ TEST_F(ViewTableTest, FlagstickAtThePinAndHiddenWithoutTheFlag) {
   const SHOT s = Fly(a, b, v);
   EXPECT_EQ(s.result, SOL_METAL);
   EXPECT_LT(s.velocity[0], 0);
+  // Without the flag's hook no flag is shown: the flagstick is hidden.
+  SolSetViewHooks(nullptr);
+  SolBuildViewObjectTable(0);
+  EXPECT_TRUE(SolId(coll) & SOL_HIDDEN);
   // No bitmap objects: an empty table, and the two cell tables allocated and empty.
   EXPECT_TRUE(Rows(0).empty());
   const struct {

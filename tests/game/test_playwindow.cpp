@@ -10,6 +10,7 @@
 
 #include "core/options.h"
 #include "course/course.h"
+#include "course/photo.h"
 #include "game/aftershot.h"
 #include "game/distance.h"
 #include "game/options.h"

@@ -15,6 +15,7 @@
 #include "course/materials.h"
 #include "course/solids.h"
 #include "support.h"
+#include "swing/objecthits.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/scramble.h"
