@@ -22,7 +22,7 @@
 #include "course/ground.h"
 #include "course/loader.h"
 #include "course/views.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/commentary.h"
 #include "game/game.h"
 #include "game/install.h"
 #include "game/music_pending.h"

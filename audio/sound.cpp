@@ -92,6 +92,8 @@ void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second) {
   sound_set_output(sample_rate, 0, updates_per_second);
 }
 
+u32 SndGetOutputRate() { return snd_unavailable ? 0 : snd_last_rate; }
+
 i32 SndPlayEffect(u32 sfx, i32 pan, i32 volume, i32 handle) {
   const f64 master = OptGetOption(OPT_MASTER_VOLUME), effects = OptGetOption(OPT_EFFECTS_VOLUME);
   const i32 level = static_cast<i32>(effects * (master / 127.0) / 127.0 * volume);

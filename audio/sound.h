@@ -26,6 +26,8 @@ void SndShutdown();
 // A group whose bank is loaded keeps the rate it was loaded for, and its voices play at that
 // rate. Nothing while sound is unavailable.
 void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second);
+// The rate of the last format pair given (as given), 0 while sound is unavailable.
+u32 SndGetOutputRate();
 // Plays an effect (SFX_*) at a pan (-128..128) and volume (0..127) scaled by the effects and
 // master levels: 1 when a voice took it, 0 when refused or switched off.
 i32 SndPlayEffect(u32 sfx, i32 pan, i32 volume, i32 handle);

@@ -27,7 +27,7 @@ const u32 MTH_RAND_MULTIPLIER = 1664525;
 const u32 MTH_RAND_INCREMENT = 1013904223;
 const u32 HUF_NODE_BYTES = 12;
 
-u32 mth_rand_state = 0;
+MTH_RANDOM mth_random = {0};
 f64 mth_rotation_sin = 0.0;
 f64 mth_rotation_cos = 1.0;
 u32 tim_base = 0;
@@ -248,17 +248,21 @@ u64* MthDouble64Ret(u64* value) {
   return value;
 }
 
-void MthRandSeed(u32 seed) { mth_rand_state = seed; }
+void MthRandomSeed(MTH_RANDOM* random, u32 seed) { random->state = seed; }
 
-u32 MthRandNext() {
-  mth_rand_state = mth_rand_state * MTH_RAND_MULTIPLIER + MTH_RAND_INCREMENT;
-  return mth_rand_state;
+u32 MthRandomNext(MTH_RANDOM* random) {
+  random->state = random->state * MTH_RAND_MULTIPLIER + MTH_RAND_INCREMENT;
+  return random->state;
 }
 
-i32 MthRandRange(i16 n) {
-  u32 state = MthRandNext();
+i32 MthRandomRange(MTH_RANDOM* random, i16 n) {
+  const u32 state = MthRandomNext(random);
   return MthTruncToI32(static_cast<f64>(n) * state / 4294967296.0);
 }
+
+void MthRandSeed(u32 seed) { MthRandomSeed(&mth_random, seed); }
+u32 MthRandNext() { return MthRandomNext(&mth_random); }
+i32 MthRandRange(i16 n) { return MthRandomRange(&mth_random, n); }
 
 f64 MthSqrt(f64 x) {
   return Guarded([](f64 a) { return std::sqrt(a); }, x);
@@ -435,7 +439,7 @@ i32 PrtStubRead3(...) { return 0; }
 i32 PrtStubRead4(...) { return 0; }
 
 void MthResetModule() {
-  mth_rand_state = 0;
+  mth_random = {0};
   MthLoadRotation(0.0, 1.0);
   tim_base = 0;
   TimSetDefaults();

@@ -65,10 +65,18 @@ f64 MthSquareDouble(f64 value);
 void MthDouble64(u64* value);
 u64* MthDouble64Ret(u64* value);
 
-// The one shared random generator: state x 1664525 + 1013904223.
+// A random generator: state x 1664525 + 1013904223 at each step.
+struct MTH_RANDOM {
+  u32 state;
+};
+void MthRandomSeed(MTH_RANDOM* random, u32 seed);
+u32 MthRandomNext(MTH_RANDOM* random);  // the new state
+// One step; trunc(n x state / 2^32), so 0..n-1 for n above 0.
+i32 MthRandomRange(MTH_RANDOM* random, i16 n);
+
+// The one shared generator, for gameplay and the unscrambling of data files.
 void MthRandSeed(u32 seed);
 u32 MthRandNext();
-// 0..n-1 for n above 0.
 i32 MthRandRange(i16 n);
 
 // Math functions under the program's error rule: a domain error, a pole or an overflow

@@ -1,6 +1,7 @@
 #include "game/layer.h"
 
 #include "game/aftershot.h"
+#include "game/commentary/commentary.h"
 #include "game/commentary/pending.h"
 #include "game/flow_pending.h"
 #include "game/game.h"
@@ -29,6 +30,7 @@ void GameResetLayer() {
   LesPendingSetPracticeActive(0);
   GamShotResetModule();
   CmtSpeechReset();
+  CmtResetModule();
   LesShotHooksReset();
   GamWindowsResetModule();
   GamPendingReset();

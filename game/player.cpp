@@ -14,6 +14,7 @@
 #include "course/photo.h"
 #include "course/photochoice.h"
 #include "course/views.h"
+#include "game/commentary/commentary.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"

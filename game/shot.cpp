@@ -25,6 +25,7 @@
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"
+#include "game/commentary/engine.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/player.h"

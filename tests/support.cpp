@@ -22,6 +22,7 @@
 #include "core/soundhook.h"
 #include "course/course.h"
 #include "course/materials.h"
+#include "game/commentary/engine.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
@@ -30,6 +31,7 @@
 #include "platform/script.h"
 #include "tools/harness/process.h"
 #include "tools/harness/shot_harness.h"
+#include "tools/kit/commentary/commentary.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/formats/scramble.h"
 #include "tools/kit/sound/stream.h"
@@ -197,6 +199,25 @@ void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries) {
   std::string music;
   ASSERT_TRUE(DemoBuildStream(tone, 4096, 2, 0, 0, &music));
   WriteFile("SFX/4B.AM4", music);
+}
+
+void StartupTest::WriteCommentary(const std::string& language, bool bank,
+                                  const std::map<i32, std::string>& segments) {
+  for (u16 section = 0; section < CMT_SECTIONS; ++section) {
+    // "[ #300 ] V121 #section =": weight 300 when the section is asked; "P" sample 2.
+    const char record[] = {'<', 'R',  'S', '>', '[',
+                           '#', 1,    44,  ']', 'V',
+                           0,   121,  '#', 0,   static_cast<char>(section),
+                           '=', '\n', 'P', 0,   2,
+                           0,   0,    '<', 'E', 'R',
+                           '>'};
+    std::string name = std::string("DATA/") + CmtScriptStem(section) + language;
+    WriteFile(name, std::string(record, sizeof record));
+  }
+  const DEMO_SPEECH_BANK files = DemoAssembleSpeechBank(segments);
+  WriteFile("SFX/DSIDX" + language + ".22A", files.index);
+  std::filesystem::remove(root_ + "/SFX/DSFX_" + language + ".22A");
+  if (bank) WriteFile("SFX/DSFX_" + language + ".22A", files.bank);
 }
 
 u16 StartupTest::StartSound(const std::vector<DEMO_BANK_ENTRY>& entries) {

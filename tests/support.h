@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ class StartupTest : public ::testing::Test {
   // The three sample banks at 22050 Hz in "SFX\", each entry in the bank of its sample number
   // (0-35 PHYSICAL, 36-37 AMBIENTS, 38-57 COMMENTS), and the start-up music "SFX\4B.AM4".
   void WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries = {});
+  // The commentary of a language at 22050 Hz: in "DATA\" its six scripts, each of one record
+  // that says sample 2 (the test phrase) when asked for its section; in "SFX\" its index and,
+  // unless bank is false, its bank of these segments by sample number (every other sample a
+  // silent word).
+  void WriteCommentary(const std::string& language = "ENG", bool bank = true,
+                       const std::map<i32, std::string>& segments = {});
   // Writes them and starts sound on the virtual device, keeping its capture, with every sound
   // switch on and every level at 127; SndInit's result.
   u16 StartSound(const std::vector<DEMO_BANK_ENTRY>& entries = {});

@@ -1,13 +1,11 @@
 // Pending commentary (see pending.h).
 #include "game/commentary/pending.h"
 
-#include "core/bytes.h"
-#include "core/memory.h"
+#include "game/commentary/commentary.h"
+#include "game/commentary/engine.h"
 #include "game/flow_pending.h"
 
 namespace {
-u16 cmt_startup_result = 0;
-
 // Nothing told yet: every variable not set.
 CMT_PENDING_LOG CmtEmptyLog() {
   CMT_PENDING_LOG log{};
@@ -18,18 +16,7 @@ CMT_PENDING_LOG cmt_log = CmtEmptyLog();
 CMT_SPEECH_LOG cmt_speech;
 }  // namespace
 
-void GamPendingReset() {
-  cmt_startup_result = 0;
-  cmt_log = CmtEmptyLog();
-}
-
-u16 CmtStartup(u32 free_memory, const char* language) {
-  (void)free_memory;
-  (void)language;
-  return cmt_startup_result;
-}
-void CmtShutdown() {}
-void CmtPendingSetStartupResult(u16 result) { cmt_startup_result = result; }
+void GamPendingReset() { cmt_log = CmtEmptyLog(); }
 
 void CmtSetVariable(i32 id, i32 value) {
   if (id >= 0 && id < static_cast<i32>(sizeof cmt_log.variables / sizeof(i32)))
@@ -38,12 +25,7 @@ void CmtSetVariable(i32 id, i32 value) {
 void CmtAddToCounter(u16 n) {
   cmt_log.counter += n;
   ++cmt_log.counter_calls;
-}
-void CmtInitPlayerRecord(MEMHANDLE record) {
-  void* p = nullptr;
-  if (MemGetPointerFromID(record, &p) != 0) return;
-  u8* slots = static_cast<u8*>(p);
-  for (u32 i = 0; i < CMT_PLAYER_SLOTS; ++i) BytPutU32(slots + 4 * i, CMT_NOT_SET);
+  CmtAddAgingSteps(n);
 }
 void CmtHoleStart() { ++cmt_log.hole_starts; }
 void CmtOnStroke(MEMHANDLE record) {
@@ -61,16 +43,10 @@ i32 CmtSpeakPending(u32 longest_ms) {
   ++cmt_speech.pending_calls;
   return 2000;
 }
-u32 CmtSpeakSection(u16 section, u32 longest_ms) {
-  if (cmt_speech.section_calls < 8) {
-    cmt_speech.sections[cmt_speech.section_calls] = section;
-    cmt_speech.section_ms[cmt_speech.section_calls] = longest_ms;
-  }
-  ++cmt_speech.section_calls;
-  return 0;
-}
 const CMT_SPEECH_LOG* CmtSpeechLog() { return &cmt_speech; }
 void CmtSpeechReset() { cmt_speech = CMT_SPEECH_LOG{}; }
+
+void CmtComputeDerived(u16 section) { (void)section; }
 
 void CmtPreShotComment(u32 longest_ms) { (void)longest_ms; }
 void CmtSayOrQueue(u16 section) { (void)section; }

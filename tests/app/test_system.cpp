@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
+#include "game/commentary/commentary.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/music_pending.h"
@@ -43,6 +44,7 @@ class GameMainTest : public StartupTest {
     StoreMouseCalibration(DemoMouseCalibration());
     PhyInitClubTable();  // as the process start does
     WriteSoundBanks();
+    WriteCommentary();
     // The screen layer's start measures the display's refresh: on a clock that never waits.
     PltClockSetVirtual(0, 1);
     ASSERT_EQ(ErrLoadWarnings(), 0);
@@ -59,6 +61,7 @@ class GameMainTest : public StartupTest {
     MemResetModule();
     WinResetModule();
     GamPendingReset();
+    CmtResetModule();
     GamResetModule();
     GopResetModule();
     calls_.clear();
@@ -131,7 +134,6 @@ TEST_F(GameMainTest, RunsEveryStepInOrderThenShutsDownInStages) {
       "SndInit(22050)",
       "SndSetOutputFormat(22050, 60)",
       commentary_step,
-      "OptSetOption(" + std::to_string(OPT_COMMENTARY) + ", 0)",
       "sound_hook_startup()",
       "LesEnableSpeech()",
       "ClbLoadGroundEffects()",
@@ -215,7 +217,8 @@ TEST_F(GameMainTest, LessonMarkerTriesLessonModeThenFallsBackToTheMenu) {
                                             "GamGoToMainMenu()"}));
 }
 
-// One row: memory class, OPT_SOUND, OPT_COMMENTARY, OPT_MUSIC, commentary start-up result;
+// One row: memory class, OPT_SOUND, OPT_COMMENTARY, OPT_MUSIC, whether the commentary's bank is
+// there (its start-up result);
 // then sound started, commentary asked to start, OPT_COMMENTARY afterwards, speech enabled,
 // start-up music played, start-up music faded.
 struct Decision {
@@ -283,7 +286,7 @@ TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
     // 16 MB of physical memory gives class 2, 32 MB class 4.
     PltSetPhysicalMemory(d.memory_class == 4 ? 32u << 20 : 16u << 20);
     WriteOptions(d.sound, d.commentary, d.music);
-    CmtPendingSetStartupResult(d.commentary_starts);
+    WriteCommentary("ENG", d.commentary_starts == 1);
 
     ASSERT_EQ(SysGameMain(), 0);
     EXPECT_EQ(Called("SndInit(22050)"), d.sound_started);
@@ -297,6 +300,28 @@ TEST_F(GameMainTest, SoundCommentarySpeechAndMusicDecisions) {
     EXPECT_EQ(Called("GamFadeOutMusic(3)"), d.fade);
     EXPECT_TRUE(Called("GamStartMusic(0)"));
   }
+}
+
+// The commentary starts from its scripts and bank and stops in its stage of the shutdown; with
+// the commentary on, a missing script ends the start-up with the file layer's text naming it.
+TEST_F(GameMainTest, TheCommentaryStartsFromItsFilesAndAMissingScriptIsFatal) {
+  static u16 running_in_loop;
+  running_in_loop = 0;
+  SysSetRecorder([](const char* call) {
+    Record(call);
+    if (std::string(call) == "WinRunMainLoop()") running_in_loop = CmtIsActive();
+  });
+  ASSERT_EQ(SysGameMain(), 0);
+  EXPECT_EQ(running_in_loop, 1);
+  EXPECT_EQ(CmtIsActive(), 0);
+  EXPECT_EQ(OptGetOption(OPT_COMMENTARY), 1);
+}
+
+TEST_F(GameMainTest, AMissingCommentaryScriptIsFatal) {
+  std::filesystem::remove(root_ + "/DATA/intheair.ENG");
+  const std::string text = FatalText([] { SysGameMain(); });
+  EXPECT_NE(text.find("Failed to open "), std::string::npos) << text;
+  EXPECT_NE(text.find("intheair.ENG (for read access)"), std::string::npos) << text;
 }
 
 TEST_F(GameMainTest, DisplayOrInputFailureShutsDownAndReportsFailure) {

@@ -18,6 +18,9 @@
 #include "course/sky.h"
 #include "game/aftershot.h"
 #include "game/aftershot_seam.h"
+#include "game/commentary/commentary.h"
+#include "game/commentary/engine.h"
+#include "game/commentary/engine_seam.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -86,6 +89,12 @@ const START_READ start_reads[] = {
      [] {
        const CMT_PENDING_LOG& l = *CmtPendingLog();
        return Join(l.variables[0], l.variables[299], l.counter, l.hole_starts, l.strokes);
+     }},
+    {"commentary",
+     [] {
+       const CMT_TRACE& t = *CmtTrace();
+       return Join(CmtIsActive(), CmtPlayerList()->count, CmtGetRandomState(), CmtGetEmphasis(),
+                   CmtGetVariable(0), CmtSpeechTimeLeft() > 0, t.ask_count, t.phrase_count);
      }},
     {"system version",
      [] {

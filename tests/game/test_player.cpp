@@ -25,6 +25,7 @@
 #include "course/provider.h"
 #include "course/views.h"
 #include "game/aftershot_seam.h"
+#include "game/commentary/commentary.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"

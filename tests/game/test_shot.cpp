@@ -17,6 +17,8 @@
 #include "course/photochoice.h"
 #include "course/photochoice_seam.h"
 #include "game/aftershot_seam.h"
+#include "game/commentary/commentary.h"
+#include "game/commentary/engine.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -575,15 +577,15 @@ TEST_P(PerformSwingTest, TheRestIsAnnounced) {
     SCOPED_TRACE(mode);
     s = SCRIPT{};
     events.clear();
-    CmtSpeechReset();
+    CmtResetModule();
     WinKillTimers(WIN_ANY, WIN_ANY);
     GamSetAfterShotMode(mode);
     Play();
-    const CMT_SPEECH_LOG* log = CmtSpeechLog();
-    ASSERT_EQ(log->section_calls, mode == 1 ? 0 : 1);
+    const CMT_TRACE* trace = CmtTrace();
+    ASSERT_EQ(trace->ask_count, mode == 1 ? 0u : 1u);
     if (mode == 0) {
-      EXPECT_EQ(log->sections[0], GAM_COMMENTARY_AT_REST);
-      EXPECT_EQ(log->section_ms[0], GAM_LONGEST_SPEECH_MS);
+      EXPECT_EQ(trace->asks[0].section, GAM_COMMENTARY_AT_REST);
+      EXPECT_EQ(trace->asks[0].longest_ms, GAM_LONGEST_SPEECH_MS);
     }
     WinAdvanceClock();
     const u32 due = WinTimeToNextTimer(5000);

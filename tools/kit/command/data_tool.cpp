@@ -42,6 +42,7 @@
 #include "tools/harness/clip_samples.h"
 #include "tools/kit/command/distances.h"
 #include "tools/kit/command/swing_record.h"
+#include "tools/kit/commentary/commentary.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/hole_photos.h"
@@ -315,18 +316,31 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
   const std::string output = args.operands[0];
   const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
   bool (*const writers[])(const DEMO_TARGET&) = {
-      DemoWriteStartupFiles,   DemoWriteSettings,
-      DemoWriteGameText,       DemoWritePalettes,
-      DemoWriteLogo,           DemoWriteCursors,
-      DemoWriteFonts,          DemoWriteToolkitArt,
-      DemoWriteTypewriterText, DemoWritePracticeGround,
-      DemoWriteSwingTestScene, DemoWriteBuiltCourse,
-      DemoCheckCourseObjects,  DemoWriteSounds,
-      DemoWriteStreams,        DemoWriteSwingSets,
-      DemoWriteClips,          DemoWriteGroundEffects,
-      DemoWriteClouds,         DemoWriteBallSprite,
-      DemoWriteFlagPictures,   DemoWriteCalibrationPictures,
-      DemoWriteClubDistances,  DemoWriteDivots,
+      DemoWriteStartupFiles,
+      DemoWriteSettings,
+      DemoWriteGameText,
+      DemoWritePalettes,
+      DemoWriteLogo,
+      DemoWriteCursors,
+      DemoWriteFonts,
+      DemoWriteToolkitArt,
+      DemoWriteTypewriterText,
+      DemoWritePracticeGround,
+      DemoWriteSwingTestScene,
+      DemoWriteBuiltCourse,
+      DemoCheckCourseObjects,
+      DemoWriteSounds,
+      DemoWriteCommentary,
+      DemoWriteStreams,
+      DemoWriteSwingSets,
+      DemoWriteClips,
+      DemoWriteGroundEffects,
+      DemoWriteClouds,
+      DemoWriteBallSprite,
+      DemoWriteFlagPictures,
+      DemoWriteCalibrationPictures,
+      DemoWriteClubDistances,
+      DemoWriteDivots,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

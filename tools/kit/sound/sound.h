@@ -68,6 +68,13 @@ bool DemoWriteSounds(const DEMO_TARGET& target);
 // ("sound_previews/<number>_<name>.wav") and "sound_effects.png", a sheet of their
 // spectrograms and waveforms labelled with number and name.
 bool DemoWriteSoundReview(const std::string& folder, const std::vector<DEMO_ADPCM>& codes);
+// A sheet of labelled sounds at 22050 Hz, three a row, each a spectrogram (0 to 11025 Hz
+// upwards, its whole length across) over its waveform, as a PNG file.
+struct DEMO_SHEET_SOUND {
+  std::string label;
+  std::vector<i16> samples;
+};
+bool DemoWriteSoundSheet(const std::string& path, const std::vector<DEMO_SHEET_SOUND>& sounds);
 
 // The power spectrum (n / 2 + 1 bins, n a power of two) of count samples zero-padded to n,
 // under a Hann window when window is set.

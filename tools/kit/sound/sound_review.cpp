@@ -78,11 +78,11 @@ void DemoLabel(DEMO_SHEET* s, i32 x, i32 y, const std::string& text) {
   }
 }
 
-void DemoTile(DEMO_SHEET* s, i32 x, i32 y, const DEMO_EFFECT& effect,
-              const std::vector<i16>& samples) {
-  char label[80];
-  std::snprintf(label, sizeof label, "%u %s  %.2f s", static_cast<unsigned>(effect.number),
-                effect.name, samples.size() / static_cast<double>(DEMO_EFFECT_RATE));
+void DemoTile(DEMO_SHEET* s, i32 x, i32 y, const DEMO_SHEET_SOUND& sound) {
+  const std::vector<i16>& samples = sound.samples;
+  char label[120];
+  std::snprintf(label, sizeof label, "%s  %.2f s", sound.label.c_str(),
+                samples.size() / static_cast<double>(DEMO_EFFECT_RATE));
   DemoLabel(s, x, y, label);
   y += demo_label_height;
   // The loudest a bin can be: a full-scale tone under the window.
@@ -145,16 +145,10 @@ std::string DemoEncodeWav(const std::vector<i16>& samples, u32 rate) {
   return out;
 }
 
-bool DemoWriteSoundReview(const std::string& folder, const std::vector<DEMO_ADPCM>& codes) {
-  for (u32 k = 0; k < demo_effect_count; ++k) {
-    char name[64];
-    std::snprintf(name, sizeof name, "sound_previews/%02u_%s.wav",
-                  static_cast<unsigned>(demo_effects[k].number), demo_effects[k].name);
-    if (!DemoWriteFile(folder + name, DemoEncodeWav(codes[k].decoded, DEMO_EFFECT_RATE)))
-      return false;
-  }
+bool DemoWriteSoundSheet(const std::string& path, const std::vector<DEMO_SHEET_SOUND>& sounds) {
+  const i32 count = static_cast<i32>(sounds.size());
   const i32 tile_height = demo_label_height + demo_spectrum_height + demo_wave_height;
-  const i32 rows = (static_cast<i32>(demo_effect_count) + demo_columns - 1) / demo_columns;
+  const i32 rows = (count + demo_columns - 1) / demo_columns;
   DEMO_SHEET sheet{demo_columns * (demo_tile_width + demo_gap) + demo_gap,
                    rows * (tile_height + demo_gap) + demo_gap,
                    {},
@@ -165,9 +159,24 @@ bool DemoWriteSoundReview(const std::string& folder, const std::vector<DEMO_ADPC
     std::fprintf(stderr, "verdant-data: the sound sheet's font: %s\n", error.c_str());
     return false;
   }
-  for (u32 k = 0; k < demo_effect_count; ++k)
-    DemoTile(&sheet, demo_gap + static_cast<i32>(k % demo_columns) * (demo_tile_width + demo_gap),
-             demo_gap + static_cast<i32>(k / demo_columns) * (tile_height + demo_gap),
-             demo_effects[k], codes[k].decoded);
-  return PltWritePng((folder + "sound_effects.png").c_str(), sheet.width, sheet.height, sheet.rgb);
+  for (i32 k = 0; k < count; ++k)
+    DemoTile(&sheet, demo_gap + (k % demo_columns) * (demo_tile_width + demo_gap),
+             demo_gap + (k / demo_columns) * (tile_height + demo_gap), sounds[k]);
+  return PltWritePng(path.c_str(), sheet.width, sheet.height, sheet.rgb);
+}
+
+bool DemoWriteSoundReview(const std::string& folder, const std::vector<DEMO_ADPCM>& codes) {
+  std::vector<DEMO_SHEET_SOUND> sounds;
+  for (u32 k = 0; k < demo_effect_count; ++k) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%02u_%s", static_cast<unsigned>(demo_effects[k].number),
+                  demo_effects[k].name);
+    if (!DemoWriteFile(folder + "sound_previews/" + name + ".wav",
+                       DemoEncodeWav(codes[k].decoded, DEMO_EFFECT_RATE)))
+      return false;
+    std::snprintf(name, sizeof name, "%u %s", static_cast<unsigned>(demo_effects[k].number),
+                  demo_effects[k].name);
+    sounds.push_back({name, codes[k].decoded});
+  }
+  return DemoWriteSoundSheet(folder + "sound_effects.png", sounds);
 }
