@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "audio/datafile.h"
 #include "audio/dsound.h"
 #include "audio/sound.h"
+#include "core/bytes.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -30,6 +32,9 @@
 #include "course/views.h"
 #include "course/viewtable.h"
 #include "course/zbuffer.h"
+#include "game/commentary/commentary.h"
+#include "game/commentary/engine.h"
+#include "game/player.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -41,6 +46,7 @@
 #include "swing/objecthits.h"
 #include "tools/harness/clip_samples.h"
 #include "tools/harness/process.h"
+#include "tools/kit/commentary/commentary.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/pictures/pictures.h"
@@ -243,6 +249,75 @@ void FuzzPlayOut(u32 ms) {
     PltClockAdvance(10);
     SndPoll();
   }
+}
+
+int FuzzCommentaryInput(const char* file, const uint8_t* data, size_t size) {
+  // The first commentary, and a bank of tones for its samples, made once.
+  static const struct FIRST {
+    CMC_COMMENTARY commentary;
+    DEMO_SPEECH_BANK bank;
+  }& first = *[] {
+    FIRST* f = new FIRST;
+    CMC_INPUT input;
+    std::string error;
+    if (!DemoFirstCommentary(&input, &error) || !CmcCompile(input, &f->commentary, &error))
+      FuzzFault("the first commentary does not compile");
+    std::map<i32, std::string> segments;
+    for (const auto& text : f->commentary.languages[0].texts) {
+      std::vector<i16> tone(441);
+      for (size_t k = 0; k < tone.size(); ++k)
+        tone[k] = static_cast<i16>(4000 * std::sin(0.1 * static_cast<f64>(k) * text.first));
+      segments[text.first] = DemoEncodeSegment(DemoAdpcmEncode(tone.data(), 441));
+    }
+    f->bank = DemoAssembleSpeechBank(segments);
+    return f;
+  }();
+  for (u16 s = 0; s < CMT_SECTIONS; ++s) {
+    std::string name = std::string("DATA/") + CmtScriptStem(s) + "ENG";
+    const std::string& script = first.commentary.languages[0].scripts[s];
+    FuzzPutFile(name.c_str(), script.data(), script.size());
+  }
+  const char* const index = "SFX/DSIDXENG.22A";
+  const char* const bank = "SFX/DSFX_ENG.22A";
+  const bool both = std::strcmp(file, index) == 0;
+  const size_t split = both ? std::min<size_t>(size, CMT_INDEX_BYTES) : 0;
+  FuzzPutFile(index, both ? data : reinterpret_cast<const u8*>(first.bank.index.data()),
+              both ? split : first.bank.index.size());
+  if (!both) FuzzPutFile(bank, first.bank.bank.data(), first.bank.bank.size());
+  return FuzzSoundInput(
+      both ? bank : file, data + split, size - split, [](const u8* bytes, size_t length) {
+        SndSetOutputFormat(22050, 60);
+        PLAYER_SLOT slot{};
+        PlrInitNewSlot(&slot);
+        slot.in_use = 1;
+        u16 player = PLR_FIRST_FREE;
+        if (PlrAddSlot(&slot, &player) != 0 || PlrSelect(player, 0) != 0) FuzzFault("no player");
+        MEMHANDLE record = PlrGetCommentaryHandle();
+        // The record's slots from the input: small values, some not set.
+        void* p = nullptr;
+        MemGetPointerFromID(record, &p);
+        for (u32 i = 0; i < CMT_PLAYER_SLOTS && length; ++i) {
+          const u8 b = bytes[i % length];
+          BytPutU32(static_cast<u8*>(p) + 4 * i, b % 8 == 0 ? u32{CMT_NOT_SET} : b - 100u);
+        }
+        if (!CmtStartup(0, "ENG")) return;
+        CmtSetPlayerList(&record, 1);
+        for (int round = 0; round < 3; ++round)
+          for (u16 section = 0; section < CMT_SECTIONS + 1; ++section) {
+            CmtSpeakSection(section, round == 1 ? 800u : u32{CMT_NO_LIMIT_MS});
+            const CMT_TRACE* trace = CmtTrace();
+            if (!trace->phrases.empty() && trace->phrases.back().samples.size() > CMT_LIST_SAMPLES)
+              FuzzFault("a phrase of more than twenty samples");
+            FuzzPlayOut(30000);
+            CmtAddAgingSteps(1);
+            CmtAgePhrases();
+          }
+        CmtPlayTestPhrase();
+        FuzzPlayOut(30000);
+        CmtShutdown();
+        for (u8 id : {MID_CMNTRULE, MID_CMNTDSFX1, MID_CMNTDSFX2, MID_CMNTSLIST})
+          if (MemCountBlocks(id)) FuzzFault("the commentary left a block");
+      });
 }
 
 int FuzzPracticeGroundInput(const char* name, const uint8_t* data, size_t size, FUZZ_BODY body) {

@@ -81,6 +81,15 @@ void FuzzExpectSame(const std::string& first, const std::string& second, const c
 int FuzzSoundInput(const char* file, const uint8_t* data, size_t size, FUZZ_BODY body);
 void FuzzPlayOut(u32 ms);
 
+// FuzzSoundInput over the commentary's English files: the first commentary's six scripts in
+// "DATA\", and an index and bank in "SFX\" of a short tone for each sample it has a text for.
+// The buffer takes the place of one script, or given "SFX/DSIDXENG.22A" of the index and the
+// bank (its first CMT_INDEX_BYTES bytes the index, the rest the bank). The commentary is
+// started (its fatal errors end the run), a player whose record the buffer fills is made the
+// one it follows, every section is asked for several times with aging between, the test phrase
+// is played, each to its end, and the commentary stops, leaving no block.
+int FuzzCommentaryInput(const char* file, const uint8_t* data, size_t size);
+
 // A picture file of the data folder in a bitmap window (keyed), painted; a strip shown frame
 // by frame (the first frames and the last).
 void FuzzShowPicture(const char* name);

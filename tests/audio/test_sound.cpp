@@ -146,7 +146,9 @@ TEST_F(LayerTest, AnEmptyPhraseTouchesNoVoice) {
 }
 
 TEST_F(LayerTest, OnlyANewFormatPairStopsTheVoices) {
+  EXPECT_EQ(SndGetOutputRate(), 0u) << "unavailable";
   Start({Tone(1, 5512)});
+  EXPECT_EQ(SndGetOutputRate(), 22050u);
   ASSERT_EQ(SndPlayEffect(1, 0, 127, -2), 1);
   const u32 voice = static_cast<u32>(VoiceOf(1));
   SndSetOutputFormat(22050, 10);  // the pair of the start
@@ -167,6 +169,9 @@ TEST_F(LayerTest, OnlyANewFormatPairStopsTheVoices) {
     SndSetOutputFormat(60, ++updates);
     EXPECT_EQ(dsound_output_rate(), c.rate) << c.level;
   }
+  EXPECT_EQ(SndGetOutputRate(), 60u) << "the rate as given";
+  SndShutdown();
+  EXPECT_EQ(SndGetOutputRate(), 0u);
 }
 
 TEST_F(LayerTest, StoppingSpeechStopsEveryVoiceOfHandleZero) {

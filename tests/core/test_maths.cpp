@@ -258,6 +258,21 @@ TEST_F(MathsTest, SharedRandomGenerator) {
   for (bool s : seen) EXPECT_TRUE(s);
 }
 
+// A generator of its own steps as the shared one does, and neither moves the other.
+TEST_F(MathsTest, GeneratorInstancesAreIndependent) {
+  MTH_RANDOM own;
+  MthRandomSeed(&own, 0);
+  MthRandSeed(0);
+  EXPECT_EQ(MthRandomNext(&own), 1013904223u);
+  EXPECT_EQ(MthRandomRange(&own, 10), 2);  // 10 x 1196435762 / 2^32 = 2.79
+  EXPECT_EQ(own.state, 1196435762u);
+  EXPECT_EQ(MthRandNext(), 1013904223u);
+  MTH_RANDOM other{7};
+  MthRandomNext(&other);
+  EXPECT_EQ(own.state, 1196435762u);
+  EXPECT_EQ(MthRandNext(), 1196435762u);
+}
+
 TEST_F(MathsTest, MathErrorsGiveOneButUnderflowsKeepTheirValue) {
   const f64 inf = std::numeric_limits<f64>::infinity();
   testing::internal::CaptureStdout();

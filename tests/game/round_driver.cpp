@@ -468,7 +468,7 @@ void DriverPoll() {
 // The round's set-up through the program's own calls, as the quick start and the play
 // options do: course 1, two new players, stroke play from tee set 3 over 18 holes.
 void SetUpRound() {
-  OptSetOption(OPT_HOLE_INTRO, 0);  // the hole's presentation is a system option
+  OptSetOption(OPT_HOLE_INTRO, driver->presentation);  // a system option
   GopSetOption(GOP_MATCH_TYPE, 0);
   GopSetOption(GOP_TEES, 3);
   GopSetOption(GOP_NUMBER_OF_HOLES, 18);

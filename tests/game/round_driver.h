@@ -50,6 +50,7 @@ struct ROUND_DRIVER {
   // 0: the whole round; otherwise the program is closed at the after-shot bar of that swing.
   u16 swing_limit = 0;
   u16 players = kRoundPlayers;   // 1 or 2
+  bool presentation = false;     // each hole's presentation runs before it
   i32 first_swing_distance = 0;  // 16.16 m; 0: the first swing, as every other, to the pin
   // For each swing in turn, the downswing samples before the swing button is let go; beyond
   // the list, and -1, hold it through.

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "app/system.h"
+#include "core/options.h"
 #include "core/port.h"
 #include "game/game.h"
 #include "game/roundflow.h"
 #include "gfx/toolkit/windowids.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
@@ -28,13 +30,20 @@ namespace {
 
 class WholeRoundTest : public StartupTest {
  protected:
-  // The game main on a copy of the demo installation, the driver playing: its status.
-  int Play(ROUND_DRIVER* d) {
+  // The game main on a copy of the demo installation, the driver playing: its status. Without
+  // music the installation's system options have it off.
+  int Play(ROUND_DRIVER* d, bool music = true) {
     const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
     EXPECT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
     std::filesystem::copy(demo, root_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    if (!music) {
+      OptLoadOptions();
+      if (OptGetOption(OPT_MUSIC)) OptToggleOption(OPT_MUSIC);
+      OptSaveOptions();
+      OptResetModule();
+    }
     PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
     if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
     // A millisecond every 64 reads: the sound is serviced on every memory access, and at a
@@ -52,12 +61,33 @@ class WholeRoundTest : public StartupTest {
   }
 };
 
-// The first shot of hole 1 in the real main loop: the play window is clicked, the swing is live
-// on the mouse's reports, and the ball's rest is shown on the after-shot bar.
+// The first shot of hole 1 in the real main loop, after the hole's presentation: the play
+// window is clicked, the swing is live on the mouse's reports, and the ball's rest is shown on
+// the after-shot bar. The commentary starts from the installation, so the presentation speaks
+// its captions (the speech the commentary option gates): with the music off, the capture is
+// heard before the swing.
 TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
   ROUND_DRIVER d;
   d.swing_limit = 1;
-  const int status = Play(&d);
+  d.presentation = true;
+  static size_t heard_before_swing;
+  static u32 rate;
+  static bool swung;
+  heard_before_swing = rate = 0;
+  swung = false;
+  d.watch = [] {
+    if (swung || !MouIsSwingActive()) return;
+    swung = true;
+    rate = PltAudioDeviceRate();
+    const std::vector<i16>& c = PltAudioCaptured();
+    for (size_t i = 0; i + 1 < c.size(); i += 2) heard_before_swing += c[i] != 0 || c[i + 1] != 0;
+  };
+  PltAudioKeepCapture(true);
+  const int status = Play(&d, false);
+  EXPECT_EQ(OptGetOption(OPT_COMMENTARY), 1);
+  EXPECT_TRUE(swung);
+  EXPECT_GT(heard_before_swing, 2u * rate) << "two seconds of captions";
+  EXPECT_GT(rate, 0u);
   EXPECT_EQ(d.failure, "");
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(FileExists("error.txt"));
