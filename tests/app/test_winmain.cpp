@@ -32,6 +32,7 @@ class ProcessEntryTest : public StartupTest {
     WriteToolkitData();
     WriteGroundEffects();
     WriteSoundBanks();
+    WriteCommentary();
     StoreMouseCalibration(DemoMouseCalibration());  // the installation's: no calibration screen
     PltClockSetVirtual(0, 1);  // the display's refresh is measured without waiting
     std::filesystem::create_directories(root_ + "/course01");
