@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -294,8 +295,8 @@ bool CmcCompilePostfix(const std::vector<std::string>& tokens, std::string* code
     }
     // abs(..) and chance(..) are four tokens.
     const size_t n = (t == "abs" || t == "chance") && i + 3 < tokens.size() ? 4 : 1;
-    e.tokens.assign(tokens.begin() + static_cast<long>(i),
-                    tokens.begin() + static_cast<long>(i + n));
+    e.tokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                    tokens.begin() + static_cast<std::ptrdiff_t>(i + n));
     i += n - 1;
     e.at = 0;
     e.weight = group;
@@ -390,13 +391,19 @@ struct CMC_RECORD {
 };
 
 // The most samples an item says.
+// Each value a spoken-number code can say, with its samples.
+template <class F>
+void CmcEachSpoken(i32 code, F f) {
+  for (i32 v = -cmc_number_offset; v <= 800 + cmc_number_offset; ++v) {
+    i32 samples[3];
+    f(samples, CmtSpokenNumber(code, v, samples));
+  }
+}
+
 u32 CmcItemSamples(const CMC_ITEM& item) {
   if (item.kind != CMC_ITEM::NUMBER) return 1;
   u32 most = 0;
-  for (i32 v = -cmc_number_offset; v <= 800 + cmc_number_offset; ++v) {
-    i32 samples[3];
-    most = std::max<u32>(most, CmtSpokenNumber(item.code, v, samples));
-  }
+  CmcEachSpoken(item.code, [&](const i32*, u16 n) { most = std::max<u32>(most, n); });
   return most;
 }
 
@@ -529,8 +536,8 @@ bool CmcSplitAt(const std::vector<std::string>& tokens, const char* word,
   for (size_t i = 0; i < tokens.size(); ++i) {
     depth += tokens[i] == "(" ? 1 : tokens[i] == ")" ? -1 : 0;
     if (depth == 0 && tokens[i] == word) {
-      before->assign(tokens.begin(), tokens.begin() + static_cast<long>(i));
-      after->assign(tokens.begin() + static_cast<long>(i) + 1, tokens.end());
+      before->assign(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+      after->assign(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, tokens.end());
       return true;
     }
   }
@@ -814,30 +821,29 @@ bool CmcCompileSection(const CMC_SOURCE& source, const std::vector<CMC_RECORD>& 
              std::to_string(CMT_RECORDS) + " records in " + demo_language_codes[language];
     return false;
   }
-  auto count = [](const CMC_RECORD& r) {
-    u32 n = 0;
-    for (const CMC_ITEM& item : r.items) n += CmcItemSamples(item);
-    return n;
-  };
-  script->clear();
+  // The most samples each record says, and those of the longest follow-on of each number.
+  std::map<i32, u32> follow_ons;
+  std::vector<u32> counts;
   for (const CMC_RECORD* r : records) {
-    u32 most = count(*r);
+    u32 n = 0;
+    for (const CMC_ITEM& item : r->items) n += CmcItemSamples(item);
+    counts.push_back(n);
+    for (const auto& f : r->flags)
+      if (f.first == 'S') follow_ons[f.second] = std::max(follow_ons[f.second], n);
+  }
+  script->clear();
+  for (size_t k = 0; k < records.size(); ++k) {
+    const CMC_RECORD* r = records[k];
+    u32 most = counts[k];
     for (const auto& flag : r->flags) {
       if (flag.first != 'F') continue;
-      u32 follow = 0;
-      bool answered = false;
-      for (const CMC_RECORD* other : records)
-        for (const auto& f : other->flags)
-          if (f.first == 'S' && f.second == flag.second) {
-            answered = true;
-            follow = std::max(follow, count(*other));
-          }
-      if (!answered) {
+      const auto answer = follow_ons.find(flag.second);
+      if (answer == follow_ons.end()) {
         *error = CmcWhere(source.name, r->line) + "no record answers follow-on " +
                  std::to_string(flag.second) + " in " + demo_language_codes[language];
         return false;
       }
-      most += follow;
+      most += answer->second;
     }
     if (most > CMT_LIST_SAMPLES) {
       *error = CmcWhere(source.name, r->line) + "the phrase says up to " + std::to_string(most) +
@@ -852,8 +858,6 @@ bool CmcCompileSection(const CMC_SOURCE& source, const std::vector<CMC_RECORD>& 
   return true;
 }
 
-// The listing's view of a variable word.
-std::string CmcListVariable(u32 number) { return CmcVariableName(number); }
 std::string CmcListSample(i32 sample, const std::map<i32, std::string>& keys) {
   const auto key = keys.find(sample);
   return std::to_string(sample) + (key == keys.end() ? "" : ":" + key->second);
@@ -862,11 +866,7 @@ std::string CmcListSample(i32 sample, const std::map<i32, std::string>& keys) {
 
 std::set<i32> CmcSpokenSamples(i32 code) {
   std::set<i32> all;
-  for (i32 v = -cmc_number_offset; v <= 800 + cmc_number_offset; ++v) {
-    i32 samples[3];
-    const u16 n = CmtSpokenNumber(code, v, samples);
-    all.insert(samples, samples + n);
-  }
+  CmcEachSpoken(code, [&](const i32* samples, u16 n) { all.insert(samples, samples + n); });
   return all;
 }
 
@@ -921,10 +921,10 @@ std::string CmcListScript(const std::string& script, const std::map<i32, std::st
         token = std::to_string(big(at));
         at += 2;
       } else if (c == 'V') {
-        token = CmcListVariable(unsigned_big(at));
+        token = CmcVariableName(unsigned_big(at));
         at += 2;
       } else if (c == '@') {
-        token = "abs(" + CmcListVariable(unsigned_big(at + 1)) + ")";
+        token = "abs(" + CmcVariableName(unsigned_big(at + 1)) + ")";
         at += 3;
       } else if (c == '~') {
         token = "chance(" + std::to_string(big(at)) + ")";
@@ -957,7 +957,7 @@ std::string CmcListScript(const std::string& script, const std::map<i32, std::st
         } else {
           i32 code = -10 - w;
           if (code > 10350) code = 0;
-          const std::string variable = CmcListVariable(unsigned_big(at));
+          const std::string variable = CmcVariableName(unsigned_big(at));
           at += 2;
           if (code < 9950) {
             item = CmcListSample(code, keys) + "+" + variable;
@@ -978,9 +978,9 @@ std::string CmcListScript(const std::string& script, const std::map<i32, std::st
     while (at + 7 <= size && b[at] == 'S') {
       const u8 op = b[at + 3];
       list +=
-          "  set        " + CmcListVariable(unsigned_big(at + 1)) + " " + (op < 8 ? ops[op] : "?") +
+          "  set        " + CmcVariableName(unsigned_big(at + 1)) + " " + (op < 8 ? ops[op] : "?") +
           " " +
-          (b[at + 4] == 'V' ? CmcListVariable(unsigned_big(at + 5)) : std::to_string(big(at + 5))) +
+          (b[at + 4] == 'V' ? CmcVariableName(unsigned_big(at + 5)) : std::to_string(big(at + 5))) +
           "\n";
       at += 7;
     }
