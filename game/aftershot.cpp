@@ -27,7 +27,7 @@
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
-#include "game/profile_pending.h"
+#include "game/profile.h"
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
@@ -313,13 +313,13 @@ i16 GamScorecardButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   i32 rest[3];
   PhyGetRestPosition(rest);
   const u16 lie = PhyGetRestLie();
+  // A holed ball marks the hole finished before its statistics, which then count the hole.
+  if (GamIsHoled(lie)) PlrSetHoleFinished(1);
   PlrRecordShotStats(rest, lie);
-  if (GamIsHoled(lie)) {
-    PlrSetHoleFinished(1);
+  if (GamIsHoled(lie))
     PlrSetBallLie(lie);
-  } else {
+  else
     PlrMatchHoleOut(0);
-  }
   PlrMatchHoleOut(1);
   CmtOnScorecardShown();
   PlrRecordHoleResult();

@@ -16,7 +16,9 @@
 #include "course/sky.h"
 #include "game/halloffame_pending.h"
 #include "game/player.h"
+#include "game/profile.h"
 #include "game/savedrounds_pending.h"
+#include "game/shotfiles.h"
 #include "game/shotfiles_pending.h"
 #include "game/startup_seam.h"
 #include "gfx/screen.h"
@@ -146,7 +148,7 @@ void GamShutdown() {
   if (gam_shut_down || !gam_started) return;
   for (u16 block : gam_free_order)
     if (gam_blocks[block]) gam_services.free(&gam_blocks[block]);
-  PlrClearAllSlots(1);
+  PlrShutdown();
   SvrFreeRoundIndex();
   FlgFree();
   CldFree();

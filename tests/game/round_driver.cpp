@@ -466,7 +466,8 @@ void DriverPoll() {
 }
 
 // The round's set-up through the program's own calls, as the quick start and the play
-// options do: course 1, two new players, stroke play from tee set 3 over 18 holes.
+// options do: course 1, the first two players of the installation, stroke play from tee set 3
+// over 18 holes.
 void SetUpRound() {
   OptSetOption(OPT_HOLE_INTRO, 0);  // the hole's presentation is a system option
   GopSetOption(GOP_MATCH_TYPE, 0);
@@ -480,11 +481,11 @@ void SetUpRound() {
   GopSetOption(GOP_MULLIGANS, 0);
   for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, 1);
   CrsSetCurrentCourse(1);
+  // The installation's right-handed man and woman, from their files as the quick start loads
+  // them.
   for (u16 n = 0; n < driver->players; ++n) {
     PLAYER_SLOT slot{};
-    PlrInitNewSlot(&slot);
-    slot.in_use = 1;
-    std::snprintf(slot.profile.name, sizeof slot.profile.name, "Player %u", n + 1);
+    PlrLoadFileIntoSlot(&slot, n + 1);
     u16 index = PLR_FIRST_FREE;
     if (PlrAddSlot(&slot, &index) != 0) return Fail("no slot");
     PlrSelect(index, 0);
