@@ -2,7 +2,11 @@
 // every failure, the reads by number of missing and damaged files, the player-file list with
 // the names and files it leaves out, the deletion and its question, the shutdown, and the save
 // folders the start-up makes.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,7 +202,8 @@ void CountWalk() {
 }
 
 // The list holds, in the folder search's order, only the files named "%08u.PLR" of 1..65535 in
-// any case that hold a profile; each file left out is named once on standard error.
+// any case that hold a profile; each file left out is named once on standard error. The search
+// never finds a write's temporary.
 TEST_F(PlayerFilesTest, TheListHoldsOnlyWellNamedPlayerFiles) {
   WriteNewPlayer("First");
   const std::string good = StoredFile(1);
@@ -207,9 +212,9 @@ TEST_F(PlayerFilesTest, TheListHoldsOnlyWellNamedPlayerFiles) {
   const struct {
     const char* name;
     std::string bytes;
-  } files[] = {{"00000002.plr", good},    {"7.PLR", good},        {"00000000.PLR", good},
-               {"ABC.PLR", good},         {"00070000.PLR", good}, {"00000009.PLR", good.substr(1)},
-               {"00000011.PLR", nameless}};
+  } files[] = {{"00000002.plr", good},     {"7.PLR", good},        {"00000000.PLR", good},
+               {"ABC.PLR", good},          {"00070000.PLR", good}, {"00000009.PLR", good.substr(1)},
+               {"00000011.PLR", nameless}, {"00000005.PLR~", good}};
   for (const auto& f : files) WriteFile(Path(f.name), f.bytes);
   std::filesystem::create_directory(root_ + "/" + Path("00000010.PLR"));
   walks = 0;
@@ -260,6 +265,17 @@ TEST_F(PlayerFilesTest, TheListHoldsOnlyWellNamedPlayerFiles) {
   EXPECT_EQ(PlrGetFileCount(), 2);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(walks, 6u);
+  // A block that cannot be had ends the program.
+  PlrShutdown();
+  const MEM_HEAP refusing = {[](size_t) -> void* { return nullptr; }, realloc, free};
+  testing::internal::CaptureStderr();
+  EXPECT_NE(FatalText([&] {
+              MemSetHeap(&refusing);
+              PlrGetFileCount();
+            }),
+            "");
+  MemSetHeap(nullptr);
+  testing::internal::GetCapturedStderr();
   // An empty folder lists nothing and keeps no block.
   for (const auto& e : std::filesystem::directory_iterator(root_ + "/SAVED/PLAYERS"))
     std::filesystem::remove_all(e.path());
