@@ -125,12 +125,16 @@ i32 PlannedDistance() {
 
 // Starts the swing of the current player, for a distance.
 void PlanSwing() {
-  const i32 distance = PlannedDistance();
+  const u8 club = PlrGetClub();
+  const bool putt = club == CLB_PUTT;
+  driver->planned = PlannedDistance();
+  driver->planned_putt = putt;
+  const i32 distance =
+      static_cast<i32>(driver->planned * driver->reach_gain[PlrGetCurrentIndex()][putt]);
   SCRIPTED_SWING s;
   if (driver->shots.size() < driver->releases.size())
     s.release = driver->releases[driver->shots.size()];
-  const u8 club = PlrGetClub();
-  if (club == CLB_PUTT) {
+  if (putt) {
     const f64 fraction = ClbPuttFraction(distance);
     s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
   } else {
@@ -141,6 +145,7 @@ void PlanSwing() {
     // The carry grows faster than the meter: about as its square.
     s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
                           20.0, 100.0);
+    if (s.target >= 100) driver->planned = 0;  // how far it goes says nothing of the gain
     // After shots out of play from here, a shorter, safer one each time.
     s.target =
         std::max(20.0, s.target * std::pow(0.8, driver->penalty_streak[PlrGetCurrentIndex()]));
@@ -292,6 +297,16 @@ void Decide() {
         f64& correction = d.aim_correction[PlrGetCurrentIndex()];
         correction =
             std::clamp(correction - 0.5 * Wrapped(flown - swing->aim_bearing), -0.15, 0.15);
+      }
+      const u16 rest_lie = PhyGetRestLie();
+      if (!d.bar_seen && d.planned > 0 && rest_lie & LIE_IN_PLAY &&
+          PlrLieGround(rest_lie) != PLR_GND_HOLED) {
+        // The next shot of the kind plans for more (or less) by what this one fell short (or
+        // went past), half of it at a time.
+        const f64 went = std::hypot(rest[0] - swing->ball[0], rest[2] - swing->ball[2]);
+        f64& gain = d.reach_gain[PlrGetCurrentIndex()][d.planned_putt];
+        if (went > 0)
+          gain = std::clamp(gain * std::sqrt(std::clamp(d.planned / went, 0.5, 2.0)), 0.5, 4.0);
       }
       if (!d.bar_seen && !d.shots.empty()) {
         ROUND_SHOT& shot = d.shots.back();
