@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
+#include "course/scene/ballview.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/music_pending.h"
@@ -60,6 +61,7 @@ class GameMainTest : public StartupTest {
     WinResetModule();
     GamPendingReset();
     GamResetModule();
+    GamBallViewResetModule();
     GopResetModule();
     calls_.clear();
     commentary_step.clear();

@@ -19,7 +19,7 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
 #include "course/views.h"
 #include "game/aftershot.h"
 #include "game/game.h"

@@ -14,7 +14,7 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "course/provider.h"
-#include "course/shadow.h"
+#include "course/scene/shadow.h"
 #include "course/views.h"
 #include "platform/png.h"
 #include "swing/animation.h"

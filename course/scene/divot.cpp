@@ -1,5 +1,5 @@
 // Divots and splashes (see divot.h).
-#include "course/divot.h"
+#include "course/scene/divot.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +23,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/provider.h"
-#include "course/shadow.h"
+#include "course/scene/shadow.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "swing/altview.h"

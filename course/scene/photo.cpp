@@ -1,4 +1,4 @@
-#include "course/photo.h"
+#include "course/scene/photo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,8 +16,8 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/greengrid.h"
 #include "course/materials.h"
+#include "course/scene/greengrid.h"
 #include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"

@@ -1,5 +1,5 @@
 // The golfer on the lie and the ball sprite (see placement.h).
-#include "course/placement.h"
+#include "course/scene/placement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The golfer's shadow (see shadow.h).
-#include "course/shadow.h"
+#include "course/scene/shadow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,11 @@
 #include "core/options.h"
 #include "core/playmode.h"
 #include "core/prefetch.h"
-#include "course/flag.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
-#include "course/overlay.h"
 #include "course/provider.h"
+#include "course/scene/flag.h"
+#include "course/scene/overlay.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"

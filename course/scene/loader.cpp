@@ -1,5 +1,5 @@
 // The hole loader (see loader.h).
-#include "course/loader.h"
+#include "course/scene/loader.h"
 
 #include <cstdio>
 #include <string>
@@ -12,10 +12,10 @@
 #include "core/prefetch.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/divot.h"
 #include "course/ground.h"
 #include "course/materials.h"
-#include "course/photo.h"
+#include "course/scene/divot.h"
+#include "course/scene/photo.h"
 #include "course/solids.h"
 #include "course/zbuffer.h"
 #include "gfx/image.h"

@@ -9,7 +9,7 @@
 #include "core/files.h"
 #include "core/maths.h"
 #include "core/options.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "photo_fixture.h"

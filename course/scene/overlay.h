@@ -64,7 +64,7 @@ void OvlEndShot();
 // generation, growth failed, no callback, or OVL_MAX_SPRITES already listed).
 u16 OvlAddToFrame(OVERLAY_SPRITE* sprite);
 // One frame of the shot view at a shot time in ticks: add, save backgrounds, draw (the ball in
-// its place in depth order), pace and present, restore.
+// its place in depth order, painted by course/scene/ballview), pace and present, restore.
 void OvlComposeFrame(u16 restart, u32 shot_time);
 
 // The ball-drawing record, ten 16-bit words: the ball {visible, x, y, saved pixels, width,
@@ -78,13 +78,9 @@ struct OVL_BALL_DRAWING {
   i16 shadow_x, shadow_y;
   MEMHANDLE shadow_saved;
 };
-// What the overlays ask of the play floor. Unset: the ball is drawn as a dot in view 0 (with
-// the flag hiding it) and its pixels are put back, pacing presents the back buffer, and no
+// What the overlays ask of the play floor. Unset: pacing presents the back buffer, and no
 // lesson panel is shown.
 struct OVL_HOOKS {
-  void (*render_shot_view)(const i32 ball[3], const i32 ground[3], u16 restart,
-                           OVL_BALL_DRAWING* record, u16 target);
-  void (*draw_saved_images)(OVL_BALL_DRAWING* record);
   void (*pace_shot_frame)(u16 restart);
   u16 (*lesson_panel_rect)(i16 rectangle[4]);  // 1 and left, top, right, bottom, or 0
 };
@@ -98,6 +94,6 @@ struct OVL_CLIENT {
 };
 void OvlSetClient(const OVL_CLIENT* client);  // null: the divots and splashes
 // The current generation, and the state at process start (the memory's reset releases the
-// blocks; the hooks stay).
+// blocks; the hooks stay, the ball seam is the real painting).
 u32 OvlGetGeneration();
 void OvlResetModule();

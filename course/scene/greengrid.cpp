@@ -1,4 +1,4 @@
-#include "course/greengrid.h"
+#include "course/scene/greengrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
-#include "course/photo.h"
-#include "course/shadow.h"
+#include "course/scene/photo.h"
+#include "course/scene/shadow.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "../gfx/toolkit/toolkit_fixture.h"
 #include "core/display.h"
 #include "core/memory.h"
 #include "core/options.h"
 #include "core/prefetch.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
-#include "course/placement.h"
 #include "course/provider.h"
-#include "course/shadow.h"
+#include "course/scene/placement.h"
+#include "course/scene/shadow.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/toolkit_fixture.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/png.h"
 #include "platform/surface.h"

@@ -9,8 +9,12 @@
 
 #include "core/display.h"
 #include "core/memory.h"
-#include "course/flag.h"
-#include "course/overlay.h"
+#include "course/areas.h"
+#include "course/scene/ballview.h"
+#include "course/scene/flag.h"
+#include "course/scene/overlay.h"
+#include "course/scene/overlay_seam.h"
+#include "course/scene/placement.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/screen_fixture.h"
@@ -79,8 +83,10 @@ class OverlayTest : public LayoutTest {
     for (i32 i = 0; i < 640 * 480; ++i) Back()[i] = static_cast<u16>(0x0100 + i % 3001);
   }
   void Recording() {
-    static const OVL_HOOKS hooks = {RenderBall, RestoreBall, Pace, nullptr};
+    static const OVL_HOOKS hooks = {Pace, nullptr};
     OvlSetHooks(&hooks);
+    static const OVL_BALL_SEAM ball = {RenderBall, RestoreBall};
+    OvlSetBallSeam(&ball);
   }
   // A sprite of the test at a depth in metres and a rectangle, allocated for the shot.
   TEST_SPRITE* Sprite(int id, i32 metres, i16 x, i16 y, i16 w = 8, i16 h = 6, u16 result = 1) {
@@ -206,29 +212,44 @@ TEST_P(OverlayTest, ASpriteThatDrawsNothingStillHasItsBackgroundRestored) {
     for (i32 x = 100; x < 110; ++x) ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]);
 }
 
-// Sprites and the default ball view drawn, presented, then taken away: the back buffer comes
-// back byte for byte.
+// Sprites and the ball drawn, presented, then taken away: the back buffer comes back byte for
+// byte. The ball, at the screen's centre between two sprites, is painted over the farther one
+// and under the nearer one, which covers its left half.
 TEST_P(OverlayTest, AfterTheRestoreTheBackBufferIsAsBeforeTheFrame) {
-  static const OVL_HOOKS pace_only = {nullptr, nullptr, Pace, nullptr};
+  static const OVL_HOOKS pace_only = {Pace, nullptr};
   OvlSetHooks(&pace_only);
-  BallAt(-25);  // at the screen's centre
-  Sprite(1, -10, 316, 236, 12, 10);
+  WriteToolkitData();
+  ASSERT_EQ(BspLoadBallSprite(), 0);
+  GamAllocateBallBlocks(0, MemAllocateMemory);
+  CamSetViewport(1280, 960, 0, 0, 1);
+  const CAMERA_VIEW halves{0, 0, 0, 0, 16384, 0, 16384, 1280, 1280};
+  CamSetView(&halves, 1);
+  BallAt(-25);  // 4 pixels high at (319, 237), resting in play
+  const u16 in_play = LIE_IN_PLAY;
+  PhySetRestLie(&in_play);
+  Sprite(1, -10, 316, 236, 6, 10);
   Sprite(2, -30, 300, 230, 30, 20);
   Sprite(3, -20, 600, 470, 60, 30);  // partly off the screen
   const std::vector<u16> before = Screen();
   OvlComposeFrame(0, 0);
   ASSERT_EQ(at_pace.size(), before.size());
   EXPECT_EQ(at_pace[236 * 640 + 316], sprites_[1].colour);  // the nearest on top
+  EXPECT_EQ(at_pace[240 * 640 + 321], sprites_[1].colour);
   EXPECT_EQ(at_pace[245 * 640 + 301], sprites_[2].colour);
   EXPECT_EQ(at_pace[475 * 640 + 630], sprites_[3].colour);
-  EXPECT_FALSE(at_pace == before);
+  u32 ball = 0;  // pixels of the ball's right half over the farther sprite
+  for (i32 y = 237; y < 241; ++y)
+    for (i32 x = 322; x < 325; ++x) ball += at_pace[y * 640 + x] != sprites_[2].colour;
+  EXPECT_GT(ball, 0u);
   EXPECT_TRUE(Screen() == before);
+  GamFreeBallBlocks(MemFreeMemory);
 }
 
 // The wind indicator and the lesson panel hide a sprite wherever they lie; the flag hides only
 // what lies behind the pin.
 TEST_P(OverlayTest, PanelsAndANearerFlagHideTheSprite) {
-  static const OVL_HOOKS hooks = {RenderBall, RestoreBall, Pace, [](i16 r[4]) -> u16 {
+  Recording();
+  static const OVL_HOOKS hooks = {Pace, [](i16 r[4]) -> u16 {
                                     const i16 panel[4] = {0, 368, 640, 480};
                                     std::copy(panel, panel + 4, r);
                                     return 1;

@@ -1,4 +1,4 @@
-#include "course/plan.h"
+#include "course/scene/plan.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,10 +10,10 @@
 #include "core/settings.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/flag.h"
-#include "course/photo.h"
-#include "course/photochoice.h"
 #include "course/provider.h"
+#include "course/scene/flag.h"
+#include "course/scene/photo.h"
+#include "course/scene/photochoice.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"

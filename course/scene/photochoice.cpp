@@ -1,4 +1,4 @@
-#include "course/photochoice.h"
+#include "course/scene/photochoice.h"
 
 #include <cstdlib>
 
@@ -8,8 +8,8 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/occlusion.h"
-#include "course/photochoice_seam.h"
 #include "course/provider.h"
+#include "course/scene/photochoice_seam.h"
 #include "course/views.h"
 #include "swing/shot.h"
 

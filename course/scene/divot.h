@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "course/overlay.h"
+#include "course/scene/overlay.h"
 
 enum : u16 {
   DIV_KINDS = 5,  // sand spray, flying divot, divot scar, rough spray, water splash

@@ -1,5 +1,5 @@
 // Depth-sorted overlays and the byte-mask operations (see overlay.h).
-#include "course/overlay.h"
+#include "course/scene/overlay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,12 @@
 #include "core/display.h"
 #include "core/error.h"
 #include "core/memory.h"
-#include "course/divot.h"
-#include "course/flag.h"
+#include "core/seam.h"
 #include "course/occlusion.h"
+#include "course/scene/ballview.h"
+#include "course/scene/divot.h"
+#include "course/scene/flag.h"
+#include "course/scene/overlay_seam.h"
 #include "course/views.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
@@ -24,17 +27,14 @@ namespace {
 // Room for one more than is accepted: an addition is refused when the count would reach it.
 const u16 OVL_LIST_ROOM = OVL_MAX_SPRITES + 1;
 const u32 OVL_FREED_GENERATIONS = 5;
-const u16 OVL_NO_LIMIT = 32767;
-// The default ball view: a dot of this side, white.
-const i16 OVL_DOT = 3;
-const u16 OVL_DOT_COLOUR = 0xFFFF;
+const OVL_BALL_SEAM ovl_real_ball = {GamRenderShotView, GamDrawSavedImages};
 
 OVERLAY_SPRITE* ovl_list[OVL_LIST_ROOM];
 u16 ovl_count = 0;
 u32 ovl_generation = 0;
 u16 ovl_ball_drawn = 0;
 OVL_BALL_DRAWING ovl_ball_drawing;
-MEMHANDLE ovl_dot_saved = 0;
+OVL_BALL_SEAM ovl_ball_seam = ovl_real_ball;
 OVL_HOOKS ovl_hooks;
 const OVL_CLIENT ovl_divots = {DivOverlayBeginShot, DivOverlayEndShot, DivOverlayAddSprites};
 OVL_CLIENT ovl_client = ovl_divots;
@@ -51,52 +51,13 @@ u32 MskBytes(const MASK_RECT* mask) {
   return w > 0 && h > 0 ? static_cast<u32>(w * h) : 0;
 }
 
-// The unset ball view: a dot at the ball's point in the view, left out where the flag hides it,
-// with what it covered kept in the ball's words.
-void OvlDefaultRenderShotView(const i32 ball[3], const i32 ground[3], u16 view,
-                              OVL_BALL_DRAWING* record, u16 limit) {
-  (void)ground, (void)limit;
-  record->ball_saved = 0;
-  i16 screen[2];
-  if (CamProjectPoint(ball, screen, static_cast<i16>(view)) != 0) return;
-  const i32 distance = -CamLastDepth() >> 16;
-  const i16 x = static_cast<i16>(screen[0] - OVL_DOT / 2),
-            y = static_cast<i16>(screen[1] - OVL_DOT / 2);
-  if (!ovl_dot_saved) {
-    void* p = nullptr;
-    if (u16 status = MemAllocateMemory(2 * OVL_DOT * OVL_DOT, &ovl_dot_saved, &p, MID_MAT19, 0))
-      ErrFatal(status);
-  }
-  u16* saved = OvlPointer<u16>(ovl_dot_saved);
-  ScrGrabRect(saved, x, y, OVL_DOT, OVL_DOT);
-  u8 mask[OVL_DOT * OVL_DOT];
-  std::memset(mask, 255, sizeof mask);
-  FlgMaskSprite(mask, static_cast<u16>(std::max(distance, 0)), x, y, OVL_DOT, OVL_DOT);
-  u16 dot[OVL_DOT * OVL_DOT];
-  for (u32 i = 0; i < sizeof mask; ++i) dot[i] = mask[i] ? OVL_DOT_COLOUR : DspColourKey;
-  ScrDrawImageKeyed(dot, x, y, OVL_DOT, OVL_DOT);
-  record->ball_x = x;
-  record->ball_y = y;
-  record->ball_saved = ovl_dot_saved;
-  record->ball_width = record->ball_height = OVL_DOT;
-}
-
-void OvlDefaultDrawSavedImages(OVL_BALL_DRAWING* record) {
-  if (!record->ball_active || !record->ball_saved) return;
-  ScrDrawImage(OvlPointer<u16>(record->ball_saved), record->ball_x, record->ball_y,
-               static_cast<i16>(record->ball_width), static_cast<i16>(record->ball_height));
-}
-
 void OvlDefaultPaceShotFrame(u16 restart) {
   (void)restart;
   ScrUpdate();
 }
 
 void OvlRenderBallView(const i32 ball[3], const i32 ground[3]) {
-  if (ovl_hooks.render_shot_view)
-    ovl_hooks.render_shot_view(ball, ground, 0, &ovl_ball_drawing, OVL_NO_LIMIT);
-  else
-    OvlDefaultRenderShotView(ball, ground, 0, &ovl_ball_drawing, OVL_NO_LIMIT);
+  ovl_ball_seam.render_shot_view(ball, ground, 0, &ovl_ball_drawing, GAM_DRAW_TO_BACK_BUFFER);
   ovl_ball_drawn = 1;
 }
 
@@ -322,12 +283,7 @@ void OvlComposeFrame(u16 restart, u32 shot_time) {
     ovl_hooks.pace_shot_frame(restart);
   else
     OvlDefaultPaceShotFrame(restart);
-  if (ovl_ball_drawn) {
-    if (ovl_hooks.draw_saved_images)
-      ovl_hooks.draw_saved_images(&ovl_ball_drawing);
-    else
-      OvlDefaultDrawSavedImages(&ovl_ball_drawing);
-  }
+  if (ovl_ball_drawn) ovl_ball_seam.draw_saved_images(&ovl_ball_drawing);
   for (u16 i = 0; i < ovl_count; ++i) {
     const OVERLAY_SPRITE* s = ovl_list[i];
     if (s->saved)
@@ -337,6 +293,7 @@ void OvlComposeFrame(u16 restart, u32 shot_time) {
 }
 
 void OvlSetHooks(const OVL_HOOKS* hooks) { ovl_hooks = hooks ? *hooks : OVL_HOOKS{}; }
+void OvlSetBallSeam(const OVL_BALL_SEAM* seam) { ovl_ball_seam = SemWithReal(seam, ovl_real_ball); }
 void OvlSetClient(const OVL_CLIENT* client) { ovl_client = client ? *client : ovl_divots; }
 
 u32 OvlGetGeneration() { return ovl_generation; }
@@ -346,5 +303,5 @@ void OvlResetModule() {
   ovl_generation = 0;
   ovl_ball_drawn = 0;
   ovl_ball_drawing = OVL_BALL_DRAWING{};
-  ovl_dot_saved = 0;
+  ovl_ball_seam = ovl_real_ball;
 }

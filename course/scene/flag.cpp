@@ -1,5 +1,5 @@
 // The pin flag (see flag.h).
-#include "course/flag.h"
+#include "course/scene/flag.h"
 
 #include <algorithm>
 #include <cstdio>
