@@ -20,7 +20,8 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/loader.h"
+#include "course/scene/install.h"
+#include "course/scene/loader.h"
 #include "course/views.h"
 #include "game/commentary/commentary.h"
 #include "game/game.h"
@@ -162,6 +163,7 @@ void SysInstallHooks() {
   MOU_LESSON_HOOKS lesson{};
   lesson.give_swing_feedback = LesGiveSwingFeedback;
   MouSetLessonHooks(&lesson);
+  ScnInstallHooks();
   GamInstallHooks();
 }
 

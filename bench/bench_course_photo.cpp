@@ -10,7 +10,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
 #include "tools/harness/process.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/photo.h"

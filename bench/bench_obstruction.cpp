@@ -13,7 +13,7 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/materials.h"
-#include "course/photo.h"
+#include "course/scene/photo.h"
 #include "swing/catalogue.h"
 #include "swing/obstruction.h"
 #include "tools/kit/course/files.h"

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "course/overlay.h"
+#include "course/scene/ballview.h"
+#include "course/scene/overlay_seam.h"
 #include "game/shotview.h"
 #include "platform/clock.h"
-#include "screens/lessons/pending.h"
 #include "swing/shot.h"
 #include "tools/harness/process.h"
 #include "tools/harness/shot_scene.h"
@@ -25,7 +25,7 @@ void BenchRender(const i32 ball[3], const i32 ground[3], u16 restart, OVL_BALL_D
   GamRenderShotView(ball, ground, restart, record, target);
   bench_drawn += record->ball_active;
 }
-const OVL_HOOKS kCounted = {BenchRender, GamDrawSavedImages, GamPaceShotFrame, LesGetPanelRect};
+const OVL_BALL_SEAM kCounted = {BenchRender, nullptr};
 
 // A quick demo installation for this run; empty when the data tool failed.
 const std::string& BenchInstallation() {
@@ -55,7 +55,7 @@ void BenchShotFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  OvlSetHooks(&kCounted);
+  OvlSetBallSeam(&kCounted);
   DemoLaunchSceneDrive();
   GamShotViewFrame(1);
   bench_drawn = 0;

@@ -383,6 +383,13 @@ u16 FilChangeDirectory(const char* path) {
   return 0;
 }
 
+u16 FilMakeDirectory(const char* path) {
+  SndPoll();
+  const bool made = PltMakeFolder(path);
+  SndPoll();
+  return made ? 0 : EC_SAVE_DIRS;
+}
+
 void FilDelete(const char* name) { PltDelete(name); }
 
 u16 FilRename(const char* from, const char* to) { return PltRename(from, to) ? 0 : ERR_FRENAME; }

@@ -90,6 +90,9 @@ u16 FilFindFirst(char* pattern, size_t pattern_size, i32 attribute, FIL_FIND_REC
 u16 FilFindNext(u16 search, FIL_FIND_RECORD* record);
 void FilReplaceExtension(char* out, size_t out_size, const char* name, const char* extension);
 u16 FilChangeDirectory(const char* path);
+// Makes one folder on the drive map: 0, or EC_SAVE_DIRS when it cannot be made (its parent
+// missing, a file of its name, a name that would leave its drive).
+u16 FilMakeDirectory(const char* path);
 void FilDelete(const char* name);
 // Renames a file over any file of the new name: 0, or ERR_FRENAME.
 u16 FilRename(const char* from, const char* to);

@@ -122,7 +122,7 @@ u16 CrsShowDescription(u32 course, MEMHANDLE* text, u16 kind);
 
 void CrsClearCourseData();
 
-// The hole loader's side of the state (course/loader.h): the current hole's record, the
+// The hole loader's side of the state (course/scene/loader.h): the current hole's record, the
 // hooks, a folder name whose last three characters ("xx\\") become the course's two digits
 // (and the backslash unless `slash` is false), the hole number 0 with the course and hole
 // records cleared, and the installed-course list freed.

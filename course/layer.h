@@ -1,5 +1,5 @@
-// The course world and the swing, one floor: one reset of its modules, for tests.
+// The terrain floor: one reset of its modules, for tests.
 #pragma once
 
 // Back to the state at process start.
-void WldResetLayer();
+void TerResetLayer();

@@ -1,10 +1,13 @@
-// The current player as the play floor gives it to the world: one table, installed once. The
-// swing, the golfer's film, placement, shadow and effects, the photo choice and the plan view
-// all read the player here. An unset entry answers as the program does without players; the
-// answers every module shares are below, the others each module keeps for itself.
+// The providers of the world's lower floors, each one table installed once: the current player
+// as the play floor gives it (the swing, the golfer's film, placement, shadow and effects, the
+// photo choice and the plan view all read the player here), and the scene's services as the
+// scene floor gives them to the terrain and the swing below it. An unset entry answers as the
+// program does without players, or without the scene.
 #pragma once
 
 #include "core/types.h"
+
+struct SWING_IDENTITY;
 
 // The ball's screen point and the golfer's scale in percent there.
 struct PRV_GOLFER_SPAN {
@@ -56,3 +59,45 @@ void PrvEditPlayerProvider(EDIT edit) {
   edit(provider);
   PrvSetPlayerProvider(&provider);
 }
+
+// What the terrain and the swing ask of the scene floor above them (ScnInstallHooks installs
+// it). Unset: no photo is current (key 0), no flag is shown, scaled or waved (the calm period,
+// 5), no divot or splash is launched (size 0), the golfer stands level (slope 0, the depth left
+// as it is), and no shadow is loaded, queued or freed (0).
+struct PRV_SCENE_PROVIDER {
+  void (*current_photo_key)(u32* out);  // the photo cache's current PHOTO_KEY
+  u16 (*flag_shown)();
+  u16 (*flag_wave_speed)();  // waving period in steps of 25 ms
+  void (*scale_flag_frame)();
+  void (*launch_divot)(f32 depth, u16 full, u16 unused, u16 club, f32 power, f32 direction,
+                       const i32 position[3]);
+  void (*launch_splash)(i32 kind, i32 strength, const i32 position[3]);
+  i32 (*divot_size)(u16 club, f32 depth, u16 full);
+  // The screen slope the golfer stands at on the ground at the ball; *depth: the camera depth
+  // of the first foot.
+  f64 (*place_golfer_feet)(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
+                           u16 left_handed);
+  // The golfer's shadow file of a swing's film: loaded (whole, or checked for the swing-test
+  // view), queued for the prefetch, freed.
+  u16 (*load_shadow)(const char* name);
+  u16 (*load_shadow_checked)(const char* name);
+  u16 (*prefetch_shadow)(const char* name);
+  void (*free_shadow)();
+};
+void PrvSetSceneProvider(const PRV_SCENE_PROVIDER* provider);  // null: all unset
+
+// The scene's answers, unset as above.
+u32 PrvCurrentPhotoKey();
+u16 PrvFlagShown();
+u16 PrvFlagWaveSpeed();
+void PrvScaleFlagFrame();
+void PrvLaunchDivot(f32 depth, u16 full, u16 unused, u16 club, f32 power, f32 direction,
+                    const i32 position[3]);
+void PrvLaunchSplash(i32 kind, i32 strength, const i32 position[3]);
+i32 PrvDivotSize(u16 club, f32 depth, u16 full);
+f64 PrvPlaceGolferFeet(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
+                       u16 left_handed);
+u16 PrvLoadShadow(const char* name);
+u16 PrvLoadShadowChecked(const char* name);
+u16 PrvPrefetchShadow(const char* name);
+void PrvFreeShadow();

@@ -16,7 +16,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/materials.h"
-#include "course/photo.h"
+#include "course/provider.h"
 #include "course/viewtable.h"
 
 namespace {
@@ -491,9 +491,7 @@ void SolSelectForPhoto(u16 photo) {
 }
 
 void SolSelectForCurrentPhoto() {
-  PHOTO_KEY key = 0;
-  PhoGetCurrentKey(&key);
-  SolSelectForPhoto(static_cast<u16>(key & 0xFFFF));
+  SolSelectForPhoto(static_cast<u16>(PrvCurrentPhotoKey() & 0xFFFF));
 }
 
 bool SolFindObjectHit(const i32 start[3], const i32 end[3], SOL_HIT* best) {

@@ -76,7 +76,8 @@ SOLID_OBJECT* SolList(u16 list, i32* count);
 // The four blocks installed, in the order handed over (tests, the water probe).
 MEMHANDLE SolListBlock(u16 index);
 
-// Marks the records that do not count in a photo (the current photo: its key's low 16 bits).
+// Marks the records that do not count in a photo (the current photo, as the scene provider
+// gives it: its key's low 16 bits).
 void SolSelectForPhoto(u16 photo);
 void SolSelectForCurrentPhoto();
 

@@ -12,6 +12,7 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "course/course.h"
+#include "course/provider.h"
 #include "course/solids.h"
 #include "course/views.h"
 
@@ -25,7 +26,6 @@ struct VWT_TABLE {
   i16 count;
 };
 VWT_TABLE vwt_tables[2];
-SOL_VIEW_HOOKS vwt_hooks;
 CELL_TABLE vwt_cells[3];
 
 f64 VwtWrapped(f64 bearing) { return bearing <= -VWT_PI ? bearing + VWT_TWO_PI : bearing; }
@@ -45,7 +45,7 @@ void VwtPlaceFlagstick() {
   SOLID_OBJECT* coll = SolList(0, &count);
   if (!coll) return;
   const u16 id = SolId(coll) & static_cast<u16>(~SOL_HIDDEN);
-  const bool shown = vwt_hooks.flag_shown && vwt_hooks.flag_shown();
+  const bool shown = PrvFlagShown() != 0;
   SolSetId(coll, shown ? id : id | SOL_HIDDEN);
   i32 pin[3];
   CrsGetPinPosition(pin);
@@ -203,8 +203,6 @@ void SolViewObjectAt(i16 view, i16 index, VIEW_OBJECT* out) {
   std::memcpy(out, static_cast<const u8*>(p) + sizeof(VIEW_OBJECT) * static_cast<size_t>(index),
               sizeof *out);
 }
-
-void SolSetViewHooks(const SOL_VIEW_HOOKS* hooks) { vwt_hooks = hooks ? *hooks : SOL_VIEW_HOOKS{}; }
 
 CELL_TABLE* SolCellTable(u16 kind) {
   return kind >= 1 && kind <= 3 ? &vwt_cells[kind - 1] : nullptr;

@@ -1,6 +1,7 @@
 // The bitmap objects standing in a view, for the occlusion masks: per view a table of rows
 // sorted by left bearing, and the column caches of the moving ball's masks. Building a view's
-// table also places the flagstick at the pin, hidden when the flag is not shown.
+// table also places the flagstick at the pin, hidden when the scene provider's flag is not
+// shown.
 #pragma once
 
 #include "core/types.h"
@@ -25,13 +26,6 @@ struct CELL_TABLE {
 };
 enum : i16 { SOL_CELLS_NONE = 2000 };
 enum : u16 { SOL_CELL_BALL = 1, SOL_CELL_PIXEL = 2, SOL_CELL_TEMPORARY = 3 };
-
-// The flag the flagstick follows, installed by the floor above. Unset: no flag is shown, as on
-// a hole without one, and the flagstick is hidden.
-struct SOL_VIEW_HOOKS {
-  u16 (*flag_shown)();
-};
-void SolSetViewHooks(const SOL_VIEW_HOOKS* hooks);  // null: unset
 
 // Builds the table of view 0 (view 0) or view 1 (any other view), places the flagstick and
 // allocates the cell tables of the ball and the pixel.

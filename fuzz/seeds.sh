@@ -75,6 +75,7 @@ seed stream "$program/SFX/4B.AM4" "$program/SFX/TEST_AMB.AM2"
 seed swing_catalogue "$program/SWINGS/MPLR0001/SWING.BIN"
 seed golfers "$program/golfers.ini"
 seed player_records "$work/samples/PLAYER.SLT"
+seed player_file "$program"/SAVED/PLAYERS/0000000[1-4].PLR
 seed match_setup "$work/samples/MATCH.SET"
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"

@@ -10,11 +10,12 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/flag.h"
 #include "course/ground.h"
-#include "course/loader.h"
-#include "course/photo.h"
-#include "course/photochoice.h"
+#include "course/scene/ballview.h"
+#include "course/scene/flag.h"
+#include "course/scene/loader.h"
+#include "course/scene/photo.h"
+#include "course/scene/photochoice.h"
 #include "course/solids.h"
 #include "course/viewtable.h"
 #include "game/aftershot_seam.h"
@@ -27,7 +28,7 @@
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
-#include "game/profile_pending.h"
+#include "game/profile.h"
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
@@ -313,13 +314,13 @@ i16 GamScorecardButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   i32 rest[3];
   PhyGetRestPosition(rest);
   const u16 lie = PhyGetRestLie();
+  // A holed ball marks the hole finished before its statistics, which then count the hole.
+  if (GamIsHoled(lie)) PlrSetHoleFinished(1);
   PlrRecordShotStats(rest, lie);
-  if (GamIsHoled(lie)) {
-    PlrSetHoleFinished(1);
+  if (GamIsHoled(lie))
     PlrSetBallLie(lie);
-  } else {
+  else
     PlrMatchHoleOut(0);
-  }
   PlrMatchHoleOut(1);
   CmtOnScorecardShown();
   PlrRecordHoleResult();

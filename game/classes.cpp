@@ -1,5 +1,5 @@
 // The window classes the game registers at start-up, in their fixed order (see game.h).
-#include "course/shadow.h"
+#include "course/scene/shadow.h"
 #include "game/aftershot.h"
 #include "game/classes_pending.h"
 #include "game/game.h"

@@ -3,20 +3,22 @@
 
 #include <cstdio>
 
-#include "core/error.h"
 #include "core/memory.h"
 #include "core/playmode.h"
 #include "core/seam.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
-#include "course/flag.h"
-#include "course/photo.h"
-#include "course/placement.h"
-#include "course/plan.h"
+#include "course/scene/ballview.h"
+#include "course/scene/flag.h"
+#include "course/scene/photo.h"
+#include "course/scene/placement.h"
+#include "course/scene/plan.h"
 #include "course/sky.h"
 #include "game/halloffame_pending.h"
 #include "game/player.h"
+#include "game/profile.h"
 #include "game/savedrounds_pending.h"
+#include "game/shotfiles.h"
 #include "game/shotfiles_pending.h"
 #include "game/startup_seam.h"
 #include "gfx/screen.h"
@@ -29,12 +31,6 @@
 namespace {
 const u32 GAM_CDROM_SPEED = 10;
 const u16 GAM_CLIP_TIME_SCALE = 13;
-// The sizes of the ball drawing blocks, by block.
-const u32 gam_block_bytes[GAM_BALL_BLOCKS] = {36, 36, 72, 2, 72, 2};
-// Freed in the order of their sizes: the masks, the 6 x 6 saves, the one-pixel saves.
-const u16 gam_free_order[GAM_BALL_BLOCKS] = {GAM_BLOCK_MASK,  GAM_BLOCK_MASK_SCRATCH,
-                                             GAM_BLOCK_SAVE,  GAM_BLOCK_BACK_SAVE,
-                                             GAM_BLOCK_PIXEL, GAM_BLOCK_BACK_PIXEL};
 
 const GAM_STARTUP_SERVICES gam_real_services = {
     WinRegisterClass,  ScrIsPageFlipping, SvrCreateSaveFolders, FlgInit,     BspLoadBallSprite,
@@ -49,7 +45,6 @@ GAM_STARTUP_SERVICES gam_services = gam_real_services;
 GAM_SCREEN_HOOKS gam_screen_hooks{};
 
 u16 gam_started = 0, gam_shut_down = 0;
-MEMHANDLE gam_blocks[GAM_BALL_BLOCKS];
 u16 gam_page_flipping = 0, gam_bytes_per_pixel = 0;
 GAM_MATCH_PLAYER gam_match_players[GAM_MATCH_PLAYERS];
 u16 gam_after_shot_mode = 0, gam_announce = 1;
@@ -62,18 +57,6 @@ void GamServiceStreams() {
   SndPoll();
 }
 
-u16 GamAllocateBallBlocks() {
-  const u16 count = gam_page_flipping ? GAM_BALL_BLOCKS : GAM_BLOCK_BACK_SAVE;
-  for (u16 i = 0; i < count; ++i) {
-    void* pointer = nullptr;
-    if (u16 status = gam_services.allocate(gam_block_bytes[i], &gam_blocks[i], &pointer,
-                                           GAM_BALL_DRAWING_ID, 0)) {
-      ErrFatal(status);
-      return status;
-    }
-  }
-  return 0;
-}
 void GamCallIfSet(void (*hook)()) {
   if (hook) hook();
 }
@@ -92,9 +75,6 @@ void GamRegisterClasses() {
   }
 }
 
-MEMHANDLE GamGetBallDrawingBlock(u16 block) {
-  return block < GAM_BALL_BLOCKS ? gam_blocks[block] : MEMHANDLE{0};
-}
 u16 GamIsPageFlipping() { return gam_page_flipping; }
 u16 GamGetBytesPerPixel() { return gam_bytes_per_pixel; }
 
@@ -128,7 +108,7 @@ u16 GamInit() {
   GamServiceStreams();
   if (u16 status = gam_services.load_ball_sprite()) return status;
   SndPoll();
-  if (u16 status = GamAllocateBallBlocks()) return status;
+  GamAllocateBallBlocks(gam_page_flipping, gam_services.allocate);
   SndPoll();
   CldInit();
   SndPoll();
@@ -144,9 +124,8 @@ void GamShutdown() {
   else
     MnuSetCurrentScreen(0);
   if (gam_shut_down || !gam_started) return;
-  for (u16 block : gam_free_order)
-    if (gam_blocks[block]) gam_services.free(&gam_blocks[block]);
-  PlrClearAllSlots(1);
+  GamFreeBallBlocks(gam_services.free);
+  PlrShutdown();
   SvrFreeRoundIndex();
   FlgFree();
   CldFree();
@@ -204,7 +183,6 @@ u16 GamGetExtraClipTime(u16 n, u16* out) {
 
 void GamResetModule() {
   gam_started = gam_shut_down = 0;
-  for (MEMHANDLE& block : gam_blocks) block = 0;
   gam_page_flipping = gam_bytes_per_pixel = 0;
   for (GAM_MATCH_PLAYER& player : gam_match_players) player = {};
   gam_after_shot_mode = 0;

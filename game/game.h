@@ -7,24 +7,11 @@
 
 enum : u16 {
   GAM_ROOT_CHILD_SLOTS = 4,
-  GAM_BALL_DRAWING_ID = 49,  // memory id of the ball drawing blocks
   GAM_MATCH_PLAYERS = 4,
   GAM_PLAYER_RECORDED = 0,
   GAM_PLAYER_HUMAN = 1,
 };
 
-// The ball drawing blocks, in allocation order: the 6 x 6 mask and its scratch, the 6 x 6 and
-// one-pixel saves of the page drawn, then those of the other page when the display flips.
-enum : u16 {
-  GAM_BLOCK_MASK,
-  GAM_BLOCK_MASK_SCRATCH,
-  GAM_BLOCK_SAVE,
-  GAM_BLOCK_PIXEL,
-  GAM_BLOCK_BACK_SAVE,
-  GAM_BLOCK_BACK_PIXEL,
-  GAM_BALL_BLOCKS,
-};
-MEMHANDLE GamGetBallDrawingBlock(u16 block);  // 0 when not allocated
 u16 GamIsPageFlipping();
 u16 GamGetBytesPerPixel();
 

@@ -2,15 +2,14 @@
 #include "game/install.h"
 
 #include "core/error.h"
-#include "course/divot.h"
-#include "course/flag.h"
-#include "course/greengrid.h"
-#include "course/overlay.h"
-#include "course/plan.h"
 #include "course/provider.h"
-#include "course/shadow.h"
+#include "course/scene/divot.h"
+#include "course/scene/flag.h"
+#include "course/scene/greengrid.h"
+#include "course/scene/overlay.h"
+#include "course/scene/plan.h"
+#include "course/scene/shadow.h"
 #include "course/sky.h"
-#include "course/viewtable.h"
 #include "game/aftershot.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
@@ -88,16 +87,13 @@ void GamInstallHooks() {
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
-  static const SOL_VIEW_HOOKS views = {FlgIsShown};
-  SolSetViewHooks(&views);
   static const PLN_HOOKS plan = {
       GamGetAimMarkerX,     GamSetAimMarkerX,       GamSetAimDragging,      GamGetRightClickMode,
       GamSetRightClickMode, GamGetRightClickToggle, GamSetRightClickToggle, GamIsOptionsBoxOpen,
       GamLoadSwingPreview,  GamRenderBallViews,     GamRedrawShotScene};
   PlnSetHooks(&plan);
   GrdSetRefreshHook(GamRefreshPlayControls);
-  static const OVL_HOOKS overlays = {GamRenderShotView, GamDrawSavedImages, GamPaceShotFrame,
-                                     LesGetPanelRect};
+  static const OVL_HOOKS overlays = {GamPaceShotFrame, LesGetPanelRect};
   OvlSetHooks(&overlays);
   static const DIV_HOOKS divots = {GamEffectsShotFrame, nullptr};
   DivSetHooks(&divots);

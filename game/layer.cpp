@@ -8,6 +8,7 @@
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
+#include "game/quickstart_pending.h"
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring_pending.h"
@@ -42,4 +43,5 @@ void GameResetLayer() {
   LesPendingReset();
   MnuPendingResetBoxes();
   SccSetRoundFlow(nullptr);
+  QckPendingSetPlayers(0, nullptr);
 }

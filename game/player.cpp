@@ -11,13 +11,14 @@
 #include "core/playmode.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/photo.h"
-#include "course/photochoice.h"
+#include "course/scene/photo.h"
+#include "course/scene/photochoice.h"
 #include "course/views.h"
 #include "game/commentary/commentary.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"
+#include "game/quickstart_pending.h"
 #include "game/scoring.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -155,7 +156,8 @@ PLAYER_SLOT* PlrCurrentSlot() {
   return &plr_none;
 }
 
-const PLAYER_SLOT* PlrGetSlot(u16 slot) { return slot < PLR_SLOTS ? &plr_slots[slot] : nullptr; }
+const PLAYER_SLOT* PlrGetSlot(u16 slot) { return PlrSlotAt(slot); }
+PLAYER_SLOT* PlrSlotAt(u16 slot) { return slot < PLR_SLOTS ? &plr_slots[slot] : nullptr; }
 
 u16 PlrAddSlot(const PLAYER_SLOT* record, u16* index) {
   u16 i = *index;
@@ -256,6 +258,23 @@ u16 PlrAddEditedPlayer() {
   u16 index = PLR_FIRST_FREE;
   if (u16 status = PlrAddSlot(&slot, &index)) return status;
   return PlrSelect(index, 1);
+}
+
+u16 PlrBuildQuickstartMatch() {
+  PlrClearAllSlots(1);
+  u16 first = PLR_NO_SLOT;
+  for (u16 i = 0; i < QckGetPlayerCount(); ++i) {
+    PLAYER_SLOT slot{};
+    PlrLoadFileIntoSlot(&slot, QckGetPlayerFileNumber(i));
+    slot.hole_and_course = static_cast<u16>(CrsGetCurrentCourse() << 5);
+    slot.mulligans_left = static_cast<u8>(GopGetOption(GOP_MULLIGANS));
+    slot.gimmie_distance = static_cast<u8>(GopGetOption(GOP_GIMMIES));
+    u16 index = PLR_FIRST_FREE;
+    if (u16 status = PlrAddSlot(&slot, &index)) return status;
+    if (first == PLR_NO_SLOT) first = index;
+  }
+  if (u16 status = PlrSelect(first, 1)) ErrFatal(status);
+  return 0;
 }
 
 i32* PlrGetBallPosition(i32 out[3]) {

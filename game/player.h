@@ -67,7 +67,12 @@ u16 PlrClearAllSlots(u16 free_memory);
 u16 PlrResetAll();
 void PlrInitNewSlot(PLAYER_SLOT* slot);  // of a zeroed slot
 u16 PlrAddEditedPlayer();
+// The quick start's match: the table emptied with freeing, then each of its players' files
+// added at the first free slot with the current course and the match's mulligans and gimmies;
+// the first one selected with its swings. 0, or the status of a refused add.
+u16 PlrBuildQuickstartMatch();
 const PLAYER_SLOT* PlrGetSlot(u16 slot);  // null from 32 on
+PLAYER_SLOT* PlrSlotAt(u16 slot);         // the same, to change it
 // The current slot; without a current player a zeroed stand-in, whose changes are lost.
 PLAYER_SLOT* PlrCurrentSlot();
 

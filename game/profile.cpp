@@ -1,15 +1,24 @@
 // Player profiles, their attributes and the edit buffer (see profile.h).
 #include "game/profile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "core/maths.h"
+#include "core/memory.h"
+#include "core/options.h"
 #include "core/settings.h"
+#include "course/course.h"
+#include "game/options.h"
 #include "game/player.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "screens/lessons/pending.h"
+#include "swing/clubs.h"
 
 namespace {
 const u32 PLR_CLUB_BITS = 19;
@@ -17,6 +26,20 @@ const u8 PLR_NEW_GOLFER_MODEL = 2, PLR_NEW_SHIRT = 2;
 const u16 PLR_STANCE_CHIP_MODE = 0x8000;
 
 PLAYER_PROFILE plr_edit;
+
+// The player-file list and the deletion waiting for its answer.
+MEMHANDLE plr_list = 0;
+u16 plr_list_count = 0;
+u16 plr_files_changed = 1;
+u16 plr_delete_pending = 0;
+void (*plr_list_hook)() = nullptr;
+
+// The parts of a stored profile a saved game's player takes from the file: the handicap data
+// and the statistics.
+const u32 PLR_HANDICAP_FIRST = 50, PLR_HANDICAP_BYTES = 52;
+const u32 PLR_STATS_FIRST = 126, PLR_STATS_BYTES = PLR_PROFILE_BYTES - PLR_STATS_FIRST;
+const u16 PLR_MATCH_PLAY = 1;               // the match type
+const u16 PLR_FIRST_PAR = 3, PLR_PARS = 3;  // the by-par arrays: pars 3, 4 and 5
 
 // Profile fields by offset; reserved bytes (94..101 but for 100, 102..125, 270..285) stay zero.
 template <class T>
@@ -263,4 +286,287 @@ u16 PlrNextFreeFileNumber() {
   return n;
 }
 
-void PlrResetProfileModule() { plr_edit = PLAYER_PROFILE{}; }
+namespace {
+// File n as a profile: 0; EC_OPEN_FAILED when it cannot be opened (fatal through the file layer
+// with FIL_FATAL); EC_READ_FILE_NAMED when it does not hold a profile (fatal with FIL_FATAL).
+u16 PlrLoadProfile(u16 number, PLAYER_PROFILE* out, u16 fatal) {
+  char path[PLR_PATH_BYTES];
+  PlrPlayerFilePath(number, path, sizeof path);
+  i16 handle = -1;
+  if (FilOpen(&handle, path, FIL_READ | FIL_BINARY | fatal) != 0) return EC_OPEN_FAILED;
+  u8 bytes[PLR_PROFILE_BYTES];
+  const bool whole = FilLength(handle) == static_cast<i32>(PLR_PROFILE_BYTES) &&
+                     FilRead(handle, bytes, PLR_PROFILE_BYTES) == PLR_PROFILE_BYTES;
+  FilClose(handle);
+  if (whole && PlrDecodeProfile(bytes, out) == 0) return 0;
+  if (fatal) ErrFatal(EC_READ_FILE_NAMED, path);
+  return EC_READ_FILE_NAMED;
+}
+
+// The number a name of the player folder stands for: "%08u.PLR" of 1..65535 in any case, else 0.
+u16 PlrListedNumber(const char* name) {
+  if (std::strlen(name) != 12 || name[8] != '.') return 0;
+  u32 number = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    number = number * 10 + static_cast<u32>(name[i] - '0');
+  }
+  for (int i = 0; i < 3; ++i)
+    if (std::toupper(static_cast<unsigned char>(name[9 + i])) != "PLR"[i]) return 0;
+  return number <= 0xFFFF ? static_cast<u16>(number) : 0;
+}
+
+// Each player file of the folder in the search's order, the others named on standard error when
+// asked.
+template <class VISIT>
+void PlrWalkFiles(bool report, VISIT visit) {
+  char pattern[] = "SAVED\\PLAYERS\\*.PLR";
+  FIL_FIND_RECORD record;
+  u16 search = 0;
+  for (u16 more = FilFindFirst(pattern, FIL_FIND_FILES, &record, &search); more;
+       more = FilFindNext(search, &record)) {
+    const u16 number = PlrListedNumber(record.name);
+    PLAYER_PROFILE profile;
+    const char* fault = number == 0                           ? "not a player file's name"
+                        : PlrLoadProfile(number, &profile, 0) ? "not a player file"
+                                                              : nullptr;
+    if (!fault)
+      visit(number);
+    else if (report)
+      std::fprintf(stderr, "SAVED\\PLAYERS\\%s left out of the player list: %s\n", record.name,
+                   fault);
+  }
+}
+
+void PlrFreeList() {
+  if (plr_list) MemFreeMemory(&plr_list);
+  plr_list = 0;
+  plr_list_count = 0;
+}
+
+u8* PlrListBytes() {
+  void* pointer = nullptr;
+  MemGetPointerFromID(plr_list, &pointer);
+  return static_cast<u8*>(pointer);
+}
+
+// The slot's own profile written to its file through the edit buffer; the number and the id the
+// write gave back into the slot.
+void PlrSaveSlotProfile(u16 slot) {
+  PLAYER_SLOT* s = PlrSlotAt(slot);
+  if (!PlrKeepsStatistics(slot) || s->profile.file_number == 0) return;
+  plr_edit = s->profile;
+  plr_edit.golfer &= 127;  // the female bit belongs to the slot
+  PlrWriteFile(plr_edit.file_number);
+  s->profile.file_number = plr_edit.file_number;
+  s->profile.unique_id = plr_edit.unique_id;
+}
+
+template <class T>
+void PlrLower(T* best, T value) {
+  *best = std::min(*best, value);
+}
+}  // namespace
+
+u16 PlrWriteFile(u16 number) {
+  plr_edit.file_number = number;
+  if (plr_edit.unique_id == 0) {
+    if (OptGetIdCounter() == 0) OptAdvanceIdCounter();
+    plr_edit.unique_id = OptGetIdCounter();
+    OptAdvanceIdCounter();
+  }
+  u8 bytes[PLR_PROFILE_BYTES];
+  PlrEncodeProfile(&plr_edit, bytes);
+  char path[PLR_PATH_BYTES];
+  PlrPlayerFilePath(number, path, sizeof path);
+  FilReplaceWhole(bytes, PLR_PROFILE_BYTES, path, FIL_BINARY | FIL_FATAL);
+  plr_files_changed = 1;
+  return 0;
+}
+
+// The reads by number: a failure ends the program (and changes nothing once the shutdown has
+// begun, when the file layer's fatal open returns).
+u16 PlrReadFile(u16 number) {
+  PLAYER_PROFILE profile;
+  if (u16 status = PlrLoadProfile(number, &profile, FIL_FATAL)) return status;
+  plr_edit = profile;
+  return 0;
+}
+
+u16 PlrLoadFileIntoSlot(PLAYER_SLOT* slot, u16 number) {
+  PLAYER_PROFILE profile;
+  if (u16 status = PlrLoadProfile(number, &profile, FIL_FATAL)) return status;
+  *slot = PLAYER_SLOT{};
+  slot->profile = profile;
+  return 0;
+}
+
+void PlrReadNameFromFile(u16 number, char out[PLR_NAME_BYTES]) {
+  PLAYER_PROFILE profile;
+  if (PlrLoadProfile(number, &profile, FIL_FATAL) == 0)
+    std::memcpy(out, profile.name, PLR_NAME_BYTES);
+}
+
+i16 PlrReadHandicapFromFile(u16 number) {
+  PLAYER_PROFILE profile;
+  return PlrLoadProfile(number, &profile, FIL_FATAL) == 0 ? profile.handicap : i16{0};
+}
+
+void PlrDeleteFile(u16 number) {
+  if (number == 0) return;
+  char path[PLR_PATH_BYTES];
+  PlrPlayerFilePath(number, path, sizeof path);
+  FilDelete(path);
+  LesForgetDeletedPlayer(number);
+  plr_files_changed = 1;
+}
+
+void PlrSetDeletePending(u16 number) { plr_delete_pending = number; }
+
+void PlrConfirmDelete(u16 yes) {
+  if (yes) {
+    PlrDeleteFile(plr_delete_pending);
+    PlrEnumerateFiles();
+  }
+  plr_delete_pending = 0;
+}
+
+u16 PlrCountFiles() {
+  u16 count = 0;
+  PlrWalkFiles(true, [&](u16) { count = static_cast<u16>(std::min(count + 1, 0xFFFF)); });
+  return count;
+}
+
+u16 PlrEnumerateFiles() {
+  PlrFreeList();
+  const u16 count = PlrCountFiles();
+  if (plr_list_hook) plr_list_hook();
+  if (count > 0) {
+    void* pointer = nullptr;
+    if (u16 status = MemAllocateMemory(u32{count} * 2, &plr_list, &pointer, MID_PLYR, 0))
+      ErrFatal(status);
+    // Files that came between the count and the walk are not stored; those gone meanwhile
+    // shorten the list.
+    PlrWalkFiles(false, [&](u16 number) {
+      if (plr_list_count < count) BytPutU16(PlrListBytes() + 2 * plr_list_count++, number);
+    });
+  }
+  plr_files_changed = 0;
+  return plr_list_count;
+}
+
+u16 PlrGetFileCount() { return plr_files_changed ? PlrEnumerateFiles() : plr_list_count; }
+
+u16 PlrGetListedFileNumber(u16 i) {
+  return i < plr_list_count ? BytGetU16(PlrListBytes() + 2 * i) : 0;
+}
+
+void PlrSetListWalkHook(void (*hook)()) { plr_list_hook = hook; }
+
+void PlrShutdown() {
+  PlrClearAllSlots(1);
+  PlrFreeList();
+  plr_files_changed = 1;
+}
+
+void PlrRecordShotStats(const i32 rest[3], u16 rest_lie) {
+  const u16 slot = PlrGetCurrentIndex();
+  if (!PlrKeepsStatistics(slot)) return;
+  PLAYER_SLOT* s = PlrSlotAt(slot);
+  PLAYER_PROFILE& p = s->profile;
+  const u8 material = PlrLieMaterial(s->lie);
+  const bool putt = s->club == CLB_PUTT && (material == PLR_MAT_GREEN || material == PLR_MAT_APRON);
+  const bool holed = PlrLieGround(rest_lie) == PLR_GND_HOLED;
+  const i32 length = holed ? CrsDistanceToPin(s->ball) : MthDistance3D(rest, s->ball);
+  if (PlrLieGround(s->lie) == PLR_GND_TEE)
+    p.longest_tee_shot = std::max(p.longest_tee_shot, length);
+  if (putt) ++p.putts;
+  const u16 hole = CrsGetCurrentHole();
+  if (!holed || hole < 1 || hole > 18 || !s->played_out[hole - 1]) return;
+  p.longest_holed_shot = std::max(p.longest_holed_shot, length);
+  if (putt) p.longest_holed_putt = std::max(p.longest_holed_putt, length);
+  ++p.holes_played;
+  ++p.strokes;  // the holing stroke, which no stroke count took
+  const u16 par = CrsGetInfo(CRSINFO_HOLE_PAR, hole, s->tee_set);
+  const u16 score = s->shot;
+  if (score == 1) ++p.holes_in_one;
+  if (score + 1 == par) ++p.birdies;
+  if (score + 2 == par) ++p.eagles;
+  // A par-6 hole counts everywhere but in the by-par arrays, which have no entry for it.
+  if (par >= PLR_FIRST_PAR && par < PLR_FIRST_PAR + PLR_PARS) {
+    ++p.holes_by_par[par - PLR_FIRST_PAR];
+    p.strokes_by_par[par - PLR_FIRST_PAR] += score;
+  }
+  const u32 course = CrsGetCurrentCourse();
+  if (course == 1 || course == 2)
+    PlrLower(&p.best_hole[course - 1][hole - 1], static_cast<i16>(score));
+  PlrSaveSlotProfile(slot);
+}
+
+void PlrRecordRoundStats(u16 slot) {
+  if (!PlrKeepsStatistics(slot)) return;
+  PLAYER_SLOT* s = PlrSlotAt(slot);
+  PLAYER_PROFILE& p = s->profile;
+  ++p.rounds_played;  // written with the profile's next save
+  if (GopGetOption(GOP_MATCH_TYPE) == PLR_MATCH_PLAY) return;
+  i32 gross = 0;
+  for (i8 strokes : s->strokes) {
+    if (strokes == 0) return;  // not an 18-hole round
+    gross += strokes;
+  }
+  const u32 course = CrsGetCurrentCourse();
+  if (course == 1 || course == 2) PlrLower(&p.best_round[course - 1], static_cast<i16>(gross));
+  if (GopGetOption(GOP_PLAY_FOR_HANDICAPS) == 1 && p.resumed_handicap_rounds > 0)
+    --p.resumed_handicap_rounds;
+  PlrSaveSlotProfile(slot);
+}
+
+void PlrRecordAllRoundStats() {
+  for (u16 n = 1, slot; (slot = PlrFindNthUsedSlot(n)) < PLR_SLOTS; ++n) PlrRecordRoundStats(slot);
+}
+
+void PlrSaveCurrentProfile() { PlrSaveSlotProfile(PlrGetCurrentIndex()); }
+
+void PlrResumeSavedPlayers(u16 reload_count) {
+  const bool for_handicaps = GopGetOption(GOP_PLAY_FOR_HANDICAPS) == 1;
+  for (u16 slot = 0; slot < PLR_SLOTS; ++slot) {
+    PLAYER_SLOT* s = PlrSlotAt(slot);
+    if (!s->in_use) continue;
+    if (for_handicaps) {
+      ++s->profile.resumed_handicap_rounds;
+      PlrSaveSlotProfile(slot);
+    }
+    s->reload_count = reload_count;
+  }
+}
+
+u16 PlrReadFileForSlot(PLAYER_PROFILE* out) {
+  const PLAYER_SLOT* s = PlrGetSlot(PlrGetCurrentIndex());
+  if (!s || !s->in_use || s->profile.file_number == 0) return 0;
+  return PlrLoadProfile(s->profile.file_number, out, 0) == 0 ? 1 : 0;
+}
+
+void PlrRefreshStatsFromFile(const PLAYER_PROFILE* file) {
+  PLAYER_SLOT* s = PlrSlotAt(PlrGetCurrentIndex());
+  // A recorded opponent has no file of its own: it plays as it was saved.
+  if (!s || !s->in_use || !(s->profile.options & PLR_OPT_HUMAN)) return;
+  if (!file || file->unique_id == 0 || file->unique_id != s->profile.unique_id) {
+    s->detached = 1;
+    return;
+  }
+  u8 mine[PLR_PROFILE_BYTES], stored[PLR_PROFILE_BYTES];
+  PlrEncodeProfile(&s->profile, mine);
+  PlrEncodeProfile(file, stored);
+  std::memcpy(mine + PLR_HANDICAP_FIRST, stored + PLR_HANDICAP_FIRST, PLR_HANDICAP_BYTES);
+  std::memcpy(mine + PLR_STATS_FIRST, stored + PLR_STATS_FIRST, PLR_STATS_BYTES);
+  PlrDecodeProfile(mine, &s->profile);
+}
+
+void PlrResetProfileModule() {
+  plr_edit = PLAYER_PROFILE{};
+  plr_list = 0;
+  plr_list_count = 0;
+  plr_files_changed = 1;
+  plr_delete_pending = 0;
+  plr_list_hook = nullptr;
+}

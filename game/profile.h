@@ -94,9 +94,71 @@ void PlrShiftHandicapHistory();  // entry i takes entry i - 1, the newest stays
 u16 PlrGetHandicapRounds();
 void PlrSetHandicapRounds(u16 rounds);
 
-// Player files "SAVED\PLAYERS\%08u.PLR".
+// Player files "SAVED\PLAYERS\%08u.PLR", one profile each. A file is always written whole:
+// the 286 bytes go into a temporary beside it ("~" added to its name), which then replaces it;
+// a write that fails ends the program naming the file, the old file kept as it was.
+enum : u32 { PLR_PATH_BYTES = 32 };
 void PlrPlayerFilePath(u16 number, char* out, size_t size);
 u16 PlrFileExists(u16 number);
 u16 PlrNextFreeFileNumber();  // the first number from 1 whose file does not exist
+// Writes the edit buffer as file n: its file number becomes n, and a profile without an id
+// takes the id counter's value, which then advances (an id is never 0). Sets the
+// files-changed flag; 0.
+u16 PlrWriteFile(u16 number);
+// The reads by number. A missing file ends the program with "Failed to open <path>", a damaged
+// one (not 286 bytes, or a name without its zero byte) with error 59 naming it, before the edit
+// buffer or the record changes.
+u16 PlrReadFile(u16 number);  // into the edit buffer; 0
+struct PLAYER_SLOT;
+// A zeroed slot record holding the file's profile; 0.
+u16 PlrLoadFileIntoSlot(PLAYER_SLOT* slot, u16 number);
+void PlrReadNameFromFile(u16 number, char out[PLR_NAME_BYTES]);
+i16 PlrReadHandicapFromFile(u16 number);
+// Deletes file n (nothing for 0), tells the lessons and sets the files-changed flag.
+void PlrDeleteFile(u16 number);
+// The list screens' deletion: the number waits for the question's answer; yes deletes the
+// file and lists the folder again; either answer forgets the number.
+void PlrSetDeletePending(u16 number);
+void PlrConfirmDelete(u16 yes);
 
-void PlrResetProfileModule();  // tests: the edit buffer zero
+// The player-file list: the files of the player folder, in the folder search's order (by
+// name), whose names are "%08u.PLR" of a number 1..65535 in any case and which hold a profile;
+// each file left out is named on standard error by the count.
+u16 PlrCountFiles();
+// Lists the folder again into the list block (MID_PLYR; a failed allocation is fatal), at
+// most as many numbers as the count found, and clears the files-changed flag: the count.
+u16 PlrEnumerateFiles();
+// The count, listing again first when the files-changed flag is set (at start, and after a
+// write or a delete).
+u16 PlrGetFileCount();
+u16 PlrGetListedFileNumber(u16 i);        // 0-based; 0 past the count
+void PlrSetListWalkHook(void (*hook)());  // tests: called between the count and the walk
+// At game shutdown: every slot emptied with freeing, the list block freed, the flag set.
+void PlrShutdown();
+
+// Playing statistics, kept only for a human player whose slot is not detached from its file;
+// a profile without a file (number 0) keeps them in its slot.
+// After a shot of the current player, from the ball before it (the slot) to its rest; the
+// hole's statistics when it holed out and the hole is marked finished, then the profile saved.
+void PlrRecordShotStats(const i32 rest[3], u16 rest_lie);
+// At the end of a round: rounds played; for an 18-hole stroke round the best round of the
+// course and the resumed handicap rounds, then the profile saved.
+void PlrRecordRoundStats(u16 slot);
+void PlrRecordAllRoundStats();  // every used slot in index order
+// The current slot's own profile written to its file through the edit buffer, its file number
+// and id taken back (nothing without statistics or a file).
+void PlrSaveCurrentProfile();
+
+// A loaded saved game. After its players were read: with play for handicaps, every used slot's
+// resumed handicap rounds raised and its profile saved; the reload count stored in every used
+// slot; the current player kept.
+void PlrResumeSavedPlayers(u16 reload_count);
+// The current slot's player file, when it exists and holds a profile: 1 and the profile.
+u16 PlrReadFileForSlot(PLAYER_PROFILE* out);
+// A human slot takes from its file (null: none or unreadable) the handicap data (bytes 50-101)
+// and the statistics (bytes 126-285) when the unique ids agree (0 never does); otherwise it is
+// detached and nothing of it is written afterwards.
+void PlrRefreshStatsFromFile(const PLAYER_PROFILE* file);
+
+// Tests: the edit buffer zero, no list (the flag set), no deletion pending, no hook.
+void PlrResetProfileModule();

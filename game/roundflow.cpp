@@ -9,8 +9,8 @@
 #include "core/options.h"
 #include "core/seam.h"
 #include "course/course.h"
-#include "course/loader.h"
-#include "course/shadow.h"
+#include "course/scene/loader.h"
+#include "course/scene/shadow.h"
 #include "game/commentary/pending.h"
 #include "game/flow_seam.h"
 #include "game/game.h"
@@ -20,7 +20,7 @@
 #include "game/player.h"
 #include "game/playerlists_pending.h"
 #include "game/playwindow.h"
-#include "game/profile_pending.h"
+#include "game/profile.h"
 #include "game/savedrounds_pending.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
@@ -144,9 +144,10 @@ u16 GamGoToNextHole() {
 
 void GamHoleOut(const i32 rest[3], u16 rest_lie) {
   if (GamIsMatchPlay()) {
+    // Marked finished first, as in stroke play, so that the statistics count the hole.
+    PlrSetHoleFinished(1);
     PlrRecordShotStats(rest, rest_lie);
     PlrSetBallPosition(rest);
-    PlrSetHoleFinished(1);
     PlrSetBallLie(rest_lie);
     const bool decided = PlrMatchHoleResult(CrsGetCurrentHole(), 1) != 0;
     if (decided) PlrMatchHoleOut(1);

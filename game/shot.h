@@ -6,7 +6,7 @@
 
 #include "core/camera.h"
 #include "core/types.h"
-#include "course/photochoice.h"
+#include "course/scene/photochoice.h"
 
 struct BITMAP_INFO;
 

@@ -3,7 +3,7 @@
 
 #include "core/camera.h"
 #include "core/types.h"
-#include "course/photochoice.h"
+#include "course/scene/photochoice.h"
 #include "gfx/image.h"
 
 // What PerformSwing calls of the swing, the ball's physics, the clip, the photos and the shade

@@ -7,7 +7,6 @@ u16 svr_drop_back_steps = 0;
 const u16 SVR_KIND_DROP_BACK = 5;  // the entry kind that keeps a step count
 }  // namespace
 
-u16 SvrCreateSaveFolders() { return 0; }
 void SvrDeleteTempFiles() {}
 void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader) { svr_entry_reader = reader; }
 u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind) {

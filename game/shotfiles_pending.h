@@ -3,9 +3,7 @@
 
 #include "core/types.h"
 
-// The save folders (0: there is nothing to make yet) and the temporary shot files of an
-// earlier run (none).
-u16 SvrCreateSaveFolders();
+// The temporary shot files of an earlier run: none to delete.
 void SvrDeleteTempFiles();
 // The shot entries of the temporary shot files: there are none, so a read answers kind 0 (a
 // swing) with status 0 and no drop-back steps. Tests give a reader that stands in for the file.

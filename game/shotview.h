@@ -1,17 +1,13 @@
-// The shot view: one frame of a shot, every ball drawn at its projected place (sized by its
-// distance, hidden where the golfer, the flag or the scenery stand in front of it) with the
-// pixels it covered kept for the restore, the pacing of the presentations to the display's
-// refresh with the shot clock, and the ball marker window of the play screen.
+// The shot view: one frame of a shot (the overlays composed, then every other player's ball
+// drawn; the ball's painting is course/scene/ballview), the pacing of the presentations to the
+// display's refresh with the shot clock, and the ball marker window of the play screen.
 #pragma once
 
 #include "core/maths.h"
 #include "core/types.h"
-#include "course/overlay.h"
 
 enum : u16 {
-  GAM_DRAW_TO_BACK_BUFFER = 32767,  // GamRenderShotView's target for the back buffer
-  GAM_VIEW_RENDER = 37,             // MSG_COMMAND code: render the ball at the next paint
-  GAM_BALL_WINDOW_WIDTH = 6,        // the ball sprite's rows, also what a target window receives
+  GAM_VIEW_RENDER = 37,  // MSG_COMMAND code: render the ball at the next paint
 };
 
 // One frame of a shot: the shot clock kept (a frame later than 8 refresh periods moves the
@@ -25,23 +21,13 @@ void GamRedrawShotScene();              // GamRenderBallViews, then GamPaceShotF
 void GamSetShotClockOffset(i32 ticks);  // shot time = target tick - offset, modulo 2^32
 // Every other player's resting ball (in play, off the tee, not holed, not on the green).
 void GamRenderBallViews();
-// One ball and its shadow point, as the record's visible words ask; what they covered is kept
-// in the ball drawing blocks for GamDrawSavedImages. target: GAM_DRAW_TO_BACK_BUFFER, or a
-// bitmap window that receives the ball and is moved onto it.
-void GamRenderShotView(const i32 ball[3], const i32 ground[3], u16 restart,
-                       OVL_BALL_DRAWING* record, u16 target);
-void GamDrawSavedImages(OVL_BALL_DRAWING* record);
 i16 GamViewWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 
-// The ball's size in pixels at a distance in front of the camera in whole metres.
-u16 GamBallSizeAt(i32 metres);
-
-// The shot driver's state that the pacing and drawing read: the refresh period (0: the
-// measured one), the shot-view-busy flag, the hole video playing, and the memory mode (1: one
-// heap allocation a block, the larger margin before a presentation).
+// The shot driver's state that the pacing reads: the refresh period (0: the measured one), the
+// shot-view-busy flag, and the memory mode (1: one heap allocation a block, the larger margin
+// before a presentation).
 void GamSetShotRefreshPeriod(u32 ticks);
 void GamSetShotViewBusy(u16 busy);
-void GamSetVideoClipStarted(u16 started);
 void GamSetShotMemoryMode(u16 mode);
 
 struct GAM_SHOT_CLOCK {
@@ -54,6 +40,5 @@ struct GAM_SHOT_CLOCK {
 };
 const GAM_SHOT_CLOCK* GamGetShotClock();
 
-// The state at process start: no clock, the other page's record cleared, the memory mode of
-// the memory manager.
+// The state at process start: no clock, the memory mode of the memory manager.
 void GamShotViewResetModule();

@@ -601,6 +601,11 @@ bool PltDelete(const char* dos_path) {
   return PltResolve(dos_path, &host) && unlink(host.c_str()) == 0;
 }
 
+bool PltMakeFolder(const char* dos_path) {
+  std::string host;
+  return PltResolve(dos_path, &host) && mkdir(host.c_str(), 0777) == 0;
+}
+
 bool PltRename(const char* from_dos_path, const char* to_dos_path) {
   std::string from, to;
   return PltResolve(from_dos_path, &from) && PltResolve(to_dos_path, &to) &&

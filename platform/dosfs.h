@@ -100,6 +100,8 @@ bool PltFClose(PLT_STREAM* stream);  // false when data could not be written out
 // Names: existence (mode 0), writable (2), readable (4), both (6); 0 when granted, else -1.
 i32 PltAccess(const char* dos_path, i32 mode);
 bool PltDelete(const char* dos_path);
+// Makes one folder (its parent must exist); false when it cannot be made or already exists.
+bool PltMakeFolder(const char* dos_path);
 // Renames a file, replacing the one the new name may already name; false when it fails.
 bool PltRename(const char* from_dos_path, const char* to_dos_path);
 // Flushes to the disk what was written to a closed file, or the entries of the folder that holds

@@ -11,7 +11,6 @@
 #include "core/maths.h"
 #include "core/memory.h"
 #include "core/soundhook.h"
-#include "course/flag.h"
 #include "course/occlusion.h"
 #include "course/provider.h"
 #include "course/views.h"

@@ -17,8 +17,6 @@
 #include "core/soundhook.h"
 #include "course/course.h"
 #include "course/occlusion.h"
-#include "course/placement.h"
-#include "course/shadow.h"
 #include "course/shear.h"
 #include "course/views.h"
 #include "gfx/image.h"
@@ -275,7 +273,7 @@ u16 AnmLoadSwing(u32 swing) {
   anm.rebuild = 0;
   anm.golfer = SwgGetLoadedGolfer();
   if (reload) {
-    ShdLoad(name);
+    PrvLoadShadow(name);
     ScrSetCursor(0);
   }
   return 0;
@@ -292,7 +290,7 @@ u16 AnmLoadSwingForWindow(u8 swing, MEMHANDLE bitmap_info) {
   MemFreeMemory(&read);
   if (built) return built;
   anm.loaded = swing;
-  ShdLoadChecked(name);
+  PrvLoadShadowChecked(name);
   return 0;
 }
 
@@ -307,7 +305,7 @@ u16 AnmPlanBuild(u32 swing, const S16_HEADER& h, u32 byte_count, u16 staged, ANM
   if (stance < SwgGetSwingCount()) SwgGetSwingInfo(&identity, stance);
   const u16 left = PrvIsLeftHanded();
   plan->depth = 0;
-  f64 slope = (anm_feet ? anm_feet : TerPlaceGolferFeet)(ball, &plan->depth, &identity, left);
+  f64 slope = (anm_feet ? anm_feet : PrvPlaceGolferFeet)(ball, &plan->depth, &identity, left);
   SndPoll();
 
   ANM_BUILD& b = plan->b;
@@ -619,7 +617,7 @@ void AnmFreeSwing() {
   SwgFreeSwingInfo();
   anm.loaded = ANM_NO_SWING;
   anm.rebuild = 1;
-  ShdFree();
+  PrvFreeShadow();
 }
 
 u16 AnmLockMemory(u16 lock) {

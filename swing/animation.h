@@ -20,8 +20,7 @@ typedef PRV_GOLFER_SPAN ANM_GOLFER_SPAN;
 // attribute 0 (attribute 30: the aim, degrees, for the stills of the reverse views).
 u16 AnmPlayerAttribute(u16 attribute);
 // Where the golfer's feet stand on the lie (the screen slope and the feet's camera depth);
-// null: TerPlaceGolferFeet. Tests stand the golfer at a slope of their own.
-struct SWING_IDENTITY;
+// null: the scene provider's placement. Tests stand the golfer at a slope of their own.
 typedef f64 (*ANM_FEET_PLACER)(const i32 ball[3], i32* depth, const SWING_IDENTITY* identity,
                                u16 left_handed);
 void AnmSetFeetPlacer(ANM_FEET_PLACER placer);

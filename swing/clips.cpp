@@ -9,7 +9,7 @@
 #include "core/memory.h"
 #include "core/prefetch.h"
 #include "core/soundhook.h"
-#include "course/shadow.h"
+#include "course/provider.h"
 #include "course/shear.h"
 #include "gfx/toolkit/feedback.h"
 #include "swing/animation.h"
@@ -228,7 +228,7 @@ u16 ClpBuildStage() {
       AnmSetRebuildFlag(0);
       anm.loaded = clp.clip;
       clp.built = 1;
-      ShdPrefetch(clp.name);
+      PrvPrefetchShadow(clp.name);
       return 0;
     default: return 0;
   }

@@ -7,7 +7,6 @@
 #include "audio/sound.h"
 #include "core/maths.h"
 #include "course/areas.h"
-#include "course/divot.h"
 #include "course/provider.h"
 #include "swing/clubs.h"
 #include "swing/faults.h"
@@ -236,16 +235,16 @@ void MouImpactEffects(f64 power, f64 timing) {
   switch (ground) {
     case GND_TEE:
     case GND_FAIRWAY:
-      DivLaunchDivot(depth, ground, 0, club, static_cast<f32>(power), PhyGetLaunchHeading(),
+      PrvLaunchDivot(depth, ground, 0, club, static_cast<f32>(power), PhyGetLaunchHeading(),
                      s->ball);
       sound = !wood               ? SFX_STRIKE_TURF_IRON
               : ground == GND_TEE ? SFX_STRIKE_TEE_WOOD
                                   : SFX_STRIKE_FAIRWAY_WOOD;
       break;
-    case GND_LIGHT_ROUGH: DivLaunchSplash(3, 100, s->ball); break;
+    case GND_LIGHT_ROUGH: PrvLaunchSplash(3, 100, s->ball); break;
     case GND_MEDIUM_ROUGH:
     case GND_HEAVY_ROUGH:
-      DivLaunchSplash(3, 100, s->ball);
+      PrvLaunchSplash(3, 100, s->ball);
       sound = !wood         ? SFX_STRIKE_ROUGH_IRON
               : power > 0.7 ? SFX_STRIKE_ROUGH_WOOD_HARD
                             : SFX_STRIKE_ROUGH_WOOD;
@@ -253,7 +252,7 @@ void MouImpactEffects(f64 power, f64 timing) {
     case GND_GOOD_SAND:
     case GND_MEDIUM_SAND:
     case GND_PLUGGED_SAND:
-      DivLaunchSplash(2, std::max(DivSizeForClub(club, depth, ground), 15), s->ball);
+      PrvLaunchSplash(2, std::max(PrvDivotSize(club, depth, ground), 15), s->ball);
       sound = sand;
       break;
     case GND_WASTE: sound = sand; break;

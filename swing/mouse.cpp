@@ -12,7 +12,6 @@
 #include "core/port.h"
 #include "core/seam.h"
 #include "core/soundhook.h"
-#include "course/flag.h"
 #include "course/provider.h"
 #include "course/views.h"
 #include "gfx/screen.h"
@@ -274,8 +273,8 @@ void MouStepSceneAnimation() {
   if (!WinIsWindowIDInUse(WID_FLAG)) return;
   mou_flag_countdown = static_cast<i16>(mou_flag_countdown - periods);
   if (mou_flag_countdown < 0) {
-    mou_flag_countdown = static_cast<i16>(mou_flag_countdown + FlgWaveSpeed());
-    FlgScaleFrame();
+    mou_flag_countdown = static_cast<i16>(mou_flag_countdown + PrvFlagWaveSpeed());
+    PrvScaleFlagFrame();
     WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
   }
 }
@@ -350,7 +349,7 @@ void MouSetUpSwing(const i32 ball[3], i16 mode) {
   MouResetSwing();
   TimStartTimer(&mou_scene_timer);
   if (WinIsWindowIDInUse(WID_FLAG)) {
-    FlgScaleFrame();
+    PrvScaleFlagFrame();
     WinSendMessageByID(WID_FLAG, MSG_PAINT, 0, 0);
   }
   i32 wind[3];

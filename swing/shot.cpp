@@ -9,7 +9,6 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/divot.h"
 #include "course/ground.h"
 #include "course/materials.h"
 #include "course/provider.h"
@@ -272,7 +271,7 @@ void PhyFireSampleEvents(i16 count, i32 ball[3], i32 ground[3], u16 with_effects
         phy_hooks.play_effect(e.kind, 0, e.value, -2);
       else
         SndPlayEffect(e.kind, 0, e.value, -2);
-      if (e.kind == 33 || e.kind == 34) DivLaunchSplash(1, e.value, b.playback);
+      if (e.kind == 33 || e.kind == 34) PrvLaunchSplash(1, e.value, b.playback);
       ++b.fired_event;
     }
     if (b.near_pin_sample != PHY_NO_SAMPLE && n + 1 == b.near_pin_sample &&

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Copies the demo installation the data tool wrote and runs the real program on the copy,
 # headless on the virtual clock, each run ended by an input script's quit once the main loop
-# runs: once with nothing else, once with mouse and key events for the main loop and the frame
-# dumped at the end.
+# runs: once with nothing else, once with every save folder but the players' removed, and once
+# with mouse and key events for the main loop and the frame dumped at the end.
 #   run_demo.sh <demo installation> <program> <work folder> [--disc-only] [program arguments...]
 # --disc-only removes the loose course data first, so that the course disc must be found.
 set -u
@@ -56,6 +56,18 @@ VERDANT_AUDIO=sdl SDL_AUDIODRIVER=no-such-driver VERDANT_INPUT_SCRIPT="$work/qui
 ! grep -q "^Loading file:" "$work/stdout.txt" || { echo "sound started without a device"; exit 1; }
 grep -q "no sound" "$work/stderr.txt" || { echo "the missing sound device was not named"; exit 1; }
 echo "without a sound device: ran cleanly"
+
+# The start-up makes the save folders that are missing and leaves the players' files alone.
+rm -rf SAVED/SHOTS SAVED/GAMES SAVED/ROUNDS SAVED/TEMP
+VERDANT_INPUT_SCRIPT="$work/quit.txt" run "$@"
+for folder in SHOTS GAMES ROUNDS TEMP PLAYERS; do
+  [ -d "SAVED/$folder" ] || { echo "the save folder SAVED/$folder was not made"; exit 1; }
+done
+for player in 00000001 00000002 00000003 00000004; do
+  cmp -s "$demo/verdant/SAVED/PLAYERS/$player.PLR" "SAVED/PLAYERS/$player.PLR" ||
+    { echo "the player file $player.PLR changed"; exit 1; }
+done
+echo "the save folders were made again, the players' files kept"
 
 printf '# the pointer moves over the root window, a key goes to it, then the run ends\n' >"$work/input.txt"
 printf '1000 move 3 -2\n+100 key escape tap\n+100 button 1 tap\n+300 quit\n' >>"$work/input.txt"

@@ -18,7 +18,7 @@
 #include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/course.h"
-#include "course/photo.h"
+#include "course/scene/photo.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"

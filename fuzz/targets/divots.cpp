@@ -4,7 +4,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/divot.h"
+#include "course/scene/divot.h"
 #include "course/views.h"
 #include "fuzz/harness.h"
 

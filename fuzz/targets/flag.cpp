@@ -1,6 +1,6 @@
 // The flag's waving strip "FLAGTOP.QGB": loaded at the flag's start, placed for a pin in view and
 // waved through its frames.
-#include "course/flag.h"
+#include "course/scene/flag.h"
 #include "course/course.h"
 #include "course/views.h"
 #include "fuzz/harness.h"

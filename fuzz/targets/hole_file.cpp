@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
 #include "fuzz/harness.h"
 #include "gfx/image.h"
 #include "tools/kit/course/files.h"

@@ -4,7 +4,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/photo.h"
+#include "course/scene/photo.h"
 #include "fuzz/harness.h"
 
 namespace {

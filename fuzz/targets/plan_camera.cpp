@@ -2,7 +2,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/plan.h"
+#include "course/scene/plan.h"
 #include "fuzz/harness.h"
 
 namespace {

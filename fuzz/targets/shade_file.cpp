@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/options.h"
-#include "course/shadow.h"
+#include "course/scene/shadow.h"
 #include "fuzz/harness.h"
 
 namespace {

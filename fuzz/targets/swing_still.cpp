@@ -5,7 +5,7 @@
 
 #include "core/error.h"
 #include "core/settings.h"
-#include "course/flag.h"
+#include "course/scene/flag.h"
 #include "course/views.h"
 #include "fuzz/harness.h"
 #include "gfx/toolkit/textbitmap.h"

@@ -12,6 +12,7 @@ MEMHANDLE les_speech = 0;
 const u16 LES_FEEDBACK_KEPT = 64;
 u16 les_feedback[LES_FEEDBACK_KEPT];
 u16 les_feedback_count = 0;
+u16 les_forgotten_player = 0;
 }  // namespace
 
 u16 LesButtonCommand(u16 window, u16 message) {
@@ -60,12 +61,15 @@ i16 LesStepTextChannels() {
   return state;
 }
 MEMHANDLE* LesPendingSpeechBlock() { return &les_speech; }
+void LesForgetDeletedPlayer(u16 file_number) { les_forgotten_player = file_number; }
+u16 LesPendingForgottenPlayer() { return les_forgotten_player; }
 
 void LesPendingReset() {
   PmdSetLesson(0);
   les_feedback_count = 0;
   les_video_window = 0;
   les_speech = 0;
+  les_forgotten_player = 0;
 }
 
 // ---- region: lesson hooks of the shot ----

@@ -30,7 +30,12 @@ void LesPendingSetVideoWindow(u16 window);
 // channel 0 with the same block; the last state.
 i16 LesStepTextChannels();
 MEMHANDLE* LesPendingSpeechBlock();  // tests: the lesson's speech block
-void LesPendingReset();  // tests: no lesson, no feedback, no video window, no speech block
+// A deleted player file: lessons keep nothing of players yet; the number is recorded (tests
+// read the last one, 0 until one is deleted).
+void LesForgetDeletedPlayer(u16 file_number);
+u16 LesPendingForgottenPlayer();
+// Tests: no lesson, no feedback, no video window, no speech block, no deleted player.
+void LesPendingReset();
 
 // ---- region: lesson hooks of the shot ----
 // The lesson's part in a shot: the current script row's opcode (0 until lessons exist; tests set

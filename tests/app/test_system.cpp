@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
+#include "course/scene/ballview.h"
 #include "game/commentary/commentary.h"
 #include "game/commentary/pending.h"
 #include "game/game.h"
@@ -63,6 +64,7 @@ class GameMainTest : public StartupTest {
     GamPendingReset();
     CmtResetModule();
     GamResetModule();
+    GamBallViewResetModule();
     GopResetModule();
     calls_.clear();
     commentary_step.clear();

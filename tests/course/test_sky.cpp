@@ -9,7 +9,7 @@
 
 #include "core/options.h"
 #include "core/playmode.h"
-#include "photo_fixture.h"
+#include "course/scene/photo_fixture.h"
 
 namespace {
 const u16 FILL = 0x1234;

@@ -6,13 +6,13 @@
 
 #include "core/files.h"
 #include "core/options.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
+#include "course/scene/photo_fixture.h"
 #include "gfx/jpeg.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "photo_fixture.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/photo.h"
 

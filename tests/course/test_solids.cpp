@@ -13,9 +13,10 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/flag.h"
 #include "course/materials.h"
-#include "course/photo.h"
+#include "course/provider.h"
+#include "course/scene/flag.h"
+#include "course/scene/photo.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"
@@ -769,8 +770,8 @@ TEST_F(ViewTableTest, FlagstickAtThePinAndHiddenWithoutTheFlag) {
   const SHOT s = Fly(a, b, v);
   EXPECT_EQ(s.result, SOL_METAL);
   EXPECT_LT(s.velocity[0], 0);
-  // Without the flag's hook no flag is shown: the flagstick is hidden.
-  SolSetViewHooks(nullptr);
+  // Without the scene's flag no flag is shown: the flagstick is hidden.
+  PrvSetSceneProvider(nullptr);
   SolBuildViewObjectTable(0);
   EXPECT_TRUE(SolId(coll) & SOL_HIDDEN);
   // No bitmap objects: an empty table, and the two cell tables allocated and empty.

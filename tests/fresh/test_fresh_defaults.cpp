@@ -14,7 +14,7 @@
 #include "app/system.h"
 #include "core/display.h"
 #include "core/paths.h"
-#include "course/photochoice.h"
+#include "course/scene/photochoice.h"
 #include "course/sky.h"
 #include "game/aftershot.h"
 #include "game/aftershot_seam.h"

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "core/prefetch.h"
-#include "course/flag.h"
 #include "course/ground.h"
-#include "course/loader.h"
+#include "course/scene/flag.h"
+#include "course/scene/loader.h"
 #include "game/windows.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/windowids.h"

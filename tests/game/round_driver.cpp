@@ -19,7 +19,7 @@
 #include "core/soundhook.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
 #include "course/views.h"
 #include "game/aftershot.h"
 #include "game/game.h"
@@ -125,12 +125,16 @@ i32 PlannedDistance() {
 
 // Starts the swing of the current player, for a distance.
 void PlanSwing() {
-  const i32 distance = PlannedDistance();
+  const u8 club = PlrGetClub();
+  const bool putt = club == CLB_PUTT;
+  driver->planned = PlannedDistance();
+  driver->planned_putt = putt;
+  const i32 distance =
+      static_cast<i32>(driver->planned * driver->reach_gain[PlrGetCurrentIndex()][putt]);
   SCRIPTED_SWING s;
   if (driver->shots.size() < driver->releases.size())
     s.release = driver->releases[driver->shots.size()];
-  const u8 club = PlrGetClub();
-  if (club == CLB_PUTT) {
+  if (putt) {
     const f64 fraction = ClbPuttFraction(distance);
     s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
   } else {
@@ -141,6 +145,7 @@ void PlanSwing() {
     // The carry grows faster than the meter: about as its square.
     s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
                           20.0, 100.0);
+    if (s.target >= 100) driver->planned = 0;  // how far it goes says nothing of the gain
     // After shots out of play from here, a shorter, safer one each time.
     s.target =
         std::max(20.0, s.target * std::pow(0.8, driver->penalty_streak[PlrGetCurrentIndex()]));
@@ -292,6 +297,16 @@ void Decide() {
         f64& correction = d.aim_correction[PlrGetCurrentIndex()];
         correction =
             std::clamp(correction - 0.5 * Wrapped(flown - swing->aim_bearing), -0.15, 0.15);
+      }
+      const u16 rest_lie = PhyGetRestLie();
+      if (!d.bar_seen && d.planned > 0 && rest_lie & LIE_IN_PLAY &&
+          PlrLieGround(rest_lie) != PLR_GND_HOLED) {
+        // The next shot of the kind plans for more (or less) by what this one fell short (or
+        // went past), half of it at a time.
+        const f64 went = std::hypot(rest[0] - swing->ball[0], rest[2] - swing->ball[2]);
+        f64& gain = d.reach_gain[PlrGetCurrentIndex()][d.planned_putt];
+        if (went > 0)
+          gain = std::clamp(gain * std::sqrt(std::clamp(d.planned / went, 0.5, 2.0)), 0.5, 4.0);
       }
       if (!d.bar_seen && !d.shots.empty()) {
         ROUND_SHOT& shot = d.shots.back();
@@ -466,7 +481,8 @@ void DriverPoll() {
 }
 
 // The round's set-up through the program's own calls, as the quick start and the play
-// options do: course 1, two new players, stroke play from tee set 3 over 18 holes.
+// options do: course 1, the first two players of the installation, stroke play from tee set 3
+// over 18 holes.
 void SetUpRound() {
   OptSetOption(OPT_HOLE_INTRO, driver->presentation);  // a system option
   GopSetOption(GOP_MATCH_TYPE, 0);
@@ -480,11 +496,11 @@ void SetUpRound() {
   GopSetOption(GOP_MULLIGANS, 0);
   for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, 1);
   CrsSetCurrentCourse(1);
+  // The installation's right-handed man and woman, from their files as the quick start loads
+  // them.
   for (u16 n = 0; n < driver->players; ++n) {
     PLAYER_SLOT slot{};
-    PlrInitNewSlot(&slot);
-    slot.in_use = 1;
-    std::snprintf(slot.profile.name, sizeof slot.profile.name, "Player %u", n + 1);
+    PlrLoadFileIntoSlot(&slot, n + 1);
     u16 index = PLR_FIRST_FREE;
     if (PlrAddSlot(&slot, &index) != 0) return Fail("no slot");
     PlrSelect(index, 0);

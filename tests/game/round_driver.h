@@ -77,7 +77,12 @@ struct ROUND_DRIVER {
   bool set_up = false;
   u16 penalty_streak[kRoundPlayers] = {};  // shots out of play in a row, by player
   f64 aim_correction[kRoundPlayers] = {};  // radians added to the pin's bearing, from misses
-  bool bar_seen = false;                   // the after-shot bar of the last swing was looked at
+  // What a player's full shots (0) and putts (1) are planned for, as a share of the distance,
+  // from how far the last ones went: the golfers' films and skills swing differently.
+  f64 reach_gain[kRoundPlayers][2] = {{1, 1}, {1, 1}};
+  i32 planned = 0;  // the distance the last swing was planned for, 0 when its meter was full
+  bool planned_putt = false;
+  bool bar_seen = false;  // the after-shot bar of the last swing was looked at
   std::set<std::string> dumped;
   std::string dump_at_press;
   // When the leaderboard shows: each player's strokes by hole, and the holes still playable.

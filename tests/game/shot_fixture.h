@@ -6,8 +6,8 @@
 
 #include "core/camera.h"
 #include "core/memory.h"
-#include "course/photo.h"
-#include "course/placement.h"
+#include "course/scene/photo.h"
+#include "course/scene/placement.h"
 #include "course/views.h"
 #include "game/game.h"
 #include "game/startup_seam.h"

@@ -489,9 +489,10 @@ TEST_F(AfterShotTest, TheScorecardButtonOfADecidedHolePutsBothBallsInAndEndsTheH
     i32 rest[3];
     u16 rest_lie;
     u16 strokes;  // the current player's, from 2 before the shot
+    u32 holes_counted;
   } cases[] = {
-      {"holed and won", 1, {0, 0, -100 * M}, kHoled, 2},
-      {"lost short of the hole", 3, {0, 0, -90 * M}, kGreen, 3},
+      {"holed and won", 1, {0, 0, -100 * M}, kHoled, 2, 1},
+      {"lost short of the hole", 3, {0, 0, -90 * M}, kGreen, 3, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -503,6 +504,7 @@ TEST_F(AfterShotTest, TheScorecardButtonOfADecidedHolePutsBothBallsInAndEndsTheH
       PlrCurrentSlot()->played_out[0] = 0;
     }
     match_result = c.result;
+    const PLAYER_PROFILE before = PlrGetSlot(0)->profile;
     ShowResult(c.rest, c.rest_lie);
     ASSERT_EQ(WinGetClassID(Window(GAM_WID_CONTINUE)), 89);
     WinSendMessageByID(GAM_WID_CONTINUE, MSG_CLICK, 0, 0);
@@ -512,6 +514,10 @@ TEST_F(AfterShotTest, TheScorecardButtonOfADecidedHolePutsBothBallsInAndEndsTheH
     EXPECT_EQ(PlrGetShotNumber(), c.strokes);
     EXPECT_EQ(PlrLieGround(PlrGetBallLie()), PLR_GND_HOLED);
     EXPECT_EQ(PlrCurrentSlot()->played_out[0], c.result == 1 ? 1 : 0);
+    // A holed ball marks the hole finished before its statistics: the hole counts, with its
+    // holing stroke. A ball put in for the player counts the stroke it adds, not the hole.
+    EXPECT_EQ(PlrCurrentSlot()->profile.holes_played - before.holes_played, c.holes_counted);
+    EXPECT_EQ(PlrCurrentSlot()->profile.strokes - before.strokes, 1u);
     // The opponent's ball goes in at the pin, with a stroke, and his hole result is stored.
     const PLAYER_SLOT* opponent = PlrGetSlot(1);
     EXPECT_EQ(PlrLieGround(opponent->lie), PLR_GND_HOLED);

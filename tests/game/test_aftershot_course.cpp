@@ -5,7 +5,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/photo.h"
+#include "course/scene/photo.h"
 #include "game/aftershot.h"
 #include "game/game.h"
 #include "game/player.h"

@@ -9,11 +9,13 @@
 
 #include "core/options.h"
 #include "course/areas.h"
-#include "course/divot.h"
 #include "course/ground.h"
-#include "course/overlay.h"
-#include "course/photochoice.h"
-#include "course/shadow.h"
+#include "course/scene/ballview.h"
+#include "course/scene/divot.h"
+#include "course/scene/overlay.h"
+#include "course/scene/overlay_seam.h"
+#include "course/scene/photochoice.h"
+#include "course/scene/shadow.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "game/options.h"
@@ -111,7 +113,8 @@ void WatchedRender(const i32 ball[3], const i32 ground[3], u16 restart, OVL_BALL
   seen.ball_drawn = true;
   std::copy(ball, ball + 3, seen.ball);
 }
-const OVL_HOOKS kWatched = {WatchedRender, GamDrawSavedImages, WatchedPace, LesGetPanelRect};
+const OVL_HOOKS kWatched = {WatchedPace, LesGetPanelRect};
+const OVL_BALL_SEAM kWatchedBall = {WatchedRender, nullptr};
 
 class PlayEffectsTest : public PlayScreenTest {
  protected:
@@ -176,6 +179,7 @@ class PlayEffectsTest : public PlayScreenTest {
     PlrSetClub(club);
     seen = SEEN{};
     OvlSetHooks(&kWatched);
+    OvlSetBallSeam(&kWatchedBall);
     GameSwingFeedInstall();
     GameSwingFeedPlan(swing);
     PltClockSetVirtual(PltClockMs(), 1);

@@ -18,11 +18,12 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/layer.h"
-#include "course/loader.h"
-#include "course/photo.h"
-#include "course/photochoice.h"
-#include "course/photochoice_seam.h"
 #include "course/provider.h"
+#include "course/scene/layer.h"
+#include "course/scene/loader.h"
+#include "course/scene/photo.h"
+#include "course/scene/photochoice.h"
+#include "course/scene/photochoice_seam.h"
 #include "course/views.h"
 #include "game/aftershot_seam.h"
 #include "game/commentary/commentary.h"
@@ -37,6 +38,7 @@
 #include "swing/catalogue.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
+#include "swing/layer.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
 #include "tools/harness/shot_harness.h"
@@ -704,7 +706,9 @@ TEST_F(PlayerTest, LowerFloorsReachTheCurrentPlayerThroughTheirHooks) {
   EXPECT_NE(report().find("Z: -25.0"), std::string::npos);
 
   // Once the lower floors' hooks are unset their defaults answer, whatever the slots hold.
-  WldResetLayer();
+  TerResetLayer();
+  SwgResetLayer();
+  ScnResetLayer();
   EXPECT_EQ(PrvIsLeftHanded(), 0);
   EXPECT_EQ(PrvClub(), 0);
   ErrSetBallPositionHook(nullptr);

@@ -10,7 +10,7 @@
 
 #include "core/options.h"
 #include "course/course.h"
-#include "course/photo.h"
+#include "course/scene/photo.h"
 #include "game/aftershot.h"
 #include "game/distance.h"
 #include "game/options.h"

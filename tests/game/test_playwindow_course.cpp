@@ -12,7 +12,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/plan.h"
+#include "course/scene/plan.h"
 #include "course/views.h"
 #include "game/aftershot.h"
 #include "game/options.h"

@@ -1,11 +1,13 @@
-// A whole round by script: two players play the 18 holes of the demo course in the real game
-// main and its main loop, headless on the virtual clock, played by the round driver. The
-// per-hole summary is compared with the golden file; VERDANT_ROUND_WINDOW=1 plays in a real
+// A whole round by script: two players of the installation play the 18 holes of the demo course
+// in the real game main and its main loop, headless on the virtual clock, played by the round
+// driver; their files then hold the round's statistics. The per-hole summary is compared with
+// the golden file; VERDANT_ROUND_WINDOW=1 plays in a real
 // window, VERDANT_ROUND_TRACE=1 prints what the driver does.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/options.h"
 #include "core/port.h"
 #include "game/game.h"
+#include "game/profile.h"
 #include "game/roundflow.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/audio.h"
@@ -30,6 +33,17 @@ namespace {
 
 class WholeRoundTest : public StartupTest {
  protected:
+  static std::string PlayerFile(u16 number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "SAVED/PLAYERS/%08u.PLR", number);
+    return name;
+  }
+  // The player file as the data tool wrote it.
+  static std::string DemoPlayerFile(u16 number) {
+    std::ifstream in(std::string(VERDANT_DEMO_DATA) + "/verdant/" + PlayerFile(number),
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   // The game main on a copy of the demo installation, the driver playing: its status. Without
   // music the installation's system options have it off.
   int Play(ROUND_DRIVER* d, bool music = true) {
@@ -120,6 +134,34 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   EXPECT_EQ(d.playable_left, 0);
   EXPECT_EQ(d.screen_after_done, WID_MAINMENU);
   EXPECT_TRUE(d.quit_confirmed);
+
+  // The two players' files took the round; the installation's other two are as it wrote them.
+  for (u16 number = 1; number <= 4; ++number) {
+    SCOPED_TRACE(number);
+    const std::string installed = DemoPlayerFile(number), now = ReadFile(PlayerFile(number));
+    if (number > kRoundPlayers) {
+      EXPECT_EQ(now, installed);
+      continue;
+    }
+    PLAYER_PROFILE before{}, after{};
+    ASSERT_EQ(installed.size(), PLR_PROFILE_BYTES);
+    ASSERT_EQ(now.size(), PLR_PROFILE_BYTES);
+    ASSERT_EQ(PlrDecodeProfile(reinterpret_cast<const u8*>(installed.data()), &before), 0);
+    ASSERT_EQ(PlrDecodeProfile(reinterpret_cast<const u8*>(now.data()), &after), 0);
+    const i8* strokes = d.strokes[number - 1];
+    u32 total = 0;
+    for (u16 h = 0; h < 18; ++h) {
+      total += static_cast<u32>(strokes[h]);
+      EXPECT_EQ(after.best_hole[0][h], strokes[h]) << "hole " << h + 1;
+    }
+    EXPECT_EQ(after.rounds_played, before.rounds_played + 1);
+    EXPECT_EQ(after.holes_played, before.holes_played + 18);
+    EXPECT_EQ(after.strokes, before.strokes + total);
+    EXPECT_EQ(after.holes_by_par[0] + after.holes_by_par[1] + after.holes_by_par[2], 18u);
+    EXPECT_EQ(after.strokes_by_par[0] + after.strokes_by_par[1] + after.strokes_by_par[2], total);
+    EXPECT_EQ(after.best_round[0], static_cast<i16>(total));
+    EXPECT_EQ(after.unique_id, before.unique_id);
+  }
 
   // The strokes the slots counted: a swing each, a penalty's two strokes standing for the
   // uncounted swing and the penalty, and one for a pick-up.

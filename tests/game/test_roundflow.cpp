@@ -212,6 +212,24 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
   }
 }
 
+// Match play: a holed ball marks the hole finished before its statistics, so that the hole and
+// its holing stroke count as in stroke play.
+TEST_F(RoundFlowTest, AMatchPlayHoleOutCountsTheHoleInTheStatistics) {
+  AddPlayers(2);
+  GopSetOption(GOP_MATCH_TYPE, GAM_MATCH_PLAY);
+  GamSetCurrentHole(1);
+  PlrSetShotNumber(3);
+  const PLAYER_PROFILE before = PlrGetSlot(0)->profile;
+  const i32 pin[3] = {0, 0, 0};
+  GamHoleOut(pin, kHoled);
+  const PLAYER_SLOT* s = PlrGetSlot(0);
+  EXPECT_EQ(s->played_out[0], 1);
+  EXPECT_EQ(s->strokes[0], 3);
+  EXPECT_EQ(s->profile.holes_played, before.holes_played + 1);
+  EXPECT_EQ(s->profile.strokes, before.strokes + 1);
+  EXPECT_EQ(next_shots, std::vector<u16>{1});
+}
+
 // The next hole: none when nothing is playable, and in match play none once the match is
 // decided; otherwise it becomes current and starts.
 TEST_F(RoundFlowTest, ADecidedMatchEndsTheRoundAtTheNextHoleChange) {

@@ -17,8 +17,10 @@
 #include "core/options.h"
 #include "course/areas.h"
 #include "course/course.h"
-#include "course/overlay.h"
-#include "course/photo.h"
+#include "course/scene/ballview.h"
+#include "course/scene/overlay.h"
+#include "course/scene/overlay_seam.h"
+#include "course/scene/photo.h"
 #include "course/views.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -126,7 +128,8 @@ void WatchedPace(u16 restart) {
     ++stage;
   }
 }
-const OVL_HOOKS kWatched = {WatchedRender, GamDrawSavedImages, WatchedPace, LesGetPanelRect};
+const OVL_HOOKS kWatched = {WatchedPace, LesGetPanelRect};
+const OVL_BALL_SEAM kWatchedBall = {WatchedRender, nullptr};
 
 GAM_SHOT_SEAM WatchingSeam() {
   GAM_SHOT_SEAM seam{};
@@ -175,6 +178,7 @@ class DemoCourseShotTest : public StartupTest {
     WinSendMessageByID(WID_GOLFERSPRITE, MSG_SHOW, 0, 0);
     DemoRedrawShotScene();
     OvlSetHooks(&kWatched);
+    OvlSetBallSeam(&kWatchedBall);
     GamSetShotRefreshPeriod(19884);
     std::filesystem::create_directories(kFrames);
     seen.clear();

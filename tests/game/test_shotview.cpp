@@ -9,10 +9,11 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "course/course.h"
-#include "course/flag.h"
 #include "course/occlusion.h"
-#include "course/photo.h"
-#include "course/placement.h"
+#include "course/scene/ballview.h"
+#include "course/scene/flag.h"
+#include "course/scene/photo.h"
+#include "course/scene/placement.h"
 #include "course/views.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -320,10 +321,10 @@ TEST_P(ShotViewTest, TheFlagHidesABallBehindThePin) {
 TEST_P(ShotViewTest, FlippingPagesSwapsTheRecordWithTheOtherPagesCopy) {
   GamShutdown();
   GamResetModule();
+  GamBallViewResetModule();
   ShotPageFlipping() = 1;
   GamSetStartupServices(GameViewServices());
   ASSERT_EQ(GamInit(), 0);
-  GamShotViewResetModule();
   const std::vector<u16> before = Screen();
   i32 a[3], b[3];
   BallAt(a, 400, 600, 10);

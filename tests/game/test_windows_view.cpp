@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "../course/photo_fixture.h"
-#include "course/photo.h"
+#include "../course/scene/photo_fixture.h"
+#include "course/scene/photo.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "game/windows.h"

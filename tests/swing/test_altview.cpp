@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "../course/photo_fixture.h"
+#include "../course/scene/photo_fixture.h"
 #include "../gfx/toolkit/toolkit_fixture.h"
 #include "core/display.h"
 #include "core/error.h"
 #include "core/memory.h"
 #include "course/course.h"
-#include "course/flag.h"
 #include "course/ground.h"
-#include "course/loader.h"
 #include "course/occlusion.h"
-#include "course/photo.h"
 #include "course/provider.h"
+#include "course/scene/flag.h"
+#include "course/scene/loader.h"
+#include "course/scene/photo.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"

@@ -7,7 +7,8 @@
 #include "audio/effects.h"
 #include "core/maths.h"
 #include "course/areas.h"
-#include "course/divot.h"
+#include "course/provider.h"
+#include "course/scene/divot.h"
 #include "shot_fakes.h"
 #include "support.h"
 #include "swing/clubs.h"
@@ -337,5 +338,17 @@ TEST_F(LaunchTest, TheStrikeSoundsDivotsAndSplashesByGround) {
       for (int i = 0; i < 3; ++i) EXPECT_EQ(div->position[i], ball[i]);
     }
   }
+  // Without the scene the strike still sounds, but no divot or splash is launched.
+  PrvSetSceneProvider(nullptr);
+  DivResetModule();
+  for (const u16 ground : {GND_FAIRWAY, GND_GOOD_SAND, GND_HEAVY_ROUGH}) {
+    played.clear();
+    shot_->club = CLB_7I;
+    shot_->lie = static_cast<u16>(LIE_IN_PLAY | ground << 8 | 7);
+    Launch(0.6, 0, 0, 0.2, -0.3);
+    MouImpactEffects(0.6, -0.3);
+    EXPECT_EQ(played.size(), 1u) << ground;
+  }
+  EXPECT_EQ(div->divots + div->splashes, 0u);
 }
 }  // namespace

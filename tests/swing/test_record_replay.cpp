@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "core/bytes.h"
-#include "course/divot.h"
 #include "course/materials.h"
+#include "course/scene/divot.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"

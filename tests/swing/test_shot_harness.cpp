@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "course/areas.h"
-#include "course/flag.h"
 #include "course/materials.h"
+#include "course/scene/flag.h"
 #include "shot_harness.h"
 #include "swing/flight.h"
 #include "swing/mouse.h"

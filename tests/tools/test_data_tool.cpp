@@ -1,17 +1,20 @@
 // The data tool's command line: the usage on --help and without arguments, every malformed
-// command refused with the usage and status 2 before anything is written, and the samples it
-// writes read by the program's own picture readers.
+// command refused with the usage and status 2 before anything is written, the samples it
+// writes read by the program's own picture readers, and the installation's players.
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
 #include "core/memory.h"
+#include "core/options.h"
+#include "game/profile.h"
 #include "gfx/image.h"
 #include "gfx/screen_fixture.h"
 #include "swing/record.h"
@@ -53,6 +56,46 @@ class DataToolTest : public StartupTest {
 
 // The samples are read in each pixel layout.
 class DataToolSamplesTest : public LayoutTest {};
+
+// The installation's save folders and players, written by the program's own calls: four
+// profiles with distinct ids from the system options' counter, which holds the next one; a
+// copy of the installation lists them 1 to 4.
+TEST_F(DataToolTest, TheInstallationHoldsItsSaveFoldersAndFourPlayers) {
+  const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
+  std::filesystem::copy(demo + "/SAVED", root_ + "/SAVED",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy(demo + "/SYSOPTS.CFG", root_ + "/SYSOPTS.CFG");
+  for (const char* folder : {"SHOTS", "GAMES", "ROUNDS", "TEMP", "PLAYERS"})
+    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/SAVED/" + folder)) << folder;
+  OptLoadOptions();
+  ASSERT_EQ(PlrGetFileCount(), 4);
+  const struct {
+    u8 male, left_handed, golfer, skill;
+    i16 handicap;
+  } players[] = {{1, 0, 1, 0, 280}, {0, 0, 1, 1, 150}, {1, 1, 2, 1, 90}, {0, 1, 1, 2, -20}};
+  std::set<u32> ids;
+  std::set<u8> shirts;
+  for (u16 i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PlrGetListedFileNumber(i), i + 1);
+    ASSERT_EQ(PlrReadFile(i + 1), 0);
+    const PLAYER_PROFILE* p = PlrEditBuffer();
+    EXPECT_EQ(p->file_number, i + 1);
+    EXPECT_NE(p->unique_id, 0u);
+    ids.insert(p->unique_id);
+    shirts.insert(p->shirt);
+    EXPECT_NE(std::string(p->name).find(' '), std::string::npos) << "two words";
+    EXPECT_EQ(p->options & PLR_OPT_MALE, players[i].male);
+    EXPECT_EQ(p->options & PLR_OPT_HANDS, players[i].left_handed ? PLR_OPT_HANDS : 0);
+    EXPECT_EQ(p->options & PLR_OPT_HUMAN, PLR_OPT_HUMAN);
+    EXPECT_EQ(p->golfer, players[i].golfer);
+    EXPECT_EQ(PlrGetAttribute(5, 1), players[i].skill);
+    EXPECT_EQ(p->handicap, players[i].handicap);
+  }
+  EXPECT_EQ(ids.size(), 4u);
+  EXPECT_EQ(shirts.size(), 4u);
+  EXPECT_EQ(OptGetIdCounter(), *ids.rbegin() + 1);
+}
 
 TEST_F(DataToolTest, HelpPrintsTheUsageAndWritesNothing) {
   for (const char* arguments :

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../course/photo_fixture.h"
+#include "../course/scene/photo_fixture.h"
 #include "core/settings.h"
 #include "course/course.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
 #include "course/views.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../course/photo_fixture.h"
+#include "../course/scene/photo_fixture.h"
 #include "core/files.h"
 #include "course/course.h"
-#include "course/loader.h"
+#include "course/scene/loader.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"

@@ -284,11 +284,14 @@ TEST_F(SwingKitTest, TheQuickDemoSetReadsBackThroughTheProgram) {
   DEMO_TARGET target{root_, root_ + "/cd", true};
   ASSERT_TRUE(DemoWriteSettings(target));
   ASSERT_TRUE(DemoWriteSwingSets(target));
-  // Set 1 alone, installed; its golfer alone in the list.
+  // Sets 1 and 129 (the man's and the woman's of model 1), installed; their golfers alone in
+  // the list.
   ASSERT_EQ(CfgLoadSettings(), 1);
   EXPECT_EQ(CfgIsSwingSetInstalled(1), 1);
   EXPECT_EQ(CfgIsSwingSetInstalled(2), 0);
-  EXPECT_EQ(ReadFile("golfers.ini"), "[Male]\r\nAlastair Reid, 1, 0\r\n[Female]\r\n");
+  EXPECT_EQ(CfgIsSwingSetInstalled(129), 1);
+  EXPECT_EQ(ReadFile("golfers.ini"),
+            "[Male]\r\nAlastair Reid, 1, 0\r\n[Female]\r\nFiona Lennox, 1, 0\r\n");
   // The generator is deterministic: the files are those of the test run's installation, byte
   // for byte, and no more.
   const std::string fixture = std::string(VERDANT_DEMO_DATA) + "/verdant/SWINGS/MPLR0001";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../course/photo_fixture.h"
+#include "../course/scene/photo_fixture.h"
 #include "audio/sound_fixture.h"
 #include "core/error.h"
 #include "core/maths.h"

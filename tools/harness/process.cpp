@@ -7,6 +7,7 @@
 #include "audio/layer.h"
 #include "core/layer.h"
 #include "course/layer.h"
+#include "course/scene/layer.h"
 #include "game/layer.h"
 #include "gfx/layer.h"
 #include "gfx/toolkit/layer.h"
@@ -14,6 +15,7 @@
 #include "platform/layer.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "swing/layer.h"
 #include "video/layer.h"
 
 void DemoResetProcess(const char* drive_c_folder) {
@@ -25,7 +27,9 @@ void DemoResetProcess(const char* drive_c_folder) {
   SndResetLayer();
   GfxResetLayer();
   WinResetLayer();
-  WldResetLayer();
+  TerResetLayer();
+  SwgResetLayer();
+  ScnResetLayer();
   VidResetLayer();
   GameResetLayer();
   SysResetModule();

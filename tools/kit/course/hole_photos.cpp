@@ -11,7 +11,7 @@
 #include "core/bytes.h"
 #include "core/packfile.h"
 #include "course/ground.h"
-#include "course/photo.h"
+#include "course/scene/photo.h"
 #include "course/sky.h"
 #include "course/views.h"
 #include "course/zbuffer.h"

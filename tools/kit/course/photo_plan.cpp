@@ -8,7 +8,7 @@
 #include "course/areas.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "course/plan.h"
+#include "course/scene/plan.h"
 #include "course/views.h"
 #include "platform/png.h"
 

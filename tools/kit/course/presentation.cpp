@@ -11,7 +11,7 @@
 
 #include "core/bytes.h"
 #include "course/ground.h"
-#include "course/photo.h"
+#include "course/scene/photo.h"
 #include "course/views.h"
 #include "tools/kit/sound/speech.h"
 

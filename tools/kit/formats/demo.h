@@ -46,6 +46,11 @@ std::string DemoCodePage850ToUtf8(const std::string& text);
 bool DemoWriteStartupFiles(const DEMO_TARGET& target);
 bool DemoWriteSettings(const DEMO_TARGET& target);
 bool DemoWriteGameText(const DEMO_TARGET& target);
+// The save folders and the players' files 1 to 4: a right-handed man and woman, a left-handed
+// man and woman. Written by DemoWriteSettings after the system options, whose counter gives
+// the players' ids.
+enum : u16 { DEMO_PLAYER_COUNT = 4 };
+bool DemoWritePlayers(const DEMO_TARGET& target);
 // The settings' mouse calibration: well beyond the limits the start-up accepts, made with the
 // mouse the input layer reports (status -1), so that the calibration screen is not forced.
 const MOUSE_SETTINGS& DemoMouseCalibration();

@@ -1,5 +1,6 @@
 // The settings file "verdant.ini" and the system options "SYSOPTS.CFG" of the installation,
-// written by the program's own writers, and the mouse calibration the settings store.
+// written by the program's own writers, then the players numbered by the options' counter, and
+// the mouse calibration the settings store.
 #include "core/settings.h"
 #include "core/options.h"
 #include "platform/dosfs.h"
@@ -30,5 +31,6 @@ bool DemoWriteSettings(const DEMO_TARGET& target) {
   OptResetModule();
   OptLoadOptions();
   OptSaveOptions();
-  return true;
+  // The players take their ids from the options' counter.
+  return DemoWritePlayers(target);
 }

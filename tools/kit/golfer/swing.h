@@ -143,7 +143,7 @@ f64 DemoStillFilmAngle(u8 golfer, u32 index);
 // the stills (set 2's from 15 degrees on, set 129's from 5).
 DEMO_SWING_SET DemoFilmSet(const DEMO_GOLFER_MODEL& model, bool quick);
 
-// "golfers.ini" and the swing sets 1, 2 and 129 (set 1 alone when quick), marked installed in
+// "golfers.ini" and the swing sets 1, 2 and 129 (1 and 129 when quick), marked installed in
 // the settings and checked through the program; without quick also a contact sheet of each
 // set, "swings_<folder>.png", beside the installation.
 bool DemoWriteSwingSets(const DEMO_TARGET& target);

@@ -14,7 +14,7 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "course/provider.h"
-#include "course/shadow.h"
+#include "course/scene/shadow.h"
 #include "course/views.h"
 #include "platform/png.h"
 #include "swing/animation.h"
@@ -608,17 +608,21 @@ bool DemoWriteSwingSets(const DEMO_TARGET& target) {
   PhyInitClubTable();
   std::string error;
   std::vector<DEMO_GOLFER> golfers;
-  const size_t sets = target.quick ? 1 : 3;
+  // The quick installation's sets are those of its two right-handed players, a man and a woman.
+  const std::vector<size_t> models =
+      target.quick ? std::vector<size_t>{0, 2} : std::vector<size_t>{0, 1, 2};
   // The films of the golfers are rendered side by side; the program reads them back in turn.
-  std::vector<DEMO_SWING_SET> filmed(sets);
+  std::vector<DEMO_SWING_SET> filmed(models.size());
   std::vector<std::thread> threads;
-  for (size_t i = 0; i < sets; ++i)
-    threads.emplace_back(
-        [&filmed, &target, i] { filmed[i] = DemoFilmSet(demo_golfer_models[i], target.quick); });
+  for (size_t n = 0; n < models.size(); ++n)
+    threads.emplace_back([&filmed, &target, &models, n] {
+      filmed[n] = DemoFilmSet(demo_golfer_models[models[n]], target.quick);
+    });
   for (std::thread& t : threads) t.join();
-  for (size_t i = 0; i < sets; ++i) {
+  for (size_t n = 0; n < models.size(); ++n) {
+    const size_t i = models[n];
     const DEMO_GOLFER_MODEL& model = demo_golfer_models[i];
-    const DEMO_SWING_SET& set = filmed[i];
+    const DEMO_SWING_SET& set = filmed[n];
     char folder[16];
     std::snprintf(folder, sizeof folder, "%cPLR%04u", model.golfer & SWG_FEMALE ? 'F' : 'M',
                   model.golfer & 0x7Fu);

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "core/settings.h"
-#include "course/placement.h"
+#include "course/scene/placement.h"
 #include "tools/kit/pictures/pictures.h"
 
 std::string DemoEncodeBallSprite() {

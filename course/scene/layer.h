@@ -1,0 +1,5 @@
+// The scene floor: one reset of its modules, for tests.
+#pragma once
+
+// Back to the state at process start.
+void ScnResetLayer();
