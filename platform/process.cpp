@@ -1,12 +1,16 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -119,4 +123,136 @@ i32 PltRunProgram(const char* const* argv, const char* output_path) {
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+// Writes all of a buffer to a pipe; false when the pipe fails.
+bool PltWriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u32)>& work,
+                        std::vector<std::string>* results) {
+  results->assign(count, std::string());
+  if (copies > count) copies = count;
+  if (copies <= 1) {
+    for (u32 i = 0; i < count; ++i) (*results)[i] = work(i);
+    return true;
+  }
+  std::fflush(nullptr);
+  std::vector<int> reads(copies, -1);
+  std::vector<pid_t> children(copies, -1);
+  bool ok = true;
+  for (u32 k = 0; k < copies; ++k) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+      ok = false;
+      break;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ends[0]);
+      for (u32 j = 0; j < k; ++j) close(reads[j]);
+      bool written = true;
+      for (u32 i = k; i < count && written; i += copies) {
+        const std::string bytes = work(i);
+        const u32 head[2] = {i, static_cast<u32>(bytes.size())};
+        written = PltWriteAll(ends[1], head, sizeof head) &&
+                  PltWriteAll(ends[1], bytes.data(), bytes.size());
+      }
+      _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    if (child < 0) {
+      close(ends[0]);
+      ok = false;
+      break;
+    }
+    reads[k] = ends[0];
+    children[k] = child;
+  }
+  // Every copy's pipe read as it fills, so that none waits on a full pipe.
+  struct PENDING {
+    std::string bytes;
+    size_t wanted = 8;
+    bool head = true;
+    u32 item = 0;
+  };
+  std::vector<PENDING> pending(copies);
+  std::vector<u32> given(copies, 0);
+  std::vector<pollfd> polls;
+  for (u32 k = 0; k < copies; ++k)
+    if (reads[k] >= 0) polls.push_back({reads[k], POLLIN, 0});
+  char chunk[65536];
+  while (!polls.empty()) {
+    if (poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (size_t p = polls.size(); p-- > 0;) {
+      if (!polls[p].revents) continue;
+      const u32 k =
+          static_cast<u32>(std::find(reads.begin(), reads.end(), polls[p].fd) - reads.begin());
+      const ssize_t n = read(polls[p].fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        close(polls[p].fd);
+        polls.erase(polls.begin() + static_cast<std::ptrdiff_t>(p));
+        continue;
+      }
+      PENDING& q = pending[k];
+      for (ssize_t at = 0; at < n;) {
+        const size_t take = std::min(q.wanted - q.bytes.size(), static_cast<size_t>(n - at));
+        q.bytes.append(chunk + at, take);
+        at += static_cast<ssize_t>(take);
+        if (q.bytes.size() < q.wanted) continue;
+        if (q.head) {
+          u32 head[2];
+          std::memcpy(head, q.bytes.data(), sizeof head);
+          q.item = head[0];
+          q.wanted = head[1];
+          q.head = false;
+          q.bytes.clear();
+          if (q.item >= count) ok = false;
+        }
+        if (!q.head && q.bytes.size() == q.wanted) {
+          if (q.item < count) (*results)[q.item] = std::move(q.bytes);
+          ++given[k];
+          q = PENDING{};
+        }
+      }
+    }
+  }
+  for (u32 k = 0; k < copies; ++k) {
+    if (children[k] < 0) continue;
+    int status = 0;
+    while (waitpid(children[k], &status, 0) < 0 && errno == EINTR) {
+    }
+    const u32 wanted = (count - k + copies - 1) / copies;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || given[k] != wanted) ok = false;
+  }
+  return ok;
+}
+
+u32 PltDataJobs() {
+  if (const char* jobs = std::getenv("VERDANT_DATA_JOBS"); jobs && *jobs) {
+    const long n = std::strtol(jobs, nullptr, 10);
+    if (n >= 1 && n <= 64) return static_cast<u32>(n);
+  }
+  // The processors this process may run on.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  long online = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  if (online < 1) online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online >= 1 ? static_cast<u32>(std::min<long>(online, 64)) : 1;
 }

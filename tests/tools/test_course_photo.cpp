@@ -87,14 +87,18 @@ class CoursePhotoTest : public StartupTest {
     ASSERT_TRUE(CbLoadHole(1, &hole_));
     ASSERT_TRUE(CpSampleGround(hole_.ground_surface, 2.0, 0.5, &grid_));
   }
-  // The fixture's cameras as the quick build places them.
+  // The fixture's cameras as the quick build places them: placed once for all the tests of a
+  // process (the same fixture always gets the same cameras).
   CP_CAMERAS PlacedCameras() {
-    CP_CAMERAS cameras;
-    std::string error;
-    EXPECT_TRUE(CpPlaceCameras(built_.designs.begin()->second, grid_, CpPlaceOptions(true),
-                               &cameras, &error))
-        << error;
-    return cameras;
+    static CP_CAMERAS placed;
+    if (placed.views.empty()) {
+      std::string error;
+      EXPECT_TRUE(CpPlaceCameras(built_.designs.begin()->second, grid_, CpPlaceOptions(true),
+                                 &placed, &error))
+          << error;
+      EXPECT_TRUE(placed.depth.empty());
+    }
+    return placed;
   }
   CP_CHECKS Check(const CAMERA_VIEW& camera, const CP_PHOTO& photo) {
     CP_CHECKS checks;
@@ -169,6 +173,46 @@ TEST(CourseSkyMask, DamagedCodesAreRefused) {
     EXPECT_FALSE(CpDecodeSky(c.code, &decoded, &error));
     EXPECT_NE(error, "");
   }
+}
+
+// The renderer's table of patches gives every height and slope bit for bit as the program's
+// ground look-ups do: anywhere on the map, on the edges of cells and regions, and off the map.
+TEST_F(CoursePhotoTest, TheSurfaceTableAgreesWithTheGroundLookUps) {
+  LoadFixture();
+  const CP_SURFACE& surface = *grid_.surface;
+  ASSERT_GT(surface.regions.size(), 2u);
+  std::vector<std::pair<i32, i32>> points;
+  std::mt19937 random(11);
+  for (const CP_PATCHES& g : surface.regions) {
+    std::uniform_int_distribution<i32> x(g.min_x - 65536, g.max_x + 65536);
+    std::uniform_int_distribution<i32> z(g.min_z - 65536, g.max_z + 65536);
+    for (int k = 0; k < 4000; ++k) points.push_back({x(random), z(random)});
+    // Cell edges and the region's own edges, a unit either side.
+    for (int k = 0; k < 400; ++k) {
+      const i32 ex =
+          g.min_x + (std::uniform_int_distribution<i32>(0, g.columns)(random) << g.x_shift);
+      const i32 ez = g.min_z + (std::uniform_int_distribution<i32>(0, g.rows)(random) << g.z_shift);
+      for (i32 d : {-1, 0, 1})
+        points.push_back({ex + d, z(random)}), points.push_back({x(random), ez + d});
+    }
+  }
+  u32 on_map = 0;
+  for (const auto& p : points) {
+    const i32 point[3] = {p.first, 0, p.second};
+    const i32 height = TerGroundHeight(point);
+    ASSERT_EQ(CpSurfaceHeight(surface, p.first, p.second), height) << p.first << ", " << p.second;
+    i32 dx = 0, dz = 0, sx = 0, sz = 0;
+    TerGroundSlope(point, &dx, &dz);
+    CP_AT at;
+    if (CpSurfacePatch(surface, p.first, p.second, &at)) {
+      CpPatchSlope(at, &sx, &sz);
+      ++on_map;
+    }
+    ASSERT_EQ(sx, dx) << p.first << ", " << p.second;
+    ASSERT_EQ(sz, dz) << p.first << ", " << p.second;
+  }
+  EXPECT_GT(on_map, points.size() / 2);
+  EXPECT_LT(on_map, points.size());
 }
 
 TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {

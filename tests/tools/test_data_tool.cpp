@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -193,6 +194,33 @@ TEST_F(DataToolTest, SwingCommandWritesTheRecordOfTheScriptedSwing) {
   ASSERT_TRUE(DemoRecordSwing(root_ + "/scratch", take, &record, &error)) << error;
   EXPECT_TRUE(written == record);
   EXPECT_EQ(BytGetU16(reinterpret_cast<const u8*>(record.data()) + MOU_HDR_RELEASE) > 0, true);
+}
+
+// The quick course placed, rendered, checked and proved in one, two and eight copies of the
+// tool (no photo cache): every file it writes is the same, byte for byte.
+TEST_F(DataToolTest, TheCourseIsTheSameWhateverTheNumberOfJobs) {
+  std::map<std::string, std::string> first;
+  for (const char* jobs : {"1", "2", "8"}) {
+    SCOPED_TRACE(jobs);
+    ASSERT_EQ(
+        Tool("course --quick .", std::string("VERDANT_PHOTO_CACHE= VERDANT_DATA_JOBS=") + jobs), 0)
+        << err_;
+    std::map<std::string, std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root_ + "/run");
+         it != std::filesystem::recursive_directory_iterator(); ++it)
+      if (it->is_regular_file()) {
+        std::ifstream in(it->path(), std::ios::binary);
+        files[it->path().lexically_relative(root_ + "/run").string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    EXPECT_GT(files.count("cd/VERDANT/course01/HOLE01/HOLE01.CMP"), 0u);
+    if (first.empty()) {
+      first = files;
+      continue;
+    }
+    ASSERT_EQ(files.size(), first.size());
+    for (const auto& f : first) EXPECT_TRUE(files[f.first] == f.second) << f.first;
+  }
 }
 
 TEST_F(DataToolTest, AnUnknownDesignIsNamed) {

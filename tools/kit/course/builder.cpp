@@ -337,8 +337,11 @@ void CbFreeHole(HOLE_INFO* info) {
 }
 
 bool CbWriteTwice(const std::string& first, const std::string& second, const std::string& bytes) {
-  if (!DemoWriteFile(first, bytes) || !DemoMakeFolder(std::filesystem::path(second).parent_path()))
-    return false;
+  return DemoWriteFile(first, bytes) && CbLinkTo(first, second, bytes);
+}
+
+bool CbLinkTo(const std::string& first, const std::string& second, const std::string& bytes) {
+  if (!DemoMakeFolder(std::filesystem::path(second).parent_path())) return false;
   std::error_code e;
   std::filesystem::remove(second, e);
   std::filesystem::create_hard_link(first, second, e);

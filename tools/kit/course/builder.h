@@ -205,6 +205,8 @@ void CbFreeHole(HOLE_INFO* info);
 // Writes bytes under the first path and gives the second the same file: a hard link where the
 // file system allows, else a copy.
 bool CbWriteTwice(const std::string& first, const std::string& second, const std::string& bytes);
+// The second name given the first file, written already with these bytes.
+bool CbLinkTo(const std::string& first, const std::string& second, const std::string& bytes);
 
 // The self-checks of a written course, through the program's readers: every hole loads; the
 // areas agree with exact polygon tests; tees, pin and the line of play lie as meant; no step

@@ -5,12 +5,15 @@
 // ground ray and depth-buffer queries.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/camera.h"
 #include "core/types.h"
+#include "course/ground.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
@@ -22,15 +25,57 @@ enum : i32 { CP_CENTRE_X = 320, CP_CENTRE_Y = 240, CP_SCALE = 764 };
 enum : i16 { CP_NO_OCCLUDER_ROW = 32000 };
 enum : int { CP_JPEG_QUALITY = 88 };
 
-// The lies of the loaded ground looked up so far, by cell.
-typedef std::unordered_map<u64, u16> CP_LIES;
+// The loaded ground with every cell's spline patch worked out once: heights and slopes bit for bit
+// as the program's ground look-ups give them, read only (threads share it). A region's box and
+// cells as the surface block gives them, its patches row after row, 16 a cell.
+struct CP_PATCHES {
+  i32 min_x, max_x, min_z, max_z;
+  i16 columns, rows, x_shift, z_shift;
+  std::vector<i32> patches;
+};
+struct CP_SURFACE {
+  std::vector<CP_PATCHES> regions;  // a later one lies over the earlier
+  i32 table[TER_SPLINE_TABLE_SIZE];
+};
+// The patch of a point and its parameters in it.
+struct CP_AT {
+  const i32* patch;
+  i32 u, v;
+  i16 x_shift, z_shift;
+};
+// False when the block is not a ground surface the program takes (its spline table built first).
+bool CpBuildSurface(MEMHANDLE block, CP_SURFACE* surface);
+// False off the map.
+bool CpSurfacePatch(const CP_SURFACE& s, i32 x, i32 z, CP_AT* at);
+i32 CpPatchHeight(const CP_AT& at);
+void CpPatchSlope(const CP_AT& at, i32* dx, i32* dz);    // as TerGroundSlope
+i32 CpSurfaceHeight(const CP_SURFACE& s, i32 x, i32 z);  // as TerGroundHeight
+f64 CpSurfaceMetres(const CP_SURFACE& s, f64 x, f64 z);  // the same in metres
+
+// The lies of the loaded ground looked up so far, by cell: the corners of the metre's cells
+// and the cells of 1 to 16 m over the map in tables that the threads share (each entry set once,
+// to the same value whoever sets it), the cells under a metre (near the edges of lies) by key.
+struct CP_LIE_TABLE {
+  f64 x0, z0;               // the map's corner, whole metres
+  i64 columns[6], rows[6];  // the corners', then each level's (1, 2, 4, 8, 16 m)
+  std::vector<std::atomic<u16>> cells[6];
+};
+struct CP_LIES {
+  std::shared_ptr<CP_LIE_TABLE> table;
+  std::unordered_map<u64, u16> fine;
+};
 // Dense heights sampled from the loaded ground (metres, row after row along x): a layer over
-// region 0 and a finer one over the first inner region, which the rays march before each hit
-// is refined on the ground itself; and the lies met.
+// region 0 and a finer one over the first inner region. They make the mesh the renderer's rays
+// first meet (two triangles a cell, culled by blocks of CP_BLOCK x CP_BLOCK cells whose lowest
+// and highest samples are kept) and the samples a ray marches near a crest, each hit refined
+// on the ground itself; and the lies met.
+enum : u32 { CP_BLOCK = 16 };
 struct CP_LAYER {
   f64 min_x, min_z, max_x, max_z, step;
   u32 columns, rows;  // samples
   std::vector<f32> heights;
+  u32 block_columns, block_rows;
+  std::vector<f32> block_low, block_high;
 };
 // A region of the loaded surface: its box and cells (metres).
 struct CP_REGION {
@@ -42,6 +87,7 @@ struct CP_GRID {
   std::vector<CP_REGION> regions;  // in the surface's order: a later one lies over the earlier
   f64 min_x, min_z, max_x, max_z;  // the map's edge
   f64 highest, steepest;           // the highest sample, the steepest rise between neighbours
+  std::shared_ptr<const CP_SURFACE> surface;
   mutable CP_LIES lies;
 };
 // The regions are read from the loaded surface block (the program's spline table built first,
@@ -150,6 +196,7 @@ bool DemoWriteSwingTestScene(const DEMO_TARGET& target);
 // and the green's four. The photos' cameras are placed by the photo choice (photo_place.h).
 std::vector<CAMERA_VIEW> CpProvisionalCameras(const CB_HOLE& hole, bool quick);
 // A contact sheet (PNG) of photos in order, each a quarter-size thumbnail with its number.
+// (Each picture the whole photo or its thumbnail, a quarter of its width and height.)
 bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_PICTURE*>& photos);
 // Every design's cameras placed over the ground of the first hole that plays it (photos 1..K,
 // ordinary ones first, the tee photos first of all, then the flight views), its photos rendered

@@ -17,6 +17,7 @@ const f64 CP_HIDDEN_BELOW = 5e-6;   // radians under the greatest elevation that
 const f64 CP_FIRST_DISTANCE = 0.5;  // metres from the eye
 const f64 CP_NEAR_STEP = 0.2;       // metres, and at least this share of a column far out
 const f64 CP_FAR_STEP_SHARE = 0.75;
+const f64 CP_CELL_STEP = 0.25;  // of the ground's cell: within one the patch is a smooth cubic
 const u32 CP_COLUMN_SPANS = 255, CP_ALL_SPANS = 65535;
 // A packed span's elevation stays within this share of a column's angle of the crest's, so that
 // ground just behind a crest stays hidden.
@@ -70,21 +71,31 @@ DEMO_ZB CpDepthBuffer(const CAMERA_VIEW& camera, const CP_GRID& grid) {
           {static_cast<f32>((d * d + y * y) * CP_UNIT * CP_UNIT), static_cast<f32>(most)});
       hidden = true;
     };
-    for (f64 d = CP_FIRST_DISTANCE;; d += std::max(CP_NEAR_STEP, d * b.angle * CP_FAR_STEP_SHARE)) {
+    // Elevations compared by their tangents: the greatest so far, and the one below it that
+    // hides ground.
+    f64 most_tan = -1e30, hidden_tan = -1e30;
+    f64 cell = 0;  // the size of the ground's cell at the last step
+    for (f64 d = CP_FIRST_DISTANCE;;
+         d += std::max({CP_NEAR_STEP, d * b.angle * CP_FAR_STEP_SHARE, cell * CP_CELL_STEP})) {
       const f64 x = ex + sx * d, z = ez + sz * d;
       if (x < grid.min_x || x > grid.max_x || z < grid.min_z || z > grid.max_z) break;
-      const i32 point[3] = {static_cast<i32>(std::lround(x * CP_UNIT)), 0,
-                            static_cast<i32>(std::lround(z * CP_UNIT))};
-      const f64 y = TerGroundHeight(point) / CP_UNIT - ey;
-      const f64 e = std::atan2(y, d);
+      CP_AT at;
+      if (!CpSurfacePatch(*grid.surface, static_cast<i32>(std::lround(x * CP_UNIT)),
+                          static_cast<i32>(std::lround(z * CP_UNIT)), &at))
+        break;
+      cell = std::ldexp(1.0, at.x_shift) / CP_UNIT;
+      const f64 y = CpPatchHeight(at) / CP_UNIT - ey;
+      const f64 tangent = y / d;
       edge_d = d;
       edge_y = y;
-      if (e > most) {
-        most = e;
+      if (tangent > most_tan) {
+        most = std::atan2(y, d);
+        most_tan = tangent;
+        hidden_tan = std::tan(most - CP_HIDDEN_BELOW);
         crest_d = d;
         crest_y = y;
         hidden = false;
-      } else if (!hidden && e < most - CP_HIDDEN_BELOW) {
+      } else if (!hidden && tangent < hidden_tan) {
         span(crest_d, crest_y);
       }
     }

@@ -21,6 +21,7 @@
 #include "course/views.h"
 #include "course/zbuffer.h"
 #include "platform/png.h"
+#include "platform/process.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/photo.h"
 #include "tools/kit/course/photo_place.h"
@@ -40,8 +41,8 @@ const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the placement, the renderer, the depth buffers or the checks change what
 // they make.
-const char CP_BUILDER_VERSION[] = "course photos 13";
-const size_t CP_RENDER_THREADS = 4;
+const char CP_BUILDER_VERSION[] = "course photos 14";
+const size_t CP_PHOTOS_A_JOB = 2;  // photos rendered at a time for each job
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
 // A camera at (x, z) above the ground looking along a heading, pitched down.
@@ -128,6 +129,32 @@ std::string* CpCachedBytes(CP_PHOTO* photo, int file) {
 }
 const char CP_CACHE_CAMERAS[] = "/CAMERAS";
 
+// A photo's render given up but for its picture shrunk to the contact sheet's thumbnail.
+void CpKeepThumbnail(CP_PHOTO* photo) {
+  const DEMO_PICTURE& p = photo->render.picture;
+  if (p.width != CP_WIDTH || p.height != CP_HEIGHT) return;
+  const u32 tw = CP_WIDTH / CP_THUMB_SHRINK, th = CP_HEIGHT / CP_THUMB_SHRINK;
+  DEMO_PICTURE thumb = DemoMakePicture(static_cast<u16>(tw), static_cast<u16>(th), 0, 0, 0);
+  for (u32 y = 0; y < th; ++y)
+    for (u32 x = 0; x < tw; ++x) {
+      u32 sum[3] = {0, 0, 0};
+      for (u32 dy = 0; dy < CP_THUMB_SHRINK; ++dy)
+        for (u32 dx = 0; dx < CP_THUMB_SHRINK; ++dx) {
+          const u8* q =
+              &p.rgba[((y * CP_THUMB_SHRINK + dy) * CP_WIDTH + x * CP_THUMB_SHRINK + dx) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += q[c];
+        }
+      const u32 n = CP_THUMB_SHRINK * CP_THUMB_SHRINK;
+      DemoSetPixel(&thumb, static_cast<i32>(x), static_cast<i32>(y), static_cast<u8>(sum[0] / n),
+                   static_cast<u8>(sum[1] / n), static_cast<u8>(sum[2] / n));
+    }
+  photo->render = CP_RENDER{};
+  photo->render.picture = std::move(thumb);
+  photo->zb = DEMO_ZB{};
+  photo->zb_plain.clear();
+  photo->zb_plain.shrink_to_fit();
+}
+
 // The cameras and photos of a cache folder, the pictures decoded from the JPEG; false when
 // anything is missing or damaged.
 bool CpReadCache(const std::string& folder, CP_CAMERAS* cameras, std::vector<CP_PHOTO>* photos) {
@@ -154,6 +181,7 @@ bool CpReadCache(const std::string& folder, CP_CAMERAS* cameras, std::vector<CP_
     photo.render.picture = DemoMakePicture(CP_WIDTH, CP_HEIGHT, 0, 0, 0);
     for (u32 i = 0; i < CP_PIXELS; ++i)
       for (int c = 0; c < 3; ++c) photo.render.picture.rgba[i * 4 + c] = bgr[i * 3 + 2 - c];
+    CpKeepThumbnail(&photo);
   }
   return true;
 }
@@ -180,41 +208,65 @@ void CpWriteCache(const std::string& folder, const CP_CAMERAS& cameras,
 bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
                   CP_CAMERAS* cameras, std::vector<CP_PHOTO>* photos, u32* failed,
                   std::string* error) {
-  // Rendered on worker threads, each with its own copy of the sampled ground (whose lie cache
-  // grows as it is read); checked here.
-  std::vector<size_t> missing;
+  std::vector<size_t> all;
   for (size_t k = 0; k < photos->size(); ++k)
-    if ((*photos)[k].jpeg.empty()) missing.push_back(k);
-  std::vector<std::string> errors(photos->size());
-  std::atomic<size_t> next{0};
-  auto work = [&]() {
-    CP_GRID own = grid;
-    for (size_t i = next++; i < missing.size(); i = next++) {
-      const size_t k = missing[i];
-      if (!CpMakePhoto(cameras->views[k], own, look, &(*photos)[k], &errors[k]) &&
-          errors[k].empty())
-        errors[k] = "cannot be made";
-    }
-  };
-  std::vector<std::thread> workers;
-  const size_t threads = std::min<size_t>(
-      {CP_RENDER_THREADS, missing.size(), std::max(1u, std::thread::hardware_concurrency())});
-  for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
-  for (std::thread& w : workers) w.join();
-  for (size_t k : missing) {
-    const std::string name = hole.design->name + " photo " + std::to_string(k + 1) + ": ";
-    if (!errors[k].empty()) {
-      *error = name + errors[k];
+    if ((*photos)[k].jpeg.empty()) all.push_back(k);
+  // A few photos a job at a time, so that only their renders are held.
+  const size_t batch = CP_PHOTOS_A_JOB * PltDataJobs();
+  for (size_t first = 0; first < all.size(); first += batch) {
+    const std::vector<size_t> missing(
+        all.begin() + static_cast<std::ptrdiff_t>(first),
+        all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), first + batch)));
+    // Rendered on worker threads, each with its own copy of the sampled ground's lies met below
+    // a metre; checked in copies of the process, each with the program's views and depth
+    // buffers of its own.
+    std::vector<std::string> errors(photos->size());
+    std::atomic<size_t> next{0};
+    auto work = [&]() {
+      CP_GRID own = grid;
+      for (size_t i = next++; i < missing.size(); i = next++) {
+        const size_t k = missing[i];
+        if (!CpMakePhoto(cameras->views[k], own, look, &(*photos)[k], &errors[k]) &&
+            errors[k].empty())
+          errors[k] = "cannot be made";
+      }
+    };
+    std::vector<std::thread> workers;
+    const size_t threads = std::min<size_t>(missing.size(), PltDataJobs());
+    for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    for (std::thread& w : workers) w.join();
+    for (size_t k : missing)
+      if (!errors[k].empty()) {
+        *error = hole.design->name + " photo " + std::to_string(k + 1) + ": " + errors[k];
+        return false;
+      }
+    std::vector<std::string> results;
+    if (!PltForEachInCopies(
+            static_cast<u32>(missing.size()), PltDataJobs(),
+            [&](u32 i) {
+              const CP_PHOTO& photo = (*photos)[missing[i]];
+              CP_CHECKS checks;
+              CpCheckPhoto(cameras->views[missing[i]], grid, photo.render, photo.sky,
+                           photo.zb_packed, photo.zb_plain, &checks);
+              return std::string(reinterpret_cast<const char*>(&checks), sizeof checks);
+            },
+            &results)) {
+      *error = hole.design->name + ": the photos' checks did not run";
       return false;
     }
-    CP_PHOTO& photo = (*photos)[k];
-    CP_CHECKS checks;
-    CpCheckPhoto(cameras->views[k], grid, photo.render, photo.sky, photo.zb_packed, photo.zb_plain,
-                 &checks);
-    std::string why;
-    if (!CpChecksPass(checks, &why)) {
-      std::fprintf(stderr, "verdant-data: %s%s\n", name.c_str(), why.c_str());
-      if (!(*failed)++) *error = name + why;
+    for (size_t i = 0; i < missing.size(); ++i) {
+      const size_t k = missing[i];
+      const std::string name = hole.design->name + " photo " + std::to_string(k + 1) + ": ";
+      CP_CHECKS checks{};
+      if (results[i].size() == sizeof checks)
+        std::memcpy(&checks, results[i].data(), sizeof checks);
+      std::string why;
+      if (!CpChecksPass(checks, &why)) {
+        std::fprintf(stderr, "verdant-data: %s%s\n", name.c_str(), why.c_str());
+        if (!(*failed)++) *error = name + why;
+      }
+      // Of the render, only the contact sheet's thumbnail is kept.
+      CpKeepThumbnail(&(*photos)[k]);
     }
   }
   if (*failed) {
@@ -297,11 +349,11 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
   std::printf(
       "Design %s: %zu photos (%u flight views); proof over %u rest positions: %zu uncovered; "
       "golfer scale in the chosen photos: %.0f %% below 80, %.0f %% 80 to 130, %.0f %% above "
-      "130\n",
+      "130; aim angle at most 10/15/20/35 degrees and beyond: %s\n",
       hole.design->name.c_str(), cameras->views.size(),
       static_cast<u32>(cameras->views.size() - cameras->ordinary), proof.samples,
       proof.uncovered.size(), 100.0 * proof.scale_small / chosen, 100.0 * proof.scale_good / chosen,
-      100.0 * proof.scale_large / chosen);
+      100.0 * proof.scale_large / chosen, CpNameAimBands(proof).c_str());
   // Kept whatever the proof says: the same inputs place and render the same photos.
   if (!*from_cache && !cached.empty()) CpWriteCache(cached, *cameras, *photos);
   if (!proof.uncovered.empty()) {
@@ -366,17 +418,18 @@ bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_P
   for (size_t k = 0; k < photos.size(); ++k) {
     const i32 x0 = static_cast<i32>(CP_SHEET_GAP + (k % columns) * (tw + CP_SHEET_GAP));
     const i32 y0 = static_cast<i32>(CP_SHEET_GAP + (k / columns) * (th + CP_SHEET_GAP));
+    // A whole photo or its thumbnail.
+    const u32 shrink = photos[k]->width == tw ? 1 : CP_THUMB_SHRINK;
+    const u32 stride = photos[k]->width;
     for (u32 y = 0; y < th; ++y)
       for (u32 x = 0; x < tw; ++x) {
         u32 sum[3] = {0, 0, 0};
-        for (u32 dy = 0; dy < CP_THUMB_SHRINK; ++dy)
-          for (u32 dx = 0; dx < CP_THUMB_SHRINK; ++dx) {
-            const u8* p =
-                &photos[k]
-                     ->rgba[((y * CP_THUMB_SHRINK + dy) * CP_WIDTH + x * CP_THUMB_SHRINK + dx) * 4];
+        for (u32 dy = 0; dy < shrink; ++dy)
+          for (u32 dx = 0; dx < shrink; ++dx) {
+            const u8* p = &photos[k]->rgba[((y * shrink + dy) * stride + x * shrink + dx) * 4];
             for (int c = 0; c < 3; ++c) sum[c] += p[c];
           }
-        const u32 n = CP_THUMB_SHRINK * CP_THUMB_SHRINK;
+        const u32 n = shrink * shrink;
         DemoSetPixel(&sheet, x0 + static_cast<i32>(x), y0 + static_cast<i32>(y),
                      static_cast<u8>(sum[0] / n), static_cast<u8>(sum[1] / n),
                      static_cast<u8>(sum[2] / n));
@@ -452,7 +505,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
         for (u8 h : numbers)
           for (const std::string& base : {target.disc + "/VERDANT", target.program}) {
             const std::string other = place(base, h);
-            if (other != original && !CbWriteTwice(original, other, *f.bytes)) ok = false;
+            if (other != original && !CbLinkTo(original, other, *f.bytes)) ok = false;
           }
       }
     }

@@ -22,6 +22,7 @@
 #include "course/viewtable.h"
 #include "course/zbuffer.h"
 #include "game/player.h"
+#include "platform/process.h"
 
 namespace {
 const f64 CP_UNIT = 65536.0;
@@ -308,6 +309,82 @@ bool CpListed(const std::vector<CAMERA_VIEW>& list, const CAMERA_VIEW& camera) {
                      [&](const CAMERA_VIEW& c) { return std::memcmp(&c, &camera, sizeof c) == 0; });
 }
 
+// A candidate weighed for the greedy cover: whether it covers the sample it stands for, what
+// it covers, and how many positions it would be chosen for but not see (behind trees, of them).
+struct CP_WEIGHED {
+  bool covered = false;
+  std::vector<size_t> covers;
+  i32 hidden = 0, behind_trees = 0;
+};
+const size_t CP_POOL_IN_COPIES = 8;  // candidates worth weighing in copies of the process
+std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& grid,
+                                          const std::vector<CP_SAMPLE>& samples, size_t i,
+                                          bool alone, const CP_CAMERAS& cameras,
+                                          const std::vector<u8>& uncovered,
+                                          const std::vector<CAMERA_VIEW>& pool,
+                                          const std::vector<CAMERA_VIEW>& banned) {
+  auto weigh = [&](size_t c) {
+    CP_WEIGHED w;
+    const CAMERA_VIEW& candidate = pool[c];
+    if (CpListed(banned, candidate)) return w;
+    const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : cameras, candidate);
+    CpInstallChoice(hole, trial);
+    if (!CpSampleCovered(grid, trial, samples[i], nullptr)) return w;
+    w.covered = true;
+    // What it covers, less the rest positions it would be chosen for but cannot see (behind a
+    // tree or a crest), which would have to be won back by a photo scoring better there: seldom
+    // possible beside a tree, whose clearance keeps cameras away.
+    const u16 own = static_cast<u16>(trial.ordinary);
+    w.covers = {i};
+    for (size_t k = 0; k < samples.size(); ++k) {
+      if (k == i || !CpWithinReach(candidate, samples[k])) continue;
+      i32 ball[3];
+      if (!uncovered[k] && !CpTreeAcross(candidate, CpBallFixed(samples[k], ball))) continue;
+      u16 photos[2];
+      const CP_SEEN seen = CpSampleSeen(grid, trial, samples[k], photos);
+      if (seen == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
+      if ((seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) &&
+          (photos[0] == own || photos[1] == own))
+        ++w.hidden, w.behind_trees += seen == CP_TREE_HIDES;
+    }
+    return w;
+  };
+  std::vector<CP_WEIGHED> out(pool.size());
+  std::vector<std::string> results;
+  const bool parted = pool.size() >= CP_POOL_IN_COPIES &&
+                      PltForEachInCopies(
+                          static_cast<u32>(pool.size()), PltDataJobs(),
+                          [&](u32 c) {
+                            const CP_WEIGHED w = weigh(c);
+                            std::string bytes(3 * sizeof(i32), '\0');
+                            const i32 head[3] = {w.covered, w.hidden, w.behind_trees};
+                            std::memcpy(&bytes[0], head, sizeof head);
+                            for (size_t k : w.covers) {
+                              const u32 index = static_cast<u32>(k);
+                              bytes.append(reinterpret_cast<const char*>(&index), sizeof index);
+                            }
+                            return bytes;
+                          },
+                          &results);
+  for (size_t c = 0; c < pool.size(); ++c) {
+    if (!parted || results[c].size() < 3 * sizeof(i32)) {
+      out[c] = weigh(c);
+      continue;
+    }
+    i32 head[3];
+    std::memcpy(head, results[c].data(), sizeof head);
+    out[c].covered = head[0] != 0;
+    out[c].hidden = head[1];
+    out[c].behind_trees = head[2];
+    for (size_t at = sizeof head; at + sizeof(u32) <= results[c].size(); at += sizeof(u32)) {
+      u32 index;
+      std::memcpy(&index, results[c].data() + at, sizeof index);
+      out[c].covers.push_back(index);
+    }
+  }
+  return out;
+}
+
 // The greedy cover of the samples marked uncovered: alone, a candidate covers what it covers as
 // the only photo; else as one more photo of the whole database (before the flight views). Each
 // sample's own candidates are tried (and its neighbours'); the one covering most, less what it
@@ -342,32 +419,16 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       // say) or all that does would hide rest positions behind a tree.
       if (spread != CP_NARROW && !best.empty() && best_behind_trees == 0) break;
       if (spread != CP_NARROW) pool = CpCandidates(hole, grid, samples[i], spread);
-      for (const CAMERA_VIEW& candidate : pool) {
-        if (CpListed(banned, candidate)) continue;
-        const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : *cameras, candidate);
-        CpInstallChoice(hole, trial);
-        if (!CpSampleCovered(grid, trial, samples[i], nullptr)) continue;
-        // What it covers, less the rest positions it would be chosen for but cannot see
-        // (behind a tree or a crest), which would have to be won back by a photo scoring
-        // better there: seldom possible beside a tree, whose clearance keeps cameras away.
-        const u16 own = static_cast<u16>(trial.ordinary);
-        std::vector<size_t> covers = {i};
-        i32 hidden = 0, behind_trees = 0;
-        for (size_t k = 0; k < samples.size(); ++k) {
-          if (k == i || !CpWithinReach(candidate, samples[k])) continue;
-          i32 ball[3];
-          if (!(*uncovered)[k] && !CpTreeAcross(candidate, CpBallFixed(samples[k], ball))) continue;
-          u16 photos[2];
-          const CP_SEEN seen = CpSampleSeen(grid, trial, samples[k], photos);
-          if (seen == CP_SEEN_BY_BOTH && (*uncovered)[k]) covers.push_back(k);
-          if ((seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) &&
-              (photos[0] == own || photos[1] == own))
-            ++hidden, behind_trees += seen == CP_TREE_HIDES;
-        }
-        const i32 value = static_cast<i32>(covers.size()) - CP_HIDDEN_WEIGHT * hidden;
+      // Each candidate weighed on its own (in copies of the process for a large pool), then the
+      // best taken in the pool's order.
+      const std::vector<CP_WEIGHED> weighed =
+          CpWeighCandidates(hole, grid, samples, i, alone, *cameras, *uncovered, pool, banned);
+      for (size_t c = 0; c < pool.size(); ++c) {
+        const CP_WEIGHED& w = weighed[c];
+        if (!w.covered) continue;
+        const i32 value = static_cast<i32>(w.covers.size()) - CP_HIDDEN_WEIGHT * w.hidden;
         if (best.empty() || value > best_value)
-          best.swap(covers), chosen = candidate, best_value = value,
-                             best_behind_trees = behind_trees;
+          best = w.covers, chosen = pool[c], best_value = value, best_behind_trees = w.behind_trees;
       }
     }
     if (best.empty()) continue;
@@ -376,13 +437,68 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
   }
 }
 
+// The test of each sample by the whole database (installed here), in copies of the process
+// for many samples: what it sees, the photos chosen for each hand and the golfer's scale in each.
+struct CP_TESTED {
+  u16 seen, chosen[2], scale[2];
+  i16 aim[2];
+};
+const size_t CP_SAMPLES_AN_ITEM = 256;
+std::vector<CP_TESTED> CpTestSamples(const CB_HOLE& hole, const CP_GRID& grid,
+                                     const CP_CAMERAS& cameras,
+                                     const std::vector<CP_SAMPLE>& samples) {
+  CpInstallChoice(hole, cameras);
+  auto test = [&](size_t k) {
+    CP_TESTED t{};
+    const CP_SAMPLE& s = samples[k];
+    t.seen = CpSampleSeen(grid, cameras, s, t.chosen);
+    for (int hand = 0; hand < 2 && t.seen == CP_SEEN_BY_BOTH; ++hand) {
+      CamSetView(&cameras.views[t.chosen[hand] - 1u], 0);
+      i32 point[3] = {s.x, 0, s.z};
+      point[1] = TerGroundHeight(point);
+      i32 camera[3];
+      CamWorldToCamera(camera, point, 0);
+      t.scale[hand] = CamGolferScale(static_cast<u16>(CamDepthToScale(camera[2])));
+      // The angle the choice weighs: between the line from the eye to the position and the
+      // aim from it at the pin, as the game takes it for a player aiming at the pin.
+      t.aim[hand] = static_cast<i16>(PhoViewAimAngle(point, static_cast<u16>(CamPinScreenX(0))));
+    }
+    return t;
+  };
+  std::vector<CP_TESTED> out(samples.size());
+  const u32 items =
+      static_cast<u32>((samples.size() + CP_SAMPLES_AN_ITEM - 1) / CP_SAMPLES_AN_ITEM);
+  std::vector<std::string> results;
+  const bool parted =
+      items > 1 && PltForEachInCopies(
+                       items, PltDataJobs(),
+                       [&](u32 i) {
+                         std::string bytes;
+                         for (size_t k = i * CP_SAMPLES_AN_ITEM;
+                              k < samples.size() && k < (i + 1) * CP_SAMPLES_AN_ITEM; ++k) {
+                           const CP_TESTED t = test(k);
+                           bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
+                         }
+                         return bytes;
+                       },
+                       &results);
+  for (size_t k = 0; k < samples.size(); ++k) {
+    const std::string* r = parted ? &results[k / CP_SAMPLES_AN_ITEM] : nullptr;
+    const size_t at = (k % CP_SAMPLES_AN_ITEM) * sizeof(CP_TESTED);
+    if (r && r->size() >= at + sizeof(CP_TESTED))
+      std::memcpy(&out[k], r->data() + at, sizeof(CP_TESTED));
+    else
+      out[k] = test(k);
+  }
+  return out;
+}
+
 // The samples the whole database leaves uncovered, marked.
 std::vector<u8> CpUncovered(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras,
                             const std::vector<CP_SAMPLE>& samples) {
-  CpInstallChoice(hole, cameras);
+  const std::vector<CP_TESTED> tested = CpTestSamples(hole, grid, cameras, samples);
   std::vector<u8> out(samples.size(), 0);
-  for (size_t k = 0; k < samples.size(); ++k)
-    out[k] = !CpSampleCovered(grid, cameras, samples[k], nullptr);
+  for (size_t k = 0; k < samples.size(); ++k) out[k] = tested[k].seen != CP_SEEN_BY_BOTH;
   return out;
 }
 
@@ -836,26 +952,26 @@ void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& c
   *proof = CP_PROOF{};
   const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
   proof->samples = static_cast<u32>(samples.size());
-  CpInstallChoice(hole, cameras);
-  for (const CP_SAMPLE& s : samples) {
-    u16 chosen[2];
-    if (!CpSampleCovered(grid, cameras, s, chosen)) {
-      proof->uncovered.push_back(s);
+  const std::vector<CP_TESTED> tested = CpTestSamples(hole, grid, cameras, samples);
+  for (size_t k = 0; k < samples.size(); ++k) {
+    if (tested[k].seen != CP_SEEN_BY_BOTH) {
+      proof->uncovered.push_back(samples[k]);
       continue;
     }
-    for (u16 photo : chosen) {
-      CamSetView(&cameras.views[photo - 1u], 0);
-      i32 point[3] = {s.x, 0, s.z};
-      point[1] = TerGroundHeight(point);
-      i32 camera[3];
-      CamWorldToCamera(camera, point, 0);
-      const u16 g = CamGolferScale(static_cast<u16>(CamDepthToScale(camera[2])));
+    for (u16 g : tested[k].scale) {
       if (g < 80)
         ++proof->scale_small;
       else if (g <= 130)
         ++proof->scale_good;
       else
         ++proof->scale_large;
+    }
+    const u32 where = k < CpTeeSamples(hole).size() ? 0 : CpFine(samples[k].material) ? 1 : 2;
+    for (i16 a : tested[k].aim) {
+      const u32 m = static_cast<u32>(a < 0 ? -a : a);
+      u32 band = 0;
+      while (band + 1 < CP_AIM_BANDS && m > cp_aim_limits[band]) ++band;
+      ++proof->aim[where][band];
     }
   }
   CpRemoveChoice();
@@ -870,5 +986,21 @@ std::string CpNamePoints(const std::vector<CP_SAMPLE>& samples) {
     out += text;
   }
   if (samples.size() > CP_NAMED) out += ", ...";
+  return out;
+}
+
+std::string CpNameAimBands(const CP_PROOF& proof) {
+  static const char* const places[CP_AIM_PLACES] = {"tees", "green and apron", "elsewhere"};
+  std::string out;
+  for (u32 p = 0; p < CP_AIM_PLACES; ++p) {
+    u32 all = 0;
+    for (u32 n : proof.aim[p]) all += n;
+    char text[96];
+    const f64 k = 100.0 / std::max(1u, all);
+    std::snprintf(text, sizeof text, "%s%s %.0f/%.0f/%.0f/%.0f/%.0f %%", p ? ", " : "", places[p],
+                  proof.aim[p][0] * k, proof.aim[p][1] * k, proof.aim[p][2] * k,
+                  proof.aim[p][3] * k, proof.aim[p][4] * k);
+    out += text;
+  }
   return out;
 }

@@ -118,11 +118,20 @@ void CpTeePhotosFirst(const CB_HOLE& hole, const CP_GRID& grid, CP_CAMERAS* came
 // The proof over the loaded hole's rest positions on the proof grid (tees included): the
 // samples not covered, and how large the golfer stands in the chosen photos (percent scale:
 // below 80, 80 to 130, above 130).
+// And how far the chosen photos look off the line from the position to the pin (the choice's aim
+// angle), by where the positions lie (the tees, the green and apron, elsewhere), in the bands of
+// at most 10, 15, 20 and 35 degrees and beyond.
+enum : u32 { CP_AIM_BANDS = 5, CP_AIM_PLACES = 3 };
+const u32 cp_aim_limits[CP_AIM_BANDS - 1] = {10, 15, 20, 35};
 struct CP_PROOF {
   std::vector<CP_SAMPLE> uncovered;
   u32 samples = 0;
   u32 scale_small = 0, scale_good = 0, scale_large = 0;
+  u32 aim[CP_AIM_PLACES][CP_AIM_BANDS] = {};
 };
+// The bands as the builder reports them: "tees 100/0/0/0/0 %, green ..." (shares of each place's
+// chosen photos in the bands, at most 10, 15, 20, 35 degrees and beyond).
+std::string CpNameAimBands(const CP_PROOF& proof);
 void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras, f64 step,
                    CP_PROOF* proof);
 // "(x, z) material m" of the first few samples, x and z in metres.
