@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 [ -f build/release/CMakeCache.txt ] ||
   echo "First build of the game in build/release: this takes a few minutes."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVERDANT_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)"
+# Only what this runs: the game, its error viewer and the data tool.
+cmake --build build/release -j "$(nproc)" --target verdant verdant-error verdant-data
 # The course photos are kept between runs: an unchanged course is not rendered again.
 VERDANT_PHOTO_CACHE="$PWD/build/photo-cache" build/release/tools/verdant-data build/demo
 
