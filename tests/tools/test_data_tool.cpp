@@ -197,22 +197,34 @@ TEST_F(DataToolTest, SwingCommandWritesTheRecordOfTheScriptedSwing) {
 }
 
 // The quick course placed, rendered, checked and proved in one, two and eight copies of the
-// tool (no photo cache): every file it writes is the same, byte for byte.
+// tool (no photo cache; the three runs side by side): every file it writes is the same, byte
+// for byte.
 TEST_F(DataToolTest, TheCourseIsTheSameWhateverTheNumberOfJobs) {
+  const char* const jobs[] = {"1", "2", "8"};
+  std::string command;
+  for (const char* n : jobs) {
+    const std::string folder = root_ + "/jobs" + n;
+    std::filesystem::create_directories(folder);
+    command += "(cd '" + folder + "' && VERDANT_PHOTO_CACHE= VERDANT_DATA_JOBS=" + n + " '" +
+               VERDANT_DATA_TOOL "' course --quick . >out.txt 2>err.txt; echo $? >status.txt) & ";
+  }
+  ASSERT_EQ(std::system((command + "wait").c_str()), 0);
   std::map<std::string, std::string> first;
-  for (const char* jobs : {"1", "2", "8"}) {
-    SCOPED_TRACE(jobs);
-    ASSERT_EQ(
-        Tool("course --quick .", std::string("VERDANT_PHOTO_CACHE= VERDANT_DATA_JOBS=") + jobs), 0)
-        << err_;
+  for (const char* n : jobs) {
+    SCOPED_TRACE(n);
+    const std::string folder = root_ + "/jobs" + n;
+    auto slurp = [](const std::filesystem::path& path) {
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_EQ(slurp(folder + "/status.txt"), "0\n") << slurp(folder + "/err.txt");
     std::map<std::string, std::string> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(root_ + "/run");
-         it != std::filesystem::recursive_directory_iterator(); ++it)
-      if (it->is_regular_file()) {
-        std::ifstream in(it->path(), std::ios::binary);
-        files[it->path().lexically_relative(root_ + "/run").string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
+    for (auto it = std::filesystem::recursive_directory_iterator(folder);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+      const std::string name = it->path().lexically_relative(folder).string();
+      if (it->is_regular_file() && name.find(".txt") == std::string::npos)
+        files[name] = slurp(it->path());
+    }
     EXPECT_GT(files.count("cd/VERDANT/course01/HOLE01/HOLE01.CMP"), 0u);
     if (first.empty()) {
       first = files;
