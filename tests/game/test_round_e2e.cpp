@@ -73,6 +73,16 @@ class WholeRoundTest : public StartupTest {
     RoundDriverDetach();
     return status;
   }
+  // The run went to its end: no failure of the driver (the hole's lines printed when there
+  // was one), status 0 and no fatal error.
+  void ExpectCleanEnd(ROUND_DRIVER& d, int status) {
+    EXPECT_EQ(d.failure, "");
+    if (!d.failure.empty())
+      for (const std::string& line : d.holes[d.last_hole].lines)
+        std::printf("  %s\n", line.c_str());
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(FileExists("error.txt"));
+  }
 };
 
 // The first shot of hole 1 in the real main loop, after the hole's presentation: the play
@@ -118,12 +128,7 @@ TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
 
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   ROUND_DRIVER d;
-  const int status = Play(&d);
-  EXPECT_EQ(d.failure, "");
-  if (!d.failure.empty())
-    for (const std::string& line : d.holes[d.last_hole].lines) std::printf("  %s\n", line.c_str());
-  EXPECT_EQ(status, 0);
-  EXPECT_FALSE(FileExists("error.txt"));
+  ExpectCleanEnd(d, Play(&d));
   std::vector<u16> in_order;
   for (u16 h = 1; h <= 18; ++h) in_order.push_back(h);
   EXPECT_EQ(d.holes_started, in_order);
@@ -201,12 +206,7 @@ TEST_F(WholeRoundTest, TwoPlayersPlayAShortMatchByScript) {
   ROUND_DRIVER d;
   d.match_type = 1;
   d.hole_count = 3;
-  const int status = Play(&d);
-  EXPECT_EQ(d.failure, "");
-  if (!d.failure.empty())
-    for (const std::string& line : d.holes[d.last_hole].lines) std::printf("  %s\n", line.c_str());
-  EXPECT_EQ(status, 0);
-  EXPECT_FALSE(FileExists("error.txt"));
+  ExpectCleanEnd(d, Play(&d));
   EXPECT_EQ(d.holes_left_start, 3);
   EXPECT_EQ(d.leaderboards, 1);
   EXPECT_TRUE(d.quit_confirmed);
