@@ -435,8 +435,9 @@ std::vector<CMT_CANDIDATE> CmtScan(u16 section, i32 choosing) {
 }
 
 // Picks one of the best ten by weight whose phrase is shorter than the limit (in bytes) into
-// the slot, with its samples; its length, 0 when none. *tried_follow_on: the 'F' 'F' value of
-// the last record tried, -1 when none.
+// the slot, with its samples; its length, 0 when none. A phrase drawn whose list cannot be
+// built (a number outside 1-799, more than CMT_LIST_SAMPLES samples) is taken empty: nothing
+// is said. *tried_follow_on: the 'F' 'F' value of the last record tried, -1 when none.
 u32 CmtPick(u16 section, const std::vector<CMT_CANDIDATE>& candidates, u32 limit, i32 choosing,
             CMT_SLOT* slot, std::vector<i32>* samples, i32* tried_follow_on) {
   *slot = {-1, section, 0};
@@ -458,7 +459,7 @@ u32 CmtPick(u16 section, const std::vector<CMT_CANDIDATE>& candidates, u32 limit
     CmtReadFlags(t, &at, choosing);  // its 'F' 'R' value is drawn again
     at = c.words;
     samples->clear();
-    if (!CmtSampleWords(t, &at, samples)) continue;
+    if (!CmtSampleWords(t, &at, samples)) break;
     u64 length = 0;
     for (i32 s : *samples) length += CmtSampleBytes(s);
     if (length < limit) {
@@ -649,7 +650,9 @@ u32 CmtSpeakSection(u16 section, u32 longest_ms) {
   ++cmt_trace.ask_count;
   const MEMHANDLE record = PlrGetCommentaryHandle();
   if (!CmtIsActive() || section == 0xFFFF || record == 0 || CmtFindPlayer(record) < 0) return 0;
-  const u32 limit = CmtSpeechTimeLeft() > 0 ? 0 : static_cast<u32>(longest_ms * CMT_BYTES_PER_MS);
+  // Longest times past some 390,000 s give more bytes than 32 bits hold: no limit then.
+  const f64 bytes = std::min(longest_ms * CMT_BYTES_PER_MS, static_cast<f64>(UINT32_MAX));
+  const u32 limit = CmtSpeechTimeLeft() > 0 ? 0 : static_cast<u32>(bytes);
   CmtSetVar(CMT_SHARED_SAME_SECTION, static_cast<i16>(section) == cmt_last_section);
   cmt_last_section = static_cast<i16>(section);
   cmt_slots[1] = {-1, 0, 0};
@@ -658,16 +661,20 @@ u32 CmtSpeakSection(u16 section, u32 longest_ms) {
   i32 follow_on = -1, none = -1;
   u32 length = CmtChoose(&s, limit, -1, &samples, &follow_on);
   if (length == 0) return 0;
+  MEMHANDLE list = CmtNewSampleList();
+  CmtFillList(list, samples);
+  u16 whole = 1;  // 0: no follow-on found, or the two past the list's room: nothing is said
   if (follow_on != -1) {
     u16 same = s;
     length += CmtChoose(&same, limit - length, follow_on, &more, &none);
-    if (more.empty() || samples.size() + more.size() > CMT_LIST_SAMPLES) return 0;
+    MEMHANDLE second = CmtNewSampleList();
+    CmtFillList(second, more);
+    whole = CmtAppendSampleList(list, second);
+    CmtFreeSampleList(&second);
     samples.insert(samples.end(), more.begin(), more.end());
   }
   u32 result = 0;
-  MEMHANDLE list = CmtNewSampleList();
-  CmtFillList(list, samples);
-  if (OptGetOption(OPT_COMMENTARY) == 1) {
+  if (whole && OptGetOption(OPT_COMMENTARY) == 1) {
     const u16 count = CmtMeasureSampleList(list);
     if (CmtLoadSampleData(list, count)) {
       CmtCommitPhrase(record, 1);
@@ -686,7 +693,7 @@ u32 CmtSpeakSection(u16 section, u32 longest_ms) {
            length,
            result});
     }
-  } else {
+  } else if (whole) {
     CmtCommitPhrase(record, 0);
   }
   CmtFreeSampleList(&list);

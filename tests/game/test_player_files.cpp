@@ -212,9 +212,10 @@ TEST_F(PlayerFilesTest, TheListHoldsOnlyWellNamedPlayerFiles) {
   const struct {
     const char* name;
     std::string bytes;
-  } files[] = {{"00000002.plr", good},     {"7.PLR", good},        {"00000000.PLR", good},
-               {"ABC.PLR", good},          {"00070000.PLR", good}, {"00000009.PLR", good.substr(1)},
-               {"00000011.PLR", nameless}, {"00000005.PLR~", good}};
+  } files[] = {
+      {"00000002.plr", good},     {"7.PLR", good},         {"00000000.PLR", good},
+      {"ABC.PLR", good},          {"00070000.PLR", good},  {"00000009.PLR", good.substr(1)},
+      {"00000011.PLR", nameless}, {"00000005.PLR~", good}, {"2.PLR", good}};
   for (const auto& f : files) WriteFile(Path(f.name), f.bytes);
   std::filesystem::create_directory(root_ + "/" + Path("00000010.PLR"));
   walks = 0;
@@ -224,13 +225,14 @@ TEST_F(PlayerFilesTest, TheListHoldsOnlyWellNamedPlayerFiles) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Listed(), (std::vector<u16>{1, 2}));
   const std::string told = testing::internal::GetCapturedStderr();
-  for (const char* left_out :
-       {"7.PLR", "00000000.PLR", "ABC.PLR", "00070000.PLR", "00000009.PLR", "00000011.PLR"}) {
+  // "2.PLR" would name player 2 a second time.
+  for (const char* left_out : {"7.PLR", "00000000.PLR", "ABC.PLR", "00070000.PLR", "00000009.PLR",
+                               "00000011.PLR", "2.PLR"}) {
     const std::string line = std::string("SAVED\\PLAYERS\\") + left_out + " left out";
     EXPECT_NE(told.find(line), std::string::npos) << left_out;
     EXPECT_EQ(told.find(line), told.rfind(line)) << left_out << " once";
   }
-  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 6) << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 7) << told;
   EXPECT_EQ(PlrGetListedFileNumber(2), 0);
   EXPECT_EQ(PlrGetListedFileNumber(0xFFFF), 0);
 

@@ -202,6 +202,33 @@ TEST_F(PlayerStatsTest, AHoleOutWritesThePlayersOwnFileWhateverTheEditBufferHold
   EXPECT_EQ(OptGetIdCounter(), 3u) << "no id given to a profile that has one";
 }
 
+// A new player who joined before his file was first written (no id yet): the first hole-out
+// gives the file the counter's id and the slot takes it back, so that later writes keep it and
+// the file still belongs to the slot.
+TEST_F(PlayerStatsTest, ANewPlayersFirstWriteGivesHisSlotTheId) {
+  PlrResetEditBuffer();
+  PLAYER_SLOT record{};
+  record.profile = *PlrEditBuffer();
+  record.tee_set = 1;
+  u16 index = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&record, &index), 0);
+  ASSERT_EQ(PlrSelect(index, 0), 0);
+  const i32 green[3] = {0, 0, -95 * M};
+  for (u32 holes = 1; holes <= 2; ++holes) {
+    SCOPED_TRACE(holes);
+    Shot(green, kGreen, 18, 3, kPin, kHoled, true);
+    const PLAYER_SLOT* s = PlrGetSlot(index);
+    EXPECT_EQ(s->profile.unique_id, 1u);
+    EXPECT_EQ(OptGetIdCounter(), 2u);
+    EXPECT_EQ(StoredFile(1), Saved(s));
+    EXPECT_EQ(s->profile.holes_played, holes);
+  }
+  PLAYER_PROFILE file;
+  ASSERT_EQ(PlrReadFileForSlot(&file), 1);
+  PlrRefreshStatsFromFile(&file);
+  EXPECT_EQ(PlrGetSlot(index)->detached, 0);
+}
+
 // A recorded opponent, a detached player and a player without a file (number 0) write
 // nothing; the last keeps its statistics in its slot.
 TEST_F(PlayerStatsTest, PlayersWithoutAFileOfTheirOwnWriteNothing) {

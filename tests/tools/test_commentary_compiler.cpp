@@ -164,7 +164,6 @@ TEST(CommentaryCompilerTest, EachRefusalNamesItsLine) {
   }
   // A number style whose words a language lacks.
   CMC_INPUT input = Input("record\n  say k1 D(pin_feet)\n");
-  input.tables[3].text += "";
   const size_t at = input.tables[3].text.find("@851 ");
   input.tables[3].text.erase(at, input.tables[3].text.find('\n', at) - at + 1);
   CMC_COMMENTARY out;

@@ -114,6 +114,31 @@ TEST_F(CommentaryTest, WithImperialUnitsOffNumbersInStylesBToDAreLeftOut) {
   }
 }
 
+// A phrase drawn whose list cannot be built (a number outside 1-799, past twenty samples) is
+// taken empty: nothing is said, and no other phrase in its place.
+TEST_F(CommentaryTest, APhraseThatCannotBeBuiltSaysNothingInItsPlace) {
+  const struct {
+    const char* name;
+    std::vector<i32> words;
+    i32 yards, said;
+  } cases[] = {
+      {"a number of 5", {-10 - 10000, 124}, 5, 0},
+      {"a number of 0", {-10 - 10000, 124}, 0, -1},
+      {"a number of 800", {-10 - 10000, 124}, 800, -1},
+      {"21 samples", std::vector<i32>(21, KeySample(1)), 5, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CmtShutdown();
+    // Weights 32767 and 10: the seed draws the first.
+    scripts_[0] = Record("", "[" + Const(32767) + "]", c.words) +
+                  Record("", "[" + Const(10) + "]", {KeySample(2)}) + "<ER>";
+    ASSERT_EQ(Begin(), 1);
+    SetSlot(124, c.yards);
+    EXPECT_EQ(Ask(0), c.said);
+  }
+}
+
 TEST_F(CommentaryTest, OnlyTheBestTenTakePartAndAFollowOnComesOnlyAfterItsPhrase) {
   std::string source;
   for (int k = 1; k <= 12; ++k) source += Said(k, 100 + 10 * k);  // records 0-11
@@ -238,15 +263,27 @@ TEST_F(CommentaryTest, PicksPhrasesChancesAndTheTestPhraseLeaveTheSharedGenerato
             "record\n  random 5\n  when section = 0 and chance(50)\n  weight 300\n  say k1\n"
             "  set v60 = random 4\n" +
                 Said(2) + Said(3, 310)}});
-  ASSERT_EQ(Begin({{CMT_TEST_SAMPLE, Tone(9)}}), 1);
   MthRandSeed(12345);
   MTH_RANDOM expected{12345};
+  ASSERT_EQ(Begin({{CMT_TEST_SAMPLE, Tone(9)}}), 1);  // the open seeds its own
   const u32 commentary = CmtGetRandomState();
   for (int i = 0; i < 3; ++i) Ask(0);
   CmtPlayTestPhrase();
   EXPECT_GE(CmtTrace()->phrase_count, 3u);
   EXPECT_NE(CmtGetRandomState(), commentary);
   EXPECT_EQ(MthRandNext(), MthRandomNext(&expected));
+}
+
+// Each draw steps the commentary's generator twice: an 'F' 'R' value (at the scan and again at
+// the pick), a chance and the pick.
+TEST_F(CommentaryTest, EachDrawTakesTwoStepsOfTheGenerator) {
+  Compile(
+      {{0, "record\n  random 5\n  when section = 0 and chance(100)\n  weight 300\n  say k1\n"}});
+  ASSERT_EQ(Begin(), 1);
+  MTH_RANDOM expected{CmtGetRandomState()};
+  ASSERT_EQ(Ask(0), 0);
+  for (int step = 0; step < 8; ++step) MthRandomNext(&expected);
+  EXPECT_EQ(CmtGetRandomState(), expected.state);
 }
 
 // Variables wrap in 32 bits; a division by 0 makes a condition false, adds nothing in a weight

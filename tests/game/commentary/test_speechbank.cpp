@@ -130,6 +130,15 @@ TEST_F(CommentaryTest, APhraseMustFitTheLongestTime) {
   EXPECT_EQ(CmtSpeakSection(0, 1000), 0u);     // 11025 bytes are not below 1000 ms of bytes
   EXPECT_EQ(CmtSpeakSection(0, 1999), 1000u);  // 22050 bytes need 2000 ms
   EXPECT_EQ(Last().records[0], 1);
+  // Times whose bytes pass 32 bits set no limit.
+  for (u32 longest : {389569913u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(longest);
+    CmtShutdown();
+    scripts_[0] = Record("", "[" + Const(300) + "]", {500}) + "<ER>";
+    ASSERT_EQ(Begin({{500, Bytes(50000)}}), 1);
+    PltClockAdvance(1000);
+    EXPECT_EQ(CmtSpeakSection(0, longest), 4535u);
+  }
 }
 
 // Twenty samples with the follow-on and the spoken numbers; past them nothing is said and

@@ -390,7 +390,6 @@ struct CMC_RECORD {
   i32 rest;
 };
 
-// The most samples an item says.
 // Each value a spoken-number code can say, with its samples.
 template <class F>
 void CmcEachSpoken(i32 code, F f) {
@@ -400,6 +399,7 @@ void CmcEachSpoken(i32 code, F f) {
   }
 }
 
+// The most samples an item says.
 u32 CmcItemSamples(const CMC_ITEM& item) {
   if (item.kind != CMC_ITEM::NUMBER) return 1;
   u32 most = 0;
