@@ -32,7 +32,6 @@
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
-#include "game/scoring_pending.h"
 #include "game/shot.h"
 #include "game/shotfiles_pending.h"
 #include "game/shotrecords_pending.h"

@@ -61,7 +61,6 @@ void GamInstallHooks() {
                                         ClbPuttScale};
   WinSetFeedbackProvider(&feedback);
   SwgSetAttributeHook(PlrGetAttribute);
-  // The aim angle has no player service yet: the photo choice measures it in view 0.
   static const PRV_PLAYER_PROVIDER player = {GamBall,
                                              PlrSetBallPosition,
                                              PlrGetBallLie,
@@ -75,7 +74,7 @@ void GamInstallHooks() {
                                              PlrUpdateStanceAndAim,
                                              GamGolferSpan,
                                              PlrGolferSpanAtBall,
-                                             nullptr,
+                                             PlrGetAimAngle,
                                              CmtSetVariable,
                                              CmtAddToCounter};
   PrvSetPlayerProvider(&player);

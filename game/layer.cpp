@@ -11,7 +11,6 @@
 #include "game/quickstart_pending.h"
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
-#include "game/scoring_pending.h"
 #include "game/shot.h"
 #include "game/shotfiles_pending.h"
 #include "game/shotrecords_pending.h"
@@ -37,7 +36,6 @@ void GameResetLayer() {
   GamPendingReset();
   GamFlowPendingReset();
   ShrPendingSetLoader(nullptr);
-  PlrPendingSetMatchDecided(0);
   GamRoundFlowResetModule();
   MnuPendingReset();
   LesPendingReset();

@@ -25,6 +25,8 @@ enum : u16 {
   // The match type of a saved-shot replay and of a lesson: held in memory only, never in a file.
   GOP_MATCH_TYPE_REPLAY = 830,
 };
+// The match types as they score; 3 and 4 score nothing.
+enum : u16 { MTY_STROKEPLAY = 0, MTY_MATCHPLAY = 1, MTY_STABLEFORD = 2 };
 
 // The record as it is kept; its file form is GOP_SETUP_BYTES little-endian words, reserved zero.
 struct MATCH_SETUP {

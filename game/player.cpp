@@ -48,12 +48,6 @@ u16 plr_stance = PLR_START_STANCE;
 
 bool PlrUsed(u16 slot) { return slot < PLR_SLOTS && plr_slots[slot].in_use != 0; }
 
-// The current slot for the accessors that require one: without it the program ends.
-PLAYER_SLOT* PlrGuarded() {
-  if (plr_current >= PLR_SLOTS) ErrFatalF("%s", PLR_NO_CURRENT_TEXT);
-  return PlrCurrentSlot();
-}
-
 void PlrReleaseCommentary(PLAYER_SLOT* slot) {
   if (slot->commentary) MemFreeMemory(&slot->commentary);
   slot->commentary = 0;
@@ -154,6 +148,11 @@ PLAYER_SLOT* PlrCurrentSlot() {
   if (plr_current < PLR_SLOTS) return &plr_slots[plr_current];
   plr_none = PLAYER_SLOT{};
   return &plr_none;
+}
+
+PLAYER_SLOT* PlrGuarded() {
+  if (plr_current >= PLR_SLOTS) ErrFatalF("%s", PLR_NO_CURRENT_TEXT);
+  return PlrCurrentSlot();
 }
 
 const PLAYER_SLOT* PlrGetSlot(u16 slot) { return PlrSlotAt(slot); }

@@ -75,6 +75,9 @@ const PLAYER_SLOT* PlrGetSlot(u16 slot);  // null from 32 on
 PLAYER_SLOT* PlrSlotAt(u16 slot);         // the same, to change it
 // The current slot; without a current player a zeroed stand-in, whose changes are lost.
 PLAYER_SLOT* PlrCurrentSlot();
+// The same for the accessors that require a current player: without one the program ends
+// ("Requesting info from invalid current player!").
+PLAYER_SLOT* PlrGuarded();
 
 // Ball, lie, club and photo of the current player.
 i32* PlrGetBallPosition(i32 out[3]);

@@ -16,6 +16,7 @@
 #include "course/course.h"
 #include "game/options.h"
 #include "game/player.h"
+#include "game/scoring.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "screens/lessons/pending.h"
 #include "swing/clubs.h"
@@ -38,7 +39,6 @@ void (*plr_list_hook)() = nullptr;
 // and the statistics.
 const u32 PLR_HANDICAP_FIRST = 50, PLR_HANDICAP_BYTES = 52;
 const u32 PLR_STATS_FIRST = 126, PLR_STATS_BYTES = PLR_PROFILE_BYTES - PLR_STATS_FIRST;
-const u16 PLR_MATCH_PLAY = 1;               // the match type
 const u16 PLR_FIRST_PAR = 3, PLR_PARS = 3;  // the by-par arrays: pars 3, 4 and 5
 
 // Profile fields by offset; reserved bytes (94..101 but for 100, 102..125, 270..285) stay zero.
@@ -508,12 +508,10 @@ void PlrRecordRoundStats(u16 slot) {
   PLAYER_SLOT* s = PlrSlotAt(slot);
   PLAYER_PROFILE& p = s->profile;
   ++p.rounds_played;  // written with the profile's next save
-  if (GopGetOption(GOP_MATCH_TYPE) == PLR_MATCH_PLAY) return;
+  if (GopGetOption(GOP_MATCH_TYPE) == MTY_MATCHPLAY) return;
+  if (!PlrPlayedEveryHole(slot)) return;  // not an 18-hole round
   i32 gross = 0;
-  for (i8 strokes : s->strokes) {
-    if (strokes == 0) return;  // not an 18-hole round
-    gross += strokes;
-  }
+  for (i8 strokes : s->strokes) gross += strokes;
   const u32 course = CrsGetCurrentCourse();
   if (course == 1 || course == 2) PlrLower(&p.best_round[course - 1], static_cast<i16>(gross));
   if (GopGetOption(GOP_PLAY_FOR_HANDICAPS) == 1 && p.resumed_handicap_rounds > 0)

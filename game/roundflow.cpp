@@ -24,7 +24,6 @@
 #include "game/savedrounds_pending.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
-#include "game/scoring_pending.h"
 #include "game/shotfiles_pending.h"
 #include "game/shotrecords_pending.h"
 #include "game/show.h"

@@ -36,6 +36,7 @@ void CmtOnMulligan(MEMHANDLE record) {
   (void)record;
   ++cmt_log.mulligans;
 }
+void CmtOnMatchHoleClosed() { ++cmt_log.match_holes_closed; }
 const CMT_PENDING_LOG* CmtPendingLog() { return &cmt_log; }
 
 i32 CmtSpeakPending(u32 longest_ms) {

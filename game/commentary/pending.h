@@ -16,7 +16,7 @@ void CmtOnMulligan(MEMHANDLE record);
 struct CMT_PENDING_LOG {
   i32 variables[300];  // CMT_NOT_SET where none was given
   u32 counter;         // the sum of CmtAddToCounter's n
-  u32 counter_calls, hole_starts, strokes, mulligans;
+  u32 counter_calls, hole_starts, strokes, mulligans, match_holes_closed;
 };
 const CMT_PENDING_LOG* CmtPendingLog();
 
@@ -36,6 +36,8 @@ void CmtComputeDerived(u16 section);
 // The pre-shot talk and the repeated talk: nothing is said yet.
 void CmtPreShotComment(u32 longest_ms);
 void CmtSayOrQueue(u16 section);
+// A match-play hole given up: recorded.
+void CmtOnMatchHoleClosed();
 // The commentary of a pick-up and of a decided match hole's scorecard: nothing yet.
 void CmtOnPickUp();
 void CmtOnScorecardShown();

@@ -264,6 +264,13 @@ void Decide() {
   }
   if (Shown(WID_SCORECARDCONTINUE)) {
     ++d.scorecards;
+    ROUND_HOLE_TRACE& t = d.holes[CrsGetCurrentHole()];
+    t.scored = true;
+    t.par = CrsGetInfo(CRSINFO_HOLE_PAR, CrsGetCurrentHole(), 3);
+    for (u16 p = 0; p < d.players; ++p) {
+      t.strokes[p] = PlrGetSlot(p)->strokes[CrsGetCurrentHole() - 1];
+      t.running[p] = PlrGetSlot(p)->running_score;
+    }
     Dump("scorecard");
     return Click(WID_SCORECARDCONTINUE);
   }
@@ -481,11 +488,12 @@ void DriverPoll() {
 }
 
 // The round's set-up through the program's own calls, as the quick start and the play
-// options do: course 1, the first two players of the installation, stroke play from tee set 3
-// over 18 holes.
+// options do: course 1, the first two players of the installation, stroke play (or the match
+// type asked for) from tee set 3 over 18 holes (or the first ones).
 void SetUpRound() {
   OptSetOption(OPT_HOLE_INTRO, driver->presentation);  // a system option
-  GopSetOption(GOP_MATCH_TYPE, 0);
+  GopSetOption(GOP_MATCH_TYPE, driver->match_type);
+  GopSetOption(GOP_USE_HANDICAPS, 0);
   GopSetOption(GOP_TEES, 3);
   GopSetOption(GOP_NUMBER_OF_HOLES, 18);
   GopSetOption(GOP_RANDOMISE_HOLES, 0);
@@ -494,7 +502,7 @@ void SetUpRound() {
   GopSetOption(GOP_WEATHER_DRYNESS, 66);
   GopSetOption(GOP_GIMMIES, 61);
   GopSetOption(GOP_MULLIGANS, 0);
-  for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, 1);
+  for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, h < driver->hole_count);
   CrsSetCurrentCourse(1);
   // The installation's right-handed man and woman, from their files as the quick start loads
   // them.

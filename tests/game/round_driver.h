@@ -1,11 +1,12 @@
 // A player by script in the real main loop, on the demo course: two players, stroke play over
-// the 18 holes. The driver does only what a player does, through the platform's input: it moves
-// the pointer onto a window and clicks it, one main-loop pass apart, sets the aim marker on the
-// pin (its panel is still pending), takes the automatic club, swings closed-loop scripted swings
-// on the golfer window's reports, goes on after each shot, through the scorecards and the
-// leaderboard, and quits from the main menu. It sets the round up through the program's own
-// calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it does; frames to look at
-// are written to VERDANT_ROUND_FRAMES, or else to round-frames in the test build's folder.
+// the 18 holes (or match play, or the first holes only). The driver does only what a player does,
+// through the platform's input: it moves the pointer onto a window and clicks it, one main-loop
+// pass apart, sets the aim marker on the pin (its panel is still pending), takes the automatic
+// club, swings closed-loop scripted swings on the golfer window's reports, goes on after each shot,
+// through the scorecards and the leaderboard, and quits from the main menu. It sets the round up
+// through the program's own calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it
+// does; frames to look at are written to VERDANT_ROUND_FRAMES, or else to round-frames in the test
+// build's folder.
 #pragma once
 
 #include <map>
@@ -22,6 +23,11 @@ struct ROUND_HOLE_TRACE {
   std::vector<u16> order;  // the slot of each swing, in order
   u16 swings[kRoundPlayers] = {}, penalties[kRoundPlayers] = {}, pick_ups[kRoundPlayers] = {};
   std::vector<std::string> lines;  // what happened, for a hole that goes wrong
+  // Each player's strokes on the hole and running score when its scorecard last showed.
+  bool scored = false;
+  u16 par = 0;  // from tee set 3
+  i8 strokes[kRoundPlayers] = {};
+  i16 running[kRoundPlayers] = {};
 };
 
 // One swing as its after-shot bar showed it.
@@ -50,6 +56,8 @@ struct ROUND_DRIVER {
   // 0: the whole round; otherwise the program is closed at the after-shot bar of that swing.
   u16 swing_limit = 0;
   u16 players = kRoundPlayers;   // 1 or 2
+  u16 match_type = 0;            // GOP_MATCH_TYPE, without handicaps
+  u16 hole_count = 18;           // holes 1 to this many are played
   bool presentation = false;     // each hole's presentation runs before it
   i32 first_swing_distance = 0;  // 16.16 m; 0: the first swing, as every other, to the pin
   // For each swing in turn, the downswing samples before the swing button is let go; beyond

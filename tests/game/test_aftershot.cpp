@@ -170,6 +170,7 @@ class AfterShotTest : public GameClassesTest {
     slot.in_use = 1;
     slot.profile.options = options;
     slot.mulligans_left = 3;
+    slot.hole_and_course = 1;  // on hole 1, as the set-up puts him
     u16 index = PLR_FIRST_FREE;
     ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
   }

@@ -86,11 +86,12 @@ class PlayerStatsTest : public StartupTest {
     p.golfer &= 127;
     return Bytes(p);
   }
-  // The current player's shot from a ball there, with that lie, club and shot number; the
-  // hole marked finished first when asked, as a hole-out does.
+  // The current player's shot on the current hole from a ball there, with that lie, club and
+  // shot number; the hole marked finished first when asked, as a hole-out does.
   static void Shot(const i32 from[3], u16 lie, u8 club, u16 shot, const i32 rest[3], u16 rest_lie,
                    bool finished) {
     PlrSetBallPosition(from);
+    PlrSetHoleNumber(CrsGetCurrentHole());
     PLAYER_SLOT* s = PlrCurrentSlot();
     s->lie = lie;
     s->club = club;

@@ -73,6 +73,16 @@ class WholeRoundTest : public StartupTest {
     RoundDriverDetach();
     return status;
   }
+  // The run went to its end: no failure of the driver (the hole's lines printed when there
+  // was one), status 0 and no fatal error.
+  void ExpectCleanEnd(ROUND_DRIVER& d, int status) {
+    EXPECT_EQ(d.failure, "");
+    if (!d.failure.empty())
+      for (const std::string& line : d.holes[d.last_hole].lines)
+        std::printf("  %s\n", line.c_str());
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(FileExists("error.txt"));
+  }
 };
 
 // The first shot of hole 1 in the real main loop, after the hole's presentation: the play
@@ -118,12 +128,7 @@ TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
 
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   ROUND_DRIVER d;
-  const int status = Play(&d);
-  EXPECT_EQ(d.failure, "");
-  if (!d.failure.empty())
-    for (const std::string& line : d.holes[d.last_hole].lines) std::printf("  %s\n", line.c_str());
-  EXPECT_EQ(status, 0);
-  EXPECT_FALSE(FileExists("error.txt"));
+  ExpectCleanEnd(d, Play(&d));
   std::vector<u16> in_order;
   for (u16 h = 1; h <= 18; ++h) in_order.push_back(h);
   EXPECT_EQ(d.holes_started, in_order);
@@ -164,15 +169,21 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   }
 
   // The strokes the slots counted: a swing each, a penalty's two strokes standing for the
-  // uncounted swing and the penalty, and one for a pick-up.
+  // uncounted swing and the penalty, and one for a pick-up; the running score after each hole
+  // the sum of strokes less par so far.
   std::ostringstream summary;
+  i32 to_par[kRoundPlayers] = {};
   for (const auto& [hole, t] : d.holes) {
     summary << "hole " << hole << ":";
+    EXPECT_TRUE(t.scored) << "hole " << hole;
     for (u16 p = 0; p < kRoundPlayers; ++p) {
       EXPECT_EQ(d.strokes[p][hole - 1], t.swings[p] + t.penalties[p] + t.pick_ups[p])
           << "hole " << hole << " player " << p;
+      to_par[p] += d.strokes[p][hole - 1] - t.par;
+      EXPECT_EQ(t.running[p], to_par[p]) << "hole " << hole << " player " << p;
       summary << " p" << p << " strokes " << int{d.strokes[p][hole - 1]} << " penalties "
-              << t.penalties[p] << " pick-ups " << t.pick_ups[p] << ";";
+              << t.penalties[p] << " pick-ups " << t.pick_ups[p] << " score " << t.running[p]
+              << ";";
     }
     summary << " order";
     for (u16 p : t.order) summary << ' ' << p;
@@ -186,6 +197,35 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
     return;
   }
   ExpectGolden("game/golden/round.txt", summary.str());
+}
+
+// Match play over holes 1 to 3: each hole goes to the fewer strokes (the loser's ball put in
+// for him once the hole is decided), the running scores count holes won less holes lost, and
+// the round ends once one player leads by more holes than are left, or after hole 3.
+TEST_F(WholeRoundTest, TwoPlayersPlayAShortMatchByScript) {
+  ROUND_DRIVER d;
+  d.match_type = 1;
+  d.hole_count = 3;
+  ExpectCleanEnd(d, Play(&d));
+  EXPECT_EQ(d.holes_left_start, 3);
+  EXPECT_EQ(d.leaderboards, 1);
+  EXPECT_TRUE(d.quit_confirmed);
+  i32 lead = 0;  // the first player's holes up
+  std::vector<u16> expected_holes;
+  for (u16 hole = 1; hole <= 3; ++hole) {
+    SCOPED_TRACE(hole);
+    expected_holes.push_back(hole);
+    const ROUND_HOLE_TRACE& t = d.holes[hole];
+    ASSERT_TRUE(t.scored);
+    lead += t.strokes[0] < t.strokes[1] ? 1 : t.strokes[0] > t.strokes[1] ? -1 : 0;
+    EXPECT_EQ(t.running[0], lead);
+    EXPECT_EQ(t.running[1], -lead);
+    std::printf("hole %u: strokes %d and %d, the first player %d up\n", hole, t.strokes[0],
+                t.strokes[1], lead);
+    if (std::abs(lead) > 3 - hole) break;
+  }
+  EXPECT_EQ(d.holes_started, expected_holes);
+  EXPECT_EQ(d.scorecards, expected_holes.size());
 }
 
 }  // namespace

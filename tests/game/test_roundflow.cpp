@@ -23,7 +23,6 @@
 #include "game/options.h"
 #include "game/player.h"
 #include "game/roundflow.h"
-#include "game/scoring_pending.h"
 #include "game/shotrecords_pending.h"
 #include "game_classes_fixture.h"
 #include "gfx/screen.h"
@@ -108,6 +107,12 @@ class RoundFlowTest : public GameClassesTest {
     }
     ASSERT_EQ(PlrSelect(0, 0), 0);
   }
+  // The hole made current, every player on it as the hole's set-up puts them.
+  static void OnHole(u16 hole) {
+    GamSetCurrentHole(hole);
+    for (u16 n = 1, slot; (slot = PlrFindNthUsedSlot(n)) != PLR_NO_SLOT; ++n)
+      PlrSlotAt(slot)->hole_and_course = hole;
+  }
   void OnlyPlayable(const std::vector<u16>& holes) {
     for (u16 i = 0; i < GOP_HOLES; ++i) GopSetPlayableHole(i, 0);
     for (u16 h : holes) GopSetPlayableHole(h - 1, 1);
@@ -175,7 +180,7 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
     OnlyPlayable({16, 17, 18});
     GopSetOption(GOP_HOLES_LEFT, c.holes_left);
     const u16 hole = 19 - c.holes_left;
-    GamSetCurrentHole(hole);
+    OnHole(hole);
     MakeWindow(WID_GAMESCREEN);
     MnuSetCurrentScreen(WID_GAMESCREEN);
     const i32 pin[3] = {0, 0, 0};
@@ -217,7 +222,7 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
 TEST_F(RoundFlowTest, AMatchPlayHoleOutCountsTheHoleInTheStatistics) {
   AddPlayers(2);
   GopSetOption(GOP_MATCH_TYPE, GAM_MATCH_PLAY);
-  GamSetCurrentHole(1);
+  OnHole(1);
   PlrSetShotNumber(3);
   const PLAYER_PROFILE before = PlrGetSlot(0)->profile;
   const i32 pin[3] = {0, 0, 0};
@@ -231,24 +236,28 @@ TEST_F(RoundFlowTest, AMatchPlayHoleOutCountsTheHoleInTheStatistics) {
 }
 
 // The next hole: none when nothing is playable, and in match play none once the match is
-// decided; otherwise it becomes current and starts.
+// decided (the current player more holes up or down than are left); otherwise it becomes
+// current and starts.
 TEST_F(RoundFlowTest, ADecidedMatchEndsTheRoundAtTheNextHoleChange) {
+  AddPlayers(2);
   const struct {
-    u16 match_type, decided;
+    u16 match_type;
+    i16 score;
     std::vector<u16> playable;
     u16 result, current;
   } cases[] = {
-      {GAM_MATCH_PLAY, 1, {2, 3}, 0, 1},
-      {GAM_MATCH_PLAY, 0, {2, 3}, 1, 2},
-      {0, 1, {3}, 1, 3},  // stroke play asks no match
+      {GAM_MATCH_PLAY, -3, {2, 3}, 0, 1},
+      {GAM_MATCH_PLAY, 2, {2, 3}, 1, 2},
+      {0, 3, {3}, 1, 3},  // stroke play asks no match
       {0, 0, {}, 0, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.match_type * 10 + c.decided);
+    SCOPED_TRACE(c.match_type * 10 + c.score);
     hole_starts = 0;
     GopSetOption(GOP_MATCH_TYPE, c.match_type);
-    PlrPendingSetMatchDecided(c.decided);
+    PlrCurrentSlot()->running_score = c.score;
     OnlyPlayable(c.playable);
+    GopSetOption(GOP_HOLES_LEFT, static_cast<u16>(c.playable.size()));
     GamSetCurrentHole(1);
     MakeWindow(WID_CLUBBOX);
     EXPECT_EQ(GamGoToNextHole(), c.result);
