@@ -3,6 +3,7 @@
 #include "game/aftershot.h"
 #include "game/commentary/commentary.h"
 #include "game/commentary/pending.h"
+#include "game/drop.h"
 #include "game/flow_pending.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -25,6 +26,7 @@ void GameResetLayer() {
   GopResetModule();
   GamShotViewResetModule();
   GamAfterShotResetModule();
+  DrpResetModule();
   GamPlayWindowResetModule();
   SvrPendingResetShotEntries();
   LesPendingSetPracticeActive(0);

@@ -27,3 +27,14 @@ u16 SvrAppendShotEntry(u16 slot, u16 hole, u16 kind) {
   (void)kind;
   return 0;
 }
+u16 SvrAppendDropBackEntry(u16 slot, u16 hole, u16 steps) {
+  (void)slot;
+  (void)hole;
+  (void)steps;
+  return 0;
+}
+u16 SvrRemoveLastShotEntry(u16 slot, u16 hole) {
+  (void)slot;
+  (void)hole;
+  return 0;
+}

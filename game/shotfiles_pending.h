@@ -12,5 +12,8 @@ void SvrSetShotEntryReader(SVR_SHOT_ENTRY_READER reader);  // null: no entries
 u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind);
 u16 SvrGetDropBackSteps();          // of the last drop-back entry read
 void SvrPendingResetShotEntries();  // tests: no reader, no steps
-// A shot entry of the player's temporary shot file: none is written; 0.
+// A shot entry of the player's temporary shot file, a drop-back entry with its step count, and
+// the removal of the hole's last entry: none is written or removed; 0.
 u16 SvrAppendShotEntry(u16 slot, u16 hole, u16 kind);
+u16 SvrAppendDropBackEntry(u16 slot, u16 hole, u16 steps);
+u16 SvrRemoveLastShotEntry(u16 slot, u16 hole);

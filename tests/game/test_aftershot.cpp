@@ -13,7 +13,7 @@
 #include "game/aftershot.h"
 #include "game/aftershot_seam.h"
 #include "game/distance.h"
-#include "game/drop_pending.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/game_classes_fixture.h"
 #include "game/options.h"
@@ -628,6 +628,8 @@ class RecordedDropTest : public RecordedChoiceTest {
   }
 };
 
+// The step window here moves no ball: the replay stops after its first click (the real panel's
+// steps are the drop's own tests).
 TEST_F(RecordedDropTest, ADropPressesDropThenTheDropBackStepsAndTheConfirmation) {
   next_entry_kind = SHT_DROPBACK;
   i32 rest[3] = {0, 0, -60 * M};
@@ -637,8 +639,6 @@ TEST_F(RecordedDropTest, ADropPressesDropThenTheDropBackStepsAndTheConfirmation)
   const std::vector<MESSAGE> pressed = {{296, MSG_COMMAND, CMD_TOGGLE_ENTERED},
                                         {296, MSG_LBUTTONDOWN, 0},
                                         {296, MSG_COMMAND, CMD_TOGGLE_CLICKED},
-                                        {1291, MSG_CLICK, 0},
-                                        {1291, MSG_CLICK, 0},
                                         {1291, MSG_CLICK, 0},
                                         {1292, MSG_MOUSEENTER, 0},
                                         {1292, MSG_LBUTTONDOWN, 0},
@@ -742,6 +742,8 @@ TEST_F(AfterShotTest, TheBoxsEntriesCarryOutTheirCommands) {
     DrpSetMode(0);
     LesPendingSetPracticeActive(c.practice);
     WinSendMessageByID(206, MSG_CLICK, 0, 0);
+    // The move back itself needs the play screen (the drop's tests): offered, then forgotten.
+    if (c.wid == GAM_CMD_PREVIOUS) PlrClearPreviousState();
     GamPanelCommand(Window(c.wid), MSG_CLICK);
     EXPECT_FALSE(GamIsOptionsBoxOpen());
     EXPECT_FALSE(Exists(WID_OPTIONSROWS));

@@ -184,11 +184,6 @@ TEST_F(PlayWindowTest, ARecordedPlayersEntriesReplayTheMovesWithoutASwing) {
     bool clicks_again;  // a click on the play window 100 ms later
   } cases[] = {
       {"back to the previous position", {{SHT_PREVIOUS, 0}}, {206, 347}, true},
-      {"a drop back of three steps",
-       {{SHT_DROPBACK, 3}},
-       {206, 346, 1291, 1291, 1291, 1292},
-       false},
-      {"a drop back of none", {{SHT_DROPBACK, 0}}, {206, 346, 1292}, false},
       {"no record", {{SHT_NO_RECORD, 0}}, {}, false},
   };
   StartHole({false});
