@@ -12,8 +12,8 @@
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/shot.h"
-#include "game/shotfiles_pending.h"
-#include "game/shotrecords_pending.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
@@ -26,7 +26,7 @@ void GameResetLayer() {
   GamShotViewResetModule();
   GamAfterShotResetModule();
   GamPlayWindowResetModule();
-  SvrPendingResetShotEntries();
+  SvrResetModule();
   LesPendingSetPracticeActive(0);
   GamShotResetModule();
   CmtSpeechReset();
@@ -35,7 +35,7 @@ void GameResetLayer() {
   GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();
-  ShrPendingSetLoader(nullptr);
+  ShrResetModule();
   GamRoundFlowResetModule();
   MnuPendingReset();
   LesPendingReset();
