@@ -14,7 +14,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "game/playwindow.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfiles.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/mainloop.h"

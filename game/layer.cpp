@@ -13,8 +13,8 @@
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/shot.h"
-#include "game/shotfiles_pending.h"
-#include "game/shotrecords_pending.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
@@ -28,7 +28,7 @@ void GameResetLayer() {
   GamAfterShotResetModule();
   DrpResetModule();
   GamPlayWindowResetModule();
-  SvrPendingResetShotEntries();
+  SvrResetModule();
   LesPendingSetPracticeActive(0);
   GamShotResetModule();
   CmtSpeechReset();
@@ -37,7 +37,7 @@ void GameResetLayer() {
   GamWindowsResetModule();
   GamPendingReset();
   GamFlowPendingReset();
-  ShrPendingSetLoader(nullptr);
+  ShrResetModule();
   GamRoundFlowResetModule();
   MnuPendingReset();
   LesPendingReset();

@@ -34,7 +34,7 @@
 #include "game/player.h"
 #include "game/scoring.h"
 #include "game/shot.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfiles.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/font.h"

@@ -13,6 +13,7 @@
 
 #include "app/system.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "core/port.h"
@@ -29,6 +30,8 @@
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "game_swing_feed.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
@@ -257,8 +260,14 @@ void Decide() {
     d.holes_left_end = GopGetOption(GOP_HOLES_LEFT);
     d.playable_left = 0;
     for (u16 h = 0; h < GOP_HOLES; ++h) d.playable_left += GopGetPlayableHole(h) ? 1 : 0;
-    for (u16 p = 0; p < kRoundPlayers; ++p)
+    for (u16 p = 0; p < kRoundPlayers; ++p) {
       std::copy(PlrGetSlot(p)->strokes, PlrGetSlot(p)->strokes + 18, d.strokes[p]);
+      char path[32];
+      SvrTempPath(p, path, sizeof path);
+      std::vector<u8> bytes;
+      ShrLoadFileBytes(path, &bytes);
+      d.temp_files[p].assign(bytes.begin(), bytes.end());
+    }
     Dump("leaderboard");
     return Click(WID_LEADERBOARDDONE);
   }
@@ -275,7 +284,14 @@ void Decide() {
     return Click(WID_SCORECARDCONTINUE);
   }
   if (screen == WID_MAINMENU && d.leaderboards > 0) {
-    if (!d.quitting) d.screen_after_done = screen;
+    if (!d.quitting) {
+      d.screen_after_done = screen;
+      for (u16 slot = 0; slot < PLR_SLOTS; ++slot) {
+        char path[32];
+        SvrTempPath(slot, path, sizeof path);
+        if (FilAccess(path, 4) == 0) d.temp_left_after_done = true;
+      }
+    }
     d.quitting = true;
     return Click(WID_MAINMENUQUIT);
   }

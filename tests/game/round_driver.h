@@ -97,6 +97,10 @@ struct ROUND_DRIVER {
   i8 strokes[kRoundPlayers][18] = {};
   u16 playable_left = 0xFFFF;
   u16 screen_after_done = 0;
+  // Each player's temporary shot file at the leaderboard (empty when there is none), and
+  // whether any slot's file is left once the main menu is back.
+  std::string temp_files[kRoundPlayers];
+  bool temp_left_after_done = false;
 };
 
 // From the main loop's first pass on, the driver plays: call before the game main starts (it

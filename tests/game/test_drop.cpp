@@ -4,10 +4,12 @@
 // start of a drop from the ball and after a ball out of play, the panel's confirm, cancel, steps
 // and keys, and the replay of a recorded drop, which reaches the yard the player confirmed.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/memory.h"
 #include "course/areas.h"
 #include "course/course.h"
@@ -21,10 +23,11 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "game/playwindow.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfiles.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "playwindow_fixture.h"
+#include "shotfile_fixture.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
 #include "tools/kit/course/files.h"
@@ -47,7 +50,6 @@ class DropTest : public PlayScreenTest {
   void SetUp() override {
     PlayScreenTest::SetUp();
     GamSetCycleServices(nullptr);
-    SvrSetShotEntryReader(nullptr);
   }
   // The hole with one player, human or recorded, on the tee; the options box's entries real.
   void StartHole(bool human = true) {
@@ -184,6 +186,19 @@ class DropTest : public PlayScreenTest {
     b->event_count = 0;
     b->rest_lie = TerLieAt(rest, 0);
     ASSERT_EQ(b->rest_lie & LIE_IN_PLAY, 0);
+  }
+
+  // The bytes of the player's temporary shot file; empty when there is none.
+  std::string TempFile() {
+    char name[32];
+    std::snprintf(name, sizeof name, "SAVED/TEMP/PLR%05u.TMP", player_);
+    return ReadFile(name);
+  }
+  // The kind of the hole's entry (from 1) in the player's temporary shot file.
+  u16 EntryKind(u16 entry) const {
+    u16 kind = 0xFFFF;
+    EXPECT_EQ(SvrReadShotEntry(player_, CrsGetCurrentHole(), entry, &kind), 0) << entry;
+    return kind;
   }
 
   u16 BallYard() const {
@@ -432,6 +447,8 @@ TEST_F(DropTest, ConfirmAddsThePenaltyAndCancelPutsTheBallBack) {
     i32 before[3];
     PlrGetBallPosition(before);
     const u16 lie = PlrGetBallLie(), rest_lie = PhyGetRestLie();
+    WriteShotEntries(player_, CrsGetCurrentHole(), {{SHT_NORMAL, 0}, {SHT_NORMAL, 0}});
+    const std::string file = TempFile();
     if (c.mode == DRP_MODE_FROM_BALL) {
       GamSetAfterShotMode(0);
       WinSendMessageByID(WID_OPTIONSBOX, MSG_CLICK, 0, 0);
@@ -447,6 +464,8 @@ TEST_F(DropTest, ConfirmAddsThePenaltyAndCancelPutsTheBallBack) {
     EXPECT_EQ(DrpGetMode(), c.mode);
     ASSERT_TRUE(Offered(DRP_WID_CONFIRM));
     EXPECT_EQ(BallYard(), 4);
+    Click(DRP_WID_BACKWARD);
+    EXPECT_EQ(BallYard(), 5);
     const u16 shot = PlrGetShotNumber();
     Click(c.confirm ? DRP_WID_CONFIRM : DRP_WID_CANCEL);
     EXPECT_EQ(PlrGetShotNumber(), shot + c.strokes);
@@ -455,11 +474,20 @@ TEST_F(DropTest, ConfirmAddsThePenaltyAndCancelPutsTheBallBack) {
     i32 ball[3];
     PlrGetBallPosition(ball);
     if (c.confirm) {
-      EXPECT_EQ(BallYard(), 4);
+      EXPECT_EQ(BallYard(), 5);
       EXPECT_EQ(GamGetAfterShotMode(), 0);
       EXPECT_FALSE(PlrGetPreviousPosition(nullptr));
       EXPECT_TRUE(Shown(GAM_WID_PLAYWINDOW)) << "the next shot is prepared";
+      // Last, since reading a shot's entry restores that shot: the drop button's entry (after a
+      // ball out of play), then the drop back of the yard count less one.
+      const u16 drop_back = c.mode == DRP_MODE_FROM_BALL ? 3 : 4;
+      if (c.mode == DRP_MODE_OUT_OF_PLAY) {
+        EXPECT_EQ(EntryKind(3), SHT_DROP);
+      }
+      EXPECT_EQ(EntryKind(drop_back), SHT_DROPBACK);
+      EXPECT_EQ(SvrGetDropBackSteps(), 4);
     } else {
+      EXPECT_EQ(TempFile(), file) << "the file as it was before the drop";
       EXPECT_EQ(std::memcmp(ball, before, sizeof ball), 0);
       EXPECT_EQ(PlrGetBallLie(), lie);
       EXPECT_EQ(PhyGetRestLie(), rest_lie);
@@ -555,12 +583,6 @@ TEST_F(DropTest, TheConfirmAndCancelButtonsLightUpUnderThePointer) {
 // A recorded player's drop replays the steps of its stored count: the yard count confirmed less
 // one. Yards 1 to 3 are out of play, so the first legal yard is 4 and a drop confirmed at yard
 // 6 stores 5 steps; clicking the backward step five times would leave the ball at yard 9.
-u16 stored_steps = 0;
-u16 DropBackEntry(u16, u16, u16, u16* kind, u16* steps) {
-  *kind = SHT_DROPBACK;
-  *steps = stored_steps;
-  return 0;
-}
 
 TEST_F(DropTest, ARecordedDropIsReplayedToTheYardThePlayerConfirmed) {
   const struct {
@@ -578,18 +600,22 @@ TEST_F(DropTest, ARecordedDropIsReplayedToTheYardThePlayerConfirmed) {
       {"the farther search finds nothing: where the ball stands", true, 5, {{-60, 0}, {4, 5}}, 5},
   };
   StartHole(false);
-  SvrSetShotEntryReader(DropBackEntry);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LoadHole(1, &photo_);
     PlrSetShotNumber(3);
     InPlay(c.in_play);
-    stored_steps = c.steps;
     const u16 shot = PlrGetShotNumber();
     if (c.through_options_box) {
+      // The third entry, which the play window's click reads, is the drop back.
+      WriteShotEntries(player_, CrsGetCurrentHole(),
+                       {{SHT_NORMAL, 0}, {SHT_NORMAL, 0}, {SHT_DROPBACK, c.steps}});
       BallAtReference();
-      GamReplayNoSwingShot(SHT_DROPBACK);
+      Click(GAM_WID_PLAYWINDOW);
     } else {
+      // The drop of the third shot, then its drop back.
+      WriteShotEntries(player_, CrsGetCurrentHole(),
+                       {{SHT_NORMAL, 0}, {SHT_NORMAL, 0}, {SHT_DROP, 0}, {SHT_DROPBACK, c.steps}});
       i32 start[3];
       Along(kReference - 20, start);
       BallAt(start);
@@ -601,7 +627,23 @@ TEST_F(DropTest, ARecordedDropIsReplayedToTheYardThePlayerConfirmed) {
     EXPECT_EQ(BallYard(), c.yard);
     EXPECT_FALSE(Shown(DRP_WID_PANEL)) << "confirmed";
     EXPECT_EQ(PlrGetShotNumber(), shot + (c.through_options_box ? 1 : 2));
+    EXPECT_EQ(SvrGetDropBackSteps(), c.steps);
   }
+  // A recorded player writes and removes no entry: the file is as the round left it.
+  const std::string recorded = TempFile();
+  ASSERT_FALSE(recorded.empty());
+  LoadHole(1, &photo_);
+  PlrSetShotNumber(3);
+  InPlay({{-60, 0}, {4, 60}});
+  BallAtReference();
+  DrpSetMode(DRP_MODE_OUT_OF_PLAY);
+  ASSERT_EQ(DrpStartDrop(1, 0), 1);
+  Click(DRP_WID_CANCEL);
+  u16 bar = WinGetWinHandleFromWindowID(WID_AFTERSHOTBAR);
+  WinDestroyWindow(&bar);
+  ASSERT_EQ(DrpStartDrop(1, 0), 1);
+  Click(DRP_WID_CONFIRM);
+  EXPECT_EQ(TempFile(), recorded);
 }
 
 TEST_F(DropTest, TheReplayNeverClicksMoreThanItsCount) {

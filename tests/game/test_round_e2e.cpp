@@ -15,9 +15,12 @@
 #include "app/system.h"
 #include "core/options.h"
 #include "core/port.h"
+#include "game/aftershot.h"
 #include "game/game.h"
 #include "game/profile.h"
 #include "game/roundflow.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -166,6 +169,53 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
     EXPECT_EQ(after.strokes_by_par[0] + after.strokes_by_par[1] + after.strokes_by_par[2], total);
     EXPECT_EQ(after.best_round[0], static_cast<i16>(total));
     EXPECT_EQ(after.unique_id, before.unique_id);
+  }
+
+  // Each player's temporary file at the leaderboard: whole, with an entry for every swing of
+  // every hole (a pick-up's as such, an out-of-play swing as a penalty followed by its mark),
+  // each record naming the player and the hole; none is left once the round is done.
+  EXPECT_FALSE(d.temp_left_after_done);
+  for (u16 p = 0; p < kRoundPlayers; ++p) {
+    SCOPED_TRACE(p);
+    PLAYER_PROFILE player{};
+    ASSERT_EQ(PlrDecodeProfile(reinterpret_cast<const u8*>(DemoPlayerFile(p + 1).data()), &player),
+              0);
+    const std::string& file = d.temp_files[p];
+    const u8* bytes = reinterpret_cast<const u8*>(file.data());
+    u32 size = 0;
+    ASSERT_TRUE(SvrCheckTempFile(bytes, static_cast<u32>(file.size()), &size));
+    EXPECT_EQ(size, file.size());
+    SVR_TEMP_HEADER h;
+    SvrDecodeTempHeader(bytes, &h);
+    for (const auto& [hole, t] : d.holes) {
+      SCOPED_TRACE(hole);
+      const u32 n = h.count[hole - 1];
+      const u32 table = h.offset[hole - 1] + h.bytes[hole - 1] - SVR_ENTRY_BYTES * n;
+      u16 swings = 0, penalties = 0, pick_ups = 0;
+      for (u32 k = 0; k < n; ++k) {
+        SHOT_ENTRY e;
+        SvrDecodeShotEntry(bytes + table + SVR_ENTRY_BYTES * k, &e);
+        if (e.kind == SHT_PENALTY_MARK) continue;
+        ++swings;
+        ASSERT_TRUE(e.kind == SHT_NORMAL || e.kind == SHT_PICKUP || e.kind == SHT_PENALTY)
+            << e.kind;
+        if (e.kind == SHT_PICKUP) ++pick_ups;
+        if (e.kind == SHT_PENALTY) {
+          ++penalties;
+          SHOT_ENTRY mark;
+          ASSERT_LT(k + 1, n);
+          SvrDecodeShotEntry(bytes + table + SVR_ENTRY_BYTES * (k + 1), &mark);
+          EXPECT_EQ(mark.kind, u32{SHT_PENALTY_MARK});
+        }
+        SHOT_RECORD_HEADER record;
+        ShrDecodeHeader(bytes + h.offset[hole - 1] + e.offset, &record);
+        EXPECT_EQ(record.hole, hole);
+        EXPECT_STREQ(record.player_name, player.name);
+      }
+      EXPECT_EQ(swings, t.swings[p]);
+      EXPECT_EQ(penalties, t.penalties[p]);
+      EXPECT_EQ(pick_ups, t.pick_ups[p]);
+    }
   }
 
   // The strokes the slots counted: a swing each, a penalty's two strokes standing for the
