@@ -84,13 +84,16 @@ void DrpPlaceBall(i32 point[3], u16 photo) {
   GamPlayShotWithoutSwing(point, GAM_KEEP_POSITION, 1);
 }
 
+// The panel is shown but not enabled: the hit test takes the first enabled child under the
+// pointer, and the panel, made before its controls, would take their clicks. Its controls show
+// last, once the step buttons are set.
 void DrpShowPanel() {
   DrpSend(DRP_WID_PANEL, MSG_COMMAND, CMD_REFRESH, 1);
-  DrpShowEnabled(DRP_WID_PANEL, true);
-  DrpShowEnabled(DRP_WID_CANCEL, true);
-  DrpShowEnabled(DRP_WID_CONFIRM, true);
+  DrpSend(DRP_WID_PANEL, MSG_SHOW);
   i32 ball[3];
   DrpUpdateStepButtons(PlrGetBallPosition(ball));
+  DrpShowEnabled(DRP_WID_CANCEL, true);
+  DrpShowEnabled(DRP_WID_CONFIRM, true);
   GamShowInfoPanels();
   DrpSend(DRP_WID_LIEPICTURE, MSG_SHOW);
   DrpShowEnabled(WID_PLANVIEW, true);

@@ -23,6 +23,7 @@
 #include "course/scene/loader.h"
 #include "course/views.h"
 #include "game/aftershot.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -295,6 +296,21 @@ void Decide() {
     d.quitting = true;
     return Click(WID_MAINMENUQUIT);
   }
+  if (Shown(DRP_WID_CONFIRM)) {
+    // The drop panel (its confirm shows once its steps are set): steps away from the hole, then
+    // the confirm.
+    i32 ball[3];
+    d.drop_yards.push_back(DrpYardCount(PlrGetBallPosition(ball)));
+    d.drop_steps_offered.push_back({Shown(DRP_WID_FORWARD), Shown(DRP_WID_BACKWARD)});
+    if (d.drop_yards.size() == 1) Dump("drop_panel");
+    if (d.drop_yards.size() <= d.drop_steps && Shown(DRP_WID_BACKWARD))
+      return Click(DRP_WID_BACKWARD);
+    Dump("drop_panel_stepped");
+    DrpGetReferencePoint(d.drop_reference);
+    std::copy(ball, ball + 3, d.drop_ball);
+    d.dropped = true;
+    return Click(DRP_WID_CONFIRM);
+  }
   if (Shown(WID_AFTERSHOTBAR)) {
     if (RoundDriverTracing()) {
       i32 rest[3];
@@ -362,6 +378,11 @@ void Decide() {
       Note("pick up");
       return Click(GAM_WID_PICKUP);
     }
+    if (d.drop && !d.dropped && Shown(GAM_WID_DROP)) {
+      Note("drop");
+      d.shot_before_drop = PlrGetShotNumber();
+      return Click(GAM_WID_DROP);
+    }
     if (Shown(GAM_WID_PENALTY) && !Shown(GAM_WID_CONTINUE)) {
       ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
       ++d.penalty_streak[PlrGetCurrentIndex()];
@@ -382,6 +403,7 @@ void Decide() {
       for (u16 p = 0; p < kRoundPlayers; ++p) d.aim_correction[p] = d.penalty_streak[p] = 0;
     }
     const u16 player = PlrGetCurrentIndex();
+    if (d.dropped && !d.shot_after_drop) d.shot_after_drop = PlrGetShotNumber();
     ROUND_HOLE_TRACE& t = d.holes[hole];
     const i32 distance = PlannedDistance();
     const u8 material = PlrLieMaterial(PlrGetBallLie());

@@ -319,7 +319,8 @@ TEST_F(DropTest, TheFirstLegalYardBehindPointsThatAreNotLegal) {
     EXPECT_EQ(ball[2], point[2]);
     EXPECT_EQ(ball[1], TerGroundHeight(ball));
     EXPECT_NE(PlrGetBallLie() & LIE_IN_PLAY, 0);
-    EXPECT_TRUE(Offered(DRP_WID_PANEL));
+    EXPECT_TRUE(Shown(DRP_WID_PANEL));
+    EXPECT_FALSE(Enabled(DRP_WID_PANEL)) << "it would take its controls' clicks";
     EXPECT_TRUE(Offered(DRP_WID_CONFIRM));
     EXPECT_TRUE(Offered(DRP_WID_CANCEL));
     EXPECT_FALSE(Shown(DRP_WID_FORWARD)) << "no legal yard nearer the hole";

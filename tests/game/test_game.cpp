@@ -18,6 +18,7 @@
 #include "course/scene/shadow.h"
 #include "game/aftershot.h"
 #include "game/classes_pending.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/playwindow.h"
@@ -156,6 +157,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {88, WinFeedbackBarProc},    {68, WinSwatchProc},
     {29, QcbWindowProc},         {200, QcbReplayButtonProc},
     {171, ShdWindowProc},        {53, WndIndicatorProc},
+    {59, DrpStepButtonProc},     {60, DrpWindowProc},
     {82, GamViewWindowProc},     {27, GamGolferWindowProc},
     {31, GamVideoWindowProc},    {50, GamViewPanelButtonProc},
     {86, GamChipToggleProc},     {135, GamInfoTextProc},

@@ -15,6 +15,8 @@
 #include "app/system.h"
 #include "core/options.h"
 #include "core/port.h"
+#include "course/areas.h"
+#include "course/course.h"
 #include "game/aftershot.h"
 #include "game/game.h"
 #include "game/profile.h"
@@ -30,6 +32,7 @@
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"
+#include "swing/impact.h"
 #include "swing/shot.h"
 
 namespace {
@@ -127,6 +130,53 @@ TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
   EXPECT_TRUE(shot.struck);
   // The rest the bar shows is where the flight ended, away from the tee.
   EXPECT_GT(std::hypot(shot.rest[0] - shot.from[0], shot.rest[2] - shot.from[2]) / 65536.0, 10.0);
+}
+
+// A tee shot short along the strip whose rest is made out of play (as where no photo shows it):
+// the bar offers the drop, which puts the ball on the line from the pin through the flight's
+// last point in play, on its first legal yard; two steps back move it a legal yard each, the
+// confirm adds the shot and the penalty, and the next shot is played from there.
+TEST_F(WholeRoundTest, ABallOutOfPlayIsDroppedSteppedAndConfirmed) {
+  ROUND_DRIVER d;
+  d.players = 1;
+  d.hole_count = 1;
+  d.swing_limit = 2;
+  d.drop = true;
+  d.first_swing_distance = 60 * 65536;
+  // Once the first swing's flight is simulated to its end, its rest lie out of play.
+  static ROUND_DRIVER* driver;
+  static bool made_out;
+  driver = &d;
+  made_out = false;
+  d.watch = [] {
+    BALL_STATE* b = PhyGetBallState();
+    if (made_out || driver->shots.size() != 1 || !MouGetSwing()->struck ||
+        b->motion != BALL_SHOT_DONE || b->sample_count == 0)
+      return;
+    made_out = true;
+    b->rest_lie = b->recorded_rest_lie = static_cast<u16>((b->rest_lie & 0xFF) | 22 << 8);
+  };
+  const int status = Play(&d);
+  ExpectCleanEnd(d, status);
+  ASSERT_EQ(d.shots.size(), 2u);
+  EXPECT_EQ(d.shots[0].rest_lie & LIE_IN_PLAY, 0);
+  ASSERT_EQ(d.drop_yards.size(), 3u) << "the panel before each of two steps and the confirm";
+  EXPECT_GE(d.drop_yards[0], 1);
+  EXPECT_EQ(d.drop_yards[1], d.drop_yards[0] + 1);
+  EXPECT_EQ(d.drop_yards[2], d.drop_yards[1] + 1);
+  EXPECT_TRUE(d.drop_steps_offered[0].second);
+  EXPECT_TRUE(d.drop_steps_offered[1].first) << "a legal yard nearer the hole after a step";
+  // The drop point lies on the line from the pin through the reference point, behind it.
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  const f64 px = pin[0] - d.drop_reference[0], pz = pin[2] - d.drop_reference[2];
+  const f64 bx = d.drop_ball[0] - d.drop_reference[0], bz = d.drop_ball[2] - d.drop_reference[2];
+  EXPECT_NEAR((px * bz - pz * bx) / std::hypot(px, pz) / 65536.0, 0.0, 0.05);
+  EXPECT_LT(px * bx + pz * bz, 0.0);
+  // The shot and the penalty, and the next shot from the drop point.
+  EXPECT_EQ(d.shot_after_drop, d.shot_before_drop + 2);
+  EXPECT_EQ(d.shots[1].from[0], d.drop_ball[0]);
+  EXPECT_EQ(d.shots[1].from[2], d.drop_ball[2]);
 }
 
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
