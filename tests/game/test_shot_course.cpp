@@ -165,7 +165,7 @@ class DemoCourseShotTest : public StartupTest {
     PltClockSetVirtual(1000, 1);
     PltClockSetReadsPerStep(64);
     std::string error;
-    ASSERT_TRUE(DemoStartShotScene(VERDANT_DEMO_DATA, &error)) << error;
+    ASSERT_TRUE(DemoStartShotScene(Installation(), &error)) << error;
     GameSwingFeedInstall();
     ASSERT_EQ(InpInitDirectInput(), 1u);
     // What the program's start loads for the swing besides the scene.
@@ -198,6 +198,8 @@ class DemoCourseShotTest : public StartupTest {
     DemoStopShotScene();
     StartupTest::TearDown();
   }
+  // The installation the scene plays on: the tests' own, which nothing writes into.
+  virtual std::string Installation() { return VERDANT_DEMO_DATA; }
   static void PutBallOnTheTee() {
     ASSERT_EQ(PlrSetupForHole(1), 0);
     PlrSetClub(CLB_1W);
@@ -321,10 +323,25 @@ TEST_F(DemoCourseShotTest, ASwungDriveIsSeenToItsRestAndItsRecordReplaysIt) {
   // Nothing drew the generator from the seed the replay restored to the end of the simulation.
   EXPECT_EQ(DrawsBetween(MouHeaderGetU16(MOU_HDR_SEED), draws.end_state), 0);
 }
+// The same scene on a copy of the installation's drive C:, whose saved shots are removed, for
+// the tests that save.
+class DemoCourseSavingTest : public DemoCourseShotTest {
+ protected:
+  std::string Installation() override {
+    const std::string copy = root_ + "/installation";
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(std::string(VERDANT_DEMO_DATA) + "/verdant", copy + "/verdant",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(copy + "/verdant/SAVED/SHOTS");
+    std::filesystem::create_directory_symlink(std::string(VERDANT_DEMO_DATA) + "/cd", copy + "/cd");
+    return copy;
+  }
+};
+
 // A drive kept as a saved shot and as its player's first stroke: each read puts back the ball,
 // lie, club, stance, weather and aim of the shot and loads its swing, which rests where the
 // drive did.
-TEST_F(DemoCourseShotTest, ADriveSavedAndLoggedIsRestoredAndRestsWhereItDid) {
+TEST_F(DemoCourseSavingTest, ADriveSavedAndLoggedIsRestoredAndRestsWhereItDid) {
   ASSERT_EQ(SvrCreateSaveFolders(), 0);
   const u32 clock = 851212800u;
   PltClockSetWallClock(&clock);
@@ -342,9 +359,19 @@ TEST_F(DemoCourseShotTest, ADriveSavedAndLoggedIsRestoredAndRestsWhereItDid) {
   const u16 rest_lie = PhyGetRestLie();
   ASSERT_EQ(ShrSaveShotToSaved(), 0);
   ASSERT_EQ(SvrAppendShotEntry(PlrGetCurrentIndex(), 1, SHT_NORMAL), 0);
-  const std::string saved = ReadFile("SAVED/SHOTS/SHOT0001.REC");
+  // By the program's names: the scene's current folder is the installation's.
+  auto program_file = [](const char* name) {
+    std::vector<u8> bytes;
+    ShrLoadFileBytes(name, &bytes);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string saved = program_file("SAVED\\SHOTS\\SHOT0001.REC");
+  char temp_name[32];
+  SvrTempPath(PlrGetCurrentIndex(), temp_name, sizeof temp_name);
+  const std::string temp = program_file(temp_name);
+  ASSERT_GT(saved.size(), SHR_HEADER_BYTES);
+  ASSERT_GE(temp.size(), SVR_TEMP_HEADER_BYTES + saved.size());
   SVR_TEMP_HEADER header;
-  const std::string temp = ReadFile("SAVED/TEMP/PLR00000.TMP");
   SvrDecodeTempHeader(reinterpret_cast<const u8*>(temp.data()), &header);
   ASSERT_EQ(header.bytes[0], saved.size() + 12);  // the entry's record is the saved shot's size
   EXPECT_EQ(temp.substr(224, saved.size()), saved);

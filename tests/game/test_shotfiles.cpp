@@ -29,6 +29,7 @@
 #include "swing/record.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/formats/demo.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 const i32 M = 65536;
@@ -699,7 +700,13 @@ TEST_F(ShotFilesTest, DamagedTemporaryFilesAreRefusedWhole) {
       {"a drop back of 3 bytes", [&](std::string* f) { u32_at(f, table2, 3); }},
       {"a mark with a record", [&](std::string* f) { u32_at(f, table1 + 24, 1); }},
       {"a shot of only a header", [&](std::string* f) { u32_at(f, table1, 133); }},
-      {"overlapping holes", [&](std::string* f) { u32_at(f, 14, h.offset[0] + h.bytes[0] - 4); }},
+      {"overlapping holes",  // hole 2 names hole 1's data, every entry sound
+       [&](std::string* f) {
+         f->resize(h.offset[0] + h.bytes[0]);
+         u32_at(f, 10, h.bytes[0]);
+         u32_at(f, 14, h.offset[0]);
+         BytPutU16(reinterpret_cast<u8*>(&(*f)[148]), h.count[0]);
+       }},
       {"offset without entries", [&](std::string* f) { u32_at(f, 6 + 16, 224); }},
       {"bytes without entries", [&](std::string* f) { u32_at(f, 2 + 16, 12); }},
       {"a byte after the data", [](std::string* f) { f->push_back('\0'); }},
@@ -818,5 +825,26 @@ TEST_F(ShotFilesTest, DeletingTheTemporaryFilesTakesEverySlotsFile) {
     EXPECT_NE(FilAccess(path, 4), 0) << slot;
   }
   EXPECT_TRUE(FileExists("SAVED/TEMP/OTHER.TMP"));
+}
+
+// The course's second title in both headers: the longest a course file holds (19 characters)
+// fills the shot header's 20 bytes with its terminator, and the round header keeps it whole.
+TEST_F(ShotFilesTest, TheCourseTitleGoesIntoBothHeaders) {
+  DEMO_COURSE course = DemoCourseOne();
+  course.second_title = "Nineteen Characters";
+  std::string scrambled, error;
+  ASSERT_TRUE(DemoScramble(DemoCourseText(course), &scrambled, &error)) << error;
+  WriteFile("COURSES/COURSE01.INF", scrambled);
+  ASSERT_EQ(CrsLoadCourseFile(1), 0);
+  ASSERT_STREQ(CrsGetCourseTitle(0), "Nineteen Characters");
+  const std::string record = Record();
+  EXPECT_EQ(record.substr(34, 20), std::string("Nineteen Characters") + '\0');
+  ASSERT_EQ(SvrWriteRound(), 0);
+  const std::string round = ReadFile("SAVED/ROUNDS/RND00001.RND");
+  EXPECT_EQ(round.substr(38, 20), std::string("Nineteen Characters") + '\0');
+  ROUND_FILE_HEADER h;
+  EXPECT_EQ(SvrReadRoundHeader("SAVED\\ROUNDS\\RND00001.RND", &h), 0);
+  EXPECT_STREQ(h.course_title, "Nineteen Characters");
+  EXPECT_EQ(h.course, 1u);
 }
 }  // namespace
