@@ -306,6 +306,7 @@ void Decide() {
     if (d.drop_yards.size() <= d.drop_steps && Shown(DRP_WID_BACKWARD))
       return Click(DRP_WID_BACKWARD);
     Dump("drop_panel_stepped");
+    CrsGetPinPosition(d.drop_pin);
     DrpGetReferencePoint(d.drop_reference);
     std::copy(ball, ball + 3, d.drop_ball);
     d.dropped = true;

@@ -107,11 +107,11 @@ struct ROUND_DRIVER {
   bool temp_left_after_done = false;
   // The drop: the ball's yard count behind the reference point as the panel showed it before
   // each step and before the confirm, the step buttons offered then (towards the hole, away),
-  // the reference point and the ball confirmed, and the shot number before the drop button and
-  // once the next shot is prepared.
+  // the pin, the reference point and the ball confirmed, and the shot number before the drop
+  // button and once the next shot is prepared.
   std::vector<u16> drop_yards;
   std::vector<std::pair<bool, bool>> drop_steps_offered;
-  i32 drop_reference[3] = {}, drop_ball[3] = {};
+  i32 drop_pin[3] = {}, drop_reference[3] = {}, drop_ball[3] = {};
   u16 shot_before_drop = 0, shot_after_drop = 0;
   bool dropped = false;
 };

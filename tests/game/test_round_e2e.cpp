@@ -31,8 +31,8 @@
 #include "round_driver.h"
 #include "support.h"
 #include "swing/clubs.h"
-#include "swing/mouse.h"
 #include "swing/impact.h"
+#include "swing/mouse.h"
 #include "swing/shot.h"
 
 namespace {
@@ -167,8 +167,7 @@ TEST_F(WholeRoundTest, ABallOutOfPlayIsDroppedSteppedAndConfirmed) {
   EXPECT_TRUE(d.drop_steps_offered[0].second);
   EXPECT_TRUE(d.drop_steps_offered[1].first) << "a legal yard nearer the hole after a step";
   // The drop point lies on the line from the pin through the reference point, behind it.
-  i32 pin[3];
-  CrsGetPinPosition(pin);
+  const i32* pin = d.drop_pin;
   const f64 px = pin[0] - d.drop_reference[0], pz = pin[2] - d.drop_reference[2];
   const f64 bx = d.drop_ball[0] - d.drop_reference[0], bz = d.drop_ball[2] - d.drop_reference[2];
   EXPECT_NEAR((px * bz - pz * bx) / std::hypot(px, pz) / 65536.0, 0.0, 0.05);
