@@ -29,7 +29,7 @@ void BenchCourseDesign(benchmark::State& state, const char* name) {
   }
 }
 BENCHMARK_CAPTURE(BenchCourseDesign, Fixture, "fixture")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BenchCourseDesign, Long, "long")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BenchCourseDesign, LongAcre, "acre")->Unit(benchmark::kMillisecond);
 
 void BenchCourseWriteAndCheck(benchmark::State& state) {
   const std::string folder =

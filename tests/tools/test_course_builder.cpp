@@ -204,6 +204,44 @@ TEST_F(CourseBuilderTest, APondsWaterIsLevelWithItsEdge) {
   EXPECT_GT(water_low, edge_low - 0.05);
 }
 
+// A design's climb raises the ground along the line of play by its metres from the tee to the
+// green, and the green, the pin and the tees with it; nothing where it is 0.
+TEST_F(CourseBuilderTest, AClimbRaisesTheGroundFromTheTeeToTheGreen) {
+  const CB_DESIGN* fixture = CbFindDesign(course_, "fixture");
+  ASSERT_NE(fixture, nullptr);
+  ASSERT_EQ(fixture->climb, 0);
+  // The ground's height (metres) at the championship tee, halfway along the line and at the pin.
+  auto heights = [](const CB_DESIGN& design, f64 out[3]) {
+    CB_HOLE hole;
+    std::string error;
+    ASSERT_TRUE(CbBuildHole(design, CB_OPTIONS{}, &hole, &error)) << error;
+    MEMHANDLE block = 0;
+    ASSERT_TRUE(CbUseGround(hole.regions, &block, &error)) << error;
+    const auto& half = hole.line[hole.line.size() / 2];
+    const f64 at[3][2] = {{hole.positions[3][0], hole.positions[3][1]},
+                          {half.first, half.second},
+                          {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]}};
+    for (int k = 0; k < 3; ++k) {
+      const i32 p[3] = {static_cast<i32>(std::lround(at[k][0] * M)), 0,
+                        static_cast<i32>(std::lround(at[k][1] * M))};
+      out[k] = TerGroundHeight(p) / static_cast<f64>(M);
+    }
+    MemFreeMemory(&block);
+  };
+  f64 flat[3], up[3], down[3];
+  heights(*fixture, flat);
+  CB_DESIGN climbing = *fixture, falling = *fixture;
+  climbing.climb = 8;
+  falling.climb = -5;
+  heights(climbing, up);
+  heights(falling, down);
+  EXPECT_NEAR(up[0] - flat[0], 0.0, 0.05);
+  EXPECT_NEAR(up[1] - flat[1], 4.0, 1.0);
+  EXPECT_NEAR(up[2] - flat[2], 8.0, 0.3);
+  EXPECT_NEAR(down[0] - flat[0], 0.0, 0.05);
+  EXPECT_NEAR(down[2] - flat[2], -5.0, 0.3);
+}
+
 TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
   // Two copies of the fixture, on the odd and the even holes.
   CB_DESIGN second = *CbFindDesign(course_, "fixture");
@@ -286,10 +324,11 @@ TEST_F(CourseBuilderTest, DescriptionFaultsAreRefused) {
       {"a name of 40 characters",
        replaced("course Harrowmere Downs", "course " + std::string(40, 'x'))},
       {"a course number of 100", replaced("number 1\n", "number 100\n")},
-      {"a stroke index twice", replaced("hole 3 heath 15 15 15 15", "hole 3 heath 7 15 15 15")},
-      {"a hole out of order", replaced("hole 3 heath", "hole 4 heath")},
-      {"an unknown design", replaced("hole 3 heath", "hole 3 moor")},
+      {"a stroke index twice", replaced("hole 3 spinney 15 15 15 15", "hole 3 spinney 7 15 15 15")},
+      {"a hole out of order", replaced("hole 3 spinney", "hole 4 spinney")},
+      {"an unknown design", replaced("hole 3 spinney", "hole 3 moor")},
       {"a dogleg of 31 degrees", replaced("dogleg 230 12", "dogleg 230 31")},
+      {"a climb of 21 m", replaced("climb 6\n", "climb 21\n")},
       {"tees out of order", replaced("tees 40 22 10 0", "tees 22 40 10 0")},
       {"a design without end", good.substr(0, good.find("end\n"))},
   };

@@ -983,7 +983,7 @@ TEST_F(CoursePhotoTest, CamerasKeepClearOfTreesAndFartherFromTreesInTheirPicture
 }
 
 TEST_F(CoursePhotoTest, TheGroundATrunkHidesFromEveryPhotoIsOutOfPlay) {
-  LoadFixture(CB_OPTIONS{}, "heath");
+  LoadFixture(CB_OPTIONS{}, "spinney");
   const CB_HOLE& hole = built_.designs.begin()->second;
   const f64 pi = 3.14159265358979, pin[2] = {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]};
   auto fixed = [](f64 metres) { return static_cast<i32>(std::lround(metres * 65536)); };

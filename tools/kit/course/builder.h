@@ -39,6 +39,7 @@ struct CB_DESIGN {
   f64 pin_across, pin_along;                            // the pin wanted, from the green's middle
   std::vector<CB_SPOT> bunkers, ponds;
   f64 hills_from, hills_height;
+  f64 climb;  // metres the ground rises from the championship tee to the green (- falls)
   u32 seed;
   f64 bearing, wind;
 };

@@ -195,13 +195,15 @@ f64 CbFairwayHalf(const CB_WORLD& w, f64 s) {
   return (w.d->fairway_width + w.d->fairway_wave * std::sin(2 * CB_PI * s / 90.0 + w.phase[5])) / 2;
 }
 
-// The rolling ground and the ring of hills.
+// The rolling ground, its climb along the hole and the ring of hills.
 f64 CbBaseHeight(const CB_WORLD& w, f64 x, f64 z) {
   const f64* p = w.phase;
   f64 h = 0.9 * std::sin(2 * CB_PI * x / 95.0 + p[0]) * std::cos(2 * CB_PI * z / 85.0 + p[1]) +
           0.7 * std::sin(2 * CB_PI * (0.6 * x + 0.8 * z) / 70.0 + p[2]) +
           0.4 * std::cos(2 * CB_PI * (0.8 * x - 0.6 * z) / 110.0 + p[3]);
-  const f64 far = CbLineDistance(w.line, x, z);
+  f64 s = 0;
+  const f64 far = CbLineDistance(w.line, x, z, &s);
+  if (w.d->climb != 0) h += w.d->climb * CbSmoothStep(s / w.d->green.s);
   const f64 rise = CbSmoothStep((far - w.d->hills_from) / 320.0);
   h += w.d->hills_height * rise *
        (0.85 + 0.15 * std::sin(x / 60.0 + p[4]) * std::cos(z / 75.0 + p[0]));
@@ -763,6 +765,8 @@ bool CbParseCourse(const std::string& text, CB_COURSE* course, std::string* erro
       } else if (key == "hills" && want(2)) {
         design->hills_from = v[0];
         design->hills_height = v[1];
+      } else if (key == "climb" && want(1) && std::fabs(v[0]) <= 20) {
+        design->climb = v[0];
       } else if (key == "seed" && want(1)) {
         design->seed = static_cast<u32>(v[0]);
       } else if (key == "bearing" && want(1)) {
