@@ -2,7 +2,6 @@
 
 #include "game/aftershot.h"
 #include "game/commentary/commentary.h"
-#include "game/commentary/pending.h"
 #include "game/flow_pending.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -29,11 +28,9 @@ void GameResetLayer() {
   SvrPendingResetShotEntries();
   LesPendingSetPracticeActive(0);
   GamShotResetModule();
-  CmtSpeechReset();
   CmtResetModule();
   LesShotHooksReset();
   GamWindowsResetModule();
-  GamPendingReset();
   GamFlowPendingReset();
   ShrPendingSetLoader(nullptr);
   GamRoundFlowResetModule();
