@@ -314,8 +314,8 @@ void CmtRoundStart() {
     for (u16 s : {SLOT_STROKE_TOTAL, SLOT_PAR_TOTAL, SLOT_NET_TOTAL, SLOT_POINTS})
       Put(r, s, match == MATCH_PLAY ? NA : 0);
     for (u16 s : {u16{CMT_SLOT_HOLES_UP}, u16{SLOT_MULLIGAN}, u16{SLOT_PUTTS}, u16{CMT_SLOT_PUTT}}) Put(r, s, 0);
-    Fill(r, CMT_SLOT_RESULTS, CMT_SLOT_RESULTS + 4, 0);
-    Fill(r, CMT_SLOT_RUNS, 147, 0);
+    // The holes over par (140) count from 0 as well.
+    Fill(r, CMT_SLOT_RESULTS, 147, 0);
   }
   CmtSetPlayerList(records.data(), static_cast<u16>(records.size()));
   CmtSetShared(SHARED_PLAYERS, static_cast<i32>(records.size()));

@@ -110,7 +110,7 @@ TEST_F(FactsTest, ARoundStartFillsTheSharedRecordAndListsOnlyTheRoundsPlayers) {
     const std::pair<u16, i32> slots[] = {{117, 1},     {122, NA},     {148, NA},     {165, NA},
                                          {166, NA},    {154, totals}, {156, totals}, {160, totals},
                                          {129, 0},     {167, 0},      {135, 0},      {139, 0},
-                                         {140, CMT_NOT_SET}, {141, 0}, {147, 0}};
+                                         {140, 0}, {141, 0}, {147, 0}};
     for (const MEMHANDLE r : {first, second})
       for (const auto& [slot, v] : slots) EXPECT_EQ(Get(r, slot), v) << "slot " << slot;
   }
