@@ -214,8 +214,10 @@ TEST_F(TimingTest, WithTheSpeakingSwitchOffAPhraseCommitsAndPlaysNothing) {
   EXPECT_GT(CmtGetPenalty(1, 0), 0);
   CmtSetSpeaking(1);
   EXPECT_EQ(Ask(1), -1) << "resting";
+  CmtSetSpeaking(0);
+  CmtShutdown();
   CmtResetModule();
-  EXPECT_EQ(CmtGetSpeaking(), 1);
+  EXPECT_EQ(CmtGetSpeaking(), 1) << "back on at the module's start";
 }
 
 }  // namespace
