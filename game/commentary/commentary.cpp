@@ -30,7 +30,8 @@ i32 CmtGetSlot(MEMHANDLE record, u16 slot) {
   return slot < CMT_PLAYER_SLOTS ? BytGetI32(CmtRecordBytes(record) + 4 * slot) : CMT_NOT_SET;
 }
 void CmtSetSlot(MEMHANDLE record, u16 slot, i32 value) {
-  if (slot < CMT_PLAYER_SLOTS) BytPutU32(CmtRecordBytes(record) + 4 * slot, static_cast<u32>(value));
+  if (slot < CMT_PLAYER_SLOTS)
+    BytPutU32(CmtRecordBytes(record) + 4 * slot, static_cast<u32>(value));
 }
 i32 CmtGetShared(u16 slot) { return CmtGetVariable(static_cast<u16>(CMT_SHARED_FIRST + slot)); }
 void CmtSetShared(u16 slot, i32 value) {

@@ -47,7 +47,7 @@ enum : u16 {
   SLOT_IMPACT = 119,
   SLOT_PRE_SHOT = 120,
   SLOT_LAST_HOLE = 122,
-  SLOT_PIN_YARDS = 124,  // yards, feet, inches; 127 yards to the green's edge
+  SLOT_PIN_YARDS = 124,     // yards, feet, inches; 127 yards to the green's edge
   SLOT_STROKE_TOTAL = 154,  // 154-156: the round's totals outside match play
   SLOT_PAR_TOTAL = 155,
   SLOT_NET_TOTAL = 156,
@@ -140,17 +140,15 @@ u16 GameScreen() {
   return WinIsWindowIDInUse(WID_GAMESCREEN) ? WinGetWinHandleFromWindowID(WID_GAMESCREEN) : 0;
 }
 void PostSection(u32 delay_ms, u16 section) {
-  if (const u16 screen = GameScreen())
-    WinSetTimer(delay_ms, screen, MSG_GS_COMMENTARY, section, 0);
+  if (const u16 screen = GameScreen()) WinSetTimer(delay_ms, screen, MSG_GS_COMMENTARY, section, 0);
 }
 
 // The hole-out update of a record.
 void HoleOut(MEMHANDLE r) {
   CMT_PLAYER_LIST* list = CmtPlayerList();
   const i32 i = CmtFindPlayer(r);
-  const i32 average =
-      Divide(Get(r, SLOT_CLASS_SUM),
-             Get(r, CMT_SLOT_STROKES) + Get(r, CMT_SLOT_HOLE_MULLIGANS) + 1);
+  const i32 average = Divide(Get(r, SLOT_CLASS_SUM),
+                             Get(r, CMT_SLOT_STROKES) + Get(r, CMT_SLOT_HOLE_MULLIGANS) + 1);
   Put(r, CMT_SLOT_HOLE_AVERAGE, average);
   Add(r, SLOT_ROUND_AVERAGE_SUM, average);
   if (CmtGetShared(SHARED_HOLES_LEFT) == 1)
@@ -313,7 +311,8 @@ void CmtRoundStart() {
       Put(r, s, NA);
     for (u16 s : {SLOT_STROKE_TOTAL, SLOT_PAR_TOTAL, SLOT_NET_TOTAL, SLOT_POINTS})
       Put(r, s, match == MATCH_PLAY ? NA : 0);
-    for (u16 s : {u16{CMT_SLOT_HOLES_UP}, u16{SLOT_MULLIGAN}, u16{SLOT_PUTTS}, u16{CMT_SLOT_PUTT}}) Put(r, s, 0);
+    for (u16 s : {u16{CMT_SLOT_HOLES_UP}, u16{SLOT_MULLIGAN}, u16{SLOT_PUTTS}, u16{CMT_SLOT_PUTT}})
+      Put(r, s, 0);
     // The holes over par (140) count from 0 as well.
     Fill(r, CMT_SLOT_RESULTS, 147, 0);
   }
@@ -402,7 +401,8 @@ void CmtOnMulligan(MEMHANDLE record) {
   if (!CmtIsActive() || !record) return;
   // Back to before the shot first, so that the mulligan's counts stay.
   CmtRestoreSnapshot(record);
-  for (u16 s : {u16{SLOT_MULLIGAN}, u16{CMT_SLOT_HOLE_MULLIGANS}, u16{CMT_SLOT_ROUND_MULLIGANS}}) Add(record, s, 1);
+  for (u16 s : {u16{SLOT_MULLIGAN}, u16{CMT_SLOT_HOLE_MULLIGANS}, u16{CMT_SLOT_ROUND_MULLIGANS}})
+    Add(record, s, 1);
   CmtSetResultCounter(9);
 }
 

@@ -10,14 +10,14 @@
 
 // Player record slots with a fixed use (see the commentary's scripts for the others).
 enum : u16 {
-  CMT_SLOT_GENERAL = 1,    // 1-12: the hole's general values (1 the hole number)
-  CMT_SLOT_TEE_SET = 13,   // 13-19: the tee set's values (14 the par)
+  CMT_SLOT_GENERAL = 1,   // 1-12: the hole's general values (1 the hole number)
+  CMT_SLOT_TEE_SET = 13,  // 13-19: the tee set's values (14 the par)
   CMT_SLOT_PAR = 14,
   CMT_SLOT_HANDICAP_STROKES_DONE = 29,
   CMT_SLOT_HOLE_AVERAGE = 35,
   CMT_SLOT_HOLE_MULLIGANS = 40,
   CMT_SLOT_ROUND_MULLIGANS = 23,
-  CMT_SLOT_TALK = 123,     // 2 at hole start, 1 after a stroke, 0 once talked
+  CMT_SLOT_TALK = 123,  // 2 at hole start, 1 after a stroke, 0 once talked
   CMT_SLOT_HOLES_UP = 129,
   CMT_SLOT_STROKES = 131,  // strokes on the hole, to par, net, net to par (131-134)
   CMT_SLOT_TO_PAR = 132,
@@ -41,11 +41,11 @@ enum : u16 {
   CMT_SLOT_HOLED_OUT = 250,
 };
 enum : u16 {
-  CMT_FACTS = 55,             // ids 1 to 54
+  CMT_FACTS = 55,  // ids 1 to 54
   CMT_SHARED_SLOTS = 64,
   CMT_CLEAR_SECTIONS = 0xFFFF,  // CmtFlagSection: every mark cleared
   CMT_HOLE_END_EVENT = 2900,
-  CMT_HOLED = 13,             // the rest object code of a holed ball
+  CMT_HOLED = 13,  // the rest object code of a holed ball
 };
 enum : u32 { CMT_PENDING_GAP_MS = 2000 };
 

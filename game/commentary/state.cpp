@@ -123,8 +123,7 @@ u16 CmtLoadState(i16 file) {
     if (old) MemFreeMemory(&old);
     MEMHANDLE record = 0;
     void* bytes = nullptr;
-    if (u16 status =
-            MemAllocateMemory(CMT_STATE_RECORD_BYTES, &record, &bytes, MID_CMNT_PP, 0))
+    if (u16 status = MemAllocateMemory(CMT_STATE_RECORD_BYTES, &record, &bytes, MID_CMNT_PP, 0))
       ErrFatal(status);
     std::memcpy(bytes, p, CMT_STATE_RECORD_BYTES);
     PlrSetCommentaryHandle(slot, record);

@@ -7,10 +7,10 @@
 
 enum : u32 {
   CMT_STATE_VERSION = 257,
-  CMT_STATE_HEAD_BYTES = 10,       // "CMTS", the version, the count
-  CMT_STATE_RECORD_BYTES = 1092,   // a player record
-  CMT_STATE_SHARED_BYTES = 256,    // the shared record
-  CMT_STATE_STANDINGS_BYTES = 324, // the standing tables and the round sum
+  CMT_STATE_HEAD_BYTES = 10,        // "CMTS", the version, the count
+  CMT_STATE_RECORD_BYTES = 1092,    // a player record
+  CMT_STATE_SHARED_BYTES = 256,     // the shared record
+  CMT_STATE_STANDINGS_BYTES = 324,  // the standing tables and the round sum
   CMT_STATE_TAIL_BYTES = CMT_STATE_SHARED_BYTES + CMT_STATE_STANDINGS_BYTES,
 };
 // The block's bytes for n players: 590 + 1092 n.

@@ -87,8 +87,8 @@ const START_READ start_reads[] = {
     {"commentary log",
      [] {
        const CMT_TRACE& l = *CmtTrace();
-       return Join(l.facts[0], l.facts[CMT_TRACE_FACTS - 1], l.counter, l.calls[CMT_CALL_HOLE_START],
-                   l.calls[CMT_CALL_STROKE], l.pending_ms.size());
+       return Join(l.facts[0], l.facts[CMT_TRACE_FACTS - 1], l.counter,
+                   l.calls[CMT_CALL_HOLE_START], l.calls[CMT_CALL_STROKE], l.pending_ms.size());
      }},
     {"commentary",
      [] {

@@ -1,8 +1,8 @@
 // A whole round by script: two players of the installation play the 18 holes of the demo course
 // in the real game main and its main loop, headless on the virtual clock, played by the round
 // driver; their files then hold the round's statistics, and the commentary, the only sound of
-// the round, is heard at its moments. The per-hole summary is compared with the golden file; VERDANT_ROUND_WINDOW=1 plays in a real
-// window, VERDANT_ROUND_TRACE=1 prints what the driver does.
+// the round, is heard at its moments. The per-hole summary is compared with the golden file;
+// VERDANT_ROUND_WINDOW=1 plays in a real window, VERDANT_ROUND_TRACE=1 prints what the driver does.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -200,8 +200,8 @@ void WatchTheCommentary() {
       end.strokes[p] = CmtGetSlot(r, CMT_SLOT_LAST_STROKES);
       end.to_par[p] = CmtGetSlot(r, CMT_SLOT_LAST_TO_PAR);
       const i32 k = end.to_par[p];
-      end.count[p] = CmtGetSlot(r, k >= -2 && k <= 2 ? static_cast<u16>(CMT_SLOT_RESULTS + k + 2)
-                                                     : u16{140});
+      end.count[p] =
+          CmtGetSlot(r, k >= -2 && k <= 2 ? static_cast<u16>(CMT_SLOT_RESULTS + k + 2) : u16{140});
     }
     h.hole_ends.push_back(end);
   }
@@ -236,8 +236,8 @@ void ExpectPhrasesHeardAtTheirMoments() {
   u16 at_hole[3][CMT_SECTIONS] = {};
   for (size_t i = 0; i < heard.phrases.size(); ++i) {
     const HEARD_PHRASE& p = heard.phrases[i];
-    SCOPED_TRACE(::testing::Message() << "phrase " << i << " of hole " << p.hole << ", section "
-                                      << p.section);
+    SCOPED_TRACE(::testing::Message()
+                 << "phrase " << i << " of hole " << p.hole << ", section " << p.section);
     ASSERT_GE(p.section, 0);
     const size_t start = FrameAt(p.start_tick);
     const size_t end = start + static_cast<size_t>(p.length_ms * per_ms);

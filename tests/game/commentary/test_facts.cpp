@@ -102,15 +102,15 @@ TEST_F(FactsTest, ARoundStartFillsTheSharedRecordAndListsOnlyTheRoundsPlayers) {
     ASSERT_EQ(list->count, 2);
     EXPECT_EQ(list->records[0], first);
     EXPECT_EQ(list->records[1], second);
-    const std::pair<u16, i32> shared[] = {{35, 2},  {36, 9},  {37, 9},  {38, 0},
-                                          {39, match == 0}, {40, match == 1}, {41, match == 2},
-                                          {42, NA}, {43, NA}, {44, NA}, {45, NA}, {51, NA}};
+    const std::pair<u16, i32> shared[] = {
+        {35, 2},          {36, 9},  {37, 9},  {38, 0},  {39, match == 0}, {40, match == 1},
+        {41, match == 2}, {42, NA}, {43, NA}, {44, NA}, {45, NA},         {51, NA}};
     for (const auto& [slot, v] : shared) EXPECT_EQ(CmtGetShared(slot), v) << "shared " << slot;
     const i32 totals = match == 1 ? NA : 0;
-    const std::pair<u16, i32> slots[] = {{117, 1},     {122, NA},     {148, NA},     {165, NA},
-                                         {166, NA},    {154, totals}, {156, totals}, {160, totals},
-                                         {129, 0},     {167, 0},      {135, 0},      {139, 0},
-                                         {140, 0}, {141, 0}, {147, 0}};
+    const std::pair<u16, i32> slots[] = {{117, 1},  {122, NA},     {148, NA},     {165, NA},
+                                         {166, NA}, {154, totals}, {156, totals}, {160, totals},
+                                         {129, 0},  {167, 0},      {135, 0},      {139, 0},
+                                         {140, 0},  {141, 0},      {147, 0}};
     for (const MEMHANDLE r : {first, second})
       for (const auto& [slot, v] : slots) EXPECT_EQ(Get(r, slot), v) << "slot " << slot;
   }
@@ -168,9 +168,9 @@ TEST_F(FactsTest, AHoleStartLoadsTheHolesValuesAndStartsItsCounts) {
     const i32 par = CrsGetInfo(CRSINFO_HOLE_PAR, c.hole, tee);
     EXPECT_EQ(Get(r, 14), par);
     const std::pair<u16, i32> slots[] = {
-        {217, strokes}, {131, 0}, {132, -par}, {133, -strokes}, {134, -par - strokes},
-        {123, 2},       {194, 0}, {159, 0},    {250, 0},        {218, 0},
-        {128, NA},      {168, NA}, {172, NA},  {220, CMT_NOT_SET}, {118, 1}};
+        {217, strokes}, {131, 0},  {132, -par}, {133, -strokes},    {134, -par - strokes},
+        {123, 2},       {194, 0},  {159, 0},    {250, 0},           {218, 0},
+        {128, NA},      {168, NA}, {172, NA},   {220, CMT_NOT_SET}, {118, 1}};
     for (const auto& [slot, v] : slots) EXPECT_EQ(Get(r, slot), v) << "slot " << slot;
     EXPECT_EQ(CmtGetShared(14), 1);
     const CMT_PLAYER_LIST* list = CmtPlayerList();
@@ -211,16 +211,31 @@ TEST_F(FactsTest, AStrokeCountsByTheMatchType) {
     i32 none_left, rest, strokes_left;
     std::vector<std::pair<u16, i32>> changes;  // of the slots 131-134, 154-159
   } cases[] = {
-      {"stroke play", 0, 0, 0, 5, {{131, 1}, {132, 1}, {133, 1}, {134, 1}, {154, 1}, {155, 1},
-                                   {156, 1}}},
+      {"stroke play",
+       0,
+       0,
+       0,
+       5,
+       {{131, 1}, {132, 1}, {133, 1}, {134, 1}, {154, 1}, {155, 1}, {156, 1}}},
       {"match play", 1, 0, 0, 5, {{131, 1}, {132, 1}, {133, 1}, {134, 1}}},
-      {"points", 2, 0, 0, 5, {{131, 1}, {132, 1}, {133, 1}, {134, 1}, {154, 1}, {155, 1},
-                              {156, 1}, {158, -1}}},
-      {"points, the last stroke left", 2, 0, 0, 1, {{131, 1}, {132, 1}, {133, 1}, {134, 1},
-                                                    {154, 1}, {155, 1}, {156, 1}, {158, -1},
-                                                    {159, 1}}},
-      {"points, holed", 2, 0, CMT_HOLED, 1, {{131, 1}, {132, 1}, {133, 1}, {134, 1}, {154, 1},
-                                             {155, 1}, {156, 1}}},
+      {"points",
+       2,
+       0,
+       0,
+       5,
+       {{131, 1}, {132, 1}, {133, 1}, {134, 1}, {154, 1}, {155, 1}, {156, 1}, {158, -1}}},
+      {"points, the last stroke left",
+       2,
+       0,
+       0,
+       1,
+       {{131, 1}, {132, 1}, {133, 1}, {134, 1}, {154, 1}, {155, 1}, {156, 1}, {158, -1}, {159, 1}}},
+      {"points, holed",
+       2,
+       0,
+       CMT_HOLED,
+       1,
+       {{131, 1}, {132, 1}, {133, 1}, {134, 1}, {154, 1}, {155, 1}, {156, 1}}},
       {"points, none left", 2, 1, 0, 0, {{131, 1}, {132, 1}}},
   };
   const u16 counted[] = {131, 132, 133, 134, 154, 155, 156, 158, 159};
@@ -278,7 +293,8 @@ TEST_F(FactsTest, AHolesResultCountsAgainstPar) {
       EXPECT_EQ(Slot(147), std::max(0, -to_par));
       EXPECT_EQ(Slot(148), holed_out ? par + to_par : NA);
       EXPECT_EQ(Slot(149), holed_out ? to_par : NA);
-      EXPECT_EQ(Slot(static_cast<u16>(147 + par)), holed_out ? to_par : NA) << "the last hole of its par";
+      EXPECT_EQ(Slot(static_cast<u16>(147 + par)), holed_out ? to_par : NA)
+          << "the last hole of its par";
       EXPECT_EQ(Slot(122), hole);
       EXPECT_EQ(CmtGetShared(37), 17);
       EXPECT_EQ(CmtGetShared(38), 1);
@@ -432,10 +448,11 @@ TEST_F(FactsTest, TheLieClassesOfAnEventAndOfATrackedLie) {
     i32 event;
     u16 check;
   } cases[] = {
-      {0x8001, 1, 1}, {0x0001, 1, 1}, {0x8002, 2, 1}, {0x8008, 3, 1}, {0x0008, 3, 1},
-      {0x8004, 0, 0}, {0x0004 | 15 << 8, 4, 1}, {0x0004 | 16 << 8, 4, 1},
-      {0x0005 | 18 << 8, 4, 1}, {0x0007 | 21 << 8, 4, 1}, {0x0004 | 14 << 8, 5, 1},
-      {0x0006 | 22 << 8, 5, 1}, {0x8506, 0, 0},
+      {0x8001, 1, 1},           {0x0001, 1, 1},           {0x8002, 2, 1},
+      {0x8008, 3, 1},           {0x0008, 3, 1},           {0x8004, 0, 0},
+      {0x0004 | 15 << 8, 4, 1}, {0x0004 | 16 << 8, 4, 1}, {0x0005 | 18 << 8, 4, 1},
+      {0x0007 | 21 << 8, 4, 1}, {0x0004 | 14 << 8, 5, 1}, {0x0006 | 22 << 8, 5, 1},
+      {0x8506, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lie);
@@ -447,7 +464,8 @@ TEST_F(FactsTest, TheLieClassesOfAnEventAndOfATrackedLie) {
 // The flight marks: the first contact's class reaches slot 204, the green reached becomes -100
 // when the ball rests on the green.
 TEST_F(FactsTest, TheFlightMarksKeepTheFirstContactAndTheGreenReached) {
-  const u16 sand = 0x8008, green = 0x8001, fairway = 0x8004, rough = 0x8005, trees = 0x0004 | 16 << 8;
+  const u16 sand = 0x8008, green = 0x8001, fairway = 0x8004, rough = 0x8005,
+            trees = 0x0004 | 16 << 8;
   const struct {
     const char* name;
     std::vector<u16> contacts;

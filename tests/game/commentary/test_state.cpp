@@ -146,11 +146,13 @@ TEST_F(StateTest, ADamagedBlockIsRefused) {
     EXPECT_EQ(State(), before);
     for (u16 p = 0; p < 2; ++p) EXPECT_EQ(CmtPlayerList()->records[p], records_[p]);
   }
-  EXPECT_NE(FatalText([&] { Load(with(0, "CMTX")); })
-                .find("Identifier not found in commentary state file!"),
+  EXPECT_NE(FatalText([&] {
+              Load(with(0, "CMTX"));
+            }).find("Identifier not found in commentary state file!"),
             std::string::npos);
-  EXPECT_NE(FatalText([&] { Load(with(8, std::string("\x21\x00", 2))); })
-                .find("Corrupt commentary state file! (#Players=33)"),
+  EXPECT_NE(FatalText([&] {
+              Load(with(8, std::string("\x21\x00", 2)));
+            }).find("Corrupt commentary state file! (#Players=33)"),
             std::string::npos);
 }
 

@@ -37,16 +37,15 @@ class TimingTest : public FactsTest {
     SetUpCourse();
     CmtShutdown();
     std::map<u16, std::string> sources;
-    for (u16 s = 0; s < CMT_SECTIONS; ++s)
-      sources[s] = Says(s, s == 0 ? " and fact_6 = 0" : "");
+    for (u16 s = 0; s < CMT_SECTIONS; ++s) sources[s] = Says(s, s == 0 ? " and fact_6 = 0" : "");
     Compile(sources);
     ASSERT_EQ(Begin(), 1);
     // The player's first ask is made section 0; later ones keep their section.
     SetSlot(161, 0);
     CmtSpeakSection(0, CMT_NO_LIMIT_MS);
     ASSERT_EQ(Said(), 1u);
-    ASSERT_EQ(WinCreateWindow(&screen_, WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640,
-                              480, WIN_ROOT, 32),
+    ASSERT_EQ(WinCreateWindow(&screen_, WID_GAMESCREEN, CLS_DEFAULT, WSTYLE_ENABLED, 0, 0, 640, 480,
+                              WIN_ROOT, 32),
               0);
     GamSetAfterShotMode(0);
     Wait(5000);  // silence

@@ -54,14 +54,14 @@ bool CbHoleInfo(const CB_COURSE& course, const std::vector<const CB_HOLE*>& hole
   g[2] = static_cast<i32>(d.bunkers.size());
   for (const CB_SPOT& pond : d.ponds)
     g[3] = std::max(g[3], CbByGreen(d, pond) ? 3 : CbOnTheLine(pond) ? 2 : 1);
-  const f64 in_play = d.strip > 0 ? d.strip
-                                  : d.fairway_width / 2 + d.light_rough + d.medium_rough;
+  const f64 in_play = d.strip > 0 ? d.strip : d.fairway_width / 2 + d.light_rough + d.medium_rough;
   g[4] = in_play <= CB_NEAR_OUT_OF_BOUNDS ? 1 : 0;
   g[5] = static_cast<i32>(std::lround(3.14159265358979 * d.green.across * d.green.along / 10));
   g[6] = static_cast<i32>(std::lround(d.tilt * 10));
   MEMHANDLE block = 0;
   if (!CbUseGround(hole.regions, &block, error)) return false;
-  g[7] = static_cast<i32>(std::lround(hole.pin_height / 65536.0 - CbHeightAt(hole.positions[TEE_CHM])));
+  g[7] = static_cast<i32>(
+      std::lround(hole.pin_height / 65536.0 - CbHeightAt(hole.positions[TEE_CHM])));
   MemFreeMemory(&block);
   g[8] = static_cast<i32>(std::count_if(d.bunkers.begin(), d.bunkers.end(),
                                         [&](const CB_SPOT& b) { return CbByGreen(d, b); }));

@@ -3,12 +3,11 @@
 #include "tools/kit/formats/scramble.h"
 
 const char* const DEMO_GENERAL_NAMES[DEMO_GENERAL_VALUES] = {
-    "hole_number",   "hole_dogleg",      "hole_bunkers",  "hole_water",
-    "hole_out_of_bounds", "green_area",  "green_slope",   "hole_rise",
-    "green_bunkers", "hole_design",      nullptr,         "hole_difficulty"};
+    "hole_number",        "hole_dogleg", "hole_bunkers", "hole_water",
+    "hole_out_of_bounds", "green_area",  "green_slope",  "hole_rise",
+    "green_bunkers",      "hole_design", nullptr,        "hole_difficulty"};
 const char* const DEMO_TEE_NAMES[DEMO_TEE_VALUES] = {
-    "hole_yards", "par", "stroke_index", "length_rank", "first_hazard_yards", "tee_carry",
-    nullptr};
+    "hole_yards", "par", "stroke_index", "length_rank", "first_hazard_yards", "tee_carry", nullptr};
 
 namespace {
 // "  { a, b, ... }  // names" for a list of values.
@@ -27,8 +26,8 @@ std::string DemoHoleInfoText(const DEMO_HOLE_INFO& info) {
                      "\r\nPW_PerHoleGeneral\r\n{\r\n";
   text += DemoInfoLine(info.general, DEMO_GENERAL_VALUES, DEMO_GENERAL_NAMES, "general");
   for (u16 t = 0; t < DEMO_INFO_TEE_SETS; ++t)
-    text += DemoInfoLine(info.tees[t], DEMO_TEE_VALUES, DEMO_TEE_NAMES,
-                         "tee set " + std::to_string(t));
+    text +=
+        DemoInfoLine(info.tees[t], DEMO_TEE_VALUES, DEMO_TEE_NAMES, "tee set " + std::to_string(t));
   return text + "}\r\n";
 }
 
