@@ -25,6 +25,7 @@
 #include "course/views.h"
 #include "game/commentary/commentary.h"
 #include "game/game.h"
+#include "game/halloffame.h"
 #include "game/install.h"
 #include "game/music_pending.h"
 #include "game/options.h"
@@ -157,8 +158,9 @@ void SysInstallHooks() {
   static const VID_SCREEN_HOOKS video = {LesGetVideoWindow, IntIsIntroPlaying, IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {GopGetOption,       nullptr, nullptr, PlrSetupForHole,
-                                   PlrCopyPhotoNumber, VidClose};
+  static const CRS_HOOKS course = {
+      GopGetOption,       nullptr, HofGetSavedShotPosition, PlrSetupForHole,
+      PlrCopyPhotoNumber, VidClose};
   CrsSetHooks(&course);
   MOU_LESSON_HOOKS lesson{};
   lesson.give_swing_feedback = LesGiveSwingFeedback;

@@ -77,6 +77,8 @@ seed golfers "$program/golfers.ini"
 seed player_records "$work/samples/PLAYER.SLT"
 seed player_file "$program"/SAVED/PLAYERS/0000000[1-4].PLR
 seed match_setup "$work/samples/MATCH.SET"
+seed temp_shot_file "$work/samples/SHOTS.TMP"
+seed round_file "$work/samples/ROUND.RND"
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_clip "$program/SWINGS/MPLR0001/PT000B1.S16" "$program/SWINGS/MPLR0001/PT000G2.S16"

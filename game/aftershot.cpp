@@ -21,7 +21,7 @@
 #include "game/aftershot_seam.h"
 #include "game/commentary/facts.h"
 #include "game/distance.h"
-#include "game/drop_pending.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/halloffame_pending.h"
 #include "game/music_pending.h"
@@ -33,8 +33,8 @@
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
 #include "game/shot.h"
-#include "game/shotfiles_pending.h"
-#include "game/shotrecords_pending.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "game/shotview.h"
 #include "game/show_pending.h"
 #include "gfx/screen.h"
@@ -174,16 +174,6 @@ void GamShutOptionsBox() {
   WinRedrawAll();
   GamSetOptionsBoxOpen(0);
 }
-
-// Whether the ball may lie at the point, with the lie and the photo that shows it.
-bool GamAcceptPosition(i32 position[3], u16* lie, u16* photo) {
-  position[1] = TerGroundHeight(position);
-  *lie = TerLieAt(position, 0);
-  if (!GamIsInPlay(*lie)) return false;
-  if (PhoChoosePhoto(position, photo, PHO_MODE_GOLFER, PlrLieMaterial(*lie)) != 0) return false;
-  u8 bytes[2] = {PlrLieMaterial(*lie), static_cast<u8>(*lie >> 8)};
-  return SolSwingObstructed(position, *photo, bytes) != 0;  // 1: the golfer can swing there
-}
 }  // namespace
 
 u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
@@ -252,7 +242,7 @@ u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
         ErrFatalF("Invalid saved shot: Should be SHT_DROPBACK");
         return 0;
       }
-      for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamSend(WID_DROPBACKWARD, MSG_CLICK);
+      DrpReplaySteps(SvrGetDropBackSteps());
       GamSend(WID_DROPCONFIRM, MSG_MOUSEENTER);
       GamPressButton(WID_DROPCONFIRM);
       break;
@@ -502,7 +492,7 @@ u16 GamPlayShotWithoutSwing(i32 position[3], u16 mode, u16 keep) {
   u16 lie = PlrGetBallLie();
   if (mode != GAM_KEEP_POSITION) {
     u16 photo = 0;
-    if (!GamAcceptPosition(position, &lie, &photo)) {
+    if (!DrpTestPosition(position, &lie, &photo)) {
       GamBeep(GAM_BEEP_REFUSED);
       return GAM_POSITION_REFUSED;
     }
@@ -558,6 +548,5 @@ const GAM_AFTERSHOT_SERVICES* GamGetAfterShotServices() { return &gam_services; 
 
 void GamAfterShotResetModule() {
   gam_picked_up = 0;
-  DrpSetMode(0);
   GamSetAfterShotServices(nullptr);
 }

@@ -2,6 +2,7 @@
 #include "course/scene/shadow.h"
 #include "game/aftershot.h"
 #include "game/classes_pending.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/playwindow.h"
 #include "game/scorecard_pending.h"
@@ -159,8 +160,8 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {171, 4, ShdWindowProc, GAM_BUILT},
     {31, 4, GamVideoWindowProc, GAM_BUILT},
     {53, 4, WndIndicatorProc, GAM_BUILT},
-    {59, 4, nullptr, GAM_PENDING},  // DrpStepButtonProc
-    {60, 4, nullptr, GAM_PENDING},  // DrpWindowProc
+    {DRP_CLASS_STEP, 4, DrpStepButtonProc, GAM_BUILT},
+    {DRP_CLASS_BUTTON, 4, DrpWindowProc, GAM_BUILT},
 };
 
 WINPROC gam_screen_procs[GAM_CLASS_COUNT];

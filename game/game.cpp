@@ -19,7 +19,7 @@
 #include "game/profile.h"
 #include "game/savedrounds_pending.h"
 #include "game/shotfiles.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfiles.h"
 #include "game/startup_seam.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"

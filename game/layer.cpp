@@ -2,6 +2,7 @@
 
 #include "game/aftershot.h"
 #include "game/commentary/commentary.h"
+#include "game/drop.h"
 #include "game/flow_pending.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -11,8 +12,8 @@
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/shot.h"
-#include "game/shotfiles_pending.h"
-#include "game/shotrecords_pending.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
@@ -24,15 +25,16 @@ void GameResetLayer() {
   GopResetModule();
   GamShotViewResetModule();
   GamAfterShotResetModule();
+  DrpResetModule();
   GamPlayWindowResetModule();
-  SvrPendingResetShotEntries();
+  SvrResetModule();
   LesPendingSetPracticeActive(0);
   GamShotResetModule();
   CmtResetModule();
   LesShotHooksReset();
   GamWindowsResetModule();
   GamFlowPendingReset();
-  ShrPendingSetLoader(nullptr);
+  ShrResetModule();
   GamRoundFlowResetModule();
   MnuPendingReset();
   LesPendingReset();

@@ -112,8 +112,9 @@ void GopCopySavedHoleFlags(u16 out[GOP_HOLES]) {
 }
 
 void GopCopySetup(MATCH_SETUP* out) { *out = gop_current; }
+u16 GopCheckSetup(const MATCH_SETUP* setup) { return GopPasses(*setup) ? 1 : 0; }
 u16 GopValidateAndApply(const MATCH_SETUP* setup) {
-  if (!GopPasses(*setup)) return 0;
+  if (!GopCheckSetup(setup)) return 0;
   gop_current = *setup;
   return 1;
 }
@@ -139,13 +140,16 @@ void GopDecodeSetup(const u8 in[GOP_SETUP_BYTES], MATCH_SETUP* out) {
   });
 }
 
-u16 GopWriteSetup(i16 file, u16 mode) {
+void GopEncodeCurrentSetup(u16 mode, u8 out[GOP_SETUP_BYTES]) {
   // The replay's match type lives in memory only: its owner puts the set-up back first.
   assert(gop_current.options[GOP_MATCH_TYPE] != GOP_MATCH_TYPE_REPLAY);
   MATCH_SETUP copy = gop_current;
   if (mode == 1) std::memcpy(copy.playable_holes, gop_chosen_holes, sizeof gop_chosen_holes);
+  GopEncodeSetup(&copy, out);
+}
+u16 GopWriteSetup(i16 file, u16 mode) {
   u8 bytes[GOP_SETUP_BYTES];
-  GopEncodeSetup(&copy, bytes);
+  GopEncodeCurrentSetup(mode, bytes);
   return FilWrite(file, bytes, GOP_SETUP_BYTES) == GOP_SETUP_BYTES ? u16{ERR_OK} : u16{ERR_FWRITE};
 }
 u16 GopReadSetup(i16 file, MATCH_SETUP* out) {

@@ -49,6 +49,8 @@ void GopApplyPlayableHoles();
 void GopRestorePlayableHoles();
 void GopCopySavedHoleFlags(u16 out[GOP_HOLES]);
 void GopCopySetup(MATCH_SETUP* out);
+// 1 when the record passes the checks, 0 when not; nothing changes.
+u16 GopCheckSetup(const MATCH_SETUP* setup);
 // 1 when the record passes the checks and replaces the current one, 0 when refused (unchanged).
 u16 GopValidateAndApply(const MATCH_SETUP* setup);
 // A record read from a file: GopValidateAndApply, then its holes in play become the chosen-hole
@@ -56,7 +58,9 @@ u16 GopValidateAndApply(const MATCH_SETUP* setup);
 u16 GopLoadSetup(const MATCH_SETUP* setup);
 // Puts back a copy taken with GopCopySetup, unchecked: the way out of the in-memory replay type.
 void GopRestoreSetup(const MATCH_SETUP* setup);
-// Writes the current record; mode 1 stores the chosen-hole copy as the playable holes.
+// The current record's bytes; mode 1 stores the chosen-hole copy as the playable holes.
+void GopEncodeCurrentSetup(u16 mode, u8 out[GOP_SETUP_BYTES]);
+// Writes them to a file.
 // 0, or the file layer's status (a short write is ERR_FWRITE).
 u16 GopWriteSetup(i16 file, u16 mode);
 // Reads a record: 0, or ERR_FREAD for a short read (the record is then untouched).

@@ -26,7 +26,7 @@
 #include "game/commentary/facts.h"
 #include "game/cycle_seam.h"
 #include "game/distance.h"
-#include "game/drop_pending.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/halloffame_pending.h"
 #include "game/music_pending.h"
@@ -34,7 +34,7 @@
 #include "game/player.h"
 #include "game/scoring.h"
 #include "game/shot.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfiles.h"
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "gfx/font.h"
@@ -550,7 +550,7 @@ void GamReplayNoSwingShot(u16 shot_type) {
   } else if (shot_type == SHT_DROPBACK) {
     GamClick(WID_OPTIONSBOX);
     GamClick(WID_DROPBACK);
-    for (u16 n = SvrGetDropBackSteps(); n > 0; --n) GamClick(WID_DROPBACKWARD);
+    DrpReplaySteps(SvrGetDropBackSteps());
     GamClick(WID_DROPCONFIRM);
   }
 }

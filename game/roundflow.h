@@ -5,7 +5,7 @@
 
 #include "core/types.h"
 #include "game/playwindow.h"  // GAM_WID_PLAYWINDOW
-#include "game/shotrecords_pending.h"
+#include "game/shotrecords.h"
 
 enum : u16 {
   GAM_WID_MAINMENU_DEFAULT = 5,

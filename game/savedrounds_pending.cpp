@@ -6,3 +6,4 @@ u16 SvrLoadRecordedRound(u16 round, u16 slot) {
   (void)slot;
   return 0;
 }
+void SvrSetRescanNeeded() {}

@@ -42,6 +42,8 @@ u32 PltRealMs() { return static_cast<u32>(PltMonotonicMs() - plt_clock_start); }
 
 bool plt_local_fixed = false;
 PLT_LOCAL_TIME plt_local_time;
+bool plt_wall_fixed = false;
+u32 plt_wall_clock = 0;
 }  // namespace
 
 u32 PltClockMs() {
@@ -97,6 +99,7 @@ void PltClockReset() {
   plt_clock_now = plt_clock_step = plt_clock_reads = 0;
   plt_clock_reads_per_step = 1;
   plt_local_fixed = false;
+  plt_wall_fixed = false;
 }
 
 void PltLocalTime(PLT_LOCAL_TIME* out) {
@@ -117,4 +120,14 @@ void PltLocalTime(PLT_LOCAL_TIME* out) {
 void PltClockSetLocalTime(const PLT_LOCAL_TIME* fixed) {
   plt_local_fixed = fixed != nullptr;
   if (fixed) plt_local_time = *fixed;
+}
+
+u32 PltWallClock() {
+  if (plt_wall_fixed) return plt_wall_clock;
+  return static_cast<u32>(time(nullptr));
+}
+
+void PltClockSetWallClock(const u32* fixed) {
+  plt_wall_fixed = fixed != nullptr;
+  if (fixed) plt_wall_clock = *fixed;
 }

@@ -25,7 +25,7 @@ void PltClockSetReadsPerStep(u32 reads);
 // Tests: moves a virtual clock on by `ms` (nothing in real mode).
 void PltClockAdvance(u32 ms);
 bool PltClockIsVirtual();
-// Back to the mode VERDANT_CLOCK selects, and the real local time.
+// Back to the mode VERDANT_CLOCK selects, and the real local time and wall clock.
 void PltClockReset();
 
 // The local calendar time as the C library breaks it down: month 0..11, weekday 0..6 from
@@ -36,3 +36,8 @@ struct PLT_LOCAL_TIME {
 void PltLocalTime(PLT_LOCAL_TIME* out);
 // Tests and replays: a fixed local time (null: the real one again).
 void PltClockSetLocalTime(const PLT_LOCAL_TIME* fixed);
+
+// Seconds since 1 January 1970 UTC, as the save files store it (wrapping in 2106).
+u32 PltWallClock();
+// Tests and the data kit: a fixed wall clock (null: the real one again).
+void PltClockSetWallClock(const u32* fixed);

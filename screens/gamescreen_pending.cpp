@@ -13,7 +13,7 @@
 #include "course/scene/shadow.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
-#include "game/drop_pending.h"
+#include "game/drop.h"
 #include "game/player.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"

@@ -66,9 +66,9 @@ u16 FakeHandicapBox() {
 // paint.
 const u16 kWatched[] = {200, 207, 250, 321, 342, 359};
 const u16 kSwallowed[] = {206, 290};
-// Stand-ins for the options box's entries and the drop panel's controls a recorded player
-// clicks, which their modules build only when they open.
-const u16 kStandIns[] = {346, 347, 1291, 1292};
+// Stand-ins for the options box's entries a recorded player clicks, which the box builds only
+// when it opens.
+const u16 kStandIns[] = {346, 347};
 
 // A strip of frames 8 x 8 pixels each, frame n filled with n + 1.
 void SetStrip(u16 wid, u16 frames) {

@@ -13,6 +13,7 @@
 
 #include "app/system.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "core/port.h"
@@ -22,6 +23,7 @@
 #include "course/scene/loader.h"
 #include "course/views.h"
 #include "game/aftershot.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -29,6 +31,8 @@
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "game_swing_feed.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
@@ -257,8 +261,14 @@ void Decide() {
     d.holes_left_end = GopGetOption(GOP_HOLES_LEFT);
     d.playable_left = 0;
     for (u16 h = 0; h < GOP_HOLES; ++h) d.playable_left += GopGetPlayableHole(h) ? 1 : 0;
-    for (u16 p = 0; p < kRoundPlayers; ++p)
+    for (u16 p = 0; p < kRoundPlayers; ++p) {
       std::copy(PlrGetSlot(p)->strokes, PlrGetSlot(p)->strokes + 18, d.strokes[p]);
+      char path[32];
+      SvrTempPath(p, path, sizeof path);
+      std::vector<u8> bytes;
+      ShrLoadFileBytes(path, &bytes);
+      d.temp_files[p].assign(bytes.begin(), bytes.end());
+    }
     Dump("leaderboard");
     return Click(WID_LEADERBOARDDONE);
   }
@@ -275,9 +285,32 @@ void Decide() {
     return Click(WID_SCORECARDCONTINUE);
   }
   if (screen == WID_MAINMENU && d.leaderboards > 0) {
-    if (!d.quitting) d.screen_after_done = screen;
+    if (!d.quitting) {
+      d.screen_after_done = screen;
+      for (u16 slot = 0; slot < PLR_SLOTS; ++slot) {
+        char path[32];
+        SvrTempPath(slot, path, sizeof path);
+        if (FilAccess(path, 4) == 0) d.temp_left_after_done = true;
+      }
+    }
     d.quitting = true;
     return Click(WID_MAINMENUQUIT);
+  }
+  if (Shown(DRP_WID_CONFIRM)) {
+    // The drop panel (its confirm shows once its steps are set): steps away from the hole, then
+    // the confirm.
+    i32 ball[3];
+    d.drop_yards.push_back(DrpYardCount(PlrGetBallPosition(ball)));
+    d.drop_steps_offered.push_back({Shown(DRP_WID_FORWARD), Shown(DRP_WID_BACKWARD)});
+    if (d.drop_yards.size() == 1) Dump("drop_panel");
+    if (d.drop_yards.size() <= d.drop_steps && Shown(DRP_WID_BACKWARD))
+      return Click(DRP_WID_BACKWARD);
+    Dump("drop_panel_stepped");
+    CrsGetPinPosition(d.drop_pin);
+    DrpGetReferencePoint(d.drop_reference);
+    std::copy(ball, ball + 3, d.drop_ball);
+    d.dropped = true;
+    return Click(DRP_WID_CONFIRM);
   }
   if (Shown(WID_AFTERSHOTBAR)) {
     if (RoundDriverTracing()) {
@@ -346,6 +379,11 @@ void Decide() {
       Note("pick up");
       return Click(GAM_WID_PICKUP);
     }
+    if (d.drop && !d.dropped && Shown(GAM_WID_DROP)) {
+      Note("drop");
+      d.shot_before_drop = PlrGetShotNumber();
+      return Click(GAM_WID_DROP);
+    }
     if (Shown(GAM_WID_PENALTY) && !Shown(GAM_WID_CONTINUE)) {
       ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
       ++d.penalty_streak[PlrGetCurrentIndex()];
@@ -366,6 +404,7 @@ void Decide() {
       for (u16 p = 0; p < kRoundPlayers; ++p) d.aim_correction[p] = d.penalty_streak[p] = 0;
     }
     const u16 player = PlrGetCurrentIndex();
+    if (d.dropped && !d.shot_after_drop) d.shot_after_drop = PlrGetShotNumber();
     ROUND_HOLE_TRACE& t = d.holes[hole];
     const i32 distance = PlannedDistance();
     const u8 material = PlrLieMaterial(PlrGetBallLie());

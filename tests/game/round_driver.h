@@ -65,6 +65,10 @@ struct ROUND_DRIVER {
   std::vector<i32> releases;
   // Called on every sound poll of the program while the driver is not itself at work.
   void (*watch)() = nullptr;
+  // A ball out of play whose bar offers the drop is dropped (rather than played again with the
+  // penalty), stepped back this many times and the drop confirmed.
+  bool drop = false;
+  u16 drop_steps = 2;
 
   ROUND_STEP step = ROUND_WAIT;
   u16 target = 0;                    // wid of the window being clicked
@@ -97,6 +101,19 @@ struct ROUND_DRIVER {
   i8 strokes[kRoundPlayers][18] = {};
   u16 playable_left = 0xFFFF;
   u16 screen_after_done = 0;
+  // Each player's temporary shot file at the leaderboard (empty when there is none), and
+  // whether any slot's file is left once the main menu is back.
+  std::string temp_files[kRoundPlayers];
+  bool temp_left_after_done = false;
+  // The drop: the ball's yard count behind the reference point as the panel showed it before
+  // each step and before the confirm, the step buttons offered then (towards the hole, away),
+  // the pin, the reference point and the ball confirmed, and the shot number before the drop
+  // button and once the next shot is prepared.
+  std::vector<u16> drop_yards;
+  std::vector<std::pair<bool, bool>> drop_steps_offered;
+  i32 drop_pin[3] = {}, drop_reference[3] = {}, drop_ball[3] = {};
+  u16 shot_before_drop = 0, shot_after_drop = 0;
+  bool dropped = false;
 };
 
 // From the main loop's first pass on, the driver plays: call before the game main starts (it

@@ -13,14 +13,15 @@
 #include "game/aftershot.h"
 #include "game/aftershot_seam.h"
 #include "game/distance.h"
-#include "game/drop_pending.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/game_classes_fixture.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfile_fixture.h"
+#include "game/shotfiles.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/timer.h"
@@ -602,17 +603,6 @@ INSTANTIATE_TEST_SUITE_P(Choices, RecordedChoiceTest, testing::ValuesIn(kRecorde
                            return std::string(info.param.name);
                          });
 
-u16 next_entry_kind = SHT_DROPBACK;
-u16 entry_asked = 0;
-u16 RecordedEntry(u16 slot, u16 hole, u16 entry, u16* kind, u16* steps) {
-  (void)slot;
-  (void)hole;
-  entry_asked = entry;
-  *kind = next_entry_kind;
-  *steps = 3;
-  return 0;
-}
-
 class RecordedDropTest : public RecordedChoiceTest {
  protected:
   void SetUp() override {
@@ -623,22 +613,32 @@ class RecordedDropTest : public RecordedChoiceTest {
                                 Window(WID_GAMESCREEN), 0),
                 0);
     }
-    SvrSetShotEntryReader(RecordedEntry);
+    ASSERT_EQ(SvrCreateSaveFolders(), 0);
     PlrSetShotNumber(4);
+  }
+  // The hole's entries: three without a record, then drop backs of 1, then `steps`, then 2
+  // steps, so that the steps clicked tell which entry was read.
+  void Entries(u16 fifth_kind, u16 steps) {
+    WriteShotEntries(PlrGetCurrentIndex(), CrsGetCurrentHole(),
+                     {{SHT_NO_RECORD, 0},
+                      {SHT_NO_RECORD, 0},
+                      {SHT_NO_RECORD, 0},
+                      {SHT_DROPBACK, 1},
+                      {fifth_kind, steps},
+                      {SHT_DROPBACK, 2}});
   }
 };
 
+// The step window here moves no ball: the replay stops after its first click (the real panel's
+// steps are the drop's own tests).
 TEST_F(RecordedDropTest, ADropPressesDropThenTheDropBackStepsAndTheConfirmation) {
-  next_entry_kind = SHT_DROPBACK;
+  Entries(SHT_DROPBACK, 3);  // the entry of the next shot is the fifth
   i32 rest[3] = {0, 0, -60 * M};
   Rest(rest, kWater);
   EXPECT_EQ(GamReplayRecordedShot(rest, kWater, SHT_DROP), 0);
-  EXPECT_EQ(entry_asked, 5);  // the entry of the next shot
   const std::vector<MESSAGE> pressed = {{296, MSG_COMMAND, CMD_TOGGLE_ENTERED},
                                         {296, MSG_LBUTTONDOWN, 0},
                                         {296, MSG_COMMAND, CMD_TOGGLE_CLICKED},
-                                        {1291, MSG_CLICK, 0},
-                                        {1291, MSG_CLICK, 0},
                                         {1291, MSG_CLICK, 0},
                                         {1292, MSG_MOUSEENTER, 0},
                                         {1292, MSG_LBUTTONDOWN, 0},
@@ -648,7 +648,7 @@ TEST_F(RecordedDropTest, ADropPressesDropThenTheDropBackStepsAndTheConfirmation)
 }
 
 TEST_F(RecordedDropTest, ARecordedRoundWithAnUnknownChoiceOrADropWithoutItsDropBackEnds) {
-  next_entry_kind = SHT_NORMAL;
+  Entries(SHT_NO_RECORD, 0);
   i32 rest[3] = {0, 0, -60 * M};
   Rest(rest, kWater);
   EXPECT_NE(FatalText([&] {
@@ -742,6 +742,8 @@ TEST_F(AfterShotTest, TheBoxsEntriesCarryOutTheirCommands) {
     DrpSetMode(0);
     LesPendingSetPracticeActive(c.practice);
     WinSendMessageByID(206, MSG_CLICK, 0, 0);
+    // The move back itself needs the play screen (the drop's tests): offered, then forgotten.
+    if (c.wid == GAM_CMD_PREVIOUS) PlrClearPreviousState();
     GamPanelCommand(Window(c.wid), MSG_CLICK);
     EXPECT_FALSE(GamIsOptionsBoxOpen());
     EXPECT_FALSE(Exists(WID_OPTIONSROWS));

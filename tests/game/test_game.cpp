@@ -18,6 +18,7 @@
 #include "course/scene/shadow.h"
 #include "game/aftershot.h"
 #include "game/classes_pending.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/playwindow.h"
@@ -152,22 +153,18 @@ const struct {
 };
 // The classes whose procedures exist; every other one gets its pending procedure.
 const std::map<u16, WINPROC> kBuiltProcedures = {
-    {30, GamLabelWindowProc},    {81, GamFlagTimerWindowProc},
-    {88, WinFeedbackBarProc},    {68, WinSwatchProc},
-    {29, QcbWindowProc},         {200, QcbReplayButtonProc},
-    {171, ShdWindowProc},        {53, WndIndicatorProc},
-    {82, GamViewWindowProc},     {27, GamGolferWindowProc},
-    {31, GamVideoWindowProc},    {50, GamViewPanelButtonProc},
-    {86, GamChipToggleProc},     {135, GamInfoTextProc},
-    {40, GamQuitButtonProc},     {41, GamConfirmQuitButtonProc},
-    {28, GamPictureWindowProc},  {44, GamPlayWindowProc},
-    {85, PnlClubButtonProc},     {172, SccContinueButtonProc},
-    {206, LdbDoneButtonProc},    {45, GamOptionsBoxProc},
-    {46, GamMulliganButtonProc}, {47, GamPickUpButtonProc},
-    {48, GamNextShotButtonProc}, {49, GamSaveShotButtonProc},
-    {51, GamContinueButtonProc}, {55, GamPenaltyButtonProc},
-    {56, GamDropButtonProc},     {89, GamScorecardButtonProc},
-    {194, PnlGameScreenProc},    {83, PnlAimMarkerProc},
+    {30, GamLabelWindowProc},     {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
+    {68, WinSwatchProc},          {29, QcbWindowProc},          {200, QcbReplayButtonProc},
+    {171, ShdWindowProc},         {53, WndIndicatorProc},       {59, DrpStepButtonProc},
+    {60, DrpWindowProc},          {82, GamViewWindowProc},      {27, GamGolferWindowProc},
+    {31, GamVideoWindowProc},     {50, GamViewPanelButtonProc}, {86, GamChipToggleProc},
+    {135, GamInfoTextProc},       {40, GamQuitButtonProc},      {41, GamConfirmQuitButtonProc},
+    {28, GamPictureWindowProc},   {44, GamPlayWindowProc},      {85, PnlClubButtonProc},
+    {172, SccContinueButtonProc}, {206, LdbDoneButtonProc},     {45, GamOptionsBoxProc},
+    {46, GamMulliganButtonProc},  {47, GamPickUpButtonProc},    {48, GamNextShotButtonProc},
+    {49, GamSaveShotButtonProc},  {51, GamContinueButtonProc},  {55, GamPenaltyButtonProc},
+    {56, GamDropButtonProc},      {89, GamScorecardButtonProc}, {194, PnlGameScreenProc},
+    {83, PnlAimMarkerProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

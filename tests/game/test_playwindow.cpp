@@ -17,12 +17,13 @@
 #include "game/scoring.h"
 #include "game/shot.h"
 #include "game/shot_seam.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfiles.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
 #include "screens/lessons/pending.h"
+#include "shotfile_fixture.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"
 
@@ -47,33 +48,14 @@ GAM_SHOT_SEAM NoSwingSeam() {
 }
 const GAM_SHOT_SEAM kNoSwingSeam = NoSwingSeam();
 
-// The entries of the recorded player's shot file the fake reader answers, oldest first.
-struct ENTRY {
-  u16 kind, steps;
-};
-std::vector<ENTRY> entries;
-std::vector<u16> entries_read;  // the entry numbers asked for
-u16 ReadEntry(u16 slot, u16 hole, u16 entry, u16* kind, u16* steps) {
-  (void)slot;
-  (void)hole;
-  entries_read.push_back(entry);
-  const ENTRY e = entries.empty() ? ENTRY{SHT_NO_RECORD, 0} : entries.front();
-  if (!entries.empty()) entries.erase(entries.begin());
-  *kind = e.kind;
-  *steps = e.steps;
-  return 0;
-}
-
 class PlayWindowTest : public PlayScreenTest {
  protected:
   void SetUp() override {
     PlayScreenTest::SetUp();
     swing_mode_asked = -1;
     swings_asked = 0;
-    entries.clear();
-    entries_read.clear();
+    ASSERT_EQ(SvrCreateSaveFolders(), 0);
     GamSetShotSeam(&kNoSwingSeam);
-    SvrSetShotEntryReader(ReadEntry);
     OptSetOption(OPT_HOLE_INTRO, 0);
     OptSetOption(OPT_VIDEO, 0);
     GopSetOption(GOP_MATCH_TYPE, 0);
@@ -91,6 +73,10 @@ class PlayWindowTest : public PlayScreenTest {
     ASSERT_EQ(GamStartHole(), 0);
   }
   void Click(u16 wid) { WinSendMessageByID(wid, MSG_CLICK, 0, 0); }
+  // The current player's file of the current hole: these entries.
+  void Entries(const std::vector<SHOT_FILE_ENTRY>& entries) {
+    WriteShotEntries(PlrGetCurrentIndex(), PlrGetHoleNumber(), entries);
+  }
   std::vector<u16> Clicked() const {
     std::vector<u16> out;
     for (const LOGGED_MESSAGE& m : MessageLog())
@@ -177,43 +163,44 @@ TEST_F(PlayWindowTest, NoSwingBringsTheSamePlayerBackWithoutTheAfterShotPanel) {
 }
 
 TEST_F(PlayWindowTest, ARecordedPlayersEntriesReplayTheMovesWithoutASwing) {
+  // The moves click only windows that stand in for theirs, so the shot number stays at 1 and
+  // every read is of entry 1.
   struct Case {
     const char* what;
-    std::vector<ENTRY> entries;
+    SHOT_FILE_ENTRY entry;
     std::vector<u16> clicks;
-    bool clicks_again;  // a click on the play window 100 ms later
+    bool clicks_again;  // a click on the play window 100 ms later, which reads it again
   } cases[] = {
-      {"back to the previous position", {{SHT_PREVIOUS, 0}}, {206, 347}, true},
-      {"a drop back of three steps",
-       {{SHT_DROPBACK, 3}},
-       {206, 346, 1291, 1291, 1291, 1292},
-       false},
-      {"a drop back of none", {{SHT_DROPBACK, 0}}, {206, 346, 1292}, false},
-      {"no record", {{SHT_NO_RECORD, 0}}, {}, false},
+      {"back to the previous position", {SHT_PREVIOUS, 0}, {206, 347}, true},
+      {"no record", {SHT_NO_RECORD, 0}, {}, false},
   };
   StartHole({false});
-  RunFor(200);  // the hole start's click reads the fake's end: no record
-  ASSERT_EQ(entries_read.size(), 1u);
+  Entries({{SHT_NO_RECORD, 0}});
+  MessageLog().clear();
+  RunFor(200);  // the hole start's click reads an entry without a record
+  EXPECT_TRUE(Clicked().empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    entries = c.entries;
-    entries_read.clear();
+    Entries({c.entry});
     MessageLog().clear();
     Click(GAM_WID_PLAYWINDOW);
     EXPECT_EQ(Clicked(), c.clicks);
     EXPECT_EQ(swings_asked, 0);
     EXPECT_TRUE(CycleCalls().calls.empty());
     RunFor(99);
-    EXPECT_EQ(entries_read.size(), 1u);
+    EXPECT_EQ(Clicked(), c.clicks);
     RunFor(1);
-    EXPECT_EQ(entries_read.size(), c.clicks_again ? 2u : 1u);
+    std::vector<u16> twice = c.clicks;
+    twice.insert(twice.end(), c.clicks.begin(), c.clicks.end());
+    EXPECT_EQ(Clicked(), c.clicks_again ? twice : c.clicks);
+    Entries({{SHT_NO_RECORD, 0}});
     RunFor(1000);
   }
 }
 
 TEST_F(PlayWindowTest, ARecordedSwingClearsTheAnnounceFlagAndReplaysTheLoadedSwing) {
   StartHole({false});
-  entries = {{SHT_NORMAL, 0}};
+  Entries({{SHT_NORMAL, 0}});
   RunFor(GAM_CLICK_AFTER_HOLE_START_MS - 1);
   EXPECT_EQ(swings_asked, 0);
   EXPECT_EQ(GamGetAnnounceFlag(), 1);

@@ -19,7 +19,7 @@
 #include "game/roundflow.h"
 #include "game/shot.h"
 #include "game/shot_seam.h"
-#include "game/shotfiles_pending.h"
+#include "game/shotfiles.h"
 #include "game_swing_feed.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/windowids.h"
@@ -27,6 +27,7 @@
 #include "playwindow_fixture.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
+#include "shotfile_fixture.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"
@@ -47,12 +48,6 @@ i16 RecordMode(const i32 ball[3], i16 mode) {
   (void)ball;
   mode_asked = mode;
   return MOU_SWING_NONE;
-}
-
-u16 ReadSwingEntry(u16, u16, u16, u16* kind, u16* steps) {
-  *kind = SHT_NORMAL;
-  *steps = 0;
-  return 0;
 }
 
 class DemoCourseTest : public PlayScreenTest {
@@ -174,7 +169,11 @@ TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
     void (*before)();
     i16 mode;
   } cases[] = {
-      {"a recorded player's swing entry", false, [] { SvrSetShotEntryReader(ReadSwingEntry); },
+      {"a recorded player's swing entry", false,
+       [] {
+         ASSERT_EQ(SvrCreateSaveFolders(), 0);
+         WriteShotEntries(PlrGetCurrentIndex(), PlrGetHoleNumber(), {{SHT_NORMAL, 0}});
+       },
        MOU_MODE_REPLAY},
       {"a human's first shot", true, [] {}, MOU_MODE_LIVE},
       {"after the next-shot button", true,
@@ -224,7 +223,7 @@ TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
     ClockRunsOnPolls(false);
     EXPECT_EQ(mode_asked, c.mode);
     GamSetShotSeam(nullptr);
-    SvrSetShotEntryReader(nullptr);
+    SvrDeleteTempFiles();
     LesPendingSetLessonActive(0);
     LesPendingSetCurrentOpcode(0);
     GamSetSavedShotReplay(0);

@@ -16,13 +16,17 @@
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/port.h"
+#include "course/areas.h"
 #include "course/course.h"
+#include "game/aftershot.h"
 #include "game/commentary/commentary.h"
 #include "game/commentary/engine.h"
 #include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/profile.h"
 #include "game/roundflow.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -31,6 +35,7 @@
 #include "round_driver.h"
 #include "support.h"
 #include "swing/clubs.h"
+#include "swing/impact.h"
 #include "swing/mouse.h"
 #include "swing/shot.h"
 
@@ -268,6 +273,52 @@ void ExpectPhrasesHeardAtTheirMoments() {
   }
 }
 
+// A tee shot short along the strip whose rest is made out of play (as where no photo shows it):
+// the bar offers the drop, which puts the ball on the line from the pin through the flight's
+// last point in play, on its first legal yard; two steps back move it a legal yard each, the
+// confirm adds the shot and the penalty, and the next shot is played from there.
+TEST_F(WholeRoundTest, ABallOutOfPlayIsDroppedSteppedAndConfirmed) {
+  ROUND_DRIVER d;
+  d.players = 1;
+  d.hole_count = 1;
+  d.swing_limit = 2;
+  d.drop = true;
+  d.first_swing_distance = 60 * 65536;
+  // Once the first swing's flight is simulated to its end, its rest lie out of play.
+  static ROUND_DRIVER* driver;
+  static bool made_out;
+  driver = &d;
+  made_out = false;
+  d.watch = [] {
+    BALL_STATE* b = PhyGetBallState();
+    if (made_out || driver->shots.size() != 1 || !MouGetSwing()->struck ||
+        b->motion != BALL_SHOT_DONE || b->sample_count == 0)
+      return;
+    made_out = true;
+    b->rest_lie = b->recorded_rest_lie = static_cast<u16>((b->rest_lie & 0xFF) | 22 << 8);
+  };
+  const int status = Play(&d);
+  ExpectCleanEnd(d, status);
+  ASSERT_EQ(d.shots.size(), 2u);
+  EXPECT_EQ(d.shots[0].rest_lie & LIE_IN_PLAY, 0);
+  ASSERT_EQ(d.drop_yards.size(), 3u) << "the panel before each of two steps and the confirm";
+  EXPECT_GE(d.drop_yards[0], 1);
+  EXPECT_EQ(d.drop_yards[1], d.drop_yards[0] + 1);
+  EXPECT_EQ(d.drop_yards[2], d.drop_yards[1] + 1);
+  EXPECT_TRUE(d.drop_steps_offered[0].second);
+  EXPECT_TRUE(d.drop_steps_offered[1].first) << "a legal yard nearer the hole after a step";
+  // The drop point lies on the line from the pin through the reference point, behind it.
+  const i32* pin = d.drop_pin;
+  const f64 px = pin[0] - d.drop_reference[0], pz = pin[2] - d.drop_reference[2];
+  const f64 bx = d.drop_ball[0] - d.drop_reference[0], bz = d.drop_ball[2] - d.drop_reference[2];
+  EXPECT_NEAR((px * bz - pz * bx) / std::hypot(px, pz) / 65536.0, 0.0, 0.05);
+  EXPECT_LT(px * bx + pz * bz, 0.0);
+  // The shot and the penalty, and the next shot from the drop point.
+  EXPECT_EQ(d.shot_after_drop, d.shot_before_drop + 2);
+  EXPECT_EQ(d.shots[1].from[0], d.drop_ball[0]);
+  EXPECT_EQ(d.shots[1].from[2], d.drop_ball[2]);
+}
+
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   ROUND_DRIVER d;
   heard = HEARD_ROUND{};
@@ -328,6 +379,53 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
     EXPECT_EQ(after.strokes_by_par[0] + after.strokes_by_par[1] + after.strokes_by_par[2], total);
     EXPECT_EQ(after.best_round[0], static_cast<i16>(total));
     EXPECT_EQ(after.unique_id, before.unique_id);
+  }
+
+  // Each player's temporary file at the leaderboard: whole, with an entry for every swing of
+  // every hole (a pick-up's as such, an out-of-play swing as a penalty followed by its mark),
+  // each record naming the player and the hole; none is left once the round is done.
+  EXPECT_FALSE(d.temp_left_after_done);
+  for (u16 p = 0; p < kRoundPlayers; ++p) {
+    SCOPED_TRACE(p);
+    PLAYER_PROFILE player{};
+    ASSERT_EQ(PlrDecodeProfile(reinterpret_cast<const u8*>(DemoPlayerFile(p + 1).data()), &player),
+              0);
+    const std::string& file = d.temp_files[p];
+    const u8* bytes = reinterpret_cast<const u8*>(file.data());
+    u32 size = 0;
+    ASSERT_TRUE(SvrCheckTempFile(bytes, static_cast<u32>(file.size()), &size));
+    EXPECT_EQ(size, file.size());
+    SVR_TEMP_HEADER h;
+    SvrDecodeTempHeader(bytes, &h);
+    for (const auto& [hole, t] : d.holes) {
+      SCOPED_TRACE(hole);
+      const u32 n = h.count[hole - 1];
+      const u32 table = h.offset[hole - 1] + h.bytes[hole - 1] - SVR_ENTRY_BYTES * n;
+      u16 swings = 0, penalties = 0, pick_ups = 0;
+      for (u32 k = 0; k < n; ++k) {
+        SHOT_ENTRY e;
+        SvrDecodeShotEntry(bytes + table + SVR_ENTRY_BYTES * k, &e);
+        if (e.kind == SHT_PENALTY_MARK) continue;
+        ++swings;
+        ASSERT_TRUE(e.kind == SHT_NORMAL || e.kind == SHT_PICKUP || e.kind == SHT_PENALTY)
+            << e.kind;
+        if (e.kind == SHT_PICKUP) ++pick_ups;
+        if (e.kind == SHT_PENALTY) {
+          ++penalties;
+          SHOT_ENTRY mark;
+          ASSERT_LT(k + 1, n);
+          SvrDecodeShotEntry(bytes + table + SVR_ENTRY_BYTES * (k + 1), &mark);
+          EXPECT_EQ(mark.kind, u32{SHT_PENALTY_MARK});
+        }
+        SHOT_RECORD_HEADER record;
+        ShrDecodeHeader(bytes + h.offset[hole - 1] + e.offset, &record);
+        EXPECT_EQ(record.hole, hole);
+        EXPECT_STREQ(record.player_name, player.name);
+      }
+      EXPECT_EQ(swings, t.swings[p]);
+      EXPECT_EQ(penalties, t.penalties[p]);
+      EXPECT_EQ(pick_ups, t.pick_ups[p]);
+    }
   }
 
   // The strokes the slots counted: a swing each, a penalty's two strokes standing for the

@@ -23,7 +23,7 @@
 #include "game/options.h"
 #include "game/player.h"
 #include "game/roundflow.h"
-#include "game/shotrecords_pending.h"
+#include "game/shotrecords.h"
 #include "game_classes_fixture.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/timer.h"
@@ -363,21 +363,6 @@ std::string& SwingRecord() {
   static std::string record;
   return record;
 }
-u16 LoadRecord(u16 feedback, u16 index) {
-  (void)feedback;
-  (void)index;
-  const std::string& r = SwingRecord();
-  MEMHANDLE block = 0;
-  void* p = nullptr;
-  if (MemAllocateMemory(static_cast<u32>(r.size()), &block, &p, MID_KTZ3DATA, 0) != 0) return 1;
-  std::memcpy(p, r.data(), r.size());
-  i32 start[3];
-  PlrGetBallPosition(start);
-  const u16 status = MouLoadSwingRecord(block, start);
-  MemFreeMemory(&block);
-  return status;
-}
-
 // The hole start of a replay loads a ground the record's flight is rebuilt on: the practice
 // ground stands in for the hole's.
 const GAM_FLOW_SERVICES kGroundLoadingCycle = {kFakeCycle.next_shot, []() -> u16 {
@@ -432,6 +417,14 @@ class SavedShotReplayTest : public RoundFlowTest {
     h.shot = 3;
     return h;
   }
+  // Saved shot 1: the header (of the stored version) and the recorded swing.
+  void WriteSavedShot(SHOT_RECORD_HEADER h) {
+    h.version = SHR_VERSION;
+    u8 header[SHR_HEADER_BYTES];
+    ShrEncodeHeader(&h, header);
+    WriteFile("SAVED/SHOTS/SHOT0001.REC",
+              std::string(reinterpret_cast<char*>(header), sizeof header) + SwingRecord());
+  }
   std::string Setup() const {
     MATCH_SETUP setup;
     GopCopySetup(&setup);
@@ -477,9 +470,9 @@ TEST_F(SavedShotReplayTest, TheSetupFromBeforeTheReplayComesBackAtItsEnd) {
     GopSetOption(GOP_WIND_VARIABILITY, 1);
     GopSetOption(GOP_WEATHER_DRYNESS, 33);
     const std::string before = Setup();
-    ShrPendingSetLoader(LoadRecord);
     SHOT_RECORD_HEADER h = Header();
     h.flags = c.flags;
+    WriteSavedShot(h);
     ASSERT_EQ(GamReplaySavedShot(0, &h), 0);
     EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(GamIsSavedShotReplay(), 1);
@@ -567,9 +560,9 @@ TEST_F(SavedShotReplayTest, EveryWriterOfTheHandSetsBothHandBits) {
        }},
       {"the saved-shot replay", 0,
        [this](u16 left) {
-         ShrPendingSetLoader(LoadRecord);
          SHOT_RECORD_HEADER h = Header();
          h.flags = left ? SHR_FLAG_LEFT_HANDED : 0;
+         WriteSavedShot(h);
          ASSERT_EQ(GamReplaySavedShot(0, &h), 0);
        }},
   };
@@ -588,8 +581,8 @@ TEST_F(SavedShotReplayTest, EveryWriterOfTheHandSetsBothHandBits) {
 
 // A set-up written after the replay of an ordinary one is one the checking load takes.
 TEST_F(SavedShotReplayTest, ASetupWrittenAfterAReplayLoadsAgain) {
-  ShrPendingSetLoader(LoadRecord);
   const SHOT_RECORD_HEADER h = Header();
+  WriteSavedShot(h);
   ASSERT_EQ(GamReplaySavedShot(0, &h), 0);
   GamEndSavedShotReplay();
   char name[] = "SETUP.BIN";

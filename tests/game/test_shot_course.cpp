@@ -22,10 +22,14 @@
 #include "course/scene/overlay_seam.h"
 #include "course/scene/photo.h"
 #include "course/views.h"
+#include "game/aftershot.h"
 #include "game/game.h"
+#include "game/options.h"
 #include "game/player.h"
 #include "game/shot.h"
 #include "game/shot_seam.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "game/shotview.h"
 #include "game_swing_feed.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -161,7 +165,7 @@ class DemoCourseShotTest : public StartupTest {
     PltClockSetVirtual(1000, 1);
     PltClockSetReadsPerStep(64);
     std::string error;
-    ASSERT_TRUE(DemoStartShotScene(VERDANT_DEMO_DATA, &error)) << error;
+    ASSERT_TRUE(DemoStartShotScene(Installation(), &error)) << error;
     GameSwingFeedInstall();
     ASSERT_EQ(InpInitDirectInput(), 1u);
     // What the program's start loads for the swing besides the scene.
@@ -194,6 +198,8 @@ class DemoCourseShotTest : public StartupTest {
     DemoStopShotScene();
     StartupTest::TearDown();
   }
+  // The installation the scene plays on: the tests' own, which nothing writes into.
+  virtual std::string Installation() { return VERDANT_DEMO_DATA; }
   static void PutBallOnTheTee() {
     ASSERT_EQ(PlrSetupForHole(1), 0);
     PlrSetClub(CLB_1W);
@@ -317,6 +323,110 @@ TEST_F(DemoCourseShotTest, ASwungDriveIsSeenToItsRestAndItsRecordReplaysIt) {
   // Nothing drew the generator from the seed the replay restored to the end of the simulation.
   EXPECT_EQ(DrawsBetween(MouHeaderGetU16(MOU_HDR_SEED), draws.end_state), 0);
 }
+// The same scene on a copy of the installation's drive C:, whose saved shots are removed, for
+// the tests that save.
+class DemoCourseSavingTest : public DemoCourseShotTest {
+ protected:
+  std::string Installation() override {
+    const std::string copy = root_ + "/installation";
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy(std::string(VERDANT_DEMO_DATA) + "/verdant", copy + "/verdant",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(copy + "/verdant/SAVED/SHOTS");
+    std::filesystem::create_directory_symlink(std::string(VERDANT_DEMO_DATA) + "/cd", copy + "/cd");
+    return copy;
+  }
+};
+
+// A drive kept as a saved shot and as its player's first stroke: each read puts back the ball,
+// lie, club, stance, weather and aim of the shot and loads its swing, which rests where the
+// drive did.
+TEST_F(DemoCourseSavingTest, ADriveSavedAndLoggedIsRestoredAndRestsWhereItDid) {
+  ASSERT_EQ(SvrCreateSaveFolders(), 0);
+  const u32 clock = 851212800u;
+  PltClockSetWallClock(&clock);
+  PlrSetStanceWord(0x3044);
+  GopSetOption(GOP_WIND_SPEED, 3);
+  GopSetOption(GOP_WIND_VARIABILITY, 1);
+  GopSetOption(GOP_WEATHER_DRYNESS, 50);
+  i32 start[3];
+  PlrGetBallPosition(start);
+  const u16 start_lie = PlrGetBallLie(), aim = GamGetAimMarkerX();
+  i32 position[3];
+  Shoot(MOU_MODE_LIVE, position);
+  i32 rest[3];
+  PhyGetRestPosition(rest);
+  const u16 rest_lie = PhyGetRestLie();
+  ASSERT_EQ(ShrSaveShotToSaved(), 0);
+  ASSERT_EQ(SvrAppendShotEntry(PlrGetCurrentIndex(), 1, SHT_NORMAL), 0);
+  // By the program's names: the scene's current folder is the installation's.
+  auto program_file = [](const char* name) {
+    std::vector<u8> bytes;
+    ShrLoadFileBytes(name, &bytes);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string saved = program_file("SAVED\\SHOTS\\SHOT0001.REC");
+  char temp_name[32];
+  SvrTempPath(PlrGetCurrentIndex(), temp_name, sizeof temp_name);
+  const std::string temp = program_file(temp_name);
+  ASSERT_GT(saved.size(), SHR_HEADER_BYTES);
+  ASSERT_GE(temp.size(), SVR_TEMP_HEADER_BYTES + saved.size());
+  SVR_TEMP_HEADER header;
+  SvrDecodeTempHeader(reinterpret_cast<const u8*>(temp.data()), &header);
+  ASSERT_EQ(header.bytes[0], saved.size() + 12);  // the entry's record is the saved shot's size
+  EXPECT_EQ(temp.substr(224, saved.size()), saved);
+  SHOT_RECORD_HEADER h;
+  ShrDecodeHeader(reinterpret_cast<const u8*>(saved.data()), &h);
+  EXPECT_EQ(h.time, clock);
+  EXPECT_EQ(h.hole, 1);
+  EXPECT_EQ(h.length, MthDistance3D(start, rest));
+
+  std::vector<i32> first_rest;
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read == 0 ? "the saved shot" : "the temporary file's entry");
+    // The state dirtied: another ball, lie, club, stance, weather and aim, the generator drawn
+    // and the swing's samples overwritten.
+    const i32 elsewhere[3] = {start[0] + 5 * 65536, start[1], start[2] - 20 * 65536};
+    PlrSetBallPosition(elsewhere);
+    PlrSetBallLie(rest_lie);
+    PlrSetClub(CLB_1W + 5);
+    PlrSetStanceWord(0x3000);
+    GopSetOption(GOP_WIND_SPEED, 9);
+    GopSetOption(GOP_WIND_VARIABILITY, 0);
+    GopSetOption(GOP_WEATHER_DRYNESS, 33);
+    GamSetAimMarkerX(static_cast<u16>(aim + 40));
+    MthRandSeed(4321);
+    std::fill_n(MouGetSwing()->history, MOU_HISTORY_SIZE, i16{-123});
+    if (read == 0) {
+      ASSERT_EQ(ShrLoadSavedShot(0, 0), 0);
+    } else {
+      u16 kind = 99;
+      ASSERT_EQ(SvrReadShotEntry(PlrGetCurrentIndex(), 1, 1, &kind), 0);
+      EXPECT_EQ(kind, SHT_NORMAL);
+    }
+    PlrGetBallPosition(position);
+    EXPECT_EQ(std::vector<i32>(position, position + 3), std::vector<i32>(start, start + 3));
+    EXPECT_EQ(PlrGetBallLie(), start_lie);
+    EXPECT_EQ(PlrGetClub(), CLB_1W);
+    u16 stance = 0;
+    PlrGetStanceWord(&stance);
+    EXPECT_EQ(stance, 0x3044);
+    EXPECT_EQ(GopGetOption(GOP_WIND_SPEED), 3);
+    EXPECT_EQ(GopGetOption(GOP_WIND_VARIABILITY), 1);
+    EXPECT_EQ(GopGetOption(GOP_WEATHER_DRYNESS), 50);
+    EXPECT_EQ(GamGetAimMarkerX(), aim);
+    Shoot(MOU_MODE_REPLAY, position);
+    i32 replayed[3];
+    PhyGetRestPosition(replayed);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(replayed[k], rest[k], kRounding);
+    EXPECT_EQ(PhyGetRestLie(), rest_lie);
+    if (read == 0)
+      first_rest.assign(replayed, replayed + 3);
+    else
+      EXPECT_EQ(std::vector<i32>(replayed, replayed + 3), first_rest);  // the same record
+  }
+}
+
 // With the reverse view on, the drive's last part is seen from a photo of the landing area:
 // the game screen shows another photo, the ball still drawn at its projection there.
 TEST_F(DemoCourseShotTest, TheReverseViewShowsTheLandingFromItsPhoto) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/clock.h"
 
@@ -91,5 +92,23 @@ TEST_F(ClockTest, EnvironmentSelectsTheModeForTheRun) {
     EXPECT_EQ(PltClockMs(), 0u);
     EXPECT_EQ(PltClockMs(), c.second_read);
   }
+}
+TEST_F(ClockTest, TheWallClockIsTheSystemsSecondsUntilFixedAndBackAfterAReset) {
+  const u32 before = static_cast<u32>(std::time(nullptr));
+  const u32 real = PltWallClock();
+  EXPECT_GE(real, before);
+  EXPECT_LE(real, static_cast<u32>(std::time(nullptr)));
+  EXPECT_GT(real, 1700000000u);  // after November 2023: seconds since 1970, not a tick count
+  const u32 fixed = 851212800u;  // 22 December 1996, 00:00 UTC
+  PltClockSetWallClock(&fixed);
+  EXPECT_EQ(PltWallClock(), fixed);
+  PltClockSetVirtual(0, 1000);  // the millisecond clock does not move it
+  PltClockAdvance(5000);
+  EXPECT_EQ(PltWallClock(), fixed);
+  PltClockSetWallClock(nullptr);
+  EXPECT_GE(PltWallClock(), before);
+  PltClockSetWallClock(&fixed);
+  PltClockReset();
+  EXPECT_GE(PltWallClock(), before);
 }
 }  // namespace

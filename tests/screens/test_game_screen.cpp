@@ -90,6 +90,11 @@ const TREE_ROW kTree[] = {
     {209, 2, 207, 0, 585, 11, ANY_SIZE, ANY_SIZE},
     {338, 28, 200, 2, 439, 451, ANY_SIZE, ANY_SIZE},
     {339, 30, 338, 0, 475, 453, ANY_SIZE, ANY_SIZE},
+    {1295, 28, 200, 1, 193, 448, ANY_SIZE, ANY_SIZE},
+    {1290, 59, 200, 1, 200, 452, ANY_SIZE, ANY_SIZE},
+    {1291, 59, 200, 1, 230, 452, ANY_SIZE, ANY_SIZE},
+    {1292, 60, 200, 1, 263, 451, ANY_SIZE, ANY_SIZE},
+    {1293, 60, 200, 1, 387, 451, ANY_SIZE, ANY_SIZE},
     {215, 2, 200, 0, 603, 471, ANY_SIZE, ANY_SIZE},
     {212, 84, 200, 2, 594, 441, ANY_SIZE, ANY_SIZE},
     {213, 4, 212, 0, 596, 448, ANY_SIZE, ANY_SIZE},
@@ -131,6 +136,7 @@ const TEXT_ROW kTexts[] = {
     {248, 10, 172, nullptr, 0x1901, 31, 34}, {249, 7, 12, nullptr, 0x1901, 32, 35},
     {210, 8, -1, " ", 0x800, 29, 28},        {211, 8, -1, " ", 0x800, 29, 28},
     {339, 6, -1, "1", 0x800, 32, 33},        {213, 7, -1, " 1W ", 0x800, 20, 6},
+    {1292, 7, 184, nullptr, 0x1218, 32, 35}, {1293, 7, 6, nullptr, 0x1218, 32, 35},
 };
 
 u16 Handle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
@@ -178,9 +184,8 @@ TEST_F(GameScreenTest, EveryWindowOfTheTreeHasItsClassParentStyleAndPlace) {
   // The chip toggle is a radio button of look 0, sized to the look's frame.
   EXPECT_GT(Record(325).width, 0);
   EXPECT_EQ(WinGetRadioState(Handle(325)), 0);
-  // No recorded player: no record symbol, and no drop panel until the drop exists.
+  // No recorded player: no record symbol.
   EXPECT_FALSE(WinIsWindowIDInUse(321));
-  EXPECT_FALSE(WinIsWindowIDInUse(1295));
 }
 
 TEST_F(GameScreenTest, TextWindowsHaveTheirFontsTextsFlagsAndColours) {

@@ -16,6 +16,8 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "game/profile.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "gfx/image.h"
 #include "gfx/screen_fixture.h"
 #include "swing/record.h"
@@ -262,6 +264,32 @@ TEST_F(DataToolTest, WithoutEspeakTheInstallationStopsNamingThePackage) {
   // No program on the PATH, and no cache to speak from.
   EXPECT_EQ(Tool("--quick out", "PATH=/nonexistent VERDANT_SPEECH_CACHE="), 1);
   EXPECT_NE(err_.find("install the Debian package espeak-ng"), std::string::npos) << err_;
+}
+
+// The samples of the save records pass the program's checks whole: a shot record whose swing
+// a replay takes, a temporary file of two holes and a round file holding it.
+TEST_F(DataToolTest, TheSaveRecordSamplesPassTheProgramsChecks) {
+  ASSERT_EQ(Tool("samples s"), 0) << err_;
+  const std::string record = ReadFile("run/s/SHOT.REC"), temp = ReadFile("run/s/SHOTS.TMP"),
+                    round = ReadFile("run/s/ROUND.RND");
+  ASSERT_GT(record.size(), SHR_HEADER_BYTES);
+  SHOT_RECORD_HEADER header;
+  ShrDecodeHeader(reinterpret_cast<const u8*>(record.data()), &header);
+  EXPECT_EQ(header.version, SHR_VERSION);
+  MEMHANDLE body = BlockHolding(record.substr(SHR_HEADER_BYTES));
+  EXPECT_EQ(MouCheckSwingRecord(body, static_cast<u32>(record.size() - SHR_HEADER_BYTES)), 0);
+  MemFreeMemory(&body);
+  u32 size = 0;
+  ASSERT_TRUE(SvrCheckTempFile(reinterpret_cast<const u8*>(temp.data()),
+                               static_cast<u32>(temp.size()), &size));
+  EXPECT_EQ(size, temp.size());
+  EXPECT_EQ(temp.substr(SVR_TEMP_HEADER_BYTES, record.size()), record);
+  SVR_ROUND_FILE r;
+  ASSERT_EQ(SvrCheckRoundFile(reinterpret_cast<const u8*>(round.data()),
+                              static_cast<u32>(round.size()), &r),
+            0);
+  EXPECT_EQ(round.substr(r.temp_at), temp);
+  EXPECT_STREQ(r.slot.profile.name, "Ann Lee");
 }
 
 TEST_P(DataToolSamplesTest, TheSamplesAreReadByThePictureReaders) {

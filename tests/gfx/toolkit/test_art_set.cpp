@@ -113,6 +113,56 @@ TEST_F(ArtSetTest, TheMessageBoxCaptionsFitItsButtonsInEveryLanguage) {
   }
 }
 
+// The drop panel's buttons are plain buttons of the third type with a caption in font 7 (a
+// caption wider than its button is fatal), its step arrows lie side by side before the confirm
+// button, and its panel reaches past the cancel button on the screen's bottom rows.
+TEST_F(ArtSetTest, TheDropPanelsCaptionsAndPicturesFitItsPlaces) {
+  const IMAGE_DESC* skin = WinGetSkin(WIN_SKIN_PLAIN_UP, 2);
+  FntSelectFont(7);
+  for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
+    std::string bytes, error;
+    ASSERT_TRUE(DemoBuildGameText(language, &bytes, &error)) << error;
+    std::map<u32, std::string> lines;
+    for (size_t at = 0, id = 0; at < bytes.size(); ++id) {
+      const size_t end = bytes.find("\r\n", at);
+      lines[static_cast<u32>(id)] = bytes.substr(at, end - at);
+      at = end + 2;
+    }
+    for (u32 id : {184, 6}) {
+      SCOPED_TRACE(demo_language_codes[language] + (" " + lines[id]));
+      u16 w, h;
+      ASSERT_FALSE(lines[id].empty());
+      ASSERT_EQ(FntMeasureText(lines[id].c_str(), &w, &h), 0);
+      EXPECT_LE(w + 8, skin->width);
+      EXPECT_LE(h, skin->height);
+    }
+  }
+  FntSelectFont(0);
+  const struct {
+    const char* file;
+    i32 x, y, right;  // the picture ends before `right`, or reaches it (the panel)
+    bool reaches;
+  } pictures[] = {
+      {"FORWARD.TGA", 200, 452, 230, false},
+      {"BACKWARD.TGA", 230, 452, 263, false},
+      {"DROPBACK.QGB", 193, 448, 387 + skin->width, true},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.file);
+    IMAGE_DESC d{};
+    ASSERT_EQ(ImgLoadImage((std::string(PthGetPath(PTH_DEFAULT)) + p.file).c_str(), &d), 0);
+    if (p.reaches) {
+      EXPECT_GE(p.x + d.width, p.right);
+    } else {
+      EXPECT_LE(p.x + d.width, p.right);
+    }
+    EXPECT_LE(p.x + d.width, 640);
+    EXPECT_LE(p.y + d.height, 480);
+    EXPECT_GE(d.height, skin->height);
+    ScrFreeImage(&d);
+  }
+}
+
 TEST_F(ArtSetTest, TheMessageBoxPictureHoldsItsTextLineAndButtons) {
   IMAGE_DESC d{};
   ASSERT_EQ(ImgLoadImage((std::string(PthGetPath(9)) + "DIALOGUE.TGA").c_str(), &d), 0);

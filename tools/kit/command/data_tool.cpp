@@ -34,11 +34,17 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/memory.h"
 #include "core/packfile.h"
+#include "game/aftershot.h"
 #include "game/options.h"
 #include "game/player.h"
+#include "game/shotfiles.h"
+#include "game/shotrecords.h"
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
+#include "swing/clubs.h"
+#include "swing/record.h"
 #include "tools/harness/clip_samples.h"
 #include "tools/kit/command/distances.h"
 #include "tools/kit/command/swing_record.h"
@@ -248,6 +254,90 @@ std::string DemoSamplePlayerSlot() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// A shot record as the program stores it: Ann Lee's 7 iron on hole 1 of course 1, with a
+// swing of no samples and no flight that a replay takes.
+std::string DemoSampleShotRecord() {
+  if (!MemIsInitialised() && MemInit(8912896, 17301504) != 0) return "";
+  SHOT_RECORD_HEADER h{};
+  h.version = SHR_VERSION;
+  std::strcpy(h.player_name, "Ann Lee");
+  std::memcpy(h.course_title, "Verdant Links", 13);
+  h.course = 1;
+  h.skill_level = 1;
+  h.dryness = 66;
+  h.hole = 1;
+  h.club = CLB_7I;
+  h.start[2] = -120 * 65536;
+  h.aim_x = 320;
+  h.lie = PLR_TEE_LIE;
+  h.stance = PLR_START_STANCE;
+  h.time = 851212800u;
+  h.flags = SHR_FLAG_MALE;
+  h.shot = 1;
+  u8 header[SHR_HEADER_BYTES];
+  ShrEncodeHeader(&h, header);
+  MouHeaderSetU32(MOU_HDR_INTERVAL, MOU_INTERVAL_MIN);
+  MEMHANDLE block = MouSaveSwingRecord();
+  void* body = nullptr;
+  MemGetPointerFromID(block, &body);
+  std::string record(reinterpret_cast<const char*>(header), sizeof header);
+  record.append(static_cast<const char*>(body), MemGetSizeofMemoryBlock(block));
+  MemFreeMemory(&block);
+  return record;
+}
+
+// A temporary shot file as the program stores it: on hole 1 a shot, then a penalty with its
+// mark; on hole 2 a drop back of three steps.
+std::string DemoSampleShotFile() {
+  const std::string record = DemoSampleShotRecord();
+  const u32 size = static_cast<u32>(record.size());
+  const SHOT_ENTRY hole1[] = {
+      {size, 0, SHT_NORMAL}, {size, size, SHT_PENALTY}, {0, 2 * size, SHT_PENALTY_MARK}};
+  const SHOT_ENTRY hole2[] = {{2, 0, SHT_DROPBACK}};
+  SVR_TEMP_HEADER h{};
+  h.version = SVR_TEMP_VERSION;
+  h.offset[0] = SVR_TEMP_HEADER_BYTES;
+  h.bytes[0] = 2 * size + 3 * SVR_ENTRY_BYTES;
+  h.count[0] = 3;
+  h.offset[1] = h.offset[0] + h.bytes[0];
+  h.bytes[1] = 2 + SVR_ENTRY_BYTES;
+  h.count[1] = 1;
+  u8 bytes[SVR_TEMP_HEADER_BYTES];
+  SvrEncodeTempHeader(&h, bytes);
+  std::string file(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  auto table = [&file](const SHOT_ENTRY* entries, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      u8 entry[SVR_ENTRY_BYTES];
+      SvrEncodeShotEntry(&entries[i], entry);
+      file.append(reinterpret_cast<const char*>(entry), sizeof entry);
+    }
+  };
+  file += record + record;
+  table(hole1, std::size(hole1));
+  file += std::string("\x03\x00", 2);
+  table(hole2, std::size(hole2));
+  return file;
+}
+
+// A round file as the program stores it: Ann Lee's round on course 1 with the middle skill
+// level's set-up, her new slot and the temporary file above.
+std::string DemoSampleRoundFile() {
+  ROUND_FILE_HEADER h{};
+  h.version = SVR_ROUND_VERSION;
+  std::strcpy(h.player_name, "Ann Lee");
+  h.course = 1;
+  std::strcpy(h.course_title, "Verdant Links");
+  h.holes = 18;
+  h.tees = 1;
+  h.running_score = 4;
+  h.handicap = 180;
+  h.time = 851212800u;
+  u8 header[SVR_ROUND_HEADER_BYTES];
+  SvrEncodeRoundHeader(&h, header);
+  return std::string(reinterpret_cast<const char*>(header), sizeof header) +
+         DemoSampleMatchSetup() + DemoSamplePlayerSlot() + DemoSampleShotFile();
+}
+
 void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   const std::string folder = args.operands[0] + "/";
   const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
@@ -301,7 +391,10 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "TREE.WTF",    DemoSampleSilhouette("tree", 1),
               folder + "BUSH.WTF",    DemoSampleSilhouette("bush", 2),
               folder + "PLAYER.SLT",  DemoSamplePlayerSlot(),
-              folder + "MATCH.SET",   DemoSampleMatchSetup()};
+              folder + "MATCH.SET",   DemoSampleMatchSetup(),
+              folder + "SHOT.REC",    DemoSampleShotRecord(),
+              folder + "SHOTS.TMP",   DemoSampleShotFile(),
+              folder + "ROUND.RND",   DemoSampleRoundFile()};
 }
 
 // A check of the program's own readers that fails ends the tool through a fatal error.

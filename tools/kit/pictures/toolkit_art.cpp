@@ -1,11 +1,11 @@
 // The pictures the window toolkit loads, in the data folder, under the names the toolkit's own
 // tables give: button skins (plain, extra and picture buttons with their looks), the toggles'
 // label backgrounds and box strips, the sliders' arrow strips and track tiles, the radio-button
-// looks, the feedback bar and its notch; and the message box in the program's folder. A full
-// installation also gets a contact sheet of the whole set, "toolkit_art.png", beside it. One
-// style throughout: rounded shapes in a deep green with a soft vertical gradient, a dark rim, a
-// bevel lit from the top left (reversed when pressed), grey when disabled, cream glyphs; no
-// text: captions are drawn by the program along a button's top edge.
+// looks, the feedback bar and its notch, the drop panel and its step arrows; and the message box
+// in the program's folder. A full installation also gets a contact sheet of the whole set,
+// "toolkit_art.png", beside it. One style throughout: rounded shapes in a deep green with a soft
+// vertical gradient, a dark rim, a bevel lit from the top left (reversed when pressed), grey when
+// disabled, cream glyphs; no text: captions are drawn by the program along a button's top edge.
 //
 // Skins whose alpha plane the toolkit keeps are drawn with soft edges; the others (plain
 // buttons, label backgrounds, and the strips, which cannot carry alpha) with hard edges, the
@@ -410,6 +410,27 @@ DEMO_PICTURE DemoNotch() {
   return rimmed;
 }
 
+// The drop panel behind its two step buttons and its confirm and cancel buttons, from x 193 to
+// just past the cancel button's right edge, on the screen's bottom rows.
+DEMO_PICTURE DemoDropPanel() {
+  DEMO_PICTURE p = DemoBlankPicture(300, 32);
+  DemoPaintShape(&p, DemoButtonShape(p, 8), DEMO_NORMAL, false);
+  return p;
+}
+// A drop step button: a bevelled square with an arrow towards the flag (up, into the picture)
+// or away from it.
+DEMO_PICTURE DemoDropArrow(bool towards_flag) {
+  const u16 size = 24;
+  DEMO_PICTURE p = DemoBlankPicture(size, size);
+  DemoPaintShape(&p, DemoButtonShape(p, 4), DEMO_NORMAL, false);
+  const f64 m = size * 0.28;
+  DemoPaintGlyph(
+      &p,
+      DemoTriangle(m, m, size - 2 * m, size - 2 * m, towards_flag ? WIN_ARROW_UP : WIN_ARROW_DOWN),
+      DEMO_NORMAL, false);
+  return p;
+}
+
 // Every picture of the set: its file (with its folder), its frames, how it is stored.
 struct DEMO_ART {
   std::string path;  // from the program folder
@@ -454,6 +475,9 @@ std::vector<DEMO_ART> DemoToolkitArt() {
   art.push_back({"DATA/NOTCH.TGA", {DemoNotch()}, DEMO_ART::TGA});
   art.push_back({"DATA/WINDPAN.TGA", {DemoWindPanel()}, DEMO_ART::TGA});
   art.push_back({"DATA/WIND0001.QGB", DemoWindArrows(), DEMO_ART::STRIP});
+  art.push_back({"DATA/DROPBACK.QGB", {DemoDropPanel()}, DEMO_ART::STRIP});
+  art.push_back({"DATA/FORWARD.TGA", {DemoDropArrow(true)}, DEMO_ART::TGA});
+  art.push_back({"DATA/BACKWARD.TGA", {DemoDropArrow(false)}, DEMO_ART::TGA});
   return art;
 }
 
