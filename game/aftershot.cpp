@@ -19,7 +19,7 @@
 #include "course/solids.h"
 #include "course/viewtable.h"
 #include "game/aftershot_seam.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/facts.h"
 #include "game/distance.h"
 #include "game/drop.h"
 #include "game/game.h"

@@ -11,7 +11,8 @@
 #include "course/scene/shadow.h"
 #include "course/sky.h"
 #include "game/aftershot.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/commentary.h"
+#include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -29,6 +30,8 @@
 #include "swing/impact.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
+#include "swing/objecthits.h"
+#include "swing/shot.h"
 #include "video/presentation.h"
 
 namespace {
@@ -48,6 +51,9 @@ void GamLaunchClockOffset(u32 time) { GamSetShotClockOffset(static_cast<i32>(tim
 void GamEffectsShotFrame(u32) { GamShotViewFrame(0); }
 // The presentation's end asks for the pre-shot talk as a shot's preparation does.
 void GamPresentationPreShotComment() { CmtPreShotComment(GAM_LONGEST_SPEECH_MS); }
+// The commentary's hooks of the physics, whose forms are the physics' own.
+void GamSpeakPending(u32 longest_ms) { CmtSpeakPending(longest_ms); }
+void GamSolidsFact(u16 fact, i32 value) { CmtSetVariable(fact, value); }
 u16 GamShotStanceWord() {
   u16 stance;
   PlrGetStanceWord(&stance);
@@ -96,19 +102,31 @@ void GamInstallHooks() {
   OvlSetHooks(&overlays);
   static const DIV_HOOKS divots = {GamEffectsShotFrame, nullptr};
   DivSetHooks(&divots);
-  // The commentary's state and the ambient control have no service yet.
-  static const QCB_HOOKS presentation = {nullptr,
-                                         nullptr,
-                                         nullptr,
+  // The ambient control has no service yet.
+  static const QCB_HOOKS presentation = {CmtIsActive,
+                                         CmtGetSpeaking,
+                                         CmtSetSpeaking,
                                          GamEndAimDragging,
                                          GamPresentationPreShotComment,
                                          GamIsOptionsBoxOpen,
                                          GamCloseOptionsBox,
                                          nullptr};
   QcbSetHooks(&presentation);
-  // The commentary's flight flags have no service yet.
-  static const PHY_IMPACT_HOOKS impact = {nullptr, GamLaunchClockOffset};
+  static const PHY_IMPACT_HOOKS impact = {CmtBallFlightEvent, GamLaunchClockOffset};
   PhySetImpactHooks(&impact);
+  // The ball's position, its distance to the pin and the effects stay the physics' own.
+  static const PHY_SHOT_HOOKS shot_commentary = {CmtClassifyLieForEvent,
+                                                 CmtClassifyShot,
+                                                 CmtOnBallEvent,
+                                                 CmtFlagSection,
+                                                 GamSpeakPending,
+                                                 CmtIsActive,
+                                                 nullptr,
+                                                 nullptr,
+                                                 nullptr};
+  PhySetShotHooks(&shot_commentary);
+  static const SOL_HOOKS solids = {GamSolidsFact};
+  SolSetHooks(&solids);
   static const CLD_HOOKS clouds = {GamCloudCover};
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);

@@ -2,7 +2,6 @@
 
 #include "game/aftershot.h"
 #include "game/commentary/commentary.h"
-#include "game/commentary/pending.h"
 #include "game/drop.h"
 #include "game/flow_pending.h"
 #include "game/game.h"
@@ -31,11 +30,9 @@ void GameResetLayer() {
   SvrResetModule();
   LesPendingSetPracticeActive(0);
   GamShotResetModule();
-  CmtSpeechReset();
   CmtResetModule();
   LesShotHooksReset();
   GamWindowsResetModule();
-  GamPendingReset();
   GamFlowPendingReset();
   ShrResetModule();
   GamRoundFlowResetModule();

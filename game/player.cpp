@@ -15,7 +15,7 @@
 #include "course/scene/photochoice.h"
 #include "course/views.h"
 #include "game/commentary/commentary.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/quickstart_pending.h"

@@ -23,7 +23,7 @@
 #include "course/solids.h"
 #include "course/viewtable.h"
 #include "game/aftershot.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/facts.h"
 #include "game/cycle_seam.h"
 #include "game/distance.h"
 #include "game/drop.h"

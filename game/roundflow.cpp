@@ -11,7 +11,7 @@
 #include "course/course.h"
 #include "course/scene/loader.h"
 #include "course/scene/shadow.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/facts.h"
 #include "game/flow_seam.h"
 #include "game/game.h"
 #include "game/halloffame_pending.h"

@@ -8,7 +8,7 @@
 #include "course/course.h"
 #include "course/scene/placement.h"
 #include "course/views.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/handicap.h"
 #include "game/options.h"

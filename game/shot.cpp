@@ -27,7 +27,7 @@
 #include "course/views.h"
 #include "course/viewtable.h"
 #include "game/commentary/engine.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "game/shot_seam.h"

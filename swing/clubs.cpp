@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,7 +64,7 @@ void PhyResetModule() { std::memset(phy_clubs, 0, sizeof phy_clubs); }
 namespace {
 const char CLB_BAR = '\xB3', CLB_END_BAR = '\xBA';
 const char* const clb_file_name = "GROUNDFX.TXT";
-const char* const clb_prefix = "Error in GROUNDFX.TXT at ";
+const char* const clb_ground_prefix = "Error in GROUNDFX.TXT at ";
 const char* const clb_section_names[] = {"MISCELLANEOUS", "TEE",         "FAIRWAY",   "LIGHT_ROUGH",
                                          "MEDIUM_ROUGH",  "HEAVY_ROUGH", "GOOD_SAND", "MEDIUM_SAND",
                                          "PLUGGED_SAND",  "PATH",        "WASTE",     "EXTRA1",
@@ -83,6 +84,8 @@ CLB_GROUND_TABLES clb_tables;
 // Where the file is being read, for the fatal texts.
 const char* clb_section = "MISCELLANEOUS";
 const char* clb_location = "";
+// The start of the scanners' fatal texts: the file scanned, and for the ground effects "at".
+char clb_prefix[160] = "Error in GROUNDFX.TXT at ";
 
 // The first character of the set at or after p; null at the text's end.
 char* ClbNextOf(char* p, const char* set) { return std::strpbrk(p, set); }
@@ -341,7 +344,17 @@ void ClbBlendGrounds(u16 target, f32 weight, u16 a, u16 b) {
   std::memset(clb_tables.power[target][CLB_ALL], 0, sizeof clb_tables.power[target][CLB_ALL]);
 }
 
+void ClbSetScannedFile(const char* name) {
+  if (name)
+    std::snprintf(clb_prefix, sizeof clb_prefix, "Error in %s", name);
+  else
+    std::snprintf(clb_prefix, sizeof clb_prefix, "%s", clb_ground_prefix);
+  clb_section = name ? "" : clb_section_names[0];
+  clb_location = "";
+}
+
 void ClbLoadGroundEffects() {
+  ClbSetScannedFile(nullptr);
   char name[16];
   std::strcpy(name, clb_file_name);
   MEMHANDLE block = 0;
@@ -397,6 +410,5 @@ u16 ClbReadBracedInts(char** cursor, i32 out[], u32 bytes, u32 extra) {
 
 void ClbResetModule() {
   std::memset(&clb_tables, 0, sizeof clb_tables);
-  clb_section = clb_section_names[0];
-  clb_location = "";
+  ClbSetScannedFile(nullptr);
 }

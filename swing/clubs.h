@@ -80,7 +80,9 @@ void ClbLoadGroundEffects();
 void ClbStartup();
 
 // Text scanning over a NUL-ended text, shared with other readers of braced data. The fatal
-// texts name the section and place of the ground-effect file being read.
+// texts name the file being scanned: the section and place of the ground-effect file, or
+// another file named here (null: the ground-effect file again).
+void ClbSetScannedFile(const char* name);
 // Moves the cursor past the next occurrence of text; fatal when there is none.
 void ClbFindText(char** cursor, const char* text);
 // A decimal number at the cursor (blanks skipped, a sign and a fraction allowed) x 100,

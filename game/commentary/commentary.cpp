@@ -6,18 +6,40 @@
 #include "core/error.h"
 #include "core/memory.h"
 #include "game/commentary/engine.h"
+#include "game/commentary/facts.h"
+#include "game/commentary/state.h"
 
 namespace {
 u16 cmt_running = 0;
+u16 cmt_speaking = 1;
 CMT_PLAYER_LIST cmt_list{};
+
+u8* CmtRecordBytes(MEMHANDLE record) {
+  void* p = nullptr;
+  if (u16 status = MemGetPointerFromID(record, &p)) ErrFatal(status);
+  return static_cast<u8*>(p);
+}
 }  // namespace
 
 void CmtInitPlayerRecord(MEMHANDLE record) {
-  void* p = nullptr;
-  if (u16 status = MemGetPointerFromID(record, &p)) ErrFatal(status);
-  u8* slots = static_cast<u8*>(p);
+  u8* slots = CmtRecordBytes(record);
   for (u32 i = 0; i < CMT_PLAYER_SLOTS; ++i) BytPutU32(slots + 4 * i, CMT_NOT_SET);
 }
+
+i32 CmtGetSlot(MEMHANDLE record, u16 slot) {
+  return slot < CMT_PLAYER_SLOTS ? BytGetI32(CmtRecordBytes(record) + 4 * slot) : CMT_NOT_SET;
+}
+void CmtSetSlot(MEMHANDLE record, u16 slot, i32 value) {
+  if (slot < CMT_PLAYER_SLOTS)
+    BytPutU32(CmtRecordBytes(record) + 4 * slot, static_cast<u32>(value));
+}
+i32 CmtGetShared(u16 slot) { return CmtGetVariable(static_cast<u16>(CMT_SHARED_FIRST + slot)); }
+void CmtSetShared(u16 slot, i32 value) {
+  CmtPutVariable(static_cast<u16>(CMT_SHARED_FIRST + slot), value);
+}
+
+u16 CmtGetSpeaking() { return cmt_speaking; }
+void CmtSetSpeaking(u16 on) { cmt_speaking = on ? 1 : 0; }
 
 u16 CmtStartup(u32 free_memory, const char* language) {
   if (!cmt_running && CmtLoadScripts(free_memory, language)) cmt_running = 1;
@@ -48,6 +70,9 @@ void CmtSetPlayerList(const MEMHANDLE* records, u16 count) {
 
 void CmtResetModule() {
   cmt_running = 0;
+  cmt_speaking = 1;
   cmt_list = CMT_PLAYER_LIST{};
   CmtEngineResetModule();
+  CmtFactsResetModule();
+  CmtStateResetModule();
 }

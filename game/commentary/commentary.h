@@ -9,6 +9,18 @@
 enum : u32 { CMT_PLAYER_SLOTS = 273 };
 enum : i32 { CMT_NOT_SET = 1234567890, CMT_NOT_APPLICABLE = -100 };
 void CmtInitPlayerRecord(MEMHANDLE record);
+// A slot of a record (an invalid handle is fatal).
+i32 CmtGetSlot(MEMHANDLE record, u16 slot);
+void CmtSetSlot(MEMHANDLE record, u16 slot, i32 value);
+// A slot of the shared record, which exists while the commentary runs (CMT_NOT_SET, and
+// nothing kept, otherwise).
+i32 CmtGetShared(u16 slot);
+void CmtSetShared(u16 slot, i32 value);
+
+// The speaking switch: while it is 0 the phrases chosen count as not said and nothing plays.
+// 1 at start.
+u16 CmtGetSpeaking();
+void CmtSetSpeaking(u16 on);
 
 // Loads the scripts and the speech bank of the language when not running yet (the word is not
 // used); the running flag.
@@ -37,6 +49,6 @@ i32 CmtFindPlayer(MEMHANDLE record);
 // record while running. The round start fills the list in play.
 void CmtSetPlayerList(const MEMHANDLE* records, u16 count);
 
-// Back to the state at process start: not running, nothing loaded, the list empty, the test
-// trace cleared.
+// Back to the state at process start: not running, nothing loaded, the list empty, speaking,
+// the test trace cleared.
 void CmtResetModule();

@@ -57,7 +57,13 @@ CMT_SLOT cmt_slots[2] = {{-1, 0, 0}, {-1, 0, 0}};
 i16 cmt_follow_ons[CMT_RECORDS];
 u32 cmt_speech_end = 0;
 MTH_RANDOM cmt_random = {0};
-CMT_TRACE cmt_trace;
+// Nothing traced: every fact not given.
+CMT_TRACE CmtEmptyTrace() {
+  CMT_TRACE t{};
+  std::fill(std::begin(t.facts), std::end(t.facts), CMT_NOT_SET);
+  return t;
+}
+CMT_TRACE cmt_trace = CmtEmptyTrace();
 
 // Variable arithmetic wraps in 32 bits.
 i32 CmtAdd(i32 a, i32 b) { return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b)); }
@@ -642,7 +648,7 @@ void CmtFreeScripts() {
     MemFreeMemory(&cmt_variables);
   }
   CmtCloseSpeechBank();
-  cmt_speech_end = TimGetTicks();  // nothing plays
+  CmtEndSpeech();  // nothing plays
 }
 
 u32 CmtSpeakSection(u16 section, u32 longest_ms) {
@@ -674,7 +680,7 @@ u32 CmtSpeakSection(u16 section, u32 longest_ms) {
     samples.insert(samples.end(), more.begin(), more.end());
   }
   u32 result = 0;
-  if (whole && OptGetOption(OPT_COMMENTARY) == 1) {
+  if (whole && OptGetOption(OPT_COMMENTARY) == 1 && CmtGetSpeaking()) {
     const u16 count = CmtMeasureSampleList(list);
     if (CmtLoadSampleData(list, count)) {
       CmtCommitPhrase(record, 1);
@@ -728,6 +734,10 @@ void CmtAgePhrases() {
   CmtClearVars(CMT_VAR_NEW_ROUND, CMT_VAR_PRE_SHOT, 0);
   cmt_aging = 0;
 }
+
+void CmtEndSpeech() { cmt_speech_end = TimGetTicks(); }
+i32 CmtGetResultCounter() { return cmt_result_counter; }
+void CmtSetResultCounter(i32 value) { cmt_result_counter = value; }
 
 void CmtAddAgingSteps(u16 steps) { cmt_aging = static_cast<u16>(cmt_aging + steps); }
 
@@ -834,6 +844,18 @@ void CmtTracePhrase(const CMT_TRACE_PHRASE& phrase) {
   if (cmt_trace.phrases.size() < CMT_TRACE_KEPT) cmt_trace.phrases.push_back(phrase);
   ++cmt_trace.phrase_count;
 }
+void CmtTraceCall(CMT_TRACE_CALL call) { ++cmt_trace.calls[call]; }
+void CmtTraceFact(i32 id, i32 value) {
+  if (id >= 0 && id < CMT_TRACE_FACTS) cmt_trace.facts[id] = value;
+}
+void CmtTraceCounter(u16 n) {
+  cmt_trace.counter += n;
+  CmtTraceCall(CMT_CALL_COUNTER);
+}
+void CmtTracePending(u32 longest_ms) {
+  if (cmt_trace.pending_ms.size() < CMT_TRACE_KEPT) cmt_trace.pending_ms.push_back(longest_ms);
+}
+void CmtTraceReset() { cmt_trace = CmtEmptyTrace(); }
 
 void CmtEngineResetModule() {
   for (MEMHANDLE& script : cmt_scripts) script = 0;
@@ -849,5 +871,5 @@ void CmtEngineResetModule() {
   cmt_slots[0] = cmt_slots[1] = {-1, 0, 0};
   cmt_speech_end = 0;
   cmt_random = {0};
-  cmt_trace = CMT_TRACE{};
+  CmtTraceReset();
 }

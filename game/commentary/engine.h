@@ -57,6 +57,11 @@ void CmtFreeScripts();
 u32 CmtSpeakSection(u16 section, u32 longest_ms);
 // Milliseconds until the current speech ends (negative once it has); -2000 above 20000.
 i32 CmtSpeechTimeLeft();
+// The current speech counts as ended now.
+void CmtEndSpeech();
+// The result counter of the result talk (9: no result talk follows).
+i32 CmtGetResultCounter();
+void CmtSetResultCounter(i32 value);
 // Applies the pending aging steps to every penalty.
 void CmtAgePhrases();
 void CmtAddAgingSteps(u16 steps);
@@ -90,13 +95,39 @@ struct CMT_TRACE_PHRASE {
   u32 start_tick;
   u32 bytes, ms;
 };
+// The hooks the trace counts, running or not.
+enum CMT_TRACE_CALL : u16 {
+  CMT_CALL_ROUND_START,
+  CMT_CALL_HOLE_START,
+  CMT_CALL_PRE_SHOT,
+  CMT_CALL_STROKE,
+  CMT_CALL_MULLIGAN,
+  CMT_CALL_PICK_UP,
+  CMT_CALL_SCORECARD,
+  CMT_CALL_MATCH_HOLE_CLOSED,
+  CMT_CALL_BALL_EVENT,
+  CMT_CALL_HOLE_END,
+  CMT_CALL_SAY_OR_QUEUE,
+  CMT_CALL_COUNTER,
+  CMT_CALLS
+};
+enum : u16 { CMT_TRACE_FACTS = 64 };
 struct CMT_TRACE {
   std::vector<CMT_TRACE_ASK> asks;
   std::vector<CMT_TRACE_PHRASE> phrases;
   u32 ask_count, phrase_count;
+  i32 facts[CMT_TRACE_FACTS];  // the last value of each fact id, CMT_NOT_SET for none
+  u32 counter;                 // the sum of CmtAddToCounter's n
+  u32 calls[CMT_CALLS];
+  std::vector<u32> pending_ms;  // CmtSpeakPending's times, the first CMT_TRACE_KEPT
 };
 const CMT_TRACE* CmtTrace();
 void CmtTracePhrase(const CMT_TRACE_PHRASE& phrase);
+void CmtTraceCall(CMT_TRACE_CALL call);
+void CmtTraceFact(i32 id, i32 value);
+void CmtTraceCounter(u16 n);
+void CmtTracePending(u32 longest_ms);
+void CmtTraceReset();  // tests: nothing traced
 
 // Back to the state at process start (the scripts are the caller's to free).
 void CmtEngineResetModule();

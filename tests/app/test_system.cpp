@@ -12,7 +12,6 @@
 #include "core/settings.h"
 #include "course/scene/ballview.h"
 #include "game/commentary/commentary.h"
-#include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/music_pending.h"
 #include "game/options.h"
@@ -61,7 +60,6 @@ class GameMainTest : public StartupTest {
     OptResetModule();
     MemResetModule();
     WinResetModule();
-    GamPendingReset();
     CmtResetModule();
     GamResetModule();
     GamBallViewResetModule();

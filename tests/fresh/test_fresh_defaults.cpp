@@ -21,7 +21,6 @@
 #include "game/commentary/commentary.h"
 #include "game/commentary/engine.h"
 #include "game/commentary/engine_seam.h"
-#include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -87,8 +86,9 @@ const START_READ start_reads[] = {
      }},
     {"commentary log",
      [] {
-       const CMT_PENDING_LOG& l = *CmtPendingLog();
-       return Join(l.variables[0], l.variables[299], l.counter, l.hole_starts, l.strokes);
+       const CMT_TRACE& l = *CmtTrace();
+       return Join(l.facts[0], l.facts[CMT_TRACE_FACTS - 1], l.counter,
+                   l.calls[CMT_CALL_HOLE_START], l.calls[CMT_CALL_STROKE], l.pending_ms.size());
      }},
     {"commentary",
      [] {

@@ -27,7 +27,8 @@
 #include "course/views.h"
 #include "game/aftershot_seam.h"
 #include "game/commentary/commentary.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/engine.h"
+#include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -269,11 +270,11 @@ TEST_F(PlayerTest, StrokesStopAtFiftyAndCountInTheProfileOfAHumanWhoKeepsStatist
     s->detached = c.detached;
     PlrSelect(0, 0);
     PlrSetShotNumber(c.shot);
-    const u32 told = CmtPendingLog()->strokes;
+    const u32 told = CmtTrace()->calls[CMT_CALL_STROKE];
     PlrAddStroke();
     EXPECT_EQ(PlrGetShotNumber(), c.shot_after);
     EXPECT_EQ(s->profile.strokes, c.strokes_after);
-    EXPECT_EQ(CmtPendingLog()->strokes - told, c.shot_after - c.shot);
+    EXPECT_EQ(CmtTrace()->calls[CMT_CALL_STROKE] - told, c.shot_after - c.shot);
     EXPECT_EQ(PlrKeepsStatistics(0), c.options && !c.detached ? 1 : 0);
     EXPECT_EQ(PlrIsRecorded(), c.options ? 0 : 1);
   }
@@ -304,11 +305,11 @@ TEST_F(PlayerTest, AMulliganCountsItsUseAndOnlyLimitedOnesRunOut) {
     SCOPED_TRACE(c.left);
     PlrSetMulligansLeft(c.left);
     const_cast<PLAYER_SLOT*>(PlrGetSlot(0))->mulligans_used = c.used;
-    const u32 before = CmtPendingLog()->mulligans;
+    const u32 before = CmtTrace()->calls[CMT_CALL_MULLIGAN];
     EXPECT_EQ(PlrUseMulligan(), c.answer);
     EXPECT_EQ(PlrGetMulligansLeft(), c.left_after);
     EXPECT_EQ(PlrGetMulligansUsed(), c.used_after);
-    EXPECT_EQ(CmtPendingLog()->mulligans - before, c.told);
+    EXPECT_EQ(CmtTrace()->calls[CMT_CALL_MULLIGAN] - before, c.told);
   }
 }
 
@@ -336,7 +337,7 @@ TEST_F(PlayerTest, TheClubDecidesWhetherChipModeStays) {
     EXPECT_EQ((stance & PLR_STANCE_CHIP) != 0, c.chip_after);
     EXPECT_EQ(PlrGetAttribute(13, 1), c.chip_after ? 1 : 0);
     EXPECT_EQ(PlrGetClub(), c.club);
-    EXPECT_EQ(CmtPendingLog()->variables[8], c.club);
+    EXPECT_EQ(CmtTrace()->facts[8], c.club);
   }
   // Toggling flips the bit and applies the club again.
   PlrSetBallLie(2 << 8 | 4);
@@ -622,7 +623,7 @@ TEST_F(HoleSetupTest, EveryPlayerTeesUpAndThePlayerToPlayIsSelectedWithItsSwings
     GopSetOption(GOP_PLAY_FOR_HANDICAPS, c.play_for_handicaps);
     chooser_calls = 0;
     chooser_fail_on = 0;
-    const CMT_PENDING_LOG before = *CmtPendingLog();
+    const CMT_TRACE before = *CmtTrace();
     SwgFreeSwingInfo();
     ASSERT_EQ(PlrSetupForHole(1), 0);
 
@@ -638,12 +639,12 @@ TEST_F(HoleSetupTest, EveryPlayerTeesUpAndThePlayerToPlayIsSelectedWithItsSwings
       EXPECT_EQ(s->photo, 101 + i);
       EXPECT_EQ(s->previous_valid, 0);
     }
-    const CMT_PENDING_LOG* log = CmtPendingLog();
-    EXPECT_EQ(log->variables[10], 3);
-    EXPECT_EQ(log->variables[11], 0);
+    const CMT_TRACE* log = CmtTrace();
+    EXPECT_EQ(log->facts[10], 3);
+    EXPECT_EQ(log->facts[11], 0);
     EXPECT_EQ(log->counter - before.counter, 1u);
-    EXPECT_EQ(log->counter_calls - before.counter_calls, 1u);
-    EXPECT_EQ(log->hole_starts - before.hole_starts, 2u);
+    EXPECT_EQ(log->calls[CMT_CALL_COUNTER] - before.calls[CMT_CALL_COUNTER], 1u);
+    EXPECT_EQ(log->calls[CMT_CALL_HOLE_START] - before.calls[CMT_CALL_HOLE_START], 2u);
     // On the tee the distances tie: the smaller play order plays, its golfer's swings loaded.
     EXPECT_EQ(PlrGetCurrentIndex(), 1);
     EXPECT_EQ(SwgGetLoadedGolfer(), 2);
@@ -656,10 +657,10 @@ TEST_F(HoleSetupTest, AFailedPhotoChoiceEndsTheSetUpAndALessonKeepsTheLie) {
   Add("B", 200, 1);
   chooser_calls = 0;
   chooser_fail_on = 2;
-  const u32 starts = CmtPendingLog()->hole_starts;
+  const u32 starts = CmtTrace()->calls[CMT_CALL_HOLE_START];
   EXPECT_EQ(PlrSetupForHole(1), EC_NO_PHOTO_FOR_POSITION);
   EXPECT_EQ(chooser_calls, 2);
-  EXPECT_EQ(CmtPendingLog()->hole_starts - starts, 1u);
+  EXPECT_EQ(CmtTrace()->calls[CMT_CALL_HOLE_START] - starts, 1u);
   EXPECT_EQ(PlrGetCurrentIndex(), 1);  // left where it stopped
 
   PmdSetLesson(1);
@@ -674,7 +675,7 @@ TEST_F(HoleSetupTest, AFailedPhotoChoiceEndsTheSetUpAndALessonKeepsTheLie) {
     EXPECT_EQ(PlrGetSlot(i)->lie, 0x8204);
     EXPECT_EQ(PlrGetSlot(i)->shot, 1);
   }
-  EXPECT_EQ(CmtPendingLog()->variables[10], 77);
+  EXPECT_EQ(CmtTrace()->facts[10], 77);
   PmdSetLesson(0);
 }
 

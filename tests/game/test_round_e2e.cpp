@@ -1,8 +1,8 @@
 // A whole round by script: two players of the installation play the 18 holes of the demo course
 // in the real game main and its main loop, headless on the virtual clock, played by the round
-// driver; their files then hold the round's statistics. The per-hole summary is compared with
-// the golden file; VERDANT_ROUND_WINDOW=1 plays in a real
-// window, VERDANT_ROUND_TRACE=1 prints what the driver does.
+// driver; their files then hold the round's statistics, and the commentary, the only sound of
+// the round, is heard at its moments. The per-hole summary is compared with the golden file;
+// VERDANT_ROUND_WINDOW=1 plays in a real window, VERDANT_ROUND_TRACE=1 prints what the driver does.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "app/system.h"
+#include "core/maths.h"
 #include "core/options.h"
 #include "core/port.h"
 #include "course/areas.h"
 #include "course/course.h"
 #include "game/aftershot.h"
+#include "game/commentary/commentary.h"
+#include "game/commentary/engine.h"
+#include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/profile.h"
 #include "game/roundflow.h"
@@ -51,16 +55,18 @@ class WholeRoundTest : public StartupTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // The game main on a copy of the demo installation, the driver playing: its status. Without
-  // music the installation's system options have it off.
-  int Play(ROUND_DRIVER* d, bool music = true) {
+  // music the installation's system options have it off; speech only also turns the effects and
+  // the ambience off.
+  int Play(ROUND_DRIVER* d, bool music = true, bool speech_only = false) {
     const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
     EXPECT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
     std::filesystem::copy(demo, root_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    if (!music) {
+    if (!music || speech_only) {
       OptLoadOptions();
-      if (OptGetOption(OPT_MUSIC)) OptToggleOption(OPT_MUSIC);
+      for (u16 option : {u16{OPT_MUSIC}, u16{OPT_SOUND_EFFECTS}, u16{OPT_AMBIENT}})
+        if (OptGetOption(option) && (option == OPT_MUSIC || speech_only)) OptToggleOption(option);
       OptSaveOptions();
       OptResetModule();
     }
@@ -132,6 +138,141 @@ TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
   EXPECT_GT(std::hypot(shot.rest[0] - shot.from[0], shot.rest[2] - shot.from[2]) / 65536.0, 10.0);
 }
 
+// What the commentary says during holes 1 and 2, and its records at each hole's end, watched on
+// every sound poll of the round.
+enum HEARD_PHASE : u8 { HEARD_BEFORE_PREPARATION, HEARD_PREPARED, HEARD_SWING, HEARD_AT_REST };
+struct HEARD_PHRASE {
+  u16 hole;
+  i16 section;
+  HEARD_PHASE phase;
+  u32 start_tick;
+  f64 last_sample_ms, length_ms;  // where its last sample starts, and its end, after its start
+};
+struct HEARD_HOLE_END {
+  u16 hole;
+  i32 strokes[kRoundPlayers], to_par[kRoundPlayers], count[kRoundPlayers];
+};
+struct HEARD_ROUND {
+  std::vector<HEARD_PHRASE> phrases;
+  std::vector<std::pair<u32, size_t>> frames;  // (tick, capture frames) whenever they grew
+  std::vector<HEARD_HOLE_END> hole_ends;
+  HEARD_PHASE phase = HEARD_BEFORE_PREPARATION;
+  u32 preparations = 0;
+  size_t phrases_seen = 0;
+  bool keeping = true;
+  u32 rate = 0;  // the device's, while it is open
+};
+HEARD_ROUND heard;
+
+void WatchTheCommentary() {
+  HEARD_ROUND& h = heard;
+  const CMT_TRACE* trace = CmtTrace();
+  const u16 hole = CrsGetCurrentHole();
+  if (h.keeping && hole > 2) {
+    PltAudioKeepCapture(false);
+    h.keeping = false;
+  }
+  if (PltAudioDeviceRate()) h.rate = PltAudioDeviceRate();
+  if (h.keeping) {
+    const size_t frames = PltAudioCaptured().size() / 2;
+    if (h.frames.empty() || h.frames.back().second != frames)
+      h.frames.push_back({TimGetTicks(), frames});
+  }
+  if (trace->calls[CMT_CALL_PRE_SHOT] != h.preparations) {
+    h.preparations = trace->calls[CMT_CALL_PRE_SHOT];
+    h.phase = HEARD_PREPARED;
+  }
+  if (MouIsSwingActive())
+    h.phase = HEARD_SWING;
+  else if (h.phase == HEARD_SWING)
+    h.phase = HEARD_AT_REST;
+  for (; h.phrases_seen < trace->phrases.size(); ++h.phrases_seen) {
+    const CMT_TRACE_PHRASE& p = trace->phrases[h.phrases_seen];
+    const u32 last = p.samples.empty() ? 0 : CmtSampleBytes(p.samples.back());
+    if (h.keeping)
+      h.phrases.push_back({hole, p.section, h.phase, p.start_tick,
+                           (p.bytes - std::min(last, p.bytes)) / CMT_BYTES_PER_MS,
+                           p.bytes / CMT_BYTES_PER_MS});
+  }
+  // A hole's end once its hook has run (the hook's memory reads poll the sound: this runs inside
+  // it too); the holes played are counted last.
+  const u32 ends = trace->calls[CMT_CALL_HOLE_END];
+  if (ends != h.hole_ends.size() && CmtGetShared(38) == static_cast<i32>(ends)) {
+    HEARD_HOLE_END end{hole, {}, {}, {}};
+    const CMT_PLAYER_LIST* list = CmtPlayerList();
+    for (u16 p = 0; p < kRoundPlayers && p < list->count; ++p) {
+      const MEMHANDLE r = list->records[p];
+      end.strokes[p] = CmtGetSlot(r, CMT_SLOT_LAST_STROKES);
+      end.to_par[p] = CmtGetSlot(r, CMT_SLOT_LAST_TO_PAR);
+      const i32 k = end.to_par[p];
+      end.count[p] =
+          CmtGetSlot(r, k >= -2 && k <= 2 ? static_cast<u16>(CMT_SLOT_RESULTS + k + 2) : u16{140});
+    }
+    h.hole_ends.push_back(end);
+  }
+}
+
+// The capture's frame at a tick: from the nearest poll's frames (the clock runs 1193.0465 ticks
+// a millisecond).
+size_t FrameAt(u32 tick) {
+  if (heard.frames.empty()) return 0;
+  auto nearest = heard.frames.front();
+  for (const auto& entry : heard.frames) {
+    if (static_cast<i32>(entry.first - tick) > 0) break;
+    nearest = entry;
+  }
+  const f64 ms = static_cast<i32>(tick - nearest.first) / 1193.0465;
+  return static_cast<size_t>(std::max(0.0, nearest.second + ms * heard.rate / 1000.0));
+}
+
+// Each phrase of holes 1 and 2 is heard from its start to its end, alone, at its moment.
+void ExpectPhrasesHeardAtTheirMoments() {
+  const std::vector<i16>& c = PltAudioCaptured();
+  ASSERT_GT(heard.rate, 0u);
+  const f64 per_ms = heard.rate / 1000.0;
+  const size_t tolerance = static_cast<size_t>(30 * per_ms);
+  // A phrase's tail may come a little late when the mix fell behind a late poll during it (the
+  // same phrase elsewhere ends within a millisecond of its end): 60 ms after its end.
+  const size_t tail = 2 * tolerance;
+  auto loud = [&c](size_t f) { return c[2 * f] != 0 || c[2 * f + 1] != 0; };
+  const size_t frames = c.size() / 2;
+  std::vector<u8> inside(frames, 0);
+  size_t previous_end = 0;
+  u16 at_hole[3][CMT_SECTIONS] = {};
+  for (size_t i = 0; i < heard.phrases.size(); ++i) {
+    const HEARD_PHRASE& p = heard.phrases[i];
+    SCOPED_TRACE(::testing::Message()
+                 << "phrase " << i << " of hole " << p.hole << ", section " << p.section);
+    ASSERT_GE(p.section, 0);
+    const size_t start = FrameAt(p.start_tick);
+    const size_t end = start + static_cast<size_t>(p.length_ms * per_ms);
+    ASSERT_LT(end + tail, frames) << "the capture holds the whole phrase";
+    EXPECT_GE(start + tolerance, previous_end) << "after the phrase before it";
+    previous_end = end;
+    // Heard from within 30 ms of its start to its last sample, ending soon after its end.
+    const size_t from = start > tolerance ? start - tolerance : 0;
+    size_t first = from;
+    while (first < end && !loud(first)) ++first;
+    EXPECT_LE(first, start + tolerance) << "heard from its start";
+    size_t last = end + tail;
+    while (last > first && !loud(last)) --last;
+    EXPECT_GE(last, start + static_cast<size_t>(p.last_sample_ms * per_ms)) << "its last sample";
+    for (size_t f = from; f <= end + tail; ++f) inside[f] = 1;
+    const HEARD_PHASE expected = p.section == 0   ? HEARD_PREPARED
+                                 : p.section <= 3 ? HEARD_SWING
+                                                  : HEARD_AT_REST;
+    EXPECT_EQ(p.phase, expected);
+    ++at_hole[p.hole][p.section];
+  }
+  size_t heard_outside = 0;
+  for (size_t f = 0; f < frames; ++f) heard_outside += !inside[f] && loud(f);
+  EXPECT_EQ(heard_outside, 0u) << "silence outside the phrases";
+  for (u16 hole : {1, 2}) {
+    EXPECT_GT(at_hole[hole][0], 0) << "before the shots of hole " << hole;
+    EXPECT_GT(at_hole[hole][4], 0) << "after the shots of hole " << hole;
+  }
+}
+
 // A tee shot short along the strip whose rest is made out of play (as where no photo shows it):
 // the bar offers the drop, which puts the ball on the line from the pin through the flight's
 // last point in play, on its first legal yard; two steps back move it a legal yard each, the
@@ -180,7 +321,27 @@ TEST_F(WholeRoundTest, ABallOutOfPlayIsDroppedSteppedAndConfirmed) {
 
 TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   ROUND_DRIVER d;
-  ExpectCleanEnd(d, Play(&d));
+  heard = HEARD_ROUND{};
+  d.watch = WatchTheCommentary;
+  PltAudioKeepCapture(true);
+  ExpectCleanEnd(d, Play(&d, false, true));
+  ExpectPhrasesHeardAtTheirMoments();
+  // At each hole's end every record holds its strokes, its result and the count of that result.
+  ASSERT_EQ(heard.hole_ends.size(), 18u);
+  i32 results[kRoundPlayers][8] = {};  // by result + 2 (-2 .. 2), then over par
+  for (const HEARD_HOLE_END& e : heard.hole_ends) {
+    const ROUND_HOLE_TRACE& t = d.holes[e.hole];
+    for (u16 p = 0; p < kRoundPlayers; ++p) {
+      SCOPED_TRACE(::testing::Message() << "hole " << e.hole << " player " << p);
+      const i32 strokes = d.strokes[p][e.hole - 1];
+      EXPECT_EQ(e.strokes[p], strokes);
+      EXPECT_EQ(e.to_par[p], strokes - t.par);
+      const i32 k = strokes - t.par;
+      if (k >= -2 && k <= 2) ++results[p][k + 2];
+      if (k > 0) ++results[p][7];
+      EXPECT_EQ(e.count[p], k >= -2 && k <= 2 ? results[p][k + 2] : results[p][7]);
+    }
+  }
   std::vector<u16> in_order;
   for (u16 h = 1; h <= 18; ++h) in_order.push_back(h);
   EXPECT_EQ(d.holes_started, in_order);

@@ -17,7 +17,7 @@
 #include "core/settings.h"
 #include "course/course.h"
 #include "course/ground.h"
-#include "game/flow_pending.h"
+#include "game/commentary/engine.h"
 #include "game/flow_seam.h"
 #include "game/game.h"
 #include "game/options.h"
@@ -207,13 +207,13 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
     EXPECT_EQ(MnuGetCurrentScreen(), WID_SCORECARD);
     EXPECT_EQ(GopGetPlayableHole(hole - 1), 0);
     EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), c.holes_left - 1);
-    EXPECT_EQ(GamFlowPendingLog()->hole_end_events, 1u);
+    EXPECT_EQ(CmtTrace()->calls[CMT_CALL_HOLE_END], 1u);
     EXPECT_FALSE(WinIsShownByID(WID_GAMESCREEN));
     u16 card = WinGetWinHandleFromWindowID(WID_SCORECARD);
     WinDestroyWindow(&card);
     u16 screen = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
     WinDestroyWindow(&screen);
-    GamFlowPendingReset();
+    CmtTraceReset();
   }
 }
 

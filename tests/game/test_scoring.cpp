@@ -16,7 +16,7 @@
 #include "course/ground.h"
 #include "course/provider.h"
 #include "course/views.h"
-#include "game/commentary/pending.h"
+#include "game/commentary/engine.h"
 #include "game/game.h"
 #include "game/handicap.h"
 #include "game/scoring.h"
@@ -447,7 +447,7 @@ TEST_F(MatchPlayTest, ClosingAHoleGivesItToTheOpponent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GamPendingReset();
+    CmtTraceReset();
     GopSetOption(GOP_USE_HANDICAPS, c.handicaps);
     for (u16 slot : {them_, me_}) {
       ASSERT_EQ(PlrSelect(slot, 0), 0);
@@ -475,7 +475,7 @@ TEST_F(MatchPlayTest, ClosingAHoleGivesItToTheOpponent) {
     EXPECT_EQ(PlrGetSlot(them_)->strokes[kHole - 1], c.their_strokes);
     EXPECT_EQ(PlrGetSlot(me_)->strokes[kHole - 1], c.my_strokes);
     EXPECT_EQ(PlrGetSlot(me_)->shot, c.my_strokes);
-    EXPECT_EQ(CmtPendingLog()->match_holes_closed, 1u);
+    EXPECT_EQ(CmtTrace()->calls[CMT_CALL_MATCH_HOLE_CLOSED], 1u);
   }
 }
 

@@ -19,7 +19,6 @@
 #include "game/aftershot_seam.h"
 #include "game/commentary/commentary.h"
 #include "game/commentary/engine.h"
-#include "game/commentary/pending.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "game/shot.h"
@@ -428,14 +427,14 @@ TEST_P(PerformSwingTest, TheRestIsJudged) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     s = SCRIPT{};
-    GamPendingReset();
+    CmtTraceReset();
     PlrSetPendingPhoto(0);
     s.rest_lie = c.lie;
     s.photo_shows_rest = c.shown;
     s.swing_possible = c.possible;
     EXPECT_EQ(Play(), GAM_SWING_RESTED);
     EXPECT_EQ(s.rest_lie, c.lie_after);
-    EXPECT_EQ(CmtPendingLog()->variables[GAM_FACT_REST_GROUND], c.fact);
+    EXPECT_EQ(CmtTrace()->facts[GAM_FACT_REST_GROUND], c.fact);
     EXPECT_EQ(PlrCurrentSlot()->pending_photo, c.pending_photo);
   }
 }
@@ -557,8 +556,7 @@ TEST_P(PerformSwingTest, PendingCommentaryFollowsItsNextTime) {
   s.flight_ms = 9000;
   s.done_after = 0;
   Play();
-  const CMT_SPEECH_LOG* log = CmtSpeechLog();
-  std::vector<u32> asked(log->pending_ms, log->pending_ms + std::min<u16>(log->pending_calls, 64));
+  const std::vector<u32>& asked = CmtTrace()->pending_ms;
   ASSERT_GE(asked.size(), 3u);
   EXPECT_EQ(asked[0], static_cast<u32>(s.seen[0]));
   for (size_t i = 1; i < asked.size(); ++i) {

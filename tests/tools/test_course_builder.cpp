@@ -290,6 +290,8 @@ TEST_F(CourseBuilderTest, OutputDependsOnlyOnTheDesignsEachHolePlays) {
     // The green and a bunker moved: every file of the second design's holes but the empty
     // hidden lists; the lengths change the course file and the leaderboard's description.
     const bool differs = changed.at(name) != f.second;
+    // The per-hole info of the first design's holes holds their length's rank among all holes.
+    if (!even_hole && name.find(".CIF") != std::string::npos) continue;
     if (name.find(".HDN") != std::string::npos || name.find("MATTER") != std::string::npos)
       EXPECT_FALSE(differs) << name;
     else

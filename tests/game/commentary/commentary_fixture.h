@@ -44,6 +44,10 @@ class CommentaryTest : public sound_test::SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
+    SetUpCommentary();
+  }
+  // What the fixture adds to the sound tests' start.
+  void SetUpCommentary() {
     LoadSettings({"[Directories]", "DefaultPath=C:\\DATA", "[Installed]", "Data=1"});
     OptLoadOptions();  // the defaults, without a file
     Start({});

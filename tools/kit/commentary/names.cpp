@@ -8,7 +8,9 @@
 #include <string>
 
 #include "game/commentary/engine.h"
+#include "game/commentary/facts.h"
 #include "tools/kit/commentary/compiler.h"
+#include "tools/kit/formats/holeinfo.h"
 
 namespace {
 struct CMC_NAME {
@@ -19,9 +21,6 @@ const u16 S = CMT_SHARED_FIRST;
 
 // Slots with a fixed use.
 const CMC_NAME cmc_names[] = {
-    // The hole's general values and those of the tee set in play.
-    {"hole_number", 1},
-    {"par", 14},
     // Round and hole statistics, kept in the memories' ranges.
     {"trouble_rests", 20},
     {"last_rest_trouble", 21},
@@ -167,10 +166,15 @@ const CMC_NAME cmc_names[] = {
 };
 
 // The facts 6 to 54 by id, each "fact_" and its id: the slot it goes into (0: none).
-const u16 cmc_fact_slots[55] = {
-    0,   0,   0,   0,   0,   0,   161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 175,
-    176, 177, 178, 179, 180, 183, 184, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 199, 200,
-    201, 202, 0,   0,   0,   209, 210, 211, 260, 215, 186, 207, 212, 218, 0,   198, 181};
+// The hole's general values (slots 1-12) and those of the tee set in play (13-19), by the names
+// of the per-hole info files.
+const char* CmcHoleValueName(u32 number) {
+  if (number >= CMT_SLOT_GENERAL && number < CMT_SLOT_TEE_SET)
+    return DEMO_GENERAL_NAMES[number - CMT_SLOT_GENERAL];
+  if (number >= CMT_SLOT_TEE_SET && number < CMT_SLOT_TEE_SET + DEMO_TEE_VALUES)
+    return DEMO_TEE_NAMES[number - CMT_SLOT_TEE_SET];
+  return nullptr;
+}
 
 // The script memories: names "<scope>_memory_<number>", the variable's number (the shared
 // slot's in the shared record).
@@ -201,11 +205,14 @@ bool CmcNumberAfter(const std::string& name, const std::string& prefix, u32* num
 bool CmcVariableNumber(const std::string& name, u32* number) {
   for (const CMC_NAME& n : cmc_names)
     if (name == n.name) return *number = n.variable, true;
+  for (u32 v = CMT_SLOT_GENERAL; v < CMT_SLOT_TEE_SET + DEMO_TEE_VALUES; ++v)
+    if (const char* hole_name = CmcHoleValueName(v))
+      if (name == hole_name) return *number = v, true;
   u32 k = 0;
   if (CmcNumberAfter(name, "v", number)) return true;
   if (CmcNumberAfter(name, "shared_", &k)) return *number = S + k, true;
-  if (CmcNumberAfter(name, "fact_", &k) && k < 55 && cmc_fact_slots[k])
-    return *number = cmc_fact_slots[k], true;
+  if (CmcNumberAfter(name, "fact_", &k) && k < CMT_FACTS && CmtFactSlot(static_cast<i32>(k)))
+    return *number = CmtFactSlot(static_cast<i32>(k)), true;
   for (const CMC_MEMORY& m : cmc_memories)
     if (CmcNumberAfter(name, std::string(m.scope) + "_memory_", &k) && k + m.base >= m.first &&
         k + m.base <= m.last)
@@ -216,8 +223,9 @@ bool CmcVariableNumber(const std::string& name, u32* number) {
 std::string CmcVariableName(u32 number) {
   for (const CMC_NAME& n : cmc_names)
     if (n.variable == number) return n.name;
-  for (u16 id = 0; id < 55; ++id)
-    if (cmc_fact_slots[id] == number) return "fact_" + std::to_string(id);
+  if (const char* hole_name = CmcHoleValueName(number)) return hole_name;
+  for (u16 id = 0; id < CMT_FACTS; ++id)
+    if (CmtFactSlot(id) == number) return "fact_" + std::to_string(id);
   for (const CMC_MEMORY& m : cmc_memories)
     if (number >= m.first && number <= m.last)
       return std::string(m.scope) + "_memory_" + std::to_string(number - m.base);

@@ -522,6 +522,13 @@ bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
       if (!CbWriteTwice(disc + f.name, program + f.name, f.bytes))
         return CbFail(error, "cannot write " + f.name);
     }
+    DEMO_HOLE_INFO info;
+    std::string cif;
+    const std::string cif_name = "HOLE" + CbNumber(h) + ".CIF";
+    if (!CbHoleInfo(course, holes, h, &info, error) ||
+        !CbScramble(cif_name, DemoHoleInfoText(info), &cif, error) ||
+        !CbWriteTwice(disc + cif_name, program + cif_name, cif))
+      return CbFail(error, "cannot write " + cif_name);
     // The trees' silhouettes in the hole's folder.
     const std::string folder = "/course" + n + "/HOLE" + CbNumber(h) + "/";
     for (const DEMO_FILE& f : holes[h - 1]->objects.silhouettes)

@@ -14,6 +14,7 @@
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/formats/demo.h"
+#include "tools/kit/formats/holeinfo.h"
 
 // Tee sets of the course file, in its order; the special position stands on the championship
 // tee's box.
@@ -198,6 +199,14 @@ bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, C
                    std::string* error);
 bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
                   const std::vector<const CB_HOLE*>& holes, std::string* error);
+// The commentary's values of hole number (1 to 18) of a built course: its designs' features,
+// the rise from the championship tee on its ground, and per tee set the course file's length,
+// par and stroke index with the length's rank and the hazards ahead of the tee.
+bool CbHoleInfo(const CB_COURSE& course, const std::vector<const CB_HOLE*>& holes, u32 number,
+                DEMO_HOLE_INFO* info, std::string* error);
+// The current course's 18 per-hole info files read back by the program: each names its hole
+// and has the course file's par and stroke index for every tee set.
+bool CbCheckHoleInfo(std::string* error);
 
 // Loads hole n of the current course as a hole load does its ground step (false when refused),
 // and frees what it loaded.

@@ -24,7 +24,7 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
     return false;
   }
   CfgLoadSettings();
-  if (!CbCheckCourse(course, holes, error) ||
+  if (!CbCheckCourse(course, holes, error) || !CbCheckHoleInfo(error) ||
       !CplWriteCoursePlans(target, course, holes, build.review, error) ||
       !CpWriteCoursePhotos(target, course, &built, build.review, error) ||
       !DemoPackCoursePhotos(target, static_cast<u16>(course.number), built.holes, error) ||
