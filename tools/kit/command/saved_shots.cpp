@@ -1,0 +1,213 @@
+// The installation's saved shots (see saved_shots.h).
+#include "tools/kit/command/saved_shots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "course/areas.h"
+#include "course/course.h"
+#include "course/ground.h"
+#include "course/scene/photo.h"
+#include "course/scene/photochoice.h"
+#include "game/game.h"
+#include "game/player.h"
+#include "game/profile.h"
+#include "game/shot.h"
+#include "game/shotrecords.h"
+#include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "swing/animation.h"
+#include "swing/clubs.h"
+#include "swing/impact.h"
+#include "swing/mouse.h"
+#include "swing/shot.h"
+#include "tools/harness/process.h"
+#include "tools/harness/scene_swing_feed.h"
+#include "tools/harness/shot_scene.h"
+
+namespace {
+namespace fs = std::filesystem;
+const i32 DEMO_PUTT_FROM_PIN = 2 * 65536;  // the putt's spot, toward the approach's rest
+
+bool ReadBytes(const fs::path& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// FNV-1a over the names and bytes of every file of the folders, in name order, and of the
+// executable.
+std::string PlayKey(const DEMO_TARGET& target) {
+  u64 hash = 14695981039346656037ull;
+  auto add = [&hash](const std::string& bytes) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  };
+  std::vector<fs::path> files;
+  for (const std::string& folder : {target.program, target.disc})
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::string bytes;
+  for (const fs::path& f : files) {
+    add(f.lexically_relative(fs::path(target.program).parent_path()).generic_string());
+    if (ReadBytes(f, &bytes)) add(bytes);
+  }
+  if (ReadBytes("/proc/self/exe", &bytes)) add(bytes);
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+  return key;
+}
+
+std::string ShotName(u32 n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "SHOT%04u.REC", n);
+  return name;
+}
+
+// Player file n in a new slot, made current with its swings.
+bool SelectPlayer(u16 number) {
+  PlrClearAllSlots(1);
+  PLAYER_SLOT slot{};
+  if (PlrLoadFileIntoSlot(&slot, number) != 0) return false;
+  slot.in_use = 1;
+  u16 index = PLR_FIRST_FREE;
+  return PlrAddSlot(&slot, &index) == 0 && PlrSelect(index, 1) == 0;
+}
+
+// The ball at a point of hole 1 with its lie and the photo that shows it, the golfer loaded.
+bool PlaceBall(const i32 at[3], u16 lie, u16 photo, u8 club) {
+  PlrSetBallPosition(at);
+  PlrSetBallLie(lie);
+  PlrSetPhotoNumber(photo);
+  PlrSetClub(club);
+  if (!DemoShowPlayerPhoto()) return false;
+  GamSetAimMarkerX(PhoDefaultAimX());  // as the game aims a player coming to the ball
+  return AnmLoadSwing(PlrGetStanceSwing()) == 0;
+}
+
+// One scripted swing from where the ball is: true when it rested.
+bool Swing(f64 target, i32 rest[3], u16* rest_lie) {
+  SCRIPTED_SWING swing;
+  swing.target = target;
+  GameSwingFeedPlan(swing);
+  i32 position[3];
+  PlrGetBallPosition(position);
+  if (PerformSwing(position, MOU_MODE_LIVE) != GAM_SWING_RESTED) return false;
+  PhyGetRestPosition(rest);
+  *rest_lie = PhyGetRestLie();
+  return true;
+}
+
+// The three shots played and saved into the installation's drive C:.
+bool PlayShots(std::string* error) {
+  i32 tee[3];
+  if (!SelectPlayer(1) || PlrSetupForHole(1) != 0) return (*error = "no demo player 1"), false;
+  PlrGetBallPosition(tee);
+  const u16 tee_lie = PlrGetBallLie(), tee_photo = PlrGetPhotoNumber();
+  i32 rest[3];
+  u16 lie = 0;
+  if (!PlaceBall(tee, tee_lie, tee_photo, CLB_1W) || !Swing(65, rest, &lie))
+    return (*error = "the drive did not rest"), false;
+  ShrSaveShotToSaved();
+
+  // The approach: the first iron and backswing that stops the ball on the green.
+  if (!SelectPlayer(2) || PlrSetupForHole(1) != 0) return (*error = "no demo player 2"), false;
+  bool on_green = false;
+  for (u8 club = CLB_5I; club <= CLB_SW && !on_green; ++club)
+    for (f64 target = 100; target >= 60 && !on_green; target -= 10) {
+      if (!PlaceBall(tee, tee_lie, tee_photo, club)) return (*error = "no tee photo"), false;
+      on_green =
+          Swing(target, rest, &lie) && (lie & LIE_IN_PLAY) && PlrLieMaterial(lie) == PLR_MAT_GREEN;
+    }
+  if (!on_green) return (*error = "no approach stopped on the green"), false;
+  ShrSaveShotToSaved();
+
+  // The putt: from a spot on the green toward the approach's rest, the first stroke that holes.
+  if (!SelectPlayer(3) || PlrSetupForHole(1) != 0) return (*error = "no demo player 3"), false;
+  i32 pin[3];
+  CrsGetPinPosition(pin);
+  const f64 dx = rest[0] - pin[0], dz = rest[2] - pin[2], d = std::sqrt(dx * dx + dz * dz);
+  i32 spot[3] = {pin[0], pin[1], pin[2]};
+  if (d > 0) {
+    spot[0] += static_cast<i32>(dx / d * DEMO_PUTT_FROM_PIN);
+    spot[2] += static_cast<i32>(dz / d * DEMO_PUTT_FROM_PIN);
+  }
+  spot[1] = TerGroundHeight(spot);
+  const u16 spot_lie = TerLieAt(spot, 0);
+  u16 photo = 0;
+  if (PhoChoosePhoto(spot, &photo, PHO_MODE_GOLFER, PlrLieMaterial(spot_lie)) != 0)
+    return (*error = "no photo shows the putt"), false;
+  bool holed = false;
+  for (f64 target = 4; target <= 60 && !holed; target += 2) {
+    if (!PlaceBall(spot, spot_lie, photo, CLB_PUTT)) return (*error = "no putt photo"), false;
+    holed = Swing(target, rest, &lie) && PlrLieGround(lie) == PLR_GND_HOLED;
+  }
+  if (!holed) return (*error = "no putt was holed"), false;
+  ShrSaveShotToSaved();
+  return true;
+}
+}  // namespace
+
+bool DemoWriteSavedShots(const DEMO_TARGET& target) {
+  const fs::path shots = fs::path(target.program) / "SAVED" / "SHOTS";
+  const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
+  fs::path cache;
+  if (cache_root && *cache_root) cache = fs::path(cache_root) / "saved-shots" / PlayKey(target);
+  std::error_code ec;
+  fs::create_directories(shots, ec);
+  if (!cache.empty() && fs::is_regular_file(cache / ShotName(DEMO_SAVED_SHOTS))) {
+    for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n)
+      fs::copy_file(cache / ShotName(n), shots / ShotName(n), fs::copy_options::overwrite_existing,
+                    ec);
+    if (!ec) return true;
+  }
+
+  const std::string installation = fs::path(target.program).parent_path().string();
+  // A fresh process on a scratch drive C: of its own; the scene maps the installation's.
+  const fs::path scratch = fs::path(installation) / "saved-shots-scratch";
+  fs::remove_all(scratch, ec);
+  fs::create_directories(scratch, ec);
+  DemoResetProcess(scratch.string().c_str());
+  PltClockSetVirtual(1000, 1);
+  PltClockSetReadsPerStep(64);
+  const u32 clock = DEMO_SAVED_SHOT_CLOCK;
+  PltClockSetWallClock(&clock);
+  std::string error;
+  bool played = DemoStartShotScene(installation, &error);
+  if (played) {
+    GameSwingFeedInstall();
+    played = InpInitDirectInput() == 1;
+    PhyInitClubTable();
+    ClbLoadGroundEffects();
+    ClbStartup();
+    WinSendMessageByID(WID_GOLFERSPRITE, MSG_SHOW, 0, 0);
+    played = played && PlayShots(&error);
+    InpReleaseDirectInput();
+    AnmFreeSwing();
+    DemoStopShotScene();
+  }
+  PltReleaseInstanceLock();
+  fs::remove_all(scratch, ec);
+  if (!played) {
+    std::fprintf(stderr, "saved shots: %s\n", error.c_str());
+    return false;
+  }
+  if (!cache.empty()) {
+    fs::create_directories(cache, ec);
+    for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n)
+      fs::copy_file(shots / ShotName(n), cache / ShotName(n), fs::copy_options::overwrite_existing,
+                    ec);
+  }
+  return true;
+}
