@@ -20,6 +20,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "game/profile.h"
+#include "game/scoring.h"
 #include "game/shot.h"
 #include "game/shotrecords.h"
 #include "gfx/toolkit/window.h"
@@ -37,7 +38,10 @@
 
 namespace {
 namespace fs = std::filesystem;
-const i32 DEMO_PUTT_FROM_PIN = 2 * 65536;  // the putt's spot, toward the approach's rest
+const f64 DEMO_PUTT_LENGTH = 4 * 65536.0;  // the putt's length, 4 m
+// The putt: its backswing bisected between the least that strikes and a full one.
+const f64 DEMO_PUTT_LEAST_TARGET = 16;
+const u16 DEMO_PUTT_STEPS = 10;
 
 bool ReadBytes(const fs::path& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
@@ -85,15 +89,20 @@ bool SelectPlayer(u16 number) {
   return PlrAddSlot(&slot, &index) == 0 && PlrSelect(index, 1) == 0;
 }
 
-// The ball at a point of hole 1 with its lie and the photo that shows it, the golfer loaded.
-bool PlaceBall(const i32 at[3], u16 lie, u16 photo, u8 club) {
+// The ball at a point of hole 1 with its lie and the photo that shows it, the golfer loaded,
+// aimed as the game aims a player coming to the ball or at the pin.
+bool PlaceBall(const i32 at[3], u16 lie, u16 photo, u8 club, bool at_pin = false) {
   PlrSetBallPosition(at);
   PlrSetBallLie(lie);
   PlrSetPhotoNumber(photo);
   PlrSetClub(club);
   if (!DemoShowPlayerPhoto()) return false;
-  GamSetAimMarkerX(PhoDefaultAimX());  // as the game aims a player coming to the ball
-  return AnmLoadSwing(PlrGetStanceSwing()) == 0;
+  i16 pin[2];
+  CrsPinScreenPoint(pin);
+  GamSetAimMarkerX(at_pin ? static_cast<u16>(pin[0]) : PhoDefaultAimX());
+  u16 swing = 0;
+  PlrUpdateStanceAndAim(club, &swing);
+  return AnmLoadSwing(swing) == 0;
 }
 
 // One scripted swing from where the ball is: true when it rested.
@@ -133,38 +142,56 @@ bool PlayShots(std::string* error) {
   if (!on_green) return (*error = "no approach stopped on the green"), false;
   ShrSaveShotToSaved();
 
-  // The putt: from a spot on the green toward the approach's rest, the first stroke that holes.
-  if (!SelectPlayer(3) || PlrSetupForHole(1) != 0) return (*error = "no demo player 3"), false;
-  i32 pin[3];
+  // The putt: straight up the green's slope to the pin from 4 m below it (if the
+  // spot has no photo, from round the pin by quarter turns), aimed at the pin. The backswing
+  // is bisected on the roll along the line: short of the pin, a longer one; past it, shorter.
+  if (!SelectPlayer(4) || PlrSetupForHole(1) != 0) return (*error = "no demo player 4"), false;
+  i32 pin[3], sx = 0, sz = 0;
   CrsGetPinPosition(pin);
-  const f64 dx = rest[0] - pin[0], dz = rest[2] - pin[2], d = std::sqrt(dx * dx + dz * dz);
-  i32 spot[3] = {pin[0], pin[1], pin[2]};
-  if (d > 0) {
-    spot[0] += static_cast<i32>(dx / d * DEMO_PUTT_FROM_PIN);
-    spot[2] += static_cast<i32>(dz / d * DEMO_PUTT_FROM_PIN);
+  TerGroundSlope(pin, &sx, &sz);
+  const f64 down = sx == 0 && sz == 0
+                       ? std::atan2(static_cast<f64>(rest[2] - pin[2]), rest[0] - pin[0])
+                       : std::atan2(static_cast<f64>(-sz), -sx);
+  const f64 length = DEMO_PUTT_LENGTH;
+  for (u16 turn = 0; turn < 4; ++turn) {
+    const f64 angle = down + turn * 1.5707963267948966;
+    i32 spot[3] = {pin[0] + static_cast<i32>(std::lround(std::cos(angle) * length)), 0,
+                   pin[2] + static_cast<i32>(std::lround(std::sin(angle) * length))};
+    spot[1] = TerGroundHeight(spot);
+    const u16 spot_lie = TerLieAt(spot, 0);
+    u16 photo = 0;
+    if (PlrLieMaterial(spot_lie) != PLR_MAT_GREEN ||
+        PhoChoosePhoto(spot, &photo, PHO_MODE_GOLFER, PLR_MAT_GREEN) != 0)
+      continue;
+    f64 shorter = DEMO_PUTT_LEAST_TARGET, longer = 100, target = DEMO_PUTT_LEAST_TARGET;
+    for (u16 step = 0; step < DEMO_PUTT_STEPS; ++step) {
+      if (!PlaceBall(spot, spot_lie, photo, CLB_PUTT, true))
+        return (*error = "no putt photo"), false;
+      if (!Swing(target, rest, &lie)) break;
+      if (PlrLieGround(lie) == PLR_GND_HOLED) {
+        ShrSaveShotToSaved();
+        return true;
+      }
+      const f64 along = ((rest[0] - spot[0]) * static_cast<f64>(pin[0] - spot[0]) +
+                         (rest[2] - spot[2]) * static_cast<f64>(pin[2] - spot[2])) /
+                        length;
+      (along < length ? shorter : longer) = target;
+      if (longer <= DEMO_PUTT_LEAST_TARGET) break;  // the least backswing already runs past
+      target = (shorter + longer) / 2;
+    }
   }
-  spot[1] = TerGroundHeight(spot);
-  const u16 spot_lie = TerLieAt(spot, 0);
-  u16 photo = 0;
-  if (PhoChoosePhoto(spot, &photo, PHO_MODE_GOLFER, PlrLieMaterial(spot_lie)) != 0)
-    return (*error = "no photo shows the putt"), false;
-  bool holed = false;
-  for (f64 target = 4; target <= 60 && !holed; target += 2) {
-    if (!PlaceBall(spot, spot_lie, photo, CLB_PUTT)) return (*error = "no putt photo"), false;
-    holed = Swing(target, rest, &lie) && PlrLieGround(lie) == PLR_GND_HOLED;
-  }
-  if (!holed) return (*error = "no putt was holed"), false;
-  ShrSaveShotToSaved();
-  return true;
+  return (*error = "no putt was holed"), false;
 }
 }  // namespace
 
 bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   const fs::path shots = fs::path(target.program) / "SAVED" / "SHOTS";
+  std::error_code ec;
+  // The shots of an earlier run go: the numbers start from 1 and the key sees none of them.
+  for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n) fs::remove(shots / ShotName(n), ec);
   const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
   fs::path cache;
   if (cache_root && *cache_root) cache = fs::path(cache_root) / "saved-shots" / PlayKey(target);
-  std::error_code ec;
   fs::create_directories(shots, ec);
   if (!cache.empty() && fs::is_regular_file(cache / ShotName(DEMO_SAVED_SHOTS))) {
     for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n)
