@@ -2,12 +2,13 @@
 #include "tools/kit/command/saved_shots.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,18 +45,26 @@ const f64 DEMO_PUTT_LEAST_TARGET = 16;
 const u16 DEMO_PUTT_STEPS = 10;
 
 bool ReadBytes(const fs::path& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  out->resize(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  return static_cast<bool>(in.read(&(*out)[0], static_cast<std::streamsize>(out->size())));
 }
 
-// FNV-1a over the names and bytes of every file of the folders, in name order, and of the
-// executable.
+// A hash of the names and bytes of every file of the folders, in name order, and of the
+// executable: FNV-1a's step over eight bytes at a time, each step folding the high half
+// down (every step is one to one, so a change of one word always changes the key).
 std::string PlayKey(const DEMO_TARGET& target) {
   u64 hash = 14695981039346656037ull;
   auto add = [&hash](const std::string& bytes) {
-    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    for (size_t at = 0; at < bytes.size(); at += 8) {
+      u64 word = 0;
+      std::memcpy(&word, bytes.data() + at, std::min<size_t>(8, bytes.size() - at));
+      hash = (hash ^ word) * 1099511628211ull;
+      hash ^= hash >> 32;
+    }
+    hash = (hash ^ bytes.size()) * 1099511628211ull;
   };
   std::vector<fs::path> files;
   for (const std::string& folder : {target.program, target.disc})
@@ -189,6 +198,10 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   std::error_code ec;
   // The shots of an earlier run go: the numbers start from 1 and the key sees none of them.
   for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n) fs::remove(shots / ShotName(n), ec);
+  const auto began = std::chrono::steady_clock::now();
+  const auto seconds = [&began] {
+    return std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count();
+  };
   const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
   fs::path cache;
   if (cache_root && *cache_root) cache = fs::path(cache_root) / "saved-shots" / PlayKey(target);
@@ -197,7 +210,10 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
     for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n)
       fs::copy_file(cache / ShotName(n), shots / ShotName(n), fs::copy_options::overwrite_existing,
                     ec);
-    if (!ec) return true;
+    if (!ec) {
+      std::printf("Saved shots: %u from the cache in %.1f s\n", DEMO_SAVED_SHOTS, seconds());
+      return true;
+    }
   }
 
   const std::string installation = fs::path(target.program).parent_path().string();
@@ -236,5 +252,6 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
       fs::copy_file(shots / ShotName(n), cache / ShotName(n), fs::copy_options::overwrite_existing,
                     ec);
   }
+  std::printf("Saved shots: %u played in %.1f s\n", DEMO_SAVED_SHOTS, seconds());
   return true;
 }
