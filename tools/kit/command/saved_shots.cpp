@@ -139,16 +139,31 @@ bool PlayShots(std::string* error) {
     return (*error = "the drive did not rest"), false;
   ShrSaveShotToSaved();
 
-  // The approach: the first iron and backswing that stops the ball on the green.
+  // The approach: the first iron and backswing from the tee that stops the ball on the green;
+  // on a longer hole none does, then the first club, from the sand wedge up, and backswing from
+  // the drive's rest (when it lies in play off the green), aimed at the pin.
   if (!SelectPlayer(2) || PlrSetupForHole(1) != 0) return (*error = "no demo player 2"), false;
-  bool on_green = false;
-  for (u8 club = CLB_5I; club <= CLB_SW && !on_green; ++club)
-    for (f64 target = 100; target >= 60 && !on_green; target -= 10) {
+  const auto on_green = [](u16 l) {
+    return (l & LIE_IN_PLAY) && PlrLieMaterial(l) == PLR_MAT_GREEN;
+  };
+  i32 drive[3] = {rest[0], rest[1], rest[2]};
+  const u16 drive_lie = lie;
+  bool reached = false;
+  for (u8 club = CLB_5I; club <= CLB_SW && !reached; ++club)
+    for (f64 target = 100; target >= 60 && !reached; target -= 10) {
       if (!PlaceBall(tee, tee_lie, tee_photo, club)) return (*error = "no tee photo"), false;
-      on_green =
-          Swing(target, rest, &lie) && (lie & LIE_IN_PLAY) && PlrLieMaterial(lie) == PLR_MAT_GREEN;
+      reached = Swing(target, rest, &lie) && on_green(lie);
     }
-  if (!on_green) return (*error = "no approach stopped on the green"), false;
+  u16 drive_photo = 0;
+  if (!reached && (drive_lie & LIE_IN_PLAY) && !on_green(drive_lie) &&
+      PhoChoosePhoto(drive, &drive_photo, PHO_MODE_GOLFER, PlrLieMaterial(drive_lie)) == 0)
+    for (u8 k = 0; k <= CLB_SW - CLB_1W && !reached; ++k)
+      for (f64 target = 100; target >= 60 && !reached; target -= 10) {
+        if (!PlaceBall(drive, drive_lie, drive_photo, static_cast<u8>(CLB_SW - k), true))
+          return (*error = "no photo of the drive's rest"), false;
+        reached = Swing(target, rest, &lie) && on_green(lie);
+      }
+  if (!reached) return (*error = "no approach stopped on the green"), false;
   ShrSaveShotToSaved();
 
   // The putt: straight up the green's slope to the pin from 4 m below it (if the
