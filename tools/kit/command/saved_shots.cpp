@@ -258,8 +258,11 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   PltReleaseInstanceLock();
   fs::remove_all(scratch, ec);
   if (!played) {
-    std::fprintf(stderr, "saved shots: %s\n", error.c_str());
-    return false;
+    // As with the course's limits: the quick build fails, the full build warns and goes on
+    // with the shots that were saved.
+    std::fprintf(stderr, "%s: saved shots: %s\n", target.quick ? "error" : "warning",
+                 error.c_str());
+    return !target.quick;
   }
   if (!cache.empty()) {
     fs::create_directories(cache, ec);

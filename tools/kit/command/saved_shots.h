@@ -5,7 +5,8 @@
 //
 // The play is kept in the photo cache's folder (VERDANT_PHOTO_CACHE, none: no cache) under a
 // key of the bytes of every file of the installation written so far and of the data tool's
-// own executable, so a build that changed nothing plays nothing again.
+// own executable, so a build that changed nothing plays nothing again. A shot that cannot be
+// played fails the quick build; the full build warns and keeps the shots saved before it.
 #pragma once
 
 #include "tools/kit/formats/demo.h"
