@@ -33,7 +33,7 @@
 #include "game/scoring.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
-#include "game_swing_feed.h"
+#include "tools/harness/scene_swing_feed.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"

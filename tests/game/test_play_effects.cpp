@@ -23,7 +23,7 @@
 #include "game/shot.h"
 #include "game/shot_seam.h"
 #include "game/shotview.h"
-#include "game_swing_feed.h"
+#include "tools/harness/scene_swing_feed.h"
 #include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
 #include "screens/lessons/pending.h"

@@ -20,7 +20,7 @@
 #include "game/shot.h"
 #include "game/shot_seam.h"
 #include "game/shotfiles.h"
-#include "game_swing_feed.h"
+#include "tools/harness/scene_swing_feed.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"

@@ -21,9 +21,11 @@
 #include "course/scene/overlay.h"
 #include "course/scene/overlay_seam.h"
 #include "course/scene/photo.h"
+#include "course/scene/photochoice.h"
 #include "course/views.h"
 #include "game/aftershot.h"
 #include "game/game.h"
+#include "game/halloffame.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/shot.h"
@@ -31,7 +33,6 @@
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
 #include "game/shotview.h"
-#include "game_swing_feed.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
@@ -48,6 +49,7 @@
 #include "swing/mouse.h"
 #include "swing/record.h"
 #include "swing/shot.h"
+#include "tools/harness/scene_swing_feed.h"
 #include "tools/harness/shot_scene.h"
 
 namespace {
@@ -424,6 +426,48 @@ TEST_F(DemoCourseSavingTest, ADriveSavedAndLoggedIsRestoredAndRestsWhereItDid) {
       first_rest.assign(replayed, replayed + 3);
     else
       EXPECT_EQ(std::vector<i32>(replayed, replayed + 3), first_rest);  // the same record
+  }
+}
+
+// The installation's three saved shots: each is read whole on its hole and its replay rests
+// where it says its shot did (its length from the start and its distance to the pin): a drive
+// from the tee, an approach that stops on the green, a putt that is holed.
+TEST_F(DemoCourseShotTest, TheInstalledSavedShotsReplayToTheirStoredRests) {
+  for (u16 n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(ShrReadSavedShotHeader(n - 1), 0);
+    SHOT_RECORD_HEADER h;
+    HofGetShotSummary(&h);
+    EXPECT_EQ(h.hole, 1);
+    EXPECT_EQ(h.time, 851212800u);
+    ASSERT_EQ(PlrSetupForHole(1), 0);
+    ASSERT_EQ(ShrLoadSavedShot(0, n - 1), 0);
+    i32 start[3];
+    PlrGetBallPosition(start);
+    EXPECT_EQ(std::vector<i32>(start, start + 3), std::vector<i32>(h.start, h.start + 3));
+    u16 photo = 0;
+    ASSERT_EQ(PhoChoosePhoto(start, &photo, PHO_MODE_GOLFER, PlrLieMaterial(h.lie)), 0);
+    PlrSetPhotoNumber(photo);
+    ASSERT_TRUE(DemoShowPlayerPhoto());
+    ASSERT_EQ(AnmLoadSwing(PlrGetStanceSwing()), 0);
+    i32 position[3];
+    Shoot(MOU_MODE_REPLAY, position);
+    i32 rest[3];
+    PhyGetRestPosition(rest);
+    EXPECT_NEAR(MthDistance3D(start, rest), h.length, kRounding);
+    EXPECT_NEAR(CrsDistanceToPin(rest), h.rest_to_pin, kRounding);
+    const u16 lie = PhyGetRestLie();
+    if (n == 1) {
+      EXPECT_EQ(h.club, CLB_1W);
+      EXPECT_EQ(h.lie, PLR_TEE_LIE);
+    }
+    if (n == 2) {
+      EXPECT_EQ(PlrLieMaterial(lie), PLR_MAT_GREEN);
+    }
+    if (n == 3) {
+      EXPECT_EQ(h.club, CLB_PUTT);
+      EXPECT_EQ(PlrLieGround(lie), PLR_GND_HOLED);
+    }
   }
 }
 

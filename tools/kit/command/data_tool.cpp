@@ -47,6 +47,7 @@
 #include "swing/record.h"
 #include "tools/harness/clip_samples.h"
 #include "tools/kit/command/distances.h"
+#include "tools/kit/command/saved_shots.h"
 #include "tools/kit/command/swing_record.h"
 #include "tools/kit/commentary/commentary.h"
 #include "tools/kit/course/builder.h"
@@ -434,6 +435,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteCalibrationPictures,
       DemoWriteClubDistances,
       DemoWriteDivots,
+      DemoWriteSavedShots,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

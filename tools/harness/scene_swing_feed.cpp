@@ -1,4 +1,5 @@
-#include "game_swing_feed.h"
+// The game's golfer window fed by a script (see scene_swing_feed.h).
+#include "tools/harness/scene_swing_feed.h"
 
 #include <algorithm>
 #include <cmath>
