@@ -23,6 +23,17 @@ namespace toolkit_test {
 namespace {
 class ArtSetTest : public ToolkitTest {};
 
+// The game texts of a language, by their line numbers.
+void GameTextLines(u32 language, std::map<u32, std::string>* lines) {
+  std::string bytes, error;
+  ASSERT_TRUE(DemoBuildGameText(language, &bytes, &error)) << error;
+  for (size_t at = 0, id = 0; at < bytes.size(); ++id) {
+    const size_t end = bytes.find("\r\n", at);
+    (*lines)[static_cast<u32>(id)] = bytes.substr(at, end - at);
+    at = end + 2;
+  }
+}
+
 TEST_F(ArtSetTest, EveryLookOfATypeHasOneSizeAndTheAlphaItsClassBlendsThrough) {
   struct Sets {
     u16 first, second, third;
@@ -93,14 +104,8 @@ TEST_F(ArtSetTest, TheMessageBoxCaptionsFitItsButtonsInEveryLanguage) {
   const IMAGE_DESC* skin = WinGetSkin(WIN_SKIN_PLAIN_UP, 2);
   FntSelectFont(6);
   for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
-    std::string bytes, error;
-    ASSERT_TRUE(DemoBuildGameText(language, &bytes, &error)) << error;
     std::map<u32, std::string> lines;
-    for (size_t at = 0, id = 0; at < bytes.size(); ++id) {
-      const size_t end = bytes.find("\r\n", at);
-      lines[static_cast<u32>(id)] = bytes.substr(at, end - at);
-      at = end + 2;
-    }
+    ASSERT_NO_FATAL_FAILURE(GameTextLines(language, &lines));
     for (u32 id : {0, 1, 4, 5, 6}) {
       SCOPED_TRACE(demo_language_codes[language] + (" " + lines[id]));
       u16 w, h;
@@ -120,14 +125,8 @@ TEST_F(ArtSetTest, TheDropPanelsCaptionsAndPicturesFitItsPlaces) {
   const IMAGE_DESC* skin = WinGetSkin(WIN_SKIN_PLAIN_UP, 2);
   FntSelectFont(7);
   for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
-    std::string bytes, error;
-    ASSERT_TRUE(DemoBuildGameText(language, &bytes, &error)) << error;
     std::map<u32, std::string> lines;
-    for (size_t at = 0, id = 0; at < bytes.size(); ++id) {
-      const size_t end = bytes.find("\r\n", at);
-      lines[static_cast<u32>(id)] = bytes.substr(at, end - at);
-      at = end + 2;
-    }
+    ASSERT_NO_FATAL_FAILURE(GameTextLines(language, &lines));
     for (u32 id : {184, 6}) {
       SCOPED_TRACE(demo_language_codes[language] + (" " + lines[id]));
       u16 w, h;
