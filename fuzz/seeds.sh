@@ -79,6 +79,7 @@ seed player_file "$program"/SAVED/PLAYERS/0000000[1-4].PLR
 seed match_setup "$work/samples/MATCH.SET"
 seed temp_shot_file "$work/samples/SHOTS.TMP"
 seed round_file "$work/samples/ROUND.RND"
+seed saved_shot "$work/samples/SHOT.REC" "$program"/SAVED/SHOTS/SHOT000[1-3].REC
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_clip "$program/SWINGS/MPLR0001/PT000B1.S16" "$program/SWINGS/MPLR0001/PT000G2.S16"

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The Part's course values and the single-precision case, whose double result would be -29:
-// the float nearest 69.05 lies just above it.
+// The course values of the worked example and the single-precision case, whose double result
+// would be -29: the float nearest 69.05 lies just above it.
 TEST_F(ScoringTest, TheCourseHandicapIsWorkedInSinglePrecisionAndCappedAt36Point4) {
   const struct {
     i16 index;

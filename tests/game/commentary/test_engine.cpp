@@ -384,7 +384,7 @@ TEST_F(CommentaryTest, APlayerWhoseRecordIsNotInTheListHearsNothing) {
   EXPECT_EQ(Ask(0), 0);
 }
 
-// The Part's rows for each style, codes at their middle; {} where a row fails.
+// The rows of each style, codes at their middle; {} where a row fails.
 TEST(SpokenNumberTest, EachStyleSaysItsRows) {
   const struct {
     i32 n;
