@@ -64,7 +64,8 @@ TEST_F(FrontEndTest, EachKindOfFaultIsReportedWithItsIdLanguageValueAndLimit) {
     std::function<void(DEMO_REGISTERED_TEXT*)> change;
     std::vector<std::string> expected;
   } cases[] = {
-      {"a caption too long for its skin", "main menu: the quit button",
+      {"a caption too long for its skin",
+       "main menu: the quit button",
        [](DEMO_REGISTERED_TEXT* e) {
          e->text = DEMO_LITERAL;
          e->literal = "Quit the game now and go back";
@@ -72,49 +73,60 @@ TEST_F(FrontEndTest, EachKindOfFaultIsReportedWithItsIdLanguageValueAndLimit) {
        {"main menu: the quit button (literal, GER): fit: Button text too big for button, "
         "XBUTTUPN.TGA width ",
         ", limit <= 100"}},
-      {"a button off the screen", "main menu: the quit button",
+      {"a button off the screen",
+       "main menu: the quit button",
        [](DEMO_REGISTERED_TEXT* e) { e->x = 560; },
        {"main menu: the quit button (text 188, ITA): fit: XBUTTUPN.TGA ends at x 660, limit <= "
         "640"}},
-      {"a pair below the contrast floor", "main menu: a text button",
+      {"a pair below the contrast floor",
+       "main menu: a text button",
        [](DEMO_REGISTERED_TEXT* e) { e->colour = 20, e->background = 35; },
        {"main menu: a text button (text 114, every language): legibility: 20 on 35, ratio 1.",
         "limit >= 3"}},
-      {"a disabled look below its floor of 1.5", "message box: a button",
+      {"a disabled look below its floor of 1.5",
+       "message box: a button",
        [](DEMO_REGISTERED_TEXT* e) { e->colour = 31, e->background = 33, e->floor = 1.5; },
        {"message box: a button (text 0, every language): legibility: 31 on 33, ratio ",
         "limit >= 1.5"}},
-      {"an exception below its stated ratio", "message box: a button",
+      {"an exception below its stated ratio",
+       "message box: a button",
        [](DEMO_REGISTERED_TEXT* e) { e->colour = 31, e->background = 33, e->exception = 1.6; },
        {"legibility: 31 on 33, ratio ", "limit >= 1.6"}},
-      {"a band moved off its text", "message box: the quit question",
+      {"a band moved off its text",
+       "message box: the quit question",
        [](DEMO_REGISTERED_TEXT* e) { e->picture_y = 162; },
-       {"message box: the quit question (text 350, ITA): clean edges: DIALOGUE.TGA at ",
-        "limit 0x", "(colour 67)"}},
-      {"a button moved off its plaque", "main menu: a text button",
+       {"message box: the quit question (text 350, ITA): clean edges: DIALOGUE.TGA at ", "limit 0x",
+        "(colour 67)"}},
+      {"a button moved off its plaque",
+       "main menu: a text button",
        [](DEMO_REGISTERED_TEXT* e) { e->x = static_cast<i16>(e->x + 150); },
        {"main menu: a text button (text 114, SPA): clean edges: DATA/MENUBACK.TGA at 275,157",
         "(colour 31)"}},
-      {"a caption on a skin of another colour", "message box: a button",
+      {"a caption on a skin of another colour",
+       "message box: a button",
        [](DEMO_REGISTERED_TEXT* e) { e->background = 28; },
-       {"message box: a button (text 0, FRE): clean edges: DATA/BUTTUPN.TGA at ",
-        "channel off by ", "limit 24"}},
-      {"a box text of three lines", "message box: the quit question",
+       {"message box: a button (text 0, FRE): clean edges: DATA/BUTTUPN.TGA at ", "channel off by ",
+        "limit 24"}},
+      {"a box text of three lines",
+       "message box: the quit question",
        [](DEMO_REGISTERED_TEXT* e) {
          e->text = DEMO_LITERAL;
          e->literal = "One\nTwo\nThree";
        },
        {"message box: the quit question (literal, ENG): fit: lines 3, limit <= 2"}},
-      {"a box line too wide", "message box: the quit question",
+      {"a box line too wide",
+       "message box: the quit question",
        [](DEMO_REGISTERED_TEXT* e) {
          e->text = DEMO_LITERAL;
          e->literal = "A line of a message box that runs on and on well past its 280 pixels";
        },
        {"(literal, ENG): fit: line width ", "limit <= 280"}},
-      {"a text over its byte limit", "message box: the quit question",
+      {"a text over its byte limit",
+       "message box: the quit question",
        [](DEMO_REGISTERED_TEXT* e) { e->byte_limit = 12; },
        {"message box: the quit question (text 350, FRE): fit: bytes 30, limit <= 12"}},
-      {"a text too wide for its window", "main menu: a text button",
+      {"a text too wide for its window",
+       "main menu: a text button",
        [](DEMO_REGISTERED_TEXT* e) { e->w = 40; },
        {"main menu: a text button (text 114, ENG): fit: width ", "limit <= 40"}},
   };
@@ -141,8 +153,9 @@ TEST_F(FrontEndTest, AnOpaquePixelThatConvertsToTheKeyIsReported) {
     u8 r, g, b;
     const char* expected;  // null: no failure
   } cases[] = {
-      {250, 3, 250, "DATA/KEYED.TGA (keyed picture, every language): key: at 1,0 the opaque "
-                    "pixel 250,3,250 converts to the key (5-6-5 0xF81F, 5-5-5 0x7C1F)"},
+      {250, 3, 250,
+       "DATA/KEYED.TGA (keyed picture, every language): key: at 1,0 the opaque "
+       "pixel 250,3,250 converts to the key (5-6-5 0xF81F, 5-5-5 0x7C1F)"},
       {252, 6, 249, "the opaque pixel 252,6,249 converts to the key (5-6-5 0xF83F, 5-5-5 0x7C1F)"},
       {248, 8, 248, nullptr},
       {247, 0, 255, nullptr},
@@ -219,6 +232,35 @@ TEST_F(FrontEndTest, TheMainMenusBackgroundWithItsTextsInEveryLanguage) {
   }
 }
 
+// The heading band at 30, 54 with the room's heading in font 11 from x 73 and a subheading in
+// font 9 after it, both in capitals and sized to their texts as the register measures them.
+TEST_F(FrontEndTest, TheHeadingBandHoldsAHeadingAndItsSubheading) {
+  u16 screen = Make(2, 0, 0, 0, 0, WIN_ROOT, WSTYLE_ENABLED, CLS_BITMAP, 4);
+  ASSERT_EQ(WinSetBitmapFromFile(screen, PTH_DEFAULT, "MENUBACK.TGA", 0), 0);
+  u16 bar = Make(WinAllocWindowID(), 30, 54, 0, 0, screen, 0, CLS_BITMAP, 0);
+  ASSERT_EQ(WinSetBitmapFromFile(bar, PTH_DEFAULT, "MENUSBAR.TGA", 1), 0);
+  i16 x = 73;
+  for (const char* name : {"menu bar: the heading's room", "menu bar: the subheading's room"}) {
+    const DEMO_REGISTERED_TEXT e = Entry(name);
+    FntSelectFont(e.font);
+    u16 text = Make(WinAllocWindowID(), x, 58, 0, 0, screen, 0, CLS_TEXT, 0);
+    ASSERT_EQ(WinSetTextString(text, e.literal, e.flags), 0);
+    WinSetTextColours(text, e.colour, e.background);
+    u16 w, h, tw, th;
+    WinGetSize(text, &w, &h);
+    FntSetCapitals(1);
+    ASSERT_EQ(FntMeasureText(e.literal, &tw, &th), 0);
+    EXPECT_EQ(w, tw + 12) << name;  // the margins the register's fit takes
+    EXPECT_EQ(h, th + 2) << name;
+    EXPECT_LE(w, e.w) << name;
+    x = static_cast<i16>(x + w + 8);
+  }
+  FntSelectFont(0);
+  WinRedrawAll();
+  ScrUpdate();
+  ASSERT_TRUE(PltDumpFrame("menu_bar.png"));
+}
+
 // The palette sheet: each registered pair as its text on its background, with its ratio.
 TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
   u8 palette[768];
@@ -234,8 +276,7 @@ TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
     const f64 ratio = DemoContrastRatio(palette, e.colour, e.background);
     EXPECT_GE(ratio, e.floor) << +e.colour << " on " << +e.background;
     char line[160];
-    std::snprintf(line, sizeof line, "%u on %u  %.1f:1  %s", e.colour, e.background, ratio,
-                  e.name);
+    std::snprintf(line, sizeof line, "%u on %u  %.1f:1  %s", e.colour, e.background, ratio, e.name);
     ScrFillRect(0, e.background, x, y, 300, 18);
     FntSetTextColour(e.colour);
     FntSetTextBackground(e.background);
@@ -247,11 +288,16 @@ TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
   struct Role {
     u8 colour, background;
     const char* role;
-  } roles[] = {{20, 31, "under the pointer"}, {35, 9, "a selected row"},
-               {12, 31, "disabled"},          {20, 12, "typewriter's lines"},
-               {33, 12, "typewriter's lines"}, {70, 12, "typewriter's intro"},
-               {58, 52, "button frame on fill"}, {0, 52, "panel frame on fill"},
-               {60, 31, "frame 60"},           {18, 1, "start-up line on the meter's track"}};
+  } roles[] = {{20, 31, "under the pointer"},
+               {35, 9, "a selected row"},
+               {12, 31, "disabled"},
+               {20, 12, "typewriter's lines"},
+               {33, 12, "typewriter's lines"},
+               {70, 12, "typewriter's intro"},
+               {58, 52, "button frame on fill"},
+               {0, 52, "panel frame on fill"},
+               {60, 31, "frame 60"},
+               {18, 1, "start-up line on the meter's track"}};
   x = 324, y = 8;
   for (const Role& r : roles) {
     char line[160];

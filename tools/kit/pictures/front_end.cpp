@@ -83,6 +83,7 @@ DEMO_PICTURE DemoMenuBar() {
 
 bool DemoWriteFrontEndPictures(const DEMO_TARGET& target) {
   const std::string data = target.program + "/DATA/";
-  return DemoWriteFile(data + "MENUBACK.TGA", DemoEncodeTga(DemoMenuBack(), {false, false, false})) &&
+  return DemoWriteFile(data + "MENUBACK.TGA",
+                       DemoEncodeTga(DemoMenuBack(), {false, false, false})) &&
          DemoWriteFile(data + "MENUSBAR.TGA", DemoEncodeTga(DemoMenuBar(), {false, false, false}));
 }

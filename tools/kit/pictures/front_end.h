@@ -44,21 +44,21 @@ enum DEMO_SKIN_KIND : u8 { DEMO_PLAIN_SKIN, DEMO_EXTRA_SKIN, DEMO_NAV_SKIN };
 enum : u16 { DEMO_LITERAL = 0xFFFF };
 
 struct DEMO_REGISTERED_TEXT {
-  const char* name;      // where it is used
-  u16 text;              // the game text, or DEMO_LITERAL
-  const char* literal;   // with DEMO_LITERAL: the text in every language (a format's longest values)
-  u16 font, flags;       // the font and the window's text flags (capitals, placement, fill)
+  const char* name;     // where it is used
+  u16 text;             // the game text, or DEMO_LITERAL
+  const char* literal;  // with DEMO_LITERAL: the text in every language (a format's longest values)
+  u16 font, flags;      // the font and the window's text flags (capitals, placement, fill)
   DEMO_TEXT_PLACE place;
-  i16 x, y;              // the window on the screen (a skin: its top left corner, 0, 0)
-  u16 w, h;              // its size; sized to its text: the room the picture gives it
-  DEMO_SKIN_KIND skin;   // on a skin: the kind
-  u16 skin_type;         // and the type (0-based)
+  i16 x, y;             // the window on the screen (a skin: its top left corner, 0, 0)
+  u16 w, h;             // its size; sized to its text: the room the picture gives it
+  DEMO_SKIN_KIND skin;  // on a skin: the kind
+  u16 skin_type;        // and the type (0-based)
   u8 colour, background;
-  f64 floor;             // the contrast floor
-  f64 exception;         // 0, or the ratio a written exception accepts
-  const char* picture;   // the picture under it, from the program folder (null on a skin)
+  f64 floor;            // the contrast floor
+  f64 exception;        // 0, or the ratio a written exception accepts
+  const char* picture;  // the picture under it, from the program folder (null on a skin)
   i16 picture_x, picture_y;
-  u16 byte_limit;        // 0: none
+  u16 byte_limit;  // 0: none
 };
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
 // The keyed pictures of the front end, from the program folder.

@@ -181,5 +181,6 @@ void DemoPaintRule(DEMO_PICTURE* p, i32 x0, i32 x1, i32 y) {
 void DemoFillRect(DEMO_PICTURE* p, i32 x, i32 y, i32 w, i32 h, u8 colour) {
   const DEMO_RGB c = DemoPaletteRgb(colour);
   for (i32 py = std::max(0, y); py < std::min<i32>(p->height, y + h); ++py)
-    for (i32 px = std::max(0, x); px < std::min<i32>(p->width, x + w); ++px) DemoPut(p, px, py, c, 1);
+    for (i32 px = std::max(0, x); px < std::min<i32>(p->width, x + w); ++px)
+      DemoPut(p, px, py, c, 1);
 }

@@ -30,20 +30,37 @@ const u16 DEMO_HEADING_ROOM = 240, DEMO_SUBHEADING_ROOM = 285, DEMO_HEADING_H = 
 const u16 DEMO_HEADING_FLAGS = TXT_CAPITALS | TXT_TIGHT;
 
 DEMO_REGISTERED_TEXT DemoWindowText(const char* name, u16 text, const char* literal, u16 font,
-                                    u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour,
-                                    u8 background, const char* picture, i16 px, i16 py) {
-  return {name, text,       literal, font, flags, DEMO_IN_WINDOW, x,       y,  w, h,
-          DEMO_PLAIN_SKIN, 0, colour,  background, DEMO_FLOOR, 0, picture, px, py, 0};
+                                    u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
+                                    const char* picture, i16 px, i16 py) {
+  return {
+      name, text,   literal,    font,       flags, DEMO_IN_WINDOW, x,  y,  w, h, DEMO_PLAIN_SKIN,
+      0,    colour, background, DEMO_FLOOR, 0,     picture,        px, py, 0};
 }
 DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags, i16 x, i16 y,
                                  DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background) {
-  return {name,   text,       nullptr,    font, flags,   DEMO_ON_SKIN, x, y, 0, 0,
-          skin,   type,       colour,     background, DEMO_FLOOR, 0, nullptr, 0, 0, 0};
+  return {name, text,   nullptr,    font,       flags, DEMO_ON_SKIN, x, y, 0, 0, skin,
+          type, colour, background, DEMO_FLOOR, 0,     nullptr,      0, 0, 0};
 }
 DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit) {
-  return {name, text, nullptr, 6, DEMO_BOX_FLAGS, DEMO_IN_BOX, DEMO_BOX_X, DEMO_BOX_LINE_Y,
-          DEMO_BOX_LINE_W, static_cast<u16>(DEMO_BOX_BUTTONS_Y - DEMO_BOX_LINE_Y),
-          DEMO_PLAIN_SKIN, 0, 58, 67, DEMO_FLOOR, 0, "DIALOGUE.TGA", DEMO_BOX_X, DEMO_BOX_Y,
+  return {name,
+          text,
+          nullptr,
+          6,
+          DEMO_BOX_FLAGS,
+          DEMO_IN_BOX,
+          DEMO_BOX_X,
+          DEMO_BOX_LINE_Y,
+          DEMO_BOX_LINE_W,
+          static_cast<u16>(DEMO_BOX_BUTTONS_Y - DEMO_BOX_LINE_Y),
+          DEMO_PLAIN_SKIN,
+          0,
+          58,
+          67,
+          DEMO_FLOOR,
+          0,
+          "DIALOGUE.TGA",
+          DEMO_BOX_X,
+          DEMO_BOX_Y,
           byte_limit};
 }
 
@@ -200,9 +217,9 @@ void DemoCheckEdges(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, const char* la
 
 void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, u32 language) {
   const char* code = demo_language_codes[language];
-  std::string text = e.text == DEMO_LITERAL ? std::string(e.literal)
+  std::string text = e.text == DEMO_LITERAL               ? std::string(e.literal)
                      : e.text < c->lines[language].size() ? c->lines[language][e.text]
-                                                           : std::string();
+                                                          : std::string();
   std::replace(text.begin(), text.end(), static_cast<char>(0xBE), '\n');
   if (text.empty()) return c->Fail(e, code, "fit: the text is empty");
   if (e.byte_limit && text.size() > e.byte_limit)
@@ -248,11 +265,12 @@ void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, u32 language) {
                                e.x + skin->width, "<=", DEMO_SCREEN_W) +
                       DemoMeasured(", y", e.y + skin->height, "<=", DEMO_SCREEN_H));
         if (tw > skin->width || th > skin->height) {
-          c->Fail(e, code,
-                  DemoMeasured((std::string("fit: Button text too big for button, ") + name +
-                                " width").c_str(),
-                               tw, "<=", skin->width) +
-                      DemoMeasured(", height", th, "<=", skin->height));
+          c->Fail(
+              e, code,
+              DemoMeasured(
+                  (std::string("fit: Button text too big for button, ") + name + " width").c_str(),
+                  tw, "<=", skin->width) +
+                  DemoMeasured(", height", th, "<=", skin->height));
           continue;
         }
         i32 tx, ty;
@@ -317,18 +335,17 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
       r.back().colour = 20;
     }
   }
-  r.push_back(
-      DemoCaption("main menu: the quit button", 188, 6, 0x1A18, 532, 454, DEMO_EXTRA_SKIN, 2, 32, 31));
+  r.push_back(DemoCaption("main menu: the quit button", 188, 6, 0x1A18, 532, 454, DEMO_EXTRA_SKIN,
+                          2, 32, 31));
   // The heading band: the room a screen's heading takes, then its subheading after it; each
   // later screen registers its own texts against it.
   r.push_back(DemoWindowText("menu bar: the heading's room", DEMO_LITERAL, "COURSE SELECTION", 11,
                              DEMO_HEADING_FLAGS, DEMO_HEADING_X, DEMO_HEADING_Y, DEMO_HEADING_ROOM,
                              DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA", 30, 54));
-  r.push_back(DemoWindowText("menu bar: the subheading's room", DEMO_LITERAL,
-                             "CHAMPIONSHIP TEES, 18 HOLES", 9, DEMO_HEADING_FLAGS,
-                             DEMO_HEADING_X + DEMO_HEADING_ROOM + 8, DEMO_HEADING_Y,
-                             DEMO_SUBHEADING_ROOM, DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA",
-                             30, 54));
+  r.push_back(
+      DemoWindowText("menu bar: the subheading's room", DEMO_LITERAL, "CHAMPIONSHIP TEES, 18 HOLES",
+                     9, DEMO_HEADING_FLAGS, DEMO_HEADING_X + DEMO_HEADING_ROOM + 8, DEMO_HEADING_Y,
+                     DEMO_SUBHEADING_ROOM, DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA", 30, 54));
   // The message box's texts (the quit question is formatted with "%s" into 100 bytes) and the
   // captions of its buttons.
   r.push_back(DemoBoxText("message box: the quit question", 350, 99));
@@ -368,7 +385,8 @@ void DemoCheckRegister(const std::string& program, const std::vector<DEMO_REGIST
   for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
     std::string bytes, error;
     if (!DemoBuildGameText(language, &bytes, &error)) {
-      failures->push_back(std::string("game text (") + demo_language_codes[language] + "): " + error);
+      failures->push_back(std::string("game text (") + demo_language_codes[language] +
+                          "): " + error);
       continue;
     }
     for (size_t at = 0; at < bytes.size();) {
@@ -384,7 +402,8 @@ void DemoCheckRegister(const std::string& program, const std::vector<DEMO_REGIST
     if (ratio + 1e-9 < limit) {
       char colours[64];
       std::snprintf(colours, sizeof colours, "legibility: %u on %u, ratio", e.colour, e.background);
-      c.Fail(e, "every language", DemoMeasured(colours, std::round(ratio * 100) / 100, ">=", limit));
+      c.Fail(e, "every language",
+             DemoMeasured(colours, std::round(ratio * 100) / 100, ">=", limit));
     }
     for (u32 language = 0; language < DEMO_LANGUAGES; ++language) DemoCheckText(&c, e, language);
   }

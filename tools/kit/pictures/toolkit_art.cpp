@@ -205,7 +205,7 @@ std::vector<DEMO_PICTURE> DemoRadioFrames(u16 look) {
       if (on) DemoPaintGlyph(&p, DemoTick(s.w), DEMO_NORMAL, false);
     } else if (look == 5) {
       DemoPaint(&p, DemoRoundRect(cx, cy, cx - 0.5, cy - 0.5, cy - 0.5),
-                     on ? DEMO_NORMAL : DEMO_DISABLED, false);
+                on ? DEMO_NORMAL : DEMO_DISABLED, false);
       const f64 knob = cy - 3, kx = on ? s.w - cy : cy;
       DEMO_PICTURE k = DemoBlankPicture(s.w, s.h);
       DemoPaint(&k, DemoCircle(kx, cy, knob), DEMO_NORMAL, false);
