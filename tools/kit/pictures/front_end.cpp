@@ -27,8 +27,9 @@ f64 DemoSkyline(i32 x, f64 base, const f64 (&waves)[3][2]) {
   return y;
 }
 
-// A quiet course at evening: a pale sky, hazy hills, a dark tree line and a mown fairway; the
-// plaques of the seven buttons in an arc on the left, framed by two gold rules.
+// A quiet course at evening: a pale sky, hazy hills, a dark tree line, a mown fairway running
+// out to a green with its flag; the plaques of the seven buttons in an arc on the left, framed by
+// two gold rules.
 DEMO_PICTURE DemoMenuBack() {
   DEMO_PICTURE p = DemoBlankPicture(DEMO_SCREEN_W, DEMO_SCREEN_H);
   DemoPaintBackdrop(&p, {96, 152, 88}, {40, 96, 54}, 44);
@@ -48,6 +49,19 @@ DEMO_PICTURE DemoMenuBack() {
       DemoPut(&p, x, y, c, 1);
     }
   }
+  // A green far out on the right with its flagstick.
+  const DEMO_SHAPE green = [](f64 x, f64 y) { return std::hypot((x - 468) / 3.2, y - 262) - 9; };
+  for (i32 y = 246; y < 286; ++y)
+    for (i32 x = 420; x < 520; ++x) {
+      const f64 coverage = std::clamp(0.5 - green(x + 0.5, y + 0.5), 0.0, 1.0);
+      DemoPut(&p, x, y, DemoMix(DemoAt(p, x, y), {118, 176, 100}, coverage), 1);
+    }
+  for (i32 y = 232; y < 264; ++y) DemoPut(&p, 472, y, {236, 232, 214}, 1);
+  const DEMO_POLYGON flag = {{473, 232}, {488, 236.5}, {473, 241}};
+  for (i32 y = 230; y < 244; ++y)
+    for (i32 x = 472; x < 490; ++x)
+      DemoPut(&p, x, y, DemoMix(DemoAt(p, x, y), {200, 48, 40}, DemoPolygonCoverage(flag, x, y)),
+              1);
   // A soft darkening towards the edges.
   for (i32 y = 0; y < p.height; ++y)
     for (i32 x = 0; x < p.width; ++x) {

@@ -238,10 +238,7 @@ DEMO_PICTURE DemoDialogue() {
 // along it, ticks every 50 pixels.
 DEMO_PICTURE DemoFeedbackBar() {
   // The power meter's track is the main palette's entry 1, the colour the meter erases with.
-  u8 palette[768];
-  DemoMainPalette(palette);
-  const DEMO_RGB track = {static_cast<f64>(palette[3]), static_cast<f64>(palette[4]),
-                          static_cast<f64>(palette[5])};
+  const DEMO_RGB track = DemoPaletteRgb(1);
   DEMO_PICTURE p = DemoMakePicture(502, 20, 0, 0, 0);
   for (i32 y = 0; y < 20; ++y)
     for (i32 x = 0; x < 502; ++x) {
