@@ -7,7 +7,6 @@
 #include <iterator>
 #include <map>
 
-#include "core/memory.h"
 #include "core/settings.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
@@ -29,39 +28,41 @@ const i16 DEMO_HEADING_X = 73, DEMO_HEADING_Y = 58;
 const u16 DEMO_HEADING_ROOM = 240, DEMO_SUBHEADING_ROOM = 285, DEMO_HEADING_H = 22;
 const u16 DEMO_HEADING_FLAGS = TXT_CAPITALS | TXT_TIGHT;
 
+DEMO_REGISTERED_TEXT DemoEntry(const char* name, u16 text, u16 font, u16 flags,
+                               DEMO_TEXT_PLACE place, u8 colour, u8 background) {
+  DEMO_REGISTERED_TEXT e{};
+  e.name = name;
+  e.text = text;
+  e.font = font;
+  e.flags = flags;
+  e.place = place;
+  e.colour = colour;
+  e.background = background;
+  e.floor = DEMO_FLOOR;
+  return e;
+}
 DEMO_REGISTERED_TEXT DemoWindowText(const char* name, u16 text, const char* literal, u16 font,
                                     u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
                                     const char* picture, i16 px, i16 py) {
-  return {
-      name, text,   literal,    font,       flags, DEMO_IN_WINDOW, x,  y,  w, h, DEMO_PLAIN_SKIN,
-      0,    colour, background, DEMO_FLOOR, 0,     picture,        px, py, 0};
+  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, font, flags, DEMO_IN_WINDOW, colour, background);
+  e.literal = literal;
+  e.x = x, e.y = y, e.w = w, e.h = h;
+  e.picture = picture, e.picture_x = px, e.picture_y = py;
+  return e;
 }
-DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags, i16 x, i16 y,
+DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 flags, i16 x, i16 y,
                                  DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background) {
-  return {name, text,   nullptr,    font,       flags, DEMO_ON_SKIN, x, y, 0, 0, skin,
-          type, colour, background, DEMO_FLOOR, 0,     nullptr,      0, 0, 0};
+  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, 6, flags, DEMO_ON_SKIN, colour, background);
+  e.x = x, e.y = y, e.skin = skin, e.skin_type = type;
+  return e;
 }
 DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit) {
-  return {name,
-          text,
-          nullptr,
-          6,
-          DEMO_BOX_FLAGS,
-          DEMO_IN_BOX,
-          DEMO_BOX_X,
-          DEMO_BOX_LINE_Y,
-          DEMO_BOX_LINE_W,
-          static_cast<u16>(DEMO_BOX_BUTTONS_Y - DEMO_BOX_LINE_Y),
-          DEMO_PLAIN_SKIN,
-          0,
-          58,
-          67,
-          DEMO_FLOOR,
-          0,
-          "DIALOGUE.TGA",
-          DEMO_BOX_X,
-          DEMO_BOX_Y,
-          byte_limit};
+  DEMO_REGISTERED_TEXT e = DemoWindowText(
+      name, text, nullptr, 6, DEMO_BOX_FLAGS, DEMO_BOX_X, DEMO_BOX_LINE_Y, DEMO_BOX_LINE_W,
+      DEMO_BOX_BUTTONS_Y - DEMO_BOX_LINE_Y, 58, 67, "DIALOGUE.TGA", DEMO_BOX_X, DEMO_BOX_Y);
+  e.place = DEMO_IN_BOX;
+  e.byte_limit = byte_limit;
+  return e;
 }
 
 // The relative luminance of a palette colour.
@@ -335,8 +336,8 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
       r.back().colour = 20;
     }
   }
-  r.push_back(DemoCaption("main menu: the quit button", 188, 6, 0x1A18, 532, 454, DEMO_EXTRA_SKIN,
-                          2, 32, 31));
+  r.push_back(
+      DemoCaption("main menu: the quit button", 188, 0x1A18, 532, 454, DEMO_EXTRA_SKIN, 2, 32, 31));
   // The heading band: the room a screen's heading takes, then its subheading after it; each
   // later screen registers its own texts against it.
   r.push_back(DemoWindowText("menu bar: the heading's room", DEMO_LITERAL, "COURSE SELECTION", 11,
@@ -353,7 +354,7 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   r.push_back(DemoBoxText("message box: the information notice", 451, 0));
   r.push_back(DemoBoxText("message box: giving up the hole", 449, 0));
   for (u16 id : {0, 1, 4, 5, 6})
-    r.push_back(DemoCaption("message box: a button", id, 6, 0x1218, 339, DEMO_BOX_BUTTONS_Y,
+    r.push_back(DemoCaption("message box: a button", id, 0x1218, 339, DEMO_BOX_BUTTONS_Y,
                             DEMO_PLAIN_SKIN, 2, 32, 33));
   return r;
 }
@@ -414,7 +415,6 @@ void DemoCheckRegister(const std::string& program, const std::vector<DEMO_REGIST
 bool DemoCheckFrontEnd(const DEMO_TARGET& target) {
   if (!DemoMapDrives(target)) return false;
   CfgLoadSettings();
-  if (!MemIsInitialised() && MemInit(8912896, 17301504) != 0) return false;
   if (FntLoadFonts() != 0) {
     std::fprintf(stderr, "verdant-data: the front end's register: the fonts cannot be loaded\n");
     return false;
