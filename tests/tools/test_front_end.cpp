@@ -8,6 +8,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/font.h"
+#include "gfx/image.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
@@ -171,11 +172,22 @@ TEST_F(FrontEndTest, AnOpaquePixelThatConvertsToTheKeyIsReported) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find(c.expected), std::string::npos) << failures[0];
   }
-  // A soft edge in a keyed picture's alpha plane, and a transparent pixel that is not the key.
+  // In a strip, the second frame's pixel is placed under the first frame.
+  std::string strip;
+  ASSERT_TRUE(DemoEncodeQgbStrip({DemoMakePicture(3, 2, 0, 90, 0), DemoMakePicture(3, 2, 0, 90, 0)},
+                                 &strip));
+  const size_t pixel = QGB_HEADER_SIZE + (4 + 3 * 2 * 3) + 4 + (1 * 3 + 2) * 3;  // 2,1 of frame 1
+  strip.replace(pixel, 3, std::string("\xFC\x02\xF9", 3));
+  WriteFile("DATA/STRIP.QGB", strip);
+  std::vector<std::string> failures = Check({}, {"DATA/STRIP.QGB"});
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("key: at 2,3 the opaque pixel 249,2,252 converts"), std::string::npos)
+      << failures[0];
+  // A soft edge in a keyed picture's alpha plane.
   DEMO_PICTURE soft = DemoMakePicture(2, 1, 40, 90, 50);
   soft.rgba[3] = 128;
   WriteFile("DATA/SOFT.TGA", DemoEncodeTga(soft, {true, false, false}));
-  std::vector<std::string> failures = Check({}, {"DATA/SOFT.TGA"});
+  failures = Check({}, {"DATA/SOFT.TGA"});
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("key: at 0,0 alpha 128, limit 0 or 255"), std::string::npos)
       << failures[0];

@@ -7,8 +7,10 @@
 #include <iterator>
 #include <map>
 
+#include "core/bytes.h"
 #include "core/settings.h"
 #include "gfx/font.h"
+#include "gfx/image.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -77,7 +79,8 @@ f64 DemoLuminance(const u8* palette, u8 index) {
 }
 
 // A picture as it is stored: blue, green, red and alpha (255 without an alpha plane) of each
-// pixel, top row first. Uncompressed TGA and P24 only, as the kit writes the front end's.
+// pixel, top row first; a strip's frames one under another. Uncompressed TGA and P24, and QGB
+// strips of 3-byte pixels, as the kit writes the front end's.
 struct DEMO_STORED {
   u16 width = 0, height = 0;
   bool alpha = false;
@@ -85,25 +88,51 @@ struct DEMO_STORED {
   const u8* At(i32 x, i32 y) const { return &bgra[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-bool DemoReadStored(const std::string& path, DEMO_STORED* out) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 18 || bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 2) return false;
+bool DemoReadTga(const std::string& bytes, DEMO_STORED* out) {
+  if (bytes.size() < TGA_HEADER_SIZE || bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 2)
+    return false;
   const u8* b = reinterpret_cast<const u8*>(bytes.data());
-  out->width = static_cast<u16>(b[12] | b[13] << 8);
-  out->height = static_cast<u16>(b[14] | b[15] << 8);
+  out->width = BytGetU16(b + 12);
+  out->height = BytGetU16(b + 14);
   if (b[16] != 24 && b[16] != 32) return false;
   out->alpha = b[16] == 32;
   const size_t size = out->alpha ? 4 : 3, count = size_t{out->width} * out->height;
-  if (bytes.size() < 18 + count * size) return false;
+  if (bytes.size() < TGA_HEADER_SIZE + count * size) return false;
   const bool top_down = b[17] & 0x20;
   out->bgra.assign(count * 4, 255);
   for (size_t i = 0; i < count; ++i) {
     const size_t row = i / out->width, x = i % out->width;
     const size_t y = top_down ? row : out->height - 1 - row;
-    std::memcpy(&out->bgra[(y * out->width + x) * 4], b + 18 + i * size, size);
+    std::memcpy(&out->bgra[(y * out->width + x) * 4], b + TGA_HEADER_SIZE + i * size, size);
   }
   return true;
+}
+
+// A strip: each frame's pixels after a 4-byte word.
+bool DemoReadQgbStrip(const std::string& bytes, DEMO_STORED* out) {
+  if (bytes.size() < QGB_HEADER_SIZE) return false;
+  QGB_HEADER h;
+  ImgParseQgbHeader(reinterpret_cast<const u8*>(bytes.data()), &h);
+  const size_t frame = size_t{h.width} * h.height * 3;
+  if (h.stored_size != 3 || h.flags != 0 || h.frames == 0 ||
+      bytes.size() < QGB_HEADER_SIZE + h.data_offset + (frame + 4) * h.frames)
+    return false;
+  out->width = h.width;
+  out->height = static_cast<u16>(h.height * h.frames);
+  out->bgra.assign(size_t{out->width} * out->height * 4, 255);
+  for (size_t f = 0; f < h.frames; ++f) {
+    const char* pixels = bytes.data() + QGB_HEADER_SIZE + h.data_offset + f * (frame + 4) + 4;
+    for (size_t i = 0; i < frame / 3; ++i)
+      std::memcpy(&out->bgra[(f * frame / 3 + i) * 4], pixels + i * 3, 3);
+  }
+  return true;
+}
+
+bool DemoReadStored(const std::string& path, DEMO_STORED* out) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool strip = path.size() > 4 && path.compare(path.size() - 4, 4, ".QGB") == 0;
+  return strip ? DemoReadQgbStrip(bytes, out) : DemoReadTga(bytes, out);
 }
 
 // A stored colour (blue, green, red) in the two pixel layouts.
@@ -128,7 +157,7 @@ struct DEMO_CHECK {
     if (it == pictures.end()) {
       DEMO_STORED stored;
       if (!DemoReadStored(program + "/" + path, &stored)) {
-        failures->push_back(path + ": cannot be read as an uncompressed TGA");
+        failures->push_back(path + ": cannot be read as an uncompressed TGA or a QGB strip");
         stored = DEMO_STORED{};
       }
       it = pictures.emplace(path, stored).first;
@@ -360,19 +389,25 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
 }
 
 std::vector<std::string> DemoFrontEndKeyedPictures() {
-  std::vector<std::string> pictures = {"DIALOGUE.TGA", "DATA/MENUSBAR.TGA", "DATA/NOTCH.TGA",
-                                       "DATA/FORWARD.TGA", "DATA/BACKWARD.TGA"};
+  std::vector<std::string> pictures = {"DIALOGUE.TGA",      "DATA/MENUSBAR.TGA", "DATA/NOTCH.TGA",
+                                       "DATA/FORWARD.TGA",  "DATA/BACKWARD.TGA", "DATA/WINDPAN.TGA",
+                                       "DATA/WIND0001.QGB", "DATA/DROPBACK.QGB"};
   for (u16 set : {WIN_SKIN_PLAIN_UP, WIN_SKIN_PLAIN_DOWN, WIN_SKIN_TOGGLE_LABEL})
     for (u16 type = 0; const char* name = WinGetSkinName(set, type); ++type)
       pictures.push_back(std::string("DATA/") + name);
+  for (u16 type = 0; type < WIN_TOGGLE_TYPES; ++type)
+    pictures.push_back(std::string("DATA/") + WinGetToggleStripName(type));
   char name[16];
-  for (u16 style = 0; style < WIN_ART_STYLES; ++style)
+  const auto add = [&pictures, &name] { pictures.push_back(std::string("DATA/") + name); };
+  for (u16 style = 0; style < WIN_ART_STYLES; ++style) {
+    for (u16 direction = 0; direction < WIN_ARROW_DIRECTIONS; ++direction)
+      WinArrowStripName(style, direction, name), add();
     for (u16 vertical = 0; vertical < 2; ++vertical) {
-      WinTrackTileName(style, vertical, name);
-      pictures.push_back(std::string("DATA/") + name);
-      WinThumbName(static_cast<u16>(style | (vertical ? SLD_VERTICAL : 0)), name);
-      pictures.push_back(std::string("DATA/") + name);
+      WinTrackTileName(style, vertical, name), add();
+      WinThumbName(static_cast<u16>(style | (vertical ? SLD_VERTICAL : 0)), name), add();
     }
+  }
+  for (u16 look = 0; look < WIN_RADIO_LOOKS; ++look) WinRadioLookName(look, name), add();
   return pictures;
 }
 
