@@ -15,8 +15,8 @@
 // - clean edges: under a text that does not fill its window the picture is the text's
 //   background colour (equal in the 5-6-5 layout); under a skin's caption each channel is
 //   within 24 of it;
-// - key: a keyed picture's transparent pixels are the pure key and no opaque one converts to
-//   the key in either pixel layout.
+// - key: a keyed picture's transparent pixels are the pure key with hard edges (no alpha
+//   between 0 and 255) and no opaque one converts to the key in either pixel layout.
 #pragma once
 
 #include <string>
@@ -49,8 +49,9 @@ struct DEMO_REGISTERED_TEXT {
   const char* literal;  // with DEMO_LITERAL: the text in every language (a format's longest values)
   u16 font, flags;      // the font and the window's text flags (capitals, placement, fill)
   DEMO_TEXT_PLACE place;
-  i16 x, y;             // the window on the screen (a skin: its top left corner, 0, 0)
-  u16 w, h;             // its size; sized to its text: the room the picture gives it
+  i16 x, y;             // the window on the screen (on a skin: the button's place)
+  u16 w, h;             // its size (sized to its text: the room the picture gives it; on a
+                        // skin: the skin's)
   DEMO_SKIN_KIND skin;  // on a skin: the kind
   u16 skin_type;        // and the type (0-based)
   u8 colour, background;
