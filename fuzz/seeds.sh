@@ -30,6 +30,8 @@ seed commentary_script "$data/SHOTPREP.ENG" "$data/RESULT.GER"
 # The commentary's index and bank, one after the other: French's, most of its samples silent.
 cat "$program/SFX/DSIDXFRE.22A" "$program/SFX/DSFX_FRE.22A" >"$work/commentary_fre"
 seed commentary_bank "$work/commentary_fre"
+seed commentary_hole_info "$program/course01/GENERAL/HOLE01.CIF" "$program/course01/GENERAL/HOLE07.CIF"
+seed commentary_state "$work/samples/STATE.CMT"
 seed effects "$program/SFX/PHYSICAL.22C"
 seed font "$data/SMALLFNT.ADF" "$data/FUT05.ADF"
 seed cursor "$data/CURSOR1.P24" "$data/CURXHAIR.P24"

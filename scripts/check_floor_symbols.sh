@@ -6,14 +6,22 @@
 set -u
 libs=("$@")
 status=0
-defined() { nm --defined-only --extern-only "$1" 2>/dev/null | awk 'NF == 3 { print $3 }' | sort -u; }
+# Each library's defined and undefined symbols, read once.
+symbols=$(mktemp -d)
+trap 'rm -rf "$symbols"' EXIT
+for ((i = 0; i < ${#libs[@]}; ++i)); do
+  [ -f "${libs[i]}" ] || continue  # a floor without sources yet
+  nm --defined-only --extern-only "${libs[i]}" 2>/dev/null | awk 'NF == 3 { print $3 }' |
+    sort -u >"$symbols/defined.$i"
+  nm --undefined-only "${libs[i]}" 2>/dev/null | awk '{ print $NF }' | sort -u >"$symbols/wanted.$i"
+done
+defined() { [ -f "$symbols/defined.$1" ] && cat "$symbols/defined.$1"; }
 for ((i = 0; i < ${#libs[@]}; ++i)); do
   low=${libs[i]}
-  [ -f "$low" ] || continue  # a floor without sources yet
-  above=$(for ((j = i + 1; j < ${#libs[@]}; ++j)); do [ -f "${libs[j]}" ] && defined "${libs[j]}"; done | sort -u)
-  own=$(for ((j = 0; j <= i; ++j)); do [ -f "${libs[j]}" ] && defined "${libs[j]}"; done | sort -u)
-  wanted=$(nm --undefined-only "$low" 2>/dev/null | awk '{ print $NF }' | sort -u)
-  up=$(comm -12 <(echo "$wanted") <(echo "$above") | comm -23 - <(echo "$own"))
+  [ -f "$low" ] || continue
+  above=$(for ((j = i + 1; j < ${#libs[@]}; ++j)); do defined "$j"; done | sort -u)
+  own=$(for ((j = 0; j <= i; ++j)); do defined "$j"; done | sort -u)
+  up=$(comm -12 "$symbols/wanted.$i" <(echo "$above") | comm -23 - <(echo "$own"))
   if [ -n "$up" ]; then
     status=1
     echo "$(basename "$low") calls what only a higher floor defines:"

@@ -200,7 +200,8 @@ class DisplayLossTest : public StartupTest {
 TEST_F(DisplayLossTest, TheProgramEndsWithStatusOneWhenItLosesTheDisplay) {
   if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian packages xvfb, xauth)";
   const std::string demo = root_ + "/demo", verdant = demo + "/verdant";
-  ASSERT_EQ(std::system(("'" VERDANT_DATA_TOOL "' --quick '" + demo + "' >/dev/null").c_str()), 0);
+  // A copy of the test run's quick installation, which the program writes into.
+  std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
 
   // The server writes its display number to the pipe once it takes connections.
   int ready[2];

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/files.h"
 #include "core/memory.h"
 #include "core/options.h"
+#include "game/commentary/state.h"
+#include "game/player.h"
 #include "game/profile.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
@@ -267,7 +270,8 @@ TEST_F(DataToolTest, WithoutEspeakTheInstallationStopsNamingThePackage) {
 }
 
 // The samples of the save records pass the program's checks whole: a shot record whose swing
-// a replay takes, a temporary file of two holes and a round file holding it.
+// a replay takes, a temporary file of two holes, a round file holding it, and the commentary's
+// state block, which a round of two players takes and writes again the same.
 TEST_F(DataToolTest, TheSaveRecordSamplesPassTheProgramsChecks) {
   ASSERT_EQ(Tool("samples s"), 0) << err_;
   const std::string record = ReadFile("run/s/SHOT.REC"), temp = ReadFile("run/s/SHOTS.TMP"),
@@ -290,6 +294,27 @@ TEST_F(DataToolTest, TheSaveRecordSamplesPassTheProgramsChecks) {
             0);
   EXPECT_EQ(round.substr(r.temp_at), temp);
   EXPECT_STREQ(r.slot.profile.name, "Ann Lee");
+
+  const std::string state = ReadFile("run/s/STATE.CMT");
+  ASSERT_EQ(state.size(), CmtStateBytes(2));
+  EXPECT_EQ(state.substr(0, 4), "CMTS");
+  for (int p = 0; p < 2; ++p) {
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    slot.in_use = 1;
+    u16 index = PLR_FIRST_FREE;
+    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+  }
+  WriteFile("STATE.CMT", state);
+  char name[] = "STATE.CMT", again[] = "AGAIN.CMT";
+  i16 file = 0;
+  ASSERT_EQ(FilOpen(&file, name, FIL_READ | FIL_BINARY), 0);
+  EXPECT_EQ(CmtLoadState(file), 0);
+  FilClose(file);
+  ASSERT_EQ(FilOpen(&file, again, FIL_WRITE | FIL_BINARY), 0);
+  EXPECT_EQ(CmtSaveState(file), 0);
+  FilClose(file);
+  EXPECT_TRUE(ReadFile("AGAIN.CMT") == state);
 }
 
 TEST_P(DataToolSamplesTest, TheSamplesAreReadByThePictureReaders) {

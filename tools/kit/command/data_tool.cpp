@@ -13,7 +13,9 @@
 //   verdant-data swing <club> <target> <forward> <side> <release> <record file>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
 // small picture of every kind the picture readers take, a small clip of each kind, a hole
-// clip's list, camera track and frames, a ground file and a depth buffer in both forms.
+// clip's list, camera track and frames, a ground file and a depth buffer in both forms, and the
+// save records: a player's slot, a match set-up, a shot, a temporary shot file, a round file
+// and the commentary's state block.
 // "course" builds course 1 (with --design only that design, on every hole; with --quick the
 // quick fixture) into <folder>/verdant and <folder>/cd
 // and, unless quick, an overhead review picture of each design built in <folder>.
@@ -34,9 +36,11 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/files.h"
 #include "core/memory.h"
 #include "core/packfile.h"
 #include "game/aftershot.h"
+#include "game/commentary/state.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/shotfiles.h"
@@ -46,6 +50,7 @@
 #include "swing/clubs.h"
 #include "swing/record.h"
 #include "tools/harness/clip_samples.h"
+#include "tools/harness/process.h"
 #include "tools/kit/command/distances.h"
 #include "tools/kit/command/saved_shots.h"
 #include "tools/kit/command/swing_record.h"
@@ -340,8 +345,40 @@ std::string DemoSampleRoundFile() {
          DemoSampleMatchSetup() + DemoSamplePlayerSlot() + DemoSampleShotFile();
 }
 
+// The commentary's state block of a round of two new players as the program writes it (the
+// commentary off: its shared record not set), through a file on a scratch drive C:.
+bool DemoSampleCommentaryState(const std::string& scratch, std::string* block) {
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  if (!DemoMakeFolder(scratch)) return false;
+  DemoResetProcess(std::filesystem::canonical(scratch).string().c_str());
+  bool ok = MemIsInitialised() || MemInit(8912896, 17301504) == 0;
+  for (u16 p = 0; ok && p < 2; ++p) {
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    slot.in_use = 1;
+    u16 index = PLR_FIRST_FREE;
+    ok = PlrAddSlot(&slot, &index) == 0;
+  }
+  char name[] = "C:\\STATE.CMT";
+  i16 file = 0;
+  if (ok && (ok = FilOpen(&file, name, FIL_WRITE | FIL_BINARY) == 0)) {
+    ok = CmtSaveState(file) == 0;
+    FilClose(file);
+  }
+  ok = ok && DemoReadFile(scratch + "/STATE.CMT", block);
+  PlrClearAllSlots(1);
+  std::filesystem::remove_all(scratch, ec);
+  return ok;
+}
+
 void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
   const std::string folder = args.operands[0] + "/";
+  std::string state;
+  if (!DemoSampleCommentaryState(args.operands[0] + ".scratch", &state)) {
+    *error = "the commentary's state block could not be written";
+    return;
+  }
   const DEMO_PICTURE picture = DemoSamplePicture(24, 16, 1);
   std::vector<DEMO_PICTURE> frames;
   for (u32 seed = 2; seed < 5; ++seed) frames.push_back(DemoSamplePicture(16, 12, seed));
@@ -396,7 +433,8 @@ void DemoRunSamples(const DEMO_ARGS& args, std::vector<std::string>* outputs, st
               folder + "MATCH.SET",   DemoSampleMatchSetup(),
               folder + "SHOT.REC",    DemoSampleShotRecord(),
               folder + "SHOTS.TMP",   DemoSampleShotFile(),
-              folder + "ROUND.RND",   DemoSampleRoundFile()};
+              folder + "ROUND.RND",   DemoSampleRoundFile(),
+              folder + "STATE.CMT",   state};
 }
 
 // A check of the program's own readers that fails ends the tool through a fatal error.
