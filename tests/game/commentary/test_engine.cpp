@@ -378,7 +378,16 @@ TEST_F(CommentaryTest, APlayerWhoseRecordIsNotInTheListHearsNothing) {
   EXPECT_EQ(Ask(0), -1);
   EXPECT_EQ(Slot(CMT_VAR_SECTION), CMT_NOT_SET) << "nothing is chosen";
   EXPECT_EQ(CmtTrace()->ask_count, 1u);
-  const MEMHANDLE list[] = {1, record_};
+  // Second in the list, after another player's record.
+  const u16 me = PlrGetCurrentIndex();
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  slot.in_use = 1;
+  u16 other = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&slot, &other), 0);
+  ASSERT_EQ(PlrSelect(other, 0), 0);
+  const MEMHANDLE list[] = {PlrGetCommentaryHandle(), record_};
+  ASSERT_EQ(PlrSelect(me, 0), 0);
   CmtSetPlayerList(list, 2);
   EXPECT_EQ(CmtGetVariable(CMT_SHARED_PLAYERS), 2);
   EXPECT_EQ(Ask(0), 0);
