@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/maths.h"
+#include "core/options.h"
 #include "course/areas.h"
 #include "course/ground.h"
 #include "game/commentary/commentary.h"
@@ -48,6 +49,7 @@ enum : u16 {
   SLOT_PRE_SHOT = 120,
   SLOT_LAST_HOLE = 122,
   SLOT_PIN_YARDS = 124,     // yards, feet, inches; 127 yards to the green's edge
+  SLOT_PIN_METRES = 128,
   SLOT_STROKE_TOTAL = 154,  // 154-156: the round's totals outside match play
   SLOT_PAR_TOTAL = 155,
   SLOT_NET_TOTAL = 156,
@@ -381,6 +383,9 @@ void CmtPreShotComment(u32 longest_ms) {
   // Without a hole's areas (none loaded yet) there is no green's edge.
   Put(r, SLOT_PIN_YARDS + 3,
       TerAreaList() ? MthTruncToI32(TerDistanceToGreenEdge(ball) / 0.9144) : NA);
+  // Metres for the scripts of a metric round; not applicable in yards.
+  Put(r, SLOT_PIN_METRES,
+      OptGetOption(OPT_IMPERIAL_UNITS) ? NA : MthTruncToI32(PlrGetDistanceToPin() / 65536));
   Put(r, SLOT_PRE_SHOT, 1);
   Put(r, SLOT_WATER_CONTACT, 0);
   CmtProjectScores(r, 0);

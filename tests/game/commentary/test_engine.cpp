@@ -393,6 +393,26 @@ TEST_F(CommentaryTest, APlayerWhoseRecordIsNotInTheListHearsNothing) {
   EXPECT_EQ(Ask(0), 0);
 }
 
+// A ranged sum is said only while its variable is in its range: the record tests it.
+TEST_F(CommentaryTest, ARangedSumHoldsOnlyInItsRange) {
+  Compile({{0, "record\n  weight 300\n  say k1+pin_yards:0..2\n  rest 1\n"}});
+  ASSERT_EQ(Begin(), 1);
+  const struct {
+    i32 yards, said;  // the key said, 0 for nothing
+  } cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 0}, {40, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yards);
+    SetSlot(124, c.yards);
+    CmtAddAgingSteps(1);
+    CmtAgePhrases();
+    const i32 record = Ask(0);
+    EXPECT_EQ(record, c.said ? 0 : -1);
+    if (c.said) {
+      EXPECT_EQ(Last().samples, std::vector<i32>{KeySample(c.said)});
+    }
+  }
+}
+
 // The rows of each style, codes at their middle; {} where a row fails.
 TEST(SpokenNumberTest, EachStyleSaysItsRows) {
   const struct {
