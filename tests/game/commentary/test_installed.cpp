@@ -74,6 +74,7 @@ TEST_F(InstalledCommentaryTest, EachLanguageSpeaksItsTestPhraseAndAPhraseBeforeT
     const std::pair<u16, i32> tee[] = {{117, 1}, {118, 1}, {120, 1}, {123, 2}, {1, 1},
                                        {14, 3},  {13, 300}, {167, 0}, {124, 300}};
     for (const auto& [slot, v] : tee) SetSlot(slot, v);
+    CmtSetShared(14, 1);  // nothing said yet on the hole
     start = Now();
     const u32 phrases = CmtTrace()->phrase_count;
     ASSERT_GT(CmtSpeakSection(0, CMT_NO_LIMIT_MS), 0u);

@@ -96,7 +96,8 @@ const SLOTS kMetric = {{124, 150}, {125, 450}, {128, 137}};
 const std::set<std::string> kApproachKeys = {"from_fairway", "distance_leaves", "distance_about",
                                              "lie_fairway_1", "lie_fairway_2"};
 const SLOTS kRest = {{1, 5}, {13, 410}, {14, 4}, {123, 1}, {165, 4}, {166, 1}, {167, 0}};
-const SLOTS kShared = {{36, 18}, {37, 14}, {38, 4}, {39, 1}, {40, 0}, {41, 0}, {43, -100}};
+// Nothing said yet on the hole.
+const SLOTS kShared = {{14, 1}, {36, 18}, {37, 14}, {38, 4}, {39, 1}, {40, 0}, {41, 0}, {43, -100}};
 
 SLOTS With(SLOTS base, const SLOTS& more) {
   base.insert(base.end(), more.begin(), more.end());
@@ -168,6 +169,7 @@ TEST_F(SituationTest, AParSixIsAnnouncedByItsNumber) {
       CmtTraceReset();
       SetUpRecord(record_, With(kTee, {{1, 18}, {14, par}}));
       SetUpRecord(rival_, {{1, 18}, {14, par}});
+      CmtSetShared(14, 1);
       for (u16 ask = 0; ask < 3; ++ask) Ask(0);
       std::vector<i32> announced;
       for (const CMT_TRACE_PHRASE& p : CmtTrace()->phrases)
