@@ -252,7 +252,7 @@ void FuzzPlayOut(u32 ms) {
 }
 
 int FuzzCommentaryInput(const char* file, const uint8_t* data, size_t size) {
-  // The first commentary, and a bank of tones for its samples, made once.
+  // The commentary, and a bank of tones for its samples, made once.
   static const struct FIRST {
     CMC_COMMENTARY commentary;
     DEMO_SPEECH_BANK bank;
@@ -260,8 +260,8 @@ int FuzzCommentaryInput(const char* file, const uint8_t* data, size_t size) {
     FIRST* f = new FIRST;
     CMC_INPUT input;
     std::string error;
-    if (!DemoFirstCommentary(&input, &error) || !CmcCompile(input, &f->commentary, &error))
-      FuzzFault("the first commentary does not compile");
+    if (!DemoCommentarySources(&input, &error) || !CmcCompile(input, &f->commentary, &error))
+      FuzzFault("the commentary does not compile");
     std::map<i32, std::string> segments;
     for (const auto& text : f->commentary.languages[0].texts) {
       std::vector<i16> tone(441);

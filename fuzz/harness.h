@@ -81,7 +81,7 @@ void FuzzExpectSame(const std::string& first, const std::string& second, const c
 int FuzzSoundInput(const char* file, const uint8_t* data, size_t size, FUZZ_BODY body);
 void FuzzPlayOut(u32 ms);
 
-// FuzzSoundInput over the commentary's English files: the first commentary's six scripts in
+// FuzzSoundInput over the commentary's English files: the commentary's six scripts in
 // "DATA\", and an index and bank in "SFX\" of a short tone for each sample it has a text for.
 // The buffer takes the place of one script, or given "SFX/DSIDXENG.22A" of the index and the
 // bank (its first CMT_INDEX_BYTES bytes the index, the rest the bank). The commentary is

@@ -5,6 +5,7 @@
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "game/commentary/derived.h"
 #include "game/commentary/engine.h"
 #include "game/commentary/facts.h"
 #include "game/commentary/state.h"
@@ -73,6 +74,7 @@ void CmtResetModule() {
   cmt_speaking = 1;
   cmt_list = CMT_PLAYER_LIST{};
   CmtEngineResetModule();
+  CmtDerivedResetModule();
   CmtFactsResetModule();
   CmtStateResetModule();
 }

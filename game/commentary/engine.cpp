@@ -14,8 +14,8 @@
 #include "core/options.h"
 #include "core/paths.h"
 #include "game/commentary/commentary.h"
+#include "game/commentary/derived.h"
 #include "game/commentary/engine_seam.h"
-#include "game/commentary/pending.h"
 #include "game/player.h"
 #include "swing/mouse.h"
 
@@ -551,7 +551,7 @@ u32 CmtChoose(u16* section, u32 limit, i32 choosing, std::vector<i32>* samples, 
     cmt_previous_strokes = strokes;
     CmtSetVar(CMT_SHARED_FREQUENCY, (100 - OptGetOption(OPT_COMMENT_FREQUENCY)) * 4);
     CmtClearMemories(s, choosing);
-    CmtComputeDerived(s);
+    CmtComputeDerived(s, choosing != -1);
   }
   *section = s;
   u32 length = 0;

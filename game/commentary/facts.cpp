@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "core/maths.h"
+#include "core/options.h"
 #include "course/areas.h"
 #include "course/ground.h"
 #include "game/commentary/commentary.h"
+#include "game/commentary/derived.h"
 #include "game/commentary/engine.h"
-#include "game/commentary/pending.h"
 #include "game/commentary/state.h"
 #include "game/game.h"
 #include "game/handicap.h"
@@ -48,6 +49,7 @@ enum : u16 {
   SLOT_PRE_SHOT = 120,
   SLOT_LAST_HOLE = 122,
   SLOT_PIN_YARDS = 124,     // yards, feet, inches; 127 yards to the green's edge
+  SLOT_PIN_METRES = 128,
   SLOT_STROKE_TOTAL = 154,  // 154-156: the round's totals outside match play
   SLOT_PAR_TOTAL = 155,
   SLOT_NET_TOTAL = 156,
@@ -185,9 +187,9 @@ void CloseHoleForTheFirstTwo() {
 
 // A stroke counted in a record.
 void CountStroke(MEMHANDLE r) {
-  CmtProjectScores(4);
-  CmtUpdateStandings(5);
-  CmtRoundAverages();
+  CmtProjectScores(r, 4);
+  CmtUpdateStandings(r, 5);
+  CmtRoundAverages(r);
   Add(r, CMT_SLOT_STROKES, 1);
   Add(r, CMT_SLOT_TO_PAR, 1);
   if (Get(r, CMT_SLOT_PUTT) == 1) Add(r, SLOT_PUTTS, 1);
@@ -317,6 +319,7 @@ void CmtRoundStart() {
     Fill(r, CMT_SLOT_RESULTS, 147, 0);
   }
   CmtSetPlayerList(records.data(), static_cast<u16>(records.size()));
+  CmtDerivedStartRound();
   CmtSetShared(SHARED_PLAYERS, static_cast<i32>(records.size()));
   CmtForgetHoleInfo();
   PlrSelect(current, 0);
@@ -363,7 +366,7 @@ void CmtHoleStart() {
   Put(r, SLOT_STANDING, CMT_NOT_SET);
   Put(r, SLOT_NEW_HOLE, 1);
   CmtSetShared(SHARED_HOLE_STARTED, 1);
-  CmtProjectScores(0);
+  CmtProjectScores(r, 0);
 }
 
 void CmtPreShotComment(u32 longest_ms) {
@@ -380,9 +383,12 @@ void CmtPreShotComment(u32 longest_ms) {
   // Without a hole's areas (none loaded yet) there is no green's edge.
   Put(r, SLOT_PIN_YARDS + 3,
       TerAreaList() ? MthTruncToI32(TerDistanceToGreenEdge(ball) / 0.9144) : NA);
+  // Metres for the scripts of a metric round; not applicable in yards.
+  Put(r, SLOT_PIN_METRES,
+      OptGetOption(OPT_IMPERIAL_UNITS) ? NA : MthTruncToI32(PlrGetDistanceToPin() / 65536));
   Put(r, SLOT_PRE_SHOT, 1);
   Put(r, SLOT_WATER_CONTACT, 0);
-  CmtProjectScores(0);
+  CmtProjectScores(r, 0);
   CmtFlagSection(CMT_CLEAR_SECTIONS);
   if (Get(r, CMT_SLOT_TALK) != 2 && !(yards >= 250 && Get(r, SLOT_SHOT_DISTANCE) <= 30))
     Put(r, CMT_SLOT_TALK, 0);
@@ -601,6 +607,7 @@ void CmtWaitForSpeech() {
 
 void CmtStartAfresh() {
   CmtEndSpeech();
+  CmtDerivedStartRound();
   CmtForgetHoleInfo();
   cmt_facts.last_pending = -1;
 }

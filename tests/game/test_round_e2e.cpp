@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@
 #include "swing/clubs.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
+#include "tools/kit/commentary/commentary.h"
+#include "tools/kit/sound/sound.h"
 #include "swing/shot.h"
 
 namespace {
@@ -63,6 +67,7 @@ class WholeRoundTest : public StartupTest {
     std::filesystem::copy(demo, root_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    if (!commentary_language_.empty()) UseCommentaryLanguage();
     if (!music || speech_only) {
       OptLoadOptions();
       for (u16 option : {u16{OPT_MUSIC}, u16{OPT_SOUND_EFFECTS}, u16{OPT_AMBIENT}})
@@ -85,6 +90,20 @@ class WholeRoundTest : public StartupTest {
     RoundDriverDetach();
     return status;
   }
+  // The commentary's language in the installation's settings, and the units in metres.
+  void UseCommentaryLanguage() {
+    std::string ini = ReadFile("verdant.ini");
+    const size_t at = ini.find("CommentLang=");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, ini.find_first_of("\r\n", at) - at, "CommentLang=" + commentary_language_);
+    WriteFile("verdant.ini", ini);
+    OptLoadOptions();
+    if (OptGetOption(OPT_IMPERIAL_UNITS)) OptToggleOption(OPT_IMPERIAL_UNITS);
+    OptSaveOptions();
+    OptResetModule();
+  }
+  std::string commentary_language_;  // a settings name ("Deutsch"); the installation's when empty
+
   // The run went to its end: no failure of the driver (the hole's lines printed when there
   // was one), status 0 and no fatal error.
   void ExpectCleanEnd(ROUND_DRIVER& d, int status) {
@@ -152,8 +171,14 @@ struct HEARD_HOLE_END {
   u16 hole;
   i32 strokes[kRoundPlayers], to_par[kRoundPlayers], count[kRoundPlayers];
 };
+// Every phrase of the run, with its hole.
+struct SAID_PHRASE {
+  u16 hole;
+  CMT_TRACE_PHRASE phrase;
+};
 struct HEARD_ROUND {
   std::vector<HEARD_PHRASE> phrases;
+  std::vector<SAID_PHRASE> said;
   std::vector<std::pair<u32, size_t>> frames;  // (tick, capture frames) whenever they grew
   std::vector<HEARD_HOLE_END> hole_ends;
   HEARD_PHASE phase = HEARD_BEFORE_PREPARATION;
@@ -168,7 +193,8 @@ void WatchTheCommentary() {
   HEARD_ROUND& h = heard;
   const CMT_TRACE* trace = CmtTrace();
   const u16 hole = CrsGetCurrentHole();
-  if (h.keeping && hole > 2) {
+  // Kept to the end of the last phrase of hole 2.
+  if (h.keeping && hole > 2 && CmtSpeechTimeLeft() < 0) {
     PltAudioKeepCapture(false);
     h.keeping = false;
   }
@@ -189,6 +215,7 @@ void WatchTheCommentary() {
   for (; h.phrases_seen < trace->phrases.size(); ++h.phrases_seen) {
     const CMT_TRACE_PHRASE& p = trace->phrases[h.phrases_seen];
     const u32 last = p.samples.empty() ? 0 : CmtSampleBytes(p.samples.back());
+    h.said.push_back({hole, p});
     if (h.keeping)
       h.phrases.push_back({hole, p.section, h.phase, p.start_tick,
                            (p.bytes - std::min(last, p.bytes)) / CMT_BYTES_PER_MS,
@@ -232,8 +259,9 @@ void ExpectPhrasesHeardAtTheirMoments() {
   const f64 per_ms = heard.rate / 1000.0;
   const size_t tolerance = static_cast<size_t>(30 * per_ms);
   // A phrase's tail may come a little late when the mix fell behind a late poll during it (the
-  // same phrase elsewhere ends within a millisecond of its end): 60 ms after its end.
-  const size_t tail = 2 * tolerance;
+  // same phrase elsewhere ends within a millisecond of its end): at most one mix buffer, which
+  // holds a sixth of a second while no swing runs, after its end.
+  const size_t tail = static_cast<size_t>(170 * per_ms);
   auto loud = [&c](size_t f) { return c[2 * f] != 0 || c[2 * f + 1] != 0; };
   const size_t frames = c.size() / 2;
   std::vector<u8> inside(frames, 0);
@@ -246,6 +274,11 @@ void ExpectPhrasesHeardAtTheirMoments() {
     ASSERT_GE(p.section, 0);
     const size_t start = FrameAt(p.start_tick);
     const size_t end = start + static_cast<size_t>(p.length_ms * per_ms);
+    // The run's last phrase may be cut by the program's end.
+    if (i + 1 == heard.phrases.size() && end + tail >= frames) {
+      for (size_t f = start > tolerance ? start - tolerance : 0; f < frames; ++f) inside[f] = 1;
+      break;
+    }
     ASSERT_LT(end + tail, frames) << "the capture holds the whole phrase";
     EXPECT_GE(start + tolerance, previous_end) << "after the phrase before it";
     previous_end = end;
@@ -262,15 +295,99 @@ void ExpectPhrasesHeardAtTheirMoments() {
                                  : p.section <= 3 ? HEARD_SWING
                                                   : HEARD_AT_REST;
     EXPECT_EQ(p.phase, expected);
-    ++at_hole[p.hole][p.section];
+    if (p.hole <= 2) ++at_hole[p.hole][p.section];
   }
-  size_t heard_outside = 0;
-  for (size_t f = 0; f < frames; ++f) heard_outside += !inside[f] && loud(f);
-  EXPECT_EQ(heard_outside, 0u) << "silence outside the phrases";
+  size_t heard_outside = 0, first_outside = frames;
+  for (size_t f = 0; f < frames; ++f)
+    if (!inside[f] && loud(f)) {
+      ++heard_outside;
+      first_outside = std::min(first_outside, f);
+    }
+  EXPECT_EQ(heard_outside, 0u) << "silence outside the phrases; first at frame " << first_outside
+                               << " of " << frames;
   for (u16 hole : {1, 2}) {
     EXPECT_GT(at_hole[hole][0], 0) << "before the shots of hole " << hole;
     EXPECT_GT(at_hole[hole][4], 0) << "after the shots of hole " << hole;
   }
+}
+
+// The run's phrases one after another: none starts before the one before it has ended; what is
+// said once a hole (the hole's announcement, its rating, the close match's last hole) or once
+// a run (negative rest times) is not said again; a round in metres
+// says no number of feet or yards. The text of every phrase is written beside the frames
+// (section, records, words), with the first minute of the capture, and the records said are
+// compared with the golden file.
+void ExpectTheCommentaryTrace(const std::string& code, bool metric) {
+  CMC_INPUT input;
+  CMC_COMMENTARY content;
+  std::string error;
+  ASSERT_TRUE(DemoCommentarySources(&input, &error)) << error;
+  ASSERT_TRUE(CmcCompile(input, &content, &error)) << error;
+  u32 k = 0;
+  while (k < DEMO_LANGUAGES && code != demo_language_codes[k]) ++k;
+  ASSERT_LT(k, DEMO_LANGUAGES);
+  const std::set<std::string> once_a_hole = {"rating_hardest", "rating_easiest", "rating_longest",
+                                             "last_hole_close"};
+  const std::set<std::string> once_a_run = {"result_ace", "result_last_putt", "summary_round_good",
+                                            "summary_round_mixed"};
+  auto key = [&](i32 sample) {
+    const auto found = content.keys.find(sample);
+    return found != content.keys.end() ? found->second : "@" + std::to_string(sample);
+  };
+  std::map<std::pair<u16, std::string>, u32> hole_counts;
+  std::map<std::string, u32> run_counts;
+  std::ostringstream text, records;
+  u32 previous_end = 0;
+  ASSERT_FALSE(heard.said.empty());
+  for (size_t i = 0; i < heard.said.size(); ++i) {
+    const SAID_PHRASE& said = heard.said[i];
+    const CMT_TRACE_PHRASE& p = said.phrase;
+    SCOPED_TRACE(::testing::Message() << "phrase " << i << " of hole " << said.hole);
+    if (i > 0) {
+      EXPECT_GE(static_cast<i32>(p.start_tick - previous_end), 0) << "overlaps the one before";
+    }
+    previous_end = p.start_tick + static_cast<u32>(p.ms * 1193.0465);
+    std::set<std::string> keys;
+    text << "hole " << said.hole << " section " << p.section << " record " << p.records[0];
+    if (p.records[1] >= 0) text << "+" << p.records[1];
+    text << ":";
+    for (i32 sample : p.samples) {
+      keys.insert(sample >= 1000 && sample <= 1053 ? "announcement" : key(sample));
+      const auto words = content.languages[k].texts.find(sample);
+      text << " "
+           << (words != content.languages[k].texts.end() ? DemoCodePage850ToUtf8(words->second)
+                                                          : key(sample));
+      if (metric) {
+        EXPECT_TRUE(sample < 113 || (sample > 151 && sample < 749) || sample > 851)
+            << "a number in feet or yards: " << sample;
+      }
+    }
+    text << "\n";
+    records << "hole " << said.hole << " section " << p.section << " record " << p.records[0]
+            << " " << p.records[1] << "\n";
+    for (const std::string& name : keys) {
+      if (name == "announcement" || once_a_hole.count(name)) {
+        EXPECT_EQ(++hole_counts[std::make_pair(said.hole, name)], 1u) << name << " twice on the hole";
+      }
+      if (once_a_run.count(name)) {
+        EXPECT_EQ(++run_counts[name], 1u) << name << " twice in the run";
+      }
+    }
+  }
+  const char* frames = std::getenv("VERDANT_ROUND_FRAMES");
+  const std::string folder = frames && *frames ? frames : VERDANT_ROUND_FRAMES_DIR;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/commentary_" + code + ".txt", std::ios::binary) << text.str();
+  const std::vector<i16>& capture = PltAudioCaptured();
+  if (heard.rate && !capture.empty()) {
+    std::vector<i16> minute;
+    for (size_t f = 0; 2 * f + 1 < capture.size() && f < 60u * heard.rate; ++f)
+      minute.push_back(static_cast<i16>((capture[2 * f] + capture[2 * f + 1]) / 2));
+    std::ofstream(folder + "/commentary_" + code + ".wav", std::ios::binary)
+        << DemoEncodeWav(minute, heard.rate);
+  }
+  if (std::getenv("VERDANT_ROUND_WINDOW") || RoundDriverTracing()) return;
+  ExpectGolden("game/golden/commentary_" + code + ".txt", records.str());
 }
 
 // A tee shot short along the strip whose rest is made out of play (as where no photo shows it):
@@ -326,6 +443,7 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   PltAudioKeepCapture(true);
   ExpectCleanEnd(d, Play(&d, false, true));
   ExpectPhrasesHeardAtTheirMoments();
+  ExpectTheCommentaryTrace("ENG", false);
   // At each hole's end every record holds its strokes, its result and the count of that result.
   ASSERT_EQ(heard.hole_ends.size(), 18u);
   i32 results[kRoundPlayers][8] = {};  // by result + 2 (-2 .. 2), then over par
@@ -466,7 +584,14 @@ TEST_F(WholeRoundTest, TwoPlayersPlayAShortMatchByScript) {
   ROUND_DRIVER d;
   d.match_type = 1;
   d.hole_count = 3;
-  ExpectCleanEnd(d, Play(&d));
+  // Commented in German, in metres, the speech alone heard on holes 1 and 2.
+  commentary_language_ = "Deutsch";
+  heard = HEARD_ROUND{};
+  d.watch = WatchTheCommentary;
+  PltAudioKeepCapture(true);
+  ExpectCleanEnd(d, Play(&d, false, true));
+  ExpectPhrasesHeardAtTheirMoments();
+  ExpectTheCommentaryTrace("GER", true);
   EXPECT_EQ(d.holes_left_start, 3);
   EXPECT_EQ(d.leaderboards, 1);
   EXPECT_TRUE(d.quit_confirmed);

@@ -152,8 +152,14 @@ TEST(CommentaryCompilerTest, EachRefusalNamesItsLine) {
       {"a record saying nothing", "record\n  weight 300\n",
        "shotprep.txt:1: the record says nothing"},
       {"an unknown clause", "record\n  shout k1\n", "shotprep.txt:2: 'shout' is not a clause"},
-      {"an unknown name", "record\n  when pin_metres = 3\n  say k1\n",
-       "shotprep.txt:2: no variable is named pin_metres"},
+      {"an unknown name", "record\n  when pin_miles = 3\n  say k1\n",
+       "shotprep.txt:2: no variable is named pin_miles"},
+      {"a range reaching a sample without a text", "record\n  say @398+pin_yards:1..2\n",
+       "shotprep.txt:2: sample 399 (398 + 1) has no text in ENG"},
+      {"a range from high to low", "record\n  say @400+pin_yards:2..1\n",
+       "shotprep.txt:2: '@400+pin_yards:2..1': a range is LOW..HIGH, 16-bit numbers, LOW first"},
+      {"a range without its end", "record\n  say k1+pin_yards:1\n",
+       "shotprep.txt:2: 'k1+pin_yards:1': a range is LOW..HIGH, 16-bit numbers, LOW first"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

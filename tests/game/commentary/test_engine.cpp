@@ -378,10 +378,39 @@ TEST_F(CommentaryTest, APlayerWhoseRecordIsNotInTheListHearsNothing) {
   EXPECT_EQ(Ask(0), -1);
   EXPECT_EQ(Slot(CMT_VAR_SECTION), CMT_NOT_SET) << "nothing is chosen";
   EXPECT_EQ(CmtTrace()->ask_count, 1u);
-  const MEMHANDLE list[] = {1, record_};
+  // Second in the list, after another player's record.
+  const u16 me = PlrGetCurrentIndex();
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  slot.in_use = 1;
+  u16 other = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&slot, &other), 0);
+  ASSERT_EQ(PlrSelect(other, 0), 0);
+  const MEMHANDLE list[] = {PlrGetCommentaryHandle(), record_};
+  ASSERT_EQ(PlrSelect(me, 0), 0);
   CmtSetPlayerList(list, 2);
   EXPECT_EQ(CmtGetVariable(CMT_SHARED_PLAYERS), 2);
   EXPECT_EQ(Ask(0), 0);
+}
+
+// A ranged sum is said only while its variable is in its range: the record tests it.
+TEST_F(CommentaryTest, ARangedSumHoldsOnlyInItsRange) {
+  Compile({{0, "record\n  weight 300\n  say k1+pin_yards:0..2\n  rest 1\n"}});
+  ASSERT_EQ(Begin(), 1);
+  const struct {
+    i32 yards, said;  // the key said, 0 for nothing
+  } cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 0}, {40, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yards);
+    SetSlot(124, c.yards);
+    CmtAddAgingSteps(1);
+    CmtAgePhrases();
+    const i32 record = Ask(0);
+    EXPECT_EQ(record, c.said ? 0 : -1);
+    if (c.said) {
+      EXPECT_EQ(Last().samples, std::vector<i32>{KeySample(c.said)});
+    }
+  }
 }
 
 // The rows of each style, codes at their middle; {} where a row fails.

@@ -374,14 +374,15 @@ TEST_F(FactsTest, HoleOutClosingAndTheMulliganCountInTheRecord) {
     Put(r[p], 141, 2);
   }
   Put(r[1], 194, CMT_HOLED);
-  CmtOnScorecardShown();
   const CMT_PLAYER_LIST* list = CmtPlayerList();
+  const i32 projected = list->projected[0];
+  CmtOnScorecardShown();
   EXPECT_EQ(Get(r[0], 194), CMT_HOLED);
   const std::pair<u16, i32> closed[] = {{123, NA}, {128, NA}, {161, NA}, {193, NA}, {204, NA},
                                         {260, NA}, {218, 1},  {250, 0},  {141, 0},  {131, 0}};
   for (const auto& [slot, v] : closed) EXPECT_EQ(Get(r[0], slot), v) << "slot " << slot;
   EXPECT_EQ(list->holed_out[0], 1);
-  EXPECT_EQ(list->projected[0], 200);
+  EXPECT_EQ(list->projected[0], projected + 200);
   EXPECT_EQ(Get(r[1], 123), 1) << "holed already";
   EXPECT_EQ(list->holed_out[1], 0);
   EXPECT_EQ(Get(r[2], 123), 1) << "the third player";

@@ -1,7 +1,7 @@
 // The commentary of the quick demo installation, heard on the virtual device in each language:
-// the start loads its scripts and bank, the test phrase and a phrase before the shot play from
-// their start to the end their bytes give; without a bank the start fails quietly, without a
-// script it ends with the file layer's text naming it.
+// the start loads its scripts and bank, the test phrase and the announcement at the first tee
+// play from their start to the end their bytes give; without a bank the start fails quietly,
+// without a script it ends with the file layer's text naming it.
 #include <filesystem>
 
 #include "commentary_fixture.h"
@@ -68,15 +68,21 @@ TEST_F(InstalledCommentaryTest, EachLanguageSpeaksItsTestPhraseAndAPhraseBeforeT
     EXPECT_LE(heard.first_ms, 30.0);
     EXPECT_NEAR(heard.end_ms, heard.length_ms, 30.0);
 
+    // The first shot of a round on hole 1, a par 3 of 300 yards: its announcement, with one
+    // of the remarks that follow it (records 4 to 6 for a hole neither long nor short).
+    CmtInitPlayerRecord(record_);
+    const std::pair<u16, i32> tee[] = {{117, 1}, {118, 1}, {120, 1}, {123, 2}, {1, 1},
+                                       {14, 3},  {13, 300}, {167, 0}, {124, 300}};
+    for (const auto& [slot, v] : tee) SetSlot(slot, v);
+    CmtSetShared(14, 1);  // nothing said yet on the hole
     start = Now();
     const u32 phrases = CmtTrace()->phrase_count;
     ASSERT_GT(CmtSpeakSection(0, CMT_NO_LIMIT_MS), 0u);
     ASSERT_EQ(CmtTrace()->phrase_count, phrases + 1);
     EXPECT_EQ(Last().section, 0);
-    // Records 0 to 2 alone, or 3 with its follow-on 4.
-    EXPECT_TRUE(Last().records[0] < 3 ? Last().records[1] == -1
-                                      : Last().records[0] == 3 && Last().records[1] == 4)
-        << Last().records[0] << " " << Last().records[1];
+    EXPECT_EQ(Last().records[0], 0);
+    EXPECT_TRUE(Last().records[1] >= 4 && Last().records[1] <= 6) << Last().records[1];
+    EXPECT_EQ(Last().samples.front(), 1000) << "the first, a par three";
     heard = Listen(start);
     EXPECT_GT(heard.length_ms, 300.0);
     EXPECT_LE(heard.first_ms, 30.0);

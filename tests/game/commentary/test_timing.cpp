@@ -107,6 +107,23 @@ TEST_F(TimingTest, ThePreShotTalkPostsItsRepeat) {
   }
 }
 
+// The metres to the pin before a shot in a round in metres; not applicable in yards.
+TEST_F(TimingTest, ThePreShotTalkGivesTheMetresOnlyInMetres) {
+  const i32 ball[3] = {0, 0, -150 * 65536};
+  PlrSetBallPosition(ball);
+  for (u16 imperial : {0, 1}) {
+    SCOPED_TRACE(imperial);
+    OptSetOption(OPT_IMPERIAL_UNITS, imperial);
+    CmtPreShotComment(CMT_NO_LIMIT_MS);
+    ASSERT_GT(Slot(124), 100) << "yards";
+    if (imperial) {
+      EXPECT_EQ(Slot(128), CMT_NOT_APPLICABLE);
+    } else {
+      EXPECT_NEAR(Slot(128), Slot(124) * 0.9144, 1.0);
+    }
+  }
+}
+
 // The queued talk speaks only after 2 s of silence and posts itself again after (phrase + 1000)
 // / 10 ms for the result, (phrase + 2000) / 10 for another section; not in next-shot mode.
 TEST_F(TimingTest, TheQueuedTalkWaitsForTwoSecondsOfSilence) {

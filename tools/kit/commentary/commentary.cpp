@@ -1,4 +1,4 @@
-// The demo installation's commentary: the first commentary compiled, its samples spoken by
+// The demo installation's commentary: the commentary compiled, its samples spoken by
 // espeak-ng on a few threads (each text once a language), the banks and indexes built, the
 // files written, and in a full installation the review files.
 #include "tools/kit/commentary/commentary.h"
@@ -21,11 +21,15 @@ struct DEMO_COMMENTARY_FILE {
   const char* text;
 };
 const DEMO_COMMENTARY_FILE demo_first_commentary[] = {
-#include "commentary_first.inc"
+#include "commentary_content.inc"
 };
 const char* const demo_section_sources[CMT_SECTIONS] = {
     "shotprep.txt", "intheair.txt", "bnceroll.txt", "passhole.txt", "result.txt", "summary.txt"};
 const size_t demo_commentary_threads = 4;
+// English and German are spoken whole in a quick installation.
+const u32 demo_quick_full_languages = 2;
+// The announcement of hole 1, par 3 (par 4 and 5 follow, then hole 2's).
+const i32 demo_hole_and_par_first = 1000;
 // The review's phrases: the test phrase and these distances in yards (style C).
 const i32 demo_review_yards[] = {7, 21, 105, 250, 690};
 const i32 demo_yards_code = 10200;
@@ -97,11 +101,11 @@ bool DemoWriteReview(const std::string& folder, const CMC_COMMENTARY& commentary
 }
 }  // namespace
 
-bool DemoFirstCommentary(CMC_INPUT* input, std::string* error) {
+bool DemoCommentarySources(CMC_INPUT* input, std::string* error) {
   for (u16 s = 0; s < CMT_SECTIONS; ++s) {
     const char* text = DemoFirstText(demo_section_sources[s]);
     if (!text) {
-      *error = std::string("the first commentary has no ") + demo_section_sources[s];
+      *error = std::string("the commentary has no ") + demo_section_sources[s];
       return false;
     }
     input->sections[s] = {demo_section_sources[s], text};
@@ -110,7 +114,7 @@ bool DemoFirstCommentary(CMC_INPUT* input, std::string* error) {
     const std::string name = std::string("speech_") + demo_language_codes[k] + ".txt";
     const char* text = DemoFirstText(name);
     if (!text) {
-      *error = "the first commentary has no " + name;
+      *error = "the commentary has no " + name;
       return false;
     }
     input->tables[k].name = name;
@@ -126,9 +130,93 @@ std::set<i32> DemoQuickSpokenSamples(const CMC_COMMENTARY& commentary, u32 langu
     for (const auto& text : l.texts) spoken.insert(text.first);
     return spoken;
   }
-  spoken = l.section_samples[0];
-  spoken.insert(CMT_TEST_SAMPLE);
+  if (language < demo_quick_full_languages) {
+    spoken.insert(CMT_TEST_SAMPLE);
+    for (const auto& phrases : l.phrases)
+      for (const CMC_PHRASE& p : phrases)
+        for (size_t i = 0; i < p.items.size(); ++i)
+          for (const auto& samples : p.items[i])
+            if (!p.imperial[i]) spoken.insert(samples.begin(), samples.end());
+    return spoken;
+  }
+  spoken = {CMT_TEST_SAMPLE};
+  for (i32 s = demo_hole_and_par_first; s < demo_hole_and_par_first + 3; ++s)
+    if (l.texts.count(s)) spoken.insert(s);
+  // With what follows them.
+  for (const CMC_PHRASE& p : l.phrases[0])
+    if (p.answers != -1)
+      for (const auto& ways : p.items)
+        for (const auto& samples : ways) spoken.insert(samples.begin(), samples.end());
   return spoken;
+}
+
+f64 DemoLongestPhraseMs(const CMC_LANGUAGE& language, u16 section, size_t record,
+                        const DEMO_SPEECH_BANK& bank) {
+  auto longest = [&](const CMC_PHRASE& p) {
+    u64 bytes = 0;
+    for (const auto& ways : p.items) {
+      if (ways.empty()) return u64{0};
+      u64 most = 0;
+      for (const auto& samples : ways) {
+        u64 n = 0;
+        for (i32 sample : samples) n += DemoBankSampleBytes(bank, sample);
+        most = std::max(most, n);
+      }
+      bytes += most;
+    }
+    return bytes;
+  };
+  const std::vector<CMC_PHRASE>& phrases = language.phrases[section];
+  const CMC_PHRASE& p = phrases[record];
+  u64 bytes = longest(p);
+  if (bytes && p.follow != -1) {
+    u64 follow_on = 0;
+    for (const CMC_PHRASE& q : phrases)
+      if (q.answers == p.follow) follow_on = std::max(follow_on, longest(q));
+    bytes += follow_on;
+  }
+  return bytes / CMT_BYTES_PER_MS;
+}
+
+bool DemoCheckCommentary(const CMC_COMMENTARY& commentary, u32 language,
+                         const DEMO_SPEECH_BANK& bank, const std::set<i32>* spoken,
+                         std::string* error) {
+  const CMC_LANGUAGE& l = commentary.languages[language];
+  const std::string code = demo_language_codes[language];
+  auto is_spoken = [&](i32 sample) { return !spoken || spoken->count(sample) > 0; };
+  auto all_spoken = [&](const CMC_PHRASE& p) {
+    for (const auto& ways : p.items)
+      for (const auto& samples : ways)
+        for (i32 sample : samples)
+          if (!is_spoken(sample)) return false;
+    return true;
+  };
+  for (u16 s = 0; s < CMT_SECTIONS; ++s) {
+    const std::string where = std::string(demo_section_sources[s]) + " (" + code + ")";
+    for (i32 sample : l.section_samples[s])
+      if (is_spoken(sample) &&
+          DemoBankSampleBytes(bank, sample) < 4 + DEMO_LEAST_SAMPLE_MS * CMT_BYTES_PER_MS) {
+        *error = where + ": sample " + std::to_string(sample) + " holds less than " +
+                 std::to_string(DEMO_LEAST_SAMPLE_MS) + " ms of speech";
+        return false;
+      }
+    const u32 most = s >= 1 && s <= 3 ? DEMO_LONGEST_FLIGHT_MS : DEMO_LONGEST_PHRASE_MS;
+    for (size_t r = 0; r < l.phrases[s].size(); ++r) {
+      if (!all_spoken(l.phrases[s][r])) continue;
+      const f64 ms = DemoLongestPhraseMs(l, s, r, bank);
+      const std::string line = where + " line " + std::to_string(l.phrases[s][r].line);
+      if (ms == 0) {
+        *error = line + ": a sum without a range cannot be measured";
+        return false;
+      }
+      if (ms > most) {
+        *error = line + ": " + std::to_string(static_cast<u32>(ms)) + " ms, more than " +
+                 std::to_string(most);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool DemoBuildSpeechBanks(const CMC_COMMENTARY& commentary,
@@ -180,16 +268,28 @@ DEMO_SPEECH_BANK DemoAssembleSpeechBank(const std::map<i32, std::string>& segmen
   return b;
 }
 
-std::string DemoBankSample(const DEMO_SPEECH_BANK& bank, i32 sample) {
+namespace {
+// Where a sample's bytes start in the bank and how many there are; 0 bytes outside it.
+std::pair<u32, u32> DemoBankSpan(const DEMO_SPEECH_BANK& bank, i32 sample) {
   if (sample < 1 || sample > static_cast<i32>(CMT_SAMPLES) || bank.index.size() < CMT_INDEX_BYTES)
-    return "";
+    return {0, 0};
   auto offset = [&](i32 i) {
     const u8* p = reinterpret_cast<const u8*>(bank.index.data()) + 2 + 4 * i;
     return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
            static_cast<u32>(p[3]) << 24;
   };
   const u32 from = offset(sample), to = offset(sample + 1);
-  return to >= from && to <= bank.bank.size() ? bank.bank.substr(from, to - from) : "";
+  return to >= from && to <= bank.bank.size() ? std::make_pair(from, to - from)
+                                              : std::make_pair(0u, 0u);
+}
+}  // namespace
+
+std::string DemoBankSample(const DEMO_SPEECH_BANK& bank, i32 sample) {
+  const auto span = DemoBankSpan(bank, sample);
+  return bank.bank.substr(span.first, span.second);
+}
+u32 DemoBankSampleBytes(const DEMO_SPEECH_BANK& bank, i32 sample) {
+  return DemoBankSpan(bank, sample).second;
 }
 
 bool DemoWriteCommentary(const DEMO_TARGET& target) {
@@ -200,7 +300,7 @@ bool DemoWriteCommentary(const DEMO_TARGET& target) {
   std::set<i32> quick[DEMO_LANGUAGES];
   const std::set<i32>* spoken[DEMO_LANGUAGES] = {};
   DEMO_SPEECH_BANK banks[DEMO_LANGUAGES];
-  bool done = DemoFirstCommentary(&input, &error) && CmcCompile(input, &commentary, &error);
+  bool done = DemoCommentarySources(&input, &error) && CmcCompile(input, &commentary, &error);
   for (u32 k = 0; done && target.quick && k < DEMO_LANGUAGES; ++k) {
     quick[k] = DemoQuickSpokenSamples(commentary, k);
     spoken[k] = &quick[k];
@@ -210,6 +310,12 @@ bool DemoWriteCommentary(const DEMO_TARGET& target) {
     std::fprintf(stderr, "verdant-data: the commentary: %s\n", error.c_str());
     return false;
   }
+  for (u32 k = 0; k < DEMO_LANGUAGES; ++k)
+    if (!target.quick || k < demo_quick_full_languages)
+      if (!DemoCheckCommentary(commentary, k, banks[k], spoken[k], &error)) {
+        std::fprintf(stderr, "verdant-data: the commentary: %s\n", error.c_str());
+        return false;
+      }
   size_t samples = 0;
   for (u32 k = 0; k < DEMO_LANGUAGES; ++k)
     samples += spoken[k] ? spoken[k]->size() : commentary.languages[k].texts.size();

@@ -363,6 +363,8 @@ struct CMC_ITEM {
   i32 value;        // SAMPLE: the number; BASE: the offset from its key or number
   u32 variable;     // BASE and NUMBER
   i32 code;         // NUMBER
+  bool ranged;      // BASE: the variable's values low..high, which the record then tests
+  i32 low, high;
 };
 struct CMC_SET {
   u32 line, target;
@@ -408,7 +410,7 @@ u32 CmcItemSamples(const CMC_ITEM& item) {
 }
 
 bool CmcParseItem(const std::string& word, CMC_ITEM* item, std::string* error) {
-  *item = CMC_ITEM{CMC_ITEM::SAMPLE, "", 0, 0, 0};
+  *item = CMC_ITEM{CMC_ITEM::SAMPLE, "", 0, 0, 0, false, 0, 0};
   // A spoken number: X(VARIABLE[+K|-K]).
   if (word.size() > 3 && std::strchr(cmc_styles, word[0]) && word[1] == '(' && word.back() == ')') {
     const std::string inside = word.substr(2, word.size() - 3);
@@ -431,11 +433,28 @@ bool CmcParseItem(const std::string& word, CMC_ITEM* item, std::string* error) {
   }
   std::string base = word;
   const size_t plus = word.rfind('+');
-  if (plus != std::string::npos && CmcIsName(word.substr(plus + 1))) {
+  const std::string tail = plus == std::string::npos ? "" : word.substr(plus + 1);
+  const std::string name = tail.substr(0, tail.find(':'));
+  if (plus != std::string::npos && CmcIsName(name)) {
     item->kind = CMC_ITEM::BASE;
-    if (!CmcVariableNumber(word.substr(plus + 1), &item->variable)) {
-      *error = "no variable is named " + word.substr(plus + 1);
+    if (!CmcVariableNumber(name, &item->variable)) {
+      *error = "no variable is named " + name;
       return false;
+    }
+    if (name.size() < tail.size()) {
+      // VARIABLE:LOW..HIGH
+      const std::string range = tail.substr(name.size() + 1);
+      const size_t dots = range.find("..");
+      i64 low = 0, high = 0;
+      if (dots == std::string::npos || !CmcInteger(range.substr(0, dots), &low) ||
+          !CmcInteger(range.substr(dots + 2), &high) || low > high || low < -32768 ||
+          high > 32767) {
+        *error = "'" + word + "': a range is LOW..HIGH, 16-bit numbers, LOW first";
+        return false;
+      }
+      item->ranged = true;
+      item->low = static_cast<i32>(low);
+      item->high = static_cast<i32>(high);
     }
     base = word.substr(0, plus);
   }
@@ -738,6 +757,18 @@ bool CmcAssemble(const CMC_RECORD& r, const std::string& source, u32 language,
     condition += "#";
     CmcPutBig(&condition, 1);
   }
+  // A ranged sum holds only while its variable is in the range.
+  for (const CMC_ITEM& item : r.items) {
+    if (!item.ranged) continue;
+    for (const auto& [bound, op] : {std::make_pair(item.low, '}'), std::make_pair(item.high, '{')}) {
+      condition += 'V';
+      CmcPutBig(&condition, static_cast<i32>(item.variable));
+      condition += '#';
+      CmcPutBig(&condition, bound);
+      condition += op;
+      condition += '&';
+    }
+  }
   if (!CmcCheckStack(condition, &what))
     return fail(r.has_condition ? r.condition_line : r.line, what);
   out += condition + "\nP";
@@ -757,6 +788,13 @@ bool CmcAssemble(const CMC_RECORD& r, const std::string& source, u32 language,
     if (item.kind == CMC_ITEM::BASE) {
       if (number < cmc_base_lowest || number > cmc_base_highest)
         return fail(r.say_line, "a base of " + std::to_string(number) + " is outside -9..9949");
+      for (i32 v = item.low; item.ranged && v <= item.high; ++v) {
+        const i32 sum = number + v;
+        if (!tables.texts[language].count(sum))
+          return fail(r.say_line, "sample " + std::to_string(sum) + " (" + std::to_string(number) +
+                                      " + " + std::to_string(v) + ") has no text in " + code_name);
+        samples->insert(sum);
+      }
       CmcPutBig(&out, -10 - number);
       CmcPutBig(&out, static_cast<i32>(item.variable));
       continue;
@@ -810,9 +848,35 @@ bool CmcAssemble(const CMC_RECORD& r, const std::string& source, u32 language,
   return true;
 }
 
+// The sample lists each item of a record can become, in a language.
+CMC_PHRASE CmcPhrase(const CMC_RECORD& r, const CMC_TABLES& tables) {
+  CMC_PHRASE phrase{{}, {}, -1, -1, r.line};
+  for (const auto& flag : r.flags) {
+    if (flag.first == 'F') phrase.follow = flag.second;
+    if (flag.first == 'S') phrase.answers = flag.second;
+  }
+  for (const CMC_ITEM& item : r.items) {
+    std::vector<std::vector<i32>> ways;
+    i32 number = item.value;
+    if (!item.key.empty()) number += tables.numbers.at(item.key);
+    if (item.kind == CMC_ITEM::NUMBER) {
+      CmcEachSpoken(item.code, [&](const i32* samples, u16 n) {
+        if (n) ways.push_back(std::vector<i32>(samples, samples + n));
+      });
+    } else if (item.kind == CMC_ITEM::BASE) {
+      for (i32 v = item.low; item.ranged && v <= item.high; ++v) ways.push_back({number + v});
+    } else {
+      ways.push_back({number});
+    }
+    phrase.items.push_back(ways);
+    phrase.imperial.push_back(item.kind == CMC_ITEM::NUMBER && item.code >= cmc_style_middles[1] - cmc_number_offset);
+  }
+  return phrase;
+}
+
 bool CmcCompileSection(const CMC_SOURCE& source, const std::vector<CMC_RECORD>& all, u32 language,
                        const CMC_TABLES& tables, std::string* script, std::set<i32>* samples,
-                       std::string* error) {
+                       std::vector<CMC_PHRASE>* phrases, std::string* error) {
   std::vector<const CMC_RECORD*> records;
   for (const CMC_RECORD& r : all)
     if (r.languages & 1u << language) records.push_back(&r);
@@ -853,6 +917,7 @@ bool CmcCompileSection(const CMC_SOURCE& source, const std::vector<CMC_RECORD>& 
     std::string bytes;
     if (!CmcAssemble(*r, source.name, language, tables, &bytes, samples, error)) return false;
     *script += bytes;
+    phrases->push_back(CmcPhrase(*r, tables));
   }
   *script += "<ER>";
   return true;
@@ -880,7 +945,8 @@ bool CmcCompile(const CMC_INPUT& input, CMC_COMMENTARY* out, std::string* error)
     if (!CmcParseSection(input.sections[s], &records, error)) return false;
     for (u32 k = 0; k < DEMO_LANGUAGES; ++k)
       if (!CmcCompileSection(input.sections[s], records, k, tables, &out->languages[k].scripts[s],
-                             &out->languages[k].section_samples[s], error))
+                             &out->languages[k].section_samples[s],
+                             &out->languages[k].phrases[s], error))
         return false;
   }
   for (u32 k = 0; k < DEMO_LANGUAGES; ++k) out->languages[k].texts = tables.texts[k];

@@ -21,7 +21,9 @@
 //                                a weight group with its own test
 //   say ITEM...                  a speech key; @N, the sample N; KEY+VARIABLE or @N+VARIABLE
 //                                (with +K or -K after the base), the sample base + the
-//                                variable's value; A(VARIABLE) to D(VARIABLE), with +K or -K
+//                                variable's value (KEY+VARIABLE:LOW..HIGH: the variable's
+//                                values LOW to HIGH, which the record then also tests, and
+//                                whose samples must have texts); A(VARIABLE) to D(VARIABLE), with +K or -K
 //                                inside up to 20, a spoken number in that style
 //   set VARIABLE OP OPERAND      OP = += -= *= /= below (kept when below, else 0) random
 //                                (a value in [0, OPERAND)); OPERAND a constant or a variable
@@ -35,6 +37,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/types.h"
 #include "game/commentary/engine.h"
@@ -48,10 +51,20 @@ struct CMC_INPUT {
   CMC_SOURCE sections[CMT_SECTIONS];
   CMC_SOURCE tables[DEMO_LANGUAGES];  // in the order of demo_language_codes
 };
+// A record as it can be said: for each item the sample lists it can become (none for a sum
+// without a range) and whether it is said only in feet and yards, its follow-on flags (-1 for
+// none) and its source line.
+struct CMC_PHRASE {
+  std::vector<std::vector<std::vector<i32>>> items;
+  std::vector<bool> imperial;  // each item: a number in feet or yards (styles B to D)
+  i32 follow, answers;
+  u32 line;
+};
 struct CMC_LANGUAGE {
   std::string scripts[CMT_SECTIONS];            // the bytes of each section's script
   std::map<i32, std::string> texts;             // sample number -> text, code page 850
   std::set<i32> section_samples[CMT_SECTIONS];  // what each section's records can say
+  std::vector<CMC_PHRASE> phrases[CMT_SECTIONS];  // the records in script order
 };
 struct CMC_COMMENTARY {
   CMC_LANGUAGE languages[DEMO_LANGUAGES];

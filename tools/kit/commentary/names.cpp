@@ -46,6 +46,7 @@ const CMC_NAME cmc_names[] = {
     {"pin_feet", 125},
     {"pin_inches", 126},
     {"green_edge_yards", 127},
+    {"pin_metres", 128},
     {"holes_up", 129},
     {"rival_gap", 130},
     {"strokes", CMT_VAR_STROKES},
@@ -128,8 +129,8 @@ const CMC_NAME cmc_names[] = {
     {"lie_object_code", 254},
     {"lie_material_code", 255},
     {"strike_code", 256},
-    {"wind_across_code", 257},
-    {"wind_along_code", 258},
+    {"bunker_code", 257},
+    {"water_code", 258},
     {"same_section_count", 259},
     {"hole_and_par", 262},
     // The shared record.
