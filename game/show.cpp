@@ -64,6 +64,7 @@ void GamSwapScreens(u16 screen, u16 children = 0) {
     WinSendMessageByID(old, MSG_DISABLE, children, 0);
     WinSendMessageByID(old, MSG_HIDE, children, 0);
   }
+  if (!WinIsWindowIDInUse(screen)) return;
   WinSendMessageByID(screen, MSG_ENABLE, children, 0);
   WinSendMessageByID(screen, MSG_SHOW, children, 0);
 }

@@ -153,6 +153,26 @@ TEST_F(FrontEndTest, NextOnThePlayerMenuWithoutPlayersStays) {
   EXPECT_FALSE(WinIsWindowIDInUse(MNU_WID_MATCHOPTIONS));
 }
 
+// Next on the course selection with no course chosen takes course 1 from the disc and opens
+// the player menu, whose next waits for players; the course selection goes.
+TEST_F(FrontEndTest, NextOnTheCourseSelectionWithoutACourseUsesCourseOne) {
+  std::filesystem::copy(
+      std::string(VERDANT_DEMO_DATA) + "/verdant", root_,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
+  ASSERT_EQ(CrsScanCourses(), 0);
+  ASSERT_EQ(MnuBuildCourseSelect(), 0);
+  GamShowCourseSelectScreen();
+  CrsSetCourseNumber(0);
+  WinSendMessageByID(MNU_WID_COURSE_NEXT, MSG_CLICK, 0, 0);
+  EXPECT_FALSE(WinIsMessageBoxOpen()) << "no disc request";
+  EXPECT_EQ(CrsGetCurrentCourse(), 1u);
+  EXPECT_EQ(MnuGetCurrentScreen(), MNU_WID_PLAYERMENU);
+  EXPECT_FALSE(WinIsWindowIDInUse(MNU_WID_COURSESELECT));
+  EXPECT_FALSE(WinTestStyleByID(MNU_WID_PLAYER_NEXT, WSTYLE_ENABLED)) << "no players yet";
+  EXPECT_EQ(GopIsPresetPending(), 1);
+}
+
 // The main menu's buttons that open a screen of their own: it is current and the menu gone.
 TEST_F(FrontEndTest, TheMenusButtonsOpenTheirScreens) {
   struct CASE {

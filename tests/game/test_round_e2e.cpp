@@ -31,12 +31,14 @@
 #include "game/roundflow.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
+#include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "round_driver.h"
+#include "screens/pending.h"
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
@@ -153,7 +155,8 @@ struct QUICK_START_SOUND {
   bool swung = false;
   size_t heard = 0;  // frames heard from the ambience's start to the swing
   size_t span = 0;   // of frames captured in that time
-  u16 players = 0, hole = 0;
+  u16 players = 0, hole = 0, screen = 0;
+  bool menu_left = false;  // window 2 destroyed
   u32 rate = 0;
 };
 QUICK_START_SOUND quick;
@@ -197,6 +200,8 @@ TEST_F(WholeRoundTest, TheQuickStartPlaysTheFirstTeeShotToTheCoursesAmbience) {
     quick.swung = true;
     quick.players = PlrGetPlayerCount();
     quick.hole = CrsGetCurrentHole();
+    quick.screen = MnuGetCurrentScreen();
+    quick.menu_left = !WinIsWindowIDInUse(WID_MAINMENU);
     quick.rate = PltAudioDeviceRate();
     const std::vector<i16>& c = PltAudioCaptured();
     for (size_t f = quick.ambience_from; 2 * f + 1 < c.size(); ++f)
@@ -212,6 +217,8 @@ TEST_F(WholeRoundTest, TheQuickStartPlaysTheFirstTeeShotToTheCoursesAmbience) {
   EXPECT_TRUE(quick.swung);
   EXPECT_EQ(quick.players, 2);
   EXPECT_EQ(quick.hole, 1);
+  EXPECT_EQ(quick.screen, WID_GAMESCREEN);
+  EXPECT_TRUE(quick.menu_left);
   EXPECT_EQ(d.holes_started, std::vector<u16>{1});
   ASSERT_EQ(d.holes[1].order, std::vector<u16>{0}) << "one swing, of the first player";
   ASSERT_EQ(d.shots.size(), 1u);
