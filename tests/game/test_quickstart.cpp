@@ -151,6 +151,22 @@ TEST_F(QuickstartTest, TheReaderTakesCompleteSetupsAndRefusesTheRest) {
   }
 }
 
+// Keys a file leaves out keep the defaults' values; four players in the file's order.
+TEST_F(QuickstartTest, KeysLeftOutKeepTheDefaults) {
+  WriteSetup({"Quickstart Version=0.01", "CourseID=1", "MatchVersion=0.01", "MatchType=1",
+              "Tees=2;remark", "Mulligans=0", "Gimmies=0", "Number Of Holes=9", "Wind Speed=16",
+              "Playable Holes=1 2 3 4 5 6 7 8 9", "Number Of Players=4", "PlayerFileNr=00000004",
+              "PlayerFileNr=00000003", "PlayerFileNr=00000002", "PlayerFileNr=00000001"});
+  ASSERT_EQ(QckLoadQuickstartData(), 1);
+  EXPECT_EQ(GopGetOption(GOP_MATCH_TYPE), MTY_MATCHPLAY);
+  EXPECT_EQ(GopGetOption(GOP_TEES), 2);
+  EXPECT_EQ(GopGetOption(GOP_WIND_SPEED), 16);
+  EXPECT_EQ(GopGetOption(GOP_WIND_VARIABILITY), 8) << "the defaults'";
+  EXPECT_EQ(GopGetOption(GOP_HOLES_LEFT), 9);
+  ASSERT_EQ(QckGetPlayerCount(), 4);
+  for (u16 p = 0; p < 4; ++p) EXPECT_EQ(QckGetPlayerFileNumber(p), 4 - p);
+}
+
 // A file that is not a set-up at all: missing, plain text, damaged, empty.
 TEST_F(QuickstartTest, AMissingOrDamagedFileOffersTheDefaults) {
   EXPECT_EQ(QckLoadQuickstartData(), 0) << "missing";
