@@ -79,6 +79,12 @@ seed golfers "$program/golfers.ini"
 seed player_records "$work/samples/PLAYER.SLT"
 seed player_file "$program"/SAVED/PLAYERS/0000000[1-4].PLR
 seed match_setup "$work/samples/MATCH.SET"
+# The quick start's set-up as plain text (the target scrambles it): all 18 holes and two players,
+# and nine holes of match play with four players and a remark.
+head='Quickstart Version=0.01\r\nCourseID=1\r\nMatchVersion=0.01\r\n'
+printf "${head}"'MatchType=0\r\nTees=3\r\nMulligans=18\r\nGimmies=46\r\nHole Selection=3\r\nRandomise Holes=0\r\nNumber Of Holes=18\r\nWind Speed=8\r\nWind Variability=8\r\nWeather Dryness=66\r\nUse Handicaps=0\r\nPlay For Handicaps=0\r\nPlayable Holes=1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18\r\nNumber Of Players=2\r\nPlayerFileNr=00000001\r\nPlayerFileNr=00000002\r\n\0' >"$work/quickstart_18.txt"
+printf "${head}"'MatchType=1\r\nTees=2;remark\r\nMulligans=0\r\nGimmies=0\r\nNumber Of Holes=9\r\nWind Speed=16\r\nWeather Dryness=66\r\nPlayable Holes=1 2 3 4 5 6 7 8 9\r\nNumber Of Players=4\r\nPlayerFileNr=00000004\r\nPlayerFileNr=00000003\r\nPlayerFileNr=00000002\r\nPlayerFileNr=00000001\r\n' >"$work/quickstart_9.txt"
+seed quickstart "$work/quickstart_18.txt" "$work/quickstart_9.txt"
 seed temp_shot_file "$work/samples/SHOTS.TMP"
 seed round_file "$work/samples/ROUND.RND"
 seed saved_shot "$work/samples/SHOT.REC" "$program"/SAVED/SHOTS/SHOT000[1-3].REC
