@@ -17,6 +17,7 @@
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -38,7 +39,7 @@ void GameResetLayer() {
   GamRoundFlowResetModule();
   MnuPendingReset();
   LesPendingReset();
-  MnuPendingResetBoxes();
+  MnuResetScreens();
   SccSetRoundFlow(nullptr);
   QckPendingSetPlayers(0, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 
 namespace {

@@ -35,6 +35,7 @@
 #include "platform/surface.h"
 #include "screens/aimpanel_pending.h"
 #include "screens/gamescreen_pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/lie.h"

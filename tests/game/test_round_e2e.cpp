@@ -32,7 +32,7 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
-#include "round_driver.h"
+#include "tools/harness/round_driver.h"
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"

@@ -143,7 +143,8 @@ bool DemoPutToolkitData(const std::string& root, std::string* error) {
   return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
          DemoPutFile(root, "DATA/GOLFBALL.TGA", DemoEncodeGolfBall()) &&
-         DemoWriteToolkitArt(target) && DemoWriteFlagPictures(target);
+         DemoWriteToolkitArt(target) && DemoWriteMenuPictures(target) &&
+         DemoWriteFlagPictures(target);
 }
 
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {

@@ -418,6 +418,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteCursors,
       DemoWriteFonts,
       DemoWriteToolkitArt,
+      DemoWriteMenuPictures,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
       DemoWriteSwingTestScene,
