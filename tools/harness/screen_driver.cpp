@@ -8,13 +8,14 @@
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "platform/script.h"
-#include "platform/surface.h"
 #include "screens/framework.h"
 #include "tools/harness/tree_dump.h"
 
 namespace {
 DEMO_SCREEN_DRIVER* demo_driver = nullptr;
 const u32 DEMO_STEP_LIMIT_MS = 60000;  // a click or key that has not gone through by then fails
+const u32 DEMO_PASSES_MS = 50;
+const u32 DEMO_PRESS_LIMIT_MS = 1000;  // the press must reach the target by then
 
 void DemoFail(const std::string& why) {
   DEMO_SCREEN_DRIVER& d = *demo_driver;
@@ -72,12 +73,15 @@ std::string DemoWhyNotClickable(u16 wid) {
   return "";
 }
 
-// A pass of the main loop has run since the phase began (it presents its frame).
-bool DemoPassRan() { return PltPresentCount() != demo_driver->presents && PltScriptPending() == 0; }
+// The input sent in this phase has been read and passes of the main loop have run since: a
+// pass waits at most a frame period for input.
+bool DemoPassRan() {
+  return PltScriptPending() == 0 && PltClockMs() - demo_driver->phase_at >= DEMO_PASSES_MS;
+}
 
 void DemoPhase(DEMO_PHASE phase) {
   demo_driver->phase = phase;
-  demo_driver->presents = PltPresentCount();
+  demo_driver->phase_at = PltClockMs();
 }
 
 void DemoNextStep() {
@@ -140,6 +144,12 @@ void DemoRunStep(const DEMO_STEP& s) {
           return DemoPhase(DEMO_PRESSED);
         case DEMO_PRESSED:
           if (!DemoPassRan()) return;
+          if (!WinIsWindowIDInUse(d.target)) return DemoFail("window " + std::to_string(d.target) + " went");
+          if (!DemoWithin(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
+            if (PltClockMs() - d.phase_at > DEMO_PRESS_LIMIT_MS)
+              DemoFail("the press did not reach window " + std::to_string(d.target));
+            return;
+          }
           if (s.kind == DEMO_DRAG) {
             DemoInputOrFail("move " + std::to_string(s.dx) + " " + std::to_string(s.dy));
             return DemoPhase(DEMO_DRAGGED);
@@ -151,7 +161,8 @@ void DemoRunStep(const DEMO_STEP& s) {
           DemoInputOrFail("button 1 up");
           return DemoPhase(DEMO_RELEASED);
         case DEMO_RELEASED:
-          if (DemoPassRan()) DemoNextStep();
+          // The click has gone through once passes ran, or once it ended the main loop.
+          if (DemoPassRan() || WinIsQuitting()) DemoNextStep();
           return;
         default: return;
       }

@@ -66,7 +66,7 @@ struct DEMO_SCREEN_DRIVER {
   DEMO_PHASE phase = DEMO_START;
   u16 target = 0;  // the wid of the window clicked
   u32 since = 0;   // when the step began
-  u32 presents = 0;
+  u32 phase_at = 0;  // when the phase began
   DEMO_POINTER_STATE pointer;
   bool in_poll = false;
   SND_SERVICES below{};
