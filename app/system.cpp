@@ -27,7 +27,7 @@
 #include "game/game.h"
 #include "game/halloffame.h"
 #include "game/install.h"
-#include "game/music_pending.h"
+#include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/roundflow.h"

@@ -17,6 +17,8 @@ const i32 snd_speech_handle = 0;
 u16 snd_started = 0;
 u32 snd_unavailable = 1;
 u32 snd_last_rate = 0, snd_last_updates = 0;
+const u32 snd_default_mixer_rate = 22050;
+u32 snd_mixer_rate = snd_default_mixer_rate;
 bool snd_services_installed = false;
 
 void SndLayerPoll() {
@@ -48,6 +50,7 @@ void SndLoadSegment(u32 slot, const SPEECH_SEGMENT& segment) {
 
 u16 SndInit(u32 sample_rate) {
   if (snd_started) return 1;
+  snd_mixer_rate = sample_rate;
   sound_cache_init();
   sound_samples_reset();  // their data lay in the blocks just freed
   const SOUND_START start = {SOUND_DRIVER_DSOUND, snd_driver_voices, 0};
@@ -93,6 +96,7 @@ void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second) {
 }
 
 u32 SndGetOutputRate() { return snd_unavailable ? 0 : snd_last_rate; }
+u32 SndGetMixerRate() { return snd_mixer_rate; }
 
 i32 SndPlayEffect(u32 sfx, i32 pan, i32 volume, i32 handle) {
   const f64 master = OptGetOption(OPT_MASTER_VOLUME), effects = OptGetOption(OPT_EFFECTS_VOLUME);
@@ -123,5 +127,6 @@ void SndResetModule() {
   snd_started = 0;
   snd_unavailable = 1;
   snd_last_rate = snd_last_updates = 0;
+  snd_mixer_rate = snd_default_mixer_rate;
   snd_services_installed = false;
 }

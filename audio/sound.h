@@ -28,6 +28,9 @@ void SndShutdown();
 void SndSetOutputFormat(u32 sample_rate, u32 updates_per_second);
 // The rate of the last format pair given (as given), 0 while sound is unavailable.
 u32 SndGetOutputRate();
+// The mixer rate: the one the sound was started at (22050 Hz until it is), which screens
+// return to after the music's rate.
+u32 SndGetMixerRate();
 // Plays an effect (SFX_*) at a pan (-128..128) and volume (0..127) scaled by the effects and
 // master levels: 1 when a voice took it, 0 when refused or switched off.
 i32 SndPlayEffect(u32 sfx, i32 pan, i32 volume, i32 handle);

@@ -381,21 +381,25 @@ const char* CrsGetCourseTitle(u16 which) {
   return which ? crs_course.name : crs_course.second_title;
 }
 
+u16 CrsIsCourseReadable(u32 course) {
+  if (course < 1 || course > CRS_HIGHEST_COURSE) return 0;
+  char name[64];
+  std::snprintf(name, sizeof name, "%sCOURSE%02u.INF", CRS_COURSES_FOLDER,
+                static_cast<unsigned>(course));
+  return FilAccess(name, 4) == 0 ? 1 : 0;
+}
+
 u16 CrsScanCourses() {
   MemFreeMemory(&crs_list);
   crs_list_count = 0;
-  auto readable = [](u16 course) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%sCOURSE%02u.INF", CRS_COURSES_FOLDER, course);
-    return FilAccess(name, 4) == 0;
-  };
+  auto readable = [](u16 course) { return CrsIsCourseReadable(course) != 0; };
   u16 count = 0;
-  for (u16 c = 1; c <= 99; ++c) count += readable(c) ? 1 : 0;
+  for (u16 c = 1; c <= CRS_HIGHEST_COURSE; ++c) count += readable(c) ? 1 : 0;
   void* data = nullptr;
   const u16 rc = MemAllocateMemory(count * 2u, &crs_list, &data, MID_COURSE, 0);
   if (rc != 0) return rc;
   u16* list = static_cast<u16*>(data);
-  for (u16 c = 1; c <= 99; ++c)
+  for (u16 c = 1; c <= CRS_HIGHEST_COURSE; ++c)
     if (readable(c)) list[crs_list_count++] = c;
   return 0;
 }

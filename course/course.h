@@ -109,6 +109,8 @@ void CrsUpdateRatingAdjustment();
 const char* CrsGetCourseTitle(u16 which);
 
 // The installed-course list: the numbers 1..99 whose course file is readable.
+enum : u16 { CRS_HIGHEST_COURSE = 99 };
+u16 CrsIsCourseReadable(u32 course);  // 0 outside 1..99
 u16 CrsScanCourses();
 u16 CrsCourseCount();
 u16 CrsCourseNumberAt(u16 index);

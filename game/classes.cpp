@@ -5,6 +5,7 @@
 #include "game/drop.h"
 #include "game/game.h"
 #include "game/playwindow.h"
+#include "game/quickstart.h"
 #include "game/scorecard_pending.h"
 #include "game/shotview.h"
 #include "game/show.h"
@@ -29,14 +30,14 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {27, 0, GamGolferWindowProc, GAM_BUILT},
     {28, 4, GamPictureWindowProc, GAM_BUILT},
     {30, 2, GamLabelWindowProc, GAM_BUILT},
-    {33, 4, nullptr, GAM_PENDING},   // GamQuickStartButtonProc
-    {34, 4, nullptr, GAM_PENDING},   // GamPracticeButtonProc
-    {35, 4, nullptr, GAM_PENDING},   // GamPlayButtonProc
-    {36, 4, nullptr, GAM_PENDING},   // GamMenuInfoButtonProc
-    {37, 4, nullptr, GAM_PENDING},   // GamOptionsButtonProc
-    {38, 4, nullptr, GAM_PENDING},   // GamHallOfFameButtonProc
-    {39, 4, nullptr, GAM_PENDING},   // GamSavedGamesButtonProc
-    {199, 4, nullptr, GAM_PENDING},  // QckDefaultsAnswerProc
+    {33, 4, GamQuickStartButtonProc, GAM_BUILT},
+    {34, 4, GamPracticeButtonProc, GAM_BUILT},
+    {35, 4, GamPlayButtonProc, GAM_BUILT},
+    {36, 4, GamMenuInfoButtonProc, GAM_BUILT},
+    {37, 4, GamOptionsButtonProc, GAM_BUILT},
+    {38, 4, GamHallOfFameButtonProc, GAM_BUILT},
+    {39, 4, GamSavedGamesButtonProc, GAM_BUILT},
+    {199, 4, QckDefaultsAnswerProc, GAM_BUILT},
     {201, 4, nullptr, GAM_PENDING},  // HcpNextPlayerButtonProc
     {40, 4, GamQuitButtonProc, GAM_BUILT},
     {41, 4, GamConfirmQuitButtonProc, GAM_BUILT},
@@ -81,10 +82,10 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {204, 4, nullptr, GAM_SCREENS},  // PnlQuitConfirmYesProc
     {29, 4, QcbWindowProc, GAM_BUILT},
     {200, 4, QcbReplayButtonProc, GAM_BUILT},
-    {62, 2, nullptr, GAM_PENDING},   // GopWeatherSliderProc
-    {63, 2, nullptr, GAM_PENDING},   // GamCourseInfoProc
-    {64, 4, nullptr, GAM_PENDING},   // GamCourseSelectNavProc
-    {145, 4, nullptr, GAM_PENDING},  // GamPlayerMenuNavProc
+    {62, 2, GopWeatherSliderProc, GAM_BUILT},
+    {63, 2, GamCourseInfoProc, GAM_BUILT},
+    {64, 4, GamCourseSelectNavProc, GAM_BUILT},
+    {145, 4, GamPlayerMenuNavProc, GAM_BUILT},
     {146, 4, nullptr, GAM_PENDING},  // PlrNewPlayerButtonProc
     {147, 2, nullptr, GAM_PENDING},  // PlrEditModeButtonProc
     {148, 2, nullptr, GAM_PENDING},  // PlrDeleteModeButtonProc

@@ -13,19 +13,16 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {33, WinTextProc},        {34, WinTextProc},        {35, WinTextProc},
-    {36, WinTextProc},        {37, WinTextProc},        {38, WinTextProc},
-    {39, WinTextProc},        {58, WinBitmapProc},      {62, WinSliderBarProc},
-    {64, WinNavButtonProc},   {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
+    {58, WinBitmapProc},      {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},      {84, WinBitmapProc},
-    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {145, WinNavButtonProc},
-    {152, WinNavButtonProc},  {158, WinNavButtonProc},  {165, WinSliderBarProc},
-    {166, WinSliderBarProc},  {169, WinButtonProc},     {172, WinButtonProc},
-    {173, WinNavButtonProc},  {174, WinButtonProc},     {180, WinButtonProc},
-    {184, WinSliderBarProc},  {185, WinSliderBarProc},  {202, WinButtonProc},
-    {203, WinButtonProc},     {205, WinButtonProc},     {219, WinBitmapProc},
-    {220, WinTextEntryProc},  {224, WinTextProc},       {225, WinTextProc},
-    {228, WinBitmapProc},     {230, WinBitmapProc},     {231, WinBitmapProc},
+    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {152, WinNavButtonProc},
+    {158, WinNavButtonProc},  {165, WinSliderBarProc},  {166, WinSliderBarProc},
+    {169, WinButtonProc},     {172, WinButtonProc},     {173, WinNavButtonProc},
+    {174, WinButtonProc},     {180, WinButtonProc},     {184, WinSliderBarProc},
+    {185, WinSliderBarProc},  {202, WinButtonProc},     {203, WinButtonProc},
+    {205, WinButtonProc},     {219, WinBitmapProc},     {220, WinTextEntryProc},
+    {224, WinTextProc},       {225, WinTextProc},       {228, WinBitmapProc},
+    {230, WinBitmapProc},     {231, WinBitmapProc},
 };
 }  // namespace
 

@@ -1,11 +1,11 @@
 // Tests: how often the round flow's pending services were called since the reset (the
-// handicap updates and the ambient stops).
+// handicap updates).
 #pragma once
 
 #include "core/types.h"
 
 struct GAM_FLOW_PENDING_LOG {
-  u32 handicap_updates, ambient_stops;
+  u32 handicap_updates;
 };
 const GAM_FLOW_PENDING_LOG* GamFlowPendingLog();
 void GamFlowPendingReset();  // tests: the log cleared

@@ -14,6 +14,7 @@
 #include "game/commentary/commentary.h"
 #include "game/commentary/facts.h"
 #include "game/game.h"
+#include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
@@ -103,7 +104,6 @@ void GamInstallHooks() {
   OvlSetHooks(&overlays);
   static const DIV_HOOKS divots = {GamEffectsShotFrame, nullptr};
   DivSetHooks(&divots);
-  // The ambient control has no service yet.
   static const QCB_HOOKS presentation = {CmtIsActive,
                                          CmtGetSpeaking,
                                          CmtSetSpeaking,
@@ -111,7 +111,7 @@ void GamInstallHooks() {
                                          GamPresentationPreShotComment,
                                          GamIsOptionsBoxOpen,
                                          GamCloseOptionsBox,
-                                         nullptr};
+                                         GamStopAmbient};
   QcbSetHooks(&presentation);
   static const PHY_IMPACT_HOOKS impact = {CmtBallFlightEvent, GamLaunchClockOffset};
   PhySetImpactHooks(&impact);

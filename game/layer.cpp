@@ -5,10 +5,11 @@
 #include "game/drop.h"
 #include "game/flow_pending.h"
 #include "game/game.h"
+#include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
-#include "game/quickstart_pending.h"
+#include "game/quickstart.h"
 #include "game/roundflow.h"
 #include "game/scorecard_pending.h"
 #include "game/shot.h"
@@ -37,9 +38,10 @@ void GameResetLayer() {
   GamFlowPendingReset();
   ShrResetModule();
   GamRoundFlowResetModule();
+  GamMusicResetModule();
   MnuPendingReset();
   LesPendingReset();
   MnuResetScreens();
   SccSetRoundFlow(nullptr);
-  QckPendingSetPlayers(0, nullptr);
+  QckResetModule();
 }

@@ -18,7 +18,7 @@
 #include "game/commentary/facts.h"
 #include "game/game.h"
 #include "game/options.h"
-#include "game/quickstart_pending.h"
+#include "game/quickstart.h"
 #include "game/scoring.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"

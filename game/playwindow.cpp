@@ -29,7 +29,7 @@
 #include "game/drop.h"
 #include "game/game.h"
 #include "game/halloffame_pending.h"
-#include "game/music_pending.h"
+#include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/scoring.h"

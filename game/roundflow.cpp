@@ -15,7 +15,7 @@
 #include "game/flow_seam.h"
 #include "game/game.h"
 #include "game/halloffame_pending.h"
-#include "game/music_pending.h"
+#include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playerlists_pending.h"
@@ -27,7 +27,6 @@
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
 #include "game/show.h"
-#include "game/show_pending.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
@@ -268,7 +267,7 @@ u16 GamGoBack() {
     case GAM_WID_PLAYER_MENU:
     case GAM_WID_SYSTEM_OPTIONS: break;
     case GAM_WID_PLAYER_DETAILS: GamReturnToPlayerMenu(); return 1;
-    case GAM_WID_HALL_OF_FAME: GamShowPlayerMenuScreen(); return 1;
+    case GAM_WID_MATCH_OPTIONS: GamShowPlayerMenuScreen(); return 1;
     default: return 1;
   }
   if (const u16 game = GamWindow(WID_GAMESCREEN)) {

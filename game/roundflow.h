@@ -14,7 +14,7 @@ enum : u16 {
   GAM_PLAYER_ROWS = 9,
   GAM_WID_PLAYER_DETAILS = 600,
   GAM_WID_SYSTEM_OPTIONS = 730,
-  GAM_WID_HALL_OF_FAME = 800,
+  GAM_WID_MATCH_OPTIONS = 800,
   GAM_WID_LESSON_QUIT = 1283,
   GAM_WID_SWING_TEST_DEFAULT = 1935,
   GAM_REPLAY_CLICK_DELAY = 100,  // ms from a replay's set-up to its click on the play window

@@ -1,7 +1,7 @@
 // Pending scorecard and leaderboard (see scorecard_pending.h).
 #include "game/scorecard_pending.h"
 
-#include "game/music_pending.h"
+#include "game/music.h"
 #include "game/roundflow.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/mainloop.h"

@@ -192,13 +192,15 @@ void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries) {
     banks[e.number < 36 ? 0 : e.number < 38 ? 1 : 2].push_back(e);
   for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
     ASSERT_TRUE(DemoWriteBankFile(root_, bank, 22050, banks[bank]));
-  // The start-up music the game main plays: a quiet tone of two blocks.
+  // The start-up music the game main plays, the menu music that follows it and the course's
+  // ambience: a quiet tone of two blocks each.
   std::vector<i16> tone(2 * 4096);
   for (size_t k = 0; k < tone.size(); ++k)
     tone[k] = static_cast<i16>(std::lround(3000 * std::sin(6.283185307 * 330 * k / 44100)));
   std::string music;
   ASSERT_TRUE(DemoBuildStream(tone, 4096, 2, 0, 0, &music));
-  WriteFile("SFX/4B.AM4", music);
+  for (const char* name : {"SFX/4B.AM4", "SFX/GLFMUSIC.AM4", "SFX/AMB01.AM2"})
+    WriteFile(name, music);
 }
 
 void StartupTest::WriteCommentary(const std::string& language, bool bank,

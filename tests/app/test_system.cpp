@@ -13,7 +13,7 @@
 #include "course/scene/ballview.h"
 #include "game/commentary/commentary.h"
 #include "game/game.h"
-#include "game/music_pending.h"
+#include "game/music.h"
 #include "game/options.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"

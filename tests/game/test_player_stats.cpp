@@ -12,7 +12,7 @@
 #include "game/options.h"
 #include "game/player.h"
 #include "game/profile.h"
-#include "game/quickstart_pending.h"
+#include "game/quickstart.h"
 #include "game/scoring.h"
 #include "game/shotfiles.h"
 #include "support.h"
@@ -410,14 +410,16 @@ TEST_F(PlayerStatsTest, TheQuickStartsMatchIsBuiltFromItsPlayerFiles) {
     PlrSetProfileAttribute(nullptr, 9, golfer);
     PlrWriteFile(PlrGetAttribute(12, 1));
   }
-  // An earlier match of three players.
+  // The quick start saved with players 2 and 3, then an earlier match of three players.
+  const u16 numbers[2] = {2, 3};
+  for (u16 n : numbers) AddFromFile(n);
+  ASSERT_EQ(QckSaveQuickstart(), 0);
+  PlrClearAllSlots(1);
   for (u16 n : {1, 2, 3}) AddFromFile(n);
   ASSERT_EQ(MemCountBlocks(MID_CMNT_PP), 3);
   GopSetOption(GOP_MULLIGANS, 3);
   GopSetOption(GOP_GIMMIES, 61);
   UseCourse(2, 1);
-  const u16 numbers[2] = {2, 3};
-  QckPendingSetPlayers(2, numbers);
   ASSERT_EQ(PlrBuildQuickstartMatch(), 0);
   EXPECT_EQ(PlrGetPlayerCount(), 2);
   EXPECT_EQ(MemCountBlocks(MID_CMNT_PP), 2);
@@ -434,10 +436,14 @@ TEST_F(PlayerStatsTest, TheQuickStartsMatchIsBuiltFromItsPlayerFiles) {
   EXPECT_EQ(PlrGetCurrentIndex(), 0);
   EXPECT_EQ(SwgGetLoadedGolfer(), 1);
 
-  // A set-up of more players than the table holds: the refused add's status.
-  std::vector<u16> many(33, 2);
-  QckPendingSetPlayers(33, many.data());
-  EXPECT_EQ(PlrBuildQuickstartMatch(), EC_TOO_MANY_PLAYERS);
-  EXPECT_EQ(PlrGetPlayerCount(), 32);
+  // The set-up holds at most four players: a match of five saves its first four.
+  PlrClearAllSlots(1);
+  for (u16 n : {1, 2, 3, 1, 2}) AddFromFile(n);
+  ASSERT_EQ(QckSaveQuickstart(), 0);
+  EXPECT_EQ(QckGetPlayerCount(), 4);
+  ASSERT_EQ(PlrBuildQuickstartMatch(), 0);
+  EXPECT_EQ(PlrGetPlayerCount(), 4);
+  for (u16 slot = 0; slot < 4; ++slot)
+    EXPECT_EQ(PlrGetSlot(slot)->profile.file_number, (slot % 3) + 1);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // driver; their files then hold the round's statistics, and the commentary, the only sound of
 // the round, is heard at its moments. The per-hole summary is compared with the golden file;
 // VERDANT_ROUND_WINDOW=1 plays in a real window, VERDANT_ROUND_TRACE=1 prints what the driver does.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/system.h"
+#include "audio/stream.h"
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/port.h"
@@ -23,15 +25,19 @@
 #include "game/commentary/engine.h"
 #include "game/commentary/facts.h"
 #include "game/game.h"
+#include "game/music.h"
+#include "game/player.h"
 #include "game/profile.h"
 #include "game/roundflow.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
+#include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
+#include "screens/pending.h"
 #include "tools/harness/round_driver.h"
 #include "support.h"
 #include "swing/clubs.h"
@@ -63,10 +69,11 @@ class WholeRoundTest : public StartupTest {
     std::filesystem::copy(demo, root_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    if (!music || speech_only) {
+    if (!music || speech_only || !options_.empty()) {
       OptLoadOptions();
       for (u16 option : {u16{OPT_MUSIC}, u16{OPT_SOUND_EFFECTS}, u16{OPT_AMBIENT}})
         if (OptGetOption(option) && (option == OPT_MUSIC || speech_only)) OptToggleOption(option);
+      for (const auto& o : options_) OptSetOption(o.first, o.second);
       OptSaveOptions();
       OptResetModule();
     }
@@ -85,6 +92,8 @@ class WholeRoundTest : public StartupTest {
     RoundDriverDetach();
     return status;
   }
+  // System options the run's installation is given (option, value).
+  std::vector<std::pair<u16, u16>> options_;
   // The run went to its end: no failure of the driver (the hole's lines printed when there
   // was one), status 0 and no fatal error.
   void ExpectCleanEnd(ROUND_DRIVER& d, int status) {
@@ -136,6 +145,99 @@ TEST_F(WholeRoundTest, TheFirstShotIsPlayedFromThePlayWindow) {
   EXPECT_TRUE(shot.struck);
   // The rest the bar shows is where the flight ended, away from the tee.
   EXPECT_GT(std::hypot(shot.rest[0] - shot.from[0], shot.rest[2] - shot.from[2]) / 65536.0, 10.0);
+}
+
+// What the quick-start run's stream did, by the sound clock of the capture.
+struct QUICK_START_SOUND {
+  std::vector<std::string> streams;  // "play <name>" and "stop", in order
+  size_t ambience_from = 0;          // the capture's frame when the ambience started
+  u32 fade_steps = 0;
+  bool swung = false;
+  size_t heard = 0;  // frames heard from the ambience's start to the swing
+  size_t span = 0;   // of frames captured in that time
+  u16 players = 0, hole = 0, screen = 0;
+  bool menu_left = false;  // window 2 destroyed
+  u32 rate = 0;
+};
+QUICK_START_SOUND quick;
+
+const GAM_MUSIC_SERVICES quick_start_recorder = {
+    nullptr,
+    [] {
+      quick.streams.push_back("stop");
+      SndStopStream();
+    },
+    nullptr,
+    [](const char* name, u16 kind, u16 loop, u16 limit) {
+      quick.streams.push_back(std::string("play ") + name);
+      if (kind == STREAM_AMBIENT) quick.ambience_from = PltAudioCaptured().size() / 2;
+      SndPlayStream(name, kind, loop, limit);
+    },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    [](u16 option, i32 fade) {
+      ++quick.fade_steps;
+      SndSetStreamVolume(option, fade);
+    },
+    nullptr,
+};
+
+// The demo installation's quick start from the main menu, by the pointer and a click: its
+// two-player round starts on hole 1, the menu music fades out and the course's ambience is
+// heard (the commentary and the effects off, so that nothing else sounds) until the first
+// player's tee shot is swung, and the run ends with status 0. Frames of the menu and the tee.
+TEST_F(WholeRoundTest, TheQuickStartPlaysTheFirstTeeShotToTheCoursesAmbience) {
+  quick = QUICK_START_SOUND{};
+  ROUND_DRIVER d;
+  d.quick_start = true;
+  d.swing_limit = 1;
+  d.watch = [] {
+    if (quick.swung || !MouIsSwingActive()) return;
+    quick.swung = true;
+    quick.players = PlrGetPlayerCount();
+    quick.hole = CrsGetCurrentHole();
+    quick.screen = MnuGetCurrentScreen();
+    quick.menu_left = !WinIsWindowIDInUse(WID_MAINMENU);
+    quick.rate = PltAudioDeviceRate();
+    const std::vector<i16>& c = PltAudioCaptured();
+    for (size_t f = quick.ambience_from; 2 * f + 1 < c.size(); ++f)
+      quick.heard += c[2 * f] != 0 || c[2 * f + 1] != 0;
+    quick.span = c.size() / 2 - std::min(c.size() / 2, quick.ambience_from);
+  };
+  options_ = {{OPT_MUSIC, 1}, {OPT_AMBIENT, 1}, {OPT_COMMENTARY, 0}, {OPT_SOUND_EFFECTS, 0}};
+  GamSetMusicServices(&quick_start_recorder);
+  PltAudioKeepCapture(true);
+  const int status = Play(&d);
+  GamSetMusicServices(nullptr);
+  ExpectCleanEnd(d, status);
+  EXPECT_TRUE(quick.swung);
+  EXPECT_EQ(quick.players, 2);
+  EXPECT_EQ(quick.hole, 1);
+  EXPECT_EQ(quick.screen, WID_GAMESCREEN);
+  EXPECT_TRUE(quick.menu_left);
+  EXPECT_EQ(d.holes_started, std::vector<u16>{1});
+  ASSERT_EQ(d.holes[1].order, std::vector<u16>{0}) << "one swing, of the first player";
+  ASSERT_EQ(d.shots.size(), 1u);
+  EXPECT_TRUE(d.shots[0].struck);
+  // The menu music, then its fade and the ambience of course 1 at the mixer rate.
+  const std::vector<std::string>& s = quick.streams;
+  auto at = [&s](const std::string& call) {
+    return static_cast<size_t>(std::find(s.begin(), s.end(), call) - s.begin());
+  };
+  const size_t music = at("play sfx\\glfmusic.am4"), ambience = at("play sfx\\amb01.am2");
+  ASSERT_LT(music, s.size());
+  ASSERT_LT(ambience, s.size());
+  EXPECT_LT(music, ambience);
+  EXPECT_EQ(s[ambience - 1], "stop") << "the music's fade ends the stream";
+  EXPECT_GT(quick.fade_steps, 100u) << "the music faded";
+  EXPECT_GT(quick.rate, 0u);
+  EXPECT_GT(quick.span, static_cast<size_t>(quick.rate) / 4) << "a quarter of a second";
+  EXPECT_GT(quick.heard, quick.span * 9 / 10) << "the ambience heard to the swing";
+  std::printf("ambience: %zu of %zu frames heard at %u Hz\n", quick.heard, quick.span, quick.rate);
 }
 
 // What the commentary says during holes 1 and 2, and its records at each hole's end, watched on

@@ -32,7 +32,6 @@
 #include "game/scoring.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
-#include "tools/harness/scene_swing_feed.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
@@ -52,11 +51,13 @@
 #include "swing/mouse.h"
 #include "swing/shot.h"
 #include "tools/harness/pointer.h"
+#include "tools/harness/scene_swing_feed.h"
 #include "tools/harness/shot_harness.h"
 
 namespace {
 const u16 kMaxStrokes = 15;
 const u16 kClassConfirmQuit = 41;
+const u16 kMainMenuQuickStart = 3;  // the quick start button
 
 ROUND_DRIVER* driver = nullptr;
 
@@ -73,7 +74,8 @@ void Input(const std::string& line);
 
 // A frame to look at, once for each name: the one on the screen when the driver next presses
 // (the screen has been drawn by then).
-void Dump(const std::string& name) {
+void Dump(const std::string& base) {
+  const std::string name = (driver->quick_start ? "quick_start_" : "") + base;
   if (driver->dumped.insert(name).second) driver->dump_at_press = name;
 }
 void DumpAtPress() {
@@ -422,7 +424,10 @@ void Drive() {
     // The round starts from the main menu, once the program shows it.
     if (MnuGetCurrentScreen() != WID_MAINMENU || !Shown(WID_MAINMENU)) return;
     d.set_up = true;
-    return SetUpRound();
+    if (!d.quick_start) return SetUpRound();
+    OptSetOption(OPT_HOLE_INTRO, d.presentation);
+    Dump("menu");
+    return Click(kMainMenuQuickStart);
   }
   if (MouIsSwingActive()) {
     if (d.step != ROUND_SWINGING) {

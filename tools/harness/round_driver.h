@@ -56,10 +56,13 @@ enum ROUND_STEP : u16 {
 struct ROUND_DRIVER {
   // 0: the whole round; otherwise the program is closed at the after-shot bar of that swing.
   u16 swing_limit = 0;
-  u16 players = kRoundPlayers;   // 1 or 2
-  u16 match_type = 0;            // GOP_MATCH_TYPE, without handicaps
-  u16 hole_count = 18;           // holes 1 to this many are played
-  bool presentation = false;     // each hole's presentation runs before it
+  u16 players = kRoundPlayers;  // 1 or 2
+  u16 match_type = 0;           // GOP_MATCH_TYPE, without handicaps
+  u16 hole_count = 18;          // holes 1 to this many are played
+  bool presentation = false;    // each hole's presentation runs before it
+  // The round starts with a click on the main menu's quick start, with the installation's
+  // set-up, rather than through the program's calls; its frames' names start with "quick_start_".
+  bool quick_start = false;
   i32 first_swing_distance = 0;  // 16.16 m; 0: the first swing, as every other, to the pin
   // For each swing in turn, the downswing samples before the swing button is let go; beyond
   // the list, and -1, hold it through.

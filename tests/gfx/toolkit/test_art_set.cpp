@@ -118,6 +118,24 @@ TEST_F(ArtSetTest, TheMessageBoxCaptionsFitItsButtonsInEveryLanguage) {
   }
 }
 
+// The quick start's question: two lines of the message box's 280-pixel text line in font 6,
+// the second after its indent of nine blanks.
+TEST_F(ArtSetTest, TheQuickStartQuestionFitsTheMessageBoxInEveryLanguage) {
+  FntSelectFont(6);
+  for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
+    std::map<u32, std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(GameTextLines(language, &lines));
+    for (const std::string& line : {lines[382], "         " + lines[383]}) {
+      SCOPED_TRACE(demo_language_codes[language] + (" " + line));
+      u16 w, h;
+      ASSERT_NE(line.find_first_not_of(' '), std::string::npos) << "no text";
+      ASSERT_EQ(FntMeasureText(line.c_str(), &w, &h), 0);
+      EXPECT_LE(w, 280);
+    }
+  }
+  FntSelectFont(0);
+}
+
 // The drop panel's buttons are plain buttons of the third type with a caption in font 7 (a
 // caption wider than its button is fatal), its step arrows lie side by side before the confirm
 // button, and its panel reaches past the cancel button on the screen's bottom rows.

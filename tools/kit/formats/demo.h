@@ -51,6 +51,10 @@ bool DemoWriteGameText(const DEMO_TARGET& target);
 // the players' ids.
 enum : u16 { DEMO_PLAYER_COUNT = 4 };
 bool DemoWritePlayers(const DEMO_TARGET& target);
+// "QCKSTART.SET", written by the program's own save after the players: course 1, stroke play
+// over all 18 holes, players 1 and 2.
+enum : u16 { DEMO_QUICKSTART_COURSE = 1, DEMO_QUICKSTART_PLAYERS = 2 };
+bool DemoWriteQuickstart();
 // The settings' mouse calibration: well beyond the limits the start-up accepts, made with the
 // mouse the input layer reports (status -1), so that the calibration screen is not forced.
 const MOUSE_SETTINGS& DemoMouseCalibration();

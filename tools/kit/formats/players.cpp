@@ -3,7 +3,11 @@
 // new player file, its id from the installation's system options (player files left by an
 // earlier run are deleted first).
 #include "core/options.h"
+#include "course/course.h"
+#include "game/options.h"
+#include "game/player.h"
 #include "game/profile.h"
+#include "game/quickstart.h"
 #include "game/shotfiles.h"
 #include "tools/kit/formats/demo.h"
 
@@ -40,5 +44,22 @@ bool DemoWritePlayers(const DEMO_TARGET& target) {
     PlrSetProfileAttribute(nullptr, 5, player.skill);
     PlrWriteFile(PlrGetAttribute(12, 1));
   }
-  return PlrEnumerateFiles() == DEMO_PLAYER_COUNT;
+  return PlrEnumerateFiles() == DEMO_PLAYER_COUNT && DemoWriteQuickstart();
+}
+
+bool DemoWriteQuickstart() {
+  PlrClearAllSlots(1);
+  GopResetModule();  // stroke play over all 18 holes
+  CrsSetCourseNumber(DEMO_QUICKSTART_COURSE);
+  for (u16 number = 1; number <= DEMO_QUICKSTART_PLAYERS; ++number) {
+    PLAYER_SLOT slot{};
+    PlrLoadFileIntoSlot(&slot, number);
+    u16 index = PLR_FIRST_FREE;
+    if (PlrAddSlot(&slot, &index) != 0) return false;
+  }
+  const u16 status = QckSaveQuickstart();
+  PlrClearAllSlots(1);
+  CrsSetCourseNumber(0);
+  QckResetModule();
+  return status == 0;
 }

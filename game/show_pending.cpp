@@ -1,4 +1,0 @@
-#include "game/show_pending.h"
-
-void GamShowSystemOptionsScreen() {}
-void GamShowPlayerMenuScreen() {}
