@@ -9,12 +9,14 @@
 #include <string>
 
 #include "core/paths.h"
+#include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "platform/surface.h"
 #include "toolkit_fixture.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/pictures/pictures.h"
@@ -203,6 +205,42 @@ TEST_F(ArtSetTest, TheMessageBoxPictureHoldsItsTextLineAndButtons) {
         ASSERT_NE(pixels[y * d.width + x], DspColourKey) << x << "," << y;
   }
   ScrFreeImage(&d);
+}
+
+// A box text of two lines: the toolkit draws both from the text line's top, and every pixel of
+// them lies on the picture's band of colour 67, between y 180 and the buttons at y 225, none on
+// the buttons. The pixels that differ from the same box with an empty text are the text's.
+TEST_F(ArtSetTest, ABoxTextOfTwoLinesLiesOnTheBandAboveTheButtons) {
+  const u16 screen = Make(2, 0, 0, 640, 480, WIN_ROOT, WSTYLE_ENABLED, kTraced, 4);
+  ScrFillRect(0, 9, 0, 0, 640, 480);
+  const auto frame = [&](const char* text) {
+    EXPECT_EQ(WinMessageBox(screen, 1, text, 0, 0), 0);
+    WinRedrawAll();
+    ScrUpdate();
+    return std::vector<u16>(PltPresentedFrame(), PltPresentedFrame() + 640 * 480);
+  };
+  const std::vector<u16> empty = frame("");
+  ASSERT_EQ(WinMessageBox(screen, 1, "", 0, 0), 0);  // closes it
+  const std::vector<u16> text = frame("Do you really want to quit?\nThe round is not saved.");
+  ASSERT_TRUE(PltDumpFrame("message_box_two_lines.png"));
+  const u8* palette = ScrGetMainPalette();  // blue, green, red
+  const u16 band = ImgConvertPixel(palette[67 * 3], palette[67 * 3 + 1], palette[67 * 3 + 2]);
+  const IMAGE_DESC* skin = WinGetSkin(WIN_SKIN_PLAIN_UP, 2);
+  std::vector<bool> rows(480, false);
+  for (i32 y = 0; y < 480; ++y)
+    for (i32 x = 0; x < 640; ++x) {
+      if (empty[y * 640 + x] == text[y * 640 + x]) continue;
+      rows[y] = true;
+      ASSERT_GE(y, 180) << x;
+      ASSERT_LT(y, 225) << x;
+      ASSERT_EQ(empty[y * 640 + x], band) << x << "," << y;
+      for (i32 bx : {233, 339})
+        ASSERT_FALSE(x >= bx && x < bx + skin->width && y >= 225 && y < 225 + skin->height);
+    }
+  // Two runs of rows with text, a gap between them.
+  i32 runs = 0;
+  for (i32 y = 1; y < 480; ++y) runs += rows[y] && !rows[y - 1];
+  EXPECT_EQ(runs, 2);
 }
 
 // A slider of each style and direction gets a thumb as thick as its track, shorter than it, that

@@ -64,6 +64,7 @@
 #include "tools/kit/pictures/ball.h"
 #include "tools/kit/pictures/calibration.h"
 #include "tools/kit/pictures/divots.h"
+#include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/pictures.h"
 #include "tools/kit/sound/sound.h"
 #include "tools/kit/sound/stream.h"
@@ -418,7 +419,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteCursors,
       DemoWriteFonts,
       DemoWriteToolkitArt,
-      DemoWriteMenuPictures,
+      DemoWriteFrontEndPictures,
+      DemoCheckFrontEnd,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
       DemoWriteSwingTestScene,

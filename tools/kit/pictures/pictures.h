@@ -15,9 +15,6 @@ bool DemoWriteLogo(const DEMO_TARGET& target);
 bool DemoWriteCursors(const DEMO_TARGET& target);
 bool DemoWriteFonts(const DEMO_TARGET& target);
 bool DemoWriteToolkitArt(const DEMO_TARGET& target);
-// The main menu's background "MENUBACK.TGA" (640 x 480, plaques of colours 31 and 47 behind
-// its text buttons) and the menu bar's band "MENUSBAR.TGA" (keyed, colour 28), in "DATA".
-bool DemoWriteMenuPictures(const DEMO_TARGET& target);
 // The pin flag's pictures in "DATA": "FLAGPOLE.TGA" (its height the pin's 2.3 m), the waving
 // strip "FLAGTOP.QGB" of DEMO_FLAG_FRAMES frames with its first frame as "FLAGTOP.P24", and
 // the edge arrows "FLAGLEFT.P24" and "FLAGRGHT.P24".

@@ -3,16 +3,16 @@
 // label backgrounds and box strips, the sliders' arrow strips and track tiles, the radio-button
 // looks, the feedback bar and its notch, the drop panel and its step arrows; and the message box
 // in the program's folder. A full installation also gets a contact sheet of the whole set,
-// "toolkit_art.png", beside it. One style throughout: rounded shapes in a deep green with a soft
-// vertical gradient, a dark rim, a bevel lit from the top left (reversed when pressed), grey when
-// disabled, cream glyphs; no text: captions are drawn by the program along a button's top edge.
+// "toolkit_art.png", beside it. Drawn with the front end's drawing kit (house_style.h): rounded
+// shapes in the green of the captions' background with a soft vertical gradient, a dark rim, a
+// light bevel lit from the top left (reversed when pressed), grey when disabled, cream glyphs;
+// no text: captions are drawn by the program along a button's top edge.
 //
 // Skins whose alpha plane the toolkit keeps are drawn with soft edges; the others (plain
 // buttons, label backgrounds, and the strips, which cannot carry alpha) with hard edges, the
 // outside in the colour key.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,146 +20,19 @@
 #include "gfx/toolkit/slider.h"
 #include "platform/png.h"
 #include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/house_style.h"
 #include "tools/kit/pictures/pictures.h"
 #include "tools/kit/pictures/wind.h"
 
 namespace {
-struct DEMO_RGB {
-  f64 r, g, b;
-};
-struct DEMO_POINT {
-  f64 x, y;
-};
-typedef std::vector<DEMO_POINT> DEMO_POLYGON;
-
-enum DEMO_LOOK { DEMO_NORMAL, DEMO_PRESSED, DEMO_DISABLED };
-
-// A shape as a signed distance in pixels (negative inside) of a point.
-typedef std::function<f64(f64 x, f64 y)> DEMO_SHAPE;
-
-const DEMO_RGB demo_rim = {14, 44, 24}, demo_rim_disabled = {74, 76, 74};
-const DEMO_RGB demo_glyph = {242, 234, 204}, demo_glyph_disabled = {196, 198, 194};
-const f64 DEMO_BEVEL = 60;  // brightness added on the lit side of the bevel
 const f64 DEMO_PI = 3.14159265358979;
+// The faces' colours: the plain buttons' captions stand on 33 (the message box's buttons), every
+// other caption of the set and every control on 31.
+const u8 DEMO_PLAIN_FACE = 33, DEMO_CONTROL_FACE = 31, DEMO_BOX_BAND = 67;
 
-DEMO_RGB DemoMix(const DEMO_RGB& a, const DEMO_RGB& b, f64 t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-DEMO_RGB DemoBrighter(const DEMO_RGB& c, f64 amount) {
-  return {c.r + amount, c.g + amount, c.b + amount};
-}
-u8 DemoChannel(f64 v) { return static_cast<u8>(std::lround(std::clamp(v, 0.0, 255.0))); }
-
-void DemoPut(DEMO_PICTURE* p, i32 x, i32 y, const DEMO_RGB& c, f64 alpha) {
-  DemoSetPixel(p, x, y, DemoChannel(c.r), DemoChannel(c.g), DemoChannel(c.b),
-               DemoChannel(alpha * 255));
-}
-
-DEMO_RGB DemoAt(const DEMO_PICTURE& p, i32 x, i32 y) {
-  const u8* e = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
-  return {static_cast<f64>(e[0]), static_cast<f64>(e[1]), static_cast<f64>(e[2])};
-}
-
-// Shapes centred on (cx, cy).
-DEMO_SHAPE DemoRoundRect(f64 cx, f64 cy, f64 half_w, f64 half_h, f64 radius) {
-  return [=](f64 x, f64 y) {
-    f64 qx = std::fabs(x - cx) - (half_w - radius), qy = std::fabs(y - cy) - (half_h - radius);
-    f64 outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
-    return outside + std::min(std::max(qx, qy), 0.0) - radius;
-  };
-}
-DEMO_SHAPE DemoCircle(f64 cx, f64 cy, f64 radius) {
-  return [=](f64 x, f64 y) { return std::hypot(x - cx, y - cy) - radius; };
-}
-DEMO_SHAPE DemoDiamond(f64 cx, f64 cy, f64 radius) {
-  const f64 root2 = std::sqrt(2.0);
-  return [=](f64 x, f64 y) { return (std::fabs(x - cx) + std::fabs(y - cy) - radius) / root2; };
-}
-// The whole picture, its edges at the rim.
-DEMO_SHAPE DemoButtonShape(const DEMO_PICTURE& p, f64 radius) {
-  f64 hw = p.width / 2.0, hh = p.height / 2.0;
-  return DemoRoundRect(hw, hh, hw - 0.5, hh - 0.5, std::min(radius, std::min(hw, hh) - 0.5));
-}
-
-// The face colours from top to bottom, by look.
-void DemoFace(DEMO_LOOK look, DEMO_RGB* top, DEMO_RGB* bottom) {
-  static const DEMO_RGB faces[][2] = {
-      {{82, 150, 94}, {30, 88, 48}},       // normal
-      {{22, 68, 36}, {52, 114, 66}},       // pressed: darker, lit from below
-      {{156, 158, 152}, {112, 114, 110}},  // disabled
-  };
-  *top = faces[look][0];
-  *bottom = faces[look][1];
-}
-
-// Paints a bevelled shape over the picture: soft edges as alpha, or hard ones (inside or not).
-void DemoPaintShape(DEMO_PICTURE* p, const DEMO_SHAPE& shape, DEMO_LOOK look, bool soft) {
-  DEMO_RGB top, bottom;
-  DemoFace(look, &top, &bottom);
-  const DEMO_RGB rim = look == DEMO_DISABLED ? demo_rim_disabled : demo_rim;
-  // The gradient runs over the shape's own rows.
-  i32 first = p->height, last = 0;
-  for (i32 y = 0; y < p->height; ++y)
-    for (i32 x = 0; x < p->width; ++x)
-      if (shape(x + 0.5, y + 0.5) < 0) {
-        first = std::min(first, y);
-        last = std::max(last, y);
-      }
-  for (i32 y = 0; y < p->height; ++y)
-    for (i32 x = 0; x < p->width; ++x) {
-      const f64 cx = x + 0.5, cy = y + 0.5, d = shape(cx, cy);
-      const f64 coverage = std::clamp(0.5 - d, 0.0, 1.0);
-      const f64 alpha = soft ? coverage : (coverage >= 0.5 ? 1.0 : 0.0);
-      if (alpha <= 0) continue;
-      const f64 inner = -d;
-      f64 t = last > first ? static_cast<f64>(y - first) / (last - first) : 0;
-      DEMO_RGB c = DemoMix(top, bottom, std::clamp(t, 0.0, 1.0));
-      if (look != DEMO_PRESSED && t < 0.45) c = DemoBrighter(c, 10);  // a soft gloss
-      if (inner < 1.0) {
-        c = rim;
-      } else if (inner < 3.0) {
-        // The bevel's slope faces the light (top left) or away from it.
-        f64 nx = shape(cx + 0.5, cy) - shape(cx - 0.5, cy);
-        f64 ny = shape(cx, cy + 0.5) - shape(cx, cy - 0.5);
-        f64 length = std::hypot(nx, ny);
-        f64 lit = length > 0 ? -(nx * 0.6 + ny * 0.8) / length : 0;
-        if (look == DEMO_PRESSED) lit = -lit;
-        c = DemoBrighter(c, lit * DEMO_BEVEL * (look == DEMO_DISABLED ? 0.5 : 1.0));
-      }
-      DemoPut(p, x, y, c, alpha);
-    }
-}
-
-// A polygon's coverage of the pixel at (x, y), by 4 x 4 samples.
-f64 DemoPolygonCoverage(const DEMO_POLYGON& points, i32 x, i32 y) {
-  i32 inside = 0;
-  for (i32 sy = 0; sy < 4; ++sy)
-    for (i32 sx = 0; sx < 4; ++sx) {
-      f64 px = x + (sx + 0.5) / 4, py = y + (sy + 0.5) / 4;
-      bool in = false;
-      for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        const DEMO_POINT &a = points[i], &b = points[j];
-        if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) in = !in;
-      }
-      inside += in;
-    }
-  return inside / 16.0;
-}
-
-// A glyph blended over what is there, keeping the alpha; hard glyphs take whole pixels. A
-// pressed glyph sits one pixel lower and further right.
-void DemoPaintGlyph(DEMO_PICTURE* p, DEMO_POLYGON points, DEMO_LOOK look, bool soft) {
-  const DEMO_RGB colour = look == DEMO_DISABLED ? demo_glyph_disabled : demo_glyph;
-  if (look == DEMO_PRESSED)
-    for (DEMO_POINT& q : points) q.x += 1, q.y += 1;
-  for (i32 y = 0; y < p->height; ++y)
-    for (i32 x = 0; x < p->width; ++x) {
-      f64 coverage = DemoPolygonCoverage(points, x, y);
-      if (!soft) coverage = coverage >= 0.5 ? 1 : 0;
-      const u8 a = p->rgba[(static_cast<size_t>(y) * p->width + x) * 4 + 3];
-      if (coverage <= 0 || a == 0) continue;
-      DemoPut(p, x, y, DemoMix(DemoAt(*p, x, y), colour, coverage), a / 255.0);
-    }
+void DemoPaint(DEMO_PICTURE* p, const DEMO_SHAPE& shape, DEMO_LOOK look, bool soft,
+               u8 face = DEMO_CONTROL_FACE) {
+  DemoPaintShape(p, shape, look, soft, DemoFaceOf(look, face));
 }
 
 // Glyphs within a w x h box at (x, y).
@@ -196,16 +69,15 @@ DEMO_POLYGON DemoTick(f64 s) {
           {13.5 * u, 6 * u}, {6.5 * u, 13 * u},   {2.5 * u, 9.5 * u}};
 }
 
-DEMO_PICTURE DemoBlankPicture(u16 w, u16 h) { return DemoMakePicture(w, h, 0, 0, 0, 0); }
-
 // Button skins.
 struct DEMO_SIZE {
   u16 w, h;
 };
 // Captions are drawn along a button's top edge (one pixel down): every skin is about a caption
-// high (the fonts' lines, 12 to 18 pixels) plus a few pixels.
+// high (the fonts' lines, 12 to 18 pixels) plus a few pixels. The third extra type, the main
+// menu's quit button at 532, 454, stays on the screen.
 const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {120, 22}, {96, 22}};
-const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {120, 24}, {96, 24},
+const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {96, 24},
                                                      {72, 24},  {40, 24},  {240, 24}};
 // NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2.
 const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 26}, {110, 26}, {190, 26}, {100, 26},
@@ -220,16 +92,19 @@ DEMO_PICTURE DemoSkin(u16 set, u16 type) {
   DEMO_SIZE size{};
   bool soft = true;
   f64 radius = 8;
+  u8 face = DEMO_CONTROL_FACE;
   switch (set) {
     case WIN_SKIN_PLAIN_UP:
-    case WIN_SKIN_PLAIN_DOWN: size = demo_plain_sizes[type], soft = false; break;
+    case WIN_SKIN_PLAIN_DOWN:
+      size = demo_plain_sizes[type], soft = false, face = DEMO_PLAIN_FACE;
+      break;
     case WIN_SKIN_EXTRA_UP:
     case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type]; break;
     case WIN_SKIN_TOGGLE_LABEL: size = demo_label_sizes[type], soft = false, radius = 4; break;
     default: size = demo_nav_sizes[type], radius = 18; break;  // pills
   }
   DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
-  DemoPaintShape(&p, DemoButtonShape(p, radius), look, soft);
+  DemoPaint(&p, DemoButtonShape(p, radius), look, soft, face);
   const bool nav =
       set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED || set == WIN_SKIN_NAV_DISABLED;
   const f64 gh = size.h * 0.42, gy = (size.h - gh) / 2;
@@ -252,7 +127,7 @@ std::vector<DEMO_PICTURE> DemoArrowFrames(u16 style, u16 direction) {
   std::vector<DEMO_PICTURE> frames;
   for (DEMO_LOOK look : {DEMO_DISABLED, DEMO_NORMAL, DEMO_PRESSED}) {
     DEMO_PICTURE p = DemoBlankPicture(size, size);
-    DemoPaintShape(&p, DemoButtonShape(p, 3), look, false);
+    DemoPaint(&p, DemoButtonShape(p, 3), look, false);
     const f64 m = size * 0.3;
     DemoPaintGlyph(&p, DemoTriangle(m, m, size - 2 * m, size - 2 * m, direction), look, false);
     frames.push_back(p);
@@ -283,7 +158,7 @@ DEMO_PICTURE DemoTrackTile(u16 style, bool vertical) {
 DEMO_PICTURE DemoThumb(u16 style, bool vertical) {
   const u16 thick = style == 0 ? 16 : 20, along = style == 0 ? 12 : 14;
   DEMO_PICTURE p = vertical ? DemoBlankPicture(thick, along) : DemoBlankPicture(along, thick);
-  DemoPaintShape(&p, DemoButtonShape(p, 3), DEMO_NORMAL, false);
+  DemoPaint(&p, DemoButtonShape(p, 3), DEMO_NORMAL, false);
   // A grip line across the middle.
   for (i32 i = 3; i < thick - 3; ++i)
     DemoPut(&p, vertical ? i : along / 2, vertical ? along / 2 : i, demo_rim, 1);
@@ -296,11 +171,11 @@ std::vector<DEMO_PICTURE> DemoToggleFrames(u16 type) {
   for (DEMO_LOOK look : {DEMO_DISABLED, DEMO_NORMAL, DEMO_PRESSED}) {
     DEMO_PICTURE p = DemoBlankPicture(24, 24);
     DEMO_SHAPE outer = type == 0 ? DemoRoundRect(12, 12, 11.5, 11.5, 4) : DemoCircle(12, 12, 11.5);
-    DemoPaintShape(&p, outer, look, false);
+    DemoPaint(&p, outer, look, false);
     // The well: pale, sunken.
     DEMO_SHAPE well = type == 0 ? DemoRoundRect(12, 12, 7, 7, 2) : DemoCircle(12, 12, 7);
     DEMO_PICTURE inner = DemoBlankPicture(24, 24);
-    DemoPaintShape(&inner, well, DEMO_PRESSED, false);
+    DemoPaint(&inner, well, DEMO_PRESSED, false);
     for (i32 y = 0; y < 24; ++y)
       for (i32 x = 0; x < 24; ++x)
         if (inner.rgba[(y * 24 + x) * 4 + 3]) {
@@ -323,23 +198,23 @@ std::vector<DEMO_PICTURE> DemoRadioFrames(u16 look) {
   for (bool on : {false, true}) {
     DEMO_PICTURE p = DemoBlankPicture(s.w, s.h);
     if (look <= 2) {
-      DemoPaintShape(&p, DemoCircle(cx, cy, r), DEMO_PRESSED, false);
+      DemoPaint(&p, DemoCircle(cx, cy, r), DEMO_PRESSED, false);
       if (on) DemoPaintGlyph(&p, DemoDisc(cx, cy, r * 0.45), DEMO_NORMAL, false);
     } else if (look <= 4) {
-      DemoPaintShape(&p, DemoRoundRect(cx, cy, r, r, 3), DEMO_PRESSED, false);
+      DemoPaint(&p, DemoRoundRect(cx, cy, r, r, 3), DEMO_PRESSED, false);
       if (on) DemoPaintGlyph(&p, DemoTick(s.w), DEMO_NORMAL, false);
     } else if (look == 5) {
-      DemoPaintShape(&p, DemoRoundRect(cx, cy, cx - 0.5, cy - 0.5, cy - 0.5),
-                     on ? DEMO_NORMAL : DEMO_DISABLED, false);
+      DemoPaint(&p, DemoRoundRect(cx, cy, cx - 0.5, cy - 0.5, cy - 0.5),
+                on ? DEMO_NORMAL : DEMO_DISABLED, false);
       const f64 knob = cy - 3, kx = on ? s.w - cy : cy;
       DEMO_PICTURE k = DemoBlankPicture(s.w, s.h);
-      DemoPaintShape(&k, DemoCircle(kx, cy, knob), DEMO_NORMAL, false);
+      DemoPaint(&k, DemoCircle(kx, cy, knob), DEMO_NORMAL, false);
       for (i32 y = 0; y < s.h; ++y)
         for (i32 x = 0; x < s.w; ++x)
           if (k.rgba[(y * s.w + x) * 4 + 3])
             DemoPut(&p, x, y, DemoBrighter(DemoAt(k, x, y), 120), 1);
     } else {
-      DemoPaintShape(&p, DemoDiamond(cx, cy, r), DEMO_PRESSED, false);
+      DemoPaint(&p, DemoDiamond(cx, cy, r), DEMO_PRESSED, false);
       if (on) DemoPaintGlyph(&p, DemoDot(cx, cy, r * 0.5), DEMO_NORMAL, false);
     }
     frames.push_back(p);
@@ -347,21 +222,15 @@ std::vector<DEMO_PICTURE> DemoRadioFrames(u16 look) {
   return frames;
 }
 
-// The message box: a panel with a dark band behind its text line (from row 30, in the text's
-// own background colour, so the glyph edges blend cleanly) and room for two buttons at
-// (53, 75) and (159, 75).
+// The message box (at 150 on the screen): a panel with a band of the text line's background
+// colour (67) from row 30 (the text line's top, 180 on the screen) to row 72, above the buttons
+// at row 75: room for two lines of font 6, whose glyph edges blend into it. A thin gold rule
+// under the band; the band reaches from x 2 to 277, nearly the width of the 280-pixel line.
 DEMO_PICTURE DemoDialogue() {
   DEMO_PICTURE p = DemoBlankPicture(280, 108);
-  DemoPaintShape(&p, DemoButtonShape(p, 10), DEMO_NORMAL, false);
-  const DEMO_RGB band = {40, 50, 70}, band_rim = {14, 24, 30};
-  // Two lines of text fit (the disc request has two).
-  for (i32 y = 28; y <= 66; ++y)
-    for (i32 x = 6; x <= 273; ++x) {
-      const bool rim = y == 28 || y == 66 || x == 6 || x == 273;
-      DemoPut(&p, x, y, rim ? band_rim : band, 1);
-    }
-  // A lit line under the band, as if it were sunk into the panel.
-  for (i32 x = 7; x <= 273; ++x) DemoPut(&p, x, 67, DemoBrighter(DemoAt(p, x, 67), 40), 1);
+  DemoPaint(&p, DemoButtonShape(p, 10), DEMO_NORMAL, false);
+  DemoFillRect(&p, 2, 30, 276, 43, DEMO_BOX_BAND);
+  DemoPaintRule(&p, 8, 271, 73);
   return p;
 }
 
@@ -369,10 +238,7 @@ DEMO_PICTURE DemoDialogue() {
 // along it, ticks every 50 pixels.
 DEMO_PICTURE DemoFeedbackBar() {
   // The power meter's track is the main palette's entry 1, the colour the meter erases with.
-  u8 palette[768];
-  DemoMainPalette(palette);
-  const DEMO_RGB track = {static_cast<f64>(palette[3]), static_cast<f64>(palette[4]),
-                          static_cast<f64>(palette[5])};
+  const DEMO_RGB track = DemoPaletteRgb(1);
   DEMO_PICTURE p = DemoMakePicture(502, 20, 0, 0, 0);
   for (i32 y = 0; y < 20; ++y)
     for (i32 x = 0; x < 502; ++x) {
@@ -414,7 +280,7 @@ DEMO_PICTURE DemoNotch() {
 // just past the cancel button's right edge, on the screen's bottom rows.
 DEMO_PICTURE DemoDropPanel() {
   DEMO_PICTURE p = DemoBlankPicture(300, 32);
-  DemoPaintShape(&p, DemoButtonShape(p, 8), DEMO_NORMAL, false);
+  DemoPaint(&p, DemoButtonShape(p, 8), DEMO_NORMAL, false);
   return p;
 }
 // A drop step button: a bevelled square with an arrow towards the flag (up, into the picture)
@@ -422,7 +288,7 @@ DEMO_PICTURE DemoDropPanel() {
 DEMO_PICTURE DemoDropArrow(bool towards_flag) {
   const u16 size = 24;
   DEMO_PICTURE p = DemoBlankPicture(size, size);
-  DemoPaintShape(&p, DemoButtonShape(p, 4), DEMO_NORMAL, false);
+  DemoPaint(&p, DemoButtonShape(p, 4), DEMO_NORMAL, false);
   const f64 m = size * 0.28;
   DemoPaintGlyph(
       &p,

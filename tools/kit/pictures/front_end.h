@@ -1,0 +1,79 @@
+// The front end's screen pictures, in the data folder, drawn with the front end's drawing kit
+// (house_style.h): "MENUBACK.TGA", the main menu's background (640 x 480, not keyed), a quiet
+// course scene with an arc of plaques behind the seven text buttons and room for the quit button
+// at the bottom right; and "MENUSBAR.TGA", the keyed heading band of the set-up screens (at 30,
+// 54), flat in the heading's background colour where the heading and its subheading stand.
+//
+// Besides them, the register of the front end's texts (every caption and fixed-size text with
+// its font, window, colours and the picture it stands on) and its four checks, run over the
+// written installation in every language with the program's own font code:
+// - fit: the text fits its window or its button's skin (a byte limit where the program formats
+//   it into a buffer of fixed size); a message box's text has at most two lines, each within
+//   the box's 280-pixel line;
+// - legibility: the contrast ratio of the two colours (relative luminance) reaches the entry's
+//   floor (3:1, or 1.5:1 for a disabled look), or the ratio of its written exception;
+// - clean edges: under a text that does not fill its window the picture is the text's
+//   background colour (equal in the 5-6-5 layout); under a skin's caption each channel is
+//   within 24 of it;
+// - key: a keyed picture's transparent pixels are the pure key with hard edges (no alpha
+//   between 0 and 255) and no opaque one converts to the key in either pixel layout.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/types.h"
+#include "tools/kit/formats/demo.h"
+
+bool DemoWriteFrontEndPictures(const DEMO_TARGET& target);
+
+// The main menu's seven text buttons (105 x 16, font 6) and the background they stand on.
+struct DEMO_MENU_BUTTON {
+  u16 text;
+  i16 x, y;
+  u8 background;
+};
+enum : u16 { DEMO_MENU_BUTTONS = 7, DEMO_MENU_BUTTON_W = 105, DEMO_MENU_BUTTON_H = 16 };
+extern const DEMO_MENU_BUTTON demo_menu_buttons[DEMO_MENU_BUTTONS];
+
+// Where a registered text stands: a text window on a picture, a button's caption on its skins,
+// or a message box's text on the box's picture.
+enum DEMO_TEXT_PLACE : u8 { DEMO_IN_WINDOW, DEMO_ON_SKIN, DEMO_IN_BOX };
+// The button kinds whose skins carry captions (their normal and pressed looks).
+enum DEMO_SKIN_KIND : u8 { DEMO_PLAIN_SKIN, DEMO_EXTRA_SKIN, DEMO_NAV_SKIN };
+enum : u16 { DEMO_LITERAL = 0xFFFF };
+
+struct DEMO_REGISTERED_TEXT {
+  const char* name;     // where it is used
+  u16 text;             // the game text, or DEMO_LITERAL
+  const char* literal;  // with DEMO_LITERAL: the text in every language (a format's longest values)
+  u16 font, flags;      // the font and the window's text flags (capitals, placement, fill)
+  DEMO_TEXT_PLACE place;
+  i16 x, y;             // the window on the screen (on a skin: the button's place)
+  u16 w, h;             // its size (sized to its text: the room the picture gives it; on a
+                        // skin: the skin's)
+  DEMO_SKIN_KIND skin;  // on a skin: the kind
+  u16 skin_type;        // and the type (0-based)
+  u8 colour, background;
+  f64 floor;            // the contrast floor
+  f64 exception;        // 0, or the ratio a written exception accepts
+  const char* picture;  // the picture under it, from the program folder (null on a skin)
+  i16 picture_x, picture_y;
+  u16 byte_limit;  // 0: none
+};
+std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
+// The keyed pictures of the front end, from the program folder.
+std::vector<std::string> DemoFrontEndKeyedPictures();
+
+// The contrast ratio of two palette colours (1 to 21).
+f64 DemoContrastRatio(const u8* palette, u8 a, u8 b);
+
+// The four checks over the entries and pictures on the installation in `program` (its fonts
+// loaded by the program's font code, its drives mapped), each failure one line naming the
+// entry, the text id, the language, the measured value and the limit.
+void DemoCheckRegister(const std::string& program, const std::vector<DEMO_REGISTERED_TEXT>& texts,
+                       const std::vector<std::string>& pictures,
+                       std::vector<std::string>* failures);
+// The data tool's step: the checks of the whole register on the written installation; false
+// (with each failure on standard error) when one fails.
+bool DemoCheckFrontEnd(const DEMO_TARGET& target);

@@ -1,0 +1,463 @@
+// The register of the front end's texts and its four checks (front_end.h).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "core/bytes.h"
+#include "core/settings.h"
+#include "gfx/font.h"
+#include "gfx/image.h"
+#include "gfx/toolkit/button.h"
+#include "gfx/toolkit/slider.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "tools/kit/pictures/front_end.h"
+#include "tools/kit/pictures/pictures.h"
+
+namespace {
+const f64 DEMO_FLOOR = 3.0;
+const i32 DEMO_SCREEN_W = 640, DEMO_SCREEN_H = 480;
+const i32 DEMO_SKIN_TOLERANCE = 24;
+// The message box: its picture's place, its text line and the room down to its buttons.
+const i16 DEMO_BOX_X = 180, DEMO_BOX_Y = 150, DEMO_BOX_LINE_Y = 180, DEMO_BOX_BUTTONS_Y = 225;
+const u16 DEMO_BOX_LINE_W = 280, DEMO_BOX_LINES = 2;
+const u16 DEMO_BOX_FLAGS = TXT_TIGHT | TXT_CENTRED;
+// The heading band's room for a heading in font 11 from x 73 and its subheading in font 9.
+const i16 DEMO_HEADING_X = 73, DEMO_HEADING_Y = 58;
+const u16 DEMO_HEADING_ROOM = 240, DEMO_SUBHEADING_ROOM = 285, DEMO_HEADING_H = 22;
+const u16 DEMO_HEADING_FLAGS = TXT_CAPITALS | TXT_TIGHT;
+
+DEMO_REGISTERED_TEXT DemoEntry(const char* name, u16 text, u16 font, u16 flags,
+                               DEMO_TEXT_PLACE place, u8 colour, u8 background) {
+  DEMO_REGISTERED_TEXT e{};
+  e.name = name;
+  e.text = text;
+  e.font = font;
+  e.flags = flags;
+  e.place = place;
+  e.colour = colour;
+  e.background = background;
+  e.floor = DEMO_FLOOR;
+  return e;
+}
+DEMO_REGISTERED_TEXT DemoWindowText(const char* name, u16 text, const char* literal, u16 font,
+                                    u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
+                                    const char* picture, i16 px, i16 py) {
+  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, font, flags, DEMO_IN_WINDOW, colour, background);
+  e.literal = literal;
+  e.x = x, e.y = y, e.w = w, e.h = h;
+  e.picture = picture, e.picture_x = px, e.picture_y = py;
+  return e;
+}
+DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 flags, i16 x, i16 y,
+                                 DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background) {
+  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, 6, flags, DEMO_ON_SKIN, colour, background);
+  e.x = x, e.y = y, e.skin = skin, e.skin_type = type;
+  return e;
+}
+DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit) {
+  DEMO_REGISTERED_TEXT e = DemoWindowText(
+      name, text, nullptr, 6, DEMO_BOX_FLAGS, DEMO_BOX_X, DEMO_BOX_LINE_Y, DEMO_BOX_LINE_W,
+      DEMO_BOX_BUTTONS_Y - DEMO_BOX_LINE_Y, 58, 67, "DIALOGUE.TGA", DEMO_BOX_X, DEMO_BOX_Y);
+  e.place = DEMO_IN_BOX;
+  e.byte_limit = byte_limit;
+  return e;
+}
+
+// The relative luminance of a palette colour.
+f64 DemoLuminance(const u8* palette, u8 index) {
+  f64 l = 0;
+  const f64 weights[3] = {0.2126, 0.7152, 0.0722};
+  for (int c = 0; c < 3; ++c) {
+    const f64 v = palette[index * 3 + c] / 255.0;
+    l += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  }
+  return l;
+}
+
+// A picture as it is stored: blue, green, red and alpha (255 without an alpha plane) of each
+// pixel, top row first; a strip's frames one under another. Uncompressed TGA and P24, and QGB
+// strips of 3-byte pixels, as the kit writes the front end's.
+struct DEMO_STORED {
+  u16 width = 0, height = 0;
+  bool alpha = false;
+  std::vector<u8> bgra;
+  const u8* At(i32 x, i32 y) const { return &bgra[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+bool DemoReadTga(const std::string& bytes, DEMO_STORED* out) {
+  if (bytes.size() < TGA_HEADER_SIZE || bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 2)
+    return false;
+  const u8* b = reinterpret_cast<const u8*>(bytes.data());
+  out->width = BytGetU16(b + 12);
+  out->height = BytGetU16(b + 14);
+  if (b[16] != 24 && b[16] != 32) return false;
+  out->alpha = b[16] == 32;
+  const size_t size = out->alpha ? 4 : 3, count = size_t{out->width} * out->height;
+  if (bytes.size() < TGA_HEADER_SIZE + count * size) return false;
+  const bool top_down = b[17] & 0x20;
+  out->bgra.assign(count * 4, 255);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t row = i / out->width, x = i % out->width;
+    const size_t y = top_down ? row : out->height - 1 - row;
+    std::memcpy(&out->bgra[(y * out->width + x) * 4], b + TGA_HEADER_SIZE + i * size, size);
+  }
+  return true;
+}
+
+// A strip: each frame's pixels after a 4-byte word.
+bool DemoReadQgbStrip(const std::string& bytes, DEMO_STORED* out) {
+  if (bytes.size() < QGB_HEADER_SIZE) return false;
+  QGB_HEADER h;
+  ImgParseQgbHeader(reinterpret_cast<const u8*>(bytes.data()), &h);
+  const size_t frame = size_t{h.width} * h.height * 3;
+  if (h.stored_size != 3 || h.flags != 0 || h.frames == 0 ||
+      bytes.size() < QGB_HEADER_SIZE + h.data_offset + (frame + 4) * h.frames)
+    return false;
+  out->width = h.width;
+  out->height = static_cast<u16>(h.height * h.frames);
+  out->bgra.assign(size_t{out->width} * out->height * 4, 255);
+  for (size_t f = 0; f < h.frames; ++f) {
+    const char* pixels = bytes.data() + QGB_HEADER_SIZE + h.data_offset + f * (frame + 4) + 4;
+    for (size_t i = 0; i < frame / 3; ++i)
+      std::memcpy(&out->bgra[(f * frame / 3 + i) * 4], pixels + i * 3, 3);
+  }
+  return true;
+}
+
+bool DemoReadStored(const std::string& path, DEMO_STORED* out) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool strip = path.size() > 4 && path.compare(path.size() - 4, 4, ".QGB") == 0;
+  return strip ? DemoReadQgbStrip(bytes, out) : DemoReadTga(bytes, out);
+}
+
+// A stored colour (blue, green, red) in the two pixel layouts.
+u16 DemoPack565(const u8* bgr) {
+  return static_cast<u16>((bgr[2] >> 3) << 11 | (bgr[1] >> 2) << 5 | bgr[0] >> 3);
+}
+u16 DemoPack555(const u8* bgr) {
+  return static_cast<u16>((bgr[2] >> 3) << 10 | (bgr[1] >> 3) << 5 | bgr[0] >> 3);
+}
+bool DemoIsKey(const u8* bgr) { return bgr[0] == 255 && bgr[1] == 0 && bgr[2] == 255; }
+
+// The checks' context: the palette, the game texts by language and the pictures read so far.
+struct DEMO_CHECK {
+  std::string program;
+  u8 palette[768];
+  std::vector<std::string> lines[DEMO_LANGUAGES];
+  std::map<std::string, DEMO_STORED> pictures;
+  std::vector<std::string>* failures;
+
+  const DEMO_STORED* Picture(const std::string& path) {
+    auto it = pictures.find(path);
+    if (it == pictures.end()) {
+      DEMO_STORED stored;
+      if (!DemoReadStored(program + "/" + path, &stored)) {
+        failures->push_back(path + ": cannot be read as an uncompressed TGA or a QGB strip");
+        stored = DEMO_STORED{};
+      }
+      it = pictures.emplace(path, stored).first;
+    }
+    return it->second.width ? &it->second : nullptr;
+  }
+  void Fail(const DEMO_REGISTERED_TEXT& e, const char* language, const std::string& what) {
+    char id[16] = "literal";
+    if (e.text != DEMO_LITERAL) std::snprintf(id, sizeof id, "text %u", e.text);
+    failures->push_back(std::string(e.name) + " (" + id + ", " + language + "): " + what);
+  }
+};
+
+std::string DemoMeasured(const char* what, f64 value, const char* relation, f64 limit) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %g, limit %s %g", what, value, relation, limit);
+  return line;
+}
+
+// The text's box where the toolkit draws it in a window at x, y of width w.
+void DemoTextBox(u16 flags, i32 x, i32 y, i32 w, i32 tw, i32* tx, i32* ty) {
+  const bool tight = flags & TXT_TIGHT;
+  *ty = y + 1;
+  if (flags & TXT_CENTRED) {
+    *tx = x + (w - tw) / 2 - 1;
+  } else if (flags & TXT_RIGHT) {
+    *tx = x + w - tw - 2;
+  } else {
+    *tx = x + (flags & TXT_LEFT ? 1 : tight ? 6 : 10);
+    if (!tight) *ty = y + 10;
+  }
+}
+
+// The margins a text window grows by around its text.
+void DemoMargins(u16 flags, u16* w, u16* h) {
+  *w = *h = 20;
+  if (flags & TXT_TIGHT) {
+    *h = 2;
+    *w = flags & (TXT_LEFT | TXT_CENTRED | TXT_RIGHT) ? 2 : 12;
+  }
+}
+
+// The skin sets of a kind's normal and pressed looks.
+void DemoSkinSets(DEMO_SKIN_KIND kind, u16* up, u16* down) {
+  switch (kind) {
+    case DEMO_PLAIN_SKIN: *up = WIN_SKIN_PLAIN_UP, *down = WIN_SKIN_PLAIN_DOWN; break;
+    case DEMO_EXTRA_SKIN: *up = WIN_SKIN_EXTRA_UP, *down = WIN_SKIN_EXTRA_DOWN; break;
+    default: *up = WIN_SKIN_NAV_NORMAL, *down = WIN_SKIN_NAV_PRESSED; break;
+  }
+}
+
+// Clean edges of a text box tw x th at tx, ty on a picture standing at px, py.
+void DemoCheckEdges(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, const char* language,
+                    const std::string& path, i32 px, i32 py, i32 tx, i32 ty, i32 tw, i32 th) {
+  const DEMO_STORED* picture = c->Picture(path);
+  if (!picture) return;
+  const u8* want = &c->palette[e.background * 3];
+  const u8 want_bgr[3] = {want[2], want[1], want[0]};
+  u32 wrong = 0;
+  std::string first;
+  for (i32 y = ty; y < ty + th; ++y)
+    for (i32 x = tx; x < tx + tw; ++x) {
+      const i32 u = x - px, v = y - py;
+      char where[200];
+      if (u < 0 || v < 0 || u >= picture->width || v >= picture->height) {
+        std::snprintf(where, sizeof where, "pixel %d,%d lies off %s", x, y, path.c_str());
+      } else {
+        const u8* s = picture->At(u, v);
+        if (e.place == DEMO_ON_SKIN) {
+          i32 worst = s[3] == 255 ? 0 : 255;
+          for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(s[k] - want_bgr[k]));
+          if (worst <= DEMO_SKIN_TOLERANCE) continue;
+          std::snprintf(where, sizeof where, "%s at %d,%d: channel off by %d, limit %d",
+                        path.c_str(), u, v, worst, DEMO_SKIN_TOLERANCE);
+        } else {
+          if (s[3] == 255 && DemoPack565(s) == DemoPack565(want_bgr)) continue;
+          std::snprintf(where, sizeof where, "%s at %d,%d: 0x%04X, limit 0x%04X (colour %u)",
+                        path.c_str(), u, v, DemoPack565(s), DemoPack565(want_bgr), e.background);
+        }
+      }
+      if (!wrong++) first = where;
+    }
+  if (wrong)
+    c->Fail(e, language,
+            "clean edges: " + first + ", " + std::to_string(wrong) + " pixels under the text");
+}
+
+void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, u32 language) {
+  const char* code = demo_language_codes[language];
+  std::string text = e.text == DEMO_LITERAL               ? std::string(e.literal)
+                     : e.text < c->lines[language].size() ? c->lines[language][e.text]
+                                                          : std::string();
+  std::replace(text.begin(), text.end(), static_cast<char>(0xBE), '\n');
+  if (text.empty()) return c->Fail(e, code, "fit: the text is empty");
+  if (e.byte_limit && text.size() > e.byte_limit)
+    c->Fail(e, code, DemoMeasured("fit: bytes", static_cast<f64>(text.size()), "<=", e.byte_limit));
+  FntSelectFont(e.font);
+  u16 tw = 0, th = 0;
+  FntSetCapitals(e.flags & TXT_CAPITALS ? 1 : 0);
+  const i16 status = FntMeasureText(text.c_str(), &tw, &th);
+  FntSetCapitals(0);
+  if (status) return c->Fail(e, code, "fit: wider than a line of 640 pixels");
+  switch (e.place) {
+    case DEMO_IN_WINDOW: {
+      u16 mw, mh;
+      DemoMargins(e.flags, &mw, &mh);
+      if (tw + mw > e.w) c->Fail(e, code, DemoMeasured("fit: width", tw + mw, "<=", e.w));
+      if (th + mh > e.h) c->Fail(e, code, DemoMeasured("fit: height", th + mh, "<=", e.h));
+      break;
+    }
+    case DEMO_IN_BOX: {
+      size_t count = 0;
+      for (size_t at = 0; at <= text.size(); ++count) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        u16 lw = 0, lh = 0;
+        FntMeasureText(text.substr(at, end - at).c_str(), &lw, &lh);
+        if (lw > e.w) c->Fail(e, code, DemoMeasured("fit: line width", lw, "<=", e.w));
+        at = end + 1;
+      }
+      if (count > DEMO_BOX_LINES)
+        c->Fail(e, code, DemoMeasured("fit: lines", static_cast<f64>(count), "<=", DEMO_BOX_LINES));
+      if (th + 1 > e.h) c->Fail(e, code, DemoMeasured("fit: height", th + 1, "<=", e.h));
+      break;
+    }
+    case DEMO_ON_SKIN: {
+      u16 up, down;
+      DemoSkinSets(e.skin, &up, &down);
+      for (u16 set : {up, down}) {
+        const char* name = WinGetSkinName(set, e.skin_type);
+        const DEMO_STORED* skin = name ? c->Picture(std::string("DATA/") + name) : nullptr;
+        if (!skin) return c->Fail(e, code, "fit: no skin of its type");
+        if (e.x + skin->width > DEMO_SCREEN_W || e.y + skin->height > DEMO_SCREEN_H)
+          c->Fail(e, code,
+                  DemoMeasured((std::string("fit: ") + name + " ends at x").c_str(),
+                               e.x + skin->width, "<=", DEMO_SCREEN_W) +
+                      DemoMeasured(", y", e.y + skin->height, "<=", DEMO_SCREEN_H));
+        if (tw > skin->width || th > skin->height) {
+          c->Fail(
+              e, code,
+              DemoMeasured(
+                  (std::string("fit: Button text too big for button, ") + name + " width").c_str(),
+                  tw, "<=", skin->width) +
+                  DemoMeasured(", height", th, "<=", skin->height));
+          continue;
+        }
+        i32 tx, ty;
+        DemoTextBox(e.flags, 0, 0, skin->width, tw, &tx, &ty);
+        DemoCheckEdges(c, e, code, std::string("DATA/") + name, 0, 0, tx, ty, tw, th);
+      }
+      FntSelectFont(0);
+      return;
+    }
+  }
+  FntSelectFont(0);
+  if (!e.picture || (e.flags & TXT_BACKGROUND_MASK)) return;
+  i32 tx, ty;
+  DemoTextBox(e.flags, e.x, e.y, e.w, tw, &tx, &ty);
+  DemoCheckEdges(c, e, code, e.picture, e.picture_x, e.picture_y, tx, ty, tw, th);
+}
+
+void DemoCheckKey(DEMO_CHECK* c, const std::string& path) {
+  const DEMO_STORED* p = c->Picture(path);
+  if (!p) return;
+  u32 wrong = 0;
+  std::string first;
+  for (i32 y = 0; y < p->height; ++y)
+    for (i32 x = 0; x < p->width; ++x) {
+      const u8* s = p->At(x, y);
+      const bool key = DemoIsKey(s);
+      char what[160] = "";
+      if (p->alpha && s[3] != 0 && s[3] != 255)
+        std::snprintf(what, sizeof what, "at %d,%d alpha %u, limit 0 or 255 (a soft edge)", x, y,
+                      s[3]);
+      else if (p->alpha && s[3] == 0 && !key)
+        std::snprintf(what, sizeof what, "at %d,%d a transparent pixel is not the key", x, y);
+      else if (!key && (DemoPack565(s) == 0xF81F || DemoPack555(s) == 0x7C1F))
+        std::snprintf(what, sizeof what,
+                      "at %d,%d the opaque pixel %u,%u,%u converts to the key (5-6-5 0x%04X, "
+                      "5-5-5 0x%04X)",
+                      x, y, s[2], s[1], s[0], DemoPack565(s), DemoPack555(s));
+      if (*what && !wrong++) first = what;
+    }
+  if (wrong)
+    c->failures->push_back(path + " (keyed picture, every language): key: " + first + ", " +
+                           std::to_string(wrong) + " pixels");
+}
+}  // namespace
+
+f64 DemoContrastRatio(const u8* palette, u8 a, u8 b) {
+  const f64 la = DemoLuminance(palette, a), lb = DemoLuminance(palette, b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
+  std::vector<DEMO_REGISTERED_TEXT> r;
+  // The main menu's text buttons; the first five also in the colour they take under the
+  // pointer (the hall of fame and the saved games keep theirs).
+  for (const DEMO_MENU_BUTTON& b : demo_menu_buttons) {
+    r.push_back(DemoWindowText("main menu: a text button", b.text, nullptr, 6, 0x1900, b.x, b.y,
+                               DEMO_MENU_BUTTON_W, DEMO_MENU_BUTTON_H, 32, b.background,
+                               "DATA/MENUBACK.TGA", 0, 0));
+    if (b.text <= 118) {
+      r.push_back(r.back());
+      r.back().name = "main menu: a text button under the pointer";
+      r.back().colour = 20;
+    }
+  }
+  r.push_back(
+      DemoCaption("main menu: the quit button", 188, 0x1A18, 532, 454, DEMO_EXTRA_SKIN, 2, 32, 31));
+  // The heading band: the room a screen's heading takes, then its subheading after it; each
+  // later screen registers its own texts against it.
+  r.push_back(DemoWindowText("menu bar: the heading's room", DEMO_LITERAL, "COURSE SELECTION", 11,
+                             DEMO_HEADING_FLAGS, DEMO_HEADING_X, DEMO_HEADING_Y, DEMO_HEADING_ROOM,
+                             DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA", 30, 54));
+  r.push_back(
+      DemoWindowText("menu bar: the subheading's room", DEMO_LITERAL, "CHAMPIONSHIP TEES, 18 HOLES",
+                     9, DEMO_HEADING_FLAGS, DEMO_HEADING_X + DEMO_HEADING_ROOM + 8, DEMO_HEADING_Y,
+                     DEMO_SUBHEADING_ROOM, DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA", 30, 54));
+  // The message box's texts (the quit question is formatted with "%s" into 100 bytes) and the
+  // captions of its buttons.
+  r.push_back(DemoBoxText("message box: the quit question", 350, 99));
+  r.push_back(DemoBoxText("message box: why a recorded opponent fixes the holes", 392, 0));
+  r.push_back(DemoBoxText("message box: the information notice", 451, 0));
+  r.push_back(DemoBoxText("message box: giving up the hole", 449, 0));
+  for (u16 id : {0, 1, 4, 5, 6})
+    r.push_back(DemoCaption("message box: a button", id, 0x1218, 339, DEMO_BOX_BUTTONS_Y,
+                            DEMO_PLAIN_SKIN, 2, 32, 33));
+  return r;
+}
+
+std::vector<std::string> DemoFrontEndKeyedPictures() {
+  std::vector<std::string> pictures = {"DIALOGUE.TGA",      "DATA/MENUSBAR.TGA", "DATA/NOTCH.TGA",
+                                       "DATA/FORWARD.TGA",  "DATA/BACKWARD.TGA", "DATA/WINDPAN.TGA",
+                                       "DATA/WIND0001.QGB", "DATA/DROPBACK.QGB"};
+  for (u16 set : {WIN_SKIN_PLAIN_UP, WIN_SKIN_PLAIN_DOWN, WIN_SKIN_TOGGLE_LABEL})
+    for (u16 type = 0; const char* name = WinGetSkinName(set, type); ++type)
+      pictures.push_back(std::string("DATA/") + name);
+  for (u16 type = 0; type < WIN_TOGGLE_TYPES; ++type)
+    pictures.push_back(std::string("DATA/") + WinGetToggleStripName(type));
+  char name[16];
+  const auto add = [&pictures, &name] { pictures.push_back(std::string("DATA/") + name); };
+  for (u16 style = 0; style < WIN_ART_STYLES; ++style) {
+    for (u16 direction = 0; direction < WIN_ARROW_DIRECTIONS; ++direction)
+      WinArrowStripName(style, direction, name), add();
+    for (u16 vertical = 0; vertical < 2; ++vertical) {
+      WinTrackTileName(style, vertical, name), add();
+      WinThumbName(static_cast<u16>(style | (vertical ? SLD_VERTICAL : 0)), name), add();
+    }
+  }
+  for (u16 look = 0; look < WIN_RADIO_LOOKS; ++look) WinRadioLookName(look, name), add();
+  return pictures;
+}
+
+void DemoCheckRegister(const std::string& program, const std::vector<DEMO_REGISTERED_TEXT>& texts,
+                       const std::vector<std::string>& pictures,
+                       std::vector<std::string>* failures) {
+  DEMO_CHECK c;
+  c.program = program;
+  c.failures = failures;
+  DemoMainPalette(c.palette);
+  for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
+    std::string bytes, error;
+    if (!DemoBuildGameText(language, &bytes, &error)) {
+      failures->push_back(std::string("game text (") + demo_language_codes[language] +
+                          "): " + error);
+      continue;
+    }
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t end = bytes.find("\r\n", at);
+      c.lines[language].push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+  }
+  const u16 font = FntGetCurrentFont();
+  for (const DEMO_REGISTERED_TEXT& e : texts) {
+    const f64 ratio = DemoContrastRatio(c.palette, e.colour, e.background);
+    const f64 limit = e.exception ? e.exception : e.floor;
+    if (ratio + 1e-9 < limit) {
+      char colours[64];
+      std::snprintf(colours, sizeof colours, "legibility: %u on %u, ratio", e.colour, e.background);
+      c.Fail(e, "every language",
+             DemoMeasured(colours, std::round(ratio * 100) / 100, ">=", limit));
+    }
+    for (u32 language = 0; language < DEMO_LANGUAGES; ++language) DemoCheckText(&c, e, language);
+  }
+  FntSelectFont(font);
+  for (const std::string& path : pictures) DemoCheckKey(&c, path);
+}
+
+bool DemoCheckFrontEnd(const DEMO_TARGET& target) {
+  if (!DemoMapDrives(target)) return false;
+  CfgLoadSettings();
+  if (FntLoadFonts() != 0) {
+    std::fprintf(stderr, "verdant-data: the front end's register: the fonts cannot be loaded\n");
+    return false;
+  }
+  std::vector<std::string> failures;
+  DemoCheckRegister(target.program, DemoFrontEndRegister(), DemoFrontEndKeyedPictures(), &failures);
+  for (u16 font = 0; font < 16; ++font) FntFreeFont(font);
+  for (const std::string& f : failures)
+    std::fprintf(stderr, "verdant-data: the front end's register: %s\n", f.c_str());
+  return failures.empty();
+}
