@@ -17,11 +17,13 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/dosfs.h"
+#include "screens/framework.h"
 #include "screens/frontend_pending.h"
+#include "screens/mainmenu.h"
 #include "screens/pending.h"
 
 namespace {
-class FrontEndTest : public GameClassesTest {
+class FrontEndButtonsTest : public GameClassesTest {
  protected:
   void SetUp() override {
     GameClassesTest::SetUp();
@@ -49,7 +51,7 @@ class FrontEndTest : public GameClassesTest {
 
 // Each show routine: its screen current, shown and enabled, the one left hidden and disabled,
 // the pointer on its control, the return screen where the screen keeps one.
-TEST_F(FrontEndTest, EachShowRoutineLeavesItsScreenCurrent) {
+TEST_F(FrontEndButtonsTest, EachShowRoutineLeavesItsScreenCurrent) {
   struct CASE {
     const char* name;
     u16 (*build)();
@@ -89,7 +91,7 @@ TEST_F(FrontEndTest, EachShowRoutineLeavesItsScreenCurrent) {
 
 // The player menu's pointer: the first row when saved players exist, else the new player's
 // button; with players in the match the next button, a recorded opponent's round panel hidden.
-TEST_F(FrontEndTest, ThePlayerMenusPointerFollowsItsPlayers) {
+TEST_F(FrontEndButtonsTest, ThePlayerMenusPointerFollowsItsPlayers) {
   ASSERT_EQ(MnuBuildPlayerMenu(), 0);
   std::filesystem::remove_all(root_ + "/SAVED/PLAYERS");
   std::filesystem::create_directories(root_ + "/SAVED/PLAYERS");
@@ -99,7 +101,7 @@ TEST_F(FrontEndTest, ThePlayerMenusPointerFollowsItsPlayers) {
 }
 
 // The play options' quick-start save is offered only for 18 holes that are not match play.
-TEST_F(FrontEndTest, TheHoleSelectOffersTheQuickStartSaveForEighteenHolesOfStrokePlay) {
+TEST_F(FrontEndButtonsTest, TheHoleSelectOffersTheQuickStartSaveForEighteenHolesOfStrokePlay) {
   struct CASE {
     u16 holes, match_type;
     bool offered;
@@ -122,7 +124,7 @@ TEST_F(FrontEndTest, TheHoleSelectOffersTheQuickStartSaveForEighteenHolesOfStrok
 }
 
 // Each weather slider's step sets its option to the slider's value.
-TEST_F(FrontEndTest, AWeatherSliderSetsItsOption) {
+TEST_F(FrontEndButtonsTest, AWeatherSliderSetsItsOption) {
   ASSERT_EQ(MnuBuildPlayOptions(), 0);
   GamShowHoleSelectScreen();
   const u16 sliders[][2] = {{MNU_WID_WIND_SPEED, GOP_WIND_SPEED},
@@ -143,7 +145,7 @@ TEST_F(FrontEndTest, AWeatherSliderSetsItsOption) {
 }
 
 // Next on the player menu without players only beeps: the menu stays current.
-TEST_F(FrontEndTest, NextOnThePlayerMenuWithoutPlayersStays) {
+TEST_F(FrontEndButtonsTest, NextOnThePlayerMenuWithoutPlayersStays) {
   ASSERT_EQ(MnuBuildPlayerMenu(), 0);
   GamShowPlayerMenuScreen();
   ASSERT_EQ(PlrGetPlayerCount(), 0);
@@ -155,7 +157,7 @@ TEST_F(FrontEndTest, NextOnThePlayerMenuWithoutPlayersStays) {
 
 // Next on the course selection with no course chosen takes course 1 from the disc and opens
 // the player menu, whose next waits for players; the course selection goes.
-TEST_F(FrontEndTest, NextOnTheCourseSelectionWithoutACourseUsesCourseOne) {
+TEST_F(FrontEndButtonsTest, NextOnTheCourseSelectionWithoutACourseUsesCourseOne) {
   std::filesystem::copy(
       std::string(VERDANT_DEMO_DATA) + "/verdant", root_,
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -174,7 +176,7 @@ TEST_F(FrontEndTest, NextOnTheCourseSelectionWithoutACourseUsesCourseOne) {
 }
 
 // The main menu's buttons that open a screen of their own: it is current and the menu gone.
-TEST_F(FrontEndTest, TheMenusButtonsOpenTheirScreens) {
+TEST_F(FrontEndButtonsTest, TheMenusButtonsOpenTheirScreens) {
   struct CASE {
     u16 button, screen;
   };
@@ -200,7 +202,7 @@ TEST_F(FrontEndTest, TheMenusButtonsOpenTheirScreens) {
 }
 
 // The labels of buttons 3 to 7 light under the pointer; 8 and 9 do not; all go back to 32.
-TEST_F(FrontEndTest, TheMenuLabelsFollowThePointer) {
+TEST_F(FrontEndButtonsTest, TheMenuLabelsFollowThePointer) {
   for (u16 wid = 3; wid <= 9; ++wid) {
     SCOPED_TRACE(wid);
     const u16 button = Window(wid);
@@ -215,7 +217,7 @@ TEST_F(FrontEndTest, TheMenuLabelsFollowThePointer) {
 // The quick start without a set-up asks, in texts 382 and 383; the second button only closes
 // the question. The first builds the defaults and clicks the quick start again, which finds
 // the course's disc missing: the disc request shows over the menu, which stays.
-TEST_F(FrontEndTest, TheQuickStartWithoutASetupOffersTheDefaults) {
+TEST_F(FrontEndButtonsTest, TheQuickStartWithoutASetupOffersTheDefaults) {
   for (u16 answer : {2, 1}) {
     SCOPED_TRACE(answer);
     WinSendMessageByID(3, MSG_CLICK, 0, 0);
@@ -245,7 +247,7 @@ i16 RecordClick(u16 window, u16 message, u16 wparam, u32 lparam) {
 // The player creation screen from the edit buffer: the hand's button by attribute 2 (set for
 // a left-hander: 678), the handicap in tenths ("+" before a plus handicap), the skill's button;
 // showing it changes nothing of the player.
-TEST_F(FrontEndTest, TheDetailsScreenShowsTheEditBuffer) {
+TEST_F(FrontEndButtonsTest, TheDetailsScreenShowsTheEditBuffer) {
   for (u16 class_id : {69, 70, 72}) WinRegisterClass(class_id, 2, RecordClick);
   struct CASE {
     u16 left_handed, male, skill;

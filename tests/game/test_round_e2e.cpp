@@ -37,6 +37,7 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "tools/harness/round_driver.h"
 #include "support.h"

@@ -124,7 +124,10 @@ void DemoRunStep(const DEMO_STEP& s) {
         DemoInputOrFail("key " + s.key + " tap");
         return DemoPhase(DEMO_KEYED);
       }
-      if (DemoPassRan()) DemoNextStep();
+      // The tap's release has been read: passes run before the next step, so that a next key
+      // is a press of its own.
+      if (d.phase == DEMO_KEYED && PltScriptPending() == 0) return DemoPhase(DEMO_RELEASED);
+      if (d.phase == DEMO_RELEASED && DemoPassRan()) DemoNextStep();
       return;
     case DEMO_CLICK:
     case DEMO_CLICK_CHILD:
