@@ -1,10 +1,12 @@
 // The real game main on a copy of the quick installation, headless on the virtual clock, driven
-// by the screen driver: it comes up on the main menu; Escape asks to quit and a second Escape
-// takes the question back; Escape again and the question's first button end the program
-// cleanly. In each of the five languages the main menu is left in the frames folder
-// (main_menu_<language>.png), with the question in English.
+// by the screen driver: it comes up on the main menu; the information button opens the notice
+// and its button closes it; Escape asks to quit and a second Escape takes the question back;
+// Escape again and the question's first button end the program cleanly. In each of the five
+// languages the main menu is left in the frames folder (main_menu_<language>.png), with the
+// notice and the question in English.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -26,6 +28,8 @@
 
 namespace {
 const u16 kConfirmQuitClass = 41;
+const u16 kMenuInfoButton = 6;
+const u16 kNoticeText = 451, kQuitText = 350;
 const u32 kStartDeadlineMs = 600000;
 const u32 kDeadlineMs = 10000;
 
@@ -72,38 +76,47 @@ std::vector<DEMO_STEP> QuitSteps() {
           DemoClickChildStep(WID_MSGBOX, kConfirmQuitClass)};
 }
 
-TEST_F(MainMenuRunTest, TheMainMenuAsksBeforeQuittingAndQuitsCleanly) {
+TEST_F(MainMenuRunTest, TheMainMenuShowsTheNoticeAsksBeforeQuittingAndQuitsCleanly) {
   DEMO_SCREEN_DRIVER d;
   d.steps = {
       DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
       DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
       DemoDumpStep("main_menu_English"),
+      DemoClickStep(kMenuInfoButton),
+      DemoWaitStep(BoxOpen(true), kDeadlineMs),
+      DemoDumpStep("main_menu_notice"),  // step 5
+      DemoClickChildStep(WID_MSGBOX, CLS_DLGBUTTON),
+      DemoWaitStep(BoxOpen(false), kDeadlineMs),
       DemoKeyStep("escape"),
       DemoWaitStep(BoxOpen(true), kDeadlineMs),
-      DemoDumpStep("main_menu_quit_question"),  // step 5
+      DemoDumpStep("main_menu_quit_question"),  // step 10
       DemoKeyStep("escape"),
       DemoWaitStep(BoxOpen(false), kDeadlineMs),
       DemoWaitStep({DEMO_WHEN_STYLE, WID_MAINMENUQUIT, WSTYLE_ENABLED}, kDeadlineMs),
   };
   for (const DEMO_STEP& s : QuitSteps()) d.steps.push_back(s);
-  // The box's text line at the question's dump (step 5), beside the game text it should show.
-  static std::pair<std::string, std::string> shown;
-  shown = {};
+  // The box's text line at the notice's dump (step 5) and the question's (step 10), beside the
+  // game text each should show.
+  static std::map<size_t, std::pair<std::string, std::string>> shown;
+  shown.clear();
   d.watch = [](size_t step) {
-    if (step != 5 || !WinIsMessageBoxOpen()) return;
+    if ((step != 5 && step != 10) || !WinIsMessageBoxOpen()) return;
     const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
     for (u16 n = 0; n < WinGetChildCount(box); ++n)
       if (const u16 child = WinGetChildSlot(box, n))
         if (WinGetClassID(child) == CLS_TEXT) {
           char text[128];
           WinGetText(child, text, sizeof text);
-          shown = {text, WinGetTextByID(350)};
+          shown[step] = {text, WinGetTextByID(step == 5 ? kNoticeText : kQuitText)};
         }
   };
   const int status = Run("English", &d);
   ExpectCleanEnd(d, status);
-  EXPECT_NE(shown.second, "");
-  EXPECT_EQ(shown.first, shown.second);
+  for (size_t step : {5, 10}) {
+    ASSERT_EQ(shown.count(step), 1u) << step;
+    EXPECT_NE(shown[step].second, "") << step;
+    EXPECT_EQ(shown[step].first, shown[step].second) << step;
+  }
 }
 
 TEST_P(MainMenuRunTest, TheMainMenuComesUpAndQuitsInEachLanguage) {
