@@ -22,6 +22,7 @@
 #include "game/game.h"
 #include "game/options.h"
 #include "game/playwindow.h"
+#include "game/quickstart.h"
 #include "game/scorecard_pending.h"
 #include "game/shotview.h"
 #include "game/show.h"
@@ -154,18 +155,26 @@ const struct {
 };
 // The classes whose procedures exist; every other one gets its pending procedure.
 const std::map<u16, WINPROC> kBuiltProcedures = {
-    {30, GamLabelWindowProc},     {81, GamFlagTimerWindowProc}, {88, WinFeedbackBarProc},
-    {68, WinSwatchProc},          {29, QcbWindowProc},          {200, QcbReplayButtonProc},
-    {171, ShdWindowProc},         {53, WndIndicatorProc},       {59, DrpStepButtonProc},
-    {60, DrpWindowProc},          {82, GamViewWindowProc},      {27, GamGolferWindowProc},
-    {31, GamVideoWindowProc},     {50, GamViewPanelButtonProc}, {86, GamChipToggleProc},
-    {135, GamInfoTextProc},       {40, GamQuitButtonProc},      {41, GamConfirmQuitButtonProc},
-    {28, GamPictureWindowProc},   {44, GamPlayWindowProc},      {85, PnlClubButtonProc},
-    {172, SccContinueButtonProc}, {206, LdbDoneButtonProc},     {45, GamOptionsBoxProc},
-    {46, GamMulliganButtonProc},  {47, GamPickUpButtonProc},    {48, GamNextShotButtonProc},
-    {49, GamSaveShotButtonProc},  {51, GamContinueButtonProc},  {55, GamPenaltyButtonProc},
-    {56, GamDropButtonProc},      {89, GamScorecardButtonProc}, {194, PnlGameScreenProc},
-    {83, PnlAimMarkerProc},
+    {30, GamLabelWindowProc},      {81, GamFlagTimerWindowProc},  {88, WinFeedbackBarProc},
+    {68, WinSwatchProc},           {29, QcbWindowProc},           {200, QcbReplayButtonProc},
+    {171, ShdWindowProc},          {53, WndIndicatorProc},        {59, DrpStepButtonProc},
+    {60, DrpWindowProc},           {82, GamViewWindowProc},       {27, GamGolferWindowProc},
+    {31, GamVideoWindowProc},      {50, GamViewPanelButtonProc},  {86, GamChipToggleProc},
+    {135, GamInfoTextProc},        {40, GamQuitButtonProc},       {41, GamConfirmQuitButtonProc},
+    {28, GamPictureWindowProc},    {44, GamPlayWindowProc},       {85, PnlClubButtonProc},
+    {172, SccContinueButtonProc},  {206, LdbDoneButtonProc},      {45, GamOptionsBoxProc},
+    {46, GamMulliganButtonProc},   {47, GamPickUpButtonProc},     {48, GamNextShotButtonProc},
+    {49, GamSaveShotButtonProc},   {51, GamContinueButtonProc},   {55, GamPenaltyButtonProc},
+    {56, GamDropButtonProc},       {89, GamScorecardButtonProc},  {194, PnlGameScreenProc},
+    {83, PnlAimMarkerProc},        {33, GamQuickStartButtonProc}, {34, GamPracticeButtonProc},
+    {35, GamPlayButtonProc},       {36, GamMenuInfoButtonProc},   {37, GamOptionsButtonProc},
+    {38, GamHallOfFameButtonProc}, {39, GamSavedGamesButtonProc}, {199, QckDefaultsAnswerProc},
+    {62, GopWeatherSliderProc},    {63, GamCourseInfoProc},       {64, GamCourseSelectNavProc},
+    {145, GamPlayerMenuNavProc},   {186, MnuTopWindowProc},       {187, MnuTopWindowProc},
+    {188, MnuTopWindowProc},       {189, MnuTopWindowProc},       {190, MnuTopWindowProc},
+    {191, MnuTopWindowProc},       {192, MnuTopWindowProc},       {193, MnuTopWindowProc},
+    {195, MnuTopWindowProc},       {196, MnuTopWindowProc},       {197, MnuTopWindowProc},
+    {198, MnuTopWindowProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
