@@ -40,6 +40,7 @@
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
 #include "screens/lessons/pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/calibration.h"
 #include "swing/clubs.h"

@@ -24,6 +24,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"

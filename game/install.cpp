@@ -24,6 +24,7 @@
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/aimpanel_pending.h"
+#include "screens/framework.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "swing/catalogue.h"
@@ -89,7 +90,7 @@ void GamInstallHooks() {
   MouSetScreenHooks(&swing);
   static const MOU_SHOT_HOOKS shot = {GopGetOption};
   MouSetShotHooks(&shot);
-  static const SHD_HOOKS shadow = {nullptr, nullptr, GamPictureWindowProc};
+  static const SHD_HOOKS shadow = {MnuGetReturnScreen, nullptr, GamPictureWindowProc};
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
@@ -131,4 +132,5 @@ void GamInstallHooks() {
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
   GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
+  MnuInstallTopWindowProcs();
 }

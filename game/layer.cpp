@@ -18,6 +18,7 @@
 #include "game/shotview.h"
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -40,7 +41,7 @@ void GameResetLayer() {
   GamMusicResetModule();
   MnuPendingReset();
   LesPendingReset();
-  MnuPendingResetBoxes();
+  MnuResetScreens();
   SccSetRoundFlow(nullptr);
   QckResetModule();
 }

@@ -48,6 +48,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"

@@ -35,6 +35,8 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/crandom.h"
 #include "screens/lessons/pending.h"
+#include "screens/framework.h"
+#include "screens/mainmenu.h"
 #include "screens/pending.h"
 #include "swing/distances.h"
 #include "swing/wind.h"

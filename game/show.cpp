@@ -29,6 +29,7 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/framework.h"
 #include "screens/frontend_pending.h"
 #include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
@@ -326,33 +327,37 @@ i16 GamSavedGamesButtonProc(u16 w, u16 m, u16 wp, u32 lp) {
   return GamMenuButton(w, m, wp, lp, GamSavedGames, false);
 }
 
+namespace {
+// Next on the course selection: the course (1 when none is chosen) on its disc, the saved
+// rounds of that course, and the player menu built with its lists; MNU_SWITCH_STAY while the
+// disc is asked for.
+u16 GamBuildPlayerMenuForCourse() {
+  u32 course = CrsGetCurrentCourse();
+  if (course == 0) course = 1;
+  if (!GamCourseDiscReady(course, 1, MNU_WID_COURSESELECT)) return MNU_SWITCH_STAY;
+  CrsSetCourseNumber(0);
+  CrsSetCurrentCourse(course);
+  SvrSetRoundFilterCourse(course);
+  SvrSetRoundFilterLimit(GAM_ROUND_FILTER_LIMIT);
+  if (u16 status = MnuBuildPlayerMenu()) return status;
+  for (u16 i = 0; i < GAM_MATCH_PLAYERS; ++i) GamSetMatchPlayer(i, 0, 0);
+  PlrFillPlayerFileList();
+  MnuResetPlayerMenu();
+  SvrDeleteTempFiles();
+  GopSetPresetPending(1);
+  return 0;
+}
+void GamShowPlayerMenuForCourse() {
+  GamShowPlayerMenuScreen();
+  GamSendByID(MNU_WID_PLAYER_NEXT, PlrGetPlayerCount() ? MSG_ENABLE : MSG_DISABLE);
+}
+}  // namespace
+
 i16 GamCourseSelectNavProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  const i16 result = WinNavButtonProc(window, message, wparam, lparam);
-  if (message != MSG_CLICK) return result;
-  if (WinGetButtonType(window) == GAM_BUTTON_NEXT) {
-    GamBusy();
-    u32 course = CrsGetCurrentCourse();
-    if (course == 0) course = 1;
-    if (!GamCourseDiscReady(course, 1, MNU_WID_COURSESELECT)) return result;
-    CrsSetCourseNumber(0);
-    CrsSetCurrentCourse(course);
-    SvrSetRoundFilterCourse(course);
-    SvrSetRoundFilterLimit(GAM_ROUND_FILTER_LIMIT);
-    GamFatalUnlessZero(MnuBuildPlayerMenu());
-    for (u16 i = 0; i < GAM_MATCH_PLAYERS; ++i) GamSetMatchPlayer(i, 0, 0);
-    PlrFillPlayerFileList();
-    MnuResetPlayerMenu();
-    SvrDeleteTempFiles();
-    GopSetPresetPending(1);
-    GamShowPlayerMenuScreen();
-    GamSendByID(MNU_WID_PLAYER_NEXT, PlrGetPlayerCount() ? MSG_ENABLE : MSG_DISABLE);
-    ScrSetCursor(CUR_ARROW);
-  } else {
-    GamGoToMainMenu();
-  }
-  WinResetPreviousPointerWindow();
-  GamDestroyByID(MNU_WID_COURSESELECT);
-  return result;
+  if (message != MSG_CLICK) return WinNavButtonProc(window, message, wparam, lparam);
+  return MnuSwitchScreen(window, WinNavButtonProc, wparam, lparam,
+                         {GamBuildPlayerMenuForCourse, GamShowPlayerMenuForCourse},
+                         {nullptr, GamGoToMainMenu});
 }
 
 i16 GamPlayerMenuNavProc(u16 window, u16 message, u16 wparam, u32 lparam) {

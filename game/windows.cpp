@@ -29,6 +29,7 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"

@@ -5,6 +5,7 @@
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 
 namespace {

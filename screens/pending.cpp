@@ -20,11 +20,7 @@ namespace {
 u32 int_start_time = 0;
 u16 int_playing = 0;
 u16 int_window = 0;
-u16 mnu_current_screen = 0;
 }  // namespace
-
-u16 MnuGetCurrentScreen() { return mnu_current_screen; }
-void MnuSetCurrentScreen(u16 screen) { mnu_current_screen = screen; }
 
 void IntSetIntroPending() {}
 void IntMarkStartTime() { int_start_time = TimGetTicks(); }
@@ -38,15 +34,12 @@ void IntPendingSetIntroPlaying(u16 playing, u16 window) {
 }
 
 void MnuPendingReset() {
-  mnu_current_screen = 0;
   int_start_time = 0;
   int_playing = int_window = 0;
 }
 
 // ---- region: boxes and menus ----
 namespace {
-u16 mnu_return_screen = 0;
-
 enum : u16 {
   PNL_CLUBBOX_X = 467,
   PNL_CLUBBOX_Y = 328,
@@ -88,35 +81,6 @@ const PNL_OPTION_ENTRY pnl_option_entries[] = {
     {0x100, 219, 200, 269, 8, PNL_SWITCH_BACKGROUND},
     {0x200, PNL_NEXT_FREE_WID, 135, 276, 6, PNL_LABEL_BACKGROUND},
 };
-
-// The main menu's text buttons, in creation order after the top window.
-struct MNU_MENU_BUTTON {
-  u16 wid, class_id;
-  u32 style;
-  i16 x, y;
-  u16 text;
-  u8 background;
-};
-const MNU_MENU_BUTTON mnu_menu_buttons[] = {
-    {3, 33, WSTYLE_ENABLED, 124, 156, 114, 31},
-    {4, 34, 0, 98, 216, 115, 31},
-    {5, 35, 0, 112, 176, 116, 31},
-    {6, 36, 0, 91, 253, 117, 31},
-    {7, 37, WSTYLE_ENABLED, 101, 325, 118, 47},
-    {8, 38, 0, 111, 345, 119, 47},
-    {9, 39, 0, 103, 196, 120, 31},
-};
-enum : u16 {
-  MNU_CLS_MAINMENU = 187,
-  MNU_BUTTON_WIDTH = 105,
-  MNU_BUTTON_HEIGHT = 16,
-  MNU_FONT = 6,
-  MNU_TEXT_FLAGS = 0x1900,
-  MNU_QUIT_TEXT = 188,
-  MNU_QUIT_FLAGS = 0x1A18,
-};
-const i16 MNU_QUIT_X = 532, MNU_QUIT_Y = 454;
-const u8 MNU_MENU_BACKGROUND = 31;
 
 // A window of the given size with a game text in a font, and its colours.
 u16 PnlMakeText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width, u16 height, u16 parent,
@@ -208,35 +172,5 @@ i16 PnlAskQuitRound(u16 parent, u16 yes_class) {
   return 0;
 }
 
-u16 MnuGetReturnScreen() { return mnu_return_screen; }
-void MnuSetReturnScreen(u16 screen) { mnu_return_screen = screen; }
-
-u16 MnuBuildMainMenu() {
-  SndPoll();
-  u16 menu = 0;
-  if (u16 status =
-          WinCreateWindow(&menu, WID_MAINMENU, MNU_CLS_MAINMENU, WSTYLE_ENABLED, 0, 0, 640, 480,
-                          WIN_ROOT, 1 + sizeof mnu_menu_buttons / sizeof mnu_menu_buttons[0]))
-    return status;
-  for (const MNU_MENU_BUTTON& b : mnu_menu_buttons)
-    if (u16 status =
-            PnlMakeText(b.wid, b.class_id, b.style, b.x, b.y, MNU_BUTTON_WIDTH, MNU_BUTTON_HEIGHT,
-                        menu, b.text, MNU_TEXT_FLAGS, MNU_FONT, b.background))
-      return status;
-  SndPoll();
-  u16 quit = 0;
-  if (u16 status = WinCreateWindow(&quit, WID_MAINMENUQUIT, CLS_QUITBUTTON, WSTYLE_ENABLED,
-                                   MNU_QUIT_X, MNU_QUIT_Y, 0, 0, menu, 0))
-    return status;
-  FntSelectFont(MNU_FONT);
-  if (u16 status = WinSetXButtonText(quit, MNU_QUIT_TEXT, MNU_QUIT_FLAGS)) return status;
-  WinSendMessage(quit, MSG_COMMAND, CMD_REFRESH, 1);
-  WinSetTextColours(quit, PNL_TEXT_COLOUR, MNU_MENU_BACKGROUND);
-  FntSelectFont(0);
-  return 0;
-}
-
 i16 PnlBuildSwingTestView() { return 0; }
-
-void MnuPendingResetBoxes() { mnu_return_screen = 0; }
 // ---- end of region: boxes and menus ----

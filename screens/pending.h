@@ -4,9 +4,6 @@
 
 #include "core/types.h"
 
-// The screen now shown (its top window's id), 0 while there is none.
-u16 MnuGetCurrentScreen();
-void MnuSetCurrentScreen(u16 screen);
 void IntSetIntroPending();
 // The time base of the intro's timed steps: the tick clock now.
 void IntMarkStartTime();
@@ -17,11 +14,11 @@ void IntCloseIntro();
 u16 IntIsIntroPlaying();
 u16 IntGetIntroWindow();
 void IntPendingSetIntroPlaying(u16 playing, u16 window);
-// Tests: no screen shown, no intro time or clip.
+// Tests: no intro time or clip.
 void MnuPendingReset();
 
 // ---- region: boxes and menus ----
-// The in-game boxes, the main menu and the swing test while they are pending: plain windows
+// The in-game boxes and the swing test while they are pending: plain windows
 // with their ids, classes and texts.
 enum : u16 {
   PNL_CLS_CLUB_BUTTON = 85,
@@ -41,12 +38,5 @@ u16 PnlShowHandicapStrokesBox();  // 0: no box is shown
 i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask);
 // The quit-round question: nothing opens and the round goes on (0).
 i16 PnlAskQuitRound(u16 parent, u16 yes_class);
-// The screen to come back to (0 until one is set).
-u16 MnuGetReturnScreen();
-void MnuSetReturnScreen(u16 screen);
-// The main menu: window 2 on the root with the text buttons 3 to 9 (classes 33 to 39) and the
-// quit button 10 (class 40); 0 or the first toolkit error.
-u16 MnuBuildMainMenu();
 i16 PnlBuildSwingTestView();  // nothing to build yet: 0
-void MnuPendingResetBoxes();  // tests: no return screen
 // ---- end of region: boxes and menus ----

@@ -242,7 +242,11 @@ void MouResetSwing() {
   PhyResetBallToStart();
   const u32 start = TimGetTicks();
   CdrKeepSpinning(1);
-  while (static_cast<f64>(TimGetTicks() - start) < MOU_KEEP_ALIVE_TICKS) CdrKeepSpinning(0);
+  // The sound is mixed on its polls: the wait polls it, so that nothing playing falls behind.
+  while (static_cast<f64>(TimGetTicks() - start) < MOU_KEEP_ALIVE_TICKS) {
+    CdrKeepSpinning(0);
+    SndPoll();
+  }
   SndServiceStreams();
   if (s->frame != 0) {
     s->frame = 0;

@@ -22,7 +22,7 @@
 #include "course/scene/divot.h"
 #include "game/game.h"
 #include "game/player.h"
-#include "game/round_driver.h"
+#include "tools/harness/round_driver.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"

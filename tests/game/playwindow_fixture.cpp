@@ -13,6 +13,7 @@
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/gamescreen_pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
 

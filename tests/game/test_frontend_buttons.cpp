@@ -17,7 +17,9 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/dosfs.h"
+#include "screens/framework.h"
 #include "screens/frontend_pending.h"
+#include "screens/mainmenu.h"
 #include "screens/pending.h"
 
 namespace {

@@ -36,6 +36,7 @@
 #include "platform/surface.h"
 #include "screens/aimpanel_pending.h"
 #include "screens/gamescreen_pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/lie.h"
@@ -169,7 +170,11 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {35, GamPlayButtonProc},       {36, GamMenuInfoButtonProc},   {37, GamOptionsButtonProc},
     {38, GamHallOfFameButtonProc}, {39, GamSavedGamesButtonProc}, {199, QckDefaultsAnswerProc},
     {62, GopWeatherSliderProc},    {63, GamCourseInfoProc},       {64, GamCourseSelectNavProc},
-    {145, GamPlayerMenuNavProc},
+    {145, GamPlayerMenuNavProc},   {186, MnuTopWindowProc},       {187, MnuTopWindowProc},
+    {188, MnuTopWindowProc},       {189, MnuTopWindowProc},       {190, MnuTopWindowProc},
+    {191, MnuTopWindowProc},       {192, MnuTopWindowProc},       {193, MnuTopWindowProc},
+    {195, MnuTopWindowProc},       {196, MnuTopWindowProc},       {197, MnuTopWindowProc},
+    {198, MnuTopWindowProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "playwindow_fixture.h"
 #include "screens/lessons/pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "shotfile_fixture.h"
 #include "swing/animation.h"

@@ -39,8 +39,10 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
-#include "round_driver.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
+#include "tools/harness/pointer.h"
+#include "tools/harness/round_driver.h"
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
@@ -476,8 +478,7 @@ void ExpectTheCommentaryTrace(const std::string& code, bool metric) {
       }
     }
   }
-  const char* frames = std::getenv("VERDANT_ROUND_FRAMES");
-  const std::string folder = frames && *frames ? frames : VERDANT_ROUND_FRAMES_DIR;
+  const std::string folder = DemoFramesFolder();
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/commentary_" + code + ".txt", std::ios::binary) << text.str();
   const std::vector<i16>& capture = PltAudioCaptured();

@@ -31,6 +31,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/crandom.h"
 #include "platform/process.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "support.h"
 #include "swing/record.h"

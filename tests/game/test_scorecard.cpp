@@ -6,6 +6,7 @@
 #include "game/game_classes_fixture.h"
 #include "game/scorecard_pending.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "shot_fixture.h"
 #include "swing/animation.h"

@@ -11,6 +11,8 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/framework.h"
+#include "screens/mainmenu.h"
 #include "screens/pending.h"
 
 namespace {

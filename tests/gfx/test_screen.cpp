@@ -407,9 +407,9 @@ TEST_P(ScreenTest, PaletteFilesAreReadFromTheirEnds) {
   EXPECT_EQ(FatalText([] { ScrLoadPalettes(); }), "Failed to open C:\\DATA\\SHIRT.PCX\r\n");
 }
 
-// The real program on a copy of the demo installation shows the main menu over the logo: its
-// last frame, dumped to a PNG file, is the logo's picture wherever the menu leaves it.
-TEST_P(ScreenTest, TheProgramStartsOnTheMainMenuOverTheLogo) {
+// The real program on a copy of the demo installation shows the main menu: its last frame,
+// dumped to a PNG file, is the menu's background picture wherever its buttons leave it.
+TEST_P(ScreenTest, TheProgramStartsOnTheMainMenu) {
   const std::string demo = root_ + "/demo", frame = root_ + "/frame.png";
   std::filesystem::copy(VERDANT_DEMO_DATA, demo, std::filesystem::copy_options::recursive);
   WriteFile("quit.txt", "0 quit\n");  // the main loop ends after its first pass
@@ -424,17 +424,17 @@ TEST_P(ScreenTest, TheProgramStartsOnTheMainMenuOverTheLogo) {
   ASSERT_TRUE(PltReadPng(frame.c_str(), &w, &h, &rgb));
   ASSERT_EQ(w, 640);
   ASSERT_EQ(h, 480);
-  IMAGE_DESC logo{};
-  ASSERT_EQ(ImgLoadImage("C:\\demo\\verdant\\DATA\\CORVAN.TGA", &logo), 0);
-  const std::vector<u16> expected = Block(logo.pixels, 640 * 480);
-  ScrFreeImage(&logo);
+  IMAGE_DESC background{};
+  ASSERT_EQ(ImgLoadImage("C:\\demo\\verdant\\DATA\\MENUBACK.TGA", &background), 0);
+  const std::vector<u16> expected = Block(background.pixels, 640 * 480);
+  ScrFreeImage(&background);
   std::vector<u16> shown;
   for (size_t i = 0; i < rgb.size(); i += 3) shown.push_back(Pack(rgb[i], rgb[i + 1], rgb[i + 2]));
-  // The game main ends on the main menu over the logo: its buttons in a column on the left
-  // (with the arrow on its default button) and the quit button at the bottom right. Every
-  // other pixel is the logo's, and the menu has drawn over it.
+  // The game main ends on the main menu: its buttons' captions in a column on the left (with
+  // the arrow on its default button) and the quit button at the bottom right. Every other
+  // pixel is the background's, and the buttons have drawn over it.
   auto on_menu = [](i32 x, i32 y) {
-    return (x >= 80 && x < 210 && y >= 150 && y < 370) || (x >= 520 && y >= 450);
+    return (x >= 80 && x < 240 && y >= 150 && y < 370) || (x >= 520 && y >= 450);
   };
   u32 differing = 0, menu_drawn = 0;
   for (i32 y = 0; y < 480; ++y)

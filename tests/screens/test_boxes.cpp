@@ -1,5 +1,5 @@
-// The pending in-game boxes and the main menu: the club box's buttons for a bag and their
-// click, the options box's rows for its masks, and the main menu's windows.
+// The pending in-game boxes: the club box's buttons for a bag and their click, and the options
+// box's rows for its masks.
 #include <string>
 #include <vector>
 
@@ -221,32 +221,4 @@ TEST_F(BoxesTest, TheOptionsBoxStacksOneEntryPerMaskBitUpwardsInsideItsContainer
             std::string::npos);
 }
 
-TEST_F(BoxesTest, TheMainMenuIsWindowTwoWithItsSevenTextButtonsAndTheQuitButton) {
-  const struct {
-    PLACED placed;
-    u16 text;
-    u8 background;
-  } kMenu[] = {
-      {{3, 33, 124, 156}, 114, 31}, {{4, 34, 98, 216}, 115, 31},   {{5, 35, 112, 176}, 116, 31},
-      {{6, 36, 91, 253}, 117, 31},  {{7, 37, 101, 325}, 118, 47},  {{8, 38, 111, 345}, 119, 47},
-      {{9, 39, 103, 196}, 120, 31}, {{10, 40, 532, 454}, 188, 31},
-  };
-  ASSERT_EQ(MnuBuildMainMenu(), 0);
-  const u16 menu = Window(WID_MAINMENU);
-  EXPECT_EQ(Placed(menu), (PLACED{2, 187, 0, 0}));
-  EXPECT_EQ(WinGetParent(menu), WIN_ROOT);
-  ASSERT_EQ(WinGetChildCount(menu), 8);
-  for (u16 n = 0; n < 8; ++n) {
-    const u16 button = WinGetChildSlot(menu, n);
-    EXPECT_EQ(Placed(button), kMenu[n].placed);
-    const TEXT_INFO* text = WinGetTextRecord(button);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text, kMenu[n].text) << n;
-    EXPECT_EQ(text->text_colour, 32) << n;
-    EXPECT_EQ(text->background_colour, kMenu[n].background) << n;
-    EXPECT_NE(Text(button), "") << n;
-  }
-  EXPECT_EQ(WinGetButtonType(Window(WID_MAINMENUQUIT)), BTN_THIRD);
-  WinSendMessage(menu, MSG_PAINT, 0, 0);
-}
 }  // namespace

@@ -43,6 +43,7 @@
 #include "tools/kit/formats/scramble.h"
 #include "tools/kit/golfer/swing.h"
 #include "tools/kit/pictures/ball.h"
+#include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/pictures.h"
 
 namespace {
@@ -143,7 +144,8 @@ bool DemoPutToolkitData(const std::string& root, std::string* error) {
   return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
          DemoPutFile(root, "DATA/GOLFBALL.TGA", DemoEncodeGolfBall()) &&
-         DemoWriteToolkitArt(target) && DemoWriteFlagPictures(target);
+         DemoWriteToolkitArt(target) && DemoWriteFrontEndPictures(target) &&
+         DemoWriteFlagPictures(target);
 }
 
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {

@@ -24,6 +24,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "photo_fixture.h"
 #include "platform/surface.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/altview.h"
 #include "swing/wind.h"

@@ -8,6 +8,7 @@
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "platform/msgbox.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "toolkit_fixture.h"
 

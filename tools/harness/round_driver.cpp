@@ -1,9 +1,8 @@
-#include "round_driver.h"
+#include "tools/harness/round_driver.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -45,11 +44,13 @@
 #include "platform/script.h"
 #include "platform/surface.h"
 #include "screens/gamescreen_pending.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
 #include "swing/mouse.h"
 #include "swing/shot.h"
+#include "tools/harness/pointer.h"
 #include "tools/harness/scene_swing_feed.h"
 #include "tools/harness/shot_harness.h"
 
@@ -77,17 +78,9 @@ void Dump(const std::string& base) {
   const std::string name = (driver->quick_start ? "quick_start_" : "") + base;
   if (driver->dumped.insert(name).second) driver->dump_at_press = name;
 }
-// The folder of the frames to look at: VERDANT_ROUND_FRAMES, or the test build's own.
-std::string FramesFolder() {
-  const char* folder = std::getenv("VERDANT_ROUND_FRAMES");
-  return folder && *folder ? folder : VERDANT_ROUND_FRAMES_DIR;
-}
-
 void DumpAtPress() {
   if (driver->dump_at_press.empty()) return;
-  const std::string folder = FramesFolder();
-  std::filesystem::create_directories(folder);
-  PltDumpFrame((folder + "/" + driver->dump_at_press + ".png").c_str());
+  DemoDumpFrame("round_" + driver->dump_at_press);
   driver->dump_at_press.clear();
 }
 
@@ -101,7 +94,7 @@ void Fail(const std::string& why) {
 // An input line due now.
 void Input(const std::string& line) {
   std::string error;
-  if (!PltScriptLoadText("0 " + line + "\n", PltClockMs(), &error)) Fail("script: " + error);
+  if (!DemoInput(line, &error)) Fail("script: " + error);
 }
 
 void Click(u16 wid) {
@@ -165,52 +158,27 @@ void PlanSwing() {
   GameSwingFeedPlan(s);
 }
 
-// The window or one of its children (a button's text takes the press for it).
-bool Within(u16 window, u16 target) {
-  for (u16 w = window; w != 0 && w != WIN_ROOT; w = WinGetParent(w))
-    if (w == target) return true;
-  return false;
-}
-
-// The pointer's way to the target's centre: the mouse's counts move it further than one pixel
-// each, so each move covers half the way left (the last pixels one at a time), and the next
-// waits until the pointer has moved.
-i16 Towards(i32 left) {
-  if (left == 0) return 0;
-  if (left > -3 && left < 3) return left > 0 ? 1 : -1;
-  return static_cast<i16>(left / 2);
-}
-
 void MovePointer() {
   ROUND_DRIVER& d = *driver;
-  i16 x, y;
-  u16 w, h;
-  if (WinGetRectFromWindowID(d.target, &x, &y, &w, &h) != 0) return Fail("no window to click");
-  const i16 cx = static_cast<i16>(x + w / 2), cy = static_cast<i16>(y + h / 2);
-  i16 px, py;
-  InpGetCursorPosition(&px, &py);
-  // A count moves the pointer 2 pixels. Over the target a centred column is enough: on the play
-  // screen the cross-hair keeps to the pin's row, and the pointer cannot reach the screen's
-  // lowest rows. The press waits until the main loop has seen the pointer over the target (the
-  // program also moves the pointer).
-  const bool over = Within(WinGetPointerWindow(), WinGetWinHandleFromWindowID(d.target));
-  if (over && std::abs(px - cx) <= 2) {
-    if (RoundDriverTracing())
-      std::fprintf(stderr, "%8u ms: press at %d,%d on %u\n", PltClockMs(), px, py, d.target);
-    DumpAtPress();
-    Input("button 1 down");
-    d.step = ROUND_PRESSING;
-    d.since = PltClockMs();
-    return;
+  std::string error;
+  switch (DemoMovePointerTowards(d.target, &d.pointer, &error)) {
+    case DEMO_POINTER_NO_WINDOW: return Fail("no window to click");
+    case DEMO_POINTER_MOVING:
+      if (!error.empty()) Fail("script: " + error);
+      return;
+    case DEMO_POINTER_OVER: break;
   }
-  const u32 position = WinPackPoint(px, py);
-  if (position == d.moved_from && PltClockMs() - d.moved_at < 200) return;
-  d.moved_from = position;
-  d.moved_at = PltClockMs();
-  i16 mx = Towards(cx - px);
-  const i16 my = Towards(cy - py);
-  if (mx == 0 && my == 0) mx = 1;  // at the centre, not yet seen there: a nudge
-  Input("move " + std::to_string(mx) + " " + std::to_string(my));
+  // The press waits until the main loop has seen the pointer over the target (the program also
+  // moves the pointer).
+  if (RoundDriverTracing()) {
+    i16 px, py;
+    InpGetCursorPosition(&px, &py);
+    std::fprintf(stderr, "%8u ms: press at %d,%d on %u\n", PltClockMs(), px, py, d.target);
+  }
+  DumpAtPress();
+  Input("button 1 down");
+  d.step = ROUND_PRESSING;
+  d.since = PltClockMs();
 }
 
 // An angle brought into -pi..pi.
@@ -488,7 +456,7 @@ void Drive() {
     case ROUND_WAIT: return Decide();
     case ROUND_MOVING: return MovePointer();
     case ROUND_PRESSING:
-      if (Within(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
+      if (DemoWithin(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
         Input("button 1 up");
         d.step = ROUND_RELEASING;
         d.since = PltClockMs();

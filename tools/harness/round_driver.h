@@ -5,8 +5,8 @@
 // club, swings closed-loop scripted swings on the golfer window's reports, goes on after each shot,
 // through the scorecards and the leaderboard, and quits from the main menu. It sets the round up
 // through the program's own calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it
-// does; frames to look at are written to VERDANT_ROUND_FRAMES, or else to round-frames in the test
-// build's folder.
+// does; frames to look at go to the drivers' frames folder (DemoFramesFolder) as
+// "round_<moment>.png".
 #pragma once
 
 #include <map>
@@ -16,6 +16,7 @@
 
 #include "core/soundhook.h"
 #include "core/types.h"
+#include "tools/harness/pointer.h"
 
 const u16 kRoundPlayers = 2;
 
@@ -76,7 +77,7 @@ struct ROUND_DRIVER {
   ROUND_STEP step = ROUND_WAIT;
   u16 target = 0;                    // wid of the window being clicked
   u32 since = 0;                     // clock when the step began
-  u32 moved_from = 0, moved_at = 0;  // the pointer's position at the last move, and when
+  DEMO_POINTER_STATE pointer;
   bool in_poll = false;
   SND_SERVICES below{};  // the services the driver's poll wraps
   // What the round showed.
