@@ -26,7 +26,7 @@ if [ -z "${VERDANT_INPUT_SCRIPT:-}" ]; then
     export VERDANT_FRAME_DUMP="${VERDANT_FRAME_DUMP:-$PWD/build/demo/frame.png}"
     echo "The run ends after five seconds; its last frame goes to $VERDANT_FRAME_DUMP."
   else
-    echo "There are no menus yet to leave the game by: stop it with Ctrl-C in this terminal."
+    echo "Leave the game by the main menu's Quit button (or Ctrl-C in this terminal)."
   fi
 fi
 cd build/demo/verdant
