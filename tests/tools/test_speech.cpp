@@ -202,6 +202,40 @@ TEST_F(SpeechTest, TheCacheGivesTheSameBytesAndIsReadBeforeSynthesising) {
             2);
 }
 
+TEST_F(SpeechTest, TheEncodedSegmentIsCachedUnderItsTextAndVoice) {
+  const std::string folder = root_ + "/segments";
+  setenv("VERDANT_SPEECH_CACHE", folder.c_str(), 1);
+  std::string error, segment, again;
+  DEMO_SPEECH speech;
+  ASSERT_TRUE(DemoSpeak({"Straight down the middle."}, 0, &speech, &error)) << error;
+  ASSERT_TRUE(DemoSpeakSegment("Straight down the middle.", 0, &segment, &error)) << error;
+  EXPECT_EQ(segment, speech.segment);
+  std::vector<std::filesystem::path> entries;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() == ".seg") entries.push_back(e.path());
+  ASSERT_EQ(entries.size(), 1u);
+  // A second run takes the entry as it stands, without encoding again.
+  std::string entry = ReadHost(entries[0].string());
+  const size_t key = entry.find('\0');
+  ASSERT_NE(key, std::string::npos);
+  ASSERT_TRUE(DemoWriteFile(entries[0].string(), entry.substr(0, key + 1) + "kept"));
+  ASSERT_TRUE(DemoSpeakSegment("Straight down the middle.", 0, &again, &error)) << error;
+  EXPECT_EQ(again, "kept");
+  // Another text or voice misses: each is spoken and kept beside it.
+  const std::pair<const char*, u32> others[] = {{"Straight down the middle!", 0},
+                                                {"Straight down the middle.", 1}};
+  for (const auto& other : others) {
+    ASSERT_TRUE(DemoSpeakSegment(other.first, other.second, &again, &error)) << error;
+    ASSERT_TRUE(DemoSpeak({other.first}, other.second, &speech, &error)) << error;
+    EXPECT_EQ(again, speech.segment) << other.first << " " << other.second;
+  }
+  size_t segments = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    segments += e.path().extension() == ".seg";
+  EXPECT_EQ(segments, 3u);
+  EXPECT_FALSE(DemoSpeakSegment("Straight down the middle.", DEMO_LANGUAGES, &again, &error));
+}
+
 TEST_F(SpeechTest, ADemoSampleIsHeardWholeAndCutOffByTheNextPhrase) {
   const std::string welcome = ReadHost(VERDANT_DEMO_DATA "/verdant/DATA/TDWELENG.RAW");
   const std::string putting = ReadHost(VERDANT_DEMO_DATA "/verdant/DATA/TDPUTENG.RAW");

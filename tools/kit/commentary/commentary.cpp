@@ -30,6 +30,13 @@ const size_t demo_commentary_threads = 4;
 const u32 demo_quick_full_languages = 2;
 // The announcement of hole 1, par 3 (par 4 and 5 follow, then hole 2's).
 const i32 demo_hole_and_par_first = 1000;
+const i32 demo_pars_a_hole = 3, demo_hole_and_par_samples = 54;
+// German's round test plays holes 1 to 3 of the quick course in metres.
+const i32 demo_quick_round_holes = 3;
+// The whole numbers' block (from 1) and the most metres a ball lies from the pin on the quick
+// course, whose every hole is the practice strip: its green 124 m from the back tee.
+const i32 demo_whole_number_first = 1100, demo_whole_numbers = 199;
+const i32 demo_quick_most_metres = 160;
 // The review's phrases: the test phrase and these distances in yards (style C).
 const i32 demo_review_yards[] = {7, 21, 105, 250, 690};
 const i32 demo_yards_code = 10200;
@@ -137,10 +144,16 @@ std::set<i32> DemoQuickSpokenSamples(const CMC_COMMENTARY& commentary, u32 langu
         for (size_t i = 0; i < p.items.size(); ++i)
           for (const auto& samples : p.items[i])
             if (!p.imperial[i]) spoken.insert(samples.begin(), samples.end());
+    // Not the announcements of later holes, nor the metres the round's holes cannot reach.
+    for (i32 s = demo_hole_and_par_first + demo_quick_round_holes * demo_pars_a_hole;
+         s < demo_hole_and_par_first + demo_hole_and_par_samples; ++s)
+      spoken.erase(s);
+    for (i32 n = demo_quick_most_metres + 1; n <= demo_whole_numbers; ++n)
+      spoken.erase(demo_whole_number_first + n - 1);
     return spoken;
   }
   spoken = {CMT_TEST_SAMPLE};
-  for (i32 s = demo_hole_and_par_first; s < demo_hole_and_par_first + 3; ++s)
+  for (i32 s = demo_hole_and_par_first; s < demo_hole_and_par_first + demo_pars_a_hole; ++s)
     if (l.texts.count(s)) spoken.insert(s);
   // With what follows them.
   for (const CMC_PHRASE& p : l.phrases[0])
@@ -233,9 +246,7 @@ bool DemoBuildSpeechBanks(const CMC_COMMENTARY& commentary,
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t job; (job = next++) < jobs.size();) {
-      DEMO_SPEECH speech;
-      if (DemoSpeak({jobs[job].text}, jobs[job].language, &speech, &jobs[job].error))
-        jobs[job].segment = speech.segment;
+      DemoSpeakSegment(jobs[job].text, jobs[job].language, &jobs[job].segment, &jobs[job].error);
     }
   };
   std::vector<std::thread> threads(std::min(jobs.size(), demo_commentary_threads));

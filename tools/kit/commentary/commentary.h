@@ -28,8 +28,9 @@ bool DemoBuildSpeechBanks(const CMC_COMMENTARY& commentary,
                           const std::set<i32>* spoken[DEMO_LANGUAGES],
                           DEMO_SPEECH_BANK banks[DEMO_LANGUAGES], std::string* error);
 // The samples a quick installation speaks in a language: all in English; in German (whose round
-// test plays in metres) all but the numbers in feet and yards; elsewhere the test phrase and
-// the first hole's announcements with the remarks that follow them.
+// test plays holes 1 to 3 in metres) all but the numbers in feet and yards, the announcements of
+// later holes and the metres beyond the quick course's reach; elsewhere the test phrase and the
+// first hole's announcements with the remarks that follow them.
 std::set<i32> DemoQuickSpokenSamples(const CMC_COMMENTARY& commentary, u32 language);
 // The lengths of what a language's records can say, from its bank: every sample a record can
 // reach has at least DEMO_LEAST_SAMPLE_MS of speech, and each record with its longest follow-on

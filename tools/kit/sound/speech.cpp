@@ -70,26 +70,55 @@ bool DemoRunEspeak(const std::string& utf8, const char* voice, std::string* wav,
   return done;
 }
 
+// A cache entry holds its key before its bytes, so that a collision of hashes is a miss.
+std::string DemoCachePath(const std::string& key, const char* extension) {
+  const std::string folder = DemoSpeechCacheFolder();
+  if (folder.empty()) return "";
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx%s", static_cast<unsigned long long>(DemoHash(key)),
+                extension);
+  return folder + "/" + name;
+}
+bool DemoCacheRead(const std::string& key, const char* extension, std::string* bytes) {
+  const std::string path = DemoCachePath(key, extension);
+  std::string cached;
+  if (path.empty() || !DemoReadHost(path, &cached) || cached.size() <= key.size() ||
+      cached.compare(0, key.size(), key) != 0 || cached[key.size()] != 0)
+    return false;
+  bytes->assign(cached, key.size() + 1, std::string::npos);
+  return true;
+}
+void DemoCacheWrite(const std::string& key, const char* extension, const std::string& bytes) {
+  const std::string path = DemoCachePath(key, extension);
+  if (!path.empty() && DemoMakeFolder(DemoSpeechCacheFolder()))
+    DemoReplaceFile(path, key + '\0' + bytes);
+}
+
 // The WAV from the cache, or made and kept there.
 bool DemoCachedWav(const std::string& utf8, const char* voice, const std::string& version,
                    std::string* wav, std::string* error) {
   const std::string key = version + "\n" + voice + "\n" + utf8;
-  const std::string folder = DemoSpeechCacheFolder();
-  char name[40];
-  std::snprintf(name, sizeof name, "%016llx.wav", static_cast<unsigned long long>(DemoHash(key)));
-  const std::string path = folder + "/" + name;
-  // Each entry holds its key before the WAV, so that a collision of hashes is a miss.
-  std::string cached;
-  if (!folder.empty() && DemoReadHost(path, &cached) && cached.size() > key.size() &&
-      cached.compare(0, key.size(), key) == 0 && cached[key.size()] == 0) {
-    wav->assign(cached, key.size() + 1, std::string::npos);
-    return true;
-  }
+  if (DemoCacheRead(key, ".wav", wav)) return true;
   if (!DemoRunEspeak(utf8, voice, wav, error)) return false;
-  if (!folder.empty() && DemoMakeFolder(folder)) {
-    DemoReplaceFile(path, key + '\0' + *wav);
-  }
+  DemoCacheWrite(key, ".wav", *wav);
   return true;
+}
+
+// What the finish and the encoder make of a fixed sound, as hex: a change of either changes it.
+std::string DemoEncoderPrint() {
+  static const std::string print = [] {
+    std::vector<i16> pcm(DEMO_SPEECH_RATE / 20);
+    for (size_t i = 0; i < pcm.size(); ++i)
+      pcm[i] = static_cast<i16>(9000 * std::sin(0.07 * i) + 4000 * std::sin(0.31 * i) *
+                                                              std::exp(-0.0005 * i));
+    DemoFinishSpeech(&pcm);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(DemoHash(DemoEncodeSegment(
+                      DemoAdpcmEncode(pcm.data(), static_cast<u32>(pcm.size()))))));
+    return std::string(hex);
+  }();
+  return print;
 }
 }  // namespace
 
@@ -210,5 +239,24 @@ bool DemoSpeak(const std::vector<std::string>& sentences, u32 language, DEMO_SPE
   }
   speech->segment =
       DemoEncodeSegment(DemoAdpcmEncode(speech->pcm.data(), static_cast<u32>(speech->pcm.size())));
+  return true;
+}
+
+bool DemoSpeakSegment(const std::string& text, u32 language, std::string* segment,
+                      std::string* error) {
+  std::string version;
+  if (language >= DEMO_LANGUAGES) {
+    *error = "no voice for language " + std::to_string(language);
+    return false;
+  }
+  if (!DemoEspeakVersion(&version, error)) return false;
+  const std::string key = "segment " + DemoEncoderPrint() + " " +
+                          std::to_string(DEMO_SPEECH_RATE) + "\n" + version + "\n" +
+                          demo_speech_voices[language] + "\n" + text;
+  if (DemoCacheRead(key, ".seg", segment)) return true;
+  DEMO_SPEECH speech;
+  if (!DemoSpeak({text}, language, &speech, error)) return false;
+  *segment = speech.segment;
+  DemoCacheWrite(key, ".seg", *segment);
   return true;
 }

@@ -43,3 +43,7 @@ struct DEMO_SPEECH {
 };
 bool DemoSpeak(const std::vector<std::string>& sentences, u32 language, DEMO_SPEECH* speech,
                std::string* error);
+// One sentence's segment as DemoSpeak makes it, kept in the cache too under the text, the voice,
+// espeak-ng's version, the rate and what the finish and the encoder make of a fixed sound.
+bool DemoSpeakSegment(const std::string& text, u32 language, std::string* segment,
+                      std::string* error);
