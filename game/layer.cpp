@@ -8,9 +8,11 @@
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
+#include "game/playerlists.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/roundflow.h"
+#include "game/savedrounds.h"
 #include "game/scorecard_pending.h"
 #include "game/shot.h"
 #include "game/shotfiles.h"
@@ -44,4 +46,6 @@ void GameResetLayer() {
   MnuResetScreens();
   SccSetRoundFlow(nullptr);
   QckResetModule();
+  PlrResetListsModule();
+  SvrResetRoundsModule();
 }

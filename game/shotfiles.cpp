@@ -18,7 +18,7 @@
 #include "course/course.h"
 #include "game/aftershot.h"
 #include "game/profile.h"
-#include "game/savedrounds_pending.h"
+#include "game/savedrounds.h"
 #include "game/shotrecords.h"
 #include "platform/clock.h"
 

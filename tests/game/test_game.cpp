@@ -21,6 +21,7 @@
 #include "game/drop.h"
 #include "game/game.h"
 #include "game/options.h"
+#include "game/playerpanels.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/scorecard_pending.h"
@@ -175,6 +176,9 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {191, MnuTopWindowProc},       {192, MnuTopWindowProc},       {193, MnuTopWindowProc},
     {195, MnuTopWindowProc},       {196, MnuTopWindowProc},       {197, MnuTopWindowProc},
     {198, MnuTopWindowProc},
+    {146, PlrNewPlayerButtonProc}, {147, PlrEditModeButtonProc},  {148, PlrDeleteModeButtonProc},
+    {149, PlrEditDoneButtonProc},  {150, PlrSwingTestButtonProc}, {151, PlrClubBagButtonProc},
+    {179, PlrDistanceSliderProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

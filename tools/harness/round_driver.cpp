@@ -28,6 +28,7 @@
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game/savedrounds.h"
 #include "game/scorecard_pending.h"
 #include "game/scoring.h"
 #include "game/shotfiles.h"
@@ -58,6 +59,7 @@ namespace {
 const u16 kMaxStrokes = 15;
 const u16 kClassConfirmQuit = 41;
 const u16 kMainMenuQuickStart = 3;  // the quick start button
+const i32 kShortOfTheHole = 23 * 65536 / 100;  // how far short a putt for a pick-up stops
 
 ROUND_DRIVER* driver = nullptr;
 
@@ -71,6 +73,13 @@ void Note(const std::string& line) {
 }
 
 void Input(const std::string& line);
+
+// Tee shots are still sent off the line: no ball out of play has taken the penalty yet, or none
+// has been dropped when the round is to show a drop.
+bool WantsOutOfPlay() {
+  return driver->out_of_play_aim != 0 &&
+         ((driver->drop && !driver->dropped) || driver->penalties_taken == 0);
+}
 
 // A frame to look at, once for each name: the one on the screen when the driver next presses
 // (the screen has been drawn by then).
@@ -128,6 +137,9 @@ void PlanSwing() {
   const bool putt = club == CLB_PUTT;
   driver->planned = PlannedDistance();
   driver->planned_putt = putt;
+  // A putt for a pick-up stops short of the hole.
+  if (putt && driver->pick_up && !driver->pick_ups_taken && driver->planned > 3 * kShortOfTheHole)
+    driver->planned -= kShortOfTheHole;
   const i32 distance =
       static_cast<i32>(driver->planned * driver->reach_gain[PlrGetCurrentIndex()][putt]);
   SCRIPTED_SWING s;
@@ -266,6 +278,13 @@ void Decide() {
     d.quitting = true;
     return Click(WID_MAINMENUQUIT);
   }
+  // The recorded opponent's turns are the program's own.
+  if (screen == WID_GAMESCREEN && PlrIsRecorded()) return;
+  if (GamIsOptionsBoxOpen() && Shown(GAM_CMD_PREVIOUS)) {
+    ++d.backs_taken;
+    Note("back to the previous position");
+    return Click(GAM_CMD_PREVIOUS);
+  }
   if (Shown(DRP_WID_CONFIRM)) {
     // The drop panel (its confirm shows once its steps are set): steps away from the hole, then
     // the confirm.
@@ -345,6 +364,7 @@ void Decide() {
          : lie & LIE_IN_PLAY                ? "bar_in_play"
                                             : "bar_out_of_play");
     if (Shown(GAM_WID_PICKUP)) {
+      ++d.pick_ups_taken;
       ++d.holes[CrsGetCurrentHole()].pick_ups[PlrGetCurrentIndex()];
       Note("pick up");
       return Click(GAM_WID_PICKUP);
@@ -355,10 +375,18 @@ void Decide() {
       return Click(GAM_WID_DROP);
     }
     if (Shown(GAM_WID_PENALTY) && !Shown(GAM_WID_CONTINUE)) {
+      ++d.penalties_taken;
       ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
       ++d.penalty_streak[PlrGetCurrentIndex()];
       Note("penalty");
       return Click(GAM_WID_PENALTY);
+    }
+    if (d.mulligan && !d.mulligans_taken && !WantsOutOfPlay() && Shown(GAM_WID_MULLIGAN) &&
+        lie & LIE_IN_PLAY && PlrLieMaterial(lie) != PLR_MAT_GREEN &&
+        PlrLieGround(lie) != PLR_GND_HOLED && PlrGetClub() != CLB_PUTT) {
+      ++d.mulligans_taken;
+      Note("mulligan");
+      return Click(GAM_WID_MULLIGAN);
     }
     if (Shown(GAM_WID_CONTINUE)) {
       d.penalty_streak[PlrGetCurrentIndex()] = 0;
@@ -389,6 +417,9 @@ void Decide() {
           return Click(WID_FIRST_CLUB_BUTTON + place);
     }
     d.club_chosen = false;
+    if (d.back_to_previous && !d.backs_taken && d.mulligans_taken >= (d.mulligan ? 1 : 0) &&
+        !WantsOutOfPlay() && !putting && DrpHasPreviousPosition() && Shown(WID_OPTIONSBOX))
+      return Click(WID_OPTIONSBOX);
     if (t.swings[player] + t.penalties[player] >= kMaxStrokes)
       return Fail("hole " + std::to_string(hole) + ": more than 15 strokes");
     ++t.swings[player];
@@ -399,7 +430,9 @@ void Decide() {
     Note(line);
     // The aim: the marker where the photo shows the line to the pin, turned by what past shots
     // missed by (the aim panel that drags the marker is still pending).
-    if (!putting) Aim(d.aim_correction[player]);
+    d.aimed_off = !putting && material == PLR_MAT_TEE && WantsOutOfPlay();
+    if (d.aimed_off) Note("aimed off the line");
+    if (!putting) Aim(d.aim_correction[player] + (d.aimed_off ? d.out_of_play_aim : 0));
     d.bar_seen = false;
     if (t.order.size() == 1 && (hole == 1 || hole == 9 || hole == 18))
       Dump("tee_hole" + std::to_string(hole));
@@ -513,17 +546,28 @@ void SetUpRound() {
   GopSetOption(GOP_WIND_VARIABILITY, 0);
   GopSetOption(GOP_WEATHER_DRYNESS, 66);
   GopSetOption(GOP_GIMMIES, 61);
-  GopSetOption(GOP_MULLIGANS, 0);
+  GopSetOption(GOP_MULLIGANS, driver->mulligans);
   for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, h < driver->hole_count);
   CrsSetCurrentCourse(1);
-  // The installation's right-handed man and woman, from their files as the quick start loads
-  // them.
+  // The installation's players (the right-handed man and woman unless asked for others), from
+  // their files as the quick start loads them, and the recorded opponent as the player menu
+  // adds it, its round's set-up then in force.
   for (u16 n = 0; n < driver->players; ++n) {
     PLAYER_SLOT slot{};
-    PlrLoadFileIntoSlot(&slot, n + 1);
+    const u16 file = static_cast<u16>(driver->first_file + n);
+    PlrLoadFileIntoSlot(&slot, file);
     u16 index = PLR_FIRST_FREE;
     if (PlrAddSlot(&slot, &index) != 0) return Fail("no slot");
-    PlrSelect(index, 0);
+    GamSetMatchPlayer(n, GAM_PLAYER_HUMAN, static_cast<i16>(file));
+  }
+  if (driver->recorded_round) {
+    SvrLoadRecordedPlayer(driver->recorded_round);
+    GamSetMatchPlayer(driver->players, GAM_PLAYER_RECORDED,
+                      static_cast<i16>(driver->recorded_round));
+    GamRecreateRecordedRound();
+  }
+  for (u16 n = 1; n <= PlrGetPlayerCount(); ++n) {
+    PlrSelect(PlrFindNthUsedSlot(n), 0);
     PlrSetGimmieDistance(static_cast<u8>(GopGetOption(GOP_GIMMIES)));
     PlrSetMulligansLeft(static_cast<u8>(GopGetOption(GOP_MULLIGANS)));
     PlrSetCourseNumber(1);

@@ -73,6 +73,19 @@ struct ROUND_DRIVER {
   // penalty), stepped back this many times and the drop confirmed.
   bool drop = false;
   u16 drop_steps = 2;
+  u16 first_file = 1;  // the players are the installation's files from this one on
+  // A saved round whose player joins after them as the recorded opponent (0: none), as the
+  // player menu adds it, with the round's set-up in force as the menu's next button leaves it;
+  // the program plays its turns.
+  u16 recorded_round = 0;
+  u16 mulligans = 0;  // the set-up's
+  // Cases a round is asked to show, each at the first shot it fits: tee shots aimed this far off
+  // the line (radians) until a ball out of play took the penalty and, with `drop`, one was
+  // dropped; a mulligan on a ball at rest in play off the green; then a return to the previous
+  // position from the options box before a shot from in play off the green; putts planned to
+  // stop short until a ball is picked up.
+  f64 out_of_play_aim = 0;
+  bool mulligan = false, back_to_previous = false, pick_up = false;
 
   ROUND_STEP step = ROUND_WAIT;
   u16 target = 0;                    // wid of the window being clicked
@@ -118,6 +131,8 @@ struct ROUND_DRIVER {
   i32 drop_pin[3] = {}, drop_reference[3] = {}, drop_ball[3] = {};
   u16 shot_before_drop = 0, shot_after_drop = 0;
   bool dropped = false;
+  u16 penalties_taken = 0, mulligans_taken = 0, backs_taken = 0, pick_ups_taken = 0;
+  bool aimed_off = false;  // the last swing was sent off the line
 };
 
 // From the main loop's first pass on, the driver plays: call before the game main starts (it

@@ -9,8 +9,14 @@
 // played fails the quick build; the full build warns and keeps the shots saved before it.
 #pragma once
 
+#include <string>
+
 #include "tools/kit/formats/demo.h"
 
 enum : u32 { DEMO_SAVED_SHOTS = 3, DEMO_SAVED_SHOT_CLOCK = 851212800u };  // 22 Dec 1996
 
 bool DemoWriteSavedShots(const DEMO_TARGET& target);
+
+// The play cache's key: a hash of the names and bytes of every file of the installation and the
+// disc written so far and of the data tool's executable, in sixteen hex digits.
+std::string DemoPlayKey(const DEMO_TARGET& target);
