@@ -58,7 +58,8 @@ std::string MissingCase(const ROUND_DRIVER& d, int status) {
 }
 
 // The round played on the copy of the installation in `scratch`; the round file left there.
-bool PlayRound(const DEMO_TARGET& target, const fs::path& scratch, std::string* error) {
+bool PlayRound(const DEMO_TARGET& target, const fs::path& scratch, std::string* strokes,
+               std::string* error) {
   std::error_code ec;
   fs::copy(target.program, scratch, fs::copy_options::recursive, ec);
   if (ec) return (*error = "cannot copy the installation: " + ec.message()), false;
@@ -83,6 +84,8 @@ bool PlayRound(const DEMO_TARGET& target, const fs::path& scratch, std::string* 
   d.first_file = DEMO_ROUND_PLAYER;
   d.hole_count = target.quick ? DEMO_ROUND_QUICK_HOLES : DEMO_ROUND_HOLES;
   d.mulligans = 1;
+  d.between_messages = true;
+  d.most_meter = 85;
   d.drop = true;
   d.out_of_play_aim = kOffTheLine;
   d.mulligan = d.back_to_previous = d.pick_up = true;
@@ -92,6 +95,8 @@ bool PlayRound(const DEMO_TARGET& target, const fs::path& scratch, std::string* 
   const int status = SysGameMain();
   RoundDriverDetach();
   *error = MissingCase(d, status);
+  for (u16 h = 0; h < d.hole_count; ++h)
+    *strokes += (h ? ", " : "") + std::to_string(d.strokes[0][h]);
   return error->empty();
 }
 }  // namespace
@@ -119,8 +124,8 @@ bool DemoWriteSavedRound(const DEMO_TARGET& target) {
 
   const fs::path scratch = fs::path(target.program).parent_path() / "saved-round-scratch";
   fs::remove_all(scratch, ec);
-  std::string error;
-  bool played = PlayRound(target, scratch, &error);
+  std::string error, strokes;
+  bool played = PlayRound(target, scratch, &strokes, &error);
   PltReleaseInstanceLock();
   if (played)
     fs::copy_file(scratch / "SAVED" / "ROUNDS" / kRoundFile, rounds / kRoundFile,
@@ -137,6 +142,6 @@ bool DemoWriteSavedRound(const DEMO_TARGET& target) {
     fs::copy_file(rounds / kRoundFile, cache / kRoundFile, fs::copy_options::overwrite_existing,
                   ec);
   }
-  std::printf("Saved round: played in %.1f s\n", seconds());
+  std::printf("Saved round: holes of %s strokes played in %.1f s\n", strokes.c_str(), seconds());
   return true;
 }
