@@ -137,7 +137,7 @@ class PlayerMenuTest : public GameClassesTest {
     u16 index = PLR_FIRST_FREE;
     ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
     ASSERT_EQ(PlrSelect(index, 0), 0);
-    CrsSetCurrentCourse(course);
+    CrsSetCourseNumber(course);
     CrsSetCurrentHole(1);
     PlrSetHoleNumber(1);
     MouHeaderSetU32(MOU_HDR_INTERVAL, MOU_INTERVAL_MIN);

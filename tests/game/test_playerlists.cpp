@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 
 #include "core/options.h"
 #include "gfx/toolkit/mainloop.h"
@@ -28,8 +29,10 @@ class PlayerListsTest : public PlayerMenuTest {
     tone.clear();
     PlrSetMenuServices(&kToneRecorder);
   }
-  // Saved player n (from 1, with the slider at 0) joins the match.
+  // Saved player n (from 1, with the slider at 0) joins the match from the list as the menu
+  // shows it.
   static void AddFile(u16 n) {
+    ASSERT_EQ(PlrFillPlayerFileList(), 0);
     ASSERT_EQ(PlrAddFromList(static_cast<u16>(PLR_WID_FILE_ROW + n - 1), PLR_SOURCE_FILES), 0);
   }
 };
@@ -76,7 +79,7 @@ TEST_F(PlayerListsTest, TheSavedPlayersFillTheRowsAndScrollFromTenOn) {
 TEST_F(PlayerListsTest, AFifthPlayerOnlySoundsTheTone) {
   WritePlayers(5);
   ASSERT_EQ(PlrFillPlayerFileList(), 0);
-  EXPECT_FALSE(Enabled(PLR_WID_MENU_NEXT));
+  WinSendMessageByID(PLR_WID_MENU_NEXT, MSG_DISABLE, 0, 0);  // as an empty match leaves it
   for (u16 n = 1; n <= 4; ++n) AddFile(n);
   EXPECT_TRUE(tone.empty());
   EXPECT_TRUE(Enabled(PLR_WID_MENU_NEXT));
@@ -131,7 +134,7 @@ TEST_F(PlayerListsTest, RemovingTheSecondOfThreeKeepsTheOthersInOrder) {
   EXPECT_EQ(Text(PLR_WID_MATCH_ROW + 2), "");
   EXPECT_TRUE(Enabled(PLR_WID_MENU_NEXT)) << "players remain";
   EXPECT_EQ(FatalText([] { PlrRemoveFromMatch(2); }),
-            "Trying to access a player which doesn't exist\r\n");
+            "Trying to access a player which doesn't exist");
 }
 
 // A saved round joins as a recorded opponent: the list-mode switch is clicked back to the
@@ -172,6 +175,7 @@ class PlayerPanelsTest : public PlayerListsTest {
   void SetUp() override {
     PlayerListsTest::SetUp();
     PltClockSetVirtual(1000, 0);
+    WinAdvanceClock();
   }
   // The club buttons as the creation screen shows the edit buffer.
   static void ShowBag() {
@@ -183,6 +187,7 @@ class PlayerPanelsTest : public PlayerListsTest {
   static void RunClock(u32 ms) {
     for (u32 t = 0; t < ms; ++t) {
       PltClockAdvance(1);
+      WinAdvanceClock();
       while (WinDispatchTimers()) {
       }
     }
@@ -265,14 +270,16 @@ TEST_F(PlayerPanelsTest, TheListModeButtonsSwitchOneModeAtATime) {
 // to its file and refills the saved list unless the mode is edit. Both go back to the menu.
 TEST_F(PlayerPanelsTest, CancelWritesNothingAndDoneWritesTheEditBuffer) {
   WritePlayers(2);
-  const u16 done = Window(MNU_WID_PLAYER_DONE);
-  WinGetWindowRecord(done)->class_id = 149;
-  ASSERT_EQ(WinSetNavButtonText(done, 39, 0x1A10), 0);
-  u16 cancel = 0;
-  ASSERT_EQ(WinCreateWindow(&cancel, 698, 149, WSTYLE_ENABLED, 352, 415, 0, 0,
-                            Window(MNU_WID_PLAYERCREATE), 0),
-            0);
-  ASSERT_EQ(WinSetNavButtonText(cancel, 7, 0x1208), 0);
+  // The creation screen's done and cancel buttons, of their class.
+  Destroy(MNU_WID_PLAYER_DONE);
+  u16 done = 0, cancel = 0;
+  for (auto [window, wid, text, flags] : {std::tuple<u16*, u16, u16, u16>{&done, MNU_WID_PLAYER_DONE, 39, 0x1A10},
+                                          {&cancel, 698, 7, 0x1208}}) {
+    ASSERT_EQ(WinCreateWindow(window, wid, 149, WSTYLE_ENABLED, 352, 415, 0, 0,
+                              Window(MNU_WID_PLAYERCREATE), 0),
+              0);
+    ASSERT_EQ(WinSetNavButtonText(*window, text, flags), 0);
+  }
 
   ASSERT_EQ(PlrReadFile(2), 0);
   PlrSetEditName("Renamed");

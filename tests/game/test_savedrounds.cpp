@@ -78,7 +78,11 @@ TEST_F(SavedRoundsTest, TheFilterTakesTheCourseAndTheBestHumansHandicap) {
 TEST_F(SavedRoundsTest, ABetterHumanDropsARecordedOpponentBelowTheLimit) {
   WriteRound("Four", 40);
   AddHuman(1, 200);
-  AddRound(0);
+  // The list never offers a round better than the limit: the opponent joins as the player
+  // menu's add would have it.
+  EXPECT_TRUE(Listed().empty());
+  SvrLoadRecordedPlayer(1);
+  GamSetMatchPlayer(1, GAM_PLAYER_RECORDED, 1);
   ASSERT_EQ(PlrGetPlayerCount(), 2);
   AddHuman(2, 50);
   EXPECT_EQ(SvrGetRoundFilterLimit(), 50);
@@ -92,7 +96,7 @@ TEST_F(SavedRoundsTest, ABetterHumanDropsARecordedOpponentBelowTheLimit) {
 
   GamSetMatchPlayer(1, 2, 2);
   EXPECT_EQ(FatalText([] { SvrUpdateRoundFilter(); }),
-            "ALIEN WARNING : There is a game player who is neither HUMAN or RECORDED.\r\n");
+            "ALIEN WARNING : There is a game player who is neither HUMAN or RECORDED.");
 }
 
 // Only "RND%05u.RND" of 1..65535, in any case, of a whole round file is indexed, in number
