@@ -43,6 +43,7 @@
 #include "screens/pending.h"
 #include "tools/harness/pointer.h"
 #include "tools/harness/round_driver.h"
+#include "tools/kit/command/saved_round.h"
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
@@ -714,6 +715,166 @@ TEST_F(WholeRoundTest, TwoPlayersPlayAShortMatchByScript) {
   }
   EXPECT_EQ(d.holes_started, expected_holes);
   EXPECT_EQ(d.scorecards, expected_holes.size());
+}
+
+
+// ---- a recorded round played against ----
+
+// What the round file holds of each hole: its strokes by its entries (a shot played on counts
+// one, one picked up, out of play or dropped two, a return to the previous position one, the
+// drop-back steps and the mark after a penalty none), its
+// swings (the entries that store one) and whether it ended picked up; and the kinds of entry
+// the round holds.
+struct RECORDED_HOLE {
+  i8 strokes = 0;
+  u16 swings = 0;
+  bool picked_up = false;
+};
+struct RECORDED_ROUND {
+  SVR_ROUND_FILE file;
+  std::map<u16, RECORDED_HOLE> holes;  // by hole number, the holes played
+  std::set<u32> kinds;
+};
+// Round file n of the installation, read whole by the program's reader (the game main's data
+// still loaded).
+RECORDED_ROUND ReadRecordedRound(u16 n) {
+  std::vector<u8> bytes;
+  RECORDED_ROUND r;
+  SvrReadRoundFile(n, &r.file, &bytes);
+  SVR_TEMP_HEADER h;
+  SvrDecodeTempHeader(bytes.data() + r.file.temp_at, &h);
+  const std::map<u32, i8> strokes = {{SHT_NORMAL, 1}, {SHT_PICKUP, 2},   {SHT_PENALTY, 2},
+                                      {SHT_DROP, 2},   {SHT_PREVIOUS, 1}, {SHT_DROPBACK, 0},
+                                      {SHT_PENALTY_MARK, 0}};
+  for (u16 i = 0; i < SVR_HOLES; ++i) {
+    if (h.count[i] == 0) continue;
+    RECORDED_HOLE& hole = r.holes[static_cast<u16>(i + 1)];
+    const u32 table = r.file.temp_at + h.offset[i] + h.bytes[i] - SVR_ENTRY_BYTES * h.count[i];
+    for (u16 n = 0; n < h.count[i]; ++n) {
+      SHOT_ENTRY e;
+      SvrDecodeShotEntry(bytes.data() + table + SVR_ENTRY_BYTES * n, &e);
+      r.kinds.insert(e.kind);
+      EXPECT_TRUE(strokes.count(e.kind)) << "an entry of kind " << e.kind;
+      if (strokes.count(e.kind)) hole.strokes = static_cast<i8>(hole.strokes + strokes.at(e.kind));
+      if (e.kind == SHT_NORMAL || e.kind == SHT_PICKUP || e.kind == SHT_PENALTY ||
+          e.kind == SHT_DROP)
+        ++hole.swings;
+      hole.picked_up = e.kind == SHT_PICKUP;
+    }
+  }
+  return r;
+}
+
+// What the recorded opponent did in the replay: where its ball lay while the program waited to
+// play its turn (between messages), against where its next swing, once read from the file,
+// starts; its swings by hole, the rest of its last swing on each hole, and its slot at the
+// leaderboard.
+struct REPLAY_WATCH {
+  bool waiting = false;  // a position was seen since the last swing
+  i32 ball[3] = {};
+  u16 lie = 0;
+  bool swinging = false;
+  struct SWING {
+    u16 hole;
+    i32 before[3], start[3];
+    u16 lie_before, lie_start;
+  };
+  std::vector<SWING> swings;
+  std::map<u16, u16> swings_by_hole, last_rest_lie;
+  bool rest_unseen = false;
+  i8 strokes[18] = {};
+  i16 running_score = 0;
+  bool at_leaderboard = false;
+  std::string name;
+};
+REPLAY_WATCH replay;
+const f64 kReplayedRestSpread = 0.05;  // metres
+
+void WatchTheRecordedPlayer() {
+  if (MnuGetCurrentScreen() == WID_GAMESCREEN && PlrIsRecorded()) {
+    if (MouIsSwingActive()) {
+      if (!replay.swinging && replay.waiting) {
+        REPLAY_WATCH::SWING s{CrsGetCurrentHole(), {}, {}, replay.lie, PlrGetBallLie()};
+        std::copy(replay.ball, replay.ball + 3, s.before);
+        PlrGetBallPosition(s.start);
+        replay.swings.push_back(s);
+        ++replay.swings_by_hole[s.hole];
+        replay.rest_unseen = true;
+      }
+      replay.swinging = true;
+      replay.waiting = false;
+    } else if (WinGetMessageDepth() == 0) {
+      replay.swinging = false;
+      replay.waiting = true;
+      PlrGetBallPosition(replay.ball);
+      replay.lie = PlrGetBallLie();
+    }
+    // The rest the bar first shows after a swing (a pick-up then holes the ball).
+    if (replay.rest_unseen && WinIsWindowIDInUse(WID_AFTERSHOTBAR) &&
+        WinIsShownByID(WID_AFTERSHOTBAR)) {
+      replay.last_rest_lie[CrsGetCurrentHole()] = PhyGetRestLie();
+      replay.rest_unseen = false;
+    }
+  }
+  if (!replay.at_leaderboard && WinIsWindowIDInUse(WID_LEADERBOARDDONE) &&
+      WinIsShownByID(WID_LEADERBOARDDONE)) {
+    for (u16 slot = 0; slot < kRoundPlayers; ++slot) {
+      if (!PlrSlotIsRecorded(slot)) continue;
+      replay.at_leaderboard = true;
+      std::copy(PlrGetSlot(slot)->strokes, PlrGetSlot(slot)->strokes + 18, replay.strokes);
+      replay.running_score = PlrGetSlot(slot)->running_score;
+      replay.name = PlrGetSlot(slot)->profile.name;
+    }
+  }
+}
+
+// The demo installation's saved round, played by the right-handed demo man (28.0) with every
+// case the driver shows, is the opponent of the right-handed woman (15.0: the round, worse than
+// 12.0, passes the filter; the quick installation films the right-handed swings only) over its
+// holes: the program plays the recorded player's turns, and each of its swings
+// starts where its ball lay, as the player's did (every rest, every return to the previous
+// position and the drop), so that it takes the file's strokes on each hole and ends each hole as
+// the file does, with the file's running score at the leaderboard.
+TEST_F(WholeRoundTest, ASavedRoundReplaysAsAnOpponentWithItsStrokes) {
+  ROUND_DRIVER d;
+  d.players = 1;
+  d.first_file = 2;
+  d.recorded_round = 1;
+  d.hole_count = DEMO_ROUND_QUICK_HOLES;
+  d.between_messages = true;
+  replay = REPLAY_WATCH{};
+  d.watch = WatchTheRecordedPlayer;
+  ExpectCleanEnd(d, Play(&d, false, true));
+  const RECORDED_ROUND recorded = ReadRecordedRound(1);
+  ASSERT_EQ(recorded.holes.size(), DEMO_ROUND_QUICK_HOLES);
+  ASSERT_TRUE(replay.at_leaderboard);
+  EXPECT_EQ(replay.name, std::string(recorded.file.header.player_name));
+  EXPECT_EQ(d.holes_left_start, recorded.file.header.holes);
+  u16 expected_swings = 0;
+  for (const auto& [number, hole] : recorded.holes) {
+    SCOPED_TRACE("hole " + std::to_string(number));
+    expected_swings = static_cast<u16>(expected_swings + hole.swings);
+    EXPECT_EQ(replay.strokes[number - 1], hole.strokes);
+    EXPECT_EQ(replay.swings_by_hole[number], hole.swings);
+    ASSERT_TRUE(replay.last_rest_lie.count(number));
+    EXPECT_EQ(PlrLieGround(replay.last_rest_lie[number]) == PLR_GND_HOLED, !hole.picked_up);
+  }
+  EXPECT_EQ(replay.running_score, recorded.file.header.running_score);
+  // The round shows the cases to replay: a ball out of play played again and one dropped and
+  // stepped back, a return to the previous position and a pick-up.
+  for (u32 kind : {SHT_PENALTY, SHT_DROP, SHT_DROPBACK, SHT_PREVIOUS, SHT_PICKUP})
+    EXPECT_TRUE(recorded.kinds.count(kind)) << "an entry of kind " << kind;
+  // Where each swing starts: as the ball lay, to the few centimetres by which the replayed roll
+  // may differ (the ground's contacts draw on the process's random numbers); a drop replayed a
+  // yard off, or a shot played again from elsewhere, is far beyond that.
+  ASSERT_EQ(replay.swings.size(), expected_swings);
+  for (const REPLAY_WATCH::SWING& s : replay.swings) {
+    SCOPED_TRACE("a swing of hole " + std::to_string(s.hole));
+    EXPECT_LT(std::hypot(std::hypot(s.before[0] - s.start[0], s.before[1] - s.start[1]),
+                         s.before[2] - s.start[2]) / 65536.0,
+              kReplayedRestSpread);
+    EXPECT_EQ(s.lie_before, s.lie_start);
+  }
 }
 
 }  // namespace
