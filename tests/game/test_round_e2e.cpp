@@ -5,6 +5,7 @@
 // VERDANT_ROUND_WINDOW=1 plays in a real window, VERDANT_ROUND_TRACE=1 prints what the driver does.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "app/system.h"
 #include "audio/stream.h"
+#include "core/bytes.h"
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/port.h"
@@ -49,6 +51,7 @@
 #include "swing/impact.h"
 #include "swing/mouse.h"
 #include "tools/kit/commentary/commentary.h"
+#include "tools/kit/course/files.h"
 #include "tools/kit/sound/sound.h"
 #include "swing/shot.h"
 
@@ -76,6 +79,7 @@ class WholeRoundTest : public StartupTest {
     std::filesystem::copy(demo, root_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto& [name, bytes] : overrides_) WriteFile(name, bytes);
     if (!commentary_language_.empty()) UseCommentaryLanguage();
     if (!music || speech_only || !options_.empty()) {
       OptLoadOptions();
@@ -116,6 +120,8 @@ class WholeRoundTest : public StartupTest {
 
   // System options the run's installation is given (option, value).
   std::vector<std::pair<u16, u16>> options_;
+  // Files of the installation replaced for the run (by their names below drive C:).
+  std::map<std::string, std::string> overrides_;
   // The run went to its end: no failure of the driver (the hole's lines printed when there
   // was one), status 0 and no fatal error.
   void ExpectCleanEnd(ROUND_DRIVER& d, int status) {
@@ -734,6 +740,7 @@ struct RECORDED_ROUND {
   SVR_ROUND_FILE file;
   std::map<u16, RECORDED_HOLE> holes;  // by hole number, the holes played
   std::set<u32> kinds;
+  size_t swing_after_drop = SIZE_MAX;  // of the round's swings in order, the first after a drop
 };
 // Round file n of the installation, read whole by the program's reader (the game main's data
 // still loaded).
@@ -743,6 +750,7 @@ RECORDED_ROUND ReadRecordedRound(u16 n) {
   SvrReadRoundFile(n, &r.file, &bytes);
   SVR_TEMP_HEADER h;
   SvrDecodeTempHeader(bytes.data() + r.file.temp_at, &h);
+  size_t swings = 0;
   const std::map<u32, i8> strokes = {{SHT_NORMAL, 1}, {SHT_PICKUP, 2},   {SHT_PENALTY, 2},
                                       {SHT_DROP, 2},   {SHT_PREVIOUS, 1}, {SHT_DROPBACK, 0},
                                       {SHT_PENALTY_MARK, 0}};
@@ -754,11 +762,14 @@ RECORDED_ROUND ReadRecordedRound(u16 n) {
       SHOT_ENTRY e;
       SvrDecodeShotEntry(bytes.data() + table + SVR_ENTRY_BYTES * n, &e);
       r.kinds.insert(e.kind);
+      if (e.kind == SHT_DROPBACK && r.swing_after_drop == SIZE_MAX) r.swing_after_drop = swings;
       EXPECT_TRUE(strokes.count(e.kind)) << "an entry of kind " << e.kind;
       if (strokes.count(e.kind)) hole.strokes = static_cast<i8>(hole.strokes + strokes.at(e.kind));
       if (e.kind == SHT_NORMAL || e.kind == SHT_PICKUP || e.kind == SHT_PENALTY ||
-          e.kind == SHT_DROP)
+          e.kind == SHT_DROP) {
         ++hole.swings;
+        ++swings;
+      }
       hole.picked_up = e.kind == SHT_PICKUP;
     }
   }
@@ -842,6 +853,7 @@ TEST_F(WholeRoundTest, ASavedRoundReplaysAsAnOpponentWithItsStrokes) {
   d.recorded_round = 1;
   d.hole_count = DEMO_ROUND_QUICK_HOLES;
   d.between_messages = true;
+  d.most_meter = 85;
   replay = REPLAY_WATCH{};
   d.watch = WatchTheRecordedPlayer;
   ExpectCleanEnd(d, Play(&d, false, true));
@@ -875,6 +887,108 @@ TEST_F(WholeRoundTest, ASavedRoundReplaysAsAnOpponentWithItsStrokes) {
               kReplayedRestSpread);
     EXPECT_EQ(s.lie_before, s.lie_start);
   }
+}
+
+
+// The quick installation's hole 1 with water across the line of play: a stretch from 50 to 70 m
+// out, where a tee shot comes to rest, and in front of it stripes of 1 m every 2.5 m from 20 m
+// on, so that a drop behind the stretch, stepped back, meets yards it cannot take. The hole's
+// own areas follow (a special area first met gives the ground): the tee is at the origin and
+// the line of play runs along -z, as on every hole of the quick course.
+std::string HoleOneWithStripedWater() {
+  std::ifstream in(std::string(VERDANT_DEMO_DATA) + "/verdant/course01/GENERAL/HOLE01.BRD",
+                   std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), {});
+  const u8* b = reinterpret_cast<const u8*>(file.data());
+  EXPECT_GT(file.size(), TER_AREAS_OFFSET);
+  // Water 40 m wide from near to far along the line: counter-clockwise, a vertex every metre
+  // (the side of an outline is decided at its nearest vertex).
+  const auto across = [](f64 near, f64 far) {
+    DEMO_AREA a{0, 18, {}, {}};
+    const f64 corners[5][2] = {{-20, -far}, {20, -far}, {20, -near}, {-20, -near}, {-20, -far}};
+    for (int c = 0; c < 4; ++c) {
+      const f64 length = std::hypot(corners[c + 1][0] - corners[c][0],
+                                    corners[c + 1][1] - corners[c][1]);
+      for (int k = 0; k < static_cast<int>(length); ++k) {
+        const f64 t = k / std::floor(length);
+        a.outline.push_back(
+            {static_cast<i32>((corners[c][0] + t * (corners[c + 1][0] - corners[c][0])) * 65536),
+             static_cast<i32>((corners[c][1] + t * (corners[c + 1][1] - corners[c][1])) * 65536)});
+      }
+    }
+    return a;
+  };
+  std::vector<DEMO_AREA> areas = {across(50, 70)};
+  for (f64 near = 20; near < 48; near += 2.5) areas.push_back(across(near, near + 1));
+  const u16 count = BytGetU16(b + 4);
+  for (u16 i = 0; i < count; ++i) {
+    const u8* r = b + TER_AREAS_OFFSET + TER_AREA_BYTES * i;
+    DEMO_AREA a{r[18], r[19], {}, {}};
+    for (u16 k = 0; k < 4; ++k) a.box.push_back(BytGetI32(r + 2 + 4 * k));
+    const u8* v = b + BytGetU32(r + 20);
+    for (u16 k = 0; k < BytGetU16(r); ++k)
+      a.outline.push_back({BytGetI32(v + 8 * k), BytGetI32(v + 8 * k + 4)});
+    areas.push_back(a);
+  }
+  return DemoEncodeAreaList(b[6], b[7], areas);
+}
+
+// A drop whose step back skips a yard it cannot take, recorded and replayed: the right-handed
+// demo man plays hole 1 of that course into the water, drops behind it and steps back past a
+// stripe, and his round is saved at the leaderboard; in a second run that round is the
+// opponent of the right-handed woman, and its drop is replayed where he dropped.
+TEST_F(WholeRoundTest, ARecordedDropThatSkipsAYardIsReplayedWhereItWasDropped) {
+  overrides_["course01/GENERAL/HOLE01.BRD"] = HoleOneWithStripedWater();
+  ROUND_DRIVER first;
+  first.players = 1;
+  first.hole_count = 1;
+  first.drop = true;
+  first.drop_steps = 4;
+  first.first_swing_distance = 60 * 65536;
+  first.between_messages = true;
+  first.most_meter = 85;
+  static bool saved;
+  saved = false;
+  first.watch = [] {
+    if (saved || !WinIsWindowIDInUse(WID_LEADERBOARDDONE) || !WinIsShownByID(WID_LEADERBOARDDONE))
+      return;
+    saved = true;
+    PlrSelect(PlrFindNthUsedSlot(1), 0);
+    EXPECT_EQ(SvrWriteRound(), 0);
+  };
+  ExpectCleanEnd(first, Play(&first, false, true));
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(first.dropped);
+  // The panel's yard count before each step and before the confirm: one step went two yards.
+  bool skipped = false;
+  for (size_t i = 1; i < first.drop_yards.size(); ++i)
+    skipped = skipped || first.drop_yards[i] > first.drop_yards[i - 1] + 1;
+  EXPECT_TRUE(skipped) << "no yard was skipped";
+  const u16 round = 2;  // after the installation's own
+  ASSERT_TRUE(FileExists("SAVED/ROUNDS/RND00002.RND"));
+
+  RestartProcess();
+  ROUND_DRIVER second;
+  second.players = 1;
+  second.first_file = 2;
+  second.recorded_round = round;
+  second.hole_count = 1;
+  second.between_messages = true;
+  second.most_meter = 85;
+  replay = REPLAY_WATCH{};
+  second.watch = WatchTheRecordedPlayer;
+  ExpectCleanEnd(second, Play(&second, false, true));
+  const RECORDED_ROUND recorded = ReadRecordedRound(round);
+  ASSERT_EQ(recorded.holes.size(), 1u);
+  ASSERT_EQ(replay.swings.size(), recorded.holes.at(1).swings);
+  ASSERT_LT(recorded.swing_after_drop, replay.swings.size());
+  const REPLAY_WATCH::SWING& after = replay.swings[recorded.swing_after_drop];
+  EXPECT_LT(std::hypot(after.before[0] - first.drop_ball[0], after.before[2] - first.drop_ball[2]) /
+                65536.0,
+            kReplayedRestSpread);
+  EXPECT_EQ(std::vector<i32>(after.start, after.start + 3),
+            std::vector<i32>(first.drop_ball, first.drop_ball + 3));
+  EXPECT_EQ(replay.strokes[0], recorded.holes.at(1).strokes);
 }
 
 }  // namespace
