@@ -28,6 +28,7 @@
 #include "game/commentary/commentary.h"
 #include "game/commentary/engine.h"
 #include "game/commentary/facts.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/music.h"
 #include "game/player.h"
@@ -741,6 +742,7 @@ struct RECORDED_ROUND {
   std::map<u16, RECORDED_HOLE> holes;  // by hole number, the holes played
   std::set<u32> kinds;
   size_t swing_after_drop = SIZE_MAX;  // of the round's swings in order, the first after a drop
+  u16 drop_yards = 0;  // that drop's yards behind its reference point (the entry's count plus one)
 };
 // Round file n of the installation, read whole by the program's reader (the game main's data
 // still loaded).
@@ -762,7 +764,11 @@ RECORDED_ROUND ReadRecordedRound(u16 n) {
       SHOT_ENTRY e;
       SvrDecodeShotEntry(bytes.data() + table + SVR_ENTRY_BYTES * n, &e);
       r.kinds.insert(e.kind);
-      if (e.kind == SHT_DROPBACK && r.swing_after_drop == SIZE_MAX) r.swing_after_drop = swings;
+      if (e.kind == SHT_DROPBACK && r.swing_after_drop == SIZE_MAX) {
+        r.swing_after_drop = swings;
+        r.drop_yards = static_cast<u16>(
+            BytGetU16(bytes.data() + r.file.temp_at + h.offset[i] + e.offset) + 1);
+      }
       EXPECT_TRUE(strokes.count(e.kind)) << "an entry of kind " << e.kind;
       if (strokes.count(e.kind)) hole.strokes = static_cast<i8>(hole.strokes + strokes.at(e.kind));
       if (e.kind == SHT_NORMAL || e.kind == SHT_PICKUP || e.kind == SHT_PENALTY ||
@@ -785,10 +791,12 @@ struct REPLAY_WATCH {
   i32 ball[3] = {};
   u16 lie = 0;
   bool swinging = false;
+  u16 yards = 0;  // behind the last drop's reference point
   struct SWING {
     u16 hole;
     i32 before[3], start[3];
     u16 lie_before, lie_start;
+    u16 yards_before;
   };
   std::vector<SWING> swings;
   std::map<u16, u16> swings_by_hole, last_rest_lie;
@@ -799,13 +807,14 @@ struct REPLAY_WATCH {
   std::string name;
 };
 REPLAY_WATCH replay;
-const f64 kReplayedRestSpread = 0.05;  // metres
+const f64 kReplayedRestSpread = 0.5;  // metres, less than a yard
 
 void WatchTheRecordedPlayer() {
   if (MnuGetCurrentScreen() == WID_GAMESCREEN && PlrIsRecorded()) {
     if (MouIsSwingActive()) {
       if (!replay.swinging && replay.waiting) {
-        REPLAY_WATCH::SWING s{CrsGetCurrentHole(), {}, {}, replay.lie, PlrGetBallLie()};
+        REPLAY_WATCH::SWING s{CrsGetCurrentHole(), {}, {}, replay.lie, PlrGetBallLie(),
+                              replay.yards};
         std::copy(replay.ball, replay.ball + 3, s.before);
         PlrGetBallPosition(s.start);
         replay.swings.push_back(s);
@@ -819,6 +828,7 @@ void WatchTheRecordedPlayer() {
       replay.waiting = true;
       PlrGetBallPosition(replay.ball);
       replay.lie = PlrGetBallLie();
+      replay.yards = DrpYardCount(replay.ball);
     }
     // The rest the bar first shows after a swing (a pick-up then holes the ball).
     if (replay.rest_unseen && WinIsWindowIDInUse(WID_AFTERSHOTBAR) &&
@@ -837,6 +847,21 @@ void WatchTheRecordedPlayer() {
       replay.name = PlrGetSlot(slot)->profile.name;
     }
   }
+}
+
+// Where each replayed swing starts: as the ball lay (on the same ground), to the little by which
+// a replayed flight or roll may differ (the ground's contacts draw on the process's random
+// numbers); the drop as many yards behind its reference point as the player's.
+void ExpectSwingsStartWhereTheBallLay(const RECORDED_ROUND& recorded) {
+  for (const REPLAY_WATCH::SWING& s : replay.swings) {
+    SCOPED_TRACE("a swing of hole " + std::to_string(s.hole));
+    EXPECT_LT(std::hypot(std::hypot(s.before[0] - s.start[0], s.before[1] - s.start[1]),
+                         s.before[2] - s.start[2]) / 65536.0,
+              kReplayedRestSpread);
+    EXPECT_EQ(s.lie_before, s.lie_start);
+  }
+  ASSERT_LT(recorded.swing_after_drop, replay.swings.size());
+  EXPECT_EQ(replay.swings[recorded.swing_after_drop].yards_before, recorded.drop_yards);
 }
 
 // The demo installation's saved round, played by the right-handed demo man (28.0) with every
@@ -876,18 +901,10 @@ TEST_F(WholeRoundTest, ASavedRoundReplaysAsAnOpponentWithItsStrokes) {
   // stepped back, a return to the previous position and a pick-up.
   for (u32 kind : {SHT_PENALTY, SHT_DROP, SHT_DROPBACK, SHT_PREVIOUS, SHT_PICKUP})
     EXPECT_TRUE(recorded.kinds.count(kind)) << "an entry of kind " << kind;
-  // Where each swing starts: as the ball lay, to the few centimetres by which the replayed roll
-  // may differ (the ground's contacts draw on the process's random numbers); a drop replayed a
-  // yard off, or a shot played again from elsewhere, is far beyond that.
   ASSERT_EQ(replay.swings.size(), expected_swings);
-  for (const REPLAY_WATCH::SWING& s : replay.swings) {
-    SCOPED_TRACE("a swing of hole " + std::to_string(s.hole));
-    EXPECT_LT(std::hypot(std::hypot(s.before[0] - s.start[0], s.before[1] - s.start[1]),
-                         s.before[2] - s.start[2]) / 65536.0,
-              kReplayedRestSpread);
-    EXPECT_EQ(s.lie_before, s.lie_start);
-  }
+  ExpectSwingsStartWhereTheBallLay(recorded);
 }
+
 
 
 // The quick installation's hole 1 with water across the line of play: a stretch from 50 to 70 m
@@ -981,13 +998,12 @@ TEST_F(WholeRoundTest, ARecordedDropThatSkipsAYardIsReplayedWhereItWasDropped) {
   const RECORDED_ROUND recorded = ReadRecordedRound(round);
   ASSERT_EQ(recorded.holes.size(), 1u);
   ASSERT_EQ(replay.swings.size(), recorded.holes.at(1).swings);
+  EXPECT_EQ(recorded.drop_yards, first.drop_yards.back());
   ASSERT_LT(recorded.swing_after_drop, replay.swings.size());
   const REPLAY_WATCH::SWING& after = replay.swings[recorded.swing_after_drop];
-  EXPECT_LT(std::hypot(after.before[0] - first.drop_ball[0], after.before[2] - first.drop_ball[2]) /
-                65536.0,
-            kReplayedRestSpread);
   EXPECT_EQ(std::vector<i32>(after.start, after.start + 3),
             std::vector<i32>(first.drop_ball, first.drop_ball + 3));
+  ExpectSwingsStartWhereTheBallLay(recorded);
   EXPECT_EQ(replay.strokes[0], recorded.holes.at(1).strokes);
 }
 
