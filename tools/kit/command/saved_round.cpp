@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -109,9 +108,7 @@ bool DemoWriteSavedRound(const DEMO_TARGET& target) {
   const auto seconds = [&began] {
     return std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count();
   };
-  const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
-  fs::path cache;
-  if (cache_root && *cache_root) cache = fs::path(cache_root) / "saved-round" / DemoPlayKey(target);
+  const fs::path cache = DemoPlayCacheFolder(target, "saved-round");
   fs::create_directories(rounds, ec);
   if (!cache.empty() && fs::is_regular_file(cache / kRoundFile)) {
     fs::copy_file(cache / kRoundFile, rounds / kRoundFile, fs::copy_options::overwrite_existing,

@@ -207,6 +207,12 @@ std::string DemoPlayKey(const DEMO_TARGET& target) {
   return key;
 }
 
+std::string DemoPlayCacheFolder(const DEMO_TARGET& target, const char* kind) {
+  const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
+  if (!cache_root || !*cache_root) return "";
+  return (fs::path(cache_root) / kind / DemoPlayKey(target)).string();
+}
+
 bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   const fs::path shots = fs::path(target.program) / "SAVED" / "SHOTS";
   std::error_code ec;
@@ -216,9 +222,7 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   const auto seconds = [&began] {
     return std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count();
   };
-  const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
-  fs::path cache;
-  if (cache_root && *cache_root) cache = fs::path(cache_root) / "saved-shots" / DemoPlayKey(target);
+  const fs::path cache = DemoPlayCacheFolder(target, "saved-shots");
   fs::create_directories(shots, ec);
   if (!cache.empty() && fs::is_regular_file(cache / ShotName(DEMO_SAVED_SHOTS))) {
     for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n)
