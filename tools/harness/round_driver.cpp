@@ -228,6 +228,25 @@ u16 BoxButton(u16 class_id) {
   return 0;
 }
 
+// Whether the open box still has its text line.
+bool BoxHasText() {
+  const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
+  for (u16 n = 0, count = WinGetChildCount(box); n < count; ++n)
+    if (const u16 child = WinGetChildSlot(box, n); child && WinGetClassID(child) == CLS_TEXT)
+      return true;
+  return false;
+}
+
+// The open box's buttons.
+u16 BoxButtonCount() {
+  const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
+  u16 buttons = 0;
+  for (u16 n = 0, count = WinGetChildCount(box); n < count; ++n)
+    if (const u16 child = WinGetChildSlot(box, n); child && WinGetClassID(child) != CLS_TEXT)
+      ++buttons;
+  return buttons;
+}
+
 // The shown nine's first row of each player against the strokes in his slot: blanks for a hole
 // not started, a dash for one under way, else its strokes; the total the round's strokes so far
 // (blanks in match play).
@@ -270,24 +289,26 @@ void Decide() {
   ROUND_DRIVER& d = *driver;
   const u16 screen = MnuGetCurrentScreen();
   if (WinIsMessageBoxOpen()) {
-    // The scorecard asks whether to save a finished round (yes), or ends a decided match (the
-    // box's one button); otherwise the only question asked is the quit's.
+    // A box without its text line is closing (its children go first, the text line the first
+    // of them, and that work polls), one without a button still opening; once the quit is
+    // confirmed the program leaves.
+    if (!BoxHasText() || !BoxButton(0) || d.quit_confirmed) return;
+    // The scorecard asks whether to save a finished round (yes), and over it a box of one plain
+    // button tells a decided match's result; otherwise the only question asked is the quit's.
     if (const u16 yes = BoxButton(SCC_CLS_SAVE_ROUND_YES)) {
       ++d.save_questions;
       return Click(yes);
     }
-    if (!d.quitting && d.match_type == 1 && WinIsWindowIDInUse(WID_SCORECARD) && BoxButton(0)) {
+    const u16 first = BoxButton(0);
+    const u16 first_class = WinGetClassID(WinGetWinHandleFromWindowID(first));
+    if (!d.quitting && d.match_type == 1 && WinIsWindowIDInUse(WID_SCORECARD) &&
+        first_class == CLS_DLGBUTTON && BoxButtonCount() == 1) {
       ++d.match_results;
-      return Click(BoxButton(0));
+      return Click(first);
     }
-    if (!d.quitting) {
-      char text[256] = "";
-      const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
-      for (u16 n = 0, count = WinGetChildCount(box); n < count; ++n)
-        if (const u16 child = WinGetChildSlot(box, n); child && WinGetClassID(child) == CLS_TEXT)
-          WinGetText(child, text, sizeof text);
-      return Fail(std::string("a message box during the round: ") + text);
-    }
+    if (!d.quitting)
+      return Fail("a message box during the round (its first button's class " +
+                  std::to_string(first_class) + ")");
     for (u16 wid = 1; wid < WIN_MAX_WINDOWS + WIN_FIRST_FREE_WID; ++wid) {
       if (wid == WIN_MAX_WINDOWS) wid = WIN_FIRST_FREE_WID;
       if (!WinIsWindowIDInUse(wid)) continue;
