@@ -4,7 +4,6 @@
 // the round flow the two screens' buttons run recorded.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,11 +76,7 @@ class RoundScreensTest : public GameClassesTest {
  protected:
   void SetUp() override {
     GameClassesTest::SetUp();
-    const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant/";
-    for (const char* folder : {"COURSES", "SAVED"})
-      std::filesystem::copy(demo + folder, root_ + "/" + folder,
-                            std::filesystem::copy_options::recursive |
-                                std::filesystem::copy_options::overwrite_existing);
+    CopyDemoFolders({"COURSES", "SAVED"});
     WriteCourse();
     OptSetOption(OPT_IMPERIAL_UNITS, 0);
     GopSetOption(GOP_MATCH_TYPE, 0);

@@ -174,9 +174,7 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
     bool scorecard_after_first;
   } cases[] = {{3, false}, {1, true}};
   // The scorecard shows the demo's course 1.
-  std::filesystem::copy(std::string(VERDANT_DEMO_DATA) + "/verdant/COURSES", root_ + "/COURSES",
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  CopyDemoFolders({"COURSES"});
   CrsSetCourseNumber(1);
   ASSERT_EQ(CrsLoadCourseFile(1), 0);
   for (const auto& c : cases) {

@@ -1,6 +1,5 @@
 // The leaderboard's show routine and the main menu's quit buttons, on the pending main menu.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,7 @@ class ShowTest : public GameClassesTest {
   // Course 1 and the installation's first two players after a round played for handicaps on
   // every hole, the first player on his second update.
   void UseTheDemoRound() {
-    const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant/";
-    for (const char* folder : {"COURSES", "SAVED"})
-      std::filesystem::copy(demo + folder, root_ + "/" + folder,
-                            std::filesystem::copy_options::recursive |
-                                std::filesystem::copy_options::overwrite_existing);
+    CopyDemoFolders({"COURSES", "SAVED"});
     CrsSetCourseNumber(1);
     ASSERT_EQ(CrsLoadCourseFile(1), 0);
     GopSetOption(GOP_PLAY_FOR_HANDICAPS, 1);
