@@ -30,12 +30,14 @@
 #include "game/commentary/facts.h"
 #include "game/drop.h"
 #include "game/game.h"
+#include "game/leaderboard.h"
 #include "game/music.h"
 #include "game/player.h"
 #include "game/profile.h"
 #include "game/roundflow.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/audio.h"
@@ -581,6 +583,48 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   EXPECT_EQ(d.playable_left, 0);
   EXPECT_EQ(d.screen_after_done, WID_MAINMENU);
   EXPECT_TRUE(d.quit_confirmed);
+  EXPECT_EQ(d.scorecard_faults, 0);
+
+  // On hole 18 each hole-out asked whether to save the finished round: each player's round file,
+  // new beside the installation's, checked whole, names him, carries his running score and
+  // holds his temporary shot data byte for byte. The leaderboard lists the lower score first.
+  EXPECT_EQ(d.save_questions, kRoundPlayers);
+  std::vector<std::string> round_files;
+  for (const auto& f : std::filesystem::directory_iterator(root_ + "/SAVED/ROUNDS"))
+    if (!std::filesystem::exists(std::string(VERDANT_DEMO_DATA) + "/verdant/SAVED/ROUNDS/" +
+                                 f.path().filename().string()))
+      round_files.push_back("SAVED/ROUNDS/" + f.path().filename().string());
+  std::sort(round_files.begin(), round_files.end());
+  ASSERT_EQ(round_files.size(), size_t{kRoundPlayers});
+  std::vector<std::string> names;
+  for (u16 p = 0; p < kRoundPlayers; ++p) {
+    PLAYER_PROFILE player{};
+    ASSERT_EQ(PlrDecodeProfile(reinterpret_cast<const u8*>(DemoPlayerFile(p + 1).data()), &player),
+              0);
+    names.push_back(player.name);
+  }
+  std::set<std::string> saved_for;
+  for (const std::string& name : round_files) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadFile(name);
+    SVR_ROUND_FILE round{};
+    ASSERT_EQ(SvrCheckRoundFile(reinterpret_cast<const u8*>(bytes.data()),
+                                static_cast<u32>(bytes.size()), &round),
+              0);
+    const size_t p =
+        std::find(names.begin(), names.end(), round.header.player_name) - names.begin();
+    ASSERT_LT(p, names.size()) << round.header.player_name;
+    saved_for.insert(names[p]);
+    EXPECT_EQ(round.header.running_score, d.holes[18].running[p]);
+    EXPECT_EQ(bytes.substr(round.temp_at, round.temp_size), d.temp_files[p]);
+  }
+  EXPECT_EQ(saved_for.size(), size_t{kRoundPlayers});
+  ASSERT_EQ(d.leaderboard_names.size(), size_t{kRoundPlayers});
+  const size_t first =
+      std::find(names.begin(), names.end(), d.leaderboard_names[0]) - names.begin();
+  ASSERT_LT(first, names.size()) << d.leaderboard_names[0];
+  EXPECT_NE(d.leaderboard_names[0], d.leaderboard_names[1]);
+  EXPECT_LE(d.holes[18].running[first], d.holes[18].running[1 - first]);
 
   // The two players' files took the round; the installation's other two are as it wrote them.
   for (u16 number = 1; number <= 4; ++number) {
@@ -722,6 +766,9 @@ TEST_F(WholeRoundTest, TwoPlayersPlayAShortMatchByScript) {
   }
   EXPECT_EQ(d.holes_started, expected_holes);
   EXPECT_EQ(d.scorecards, expected_holes.size());
+  EXPECT_EQ(d.scorecard_faults, 0);
+  EXPECT_EQ(d.save_questions, 0) << "a match is not saved as a round";
+  EXPECT_EQ(d.match_results, 1) << "the decided match's result, at the latest after hole 3";
 }
 
 
@@ -805,6 +852,7 @@ struct REPLAY_WATCH {
   i16 running_score = 0;
   bool at_leaderboard = false;
   std::string name;
+  std::vector<std::string> leaderboard;
 };
 REPLAY_WATCH replay;
 const f64 kReplayedRestSpread = 0.5;  // metres, less than a yard
@@ -846,6 +894,13 @@ void WatchTheRecordedPlayer() {
       replay.running_score = PlrGetSlot(slot)->running_score;
       replay.name = PlrGetSlot(slot)->profile.name;
     }
+    // The names the leaderboard's rows show.
+    for (u16 wid = LDB_WID_FIRST_ROW; WinIsWindowIDInUse(wid); ++wid) {
+      char text[PLR_NAME_BYTES] = "";
+      WinGetText(WinGetChildSlot(WinGetWinHandleFromWindowID(wid), LDB_ROW_NAME), text,
+                 sizeof text);
+      replay.leaderboard.push_back(text);
+    }
   }
 }
 
@@ -886,6 +941,9 @@ TEST_F(WholeRoundTest, ASavedRoundReplaysAsAnOpponentWithItsStrokes) {
   ASSERT_EQ(recorded.holes.size(), DEMO_ROUND_QUICK_HOLES);
   ASSERT_TRUE(replay.at_leaderboard);
   EXPECT_EQ(replay.name, std::string(recorded.file.header.player_name));
+  EXPECT_EQ(replay.leaderboard.size(), 2u);
+  EXPECT_NE(std::find(replay.leaderboard.begin(), replay.leaderboard.end(), replay.name),
+            replay.leaderboard.end());
   EXPECT_EQ(d.holes_left_start, recorded.file.header.holes);
   u16 expected_swings = 0;
   for (const auto& [number, hole] : recorded.holes) {
