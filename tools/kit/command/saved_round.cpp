@@ -31,13 +31,16 @@ const u16 kOptionsOff[] = {OPT_SOUND,        OPT_COMMENTARY,    OPT_VIDEO,
                            OPT_REVERSE_VIEW, OPT_SHOT_ANALYSIS, OPT_HOLE_INTRO};
 
 bool round_saved = false;
+const ROUND_DRIVER* playing = nullptr;
 
-// The round is saved once, when the leaderboard shows.
+// The round is saved once, when the leaderboard shows: by the scorecard's question where the
+// round is long enough to be kept (the driver answers yes), else here.
 void SaveAtTheLeaderboard() {
   if (round_saved || !WinIsWindowIDInUse(WID_LEADERBOARDDONE) ||
       !WinIsShownByID(WID_LEADERBOARDDONE))
     return;
   round_saved = true;
+  if (playing->save_questions != 0) return;
   PlrSelect(PlrFindNthUsedSlot(1), 0);
   SvrWriteRound();
 }
@@ -90,9 +93,11 @@ bool PlayRound(const DEMO_TARGET& target, const fs::path& scratch, std::string* 
   d.mulligan = d.back_to_previous = d.pick_up = true;
   d.watch = SaveAtTheLeaderboard;
   round_saved = false;
+  playing = &d;
   RoundDriverAttach(&d);
   const int status = SysGameMain();
   RoundDriverDetach();
+  playing = nullptr;
   *error = MissingCase(d, status);
   for (u16 h = 0; h < d.hole_count; ++h)
     *strokes += (h ? ", " : "") + std::to_string(d.strokes[0][h]);
