@@ -186,6 +186,34 @@ TEST_F(SavedRoundsTest, ARoundDamagedAfterTheScanIsFatalWhenAdded) {
   EXPECT_EQ(PlrGetPlayerCount(), 1);
 }
 
+// A round whose set-up was damaged after its player joined (a match type out of range) ends
+// the program at the start naming it: the set-up in force stays and no shot file is made.
+TEST_F(SavedRoundsTest, ARoundWhoseSetUpIsRefusedEndsTheStartChangingNothing) {
+  GopSetOption(GOP_MULLIGANS, 3);
+  WriteRound("Rob Recorded", 200);
+  GopResetModule();
+  AddHuman(1, 200);
+  AddRound(0);
+  std::string round = RoundFile(1);
+  MATCH_SETUP setup;
+  u8* at = reinterpret_cast<u8*>(&round[SVR_ROUND_SETUP_AT]);
+  GopDecodeSetup(at, &setup);
+  setup.options[GOP_MATCH_TYPE] = 99;
+  GopEncodeSetup(&setup, at);
+  WriteFile("SAVED/ROUNDS/RND00001.RND", round);
+  const u16 mulligans = GopGetOption(GOP_MULLIGANS), holes = GopGetOption(GOP_NUMBER_OF_HOLES);
+  ASSERT_NE(mulligans, 3);
+  EXPECT_EQ(FatalText([] { GamRecreateRecordedRound(); })
+                .find("Error reading file (SAVED\\ROUNDS\\RND00001.RND)"),
+            0u);
+  EXPECT_EQ(GopGetOption(GOP_MULLIGANS), mulligans);
+  EXPECT_EQ(GopGetOption(GOP_NUMBER_OF_HOLES), holes);
+  EXPECT_EQ(GopGetOption(GOP_MATCH_TYPE), 0);
+  char temp[32];
+  SvrTempPath(PlrFirstRecordedSlot(), temp, sizeof temp);
+  EXPECT_NE(FilAccess(temp, 4), 0);
+}
+
 // A recorded opponent joins with its profile alone, without the HUMAN bit and without a shot
 // file; the round's start recreates the file from the round's copy, puts the round's set-up in
 // force and leaves as many holes as it had.
