@@ -963,8 +963,6 @@ TEST_F(WholeRoundTest, ASavedRoundReplaysAsAnOpponentWithItsStrokes) {
   ExpectSwingsStartWhereTheBallLay(recorded);
 }
 
-
-
 // The quick installation's hole 1 with water across the line of play: a stretch from 50 to 70 m
 // out, where a tee shot comes to rest, and in front of it stripes of 1 m every 2.5 m from 20 m
 // on, so that a drop behind the stretch, stepped back, meets yards it cannot take. The hole's
