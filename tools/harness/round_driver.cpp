@@ -43,7 +43,7 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/surface.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"

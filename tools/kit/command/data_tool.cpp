@@ -70,6 +70,7 @@
 #include "tools/kit/pictures/calibration.h"
 #include "tools/kit/pictures/divots.h"
 #include "tools/kit/pictures/front_end.h"
+#include "tools/kit/pictures/game_screen.h"
 #include "tools/kit/pictures/pictures.h"
 #include "tools/kit/sound/sound.h"
 #include "tools/kit/sound/stream.h"
@@ -458,7 +459,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteFonts,
       DemoWriteToolkitArt,
       DemoWriteFrontEndPictures,
-      DemoCheckFrontEnd,
+      DemoWriteGameScreenPictures,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
       DemoWriteSwingTestScene,
@@ -477,6 +478,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteClubDistances,
       DemoWriteDivots,
       DemoWriteSavedShots,
+      // The register's checks, once every picture they read is written.
+      DemoCheckFrontEnd,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

@@ -39,14 +39,18 @@ extern const DEMO_MENU_BUTTON demo_menu_buttons[DEMO_MENU_BUTTONS];
 // Where a registered text stands: a text window on a picture, a button's caption on its skins,
 // or a message box's text on the box's picture.
 enum DEMO_TEXT_PLACE : u8 { DEMO_IN_WINDOW, DEMO_ON_SKIN, DEMO_IN_BOX };
-// The button kinds whose skins carry captions (their normal and pressed looks).
-enum DEMO_SKIN_KIND : u8 { DEMO_PLAIN_SKIN, DEMO_EXTRA_SKIN, DEMO_NAV_SKIN };
+// The button kinds whose skins carry captions (their normal and pressed looks; a labelled
+// toggle's label has one).
+enum DEMO_SKIN_KIND : u8 { DEMO_PLAIN_SKIN, DEMO_EXTRA_SKIN, DEMO_NAV_SKIN, DEMO_TOGGLE_SKIN };
 enum : u16 { DEMO_LITERAL = 0xFFFF };
+// The contrast floor of a caption drawn in its disabled look.
+constexpr f64 DEMO_DISABLED_FLOOR = 1.5;
 
 struct DEMO_REGISTERED_TEXT {
   const char* name;     // where it is used
   u16 text;             // the game text, or DEMO_LITERAL
-  const char* literal;  // with DEMO_LITERAL: the text in every language (a format's longest values)
+  const char* literal;  // with DEMO_LITERAL: the text in every language (a format's longest
+                        // values), where "{n}" stands for game text n of the language
   u16 font, flags;      // the font and the window's text flags (capitals, placement, fill)
   DEMO_TEXT_PLACE place;
   i16 x, y;             // the window on the screen (on a skin: the button's place)
@@ -59,8 +63,17 @@ struct DEMO_REGISTERED_TEXT {
   f64 exception;        // 0, or the ratio a written exception accepts
   const char* picture;  // the picture under it, from the program folder (null on a skin)
   i16 picture_x, picture_y;
+  u16 frames;      // a strip's frame count: the text stands on each frame (0: a still)
   u16 byte_limit;  // 0: none
 };
+// Entries: a text window on a picture (or filled, with no picture); a button's caption on its
+// skins; a message box's text.
+DEMO_REGISTERED_TEXT DemoWindowText(const char* name, u16 text, const char* literal, u16 font,
+                                    u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
+                                    const char* picture, i16 px, i16 py);
+DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags, i16 x, i16 y,
+                                 DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background);
+DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit);
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
 // The keyed pictures of the front end, from the program folder.
 std::vector<std::string> DemoFrontEndKeyedPictures();
