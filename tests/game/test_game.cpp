@@ -35,9 +35,10 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
 #include "screens/aimpanel_pending.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
+#include "screens/questionboxes.h"
 #include "support.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
@@ -174,7 +175,9 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {188, MnuTopWindowProc},       {189, MnuTopWindowProc},       {190, MnuTopWindowProc},
     {191, MnuTopWindowProc},       {192, MnuTopWindowProc},       {193, MnuTopWindowProc},
     {195, MnuTopWindowProc},       {196, MnuTopWindowProc},       {197, MnuTopWindowProc},
-    {198, MnuTopWindowProc},
+    {198, MnuTopWindowProc},       {84, PnlToggleViewProc},       {228, PnlAltViewGolferProc},
+    {231, PnlRecordSymbolProc},    {87, PnlHandicapStrokesOkProc}, {136, PnlCloseHoleYesProc},
+    {204, PnlQuitConfirmYesProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

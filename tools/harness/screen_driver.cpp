@@ -40,6 +40,7 @@ bool DemoHolds(const DEMO_CONDITION& c) {
     case DEMO_WHEN_GONE: return WinIsWindowIDInUse(c.value) == 0;
     case DEMO_WHEN_STYLE:
       return WinIsWindowIDInUse(c.value) && WinTestStyleByID(c.value, c.bits) != 0;
+    case DEMO_WHEN_SHOWN: return WinIsWindowIDInUse(c.value) && WinIsShownByID(c.value) != 0;
     case DEMO_WHEN_BOX_OPEN: return (WinIsMessageBoxOpen() != 0) == (c.value != 0);
     case DEMO_WHEN_CURSOR: return ScrGetCursor() == c.value;
   }
@@ -122,6 +123,9 @@ void DemoRunStep(const DEMO_STEP& s) {
       if (PltClockMs() - d.since > s.deadline_ms) DemoFail("the condition did not come in time");
       return;
     case DEMO_DUMP:
+      // After passes of the main loop, which show what the steps before changed.
+      if (d.phase == DEMO_START) return DemoPhase(DEMO_MOVING);
+      if (!DemoPassRan()) return;
       if (!DemoDumpFrame(s.key)) return DemoFail("no frame dump " + s.key);
       return DemoNextStep();
     case DEMO_KEY:
@@ -136,6 +140,7 @@ void DemoRunStep(const DEMO_STEP& s) {
       return;
     case DEMO_CLICK:
     case DEMO_CLICK_CHILD:
+    case DEMO_POINT:
     case DEMO_POINT_CHILD:
     case DEMO_DRAG:
       switch (d.phase) {
@@ -149,7 +154,7 @@ void DemoRunStep(const DEMO_STEP& s) {
         }
         case DEMO_MOVING:
           if (!DemoPointerOver()) return;
-          if (s.kind == DEMO_POINT_CHILD) return DemoNextStep();
+          if (s.kind == DEMO_POINT || s.kind == DEMO_POINT_CHILD) return DemoNextStep();
           DemoInputOrFail("button 1 down");
           return DemoPhase(DEMO_PRESSED);
         case DEMO_PRESSED:
@@ -208,6 +213,11 @@ DEMO_STEP DemoClickChildStep(u16 parent_wid, u16 class_id) {
   DEMO_STEP s = DemoStep(DEMO_CLICK_CHILD);
   s.wid = parent_wid;
   s.class_id = class_id;
+  return s;
+}
+DEMO_STEP DemoPointStep(u16 wid) {
+  DEMO_STEP s = DemoStep(DEMO_POINT);
+  s.wid = wid;
   return s;
 }
 DEMO_STEP DemoPointChildStep(u16 parent_wid, u16 class_id) {

@@ -27,6 +27,7 @@ enum DEMO_CONDITION_KIND : u16 {
   DEMO_WHEN_IN_USE,    // WinIsWindowIDInUse(value)
   DEMO_WHEN_GONE,      // !WinIsWindowIDInUse(value)
   DEMO_WHEN_STYLE,     // WinTestStyleByID(value, bits) (a wid in use)
+  DEMO_WHEN_SHOWN,     // WinIsShownByID(value): it and its parents shown (a wid in use)
   DEMO_WHEN_BOX_OPEN,  // WinIsMessageBoxOpen() == value
   DEMO_WHEN_CURSOR,    // ScrGetCursor() == value
 };
@@ -39,6 +40,7 @@ struct DEMO_CONDITION {
 enum DEMO_STEP_KIND : u16 {
   DEMO_CLICK,
   DEMO_CLICK_CHILD,
+  DEMO_POINT,
   DEMO_POINT_CHILD,
   DEMO_KEY,
   DEMO_DRAG,
@@ -57,6 +59,7 @@ struct DEMO_STEP {
 };
 DEMO_STEP DemoClickStep(u16 wid);
 DEMO_STEP DemoClickChildStep(u16 parent_wid, u16 class_id);
+DEMO_STEP DemoPointStep(u16 wid);
 DEMO_STEP DemoPointChildStep(u16 parent_wid, u16 class_id);
 DEMO_STEP DemoKeyStep(const std::string& key);
 DEMO_STEP DemoDragStep(u16 wid, i16 dx, i16 dy);
