@@ -9,6 +9,7 @@
 
 #include "core/options.h"
 #include "course/scene/loader.h"
+#include "game/drop.h"
 #include "game/handicap.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -19,12 +20,14 @@
 #include "game/shotfiles.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
 #include "screens/framework.h"
 #include "screens/questionboxes.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"
+#include "video/presentation.h"
 
 namespace {
 const u16 kEnter = 13, kEscape = 27;
@@ -134,6 +137,25 @@ TEST_F(QuestionBoxTest, EscapeClosesTheQuitQuestionWhereverThePointerIs) {
     WinSendMessage(pointer, MSG_KEY, kEscape, 0);
     ExpectPlayGoesOn();
   }
+}
+
+// While the hole's presentation runs (hole 1 of the installation has one), Escape sends its
+// box the stop command (the fixture's box only logs it) and asks nothing, even with the drop
+// panel's cancel shown; once it has stopped, Escape asks.
+TEST_F(QuestionBoxTest, EscapeStopsTheHolesPresentationBeforeAnythingElse) {
+  ASSERT_NO_FATAL_FAILURE(StartHole());
+  QcbStart();
+  ASSERT_EQ(QcbIsRunning(), 1);
+  WinSendMessageByID(DRP_WID_CANCEL, MSG_SHOW, 0, 0);
+  MessageLog().clear();
+  WinSendMessage(Screen(), MSG_KEY, kEscape, 0);
+  EXPECT_EQ(Logged(WID_QCB, MSG_COMMAND, QCB_CMD_STOP).size(), 1u);
+  EXPECT_FALSE(WinIsMessageBoxOpen());
+  QcbStop();
+  WinSendMessageByID(DRP_WID_CANCEL, MSG_HIDE, 0, 0);
+  WinSendMessage(Screen(), MSG_KEY, kEscape, 0);
+  EXPECT_TRUE(WinIsMessageBoxOpen());
+  EXPECT_EQ(Logged(WID_QCB, MSG_COMMAND, QCB_CMD_STOP).size(), 1u);
 }
 
 // A quit question as long as a game text can be: formatted whole into its buffer.

@@ -4,6 +4,7 @@
 // top window, the view toggle, the after-shot bar of each kind, the top window's destruction
 // with the hole's photo in it, and frames of the screen and its bars over that photo.
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,11 @@
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "screens/gamescreen.h"
+#include "screens/golden_tree.h"
 #include "screens/lessons/pending.h"
 #include "screens/questionboxes.h"
 #include "support.h"
 #include "tools/kit/formats/demo.h"
-#include "video/presentation.h"
 
 namespace {
 enum : u16 { ANY_SIZE = 0 };
@@ -353,6 +354,71 @@ TEST_F(GameScreenTest, TheRecordSymbolIsMadeHiddenOnlyForAMatchWithARecordedPlay
   }
 }
 
+// The size a text window takes for a text in a font with its flags: a game text by id, or a
+// literal.
+std::pair<u16, u16> TextSize(u16 font, u16 id, const char* literal, u16 flags) {
+  u16 probe = 0, w = 0, h = 0;
+  if (WinCreateWindow(&probe, 0x7F00, CLS_TEXT, 0, 0, 0, 0, 0, WIN_ROOT, 0) != 0) return {0, 0};
+  FntSelectFont(font);
+  if ((literal ? WinSetTextString(probe, literal, flags) : WinSetText(probe, id, flags)) == 0)
+    WinGetSize(probe, &w, &h);
+  WinDestroyWindow(&probe);
+  FntSelectFont(0);
+  return {w, h};
+}
+std::string Size(std::pair<u16, u16> s) {
+  return std::to_string(s.first) + "x" + std::to_string(s.second);
+}
+
+// The whole tree against its golden file, once with human players only and once with a
+// recorded player, whose record symbol then exists.
+TEST_F(GameScreenTest, TheTreeIsItsGoldenFileWithTheRecordSymbolOnlyForARecordedPlayer) {
+  const auto shot_label = TextSize(8, 169, nullptr, 0x1800);
+  const auto initial = TextSize(10, 172, nullptr, 0x1901);
+  const auto caption = TextSize(7, 12, nullptr, 0x1901);
+  EXPECT_GT(shot_label.first, 0);
+  std::map<std::string, std::string> values = {
+      {"171", WinGetTextByID(171)},
+      {"227", Size(TextSize(10, 0, WinGetTextByID(171), 0x800))},
+      {"228", Size(TextSize(9, 0, "First", 0x800))},
+      {"202", Size(TextSize(11, 0, "SURNAME", 0x800))},
+      {"226", Size(TextSize(7, 0, "PAR 6", 0x800))},
+      {"270", Size(shot_label)},
+      {"271x", std::to_string(222 + shot_label.first)},
+      {"271", Size(TextSize(8, 0, " 1", 0x800))},
+      {"265", Size(TextSize(8, 0, "500 Yds", 0x800))},
+      {"278", Size(TextSize(7, 51, nullptr, 0x1900))},
+      {"label", Size(TextSize(15, 0, "  ", 0x800))},
+      {"248", Size(initial)},
+      {"249x", std::to_string(14 + initial.first)},
+      {"249", Size({caption.first, initial.second})},
+      {"206", Size({static_cast<u16>(initial.first + caption.first), initial.second})},
+      {"space", Size(TextSize(8, 0, " ", 0x800))},
+      {"339", Size(TextSize(6, 0, "1", 0x800))},
+      {"213", Size(TextSize(7, 0, " 1W ", 0x800))},
+      {"chip", Size(TextSize(6, 250, nullptr, 0x1800))},
+  };
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded" : "humans only");
+    PlrClearAllSlots(1);
+    PLAYER_SLOT slot{};
+    PlrInitNewSlot(&slot);
+    if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
+    u16 index = PLR_FIRST_FREE;
+    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    u16 rw = 0, rh = 0;  // the radio look's frame
+    WinGetSize(Handle(WID_CHIPTOGGLE), &rw, &rh);
+    EXPECT_GT(rw, 0);
+    values["radio"] = Size({rw, rh});
+    values["recorded"] =
+        recorded ? "1 321 class 231 style 1 at 2,2 size 14x14 picture RECSYMB.QGB keyed 1" : "";
+    EXPECT_EQ(GoldenTreeDifference(Handle(WID_GAMESCREEN), "game_screen.txt", values), "");
+    u16 screen = Handle(WID_GAMESCREEN);
+    WinDestroyWindow(&screen);
+  }
+}
+
 TEST_F(GameScreenTest, TheStanceSlidersHoldTheirStepValues) {
   ASSERT_EQ(PnlBuildGameScreen(), 0);
   const struct {
@@ -560,14 +626,28 @@ TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
   EXPECT_EQ(frame[38 * 640 + 45], par);
   EXPECT_EQ(frame[44 * 640 + 420], strip);
 
-  // And with the after-shot bar of a ball in play over it.
-  ASSERT_EQ(PnlBuildAfterShotBar(WID_GAMESCREEN, PNL_BAR_IN_PLAY), 0);
-  WinSendMessageByID(WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
-  for (u16 wid : {272, 292, 289, 273, 274, 275, 291, 268}) WinSendMessageByID(wid, MSG_SHOW, 0, 0);
-  WinSendMessageByID(262, MSG_COMMAND, CMD_REFRESH, 0);
-  WinRedrawAll();
-  ScrUpdate();
-  ASSERT_TRUE(PltDumpFrame("game_screen_after_shot.png"));
+  // And with the after-shot bar of each kind over it: a ball in play, a ball out of play, a
+  // saved shot's replay and a hole won in match play.
+  const struct {
+    u32 mode;
+    const char* frame;
+  } bars[] = {{PNL_BAR_IN_PLAY, "game_screen_after_shot.png"},
+              {PNL_BAR_OUT_OF_PLAY, "game_screen_after_shot_out_of_play.png"},
+              {PNL_BAR_REPLAY, "game_screen_after_shot_replay.png"},
+              {PNL_BAR_IN_PLAY | PNL_BAR_WON, "game_screen_after_shot_hole_won.png"}};
+  for (const auto& bar : bars) {
+    SCOPED_TRACE(bar.frame);
+    ASSERT_EQ(PnlBuildAfterShotBar(WID_GAMESCREEN, bar.mode), 0);
+    WinSendMessageByID(WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
+    for (u16 wid : {272, 292, 289, 273, 274, 275, 291, 268})
+      WinSendMessageByID(wid, MSG_SHOW, 0, 0);
+    if (WinIsWindowIDInUse(262)) WinSendMessageByID(262, MSG_COMMAND, CMD_REFRESH, 0);
+    WinRedrawAll();
+    ScrUpdate();
+    ASSERT_TRUE(PltDumpFrame(bar.frame));
+    u16 window = Handle(WID_AFTERSHOTBAR);
+    WinDestroyWindow(&window);
+  }
 }
 // ---- the top window's keys ----
 
@@ -647,7 +727,7 @@ class GameScreenKeyTest : public GameScreenTest {
   WINDOW_CLASS drop_class_{};
 };
 
-enum ESCAPE_OUTCOME { BACK_ACTION, PRESENTATION_STOPPED, NOTHING, TO_CANCEL, BOX_CLOSED, QUIT_QUESTION };
+enum ESCAPE_OUTCOME { BACK_ACTION, NOTHING, TO_CANCEL, BOX_CLOSED, QUIT_QUESTION };
 struct ESCAPE_CASE {
   const char* name;
   void (*arrange)();
@@ -668,16 +748,6 @@ const ESCAPE_CASE kEscapeCases[] = {
     // lesson it clicks the lesson's quit button.
     {"Practice", [] { LesPendingSetPracticeActive(1); }, NOTHING},
     {"Lesson", [] { LesPendingSetLessonActive(1); }, BACK_ACTION},
-    // The hole's presentation (hole 1 of the installation has one) is stopped before the rest.
-    {"PresentationRunning",
-     [] {
-       CrsSetCurrentCourse(1);
-       CrsSetCurrentHole(1);
-       QcbStart();
-       ASSERT_EQ(QcbIsRunning(), 1);
-       WinSendMessageByID(DRP_WID_CANCEL, MSG_SHOW, 0, 0);
-     },
-     PRESENTATION_STOPPED},
     // Before the drop panel's cancel and an open box: nothing.
     {"SavedShotReplay",
      [] {
@@ -718,7 +788,6 @@ TEST_P(EscapeTest, KillsTheFlagTimerThenDoesWhatTheSituationAsks) {
   for (const SEEN_MESSAGE& m : Seen())
     clicked = clicked || (m.wid == GAM_WID_LESSON_QUIT && m.message == MSG_CLICK);
   EXPECT_EQ(clicked, c.outcome == BACK_ACTION);
-  EXPECT_EQ(QcbIsRunning(), 0);
   switch (c.outcome) {
     case BOX_CLOSED: EXPECT_FALSE(WinIsMessageBoxOpen()); break;
     case TO_CANCEL: EXPECT_TRUE(WinIsMessageBoxOpen()) << "the box stays for the cancel"; break;
