@@ -20,7 +20,11 @@ struct DEMO_NAMED_COLOUR {
 // on the gold 35) and 33 (the plain buttons' faces, also the typewriter's lines on its ground
 // 12); the message box's 58 on its band 67; disabled captions in 12 on 31; the start-up line
 // (18) on white (1), which is also the track of the power meter on the feedback bar (its fill
-// 21 to 23, its overswing 24 to 26).
+// 21 to 23, its overswing 24 to 26). The game screen's panels: the hole number and the player's
+// texts (20, 1, 32) on the name panel's 28 and the par corner's 31, the strip's texts on its
+// blue 29 and the score's on 30 (near black), the club name and the lie on 6, the height on
+// 34, the after-shot bar's stroke count 42 on its orange 44 and the warning of the last
+// mulligan 25.
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 200, 200, 200},  {3, 128, 128, 128},
     {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 37, 106, 47},    {7, 230, 60, 40},
