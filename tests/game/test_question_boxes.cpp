@@ -24,6 +24,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
 #include "screens/framework.h"
+#include "screens/msgbox_probe.h"
 #include "screens/questionboxes.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"
@@ -65,23 +66,6 @@ class QuestionBoxTest : public PlayScreenTest {
     ASSERT_EQ(PlrSelect(me_, 0), 0);
   }
   static u16 Screen() { return WinGetWinHandleFromWindowID(WID_GAMESCREEN); }
-  // The box's child of a class; the first button is the one not of the text's class that comes
-  // first.
-  static u16 BoxChild(bool first_button) {
-    const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
-    u16 buttons = 0;
-    for (u16 n = 0; n < WinGetChildCount(box); ++n)
-      if (const u16 child = WinGetChildSlot(box, n))
-        if (WinGetClassID(child) != CLS_TEXT && buttons++ == (first_button ? 0 : 1)) return child;
-    return 0;
-  }
-  static std::string BoxText() {
-    const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
-    for (u16 n = 0; n < WinGetChildCount(box); ++n)
-      if (const u16 child = WinGetChildSlot(box, n))
-        if (WinGetClassID(child) == CLS_TEXT) return WinRecordText(WinGetTextRecord(child));
-    return "";
-  }
   static void ExpectPlayGoesOn() {
     EXPECT_FALSE(WinIsMessageBoxOpen());
     EXPECT_TRUE(WinIsWindowIDInUse(WID_GAMESCREEN));
@@ -100,8 +84,8 @@ TEST_F(QuestionBoxTest, TheQuitQuestionsFirstButtonEndsTheRoundOnTheMainMenuByCl
     ASSERT_NO_FATAL_FAILURE(StartHole());
     WinSendMessage(Screen(), MSG_KEY, kEscape, 0);
     ASSERT_TRUE(WinIsMessageBoxOpen());
-    EXPECT_EQ(BoxText(), WinGetTextByID(PNL_TEXT_QUIT_QUESTION));
-    const u16 yes = BoxChild(true);
+    EXPECT_EQ(MsgBoxText(), WinGetTextByID(PNL_TEXT_QUIT_QUESTION));
+    const u16 yes = MsgBoxButton(0);
     ASSERT_EQ(WinGetClassID(yes), PNL_CLS_QUIT_YES);
     WinSetPointerWindow(yes);
     if (enter)
@@ -128,8 +112,8 @@ TEST_F(QuestionBoxTest, EscapeClosesTheQuitQuestionWhereverThePointerIs) {
     ASSERT_EQ(PnlAskQuitRound(Screen(), PNL_CLS_QUIT_YES), 0);
     ASSERT_TRUE(WinIsMessageBoxOpen());
     EXPECT_FALSE(WinTestStyleByID(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED)) << "the screen waits";
-    const u16 pointer = where == FIRST_BUTTON    ? BoxChild(true)
-                        : where == SECOND_BUTTON ? BoxChild(false)
+    const u16 pointer = where == FIRST_BUTTON    ? MsgBoxButton(0)
+                        : where == SECOND_BUTTON ? MsgBoxButton(1)
                         : where == BOX           ? WinGetWinHandleFromWindowID(WID_MSGBOX)
                                                  : WinGetWinHandleFromWindowID(GAM_WID_PLAYWINDOW);
     ASSERT_NE(pointer, 0);
@@ -184,7 +168,7 @@ TEST_F(QuestionBoxTest, AQuitQuestionOfTheLongestGameTextIsShownWhole) {
   PnlFormatQuitQuestion(formatted, sizeof formatted);
   EXPECT_EQ(std::string(formatted), longest);
   ASSERT_EQ(PnlAskQuitRound(Screen(), PNL_CLS_QUIT_YES), 0);
-  EXPECT_EQ(BoxText(), longest);
+  EXPECT_EQ(MsgBoxText(), longest);
 }
 
 // ---- the handicap strokes notice ----
@@ -262,11 +246,11 @@ TEST_F(StrokesNoticeTest, TheNoticeNamesTheStrokesReceivedOrGivenAndItsButtonEnt
     }
     EXPECT_EQ(PnlShowHandicapStrokesBox(), 1);
     ASSERT_TRUE(WinIsMessageBoxOpen());
-    EXPECT_EQ(BoxText(), std::string(WinGetTextByID(c.verb)) + "\n     " + std::to_string(c.shown) +
+    EXPECT_EQ(MsgBoxText(), std::string(WinGetTextByID(c.verb)) + "\n     " + std::to_string(c.shown) +
                              " " + WinGetTextByID(c.noun) + "\n");
-    const u16 ok = BoxChild(true);
+    const u16 ok = MsgBoxButton(0);
     ASSERT_EQ(WinGetClassID(ok), PNL_CLS_STROKES_OK);
-    EXPECT_EQ(BoxChild(false), 0) << "one button";
+    EXPECT_EQ(MsgBoxButton(1), 0) << "one button";
     if (c.strokes == 2 && !c.giver) {
       WinSendMessage(Screen(), MSG_SHOW, 0, 0);
       WinRedrawAll();
@@ -288,7 +272,7 @@ TEST_F(StrokesNoticeTest, TheNoticeNamesTheStrokesReceivedOrGivenAndItsButtonEnt
 TEST_F(QuestionBoxTest, TheCloseHoleAnswerGivesTheHoleUpForBothAndShowsTheScorecard) {
   ASSERT_NO_FATAL_FAILURE(StartHole(MTY_MATCHPLAY));
   ASSERT_EQ(WinMessageBox(Screen(), 1, WinGetTextByID(449), PNL_CLS_CLOSE_HOLE_YES, 0), 0);
-  const u16 yes = BoxChild(true);
+  const u16 yes = MsgBoxButton(0);
   ASSERT_EQ(WinGetClassID(yes), PNL_CLS_CLOSE_HOLE_YES);
   WinSendMessage(yes, MSG_CLICK, 0, 0);
   EXPECT_EQ(MnuGetCurrentScreen(), WID_SCORECARD);

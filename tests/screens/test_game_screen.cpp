@@ -44,6 +44,7 @@
 #include "platform/surface.h"
 #include "screens/gamescreen.h"
 #include "screens/golden_tree.h"
+#include "screens/msgbox_probe.h"
 #include "screens/lessons/pending.h"
 #include "screens/questionboxes.h"
 #include "support.h"
@@ -333,15 +334,21 @@ TEST_F(GameScreenTest, ViewTwoShowsTheVideoWindowInsetByFour) {
   EXPECT_EQ(v->bottom, 24 + video.height - 4 - 1);
 }
 
+// The round's one player, human or recorded (its slot in *index).
+void OnlyPlayer(bool recorded, u16* index = nullptr) {
+  PlrClearAllSlots(1);
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
+  u16 added = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&slot, &added), 0);
+  if (index) *index = added;
+}
+
 TEST_F(GameScreenTest, TheRecordSymbolIsMadeHiddenOnlyForAMatchWithARecordedPlayer) {
   for (bool recorded : {false, true}) {
     SCOPED_TRACE(recorded ? "recorded" : "humans only");
-    PlrClearAllSlots(1);
-    PLAYER_SLOT slot{};
-    PlrInitNewSlot(&slot);
-    if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
-    u16 index = PLR_FIRST_FREE;
-    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    ASSERT_NO_FATAL_FAILURE(OnlyPlayer(recorded));
     ASSERT_EQ(PnlBuildGameScreen(), 0);
     ASSERT_EQ(WinIsWindowIDInUse(321), recorded ? 1 : 0);
     if (recorded) {
@@ -400,12 +407,7 @@ TEST_F(GameScreenTest, TheTreeIsItsGoldenFileWithTheRecordSymbolOnlyForARecorded
   };
   for (bool recorded : {false, true}) {
     SCOPED_TRACE(recorded ? "recorded" : "humans only");
-    PlrClearAllSlots(1);
-    PLAYER_SLOT slot{};
-    PlrInitNewSlot(&slot);
-    if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
-    u16 index = PLR_FIRST_FREE;
-    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    ASSERT_NO_FATAL_FAILURE(OnlyPlayer(recorded));
     ASSERT_EQ(PnlBuildGameScreen(), 0);
     u16 rw = 0, rh = 0;  // the radio look's frame
     WinGetSize(Handle(WID_CHIPTOGGLE), &rw, &rh);
@@ -709,20 +711,6 @@ class GameScreenKeyTest : public GameScreenTest {
   }
   static void Key(u16 key) { WinSendMessageByID(WID_GAMESCREEN, MSG_KEY, key, 0); }
   static void ShowCancel() { WinSendMessageByID(DRP_WID_CANCEL, MSG_SHOW, 0, 0); }
-  static u16 BoxFirstButtonClass() {
-    const u16 box = Handle(WID_MSGBOX);
-    for (u16 n = 0; n < WinGetChildCount(box); ++n)
-      if (const u16 child = WinGetChildSlot(box, n))
-        if (WinGetClassID(child) != CLS_TEXT) return WinGetClassID(child);
-    return 0;
-  }
-  static std::string BoxText() {
-    const u16 box = Handle(WID_MSGBOX);
-    for (u16 n = 0; n < WinGetChildCount(box); ++n)
-      if (const u16 child = WinGetChildSlot(box, n))
-        if (WinGetClassID(child) == CLS_TEXT) return WinRecordText(WinGetTextRecord(child));
-    return "";
-  }
   static constexpr u16 kDropClass = 60;
   WINDOW_CLASS drop_class_{};
 };
@@ -734,12 +722,8 @@ struct ESCAPE_CASE {
   ESCAPE_OUTCOME outcome;
 };
 void RecordedTurn() {
-  PlrClearAllSlots(1);
-  PLAYER_SLOT slot{};
-  PlrInitNewSlot(&slot);
-  slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
-  u16 index = PLR_FIRST_FREE;
-  ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+  u16 index = 0;
+  ASSERT_NO_FATAL_FAILURE(OnlyPlayer(true, &index));
   ASSERT_EQ(PlrSelect(index, 0), 0);
   ASSERT_TRUE(PlrIsRecorded());
 }
@@ -793,8 +777,8 @@ TEST_P(EscapeTest, KillsTheFlagTimerThenDoesWhatTheSituationAsks) {
     case TO_CANCEL: EXPECT_TRUE(WinIsMessageBoxOpen()) << "the box stays for the cancel"; break;
     case QUIT_QUESTION:
       ASSERT_TRUE(WinIsMessageBoxOpen());
-      EXPECT_EQ(BoxFirstButtonClass(), PNL_CLS_QUIT_YES);
-      EXPECT_EQ(BoxText(), WinGetTextByID(PNL_TEXT_QUIT_QUESTION));
+      EXPECT_EQ(WinGetClassID(MsgBoxButton(0)), PNL_CLS_QUIT_YES);
+      EXPECT_EQ(MsgBoxText(), WinGetTextByID(PNL_TEXT_QUIT_QUESTION));
       break;
     default: EXPECT_EQ(WinIsMessageBoxOpen() != 0, box_before) << "nothing opened or closed";
   }

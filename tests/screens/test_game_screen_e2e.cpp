@@ -6,10 +6,6 @@
 // then Escape, the pointer on the question's first button and Enter end the round on the main
 // menu, and the program quits cleanly. Frames of the screen, the club panel, the view panel, the
 // question and the after-shot bar are left in the drivers' frames folder ("game_screen_*.png").
-#include <filesystem>
-
-#include "app/system.h"
-#include "core/port.h"
 #include "game/aftershot.h"
 #include "game/player.h"
 #include "gfx/screen.h"
@@ -18,15 +14,11 @@
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "platform/clock.h"
-#include "platform/dosfs.h"
 #include "platform/platform.h"
+#include "screens/screen_run_fixture.h"
 #include "screens/questionboxes.h"
-#include "support.h"
 #include "swing/mouse.h"
-#include "swing/shot.h"
 #include "tools/harness/scene_swing_feed.h"
-#include "tools/harness/screen_driver.h"
 
 namespace {
 const u16 kQuickStartButton = 3, kConfirmQuitClass = 41;
@@ -51,25 +43,7 @@ struct SEEN {
 };
 SEEN seen;
 
-class GameScreenRunTest : public StartupTest {
- protected:
-  int Run(DEMO_SCREEN_DRIVER* driver) {
-    const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
-    EXPECT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
-    std::filesystem::copy(demo, root_,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
-    PltClockSetVirtual(0, 1);
-    PltClockSetReadsPerStep(64);
-    PhyInitClubTable();  // as the program's entry does before it creates the window
-    if (PrtCreateMainWindow(nullptr) != 1u) return -1;
-    DemoScreenDriverAttach(driver);
-    const int status = SysGameMain();
-    DemoScreenDriverDetach();
-    return status;
-  }
-};
+class GameScreenRunTest : public ScreenRunTest {};
 
 // The quick start's round on the game screen, driven as a user plays it.
 TEST_F(GameScreenRunTest, TheQuickStartsRoundPlaysOnTheGameScreenAndQuitsToTheMainMenu) {
@@ -161,11 +135,7 @@ TEST_F(GameScreenRunTest, TheQuickStartsRoundPlaysOnTheGameScreenAndQuitsToTheMa
       seen.box_yes_class = pointer ? WinGetClassID(pointer) : 0;
     }
   };
-  const int status = Run(&d);
-  EXPECT_EQ(d.failure, "") << d.tree;
-  EXPECT_EQ(d.done, d.steps.size());
-  EXPECT_EQ(status, 0);
-  EXPECT_FALSE(FileExists("error.txt")) << ReadFile("error.txt");
+  ExpectCleanEnd(d, RunDriven(&d));
   EXPECT_TRUE(seen.swung);
   EXPECT_EQ(seen.players, 2) << "the installation's quick start has two players";
   EXPECT_TRUE(seen.bag_shown_after_first_click);
