@@ -17,11 +17,12 @@ const GAM_PENDING_CLASS gam_pending_classes[] = {
     {72, WinRadioButtonProc}, {83, WinBitmapProc},
     {142, WinSliderBarProc},  {143, WinSliderBarProc},  {152, WinNavButtonProc},
     {158, WinNavButtonProc},  {165, WinSliderBarProc},  {166, WinSliderBarProc},
-    {169, WinButtonProc},     {172, WinButtonProc},     {173, WinNavButtonProc},
-    {174, WinButtonProc},     {180, WinButtonProc},     {184, WinSliderBarProc},
-    {185, WinSliderBarProc},  {202, WinButtonProc},     {203, WinButtonProc},
-    {205, WinButtonProc},     {219, WinBitmapProc},     {220, WinTextEntryProc},
-    {224, WinTextProc},       {225, WinTextProc},       {230, WinBitmapProc},
+    {173, WinNavButtonProc},
+    {184, WinSliderBarProc},
+    {185, WinSliderBarProc},
+    {219, WinBitmapProc},     {220, WinTextEntryProc},
+    {224, WinTextProc},       {225, WinTextProc},
+    {230, WinBitmapProc},
 };
 }  // namespace
 

@@ -24,6 +24,7 @@ class FrontEndTest : public ToolkitTest {
     ToolkitTest::SetUp();
     const DEMO_TARGET target{root_, root_ + "/cd", true};
     ASSERT_TRUE(DemoWriteFrontEndPictures(target));
+    ASSERT_TRUE(DemoWriteCourseEmblem(target));
     ASSERT_TRUE(DemoWriteGameScreenPictures(target));
   }
   std::vector<std::string> Check(const std::vector<DEMO_REGISTERED_TEXT>& texts,
@@ -199,6 +200,29 @@ TEST_F(FrontEndTest, AnOpaquePixelThatConvertsToTheKeyIsReported) {
       << failures[0];
 }
 
+// The tee panel is the game screen's information strip, which the scorecard and the leaderboard
+// draw unkeyed: every pixel opaque, none the key in either layout, and every text registered on
+// it, the tee panel's and the game screen's, stands on clean edges there.
+TEST_F(FrontEndTest, TheTeePanelHasNoKeyPixelAndCarriesTheTextsOfBothItsScreens) {
+  const DEMO_PICTURE panel = DemoBluePanel();
+  ASSERT_EQ(panel.width, 210);
+  ASSERT_EQ(panel.height, 20);
+  for (size_t at = 3; at < panel.rgba.size(); at += 4) ASSERT_EQ(panel.rgba[at], 255) << at / 4;
+  WriteFile("DATA/BLUEPAN.TGA", DemoEncodeTga(panel, {false, false, false}));
+  std::vector<DEMO_REGISTERED_TEXT> on_panel;
+  size_t tee_panel = 0, game_screen = 0;
+  for (const DEMO_REGISTERED_TEXT& e : DemoFrontEndRegister()) {
+    if (!e.picture || std::strcmp(e.picture, "DATA/BLUEPAN.TGA") != 0) continue;
+    on_panel.push_back(e);
+    if (std::strncmp(e.name, "tee panel:", 10) == 0) ++tee_panel;
+    if (std::strncmp(e.name, "game screen:", 12) == 0) ++game_screen;
+  }
+  EXPECT_EQ(tee_panel, 6u);
+  EXPECT_EQ(game_screen, 5u);
+  const std::vector<std::string> failures = Check(on_panel, {"DATA/BLUEPAN.TGA"});
+  EXPECT_TRUE(failures.empty()) << failures[0];
+}
+
 TEST(FrontEndContrastTest, RatiosOfKnownPairs) {
   u8 palette[768] = {};
   const u8 colours[][3] = {{0, 0, 0}, {255, 255, 255}, {119, 119, 119}, {255, 0, 0}};
@@ -308,13 +332,12 @@ TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
         << +e.colour << " on " << +e.background;
     draw(e.colour, e.background, e.name);
   }
-  // The other roles: hover 20, selected 35, disabled 12 (the typewriter's ground), the fills
-  // 52 and 31, the frames 0, 58 and 60, the meter's track 1 and the start-up line 18 on it.
+  // The other roles: hover 20, disabled 12 (the typewriter's ground), the fills 52 and 31, the
+  // frames 0, 58 and 60, the meter's track 1 and the start-up line 18 on it.
   struct Role {
     u8 colour, background;
     const char* role;
   } roles[] = {{20, 31, "under the pointer"},
-               {35, 9, "a selected row"},
                {12, 31, "disabled"},
                {20, 12, "typewriter's lines"},
                {33, 12, "typewriter's lines"},

@@ -146,7 +146,8 @@ bool DemoPutToolkitData(const std::string& root, std::string* error) {
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
          DemoPutFile(root, "DATA/GOLFBALL.TGA", DemoEncodeGolfBall()) &&
          DemoWriteToolkitArt(target) && DemoWriteFrontEndPictures(target) &&
-         DemoWriteGameScreenPictures(target) && DemoWriteFlagPictures(target);
+         DemoWriteRoundScreenPictures(target) && DemoWriteGameScreenPictures(target) &&
+         DemoWriteFlagPictures(target);
 }
 
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error) {

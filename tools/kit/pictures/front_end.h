@@ -19,13 +19,29 @@
 //   between 0 and 255) and no opaque one converts to the key in either pixel layout.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/types.h"
 #include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 bool DemoWriteFrontEndPictures(const DEMO_TARGET& target);
+// The scorecard's and the leaderboard's pictures in the data folder: "SCORCARD.TGA" and
+// "LEADBG.TGA" (640 x 480, not keyed), "NINEPAN.TGA" (89 x 20, flat 78), the keyed "FRBK0001.QGB"
+// (the nine toggle's two frames), "LBCURVE.TGA" and "LBHOLEBK.TGA".
+bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target);
+// Course 1's small emblem on both screens, "COURSES\CSSMLG01.TGA" (keyed, 56 x 40) in the
+// program folder.
+bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
+// "BLUEPAN.TGA", the game screen's information strip and the scorecard's and the leaderboard's
+// tee panel (210 x 20, no pixel is the key; written with the game screen's pictures).
+DEMO_PICTURE DemoBluePanel();
+// The written exception for the labels in 31 (the skins' face) on the panel's blue, 29 on the
+// game screen and 38 (the same colour) on the tee panel: the blue stays dark enough for the
+// values in 20 beside the labels, and 31 light enough to be the wind's text on 28.
+const f64 DEMO_BLUE_PANEL_LABEL_RATIO = 1.85;
 
 // The main menu's seven text buttons (105 x 16, font 6) and the background they stand on.
 struct DEMO_MENU_BUTTON {
@@ -65,6 +81,8 @@ struct DEMO_REGISTERED_TEXT {
   i16 picture_x, picture_y;
   u16 frames;      // a strip's frame count: the text stands on each frame (0: a still)
   u16 byte_limit;  // 0: none
+  // When set, the text in a language made from that language's game texts (a formatted box).
+  std::function<std::string(const std::vector<std::string>& lines)> compose;
 };
 // Entries: a text window on a picture (or filled, with no picture); a button's caption on its
 // skins; a message box's text.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gfx/toolkit/textbitmap.h"
+#include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/house_style.h"
 #include "tools/kit/pictures/pictures.h"
 
@@ -105,12 +106,11 @@ const u16 DEMO_STROKES_NOTICE_BYTES = 132;
 // of a distance) is the line of font 8, 17 high, and grows its window to 19.
 const u16 DEMO_GROWN_LENGTH_H = 19;
 
-// Pairs that cannot reach 3:1 with the colours' other uses: the shot number's label in 31 (the
-// skins' face) on the strip's 29, which must stay dark enough for the number in 20 and light
-// enough to be the wind's text on 28; the options button's caption in 32 on 35, the selected
-// rows' light text; the stroke count in 42 (a light label band of the scorecard) on 44 (a
-// pressed text). Each label or value beside them reads in full contrast.
-const f64 DEMO_SHOT_LABEL_RATIO = 1.85, DEMO_OPTIONS_RATIO = 1.3, DEMO_STROKE_COUNT_RATIO = 1.35;
+// Pairs that cannot reach 3:1 with the colours' other uses (besides the shot number's label on
+// the strip, DEMO_BLUE_PANEL_LABEL_RATIO): the options button's caption in 32 on 35, the
+// selected rows' light text; the stroke count in 42 (a light label band of the scorecard) on 44
+// (a pressed text). Each label or value beside them reads in full contrast.
+const f64 DEMO_OPTIONS_RATIO = 1.3, DEMO_STROKE_COUNT_RATIO = 1.35;
 
 const u16 DEMO_REC_SIDE = 14, DEMO_AIM_SIDE = 25, DEMO_AIM_FRAMES = 4;
 
@@ -207,12 +207,17 @@ DEMO_PICTURE DemoNamePanel() {
   return p;
 }
 
-// The information strip: flat in 29 inside a one-pixel rim, no pixel of the key.
-DEMO_PICTURE DemoInfoStrip() {
+}  // namespace
+
+// The information strip, which the scorecard and the leaderboard show as their tee panel: flat
+// in 29 inside a one-pixel rim, no pixel of the key (they draw it unkeyed).
+DEMO_PICTURE DemoBluePanel() {
   DEMO_PICTURE p = DemoMakePicture(DEMO_STRIP_W, DEMO_STRIP_H, 12, 22, 44);
   DemoBand(&p, demo_strip_band);
   return p;
 }
+
+namespace {
 
 // ---- the height plate and its sign ----
 
@@ -510,7 +515,7 @@ std::vector<DEMO_GAME_PICTURE> DemoGameScreenPictures() {
   return {
       {demo_hole_plate.file, {DemoHolePlate()}, DEMO_GAME_PICTURE::TGA},
       {demo_name_panel.file, {DemoNamePanel()}, DEMO_GAME_PICTURE::TGA},
-      {demo_info_strip.file, {DemoInfoStrip()}, DEMO_GAME_PICTURE::TGA},
+      {demo_info_strip.file, {DemoBluePanel()}, DEMO_GAME_PICTURE::TGA},
       {demo_height_plate.file, {DemoHeightPlate()}, DEMO_GAME_PICTURE::TGA},
       {demo_height_sign.file, DemoHeightSigns(), DEMO_GAME_PICTURE::STRIP},
       {demo_lies.file, lies, DEMO_GAME_PICTURE::STRIP},
@@ -619,7 +624,7 @@ void DemoAddGameScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
   // The information strip: the label, the shot number after it, the distance to the pin.
   r->push_back(DemoOnBand("game screen: the shot number's label", 169, nullptr, 8, by_id | tight,
                           222, 28, 31, demo_info_strip, demo_strip_band));
-  r->back().exception = DEMO_SHOT_LABEL_RATIO;
+  r->back().exception = DEMO_BLUE_PANEL_LABEL_RATIO;
   r->push_back(DemoOnBand("game screen: the shot number after its label", DEMO_LITERAL,
                           "{169}    15", 8, tight, 222, 28, 20, demo_info_strip, demo_strip_band));
   for (const char* distance : {"600 {400}", "19.99 m", "99 {400}"})
