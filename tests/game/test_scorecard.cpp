@@ -47,6 +47,13 @@ class ScorecardTest : public RoundScreensTest {
       row += ColoursOf(static_cast<u16>(first_wid + column)) + " ";
     return row;
   }
+  // The card's quit button (class 202), 0 when it has none.
+  static u16 QuitButton(u16 card) {
+    for (u16 n = 0, count = WinGetChildCount(card); n < count; ++n)
+      if (const u16 child = WinGetChildSlot(card, n); child && WinGetClassID(child) == SCC_CLS_QUIT)
+        return child;
+    return 0;
+  }
   static u16 Strokes(u16 player) { return static_cast<u16>(SCC_WID_FIRST_STROKES + 10 * player); }
   static u16 Results(u16 player) { return static_cast<u16>(SCC_WID_FIRST_RESULTS + 10 * player); }
   // Everything but the current hole played, every player holed on it.
@@ -433,10 +440,7 @@ TEST_F(ScorecardTest, QuitAsksAndItsYesEndsTheRoundAndSaveGameOpensTheSaveScreen
   AddPlayers({kMist});
   ASSERT_EQ(SccBuildScorecard(), 0);
   const u16 card = Window(WID_SCORECARD);
-  u16 quit = 0;
-  for (u16 n = 0, count = WinGetChildCount(card); n < count; ++n)
-    if (const u16 child = WinGetChildSlot(card, n); child && WinGetClassID(child) == SCC_CLS_QUIT)
-      quit = child;
+  const u16 quit = QuitButton(card);
   ASSERT_NE(quit, 0);
   WinSendMessage(quit, MSG_CLICK, 0, 0);
   EXPECT_EQ(round_calls,
@@ -468,10 +472,7 @@ TEST_F(ScorecardTest, TheQuitButtonAsksTheGamesQuitQuestionOverTheCard) {
     SccSetRoundFlow(nullptr);
     ASSERT_EQ(SccBuildScorecard(), 0);
     const u16 card = Window(WID_SCORECARD);
-    u16 quit = 0;
-    for (u16 n = 0, count = WinGetChildCount(card); n < count; ++n)
-      if (const u16 child = WinGetChildSlot(card, n); child && WinGetClassID(child) == SCC_CLS_QUIT)
-        quit = child;
+    const u16 quit = QuitButton(card);
     ASSERT_NE(quit, 0);
     WinSendMessage(quit, MSG_CLICK, 0, 0);
     ASSERT_TRUE(WinIsMessageBoxOpen());
