@@ -59,6 +59,8 @@
 
 namespace {
 const u16 kMaxStrokes = 15;
+const f64 kBlockedWithin = 3 * 65536;  // a full shot that moved the ball less was stopped
+const f64 kAroundTheBlock = 0.5;       // radians off the line to play out from behind it
 const u16 kClassConfirmQuit = 41;
 const u16 kMainMenuQuickStart = 3;  // the quick start button
 const i32 kShortOfTheHole = 45 * 65536 / 100;  // how far short a putt for a pick-up stops
@@ -222,8 +224,8 @@ void PlanSwing() {
                           20.0, driver->most_meter);
     // How far it goes says nothing of the gain.
     if (s.target >= driver->most_meter) driver->planned = 0;
-    // After shots out of play from here, a shorter, safer one each time (but for one played
-    // out of play on purpose).
+    // After shots out of play from here that did not fall short, a shorter, safer one each
+    // time (but for one played out of play on purpose).
     if (!driver->aim_at_drop)
       s.target =
           std::max(20.0, s.target * std::pow(0.8, driver->penalty_streak[PlrGetCurrentIndex()]));
@@ -501,7 +503,18 @@ void Decide() {
       i32 rest[3];
       PhyGetRestPosition(rest);
       const MOU_SWING* swing = MouGetSwing();
-      if (PlrGetClub() != CLB_PUTT && !d.bar_seen) {
+      const f64 went = std::hypot(rest[0] - swing->ball[0], rest[2] - swing->ball[2]);
+      u16& blocked = d.blocked[PlrGetCurrentIndex()];
+      if (!d.bar_seen) {
+        // A shot that fell short of the pin (into water in front, say) is not played shorter
+        // again for it.
+        d.fell_short = went < 0.9 * CrsDistanceToPin(swing->ball);
+        // A full shot that hardly moved the ball met a tree or the like on its line.
+        const bool stopped = PlrGetClub() != CLB_PUTT && went < kBlockedWithin &&
+                             (PhyGetRestLie() & LIE_IN_PLAY) != 0;
+        blocked = stopped ? static_cast<u16>(blocked + 1) : 0;
+      }
+      if (PlrGetClub() != CLB_PUTT && !d.bar_seen && !blocked) {
         // The ball's line against the line aimed: the next full shot aims off by the miss.
         f32 flown = 0;
         CamBearingBetween(&flown, rest, swing->ball);
@@ -512,15 +525,13 @@ void Decide() {
       const u16 rest_lie = PhyGetRestLie();
       if (!d.bar_seen && d.planned > 0 && d.aim_at_drop) {
         // A shot played out of play on purpose learns its own reach, wherever it went.
-        const f64 went = std::hypot(rest[0] - swing->ball[0], rest[2] - swing->ball[2]);
         if (went > 0)
           d.drop_gain *= std::sqrt(std::clamp(d.planned / d.drop_gain / went, 0.5, 2.0));
         ++d.drop_attempts;
       } else if (!d.bar_seen && d.planned > 0 && rest_lie & LIE_IN_PLAY &&
-                 PlrLieGround(rest_lie) != PLR_GND_HOLED) {
+                 PlrLieGround(rest_lie) != PLR_GND_HOLED && !blocked) {
         // The next shot of the kind plans for more (or less) by what this one fell short (or
         // went past), half of it at a time.
-        const f64 went = std::hypot(rest[0] - swing->ball[0], rest[2] - swing->ball[2]);
         f64& gain = d.reach_gain[PlrGetCurrentIndex()][d.planned_putt];
         if (went > 0)
           gain = std::clamp(gain * std::sqrt(std::clamp(d.planned / went, 0.5, 2.0)), 0.5, 4.0);
@@ -569,7 +580,7 @@ void Decide() {
       if (!d.penalties_taken) d.first_penalty_hole = CrsGetCurrentHole();
       ++d.penalties_taken;
       ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
-      ++d.penalty_streak[PlrGetCurrentIndex()];
+      if (!d.fell_short) ++d.penalty_streak[PlrGetCurrentIndex()];
       Note("penalty");
       d.bar_left = true;
       return Click(GAM_WID_PENALTY);
@@ -595,7 +606,8 @@ void Decide() {
     if (hole != d.last_hole) {
       d.holes_started.push_back(hole);
       d.last_hole = hole;
-      for (u16 p = 0; p < kRoundPlayers; ++p) d.aim_correction[p] = d.penalty_streak[p] = 0;
+      for (u16 p = 0; p < kRoundPlayers; ++p)
+        d.aim_correction[p] = d.penalty_streak[p] = d.blocked[p] = 0;
     }
     const u16 player = PlrGetCurrentIndex();
     if (d.dropped && !d.shot_after_drop) d.shot_after_drop = PlrGetShotNumber();
@@ -648,6 +660,8 @@ void Decide() {
     } else if (d.aimed_off) {
       Note("aimed off the line");
     }
+    // Out from behind what stopped the last shots: to one side, then to the other.
+    if (const u16 blocked = d.blocked[player]) off += (blocked % 2 ? 1 : -1) * kAroundTheBlock;
     if (!putting) Aim(d.aim_correction[player] + off);
     d.bar_seen = false;
     if (t.order.size() == 1 && (hole == 1 || hole == 9 || hole == 18))

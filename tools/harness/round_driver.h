@@ -114,6 +114,8 @@ struct ROUND_DRIVER {
   bool club_chosen = false;
   bool set_up = false;
   u16 penalty_streak[kRoundPlayers] = {};  // shots out of play in a row, by player
+  bool fell_short = false;                 // the last swing's ball stopped short of the pin
+  u16 blocked[kRoundPlayers] = {};         // full shots in a row stopped where they started
   f64 aim_correction[kRoundPlayers] = {};  // radians added to the pin's bearing, from misses
   // What a player's full shots (0) and putts (1) are planned for, as a share of the distance,
   // from how far the last ones went: the golfers' films and skills swing differently.
