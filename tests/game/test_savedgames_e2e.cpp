@@ -38,6 +38,7 @@
 #include "screens/frontend_pending.h"
 #include "support.h"
 #include "swing/record.h"
+#include "tools/harness/pointer.h"
 #include "tools/harness/round_driver.h"
 #include "tools/harness/tree_dump.h"
 #include "tools/kit/command/saved_game.h"
@@ -220,6 +221,7 @@ u16 Instead() {
       !Shown(WID_AFTERSHOTBAR) && t.swings[0] + t.swings[1] == 0) {
     r.started = true;
     r.start = Capture();
+    if (r.load && !r.stop_at_start) DemoDumpFrame("resumed_hole3");
     if (r.stop_at_start) RoundDriverFinish();
   }
   if (scorecard) {
@@ -256,6 +258,8 @@ class ResumeTest : public StartupTest {
     r->driver.instead = Instead;
     r->driver.adjust = ChangeSwing;
     r->driver.swing_seed = kSeed;
+    // Frames of run B alone (run A's are the whole round's).
+    r->driver.frames = r->load && !r->stop_at_start ? "resumed_" : "";
     PltClockSetWallClock(&kClock);
     GamSetScreenClassProc(kLoadButtonClass, LoadButtonProc);
     const int status =

@@ -77,12 +77,13 @@ void Input(const std::string& line);
 // A frame to look at, once for each name: the one on the screen when the driver next presses
 // (the screen has been drawn by then).
 void Dump(const std::string& base) {
+  if (driver->frames.empty()) return;
   const std::string name = (driver->quick_start ? "quick_start_" : "") + base;
   if (driver->dumped.insert(name).second) driver->dump_at_press = name;
 }
 void DumpAtPress() {
   if (driver->dump_at_press.empty()) return;
-  DemoDumpFrame("round_" + driver->dump_at_press);
+  DemoDumpFrame(driver->frames + driver->dump_at_press);
   driver->dump_at_press.clear();
 }
 

@@ -6,7 +6,7 @@
 // through the scorecards and the leaderboard, and quits from the main menu. It sets the round up
 // through the program's own calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it
 // does; frames to look at go to the drivers' frames folder (DemoFramesFolder) as
-// "round_<moment>.png".
+// "round_<moment>.png" (another start of the name as the driver's frames says).
 #pragma once
 
 #include <map>
@@ -64,6 +64,7 @@ struct ROUND_DRIVER {
   u16 hole_count = 18;          // holes first_hole to first_hole + hole_count - 1 are played
   u16 first_hole = 1;
   bool presentation = false;    // each hole's presentation runs before it
+  std::string frames = "round_";  // the start of its frames' names; empty: no frames
   // The round starts with a click on the main menu's quick start, with the installation's
   // set-up, rather than through the program's calls; its frames' names start with "quick_start_".
   bool quick_start = false;

@@ -68,6 +68,7 @@ bool DemoWriteSavedGame(const DEMO_TARGET& target) {
     PltClockSetWallClock(&clock);
     ROUND_DRIVER driver;
     driver.instead = SaveAtTheScorecard;
+    driver.frames.clear();  // the tests' frames are not the installation's to write
     saved_status = 1;
     const int status = RoundDriverRunGame(&driver, target.disc.c_str());
     PltReleaseInstanceLock();
