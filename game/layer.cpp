@@ -3,15 +3,16 @@
 #include "game/aftershot.h"
 #include "game/commentary/commentary.h"
 #include "game/drop.h"
-#include "game/flow_pending.h"
 #include "game/game.h"
+#include "game/handicap.h"
+#include "game/leaderboard.h"
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/roundflow.h"
-#include "game/scorecard_pending.h"
+#include "game/scorecard.h"
 #include "game/shot.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
@@ -35,13 +36,14 @@ void GameResetLayer() {
   CmtResetModule();
   LesShotHooksReset();
   GamWindowsResetModule();
-  GamFlowPendingReset();
   ShrResetModule();
   GamRoundFlowResetModule();
   GamMusicResetModule();
   MnuPendingReset();
   LesPendingReset();
   MnuResetScreens();
-  SccSetRoundFlow(nullptr);
+  SccResetModule();
+  LdbResetModule();
+  HcpResetModule();
   QckResetModule();
 }

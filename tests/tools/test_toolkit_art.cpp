@@ -1,7 +1,7 @@
 // The window toolkit's pictures in the demo installation, read back by the program's readers:
 // hard edges where the toolkit drops the alpha plane (or a strip cannot carry one), soft ones
-// where it keeps it, a transparent outside, a green face, every look of a button and every
-// frame of a strip different from the others, grey disabled looks.
+// where it keeps it, a transparent outside, a green face (brass on the picture buttons), every
+// look of a button and every frame of a strip different from the others, grey disabled looks.
 #include <map>
 #include <set>
 
@@ -34,6 +34,12 @@ class ToolkitArtTest : public LayoutTest {
     i32 r, g, b;
     Rgb(p, &r, &g, &b);
     return g > r + 20 && g > b + 20;
+  }
+  // The picture buttons' brass, the ground of their captions.
+  bool Brass(u16 p) const {
+    i32 r, g, b;
+    Rgb(p, &r, &g, &b);
+    return r > g + 12 && g > b + 40;
   }
 };
 
@@ -69,6 +75,9 @@ TEST_P(ToolkitArtTest, ButtonSkinsShareOneStyle) {
             ASSERT_TRUE(Grey(pixels[i])) << i;
           }
         }
+      } else if (set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED ||
+                 set == WIN_SKIN_NAV_DISABLED) {
+        EXPECT_TRUE(Brass(centre));
       } else {
         EXPECT_TRUE(Green(centre));
       }

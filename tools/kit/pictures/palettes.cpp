@@ -14,26 +14,35 @@ struct DEMO_NAMED_COLOUR {
 
 // The colours the toolkit and the screens name, chosen so that texts read on the boxes and
 // backgrounds they are drawn on (the front end's register checks each pair it holds at 3:1):
-// light texts (32 normal, 20 under the pointer, 35 selected, 44 pressed) on the dark greens 9,
+// light texts (32 normal, 20 under the pointer, 35 selected, 44 pressed) on the dark greens
 // 12, 28 (the heading band), 31 (the main menu's plaques and the skins' faces) and 45, and on
 // the mid tones 47 (the brass of the options and hall of fame plaques, itself a text on 12 and
 // on the gold 35) and 33 (the plain buttons' faces, also the typewriter's lines on its ground
 // 12); the message box's 58 on its band 67; disabled captions in 12 on 31; the start-up line
 // (18) on white (1), which is also the track of the power meter on the feedback bar (its fill
-// 21 to 23, its overswing 24 to 26).
+// 21 to 23, its overswing 24 to 26). The scorecard and the leaderboard: the tee panel's blue
+// 38, the cream 36 of the handicap boxes and the tee rows (whose names are in 40), the nines'
+// light green 42, the dark greys 78, 79 and 80 of the cells (totals in the sand 9), the navy 81
+// of the leaderboard's hole panel, the recorded players' names in the dark grey 2 on the
+// names' gold 35, the course description's 51 on 84, and the scores from eagle down to triple
+// bogey in 71 to 77, each light enough for 78 and 81.
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
-    {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 200, 200, 200},  {3, 128, 128, 128},
+    {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 64, 64, 70},     {3, 128, 128, 128},
     {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 30, 160, 50},    {7, 230, 60, 40},
-    {8, 40, 80, 200},    {9, 20, 60, 30},     {10, 240, 220, 40},  {11, 40, 200, 220},
+    {8, 40, 80, 200},    {9, 236, 214, 140},  {10, 240, 220, 40},  {11, 40, 200, 220},
     {12, 4, 28, 16},     {13, 20, 30, 90},    {14, 120, 180, 255}, {15, 150, 60, 170},
     {16, 120, 80, 40},   {17, 255, 150, 30},  {18, 10, 20, 60},    {20, 255, 230, 80},
     {21, 60, 200, 60},   {22, 40, 160, 40},   {23, 20, 110, 20},   {24, 230, 70, 60},
     {25, 190, 40, 40},   {26, 130, 20, 20},   {28, 24, 60, 46},    {31, 38, 96, 58},
-    {32, 245, 240, 220}, {33, 44, 124, 84},   {35, 255, 200, 60},  {44, 255, 140, 40},
+    {32, 245, 240, 220}, {33, 44, 124, 84},   {35, 255, 200, 60},  {36, 222, 208, 166},
+    {38, 120, 175, 235}, {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 140, 40},
     {45, 25, 70, 40},    {46, 160, 230, 160}, {47, 142, 110, 42},  {48, 190, 200, 215},
-    {52, 60, 120, 70},   {58, 220, 230, 200}, {61, 255, 190, 120}, {67, 40, 50, 70},
-    {70, 240, 240, 255}, {78, 30, 30, 30},    {81, 20, 25, 50},    {85, 140, 190, 255},
-    {86, 150, 230, 150}, {87, 255, 200, 140},
+    {51, 232, 226, 200}, {52, 60, 120, 70},   {58, 220, 230, 200}, {61, 255, 190, 120},
+    {67, 40, 50, 70},    {70, 240, 240, 255}, {71, 92, 168, 255},  {72, 70, 210, 215},
+    {73, 120, 220, 110}, {74, 236, 236, 236}, {75, 248, 216, 92},  {76, 252, 150, 60},
+    {77, 255, 96, 96},   {78, 30, 30, 30},    {79, 22, 40, 34},    {80, 40, 34, 26},
+    {81, 20, 25, 50},    {84, 24, 52, 40},    {85, 140, 190, 255}, {86, 150, 230, 150},
+    {87, 255, 200, 140},
 };
 
 // A colour of the hue circle (0..359) at a lightness of 0..1.

@@ -75,13 +75,16 @@ struct DEMO_SIZE {
 };
 // Captions are drawn along a button's top edge (one pixel down): every skin is about a caption
 // high (the fonts' lines, 12 to 18 pixels) plus a few pixels. The third extra type, the main
-// menu's quit button at 532, 454, stays on the screen.
-const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {120, 22}, {96, 22}};
+// menu's quit button at 532, 454, stays on the screen, as do the picture buttons at the foot of
+// the screens (the scorecard's and the leaderboard's at 524, 456); the second plain type fits
+// the 100 pixels between the scorecard's save and quit buttons.
+const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {100, 22}, {96, 22}};
 const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {96, 24},
                                                      {72, 24},  {40, 24},  {240, 24}};
-// NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2.
-const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 26}, {110, 26}, {190, 26}, {100, 26},
-                                                 {100, 26}, {110, 26}, {24, 24},  {24, 24}};
+// NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2; brass like their captions' ground 47.
+const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 24}, {110, 24}, {190, 24}, {100, 24},
+                                                 {100, 24}, {110, 24}, {24, 24},  {24, 24}};
+const u8 DEMO_NAV_FACE = 47;
 const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
 
 DEMO_PICTURE DemoSkin(u16 set, u16 type) {
@@ -101,7 +104,7 @@ DEMO_PICTURE DemoSkin(u16 set, u16 type) {
     case WIN_SKIN_EXTRA_UP:
     case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type]; break;
     case WIN_SKIN_TOGGLE_LABEL: size = demo_label_sizes[type], soft = false, radius = 4; break;
-    default: size = demo_nav_sizes[type], radius = 18; break;  // pills
+    default: size = demo_nav_sizes[type], radius = 18, face = DEMO_NAV_FACE; break;  // pills
   }
   DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
   DemoPaint(&p, DemoButtonShape(p, radius), look, soft, face);
