@@ -274,13 +274,25 @@ class ResumeTest : public StartupTest {
   }
 };
 
-// Equal bytes, or where they first differ.
+// Up to eight bytes from an offset, in hex.
+std::string HexFrom(const std::string& bytes, size_t at) {
+  std::string out;
+  char hex[4];
+  for (size_t i = at; i < bytes.size() && i < at + 8; ++i) {
+    std::snprintf(hex, sizeof hex, " %02x", static_cast<u8>(bytes[i]));
+    out += hex;
+  }
+  return out.empty() ? " (end)" : out;
+}
+
+// Equal bytes, or where they first differ and what each holds from there.
 testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
   if (a == b) return testing::AssertionSuccess();
   size_t at = 0;
   while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-  return testing::AssertionFailure() << "the bytes differ from byte " << at << " (" << a.size()
-                                     << " and " << b.size() << " long)";
+  return testing::AssertionFailure()
+         << "the bytes differ from byte " << at << " (" << a.size() << " and " << b.size()
+         << " long):" << HexFrom(a, at) << " against" << HexFrom(b, at);
 }
 
 void ExpectSameRound(const ROUND_STATE& a, const ROUND_STATE& b, u16 reloads_more) {
