@@ -25,11 +25,13 @@
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/savedgames.h"
+#include "game/scorecard.h"
 #include "game/shot.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/controls.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
@@ -46,7 +48,7 @@
 namespace {
 namespace fs = std::filesystem;
 const u16 kSavedGamesButton = 9;  // on the main menu
-const u16 kLoadButtonClass = 173;
+const u16 kLoadButtonClass = 173, kSaveButtonClass = 175, kSaveBackClass = 176;
 const u16 kSavedHole = 2, kResumedHole = 3, kOtherHole = 5;
 const u32 kSeed = 1997;
 const u32 kClock = 851299200u;
@@ -134,6 +136,8 @@ struct RESUME_RUN {
   ROUND_DRIVER driver;
   std::string saved_folder, kept_folder;  // drive C:'s "SAVED" and where a copy is kept
   bool save = false;                      // the game is saved after hole 2
+  u16 save_button = 0, save_back = 0;     // on the save screen
+  bool saved = false;                     // by the save button, the folders kept aside
   bool load = false;                      // from the main menu, slot 0 is loaded
   bool other_round = false;               // after a round of the driver's own
   bool stop_at_start = false;             // the run ends once hole 3 has started
@@ -160,30 +164,55 @@ void ChangeSwing(SCRIPTED_SWING* swing) {
     }
 }
 
+// The save screen's buttons, as they will be.
 i16 LoadButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinDefWindowProc(window, message, wparam, lparam);
-  // As the save screen's load button does.
   ScrSetCursor(CUR_HOURGLASS);
   if (SvgLoadChosenSlot() != 0) GamBeep(3);
   ScrSetCursor(CUR_ARROW);
   return 0;
 }
+i16 SaveButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message != MSG_CLICK) return WinDefWindowProc(window, message, wparam, lparam);
+  run->saved = SvgSaveChosenSlot() == 0;
+  if (run->saved) fs::copy(run->saved_folder, run->kept_folder, fs::copy_options::recursive);
+  WinRedrawAll();
+  return 0;
+}
+// Back to the scorecard, the round then going on from the same seeds as the loaded one.
+i16 SaveBackProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message != MSG_CLICK) return WinDefWindowProc(window, message, wparam, lparam);
+  run->save = false;
+  WinResetPreviousPointerWindow();
+  WinSendMessageByID(WID_SCORECARD, MSG_ENABLE, 0, 0);
+  WinSendMessageByID(WID_SCORECARD, MSG_SHOW, 0, 0);
+  u16 screen = WinGetWinHandleFromWindowID(SVG_WID_SCREEN);
+  WinDestroyWindow(&screen);
+  WinRedrawAll();
+  Reseed();
+  return 0;
+}
 
-// The pending save screen given the slot group with its entries and a load button; the first
-// entry chosen: the button.
-u16 LoadTheFirstSlot() {
-  const u16 screen = WinGetWinHandleFromWindowID(SVG_WID_SCREEN);
-  u16 group = 0, button = 0;
-  if (WinCreateWindow(&group, SVG_WID_GROUP, CLS_GROUP, WSTYLE_ENABLED, 71, 61, 514, 316, screen,
-                      SVG_SCREEN_SLOTS) != 0)
+// A button of the class on the pending save screen: its wid, 0 when it could not be made.
+u16 SaveScreenButton(u16 class_id, i16 y) {
+  u16 button = 0;
+  if (WinCreateWindow(&button, WinAllocWindowID(), class_id, WSTYLE_ENABLED, 490, y, 100, 30,
+                      WinGetWinHandleFromWindowID(SVG_WID_SCREEN), 0) != 0)
+    return 0;
+  return WinGetWindowID(button);
+}
+
+// The pending save screen given the slot group with its entries, the first chosen, and the
+// button of the class: the button.
+u16 ChooseTheFirstSlot(u16 button_class) {
+  u16 group = 0;
+  if (WinCreateWindow(&group, SVG_WID_GROUP, CLS_GROUP, WSTYLE_ENABLED, 71, 61, 514, 316,
+                      WinGetWinHandleFromWindowID(SVG_WID_SCREEN), SVG_SCREEN_SLOTS) != 0)
     return 0;
   for (u16 slot = 0; slot < SVG_SCREEN_SLOTS; ++slot) MnuShowSavedGameDetails(group, slot);
   WinSendMessage(group, MSG_COMMAND, CMD_GROUP_SELECT,
                  WinGetWinHandleFromWindowID(SVG_WID_FIRST_ENTRY));
-  if (WinCreateWindow(&button, WinAllocWindowID(), kLoadButtonClass, WSTYLE_ENABLED, 490, 378, 100,
-                      30, screen, 0) != 0)
-    return 0;
-  return WinGetWindowID(button);
+  return SaveScreenButton(button_class, 378);
 }
 
 u16 Instead() {
@@ -191,13 +220,20 @@ u16 Instead() {
   ROUND_DRIVER& d = r.driver;
   const u16 screen = MnuGetCurrentScreen(), hole = CrsGetCurrentHole();
   const bool scorecard = Shown(WID_SCORECARDCONTINUE);
-  if (r.save && scorecard && hole == kSavedHole) {
-    r.save = false;
-    SAVED_GAME_BLOCK block;
-    SvgGatherGame(&block);
-    if (SvgSaveGame(0, &block) != 0) d.failure = "the game was not saved";
-    fs::copy(r.saved_folder, r.kept_folder, fs::copy_options::recursive);
-    Reseed();
+  if (r.save && hole == kSavedHole) {
+    // The scorecard's save button, the save screen's first slot and its save button (which
+    // keeps the save folders aside), then back to the scorecard.
+    if (Shown(SVG_WID_SCREEN)) {
+      if (!r.save_button) {
+        r.save_button = ChooseTheFirstSlot(kSaveButtonClass);
+        r.save_back = SaveScreenButton(kSaveBackClass, 421);
+        if (!r.save_button || !r.save_back) d.failure = "no save or back button";
+        return r.save_button;
+      }
+      if (!r.saved) d.failure = "the game was not saved";
+      return r.save_back;
+    }
+    if (scorecard && Shown(SCC_WID_SAVE_GAME)) return SCC_WID_SAVE_GAME;
   }
   if (r.load && !r.loaded) {
     if (screen == WID_MAINMENU && (!r.other_round || d.leaderboards > 0) &&
@@ -212,7 +248,7 @@ u16 Instead() {
     d.replay = r.replay;
     d.replayed = 0;
     Reseed();
-    if (!(r.load_button = LoadTheFirstSlot())) d.failure = "no load button";
+    if (!(r.load_button = ChooseTheFirstSlot(kLoadButtonClass))) d.failure = "no load button";
     return r.load_button;
   }
   if (hole != kResumedHole || (r.load && !r.loaded)) return 0;
@@ -250,7 +286,7 @@ class ResumeTest : public StartupTest {
     OptSaveOptions();
     OptResetModule();
   }
-  // The game main with the run's driver, the class of the load button given its procedure.
+  // The game main with the run's driver, the save screen's button classes given their procedures.
   void Play(RESUME_RUN* r) {
     run = r;
     r->saved_folder = root_ + "/SAVED";
@@ -261,10 +297,16 @@ class ResumeTest : public StartupTest {
     // Frames of run B alone (run A's are the whole round's).
     r->driver.frames = r->load && !r->stop_at_start ? "resumed_" : "";
     PltClockSetWallClock(&kClock);
-    GamSetScreenClassProc(kLoadButtonClass, LoadButtonProc);
+    const struct {
+      u16 class_id;
+      WINPROC proc;
+    } buttons[] = {{kLoadButtonClass, LoadButtonProc},
+                   {kSaveButtonClass, SaveButtonProc},
+                   {kSaveBackClass, SaveBackProc}};
+    for (const auto& b : buttons) GamSetScreenClassProc(b.class_id, b.proc);
     const int status =
         RoundDriverRunGame(&r->driver, (std::string(VERDANT_DEMO_DATA) + "/cd").c_str());
-    GamSetScreenClassProc(kLoadButtonClass, nullptr);
+    for (const auto& b : buttons) GamSetScreenClassProc(b.class_id, nullptr);
     EXPECT_EQ(r->driver.failure, "");
     if (!r->driver.failure.empty())
       for (const std::string& line : r->driver.holes[r->driver.last_hole].lines)
@@ -312,8 +354,9 @@ void ExpectSameRound(const ROUND_STATE& a, const ROUND_STATE& b, u16 reloads_mor
 }
 
 // Two players of the installation play holes 1 and 2 of a stroke round, the first taking or
-// halving hole 1, the second winning hole 2 after a penalty; at the scorecard of hole 2 the game
-// is saved into the first slot and the save folders are kept aside. Run A goes on into hole 3.
+// halving hole 1, the second winning hole 2 after a penalty; at the scorecard of hole 2 its save
+// button saves the game into the save screen's first slot, the save folders are kept aside and
+// the screen's back button returns to the scorecard. Run A goes on into hole 3.
 // Run B, a new start of the program on the folders kept aside, plays a round of another hole,
 // puts the folders back and loads the game from the saved games screen: at hole 3 before its
 // first shot both hold the same round (the reload count one more in B), the player on the tee
