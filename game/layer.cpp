@@ -20,6 +20,7 @@
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
+#include "screens/gamescreen.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -42,6 +43,7 @@ void GameResetLayer() {
   MnuPendingReset();
   LesPendingReset();
   MnuResetScreens();
+  PnlGameScreenResetModule();
   SccResetModule();
   LdbResetModule();
   HcpResetModule();

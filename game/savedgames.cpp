@@ -30,7 +30,7 @@
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "screens/frontend_pending.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 
 namespace {
 // Offsets of the block's fields.

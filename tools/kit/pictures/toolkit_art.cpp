@@ -27,7 +27,7 @@
 namespace {
 const f64 DEMO_PI = 3.14159265358979;
 // The faces' colours: the plain buttons' captions stand on 33 (the message box's buttons), every
-// other caption of the set and every control on 31.
+// other caption of the set and every control on 31, but for the types named below.
 const u8 DEMO_PLAIN_FACE = 33, DEMO_CONTROL_FACE = 31, DEMO_BOX_BAND = 67;
 
 void DemoPaint(DEMO_PICTURE* p, const DEMO_SHAPE& shape, DEMO_LOOK look, bool soft,
@@ -86,6 +86,11 @@ const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 24}, {110, 24}, {190, 24}
                                                  {100, 24}, {110, 24}, {24, 24},  {24, 24}};
 const u8 DEMO_NAV_FACE = 47;
 const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
+// The captions' background by type: the game screen's extra buttons (the view panel button,
+// the continue button and the play window, types 0, 1 and 6) carry theirs on 33, the others on
+// 31; the after-shot bar's save button, the second label type, on 47.
+const u8 demo_extra_faces[WIN_EXTRA_TYPES] = {33, 33, 31, 31, 31, 31, 33};
+const u8 demo_label_faces[WIN_TOGGLE_TYPES] = {31, 47};
 
 DEMO_PICTURE DemoSkin(u16 set, u16 type) {
   DEMO_LOOK look = DEMO_NORMAL;
@@ -102,8 +107,10 @@ DEMO_PICTURE DemoSkin(u16 set, u16 type) {
       size = demo_plain_sizes[type], soft = false, face = DEMO_PLAIN_FACE;
       break;
     case WIN_SKIN_EXTRA_UP:
-    case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type]; break;
-    case WIN_SKIN_TOGGLE_LABEL: size = demo_label_sizes[type], soft = false, radius = 4; break;
+    case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type], face = demo_extra_faces[type]; break;
+    case WIN_SKIN_TOGGLE_LABEL:
+      size = demo_label_sizes[type], soft = false, radius = 4, face = demo_label_faces[type];
+      break;
     default: size = demo_nav_sizes[type], radius = 18, face = DEMO_NAV_FACE; break;  // pills
   }
   DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
