@@ -42,9 +42,9 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // The process as at the start of the test, the files of drive C: kept (a second run of the
-  // program in one test).
-  void RestartProcess();
+  // Every module as at a new start of the program on the same drive C:, with the test's hooks
+  // (a second run of the program in one test; the instance lock released).
+  void ResetProcess();
 
   // A file in the temporary drive C: (its folders are created).
   void WriteFile(const std::string& name, const std::string& bytes);

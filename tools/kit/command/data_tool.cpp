@@ -52,6 +52,7 @@
 #include "tools/harness/clip_samples.h"
 #include "tools/harness/process.h"
 #include "tools/kit/command/distances.h"
+#include "tools/kit/command/saved_game.h"
 #include "tools/kit/command/saved_round.h"
 #include "tools/kit/command/saved_shots.h"
 #include "tools/kit/command/swing_record.h"
@@ -482,6 +483,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteDivots,
       DemoWriteSavedShots,
       DemoWriteSavedRound,
+      DemoWriteSavedGame,
       // The register's checks, once every picture they read is written.
       DemoCheckFrontEnd,
   };
