@@ -5,6 +5,7 @@
 #include "game/drop.h"
 #include "game/flow_pending.h"
 #include "game/game.h"
+#include "game/halloffame.h"
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -37,6 +38,7 @@ void GameResetLayer() {
   GamWindowsResetModule();
   GamFlowPendingReset();
   ShrResetModule();
+  HofResetModule();
   GamRoundFlowResetModule();
   GamMusicResetModule();
   MnuPendingReset();

@@ -49,7 +49,6 @@ enum : u16 {
   MNU_WID_SYSOPTIONS = 730,
   MNU_WID_SYSOPTIONS_DONE = 738,
   MNU_WID_LESSONMENU = 1200,
-  MNU_WID_HALLOFFAME = 1910,
   MNU_WID_SAVESCREEN = 2000,
 };
 
@@ -61,9 +60,8 @@ u16 MnuBuildPlayOptions();
 u16 MnuBuildSystemOptions();
 u16 MnuBuildSaveScreen(u16 mode);  // created shown
 u16 MnuPendingSaveScreenMode();    // tests: the mode of the last build
-// These two also show their screen and make it current.
+// This one also shows its screen and makes it current.
 u16 LesBuildLessonsMenu();
-u16 HofOpen();
 
 void MnuResetPlayerMenu();
 u16 MnuShowCourseInfo(u32 course);

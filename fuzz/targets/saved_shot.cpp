@@ -4,7 +4,7 @@
 
 #include "core/error.h"
 #include "fuzz/harness.h"
-#include "game/halloffame.h"
+#include "game/hofpanels.h"
 #include "game/shotrecords.h"
 
 namespace {

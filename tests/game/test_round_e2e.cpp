@@ -90,7 +90,7 @@ class WholeRoundTest : public StartupTest {
     // millisecond a read the screen's timers would take all the time there is.
     PltClockSetVirtual(0, 1);
     PltClockSetReadsPerStep(64);
-    const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165};  // a fixed day: the run repeats
+    const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165, 1998};  // a fixed day: the run repeats
     PltClockSetLocalTime(&noon);
     PhyInitClubTable();  // as the program's entry does before it creates the window
     if (PrtCreateMainWindow(nullptr) != 1u) return -1;

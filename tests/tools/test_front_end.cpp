@@ -105,7 +105,7 @@ TEST_F(FrontEndTest, EachKindOfFaultIsReportedWithItsIdLanguageValueAndLimit) {
         "(colour 31)"}},
       {"a caption on a skin of another colour",
        "message box: a button",
-       [](DEMO_REGISTERED_TEXT* e) { e->background = 28; },
+       [](DEMO_REGISTERED_TEXT* e) { e->background = 12; },
        {"message box: a button (text 0, FRE): clean edges: DATA/BUTTUPN.TGA at ", "channel off by ",
         "limit 24"}},
       {"a box text of three lines",

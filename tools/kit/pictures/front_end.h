@@ -1,8 +1,11 @@
 // The front end's screen pictures, in the data folder, drawn with the front end's drawing kit
 // (house_style.h): "MENUBACK.TGA", the main menu's background (640 x 480, not keyed), a quiet
 // course scene with an arc of plaques behind the seven text buttons and room for the quit button
-// at the bottom right; and "MENUSBAR.TGA", the keyed heading band of the set-up screens (at 30,
-// 54), flat in the heading's background colour where the heading and its subheading stand.
+// at the bottom right; "MENUSBAR.TGA", the keyed heading band of the set-up screens (at 30,
+// 54), flat in the heading's background colour where the heading and its subheading stand; and
+// "HALLFAME.TGA", the hall of fame's background (640 x 480, not keyed): its title and page-title
+// bands, the list panel under the fifteen rows and the slider, the right-hand panel under the
+// three information panels, and room for the buttons below them.
 //
 // Besides them, the register of the front end's texts (every caption and fixed-size text with
 // its font, window, colours and the picture it stands on) and its four checks, run over the
@@ -60,6 +63,13 @@ struct DEMO_REGISTERED_TEXT {
   const char* picture;  // the picture under it, from the program folder (null on a skin)
   i16 picture_x, picture_y;
   u16 byte_limit;  // 0: none
+  const char* format;  // null, or the text as the program formats it ("%s" the text)
+  // A value moved to end at right_edge (0: none) must start right of the text standing on its
+  // row at left_x (a game text, or DEMO_LITERAL and left_literal), in its window's width.
+  i16 right_edge;
+  u16 left_text;
+  const char* left_literal;
+  i16 left_x;
 };
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
 // The keyed pictures of the front end, from the program folder.

@@ -26,9 +26,11 @@
 
 namespace {
 const f64 DEMO_PI = 3.14159265358979;
-// The faces' colours: the plain buttons' captions stand on 33 (the message box's buttons), every
-// other caption of the set and every control on 31.
-const u8 DEMO_PLAIN_FACE = 33, DEMO_CONTROL_FACE = 31, DEMO_BOX_BAND = 67;
+// The faces' colours: the plain buttons' captions stand on 33 (the message box's buttons), the
+// picture buttons' on the brass 47 (every back and next button), every other caption of the set
+// and every control on 31, but for the extra types only the hall of fame uses: its page
+// buttons' on the bronze 53, its players and delete buttons' on 33.
+const u8 DEMO_PLAIN_FACE = 33, DEMO_CONTROL_FACE = 31, DEMO_NAV_FACE = 47, DEMO_BOX_BAND = 67;
 
 void DemoPaint(DEMO_PICTURE* p, const DEMO_SHAPE& shape, DEMO_LOOK look, bool soft,
                u8 face = DEMO_CONTROL_FACE) {
@@ -75,13 +77,21 @@ struct DEMO_SIZE {
 };
 // Captions are drawn along a button's top edge (one pixel down): every skin is about a caption
 // high (the fonts' lines, 12 to 18 pixels) plus a few pixels. The third extra type, the main
-// menu's quit button at 532, 454, stays on the screen.
+// menu's quit button at 532, 454, stays on the screen. The fourth to sixth extra types are the
+// hall of fame's page buttons side by side below its list (credits at 156, 406 before shots at
+// 220), players and delete.
 const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {120, 22}, {96, 22}};
-const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {96, 24},
-                                                     {72, 24},  {40, 24},  {240, 24}};
-// NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2.
-const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 26}, {110, 26}, {190, 26}, {100, 26},
-                                                 {100, 26}, {110, 26}, {24, 24},  {24, 24}};
+const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {64, 24},
+                                                     {80, 24},  {96, 24},  {240, 24}};
+const u8 demo_extra_faces[WIN_EXTRA_TYPES] = {31, 31, 31, 53, 53, 33, 31};
+// NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2. The back button (NAV1) fits beside a
+// next button 99 pixels to its right and at the hall of fame's 516, 455; NEXT1 is an arrow, the
+// hall of fame's replay at 581, 409 beside its scroll arrows, two SCROL buttons 12 pixels apart
+// at 618: each a pill of 12 rows over two clear ones, so that a blank caption of the buttons'
+// font (a line of 14) fits it and the two pills meet without overlapping.
+const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{96, 24},  {110, 26}, {190, 26}, {36, 26},
+                                                 {100, 26}, {110, 26}, {20, 14},  {20, 14}};
+const u16 DEMO_SCROLL_PILL_H = 12;
 const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
 
 DEMO_PICTURE DemoSkin(u16 set, u16 type) {
@@ -99,24 +109,37 @@ DEMO_PICTURE DemoSkin(u16 set, u16 type) {
       size = demo_plain_sizes[type], soft = false, face = DEMO_PLAIN_FACE;
       break;
     case WIN_SKIN_EXTRA_UP:
-    case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type]; break;
+    case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type], face = demo_extra_faces[type]; break;
     case WIN_SKIN_TOGGLE_LABEL: size = demo_label_sizes[type], soft = false, radius = 4; break;
-    default: size = demo_nav_sizes[type], radius = 18; break;  // pills
+    default:  // pills
+      size = demo_nav_sizes[type], face = DEMO_NAV_FACE;
+      radius = std::min(18.0, size.h / 2.0);
+      break;
   }
-  DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
-  DemoPaint(&p, DemoButtonShape(p, radius), look, soft, face);
   const bool nav =
       set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED || set == WIN_SKIN_NAV_DISABLED;
+  const bool scroll = nav && (type == 6 || type == 7);
+  DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
+  if (scroll) {
+    const f64 hw = size.w / 2.0, hh = DEMO_SCROLL_PILL_H / 2.0;
+    DemoPaint(&p, DemoRoundRect(hw, hh, hw - 0.5, hh - 0.5, hh - 0.5), look, soft, face);
+  } else {
+    DemoPaint(&p, DemoButtonShape(p, radius), look, soft, face);
+  }
   const f64 gh = size.h * 0.42, gy = (size.h - gh) / 2;
   if (nav && (type == 3 || type == 4 || type == 5)) {
-    // Next points right at the right end; the two backs point left at the left end.
+    // Next points right at the right end (in the middle of the narrow arrow button); the two
+    // backs point left at the left end.
     const bool right = type == 3;
-    const f64 gw = gh * 0.6, gx = right ? size.w - 12 - gw : 12;
+    const f64 gw = gh * 0.6;
+    const f64 gx = !right ? 12 : size.w < 60 ? (size.w - gw) / 2 : size.w - 12 - gw;
     DemoPaintGlyph(&p, DemoChevron(gx, gy, gw, gh, right), look, true);
-  } else if (nav && (type == 6 || type == 7)) {
-    DemoPaintGlyph(
-        &p, DemoTriangle(7, 8, size.w - 14, size.h - 16, type == 6 ? WIN_ARROW_UP : WIN_ARROW_DOWN),
-        look, true);
+  } else if (scroll) {
+    const f64 pill = DEMO_SCROLL_PILL_H;
+    DemoPaintGlyph(&p,
+                   DemoTriangle(size.w * 0.3, pill * 0.25, size.w * 0.4, pill * 0.5,
+                                type == 6 ? WIN_ARROW_UP : WIN_ARROW_DOWN),
+                   look, true);
   }
   return p;
 }
