@@ -593,6 +593,8 @@ void HofReturnFromReplay() {
     WinDestroyWindow(&game);
   }
   CrsShutdown();
+  // As after every screen switch (a refused replay comes back under the busy pointer).
+  ScrSetCursor(CUR_ARROW);
 }
 
 i16 HofNavButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {

@@ -20,12 +20,14 @@
 #include "game/shotrecords.h"
 #include "game_classes_fixture.h"
 #include "gfx/font.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "screens/framework.h"
+#include "screens/golden_tree.h"
 #include "swing/wind.h"
 
 namespace {
@@ -594,5 +596,110 @@ TEST_F(HallOfFameTest, TheCreditsHoldTheHeadingsAndNamesOfTheTwentyGroups) {
   EXPECT_EQ(Text(Window(wid)), "");
   EXPECT_EQ(Text(Window(wid + 2)), WinGetTextByID(412));
   EXPECT_FALSE(WinIsWindowIDInUse(static_cast<u16>(wid + 4)));
+}
+// The three pages against the trees transcribed from the screen's tables.
+class HallOfFamePagesTest : public HallOfFameTest {
+ protected:
+  // The size a text window takes for these game texts set one after the other, in a font.
+  static std::string GrownSize(u16 font, std::vector<u16> texts) {
+    u16 probe = 0;
+    EXPECT_EQ(WinCreateWindow(&probe, WinAllocWindowID(), CLS_TEXT, WSTYLE_HIDDEN, 0, 0, 0, 0,
+                              WIN_ROOT, 0),
+              0);
+    FntSelectFont(font);
+    for (u16 text : texts) WinSetText(probe, text, 0x1800);
+    u16 w = 0, h = 0;
+    WinGetSize(probe, &w, &h);
+    WinDestroyWindow(&probe);
+    FntSelectFont(0);
+    return std::to_string(w) + "x" + std::to_string(h);
+  }
+  static std::string VersionSize() {
+    u16 probe = 0;
+    EXPECT_EQ(WinCreateWindow(&probe, WinAllocWindowID(), CLS_TEXT, WSTYLE_HIDDEN, 0, 0, 0, 0,
+                              WIN_ROOT, 0),
+              0);
+    FntSelectFont(6);
+    WinSetTextString(probe, (std::string(WinGetTextByID(411)) + "1.02\n\n").c_str(), 0x800);
+    u16 w = 0, h = 0;
+    WinGetSize(probe, &w, &h);
+    WinDestroyWindow(&probe);
+    FntSelectFont(0);
+    return std::to_string(w) + "x" + std::to_string(h);
+  }
+  static std::string Distance(i32 value, u16 style) {
+    char text[GAM_DISTANCE_TEXT_BYTES + 1];
+    GamFormatDistance(text, value, style);
+    return std::string(" ") + text;
+  }
+  std::map<std::string, std::string> Common() const { return {{"version", VersionSize()}}; }
+};
+
+TEST_F(HallOfFamePagesTest, ThePlayersPageWithAPlayersStatistics) {
+  PLAYER_PROFILE p = NewPlayer("Wren Halloway");
+  p.handicap = -25;
+  p.rounds_played = 3;
+  p.holes_played = 54;
+  p.strokes = 230;
+  p.best_round[0] = 71;
+  for (u16 n = 0; n < 18; ++n) p.best_hole[0][n] = p.best_hole[1][n] = 4;
+  p.best_hole[1][9] = PLR_NO_SCORE;
+  p.longest_tee_shot = 231 << 16;
+  p.longest_holed_putt = 9 << 16;
+  p.longest_holed_shot = 88 << 16;
+  p.strokes_by_par[1] = 45;
+  p.holes_by_par[1] = 12;
+  p.putts = 100;
+  p.holes_in_one = 1;
+  p.birdies = 9;
+  p.eagles = 2;
+  p.resumed_handicap_rounds = 4;
+  WritePlayer(1, p);
+  WritePlayer(2, NewPlayer("Ash Pendle"));
+  ASSERT_EQ(HofOpen(), 0);
+  Click(HOF_WID_FIRST_PLAYER_ROW);
+  char code[PLR_CODE_LENGTH + 1];
+  PlrMakePlayerCode(-25, 3, 4, HofGetOpeningTicks(), code);
+  std::map<std::string, std::string> values = Common();
+  values.insert({{"title", GrownSize(8, {297})},
+                 {"code", code},
+                 {"none", WinGetTextByID(HOF_TEXT_NONE)},
+                 {"tee", Distance(231 << 16, 2)},
+                 {"putt", Distance(9 << 16, 4)},
+                 {"holed", Distance(88 << 16, 2)}});
+  EXPECT_EQ(GoldenTreeDifference(Window(HOF_WID_SCREEN), "hall_of_fame_players.txt", values), "");
+  EXPECT_EQ(MnuGetCurrentScreen(), HOF_WID_SCREEN);
+  WinRedrawAll();
+}
+
+TEST_F(HallOfFamePagesTest, TheShotsPageWithASavedShotsDetails) {
+  WriteShot(ShotName(1));
+  WriteShot(ShotName(3));
+  OptSetOption(OPT_IMPERIAL_UNITS, 0);
+  ASSERT_EQ(HofOpen(), 0);
+  Click(HOF_WID_SHOTS);
+  Click(HOF_WID_FIRST_SHOT_ROW);
+  std::map<std::string, std::string> values = Common();
+  values.insert({{"title", GrownSize(8, {297, 298})},
+                 {"row1", Row(1)},
+                 {"row3", Row(3)},
+                 {"club", WinGetTextByID(136 + 4)},
+                 {"skill", WinGetTextByID(34 + 1)},
+                 {"wind", std::string("24 ") + WinGetTextByID(127)},
+                 {"lie", WinGetTextByID(53)},
+                 {"start", Distance(150 << 16, 1)},
+                 {"rest", Distance(12 << 16, 1)},
+                 {"length", Distance(140 << 16, 1)}});
+  EXPECT_EQ(GoldenTreeDifference(Window(HOF_WID_SCREEN), "hall_of_fame_shots.txt", values), "");
+  WinRedrawAll();
+}
+
+TEST_F(HallOfFamePagesTest, TheCreditsPage) {
+  ASSERT_EQ(HofOpen(), 0);
+  Click(HOF_WID_CREDITS);
+  std::map<std::string, std::string> values = Common();
+  values.insert({"title", GrownSize(8, {297, 293})});
+  EXPECT_EQ(GoldenTreeDifference(Window(HOF_WID_SCREEN), "hall_of_fame_credits.txt", values), "");
+  WinRedrawAll();
 }
 }  // namespace

@@ -33,6 +33,8 @@ void DemoInputOrFail(const std::string& line) {
   if (!DemoInput(line, &error)) DemoFail("script: " + error);
 }
 
+std::string DemoWhyNotClickable(u16 wid);
+
 bool DemoHolds(const DEMO_CONDITION& c) {
   switch (c.kind) {
     case DEMO_WHEN_SCREEN: return MnuGetCurrentScreen() == c.value;
@@ -42,6 +44,8 @@ bool DemoHolds(const DEMO_CONDITION& c) {
       return WinIsWindowIDInUse(c.value) && WinTestStyleByID(c.value, c.bits) != 0;
     case DEMO_WHEN_BOX_OPEN: return (WinIsMessageBoxOpen() != 0) == (c.value != 0);
     case DEMO_WHEN_CURSOR: return ScrGetCursor() == c.value;
+    case DEMO_WHEN_CLICKABLE: return DemoWhyNotClickable(c.value).empty();
+    case DEMO_WHEN_ELAPSED: return PltClockMs() - demo_driver->since >= c.value;
   }
   return false;
 }
@@ -60,7 +64,8 @@ u16 DemoChildOfClass(u16 parent_wid, u16 class_id) {
 std::string DemoWhyNotClickable(u16 wid) {
   if (!WinIsWindowIDInUse(wid)) return "no window " + std::to_string(wid);
   const u16 window = WinGetWinHandleFromWindowID(wid);
-  if (!WinTestStyle(window, WSTYLE_ENABLED)) return "window " + std::to_string(wid) + " is disabled";
+  if (!WinTestStyle(window, WSTYLE_ENABLED))
+    return "window " + std::to_string(wid) + " is disabled";
   i16 x, y;
   u16 w, h;
   WinGetRect(window, &x, &y, &w, &h);
@@ -93,7 +98,9 @@ void DemoNextStep() {
 bool DemoPointerOver() {
   std::string error;
   switch (DemoMovePointerTowards(demo_driver->target, &demo_driver->pointer, &error)) {
-    case DEMO_POINTER_NO_WINDOW: DemoFail("no window " + std::to_string(demo_driver->target)); return false;
+    case DEMO_POINTER_NO_WINDOW:
+      DemoFail("no window " + std::to_string(demo_driver->target));
+      return false;
     case DEMO_POINTER_MOVING:
       if (!error.empty()) DemoFail("script: " + error);
       return false;
@@ -147,7 +154,8 @@ void DemoRunStep(const DEMO_STEP& s) {
           return DemoPhase(DEMO_PRESSED);
         case DEMO_PRESSED:
           if (!DemoPassRan()) return;
-          if (!WinIsWindowIDInUse(d.target)) return DemoFail("window " + std::to_string(d.target) + " went");
+          if (!WinIsWindowIDInUse(d.target))
+            return DemoFail("window " + std::to_string(d.target) + " went");
           if (!DemoWithin(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
             if (PltClockMs() - d.phase_at > DEMO_PRESS_LIMIT_MS)
               DemoFail("the press did not reach window " + std::to_string(d.target));
