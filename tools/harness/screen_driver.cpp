@@ -64,8 +64,7 @@ u16 DemoChildOfClass(u16 parent_wid, u16 class_id) {
 std::string DemoWhyNotClickable(u16 wid) {
   if (!WinIsWindowIDInUse(wid)) return "no window " + std::to_string(wid);
   const u16 window = WinGetWinHandleFromWindowID(wid);
-  if (!WinTestStyle(window, WSTYLE_ENABLED))
-    return "window " + std::to_string(wid) + " is disabled";
+  if (!WinTestStyle(window, WSTYLE_ENABLED)) return "window " + std::to_string(wid) + " is disabled";
   i16 x, y;
   u16 w, h;
   WinGetRect(window, &x, &y, &w, &h);
@@ -98,9 +97,7 @@ void DemoNextStep() {
 bool DemoPointerOver() {
   std::string error;
   switch (DemoMovePointerTowards(demo_driver->target, &demo_driver->pointer, &error)) {
-    case DEMO_POINTER_NO_WINDOW:
-      DemoFail("no window " + std::to_string(demo_driver->target));
-      return false;
+    case DEMO_POINTER_NO_WINDOW: DemoFail("no window " + std::to_string(demo_driver->target)); return false;
     case DEMO_POINTER_MOVING:
       if (!error.empty()) DemoFail("script: " + error);
       return false;
@@ -154,8 +151,7 @@ void DemoRunStep(const DEMO_STEP& s) {
           return DemoPhase(DEMO_PRESSED);
         case DEMO_PRESSED:
           if (!DemoPassRan()) return;
-          if (!WinIsWindowIDInUse(d.target))
-            return DemoFail("window " + std::to_string(d.target) + " went");
+          if (!WinIsWindowIDInUse(d.target)) return DemoFail("window " + std::to_string(d.target) + " went");
           if (!DemoWithin(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
             if (PltClockMs() - d.phase_at > DEMO_PRESS_LIMIT_MS)
               DemoFail("the press did not reach window " + std::to_string(d.target));

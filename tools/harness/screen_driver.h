@@ -36,22 +36,15 @@ struct DEMO_CONDITION {
   u32 bits = 0;
 };
 
-enum DEMO_STEP_KIND : u16 {
-  DEMO_CLICK,
-  DEMO_CLICK_CHILD,
-  DEMO_KEY,
-  DEMO_DRAG,
-  DEMO_WAIT,
-  DEMO_DUMP
-};
+enum DEMO_STEP_KIND : u16 { DEMO_CLICK, DEMO_CLICK_CHILD, DEMO_KEY, DEMO_DRAG, DEMO_WAIT, DEMO_DUMP };
 struct DEMO_STEP {
   DEMO_STEP_KIND kind = DEMO_WAIT;
-  u16 wid = 0;         // the window clicked or dragged, or the parent of the child clicked
-  u16 class_id = 0;    // the child's class
-  std::string key;     // a key's name or scan code; a frame's name
-  i16 dx = 0, dy = 0;  // a drag's distance in mouse counts
+  u16 wid = 0;           // the window clicked or dragged, or the parent of the child clicked
+  u16 class_id = 0;      // the child's class
+  std::string key;       // a key's name or scan code; a frame's name
+  i16 dx = 0, dy = 0;    // a drag's distance in mouse counts
   DEMO_CONDITION until{DEMO_WHEN_SCREEN};
-  u32 deadline_ms = 0;  // of a wait
+  u32 deadline_ms = 0;   // of a wait
 };
 DEMO_STEP DemoClickStep(u16 wid);
 DEMO_STEP DemoClickChildStep(u16 parent_wid, u16 class_id);
@@ -61,14 +54,7 @@ DEMO_STEP DemoWaitStep(DEMO_CONDITION condition, u32 deadline_ms);
 DEMO_STEP DemoDumpStep(const std::string& name);
 
 // A step's phase.
-enum DEMO_PHASE : u16 {
-  DEMO_START,
-  DEMO_MOVING,
-  DEMO_PRESSED,
-  DEMO_DRAGGED,
-  DEMO_RELEASED,
-  DEMO_KEYED
-};
+enum DEMO_PHASE : u16 { DEMO_START, DEMO_MOVING, DEMO_PRESSED, DEMO_DRAGGED, DEMO_RELEASED, DEMO_KEYED };
 
 struct DEMO_SCREEN_DRIVER {
   std::vector<DEMO_STEP> steps;
@@ -80,8 +66,8 @@ struct DEMO_SCREEN_DRIVER {
   std::string failure, tree;
 
   DEMO_PHASE phase = DEMO_START;
-  u16 target = 0;    // the wid of the window clicked
-  u32 since = 0;     // when the step began
+  u16 target = 0;  // the wid of the window clicked
+  u32 since = 0;   // when the step began
   u32 phase_at = 0;  // when the phase began
   DEMO_POINTER_STATE pointer;
   bool in_poll = false;
