@@ -79,22 +79,23 @@ struct HOF_BUTTON {
   u32 style;
   i16 x, y;
   u16 text, flags;
-  u16 font;  // 0: no caption colours of its own
+  bool coloured;  // false: a blank caption, without colours of its own
   u8 colour, background;
 };
 const HOF_BUTTON hof_buttons[] = {
-    {HOF_WID_BACK, HOF_CLS_PICTURE_BUTTON, WSTYLE_ENABLED, 516, 455, HOF_TEXT_BACK, 0x1208, 6, 32,
-     47},
-    {HOF_WID_CREDITS, HOF_CLS_BUTTON, WSTYLE_ENABLED, 156, 406, HOF_TEXT_CREDITS, 0x1220, 6, 32,
+    {HOF_WID_BACK, HOF_CLS_PICTURE_BUTTON, WSTYLE_ENABLED, 516, 455, HOF_TEXT_BACK, 0x1208, true,
+     32, 47},
+    {HOF_WID_CREDITS, HOF_CLS_BUTTON, WSTYLE_ENABLED, 156, 406, HOF_TEXT_CREDITS, 0x1220, true, 32,
      53},
-    {HOF_WID_SHOTS, HOF_CLS_BUTTON, WSTYLE_ENABLED, 220, 406, HOF_TEXT_SHOTS, 0x1228, 6, 32, 53},
-    {HOF_WID_PLAYERS, HOF_CLS_BUTTON, WSTYLE_ENABLED, 156, 376, HOF_TEXT_PLAYERS, 0x1230, 6, 32,
+    {HOF_WID_SHOTS, HOF_CLS_BUTTON, WSTYLE_ENABLED, 220, 406, HOF_TEXT_SHOTS, 0x1228, true, 32, 53},
+    {HOF_WID_PLAYERS, HOF_CLS_BUTTON, WSTYLE_ENABLED, 156, 376, HOF_TEXT_PLAYERS, 0x1230, true, 32,
      33},
-    {HOF_WID_UP, HOF_CLS_PICTURE_BUTTON, 0, 618, 379, HOF_TEXT_BLANK, 0x1238, 0, 0, 0},
-    {HOF_WID_DOWN, HOF_CLS_PICTURE_BUTTON, 0, 618, 391, HOF_TEXT_BLANK, 0x1240, 0, 0, 0},
-    {HOF_WID_REPLAY, HOF_CLS_PICTURE_BUTTON, WSTYLE_ENABLED, 581, 409, HOF_TEXT_BLANK, 0x1220, 0, 0,
-     0},
-    {HOF_WID_DELETE, HOF_CLS_BUTTON, WSTYLE_ENABLED, 347, 409, HOF_TEXT_DELETE, 0x1230, 6, 32, 33},
+    {HOF_WID_UP, HOF_CLS_PICTURE_BUTTON, 0, 618, 379, HOF_TEXT_BLANK, 0x1238, false, 0, 0},
+    {HOF_WID_DOWN, HOF_CLS_PICTURE_BUTTON, 0, 618, 391, HOF_TEXT_BLANK, 0x1240, false, 0, 0},
+    {HOF_WID_REPLAY, HOF_CLS_PICTURE_BUTTON, WSTYLE_ENABLED, 581, 409, HOF_TEXT_BLANK, 0x1220,
+     false, 0, 0},
+    {HOF_WID_DELETE, HOF_CLS_BUTTON, WSTYLE_ENABLED, 347, 409, HOF_TEXT_DELETE, 0x1230, true, 32,
+     33},
 };
 
 u8 hof_page = HOF_PAGE_PLAYERS;
@@ -427,7 +428,7 @@ u16 HofBuildScreen() {
     const u16 status = b.class_id == HOF_CLS_BUTTON ? WinSetXButtonText(button, b.text, b.flags)
                                                     : WinSetNavButtonText(button, b.text, b.flags);
     if (status) return status;
-    if (b.font) WinSetTextColours(button, b.colour, b.background);
+    if (b.coloured) WinSetTextColours(button, b.colour, b.background);
   }
   if (u16 status = HofBuildPlayerList(screen)) return status;
   if (u16 status =
