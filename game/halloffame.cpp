@@ -120,6 +120,18 @@ void HofOffer(u16 wid, bool on) {
 void HofOfferRange(u16 first, u16 count, bool on) {
   for (u16 n = 0; n < count; ++n) HofOffer(static_cast<u16>(first + n), on);
 }
+// A panel of a page not shown, disabled and hidden with its lines.
+void HofCloseStatsPanel() {
+  HofOfferRange(HOF_WID_PLAYER_NAME, 1, false);
+  HofOfferRange(HOF_WID_FIRST_STAT_LABEL, HOF_STAT_LINES, false);
+  HofOfferRange(HOF_WID_FIRST_STAT_VALUE, HOF_STAT_LINES, false);
+  HofOfferRange(HOF_WID_FIRST_COURSE_NAME, HOF_COURSE_LINES, false);
+}
+void HofCloseShotPanel() {
+  HofOfferRange(HOF_WID_SHOT_NAME, 1, false);
+  HofOfferRange(HOF_WID_FIRST_SHOT_LABEL, HOF_SHOT_LINES, false);
+  HofOfferRange(HOF_WID_FIRST_SHOT_VALUE, HOF_SHOT_LINES, false);
+}
 void HofBusy() {
   ScrSetCursor(CUR_HOURGLASS);
   ScrUpdate();
@@ -223,9 +235,7 @@ void HofShowPlayersPage() {
     HofOffer(wid, false);
   WinSetText(HofHandle(HOF_WID_PAGE_TITLE), HOF_TEXT_PLAYERS_TITLE, TXT_BY_ID | TXT_TIGHT);
   HofOfferRange(HOF_WID_CREDITS_TOP, 1, false);
-  HofOfferRange(HOF_WID_SHOT_NAME, 1, false);
-  HofOfferRange(HOF_WID_FIRST_SHOT_LABEL, HOF_SHOT_LINES, false);
-  HofOfferRange(HOF_WID_FIRST_SHOT_VALUE, HOF_SHOT_LINES, false);
+  HofCloseShotPanel();
   HofOfferRange(HOF_WID_FIRST_SHOT_ROW, HOF_ROWS, false);
   for (u16 k = 0; k < HOF_ROWS; ++k)
     HofOffer(static_cast<u16>(HOF_WID_FIRST_PLAYER_ROW + k), k < hof_player_count);
@@ -245,13 +255,8 @@ void HofShowCreditsPage() {
   for (u16 wid : {HOF_WID_SHOT_SLIDER, HOF_WID_PLAYER_SLIDER, HOF_WID_REPLAY, HOF_WID_DELETE})
     HofOffer(wid, false);
   WinSetText(HofHandle(HOF_WID_PAGE_TITLE), HOF_TEXT_CREDITS_TITLE, TXT_BY_ID | TXT_TIGHT);
-  HofOfferRange(HOF_WID_PLAYER_NAME, 1, false);
-  HofOfferRange(HOF_WID_FIRST_STAT_LABEL, HOF_STAT_LINES, false);
-  HofOfferRange(HOF_WID_FIRST_STAT_VALUE, HOF_STAT_LINES, false);
-  HofOfferRange(HOF_WID_FIRST_COURSE_NAME, HOF_COURSE_LINES, false);
-  HofOfferRange(HOF_WID_SHOT_NAME, 1, false);
-  HofOfferRange(HOF_WID_FIRST_SHOT_LABEL, HOF_SHOT_LINES, false);
-  HofOfferRange(HOF_WID_FIRST_SHOT_VALUE, HOF_SHOT_LINES, false);
+  HofCloseStatsPanel();
+  HofCloseShotPanel();
   HofOfferRange(HOF_WID_FIRST_PLAYER_ROW, HOF_ROWS, false);
   HofOfferRange(HOF_WID_FIRST_SHOT_ROW, HOF_ROWS, false);
   HofLayoutCredits();
@@ -264,10 +269,7 @@ void HofShowShotsPage() {
   HofOffer(HOF_WID_DELETE, hof_shot_panel_filled);
   HofSend(HOF_WID_REPLAY, MSG_SHOW);
   WinSetText(HofHandle(HOF_WID_PAGE_TITLE), HOF_TEXT_SHOTS_TITLE, TXT_BY_ID | TXT_TIGHT);
-  HofOfferRange(HOF_WID_PLAYER_NAME, 1, false);
-  HofOfferRange(HOF_WID_FIRST_STAT_LABEL, HOF_STAT_LINES, false);
-  HofOfferRange(HOF_WID_FIRST_STAT_VALUE, HOF_STAT_LINES, false);
-  HofOfferRange(HOF_WID_FIRST_COURSE_NAME, HOF_COURSE_LINES, false);
+  HofCloseStatsPanel();
   HofOfferRange(HOF_WID_CREDITS_TOP, 1, false);
   HofOfferRange(HOF_WID_FIRST_PLAYER_ROW, HOF_ROWS, false);
   for (u16 k = 0; k < HOF_ROWS; ++k)

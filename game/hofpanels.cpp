@@ -279,19 +279,29 @@ u16 HofBuildCredits(u16 screen) {
   return line(HOF_PANEL_X, 0, hof_publisher, HOF_BRIGHT);
 }
 
-u16 HofBuildPlayerPanel(u16 screen) {
-  if (u16 status = HofMakeLine(HOF_WID_PLAYER_NAME, screen, HOF_PANEL_X, HOF_TITLE_Y, WSTYLE_HIDDEN,
+namespace {
+// A panel's title (font 8), its labels and their empty values, all hidden.
+u16 HofBuildPanel(u16 screen, u16 title, const u16* labels, u16 count, u16 first_value,
+                  i16 value_x) {
+  if (u16 status = HofMakeLine(title, screen, HOF_PANEL_X, HOF_TITLE_Y, WSTYLE_HIDDEN,
                                HOF_TITLE_FONT, 0, "", HOF_BRIGHT, HOF_PANEL))
     return status;
-  for (u16 n = 0; n < HOF_STAT_LINES; ++n)
-    if (u16 status =
-            HofMakeLine(HOF_WID_FIRST_STAT_LABEL + n, screen, HOF_PANEL_X, 0, WSTYLE_HIDDEN,
-                        HOF_FONT, hof_stat_labels[n], nullptr, HOF_LABEL, HOF_PANEL))
+  for (u16 n = 0; n < count; ++n)
+    if (u16 status = HofMakeLine(title + 1 + n, screen, HOF_PANEL_X, 0, WSTYLE_HIDDEN, HOF_FONT,
+                                 labels[n], nullptr, HOF_LABEL, HOF_PANEL))
       return status;
-  for (u16 n = 0; n < HOF_STAT_LINES; ++n)
-    if (u16 status = HofMakeLine(HOF_WID_FIRST_STAT_VALUE + n, screen, HOF_STAT_VALUE_X, 0,
-                                 WSTYLE_HIDDEN, HOF_FONT, 0, "", HOF_BRIGHT, HOF_PANEL))
+  for (u16 n = 0; n < count; ++n)
+    if (u16 status = HofMakeLine(first_value + n, screen, value_x, 0, WSTYLE_HIDDEN, HOF_FONT, 0,
+                                 "", HOF_BRIGHT, HOF_PANEL))
       return status;
+  return 0;
+}
+}  // namespace
+
+u16 HofBuildPlayerPanel(u16 screen) {
+  if (u16 status = HofBuildPanel(screen, HOF_WID_PLAYER_NAME, hof_stat_labels, HOF_STAT_LINES,
+                                 HOF_WID_FIRST_STAT_VALUE, HOF_STAT_VALUE_X))
+    return status;
   for (u16 n = 0; n < HOF_COURSE_LINES; ++n)
     if (u16 status =
             HofMakeLine(HOF_WID_FIRST_COURSE_NAME + n, screen, HOF_COURSE_X, 0, WSTYLE_HIDDEN,
@@ -301,19 +311,8 @@ u16 HofBuildPlayerPanel(u16 screen) {
 }
 
 u16 HofBuildShotPanel(u16 screen) {
-  if (u16 status = HofMakeLine(HOF_WID_SHOT_NAME, screen, HOF_PANEL_X, HOF_TITLE_Y, WSTYLE_HIDDEN,
-                               HOF_TITLE_FONT, 0, "", HOF_BRIGHT, HOF_PANEL))
-    return status;
-  for (u16 n = 0; n < HOF_SHOT_LINES; ++n)
-    if (u16 status =
-            HofMakeLine(HOF_WID_FIRST_SHOT_LABEL + n, screen, HOF_PANEL_X, 0, WSTYLE_HIDDEN,
-                        HOF_FONT, hof_shot_labels[n], nullptr, HOF_LABEL, HOF_PANEL))
-      return status;
-  for (u16 n = 0; n < HOF_SHOT_LINES; ++n)
-    if (u16 status = HofMakeLine(HOF_WID_FIRST_SHOT_VALUE + n, screen, HOF_PANEL_X, 0,
-                                 WSTYLE_HIDDEN, HOF_FONT, 0, "", HOF_BRIGHT, HOF_PANEL))
-      return status;
-  return 0;
+  return HofBuildPanel(screen, HOF_WID_SHOT_NAME, hof_shot_labels, HOF_SHOT_LINES,
+                       HOF_WID_FIRST_SHOT_VALUE, HOF_PANEL_X);
 }
 
 u16 HofShowPlayerStats() {
