@@ -113,7 +113,9 @@ enum : u16 {
   HOF_TEXT_VERSION = 411,
   HOF_TEXT_PUBLISHED = 412,
   HOF_TEXT_FIRST_CLUB = 136,
+  HOF_CLUBS = 19,
   HOF_TEXT_FIRST_SKILL = 34,
+  HOF_SKILLS = 3,
   HOF_TEXT_MPH = 126,
   HOF_TEXT_KMH = 127,
   HOF_ID_FLAGS = 0x1800,         // game texts, narrow margins
@@ -187,9 +189,10 @@ u16 HofSetAverage(u16 wid, u32 total, u32 count) {
   std::snprintf(text, sizeof text, "%4.2f", HofAverage(total, count));
   return HofSetValue(wid, text);
 }
-// A text of the game-text file chosen by an offset from the first of its kind.
-u16 HofSetTextOf(u16 wid, u16 first, u16 offset) {
-  return HofSetValue(wid, WinGetTextByID(static_cast<u16>(first + offset)));
+// A text of the game-text file chosen by an offset from the first of its kind; none for an
+// offset past the kind's count (a damaged header's).
+u16 HofSetTextOf(u16 wid, u16 first, u16 count, u16 offset) {
+  return HofSetValue(wid, offset < count ? WinGetTextByID(static_cast<u16>(first + offset)) : "");
 }
 
 // Puts the window at a row of the page, keeping its x, and shows it.
@@ -348,8 +351,8 @@ u16 HofShowShotInfo() {
   if (!status) status = HofSetValue(v + 1, title);
   if (!status) status = HofSetValue(v + 2, hole);
   if (!status) status = HofSetValue(v + 3, date);
-  if (!status) status = HofSetTextOf(v + 4, HOF_TEXT_FIRST_CLUB, h.club);
-  if (!status) status = HofSetTextOf(v + 5, HOF_TEXT_FIRST_SKILL, h.skill_level);
+  if (!status) status = HofSetTextOf(v + 4, HOF_TEXT_FIRST_CLUB, HOF_CLUBS, h.club);
+  if (!status) status = HofSetTextOf(v + 5, HOF_TEXT_FIRST_SKILL, HOF_SKILLS, h.skill_level);
   if (!status) status = HofSetValue(v + 6, wind);
   if (!status) status = HofSetValue(v + 7, WinGetTextByID(HofLieText(h.lie)));
   if (!status) status = HofSetDistance(v + 8, h.start_to_pin, style);

@@ -362,6 +362,30 @@ TEST_F(HallOfFameTest, TheShotPanelShowsTheHeadersValuesEachEndingAtTheRightEdge
   }
 }
 
+// A header of the right version whose club or skill lies past its texts shows neither rather
+// than another line of the game text.
+TEST_F(HallOfFameTest, AClubOrSkillPastItsTextsShowsNothing) {
+  const struct {
+    u8 club, skill;
+    bool club_shown, skill_shown;
+  } cases[] = {{18, 2, true, true}, {19, 2, false, true}, {200, 3, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.club);
+    SHOT_RECORD_HEADER h = Header();
+    h.club = c.club;
+    h.skill_level = c.skill;
+    WriteShot(ShotName(1), h);
+    ASSERT_EQ(HofOpen(), 0);
+    Click(HOF_WID_SHOTS);
+    Click(HOF_WID_FIRST_SHOT_ROW);
+    EXPECT_EQ(Text(Window(HOF_WID_FIRST_SHOT_VALUE + 4)),
+              c.club_shown ? WinGetTextByID(136 + c.club) : "");
+    EXPECT_EQ(Text(Window(HOF_WID_FIRST_SHOT_VALUE + 5)),
+              c.skill_shown ? WinGetTextByID(34 + c.skill) : "");
+    Click(HOF_WID_BACK);
+  }
+}
+
 // The lie's text: by material below ground code 12, by ground code from 12 on.
 TEST(HallOfFameLieTest, TheLieTextComesFromTheMaterialOrTheGroundCode) {
   const struct {
