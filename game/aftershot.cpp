@@ -30,7 +30,7 @@
 #include "game/playwindow.h"
 #include "game/profile.h"
 #include "game/roundflow.h"
-#include "game/scorecard_pending.h"
+#include "game/scorecard.h"
 #include "game/scoring.h"
 #include "game/shot.h"
 #include "game/shotfiles.h"

@@ -6,7 +6,9 @@
 #include "game/game.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
-#include "game/scorecard_pending.h"
+#include "game/handicap.h"
+#include "game/leaderboard.h"
+#include "game/scorecard.h"
 #include "game/shotview.h"
 #include "game/show.h"
 #include "game/windows.h"
@@ -38,7 +40,7 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {38, 4, GamHallOfFameButtonProc, GAM_BUILT},
     {39, 4, GamSavedGamesButtonProc, GAM_BUILT},
     {199, 4, QckDefaultsAnswerProc, GAM_BUILT},
-    {201, 4, nullptr, GAM_PENDING},  // HcpNextPlayerButtonProc
+    {201, 4, HcpNextPlayerButtonProc, GAM_BUILT},
     {40, 4, GamQuitButtonProc, GAM_BUILT},
     {41, 4, GamConfirmQuitButtonProc, GAM_BUILT},
     {187, 4, nullptr, GAM_SCREENS},  // MnuMainMenuScreenProc
@@ -100,8 +102,8 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {177, 2, nullptr, GAM_SCREENS},  // MnuPlayerListModeProc
     {173, 4, nullptr, GAM_SCREENS},  // MnuLoadGameNextBackProc
     {170, 2, nullptr, GAM_SCREENS},  // MnuSavedGameItemProc
-    {169, 4, nullptr, GAM_PENDING},  // SccSaveGameButtonProc
-    {174, 4, nullptr, GAM_PENDING},  // SccSaveRoundButtonProc
+    {169, 4, SccSaveGameButtonProc, GAM_BUILT},
+    {174, 4, SccSaveRoundButtonProc, GAM_BUILT},
     {175, 4, nullptr, GAM_SCREENS},  // MnuSaveGameButtonProc
     {176, 4, nullptr, GAM_SCREENS},  // MnuSaveScreenBackProc
     {152, 4, nullptr, GAM_SCREENS},  // MnuMatchNextBackProc
@@ -136,13 +138,13 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {143, 2, nullptr, GAM_SCREENS},  // PnlTeeHeightProc
     {144, 4, nullptr, GAM_SCREENS},  // PnlStanceFeetProc
     {172, 4, SccContinueButtonProc, GAM_BUILT},
-    {202, 4, nullptr, GAM_PENDING},  // SccQuitButtonProc
-    {180, 4, nullptr, GAM_PENDING},  // SccNextHoleButtonProc
-    {203, 4, nullptr, GAM_PENDING},  // SccEndRoundButtonProc
+    {202, 4, SccQuitButtonProc, GAM_BUILT},
+    {180, 4, SccNextHoleButtonProc, GAM_BUILT},
+    {203, 4, SccEndRoundButtonProc, GAM_BUILT},
     {206, 4, LdbDoneButtonProc, GAM_BUILT},
-    {208, 2, nullptr, GAM_PENDING},  // LdbViewToggleProc
-    {209, 0, nullptr, GAM_PENDING},  // LdbRowPanelProc
-    {205, 4, nullptr, GAM_PENDING},  // LdbSaveRoundButtonProc
+    {208, 2, LdbViewToggleProc, GAM_BUILT},
+    {209, 0, LdbRowPanelProc, GAM_BUILT},
+    {205, 4, LdbSaveRoundButtonProc, GAM_BUILT},
     {184, 2, nullptr, GAM_SCREENS},  // MnuPlayerFileScrollProc
     {185, 2, nullptr, GAM_SCREENS},  // MnuSavedRoundScrollProc
     {181, 2, nullptr, GAM_SCREENS},  // MnuSavedPlayerListProc

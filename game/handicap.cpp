@@ -1,13 +1,24 @@
 #include "game/handicap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "core/error.h"
 #include "course/course.h"
+#include "game/leaderboard.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/profile.h"
+#include "game/scorecard.h"
 #include "game/scoring.h"
+#include "game/show.h"
+#include "gfx/toolkit/button.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
 
 const u16 HANDICAP_WEIGHTS[HCP_WEIGHTS] = {32768, 21845, 14564, 9709, 6473, 4315, 2877,
                                            1918,  1279,  852,   568,  379,  253,  168,
@@ -157,3 +168,65 @@ i16 HcpClampToSkillLevel(u16 level, i16 handicap) {
     default: return 0;
   }
 }
+
+namespace {
+enum : u16 { HCP_TEXT_NOW = 389, HCP_TEXT_LEVEL = 390, HCP_BOX_NOTICE = 3, HCP_MATCH_PLAY = 1 };
+u16 hcp_updated = 0;  // players the post-round update has visited
+
+bool HcpRoundCounts() { return GopGetOption(GOP_MATCH_TYPE) != HCP_MATCH_PLAY; }
+
+// The current player's new handicap told over the leaderboard, with his skill level when it
+// moved with it.
+void HcpShowNewHandicap() {
+  const i16 handicap = HcpCurrentHandicap();
+  char name[PLR_NAME_BYTES], text[PLR_NAME_BYTES + 3 * 128];
+  PlrGetNameText(name, 0);
+  const i16 level =
+      HcpUpdateSkillLevel(handicap) ? static_cast<i16>(PlrGetAttribute(HCP_ATTR_SKILL, 0)) : -1;
+  HcpNewHandicapText(name, handicap, level, text, sizeof text);
+  if (u16 s = WinMessageBox(WinGetWinHandleFromWindowID(WID_LEADERBOARD), HCP_BOX_NOTICE, text,
+                            HCP_CLS_NEXT_PLAYER, 0))
+    ErrFatal(s);
+}
+}  // namespace
+
+void HcpNewHandicapText(const char* name, i16 handicap, i16 new_level, char* out, size_t size) {
+  char value[16];
+  GamFormatHandicap(handicap, value, sizeof value);
+  if (new_level >= 0)
+    std::snprintf(out, size, "%s %s %s\n%s %s", name, WinGetTextByID(HCP_TEXT_NOW), value,
+                  WinGetTextByID(HCP_TEXT_LEVEL),
+                  WinGetTextByID(static_cast<u16>(SCC_TEXT_SKILL_LEVEL + new_level)));
+  else
+    std::snprintf(out, size, "%s %s %s", name, WinGetTextByID(HCP_TEXT_NOW), value);
+}
+
+void HcpStartRoundUpdates() {
+  if (GopGetOption(GOP_PLAY_FOR_HANDICAPS) != 1 || !HcpRoundCounts()) return;
+  hcp_updated = 0;
+  HcpUpdateNextPlayer();
+}
+
+void HcpUpdateNextPlayer() {
+  while (hcp_updated < PlrGetPlayerCount()) {
+    ++hcp_updated;
+    PlrSelect(PlrFindNthUsedSlot(hcp_updated), 0);
+    if (PlrIsRecorded()) continue;
+    const u16 changed = HcpUpdatePlayer();
+    PlrSaveCurrentProfile();
+    if (changed) return HcpShowNewHandicap();
+  }
+  if (PlrGetPlayerCount() >= 2 && HcpRoundCounts()) LdbShowWinner();
+}
+
+i16 HcpNextPlayerButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  const i16 result = WinButtonProc(window, message, wparam, lparam);
+  if (message != MSG_CLICK) return result;
+  WinRestoreChildren(WinGetWinHandleFromWindowID(WID_LEADERBOARD));
+  WinResetPreviousPointerWindow();
+  WinRedrawAll();
+  HcpUpdateNextPlayer();
+  return result;
+}
+
+void HcpResetModule() { hcp_updated = 0; }

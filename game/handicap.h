@@ -4,6 +4,8 @@
 // score and the history, the skill level moved along with it, and the range of each level.
 #pragma once
 
+#include <cstddef>
+
 #include "core/types.h"
 
 enum : u16 { HCP_WEIGHTS = 20 };
@@ -37,3 +39,16 @@ u16 HcpUpdateSkillLevel(i16 handicap);
 // A handicap kept inside a skill level's range (level 0 20.0..500.0, 1 4.0..22.0, 2 +500.0..8.0;
 // another level: 0).
 i16 HcpClampToSkillLevel(u16 level, i16 handicap);
+
+// After a round played for handicaps (not in match play), one player after another in slot
+// order: recorded players skipped, the handicap updated and the profile written; each player
+// whose handicap changed is told in a box over the leaderboard, whose button (class 201) goes
+// on with the next. After the last, with two players or more, the winner's box.
+enum : u16 { HCP_CLS_NEXT_PLAYER = 201 };
+// The message of a new handicap: the name, the word and the handicap, and the new skill level
+// (0..2) on a second line (-1: the level stayed).
+void HcpNewHandicapText(const char* name, i16 handicap, i16 new_level, char* out, size_t size);
+void HcpStartRoundUpdates();
+void HcpUpdateNextPlayer();
+i16 HcpNextPlayerButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+void HcpResetModule();  // tests: no player visited

@@ -3,16 +3,17 @@
 #include "game/aftershot.h"
 #include "game/commentary/commentary.h"
 #include "game/drop.h"
-#include "game/flow_pending.h"
 #include "game/game.h"
 #include "game/halloffame.h"
+#include "game/handicap.h"
+#include "game/leaderboard.h"
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/roundflow.h"
-#include "game/scorecard_pending.h"
+#include "game/scorecard.h"
 #include "game/shot.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
@@ -36,7 +37,6 @@ void GameResetLayer() {
   CmtResetModule();
   LesShotHooksReset();
   GamWindowsResetModule();
-  GamFlowPendingReset();
   ShrResetModule();
   HofResetModule();
   GamRoundFlowResetModule();
@@ -44,6 +44,8 @@ void GameResetLayer() {
   MnuPendingReset();
   LesPendingReset();
   MnuResetScreens();
-  SccSetRoundFlow(nullptr);
+  SccResetModule();
+  LdbResetModule();
+  HcpResetModule();
   QckResetModule();
 }

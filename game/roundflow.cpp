@@ -22,7 +22,7 @@
 #include "game/playwindow.h"
 #include "game/profile.h"
 #include "game/savedrounds_pending.h"
-#include "game/scorecard_pending.h"
+#include "game/scorecard.h"
 #include "game/scoring.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"

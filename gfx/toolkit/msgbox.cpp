@@ -44,6 +44,10 @@ u16 win_saved_owner = 0;
 u16 (*win_screen_query)() = nullptr;
 // The game texts of the disc request: the line above the course and the word before the disc.
 const u16 WIN_TEXT_DISC_REQUEST = 348, WIN_TEXT_DISC = 349;
+void WinFormatDiscRequest(char* text, size_t size, u16 disc) {
+  CdrFormatRequest(text, size, WinGetTextByID(WIN_TEXT_DISC_REQUEST), WinGetTextByID(WIN_TEXT_DISC),
+                   disc);
+}
 
 void WinWriteEntry(u8* entry, u16 handle, u32 style) {
   std::memcpy(entry, &handle, 2);
@@ -198,8 +202,7 @@ u16 WinPromptForCourseDisc() {
   const u16 screen = win_screen_query ? win_screen_query() : 0;
   u16 parent = WIN_ROOT;
   if (screen && WinIsWindowIDInUse(screen)) parent = WinGetWinHandleFromWindowID(screen);
-  CdrFormatRequest(text, sizeof text, WinGetTextByID(WIN_TEXT_DISC_REQUEST),
-                   WinGetTextByID(WIN_TEXT_DISC), CdrGetDiscState());
+  WinFormatDiscRequest(text, sizeof text, CdrGetDiscState());
   if (WinMessageBox(parent, 5, text, 0, 0) != 0) return 0;
   const u16 answer = WinRunModalLoop() == 1 ? 1 : 0;
   if (shown) {
@@ -211,9 +214,14 @@ u16 WinPromptForCourseDisc() {
 
 u16 WinPromptForDisc(u16 disc, u16 parent, u16 first_text) {
   char text[256];
-  CdrFormatRequest(text, sizeof text, WinGetTextByID(WIN_TEXT_DISC_REQUEST),
-                   WinGetTextByID(WIN_TEXT_DISC), disc);
+  WinFormatDiscRequest(text, sizeof text, disc);
   return WinOpenMessageBox(parent, 3, text, 0, 0, first_text);
+}
+
+u16 WinPromptForDiscWithClass(u16 disc, u16 parent, u16 button_class) {
+  char text[256];
+  WinFormatDiscRequest(text, sizeof text, disc);
+  return WinMessageBox(parent, 3, text, button_class, 0);
 }
 
 void WinSetScreenQuery(u16 (*query)()) { win_screen_query = query; }

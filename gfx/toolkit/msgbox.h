@@ -45,6 +45,8 @@ u16 WinPromptForCourseDisc();
 // The request for a given disc: a one-button box (type 3) over the parent, the button
 // captioned by the game text given; it does not wait. The status of opening it.
 u16 WinPromptForDisc(u16 disc, u16 parent, u16 first_text);
+// The same with the type's caption and a button of the caller's class, which acts on the answer.
+u16 WinPromptForDiscWithClass(u16 disc, u16 parent, u16 button_class);
 // Who tells the screen shown (its top window's id, 0 for none); installed by the screens.
 void WinSetScreenQuery(u16 (*query)());
 

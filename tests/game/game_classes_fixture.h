@@ -2,6 +2,8 @@
 // registered, and a few reads of the window tree.
 #pragma once
 
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "game/game.h"
@@ -17,6 +19,14 @@ class GameClassesTest : public StartupTest {
     std::string error;
     ASSERT_TRUE(DemoStartToolkit(root_, 0, &error)) << error;
     GamRegisterClasses();
+  }
+  // Folders of the demo installation (as "COURSES") copied into the test's, over what is there.
+  void CopyDemoFolders(std::initializer_list<const char*> folders) {
+    const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant/";
+    for (const char* folder : folders)
+      std::filesystem::copy(demo + folder, root_ + "/" + folder,
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
   }
   // The window of an id that must exist.
   static u16 Window(u16 wid) {

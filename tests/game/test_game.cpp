@@ -21,10 +21,12 @@
 #include "game/drop.h"
 #include "game/game.h"
 #include "game/halloffame.h"
+#include "game/handicap.h"
+#include "game/leaderboard.h"
 #include "game/options.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
-#include "game/scorecard_pending.h"
+#include "game/scorecard.h"
 #include "game/shotview.h"
 #include "game/show.h"
 #include "game/startup_seam.h"
@@ -175,7 +177,10 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {188, MnuTopWindowProc},       {189, MnuTopWindowProc},       {190, MnuTopWindowProc},
     {191, MnuTopWindowProc},       {192, MnuTopWindowProc},       {193, MnuTopWindowProc},
     {195, MnuTopWindowProc},       {196, MnuTopWindowProc},       {197, MnuTopWindowProc},
-    {198, MnuTopWindowProc},
+    {198, MnuTopWindowProc},       {169, SccSaveGameButtonProc},  {174, SccSaveRoundButtonProc},
+    {180, SccNextHoleButtonProc},  {202, SccQuitButtonProc},      {203, SccEndRoundButtonProc},
+    {205, LdbSaveRoundButtonProc}, {208, LdbViewToggleProc},      {209, LdbRowPanelProc},
+    {201, HcpNextPlayerButtonProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

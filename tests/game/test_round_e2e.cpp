@@ -573,6 +573,48 @@ TEST_F(WholeRoundTest, TwoPlayersPlayTheDemoCourseByScript) {
   EXPECT_EQ(d.playable_left, 0);
   EXPECT_EQ(d.screen_after_done, WID_MAINMENU);
   EXPECT_TRUE(d.quit_confirmed);
+  EXPECT_EQ(d.scorecard_faults, 0);
+
+  // On hole 18 each hole-out asked whether to save the finished round: each player's round file,
+  // new beside the installation's, checked whole, names him, carries his running score and
+  // holds his temporary shot data byte for byte. The leaderboard lists the lower score first.
+  EXPECT_EQ(d.save_questions, kRoundPlayers);
+  std::vector<std::string> round_files;
+  for (const auto& f : std::filesystem::directory_iterator(root_ + "/SAVED/ROUNDS"))
+    if (!std::filesystem::exists(std::string(VERDANT_DEMO_DATA) + "/verdant/SAVED/ROUNDS/" +
+                                 f.path().filename().string()))
+      round_files.push_back("SAVED/ROUNDS/" + f.path().filename().string());
+  std::sort(round_files.begin(), round_files.end());
+  ASSERT_EQ(round_files.size(), size_t{kRoundPlayers});
+  std::vector<std::string> names;
+  for (u16 p = 0; p < kRoundPlayers; ++p) {
+    PLAYER_PROFILE player{};
+    ASSERT_EQ(PlrDecodeProfile(reinterpret_cast<const u8*>(DemoPlayerFile(p + 1).data()), &player),
+              0);
+    names.push_back(player.name);
+  }
+  std::set<std::string> saved_for;
+  for (const std::string& name : round_files) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadFile(name);
+    SVR_ROUND_FILE round{};
+    ASSERT_EQ(SvrCheckRoundFile(reinterpret_cast<const u8*>(bytes.data()),
+                                static_cast<u32>(bytes.size()), &round),
+              0);
+    const size_t p =
+        std::find(names.begin(), names.end(), round.header.player_name) - names.begin();
+    ASSERT_LT(p, names.size()) << round.header.player_name;
+    saved_for.insert(names[p]);
+    EXPECT_EQ(round.header.running_score, d.holes[18].running[p]);
+    EXPECT_EQ(bytes.substr(round.temp_at, round.temp_size), d.temp_files[p]);
+  }
+  EXPECT_EQ(saved_for.size(), size_t{kRoundPlayers});
+  ASSERT_EQ(d.leaderboard_names.size(), size_t{kRoundPlayers});
+  const size_t first =
+      std::find(names.begin(), names.end(), d.leaderboard_names[0]) - names.begin();
+  ASSERT_LT(first, names.size()) << d.leaderboard_names[0];
+  EXPECT_NE(d.leaderboard_names[0], d.leaderboard_names[1]);
+  EXPECT_LE(d.holes[18].running[first], d.holes[18].running[1 - first]);
 
   // The two players' files took the round; the installation's other two are as it wrote them.
   for (u16 number = 1; number <= 4; ++number) {
@@ -714,6 +756,9 @@ TEST_F(WholeRoundTest, TwoPlayersPlayAShortMatchByScript) {
   }
   EXPECT_EQ(d.holes_started, expected_holes);
   EXPECT_EQ(d.scorecards, expected_holes.size());
+  EXPECT_EQ(d.scorecard_faults, 0);
+  EXPECT_EQ(d.save_questions, 0) << "a match is not saved as a round";
+  EXPECT_EQ(d.match_results, 1) << "the decided match's result, at the latest after hole 3";
 }
 
 }  // namespace

@@ -174,6 +174,10 @@ TEST_F(RoundFlowTest, TheScorecardFollowsTheLastHoleOutOrEveryOneOnTheLastHole) 
     u16 holes_left;
     bool scorecard_after_first;
   } cases[] = {{3, false}, {1, true}};
+  // The scorecard shows the demo's course 1.
+  CopyDemoFolders({"COURSES"});
+  CrsSetCourseNumber(1);
+  ASSERT_EQ(CrsLoadCourseFile(1), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.holes_left);
     PlrResetAll();

@@ -1,9 +1,14 @@
 // The leaderboard's show routine and the main menu's quit buttons, on the pending main menu.
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game/flow_pending.h"
+#include "course/course.h"
 #include "game/game.h"
+#include "game/handicap.h"
+#include "game/options.h"
+#include "game/player.h"
+#include "game/profile.h"
 #include "game/show.h"
 #include "game_classes_fixture.h"
 #include "gfx/toolkit/mainloop.h"
@@ -24,6 +29,24 @@ class ShowTest : public GameClassesTest {
     ASSERT_EQ(MnuBuildMainMenu(), 0);
     MnuSetCurrentScreen(WID_MAINMENU);
     menu_ = Window(WID_MAINMENU);
+  }
+  // Course 1 and the installation's first two players after a round played for handicaps on
+  // every hole, the first player on his second update.
+  void UseTheDemoRound() {
+    CopyDemoFolders({"COURSES", "SAVED"});
+    CrsSetCourseNumber(1);
+    ASSERT_EQ(CrsLoadCourseFile(1), 0);
+    GopSetOption(GOP_PLAY_FOR_HANDICAPS, 1);
+    for (u16 n = 0; n < 2; ++n) {
+      PLAYER_SLOT slot{};
+      ASSERT_EQ(PlrLoadFileIntoSlot(&slot, n + 1), 0);
+      std::fill(slot.strokes, slot.strokes + 18, 5);
+      std::fill(slot.played_out, slot.played_out + 18, 1);
+      slot.profile.handicap_rounds = static_cast<u16>(1 - n);
+      u16 index = PLR_FIRST_FREE;
+      ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    }
+    PlrSelect(0, 0);
   }
   // The message box's button of a class.
   static u16 BoxButton(u16 class_id) {
@@ -67,25 +90,27 @@ TEST_F(ShowTest, TheQuitButtonsLabelFollowsThePointer) {
 }
 
 // The leaderboard takes the current screen's place, remembering it as the return screen, and
-// the handicap updates start once it is shown.
+// the handicap updates start once it is shown: a round played for handicaps tells the first
+// player whose handicap changed over it.
 TEST_F(ShowTest, TheLeaderboardReplacesTheCurrentScreenThenTheHandicapUpdatesStart) {
-  GamFlowPendingReset();
+  UseTheDemoRound();
   GamShowLeaderboard();
   const u16 board = Window(WID_LEADERBOARD);
   EXPECT_EQ(MnuGetCurrentScreen(), WID_LEADERBOARD);
   EXPECT_EQ(MnuGetReturnScreen(), WID_MAINMENU);
   EXPECT_EQ(WinTestStyle(board, WSTYLE_HIDDEN), 0);
-  EXPECT_NE(WinTestStyle(board, WSTYLE_ENABLED), 0);
   EXPECT_NE(WinTestStyle(menu_, WSTYLE_HIDDEN), 0);
   EXPECT_EQ(WinTestStyle(menu_, WSTYLE_ENABLED), 0);
   EXPECT_TRUE(WinIsWindowIDInUse(WID_LEADERBOARDDONE));
-  EXPECT_EQ(GamFlowPendingLog()->handicap_updates, 1u);
+  ASSERT_TRUE(WinIsMessageBoxOpen());
+  EXPECT_EQ(WinGetParent(Window(WID_MSGBOX)), board);
+  EXPECT_NE(BoxButton(HCP_CLS_NEXT_PLAYER), 0);
 }
 
 // A leaderboard that cannot be built ends the program with the build's status before the
 // handicap updates start.
 TEST_F(ShowTest, ALeaderboardThatCannotBeBuiltIsFatal) {
-  GamFlowPendingReset();
+  UseTheDemoRound();
   u16 holder = 0;
   ASSERT_EQ(WinCreateWindow(&holder, WinAllocWindowID(), CLS_DEFAULT, 0, 0, 0, 1, 1, WIN_ROOT,
                             WIN_MAX_WINDOWS),
@@ -94,6 +119,6 @@ TEST_F(ShowTest, ALeaderboardThatCannotBeBuiltIsFatal) {
        WinCreateWindow(&window, WinAllocWindowID(), CLS_DEFAULT, 0, 0, 0, 1, 1, holder, 0) == 0;) {
   }
   EXPECT_EQ(FatalText([] { GamShowLeaderboard(); }), "Unable to create any more windows");
-  EXPECT_EQ(GamFlowPendingLog()->handicap_updates, 0u);
+  EXPECT_EQ(PlrGetSlot(0)->profile.handicap_rounds, 1) << "no player was updated";
 }
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/memory.h"
+#include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "platform/surface.h"
@@ -182,10 +183,14 @@ TEST_P(FontTest, ShadeRampsRunFromTheKeyToTheTextColour) {
   EXPECT_EQ(FntGetRampEntry(0), Wide() ? 0xF81F : 0x7C1F);
   EXPECT_EQ(FntGetRampEntry(8), Pack(255, 235, 209));
   EXPECT_EQ(FntGetRampEntry(15), Pack(255, 255, 255));
-  FntSetTextBackground(0);  // palette entry 9: 20, 60, 30
+  FntSetTextBackground(0);  // stands for palette entry 9
   FntBuildShadeRamp();
-  EXPECT_EQ(FntGetRampEntry(1), Pack(17 + 18, 17 + 56, 17 + 28));
-  EXPECT_EQ(FntGetRampEntry(14), Pack(238 + 1, 238 + 4, 238 + 2));
+  u8 nine[3];  // blue, green, red
+  ScrPaletteToRgb(9, nine);
+  EXPECT_EQ(FntGetRampEntry(1),
+            Pack(17 + nine[2] * 14 / 15, 17 + nine[1] * 14 / 15, 17 + nine[0] * 14 / 15));
+  EXPECT_EQ(FntGetRampEntry(14), Pack(238 + nine[2] / 15, 238 + nine[1] / 15, 238 + nine[0] / 15));
+  EXPECT_NE(FntGetRampEntry(1), FntGetRampEntry(14));
 
   // Colour slots: a colour already held is found; otherwise the least recently used slot.
   struct Step {

@@ -61,7 +61,9 @@ bool Measured(const LINE_TEXT& t, u16* w, u16* h, u16* text_w) {
   WinGetSize(probe, w, h);
   u16 th = 0;
   *text_w = 0;
+  FntSetCapitals(t.flags & TXT_CAPITALS ? 1 : 0);
   FntMeasureText(t.by_id ? WinGetTextByID(t.id) : t.literal.c_str(), text_w, &th);
+  FntSetCapitals(0);
   FntSelectFont(font);
   WinDestroyWindow(&probe);
   return status == 0;

@@ -21,7 +21,9 @@ class FrontEndTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    ASSERT_TRUE(DemoWriteFrontEndPictures(DEMO_TARGET{root_, root_ + "/cd", true}));
+    const DEMO_TARGET target{root_, root_ + "/cd", true};
+    ASSERT_TRUE(DemoWriteFrontEndPictures(target));
+    ASSERT_TRUE(DemoWriteCourseEmblem(target));
   }
   std::vector<std::string> Check(const std::vector<DEMO_REGISTERED_TEXT>& texts,
                                  const std::vector<std::string>& pictures) {
@@ -202,6 +204,16 @@ TEST_F(FrontEndTest, AnOpaquePixelThatConvertsToTheKeyIsReported) {
       << failures[0];
 }
 
+// The tee panel's band is drawn unkeyed: every pixel opaque, none the key in either layout.
+TEST_F(FrontEndTest, TheTeePanelHasNoKeyPixel) {
+  const DEMO_PICTURE panel = DemoBluePanel();
+  ASSERT_EQ(panel.rgba.size(), 200u * 20 * 4);
+  for (size_t at = 3; at < panel.rgba.size(); at += 4) ASSERT_EQ(panel.rgba[at], 255) << at / 4;
+  WriteFile("DATA/BLUEPAN.TGA", DemoEncodeTga(panel, {false, false, false}));
+  const std::vector<std::string> failures = Check({}, {"DATA/BLUEPAN.TGA"});
+  EXPECT_TRUE(failures.empty()) << failures[0];
+}
+
 TEST(FrontEndContrastTest, RatiosOfKnownPairs) {
   u8 palette[768] = {};
   const u8 colours[][3] = {{0, 0, 0}, {255, 255, 255}, {119, 119, 119}, {255, 0, 0}};
@@ -288,29 +300,35 @@ TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
   DemoMainPalette(palette);
   ScrFillRect(0, 4, 0, 0, 640, 480);
   FntSelectFont(6);
+  // The lines run down the screen in columns of 210 pixels.
+  i16 x = 4, y = 4;
+  auto draw = [&](u8 colour, u8 background, const char* role) {
+    if (y + 18 > 480) x = static_cast<i16>(x + 212), y = 4;
+    char line[160];
+    std::snprintf(line, sizeof line, "%u on %u  %.1f:1  %s", colour, background,
+                  DemoContrastRatio(palette, colour, background), role);
+    ScrFillRect(0, background, x, y, 208, 18);
+    FntSetTextColour(colour);
+    FntSetTextBackground(background);
+    FntDrawText(line, static_cast<i16>(x + 4), static_cast<i16>(y + 2));
+    y = static_cast<i16>(y + 20);
+  };
   std::vector<std::pair<u8, u8>> pairs;
-  i16 x = 8, y = 8;
   for (const DEMO_REGISTERED_TEXT& e : DemoFrontEndRegister()) {
     const std::pair<u8, u8> pair{e.colour, e.background};
     if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) continue;
     pairs.push_back(pair);
-    const f64 ratio = DemoContrastRatio(palette, e.colour, e.background);
-    EXPECT_GE(ratio, e.floor) << +e.colour << " on " << +e.background;
-    char line[160];
-    std::snprintf(line, sizeof line, "%u on %u  %.1f:1  %s", e.colour, e.background, ratio, e.name);
-    ScrFillRect(0, e.background, x, y, 300, 18);
-    FntSetTextColour(e.colour);
-    FntSetTextBackground(e.background);
-    FntDrawText(line, static_cast<i16>(x + 4), static_cast<i16>(y + 2));
-    y = static_cast<i16>(y + 22);
+    EXPECT_GE(DemoContrastRatio(palette, e.colour, e.background),
+              e.exception ? e.exception : e.floor)
+        << +e.colour << " on " << +e.background;
+    draw(e.colour, e.background, e.name);
   }
-  // The other roles: hover 20, selected 35, disabled 12 (the typewriter's ground), the fills
-  // 52 and 31, the frames 0, 58 and 60, the meter's track 1 and the start-up line 18 on it.
+  // The other roles: hover 20, disabled 12 (the typewriter's ground), the fills 52 and 31, the
+  // frames 0, 58 and 60, the meter's track 1 and the start-up line 18 on it.
   struct Role {
     u8 colour, background;
     const char* role;
   } roles[] = {{20, 31, "under the pointer"},
-               {35, 9, "a selected row"},
                {12, 31, "disabled"},
                {20, 12, "typewriter's lines"},
                {33, 12, "typewriter's lines"},
@@ -319,17 +337,8 @@ TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
                {0, 52, "panel frame on fill"},
                {60, 31, "frame 60"},
                {18, 1, "start-up line on the meter's track"}};
-  x = 324, y = 8;
-  for (const Role& r : roles) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%u on %u  %.1f:1  %s", r.colour, r.background,
-                  DemoContrastRatio(palette, r.colour, r.background), r.role);
-    ScrFillRect(0, r.background, x, y, 300, 18);
-    FntSetTextColour(r.colour);
-    FntSetTextBackground(r.background);
-    FntDrawText(line, static_cast<i16>(x + 4), static_cast<i16>(y + 2));
-    y = static_cast<i16>(y + 22);
-  }
+  for (const Role& r : roles) draw(r.colour, r.background, r.role);
+  EXPECT_LT(x, 640) << "the sheet runs off the screen";
   FntSelectFont(0);
   ScrUpdate();
   ASSERT_TRUE(PltDumpFrame("palette_sheet.png"));

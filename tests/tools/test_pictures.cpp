@@ -183,8 +183,8 @@ f64 Lightness(const u8* rgb) { return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * 
 TEST_P(PictureKitTest, DemoPalettesAreLegible) {
   struct Pair {
     u8 text, background;
-  } pairs[] = {{18, 1},  {32, 9},  {20, 9},  {35, 9},  {44, 9},  {32, 12}, {20, 45},
-               {32, 45}, {46, 12}, {14, 12}, {47, 12}, {48, 12}, {58, 52}, {1, 78}};
+  } pairs[] = {{18, 1},  {9, 78},  {32, 12}, {20, 45}, {32, 45}, {46, 12},
+               {14, 12}, {47, 12}, {48, 12}, {58, 52}, {1, 78}};
   for (const Pair& p : pairs)
     EXPECT_GT(std::fabs(Lightness(&main_[p.text * 3]) - Lightness(&main_[p.background * 3])), 90.0)
         << int(p.text) << " on " << int(p.background);

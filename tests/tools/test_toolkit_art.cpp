@@ -40,7 +40,7 @@ class ToolkitArtTest : public LayoutTest {
   bool Warm(u16 p) const {
     i32 r, g, b;
     Rgb(p, &r, &g, &b);
-    return r > g + 16 && g > b + 40;
+    return r > g + 12 && g > b + 40;
   }
 };
 

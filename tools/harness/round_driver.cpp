@@ -24,17 +24,19 @@
 #include "game/aftershot.h"
 #include "game/drop.h"
 #include "game/game.h"
+#include "game/leaderboard.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
-#include "game/scorecard_pending.h"
+#include "game/scorecard.h"
 #include "game/scoring.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
@@ -43,8 +45,8 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/surface.h"
-#include "screens/gamescreen_pending.h"
 #include "screens/framework.h"
+#include "screens/gamescreen_pending.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
@@ -209,13 +211,104 @@ void Aim(f64 correction) {
   GamSetAimMarkerX(best);
 }
 
+// Whether a window is the open message box's.
+bool InTheBox(u16 wid) {
+  return WinIsMessageBoxOpen() && WinIsWindowIDInUse(wid) &&
+         DemoWithin(WinGetWinHandleFromWindowID(wid), WinGetWinHandleFromWindowID(WID_MSGBOX));
+}
+
+// The wid of the open box's button of a class (0: its first button), 0 when it has none.
+u16 BoxButton(u16 class_id) {
+  const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
+  for (u16 n = 0, count = WinGetChildCount(box); n < count; ++n) {
+    const u16 child = WinGetChildSlot(box, n);
+    if (!child || WinGetClassID(child) == CLS_TEXT) continue;
+    if (class_id == 0 || WinGetClassID(child) == class_id) return WinGetWindowID(child);
+  }
+  return 0;
+}
+
+// Whether the open box still has its text line.
+bool BoxHasText() {
+  const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
+  for (u16 n = 0, count = WinGetChildCount(box); n < count; ++n)
+    if (const u16 child = WinGetChildSlot(box, n); child && WinGetClassID(child) == CLS_TEXT)
+      return true;
+  return false;
+}
+
+// The open box's buttons.
+u16 BoxButtonCount() {
+  const u16 box = WinGetWinHandleFromWindowID(WID_MSGBOX);
+  u16 buttons = 0;
+  for (u16 n = 0, count = WinGetChildCount(box); n < count; ++n)
+    if (const u16 child = WinGetChildSlot(box, n); child && WinGetClassID(child) != CLS_TEXT)
+      ++buttons;
+  return buttons;
+}
+
+// The shown nine's first row of each player against the strokes in his slot: blanks for a hole
+// not started, a dash for one under way, else its strokes; the total the round's strokes so far
+// (blanks in match play).
+void CheckScorecardRows() {
+  ROUND_DRIVER& d = *driver;
+  const u16 first_hole = CrsGetCurrentHole() <= 9 ? 1 : 10;
+  for (u16 p = 0; p < d.players; ++p) {
+    const PLAYER_SLOT* slot = PlrGetSlot(p);
+    i32 total = 0;
+    for (i8 strokes : slot->strokes) total += strokes;
+    for (u16 column = 0; column <= 9; ++column) {
+      char want[8];
+      if (column == 9) {
+        std::snprintf(want, sizeof want, d.match_type == 1 ? "  " : "%3d", total);
+      } else {
+        const u16 hole = static_cast<u16>(first_hole + column);
+        const i8 strokes = slot->strokes[hole - 1];
+        std::snprintf(want, sizeof want,
+                      strokes == 0                  ? "  "
+                      : !slot->played_out[hole - 1] ? " -"
+                                                    : "%2d",
+                      strokes);
+      }
+      const u16 wid =
+          static_cast<u16>(SCC_WID_FIRST_STROKES + 10 * p + (column == 9 ? -1 : column));
+      char shown[16] = "";
+      WinGetText(WinGetWinHandleFromWindowID(wid), shown, sizeof shown);
+      if (std::string(shown) != want) {
+        ++d.scorecard_faults;
+        if (d.failure.empty())
+          Fail("the scorecard after hole " + std::to_string(CrsGetCurrentHole()) + " shows \"" +
+               shown + "\" in window " + std::to_string(wid) + " for \"" + want + "\"");
+      }
+    }
+  }
+}
+
 // What a careful player does when nothing is under way.
 void Decide() {
   ROUND_DRIVER& d = *driver;
   const u16 screen = MnuGetCurrentScreen();
   if (WinIsMessageBoxOpen()) {
-    // The only question asked is the quit's.
-    if (!d.quitting) return Fail("a message box during the round");
+    // A box without its text line is closing (its children go first, the text line the first
+    // of them, and that work polls), one without a button still opening; once the quit is
+    // confirmed the program leaves.
+    if (!BoxHasText() || !BoxButton(0) || d.quit_confirmed) return;
+    // The scorecard asks whether to save a finished round (yes), and over it a box of one plain
+    // button tells a decided match's result; otherwise the only question asked is the quit's.
+    if (const u16 yes = BoxButton(SCC_CLS_SAVE_ROUND_YES)) {
+      ++d.save_questions;
+      return Click(yes);
+    }
+    const u16 first = BoxButton(0);
+    const u16 first_class = WinGetClassID(WinGetWinHandleFromWindowID(first));
+    if (!d.quitting && d.match_type == 1 && WinIsWindowIDInUse(WID_SCORECARD) &&
+        first_class == CLS_DLGBUTTON && BoxButtonCount() == 1) {
+      ++d.match_results;
+      return Click(first);
+    }
+    if (!d.quitting)
+      return Fail("a message box during the round (its first button's class " +
+                  std::to_string(first_class) + ")");
     for (u16 wid = 1; wid < WIN_MAX_WINDOWS + WIN_FIRST_FREE_WID; ++wid) {
       if (wid == WIN_MAX_WINDOWS) wid = WIN_FIRST_FREE_WID;
       if (!WinIsWindowIDInUse(wid)) continue;
@@ -239,10 +332,22 @@ void Decide() {
       ShrLoadFileBytes(path, &bytes);
       d.temp_files[p].assign(bytes.begin(), bytes.end());
     }
+    for (u16 place = 0; place < d.players; ++place) {
+      char name[PLR_NAME_BYTES] = "";
+      WinGetText(
+          WinGetChildSlot(WinGetWinHandleFromWindowID(LDB_WID_FIRST_ROW + place), LDB_ROW_NAME),
+          name, sizeof name);
+      d.leaderboard_names.push_back(name);
+    }
     Dump("leaderboard");
     return Click(WID_LEADERBOARDDONE);
   }
-  if (Shown(WID_SCORECARDCONTINUE)) {
+  if (!WinIsWindowIDInUse(WID_SCORECARD)) d.card_read = false;
+  // The scorecard once the hole's end has made it the current screen (its work polls the sound,
+  // and so the driver, while it builds the card), read once however often it is clicked.
+  if (screen == WID_SCORECARD && Shown(WID_SCORECARDCONTINUE)) {
+    if (d.card_read) return Click(WID_SCORECARDCONTINUE);
+    d.card_read = true;
     ++d.scorecards;
     ROUND_HOLE_TRACE& t = d.holes[CrsGetCurrentHole()];
     t.scored = true;
@@ -251,6 +356,7 @@ void Decide() {
       t.strokes[p] = PlrGetSlot(p)->strokes[CrsGetCurrentHole() - 1];
       t.running[p] = PlrGetSlot(p)->running_score;
     }
+    CheckScorecardRows();
     Dump("scorecard");
     return Click(WID_SCORECARDCONTINUE);
   }
@@ -454,7 +560,14 @@ void Drive() {
   if (PltClockMs() - d.since > 600000) return Fail("no progress for ten minutes of the clock");
   switch (d.step) {
     case ROUND_WAIT: return Decide();
-    case ROUND_MOVING: return MovePointer();
+    case ROUND_MOVING:
+      // A box that opens on the way (the scorecard's, once the hole's end is through) comes
+      // first.
+      if (WinIsMessageBoxOpen() && !InTheBox(d.target)) {
+        d.step = ROUND_WAIT;
+        return;
+      }
+      return MovePointer();
     case ROUND_PRESSING:
       if (DemoWithin(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
         Input("button 1 up");
@@ -471,7 +584,9 @@ void Drive() {
       // Until the click has been taken: the clicked window goes (a swing it starts takes over
       // before that). The program's work inside the click polls the sound, and so the driver:
       // it must not act on the screen the click is leaving.
-      if (Shown(d.target) && !WinIsMessageBoxOpen() && PltClockMs() - d.since < 60000) return;
+      if (Shown(d.target) && (!WinIsMessageBoxOpen() || InTheBox(d.target)) &&
+          PltClockMs() - d.since < 60000)
+        return;
       d.step = ROUND_WAIT;
       d.since = PltClockMs();
       return;

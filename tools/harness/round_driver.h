@@ -3,10 +3,10 @@
 // through the platform's input: it moves the pointer onto a window and clicks it, one main-loop
 // pass apart, sets the aim marker on the pin (its panel is still pending), takes the automatic
 // club, swings closed-loop scripted swings on the golfer window's reports, goes on after each shot,
-// through the scorecards and the leaderboard, and quits from the main menu. It sets the round up
-// through the program's own calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it
-// does; frames to look at go to the drivers' frames folder (DemoFramesFolder) as
-// "round_<moment>.png".
+// through the scorecards (checking each one's first rows, saving the finished round when asked)
+// and the leaderboard, and quits from the main menu. It sets the round up through the program's
+// own calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it does; frames to look
+// at go to the drivers' frames folder (DemoFramesFolder) as "round_<moment>.png".
 #pragma once
 
 #include <map>
@@ -75,8 +75,8 @@ struct ROUND_DRIVER {
   u16 drop_steps = 2;
 
   ROUND_STEP step = ROUND_WAIT;
-  u16 target = 0;                    // wid of the window being clicked
-  u32 since = 0;                     // clock when the step began
+  u16 target = 0;  // wid of the window being clicked
+  u32 since = 0;   // clock when the step began
   DEMO_POINTER_STATE pointer;
   bool in_poll = false;
   SND_SERVICES below{};  // the services the driver's poll wraps
@@ -85,6 +85,10 @@ struct ROUND_DRIVER {
   std::vector<u16> holes_started;
   std::vector<ROUND_SHOT> shots;
   u16 scorecards = 0, leaderboards = 0;
+  bool card_read = false;                      // the scorecard standing has been read
+  u16 scorecard_faults = 0;                    // first-row cells that were not the slots' strokes
+  u16 save_questions = 0, match_results = 0;   // the scorecard's boxes answered
+  std::vector<std::string> leaderboard_names;  // its rows' names, first place first
   u16 holes_left_start = 0, holes_left_end = 0xFFFF;  // when the round starts and ends
   bool quitting = false, quit_confirmed = false;
   std::string failure;

@@ -51,6 +51,7 @@ bool DemoWriteGameText(const DEMO_TARGET& target);
 // the players' ids.
 enum : u16 { DEMO_PLAYER_COUNT = 4 };
 bool DemoWritePlayers(const DEMO_TARGET& target);
+const char* DemoPlayerName(u16 n);  // of player file n + 1
 // "QCKSTART.SET", written by the program's own save after the players: course 1, stroke play
 // over all 18 holes, players 1 and 2.
 enum : u16 { DEMO_QUICKSTART_COURSE = 1, DEMO_QUICKSTART_PLAYERS = 2 };

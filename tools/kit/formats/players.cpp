@@ -47,6 +47,8 @@ bool DemoWritePlayers(const DEMO_TARGET& target) {
   return PlrEnumerateFiles() == DEMO_PLAYER_COUNT && DemoWriteQuickstart();
 }
 
+const char* DemoPlayerName(u16 n) { return demo_players[n].name; }
+
 bool DemoWriteQuickstart() {
   PlrClearAllSlots(1);
   GopResetModule();  // stroke play over all 18 holes

@@ -22,13 +22,25 @@
 //   between 0 and 255) and no opaque one converts to the key in either pixel layout.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/types.h"
 #include "tools/kit/formats/demo.h"
+#include "tools/kit/pictures/pictures.h"
 
 bool DemoWriteFrontEndPictures(const DEMO_TARGET& target);
+// The scorecard's and the leaderboard's pictures in the data folder: "SCORCARD.TGA" and
+// "LEADBG.TGA" (640 x 480, not keyed), "NINEPAN.TGA" (89 x 20, flat 78), the keyed "FRBK0001.QGB"
+// (the nine toggle's two frames), "LBCURVE.TGA" and "LBHOLEBK.TGA".
+bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target);
+// Course 1's small emblem on both screens, "COURSES\CSSMLG01.TGA" (keyed, 56 x 40) in the
+// program folder.
+bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
+// "BLUEPAN.TGA", the tee panel's band (not keyed: no pixel is the key).
+DEMO_PICTURE DemoBluePanel();
+bool DemoWriteBluePanel(const DEMO_TARGET& target);
 
 // The main menu's seven text buttons (105 x 16, font 6) and the background they stand on.
 struct DEMO_MENU_BUTTON {
@@ -70,6 +82,8 @@ struct DEMO_REGISTERED_TEXT {
   u16 left_text;
   const char* left_literal;
   i16 left_x;
+  // When set, the text in a language made from that language's game texts (a formatted box).
+  std::function<std::string(const std::vector<std::string>& lines)> compose;
 };
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
 // The keyed pictures of the front end, from the program folder.

@@ -14,7 +14,7 @@ struct DEMO_NAMED_COLOUR {
 
 // The colours the toolkit and the screens name, chosen so that texts read on the boxes and
 // backgrounds they are drawn on (the front end's register checks each pair it holds at 3:1):
-// light texts (32 normal, 20 under the pointer, 35 selected, 44 pressed) on the dark greens 9,
+// light texts (32 normal, 20 under the pointer, 35 selected, 44 pressed) on the dark greens
 // 12, 28 (the heading band), 31 (the main menu's plaques and the skins' faces) and 45, and on
 // the mid tones 47 (the brass of the options and hall of fame plaques and of the picture
 // buttons, itself a text on 12 and on the gold 35), 53 (the bronze of the hall of fame's page
@@ -23,21 +23,30 @@ struct DEMO_NAMED_COLOUR {
 // (1), which is also the track of the power meter on the feedback bar (its fill 21 to 23, its
 // overswing 24 to 26). The hall of fame's panels are near black (63 under its lists, 66 under its
 // information) so that its light texts (20) and its mid greens (28 and 31, themselves backgrounds
-// of light texts elsewhere) both read on them; its title is 64 on 65.
+// of light texts elsewhere) both read on them; its title is 64 on 65. The scorecard and the
+// leaderboard: the tee panel's blue 38, the cream 36 of the handicap boxes and the tee rows (whose
+// names are in 40), the nines' light green 42, the dark greys 78, 79 and 80 of the cells (totals
+// in the sand 9), the navy 81 of the leaderboard's hole panel, the recorded players' names in the
+// dark grey 2 on the names' gold 35, the course description's 51 on 84, and the scores from eagle
+// down to triple bogey in 71 to 77, each light enough for 78 and 81.
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
-    {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 200, 200, 200},  {3, 128, 128, 128},
+    {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 64, 64, 70},     {3, 128, 128, 128},
     {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 30, 160, 50},    {7, 230, 60, 40},
-    {8, 40, 80, 200},    {9, 20, 60, 30},     {10, 240, 220, 40},  {11, 40, 200, 220},
+    {8, 40, 80, 200},    {9, 236, 214, 140},  {10, 240, 220, 40},  {11, 40, 200, 220},
     {12, 4, 28, 16},     {13, 20, 30, 90},    {14, 120, 180, 255}, {15, 150, 60, 170},
     {16, 120, 80, 40},   {17, 255, 150, 30},  {18, 10, 20, 60},    {20, 255, 230, 80},
     {21, 60, 200, 60},   {22, 40, 160, 40},   {23, 20, 110, 20},   {24, 230, 70, 60},
     {25, 190, 40, 40},   {26, 130, 20, 20},   {28, 60, 122, 98},   {31, 54, 130, 80},
-    {32, 245, 240, 220}, {33, 44, 124, 84},   {35, 255, 200, 60},  {44, 255, 140, 40},
+    {32, 245, 240, 220}, {33, 44, 124, 84},   {35, 255, 200, 60},  {36, 222, 208, 166},
+    {38, 120, 175, 235}, {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 140, 40},
     {45, 25, 70, 40},    {46, 160, 230, 160}, {47, 142, 110, 42},  {48, 190, 200, 215},
-    {52, 60, 120, 70},   {53, 120, 88, 30},   {58, 220, 230, 200}, {61, 255, 190, 120},
-    {63, 8, 20, 28},     {64, 250, 222, 150}, {65, 60, 40, 16},    {66, 10, 26, 20},
-    {67, 40, 50, 70},    {70, 240, 240, 255}, {78, 30, 30, 30},    {81, 20, 25, 50},
-    {85, 140, 190, 255}, {86, 150, 230, 150}, {87, 255, 200, 140},
+    {51, 232, 226, 200}, {52, 60, 120, 70},   {53, 120, 88, 30},   {58, 220, 230, 200},
+    {61, 255, 190, 120}, {63, 8, 20, 28},     {64, 250, 222, 150}, {65, 60, 40, 16},
+    {66, 10, 26, 20},    {67, 40, 50, 70},    {70, 240, 240, 255}, {71, 92, 168, 255},
+    {72, 70, 210, 215},  {73, 120, 220, 110}, {74, 236, 236, 236}, {75, 248, 216, 92},
+    {76, 252, 150, 60},  {77, 255, 96, 96},   {78, 30, 30, 30},    {79, 22, 40, 34},
+    {80, 40, 34, 26},    {81, 20, 25, 50},    {84, 24, 52, 40},    {85, 140, 190, 255},
+    {86, 150, 230, 150}, {87, 255, 200, 140},
 };
 
 // A colour of the hue circle (0..359) at a lightness of 0..1.

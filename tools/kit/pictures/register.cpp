@@ -154,6 +154,9 @@ void DemoRegisterHallOfFame(std::vector<DEMO_REGISTERED_TEXT>* r) {
   for (u16 club = 136; club <= 154; ++club)
     value("hall of fame: a saved shot's club", club, nullptr, nullptr, shot_y(4), shot_labels[4],
           nullptr, panel);
+  for (u16 skill = 34; skill <= 36; ++skill)
+    value("hall of fame: a saved shot's skill level", skill, nullptr, nullptr, shot_y(5),
+          shot_labels[5], nullptr, panel);
   value("hall of fame: the wind", 126, nullptr, "30 %s", shot_y(6), shot_labels[6], nullptr, panel);
   value("hall of fame: the wind", 127, nullptr, "48 %s", shot_y(6), shot_labels[6], nullptr, panel);
   for (u16 lie = 41; lie <= 60; ++lie)
@@ -185,6 +188,200 @@ void DemoRegisterHallOfFame(std::vector<DEMO_REGISTERED_TEXT>* r) {
        panel_end - panel, 20, 31, 66);
   text("credits: the publisher", DEMO_LITERAL, hof_publisher, 6, 0x800, panel, credit_y(),
        panel_end - panel, 20, 20, 66);
+}
+
+// The scorecard's and the leaderboard's texts (their windows' places and sizes, or the room
+// their pictures give a text sized to itself) and the boxes the two screens open.
+const char* const DEMO_SCORECARD = "DATA/SCORCARD.TGA";
+const char* const DEMO_LEADERBOARD = "DATA/LEADBG.TGA";
+// Pairs that cannot reach 3:1 with the colours the other screens use: 20 (the text under the
+// pointer) and 44 (a pressed text) are as light as the card's label bands 36, 38 and 42, which
+// the labels in the dark 28 and 31 need light; 32 on 35 (the names' band) since 35 is the
+// selected rows' light text and the drop panel's ground.
+const f64 DEMO_HOLE_LABEL_RATIO = 1.2, DEMO_TEE_PAR_RATIO = 1.8, DEMO_HEADING_RATIO = 1.35;
+const f64 DEMO_NAME_RATIO = 1.3;
+const u16 DEMO_TEXT_BYTES = 119;  // a game text's formatted length
+
+// A text on a picture standing at px, py (the screens' at 0, 0; null: a text that fills itself).
+DEMO_REGISTERED_TEXT DemoRoomText(const char* name, u16 text, const char* literal, u16 font,
+                                  u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
+                                  const char* picture, i16 px = 0, i16 py = 0, f64 exception = 0) {
+  DEMO_REGISTERED_TEXT e = DemoWindowText(name, text, literal, font, flags, x, y, w, h, colour,
+                                          background, picture, px, py);
+  e.exception = exception;
+  return e;
+}
+
+// A box's text made from a language's game texts, for each demo player's name.
+void DemoAddComposedBox(std::vector<DEMO_REGISTERED_TEXT>* r, const char* name, u16 text,
+                        const std::function<std::string(const std::string& player,
+                                                        const std::vector<std::string>&)>& make) {
+  for (u16 n = 0; n < DEMO_PLAYER_COUNT; ++n) {
+    r->push_back(DemoBoxText(name, text, 0));
+    const std::string player = DemoPlayerName(n);
+    r->back().compose = [player, make](const std::vector<std::string>& lines) {
+      return make(player, lines);
+    };
+  }
+}
+
+void DemoAddRoundScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
+  // The title band of both screens: the course's name (the demo's) and the match type after
+  // it, wherever the name ends.
+  for (const char* picture : {DEMO_SCORECARD, DEMO_LEADERBOARD}) {
+    r->push_back(DemoRoomText("scorecard and leaderboard: the course's name", DEMO_LITERAL,
+                              "Harrowmere Downs", 11, 0x800, 63, 8, 250, 21, 32, 28, picture));
+    for (u16 type = 100; type <= 103; ++type)
+      r->push_back(DemoRoomText("scorecard and leaderboard: the match type", type, nullptr, 8,
+                                0x1800, 323, 11, 146, 19, 32, 28, picture));
+  }
+  // The tee panel.
+  const char* const panel = "DATA/BLUEPAN.TGA";
+  for (u16 tee = 104; tee <= 107; ++tee)
+    r->push_back(DemoRoomText("tee panel: the tee set", tee, nullptr, 8, 0x1800, 220, 27, 97, 19,
+                              31, 38, panel, 213, 27));
+  r->push_back(DemoRoomText("tee panel: the word par", 168, nullptr, 8, 0x1800, 317, 27, 35, 19, 31,
+                            38, panel, 213, 27));
+  r->push_back(DemoRoomText("tee panel: the course's par", DEMO_LITERAL, "72", 8, 0x800, 352, 27,
+                            47, 19, 20, 38, panel, 213, 27, DEMO_TEE_PAR_RATIO));
+  // The scorecard: the nine panel, the hole rows, the players' blocks and the tee rows.
+  for (u16 nine : {97, 98}) {
+    r->push_back(DemoRoomText("scorecard: the nine shown", nine, nullptr, 6, 0x1800, 529, 65, 89,
+                              20, 42, 78, "DATA/NINEPAN.TGA", 529, 65));
+  }
+  r->push_back(DemoRoomText("scorecard: the hole numbers' label", 174, nullptr, 8, 0x1800, 214, 87,
+                            52, 19, 20, 36, DEMO_SCORECARD, 0, 0, DEMO_HOLE_LABEL_RATIO));
+  r->push_back(DemoRoomText("scorecard: the pars' label", 168, nullptr, 8, 0x1800, 214, 108, 52, 19,
+                            28, 36, DEMO_SCORECARD));
+  r->push_back(DemoRoomText("scorecard: the stroke indexes' label", 175, nullptr, 8, 0x1800, 214,
+                            129, 52, 19, 28, 36, DEMO_SCORECARD));
+  for (i16 x : {270, 534}) {
+    r->push_back(DemoRoomText("scorecard: a hole number", DEMO_LITERAL, "18", 6, 0x800, x, 87, 33,
+                              19, 3, 79, DEMO_SCORECARD));
+    r->push_back(DemoRoomText("scorecard: a par", DEMO_LITERAL, " 5", 8, 0x800, x, 108, 33, 19, 38,
+                              79, DEMO_SCORECARD));
+    r->push_back(DemoRoomText("scorecard: a stroke index", DEMO_LITERAL, "18", 8, 0x800, x, 129, 33,
+                              19, 3, 79, DEMO_SCORECARD));
+  }
+  r->push_back(DemoRoomText("scorecard: the totals' heading", 179, nullptr, 6, 0x1800, 563, 87, 47,
+                            19, 38, 79, DEMO_SCORECARD));
+  r->push_back(DemoRoomText("scorecard: the par's total", DEMO_LITERAL, "72", 8, 0x800, 563, 108,
+                            47, 19, 38, 79, DEMO_SCORECARD));
+  for (i16 player = 0; player < 4; ++player) {
+    const i16 y = static_cast<i16>(156 + 41 * player), second = static_cast<i16>(y + 18);
+    for (u16 n = 0; n < DEMO_PLAYER_COUNT; ++n) {
+      r->push_back(DemoRoomText("scorecard: a player's name", DEMO_LITERAL, DemoPlayerName(n), 8,
+                                0x800, 60, y, 150, 19, 32, 35, DEMO_SCORECARD, 0, 0,
+                                DEMO_NAME_RATIO));
+      r->push_back(DemoRoomText("scorecard: a recorded player's name", DEMO_LITERAL,
+                                DemoPlayerName(n), 8, 0x800, 60, y, 150, 19, 2, 35,
+                                DEMO_SCORECARD));
+    }
+    for (u16 label : {176, 177})
+      r->push_back(DemoRoomText("scorecard: a first row's label", label, nullptr, 8, 0x1800, 214, y,
+                                52, 19, 28, 42, DEMO_SCORECARD));
+    for (u16 label : {177, 178})
+      r->push_back(DemoRoomText("scorecard: a second row's label", label, nullptr, 8, 0x1800, 214,
+                                second, 52, 19, 28, 42, DEMO_SCORECARD));
+    r->push_back(DemoRoomText("scorecard: the handicap's label", 422, nullptr, 6, 0x1801, 104,
+                              static_cast<i16>(second - 1), 60, 19, 31, 36, nullptr));
+    // The highest course handicap and a plus one of a single figure (ten or more, which no
+    // demo player comes near, leave 5 pixels on the right instead of 6).
+    for (const char* value : {"36.4", "+ 9.9"})
+      r->push_back(DemoRoomText("scorecard: a handicap", DEMO_LITERAL, value, 6, 0x801, 164,
+                                static_cast<i16>(second - 1), 40, 19, 28, 36, nullptr));
+    for (i16 row : {y, second}) {
+      for (const char* cell : {"10", " -", " X", "-3"})
+        for (u8 colour = 71; colour <= 77; ++colour)
+          r->push_back(DemoRoomText("scorecard: a score", DEMO_LITERAL, cell, 6, 0x800, 534, row,
+                                    33, 18, colour, 78, DEMO_SCORECARD));
+      for (const char* cell : {" -", " \xAB", "  "})
+        r->push_back(DemoRoomText("scorecard: a hole not scored in its class", DEMO_LITERAL, cell,
+                                  6, 0x800, 270, row, 33, 18, 1, 78, DEMO_SCORECARD));
+      for (const char* total : {"144", "-12"})
+        r->push_back(DemoRoomText("scorecard: a row's total", DEMO_LITERAL, total, 6, 0x800, 567,
+                                  row, 43, 18, 9, 78, DEMO_SCORECARD));
+    }
+  }
+  for (i16 tee = 0; tee < 4; ++tee) {
+    const i16 y = static_cast<i16>(324 + 21 * tee);
+    r->push_back(DemoRoomText("scorecard: a tee set's name", static_cast<u16>(104 + tee), nullptr,
+                              6, 0x1c00, 207, static_cast<i16>(y - 1), 58, 17, 40, 36,
+                              DEMO_SCORECARD));
+    for (i16 x : {270, 534})
+      r->push_back(DemoRoomText("scorecard: a hole's length", DEMO_LITERAL, "567", 6, 0x800, x, y,
+                                33, 18, 36, 80, DEMO_SCORECARD));
+    r->push_back(DemoRoomText("scorecard: a tee set's length", DEMO_LITERAL, "7123", 6, 0x800, 567,
+                              y, 43, 18, 36, 80, DEMO_SCORECARD));
+  }
+  for (u16 text : {321, 322})
+    r->push_back(
+        DemoCaption("scorecard: a save button", text, 0x1210, 41, 454, DEMO_PLAIN_SKIN, 1, 32, 33));
+  r->push_back(
+      DemoCaption("scorecard: the quit button", 17, 0x1210, 141, 454, DEMO_PLAIN_SKIN, 1, 32, 33));
+  r->push_back(DemoCaption("scorecard and leaderboard: the button that leaves", 186, 0x1210, 524,
+                           456, DEMO_NAV_SKIN, 1, 32, 47));
+  // The leaderboard: the view toggle, the headings, a row and its hole panel, the course's text.
+  r->push_back(DemoRoomText("leaderboard: the view toggle's label", 381, nullptr, 6, 0x1801, 60,
+                            411, 118, 17, 32, 18, nullptr));
+  r->push_back(DemoRoomText("leaderboard: the score's heading", 178, nullptr, 6, 0x1a01, 193, 105,
+                            60, 19, 44, 42, nullptr, 0, 0, DEMO_HEADING_RATIO));
+  for (u16 heading : {174, 180})
+    r->push_back(DemoRoomText("leaderboard: the view's heading", heading, nullptr, 6, 0x1a01, 253,
+                              105, 48, 19, 44, 36, nullptr, 0, 0, DEMO_HEADING_RATIO));
+  for (u16 n = 0; n < DEMO_PLAYER_COUNT; ++n) {
+    r->push_back(DemoRoomText("leaderboard: a player's name", DEMO_LITERAL, DemoPlayerName(n), 8,
+                              0x801, 66, 123, 144, 19, 32, 35, nullptr, 0, 0, DEMO_NAME_RATIO));
+    r->push_back(DemoRoomText("leaderboard: a recorded player's name", DEMO_LITERAL,
+                              DemoPlayerName(n), 8, 0x801, 66, 123, 144, 19, 2, 35, nullptr));
+  }
+  for (const char* score : {"+12", "-3", "36"})
+    r->push_back(DemoRoomText("leaderboard: a score", DEMO_LITERAL, score, 8, 0xa01, 193, 123, 60,
+                              19, 32, 28, nullptr));
+  for (const char* value : {"18", "144", " -"})
+    r->push_back(DemoRoomText("leaderboard: a hole or the total strokes", DEMO_LITERAL, value, 8,
+                              0xa01, 253, 123, 48, 19, 32, 31, nullptr));
+  const char* const holes = "DATA/LBHOLEBK.TGA";
+  for (i16 line : {123, 141}) {
+    for (i16 x : {301, 541})
+      for (const char* cell : {"10", " -"})
+        for (u8 colour : {1, 71, 72, 73, 74, 75, 76, 77})
+          r->push_back(DemoRoomText("leaderboard: a hole's strokes", DEMO_LITERAL, cell, 6, 0xa00,
+                                    x, line, 30, 18, colour, 81, holes, 301, 123));
+    r->push_back(DemoRoomText("leaderboard: a nine's strokes", DEMO_LITERAL, "54", 6, 0xa00, 571,
+                              line, 30, 18, 32, 81, holes, 301, 123));
+  }
+  r->push_back(DemoRoomText("leaderboard: the course's text", DEMO_LITERAL,
+                            "Harrowmere Downs\nPar 72", 6, 0x800, 270, 371, 288, 90, 51, 84,
+                            DEMO_LEADERBOARD));
+  // The boxes over the two screens.
+  r->push_back(DemoBoxText("scorecard: the save-round question", 417, DEMO_TEXT_BYTES));
+  r->push_back(DemoBoxText("scorecard: the round saved", 401, DEMO_TEXT_BYTES));
+  r->push_back(DemoBoxText("scorecard: a halved match", 419, DEMO_TEXT_BYTES));
+  r->push_back(DemoBoxText("leaderboard: a tie", 420, DEMO_TEXT_BYTES));
+  DemoAddComposedBox(r, "scorecard: a match won with holes left", 418,
+                     [](const std::string& player, const std::vector<std::string>& t) {
+                       return player + " " + t[418] + "\n              10 " + t[421] + " 8";
+                     });
+  DemoAddComposedBox(r, "scorecard: a match won on the last hole", 418,
+                     [](const std::string& player, const std::vector<std::string>& t) {
+                       return player + " " + t[418] + "\n                10 " + t[424];
+                     });
+  DemoAddComposedBox(r, "leaderboard: the winner", 418,
+                     [](const std::string& player, const std::vector<std::string>& t) {
+                       return player + " " + t[418];
+                     });
+  for (u16 level = 34; level <= 36; ++level)
+    DemoAddComposedBox(r, "leaderboard: a new handicap and skill level", 389,
+                       [level](const std::string& player, const std::vector<std::string>& t) {
+                         return player + " " + t[389] + " +38.3\n" + t[390] + " " + t[level];
+                       });
+  DemoAddComposedBox(r, "leaderboard: a new handicap", 389,
+                     [](const std::string& player, const std::vector<std::string>& t) {
+                       return player + " " + t[389] + " +38.3";
+                     });
+  for (u16 text : {34, 35, 36, 389, 390, 418, 421, 424})
+    r->push_back(DemoBoxText("a part of a formatted box", text, DEMO_TEXT_BYTES));
 }
 
 // The relative luminance of a palette colour.
@@ -378,7 +575,8 @@ std::string DemoTextOf(const DEMO_CHECK& c, u16 id, const char* literal, u32 lan
 void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& registered, u32 language) {
   const char* code = demo_language_codes[language];
   DEMO_REGISTERED_TEXT e = registered;
-  std::string text = DemoTextOf(*c, e.text, e.literal, language);
+  std::string text =
+      e.compose ? e.compose(c->lines[language]) : DemoTextOf(*c, e.text, e.literal, language);
   if (text.empty()) return c->Fail(e, code, "fit: the text is empty");
   if (e.format) {
     const std::string format = e.format;
@@ -532,13 +730,15 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
     r.push_back(DemoCaption("message box: a button", id, 0x1218, 339, DEMO_BOX_BUTTONS_Y,
                             DEMO_PLAIN_SKIN, 2, 32, 33));
   DemoRegisterHallOfFame(&r);
+  DemoAddRoundScreenTexts(&r);
   return r;
 }
 
 std::vector<std::string> DemoFrontEndKeyedPictures() {
-  std::vector<std::string> pictures = {"DIALOGUE.TGA",      "DATA/MENUSBAR.TGA", "DATA/NOTCH.TGA",
-                                       "DATA/FORWARD.TGA",  "DATA/BACKWARD.TGA", "DATA/WINDPAN.TGA",
-                                       "DATA/WIND0001.QGB", "DATA/DROPBACK.QGB"};
+  std::vector<std::string> pictures = {
+      "DIALOGUE.TGA",      "DATA/MENUSBAR.TGA", "DATA/NOTCH.TGA",    "DATA/FORWARD.TGA",
+      "DATA/BACKWARD.TGA", "DATA/WINDPAN.TGA",  "DATA/WIND0001.QGB", "DATA/DROPBACK.QGB",
+      "DATA/FRBK0001.QGB", "DATA/LBCURVE.TGA",  "DATA/LBHOLEBK.TGA", "COURSES/CSSMLG01.TGA"};
   for (u16 set : {WIN_SKIN_PLAIN_UP, WIN_SKIN_PLAIN_DOWN, WIN_SKIN_TOGGLE_LABEL})
     for (u16 type = 0; const char* name = WinGetSkinName(set, type); ++type)
       pictures.push_back(std::string("DATA/") + name);

@@ -1,5 +1,0 @@
-#include "game/handicap_pending.h"
-
-#include "game/flow_pending.h"
-
-void HcpStartRoundUpdates() { ++GamFlowPendingTally()->handicap_updates; }
