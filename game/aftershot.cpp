@@ -44,9 +44,10 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
+#include "screens/questionboxes.h"
 #include "swing/mouse.h"
 #include "swing/obstruction.h"
 #include "swing/shot.h"
@@ -59,7 +60,6 @@ enum : u16 {
   GAM_POINTER_BUSY = 8,
   GAM_TEXT_DIM = 25,  // the mulligan's label with fewer than two left
   GAM_TEXT_NORMAL = 32,
-  GAM_QUIT_QUESTION_CLASS = 204,
   GAM_RECORDED_CLICK_MS = 100,
   GAM_SAVE_SHOT_WAIT_MS = 200,
   GAM_BEEP_REFUSED = 3,
@@ -451,7 +451,8 @@ i16 GamPanelCommand(u16 window, u16 message) {
     case GAM_CMD_QUIT_ROUND:
       GamStopFlagTimer();
       GamCloseOptionsBox();
-      PnlAskQuitRound(WID_GAMESCREEN, GAM_QUIT_QUESTION_CLASS);
+      if (i16 status = PnlAskQuitRound(GamHandle(WID_GAMESCREEN), PNL_CLS_QUIT_YES))
+        ErrFatal(static_cast<u16>(status));
       break;
     case GAM_CMD_LEAVE:
       GamBusy();

@@ -13,7 +13,7 @@
 #include "game/show.h"
 #include "game/windows.h"
 #include "gfx/toolkit/feedback.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
 

@@ -38,7 +38,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "video/clip.h"
 
 namespace {

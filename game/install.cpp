@@ -25,8 +25,10 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/aimpanel_pending.h"
 #include "screens/framework.h"
+#include "screens/gamescreen.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
+#include "screens/questionboxes.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
 #include "swing/impact.h"
@@ -133,4 +135,6 @@ void GamInstallHooks() {
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
   GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
   MnuInstallTopWindowProcs();
+  PnlInstallGameScreenProcs();
+  PnlInstallQuestionProcs();
 }

@@ -21,6 +21,7 @@
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
+#include "screens/gamescreen.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -44,6 +45,7 @@ void GameResetLayer() {
   MnuPendingReset();
   LesPendingReset();
   MnuResetScreens();
+  PnlGameScreenResetModule();
   SccResetModule();
   LdbResetModule();
   HcpResetModule();

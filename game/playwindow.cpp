@@ -50,6 +50,7 @@
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
+#include "screens/questionboxes.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"
 #include "swing/shot.h"

@@ -28,6 +28,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/frontend_pending.h"
 #include "screens/pending.h"
+#include "screens/questionboxes.h"
 
 namespace {
 enum : u16 {
@@ -637,7 +638,9 @@ i16 SccNextHoleButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 
 i16 SccQuitButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   const i16 result = WinButtonProc(window, message, wparam, lparam);
-  if (message == MSG_CLICK) scc_flow.ask_quit_round(SccCard(), SCC_CLS_QUIT_YES);
+  if (message != MSG_CLICK) return result;
+  if (i16 status = scc_flow.ask_quit_round(SccCard(), SCC_CLS_QUIT_YES))
+    ErrFatal(static_cast<u16>(status));
   return result;
 }
 

@@ -32,7 +32,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "screens/pending.h"
 
 namespace {

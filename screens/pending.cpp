@@ -2,6 +2,8 @@
 // cannot start yet, so the game main falls back to the main menu.
 #include "screens/pending.h"
 
+#include "core/bytes.h"
+#include "core/display.h"
 #include "core/error.h"
 #include "core/maths.h"
 #include "core/memory.h"
@@ -10,8 +12,10 @@
 #include "game/profile.h"
 #include "game/scoring.h"
 #include "game/windows.h"
+#include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/button.h"
+#include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
@@ -136,7 +140,89 @@ i16 PnlClubButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 void PnlRefreshStanceBox() {}
-u16 PnlShowHandicapStrokesBox() { return 0; }
+
+namespace {
+// The stance box's windows: wid, class, style, place, parent (0: the builder's), child slots and
+// the size of its picture's stand-in (a slider: its height, the width its own).
+struct PNL_STANCE_WINDOW {
+  u16 wid, class_id;
+  u32 style;
+  i16 x, y;
+  u16 parent, child_slots, width, height;
+  bool picture;
+};
+const PNL_STANCE_WINDOW pnl_stance_windows[] = {
+    {WID_STANCEBOX, CLS_PICTURE, WSTYLE_HIDDEN, 460, 238, 0, 6, 176, 62, true},
+    {328, CLS_PICTURE, 0, 470, 246, WID_STANCEBOX, 0, 90, 50, true},
+    {333, CLS_PICTURE, 0, 565, 244, WID_STANCEBOX, 0, 20, 59, true},
+    {352, 142, WSTYLE_ENABLED, 567, 246, WID_STANCEBOX, 4, 0, 55, false},
+    {335, CLS_PICTURE, 0, 589, 244, WID_STANCEBOX, 0, 20, 59, true},
+    {336, 143, WSTYLE_ENABLED, 591, 246, WID_STANCEBOX, 4, 0, 55, false},
+    {337, CLS_BITMAP, 0, 590, 267, WID_STANCEBOX, 0, 18, 20, true},
+    {329, 144, WSTYLE_HIDDEN, 480, 263, WID_STANCEBOX, 0, 14, 14, true},
+    {330, 144, WSTYLE_HIDDEN, 529, 256, WID_STANCEBOX, 0, 14, 14, true},
+    {331, CLS_BITMAP, 0, 492, 256, WID_STANCEBOX, 0, 12, 24, true},
+    {332, CLS_BITMAP, 0, 494, 281, WID_STANCEBOX, 0, 12, 14, true},
+};
+enum : u8 { PNL_STAND_IN_FILL = 52, PNL_STAND_IN_FRAME = 0 };
+
+// A stepped slider of the stance box: its parts, its values first, first + step, ...
+void PnlMakeStanceSlider(u16 wid, u16 flags, u16 steps, u16 position, i32 first, i32 step) {
+  const u16 slider = WinGetWinHandleFromWindowID(wid);
+  WinCreateSliderBar(slider, flags, steps, position);
+  u16 count = 0;
+  MEMHANDLE table = 0;
+  WinGetSliderSteps(slider, &count, &table);
+  void* p = nullptr;
+  if (MemGetPointerFromID(table, &p) == 0)
+    for (u16 n = 0; n < count; ++n)
+      BytPutU32(static_cast<u8*>(p) + 4 * n, static_cast<u32>(first + step * n));
+  WinPlaceSliderThumb(slider);
+}
+}  // namespace
+
+i16 PnlBuildStanceBox(u16 parent) {
+  for (const PNL_STANCE_WINDOW& w : pnl_stance_windows) {
+    const u16 owner = w.parent ? WinGetWinHandleFromWindowID(w.parent) : parent;
+    u16 window = 0;
+    if (u16 status =
+            WinCreateWindow(&window, w.wid, w.class_id, w.style, w.x, w.y, w.picture ? 0 : w.width,
+                            w.picture ? 0 : w.height, owner, w.child_slots))
+      return static_cast<i16>(status);
+    if (w.picture)
+      if (u16 status = PnlSetStandInPicture(window, w.width, w.height))
+        return static_cast<i16>(status);
+  }
+  // Ball position -16 to 16 in steps of 4, tee height 0 to 5.
+  PnlMakeStanceSlider(352, SLD_VERTICAL | 1, 9, 5, -16, 4);
+  PnlMakeStanceSlider(336, SLD_VERTICAL | SLD_NO_THUMB | 1, 6, 3, 0, 1);
+  WinSetAnimFrameByID(337, 3);
+  return 0;
+}
+
+u16 PnlSetStandInPicture(u16 window, u16 width, u16 height) {
+  u16 status = 0;
+  BITMAP_INFO* record = WinMakeBitmapRecord(window, 0, &status);
+  if (!record) return status;
+  MemFreeMemory(&record->pixels);
+  void* p = nullptr;
+  const u32 count = u32{width} * height;
+  if ((status = MemAllocateMemory(count * 2, &record->pixels, &p, MID_BITMAP, 0))) return status;
+  void (*const to_pixel)(u8, u16*) = DspColourDepth == 16 ? ScrPaletteTo565 : ScrPaletteTo555;
+  u16 fill = 0, frame = 0;
+  to_pixel(PNL_STAND_IN_FILL, &fill);
+  to_pixel(PNL_STAND_IN_FRAME, &frame);
+  u16* pixels = static_cast<u16*>(p);
+  for (u32 y = 0; y < height; ++y)
+    for (u32 x = 0; x < width; ++x)
+      pixels[y * width + x] = x == 0 || y == 0 || x + 1 == width || y + 1 == height ? frame : fill;
+  record->format = WinScreenLayout();
+  record->width = width;
+  record->height = height;
+  record->frame_width = record->frame_height = 0;
+  WinSetSize(window, width, height);
+  return 0;
+}
 
 i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask) {
   u16 rows = 0;
@@ -163,12 +249,6 @@ i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask) {
   WinSendMessage(box, MSG_MOVE, 0, WinPackPoint(PNL_OPTION_X, top));
   WinSetSize(box, PNL_OPTION_ROW_WIDTH,
              static_cast<u16>(PNL_OPTION_BOTTOM_Y + PNL_OPTION_ROW_HEIGHT - top));
-  return 0;
-}
-
-i16 PnlAskQuitRound(u16 parent, u16 yes_class) {
-  (void)parent;
-  (void)yes_class;
   return 0;
 }
 

@@ -30,13 +30,18 @@ i16 PnlBuildClubBox(u16 parent);
 // Class 85: a click on a button that is not selected selects it in its group and makes its club
 // current (GamChooseClubFromBag); everything else goes to the default procedure.
 i16 PnlClubButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
-void PnlRefreshStanceBox();       // nothing to refresh yet
-u16 PnlShowHandicapStrokesBox();  // 0: no box is shown
+void PnlRefreshStanceBox();  // nothing to refresh yet
+// The stance box 216 (hidden) and its children on the parent: the windows with their ids,
+// classes, styles and places, each picture a flat framed stand-in of a fixed size, the two
+// sliders with their value tables (ball position -16 to 16 in steps of 4, tee height 0 to 5);
+// 0 or the first toolkit status.
+i16 PnlBuildStanceBox(u16 parent);
+// A flat picture of that size for the window, framed in palette colour 0 and filled with 52,
+// in the screen's layout: the window takes its size. 0 or the allocation's status.
+u16 PnlSetStandInPicture(u16 window, u16 width, u16 height);
 // The options box on its parent: container 239 with one row per set bit of the mask, lowest
 // bit at the bottom, each the entry window of its bit; 0 or the first toolkit error. A count
 // that is not the number of rows is fatal.
 i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask);
-// The quit-round question: nothing opens and the round goes on (0).
-i16 PnlAskQuitRound(u16 parent, u16 yes_class);
 i16 PnlBuildSwingTestView();  // nothing to build yet: 0
 // ---- end of region: boxes and menus ----

@@ -12,7 +12,7 @@
 #include "game/windows.h"
 #include "gfx/toolkit/button.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/clubs.h"
@@ -70,24 +70,6 @@ const u16 kSwallowed[] = {206, 290};
 // Stand-ins for the options box's entries a recorded player clicks, which the box builds only
 // when it opens.
 const u16 kStandIns[] = {346, 347};
-
-// A strip of frames 8 x 8 pixels each, frame n filled with n + 1.
-void SetStrip(u16 wid, u16 frames) {
-  MEMHANDLE pixels = 0;
-  void* p = nullptr;
-  const u32 count = 8u * 8 * frames;
-  ASSERT_EQ(MemAllocateMemory(2 * count, &pixels, &p, MID_DATA, 0), 0);
-  for (u32 i = 0; i < count; ++i) static_cast<u16*>(p)[i] = static_cast<u16>(i / 64 + 1);
-  BITMAP_INFO info{};
-  info.format = 6;
-  info.width = 8;
-  info.height = static_cast<u16>(8 * frames);
-  info.frame_width = info.frame_height = 8;
-  info.pixels = pixels;
-  const u16 window = WinGetWinHandleFromWindowID(wid);
-  WinSetSize(window, 0, 0);
-  ASSERT_EQ(WinSetBitmapInfo(window, &info), 0);
-}
 
 void Watch(u16 wid, bool forward) {
   if (!WinIsWindowIDInUse(wid)) return;  // the record symbol of a match without recorded players
@@ -178,11 +160,6 @@ void PlayScreenTest::BuildScreen() {
   for (u16 wid : kWatched) Watch(wid, true);
   for (u16 wid : kSwallowed) Watch(wid, false);
   MnuSetCurrentScreen(WID_GAMESCREEN);
-}
-
-void PlayScreenTest::GiveFrameStrips() {
-  SetStrip(277, 13);
-  SetStrip(285, 3);
 }
 
 void PlayScreenTest::LoadHole(u16 hole, BITMAP_INFO* photo) {

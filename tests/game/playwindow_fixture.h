@@ -61,9 +61,6 @@ class PlayScreenTest : public StartupTest {
   u16 AddPlayer(const char* name, i16 handicap, bool human = true, bool left_handed = false);
   // The game screen, its watched windows and the current screen 200.
   void BuildScreen();
-  // The lie picture 277 and the height sign 285 as strips of all their frames (the kit's
-  // pictures are stand-ins of one frame).
-  void GiveFrameStrips();
   // Every player on the tee of the current hole through the hole loader, the first to play
   // current: the start photo.
   void LoadHole(u16 hole, BITMAP_INFO* photo);

@@ -38,9 +38,10 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
 #include "screens/aimpanel_pending.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
+#include "screens/questionboxes.h"
 #include "support.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
@@ -180,7 +181,9 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {198, MnuTopWindowProc},       {169, SccSaveGameButtonProc},  {174, SccSaveRoundButtonProc},
     {180, SccNextHoleButtonProc},  {202, SccQuitButtonProc},      {203, SccEndRoundButtonProc},
     {205, LdbSaveRoundButtonProc}, {208, LdbViewToggleProc},      {209, LdbRowPanelProc},
-    {201, HcpNextPlayerButtonProc},
+    {201, HcpNextPlayerButtonProc}, {84, PnlToggleViewProc},      {228, PnlAltViewGolferProc},
+    {231, PnlRecordSymbolProc},    {87, PnlHandicapStrokesOkProc}, {136, PnlCloseHoleYesProc},
+    {204, PnlQuitConfirmYesProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

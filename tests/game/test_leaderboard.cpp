@@ -62,7 +62,7 @@ TEST_F(LeaderboardTest, TheBoardFollowsItsTable) {
   WinGetRect(title, &x, &y, &w, &h);
   const std::map<std::string, std::string> sizes = {{"type_x", std::to_string(63 + w + 10)},
                                                     {"logo", "56x40"},
-                                                    {"tee_panel", "200x20"},
+                                                    {"tee_panel", "210x20"},
                                                     {"radio", "16x16"},
                                                     {"curve", "12x20"},
                                                     {"hole_panel", "300x36"},

@@ -337,7 +337,6 @@ class PanelTest : public PlayWindowTest {
   void SetUp() override {
     PlayWindowTest::SetUp();
     StartHole({true, true});
-    GiveFrameStrips();
   }
   static PLAYER_SLOT* Current() { return PlrCurrentSlot(); }
   static u16 TextIdOf(u16 wid) { return WinGetTextRecord(WinGetWinHandleFromWindowID(wid))->text; }

@@ -14,6 +14,8 @@
 #include "gfx/toolkit/mainloop.h"
 #include "screens/frontend_pending.h"
 #include "screens/golden_tree.h"
+#include "screens/msgbox_probe.h"
+#include "screens/questionboxes.h"
 
 namespace {
 class ScorecardTest : public RoundScreensTest {
@@ -26,7 +28,7 @@ class ScorecardTest : public RoundScreensTest {
     WinGetRect(Window(1540), &x, &y, &w, &h);
     return {{"type_x", std::to_string(63 + w + 10)},
             {"logo", "56x40"},
-            {"tee_panel", "200x20"},
+            {"tee_panel", "210x20"},
             {"nine_panel", "89x20"},
             {"toggle", "20x20"},
             {"plain_skin", "100x22"},
@@ -44,6 +46,13 @@ class ScorecardTest : public RoundScreensTest {
     for (u16 column = 0; column < 9; ++column)
       row += ColoursOf(static_cast<u16>(first_wid + column)) + " ";
     return row;
+  }
+  // The card's quit button (class 202), 0 when it has none.
+  static u16 QuitButton(u16 card) {
+    for (u16 n = 0, count = WinGetChildCount(card); n < count; ++n)
+      if (const u16 child = WinGetChildSlot(card, n); child && WinGetClassID(child) == SCC_CLS_QUIT)
+        return child;
+    return 0;
   }
   static u16 Strokes(u16 player) { return static_cast<u16>(SCC_WID_FIRST_STROKES + 10 * player); }
   static u16 Results(u16 player) { return static_cast<u16>(SCC_WID_FIRST_RESULTS + 10 * player); }
@@ -431,10 +440,7 @@ TEST_F(ScorecardTest, QuitAsksAndItsYesEndsTheRoundAndSaveGameOpensTheSaveScreen
   AddPlayers({kMist});
   ASSERT_EQ(SccBuildScorecard(), 0);
   const u16 card = Window(WID_SCORECARD);
-  u16 quit = 0;
-  for (u16 n = 0, count = WinGetChildCount(card); n < count; ++n)
-    if (const u16 child = WinGetChildSlot(card, n); child && WinGetClassID(child) == SCC_CLS_QUIT)
-      quit = child;
+  const u16 quit = QuitButton(card);
   ASSERT_NE(quit, 0);
   WinSendMessage(quit, MSG_CLICK, 0, 0);
   EXPECT_EQ(round_calls,
@@ -452,6 +458,43 @@ TEST_F(ScorecardTest, QuitAsksAndItsYesEndsTheRoundAndSaveGameOpensTheSaveScreen
   EXPECT_EQ(MnuPendingSaveScreenMode(), 1);
   EXPECT_FALSE(WinIsShownByID(WID_SCORECARD));
   EXPECT_FALSE(WinTestStyleByID(WID_SCORECARD, WSTYLE_ENABLED));
+}
+
+// The real quit question over the card: the game's question text in a box whose parent is the
+// card, its first button of the card's class 203 (which ends the round), its second only closing
+// the box.
+TEST_F(ScorecardTest, TheQuitButtonAsksTheGamesQuitQuestionOverTheCard) {
+  AddPlayers({kMist});
+  char question[PNL_QUIT_TEXT_BYTES];
+  PnlFormatQuitQuestion(question, sizeof question);
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "yes" : "no");
+    SccSetRoundFlow(nullptr);
+    ASSERT_EQ(SccBuildScorecard(), 0);
+    const u16 card = Window(WID_SCORECARD);
+    const u16 quit = QuitButton(card);
+    ASSERT_NE(quit, 0);
+    WinSendMessage(quit, MSG_CLICK, 0, 0);
+    ASSERT_TRUE(WinIsMessageBoxOpen());
+    EXPECT_EQ(WinGetParent(Window(WID_MSGBOX)), card);
+    EXPECT_EQ(MsgBoxText(), question);
+    ASSERT_NE(MsgBoxButton(1), 0);
+    EXPECT_EQ(MsgBoxButton(2), 0);
+    EXPECT_EQ(WinGetClassID(MsgBoxButton(0)), SCC_CLS_QUIT_YES);
+    EXPECT_NE(WinGetClassID(MsgBoxButton(1)), SCC_CLS_QUIT_YES);
+    round_calls.clear();
+    SccSetRoundFlow(&kRecordingRoundFlow);
+    WinSendMessage(MsgBoxButton(confirm ? 0 : 1), MSG_CLICK, 0, 0);
+    EXPECT_FALSE(WinIsMessageBoxOpen());
+    if (confirm) {
+      EXPECT_EQ(round_calls, (std::vector<std::string>{"quit round over the screen"}));
+      EXPECT_FALSE(WinIsWindowIDInUse(WID_SCORECARD));
+    } else {
+      EXPECT_TRUE(round_calls.empty());
+      ASSERT_TRUE(WinIsWindowIDInUse(WID_SCORECARD));
+      SccCloseScreen(WID_SCORECARD);
+    }
+  }
 }
 
 // The box of a decided match: the leader, his holes up and the holes left, in three forms.

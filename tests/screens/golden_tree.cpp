@@ -93,11 +93,14 @@ std::string GoldenTreeDifference(u16 window, const std::string& golden,
   if (!in) return "no golden file " + golden;
   std::stringstream text;
   text << in.rdbuf();
-  const std::vector<std::string> want = Lines(text.str());
+  // Filled first: a line that is one field filled with nothing goes.
+  std::string filled;
+  for (const std::string& line : Lines(text.str())) filled += Fitted(Filled(line, values)) + "\n";
+  const std::vector<std::string> want = Lines(filled);
   const std::vector<std::string> got = Lines(DemoDumpWindowTree(window));
   std::string difference;
   for (size_t n = 0; n < std::max(want.size(), got.size()); ++n) {
-    const std::string w = n < want.size() ? Fitted(Filled(want[n], values)) : "(none)";
+    const std::string w = n < want.size() ? want[n] : "(none)";
     const std::string g = n < got.size() ? got[n] : "(none)";
     if (w != g)
       difference += "line " + std::to_string(n + 1) + "\n  want " + w + "\n  got  " + g + "\n";

@@ -4,7 +4,7 @@
 // by the test. Two fields stand for what the toolkit makes of a line's own text, font and flags
 // (a text window of 0 x 0 grown to its text; the text by id or as the literal written): "size
 // {fit}", that size; "at {end:N},y", the x at which the text, in its font, ends at N (a value
-// right-aligned at N).
+// right-aligned at N). A line that is a {name} alone and given "" is left out.
 #pragma once
 
 #include <map>

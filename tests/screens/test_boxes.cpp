@@ -93,7 +93,8 @@ TEST_F(BoxesTest, TheClubBoxHasOneNamedButtonPerClubOfTheBagInTwoColumns) {
       EXPECT_NE(Text(label), "") << n;
     }
     EXPECT_EQ(Placed(WinGetChildSlot(group, c.clubs.size() - 1)).y, c.last_row_y);
-    EXPECT_EQ(Text(WinGetChildSlot(WinGetChildSlot(group, c.clubs.size() - 1), 0)), "Putter");
+    // The installation's short club names, the putter's last.
+    EXPECT_EQ(Text(WinGetChildSlot(WinGetChildSlot(group, c.clubs.size() - 1), 0)), "PT");
     WinDestroyWindow(&bag);
     PlrClearAllSlots(0);
   }

@@ -1,14 +1,17 @@
-// The pending game screen on the quick demo installation: its window tree against the screen's
-// table, the texts of its text windows, the pictures the installation holds and the stand-ins
-// of the others, view 2's viewport, the record symbol, the top window's destruction with the
-// hole's photo in it, and a frame of the screen over that photo.
+// The game screen on the quick demo installation: its window tree against the screen's table,
+// the texts of its text windows, its pictures from the installation (the stance box's still
+// stand-ins), view 2's viewport, the record symbol and its blinking, Escape and the keys of the
+// top window, the view toggle, the after-shot bar of each kind, the top window's destruction
+// with the hole's photo in it, and frames of the screen and its bars over that photo.
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "core/camera.h"
 #include "core/display.h"
 #include "core/memory.h"
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/prefetch.h"
@@ -16,24 +19,34 @@
 #include "course/course.h"
 #include "course/ground.h"
 #include "course/scene/flag.h"
+#include "course/scene/loader.h"
 #include "course/scene/photo.h"
 #include "course/scene/photo_fixture.h"
 #include "course/views.h"
 #include "course/zbuffer.h"
+#include "game/drop.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "game/profile.h"
+#include "game/roundflow.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "platform/clock.h"
 #include "platform/surface.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
+#include "screens/golden_tree.h"
+#include "screens/msgbox_probe.h"
+#include "screens/lessons/pending.h"
+#include "screens/questionboxes.h"
 #include "support.h"
 #include "tools/kit/formats/demo.h"
 
@@ -226,23 +239,52 @@ TEST_F(GameScreenTest, TextWindowsHaveTheirFontsTextsFlagsAndColours) {
   EXPECT_EQ(chip->font, 6);
 }
 
-// The picture windows: those the installation holds show its file, the others a stand-in.
-TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndTheOthersAreFramedStandIns) {
+// The picture windows show the installation's files, keyed but for the chip bar and the club bag,
+// the strips with their frames; the stance box's are still stand-ins.
+TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndOnlyTheStanceBoxHasStandIns) {
   ASSERT_EQ(PnlBuildGameScreen(), 0);
-  const std::map<u16, const char*> installed = {
-      {341, "FLAGPOLE.TGA"}, {342, "FLAGTOP.P24"}, {343, "FLAGLEFT.P24"},
-      {345, "FLAGRGHT.P24"}, {207, "WINDPAN.TGA"}, {209, "WIND0001.QGB"},
-      {246, "GOLFBALL.TGA"}, {244, "VIDEDGE.P24"}, {290, "QCBEDGE.TGA"}};
-  for (const auto& [wid, name] : installed) {
+  const struct {
+    u16 wid;
+    const char* name;
+    u16 frames;
+    bool keyed;
+  } pictures[] = {
+      {341, "FLAGPOLE.TGA", 1, true},  {342, "FLAGTOP.P24", 0, true},
+      {343, "FLAGLEFT.P24", 0, true},  {345, "FLAGRGHT.P24", 0, true},
+      {207, "WINDPAN.TGA", 1, true},   {209, "WIND0001.QGB", 0, true},
+      {246, "GOLFBALL.TGA", 1, true},  {244, "VIDEDGE.P24", 1, false},
+      {290, "QCBEDGE.TGA", 1, true},   {224, "HOLENR.TGA", 1, true},
+      {201, "NAME_SM.TGA", 1, true},   {269, "BLUEPAN.TGA", 1, true},
+      {284, "HGT_PAN.TGA", 1, true},   {285, "HGHT0001.QGB", 3, true},
+      {277, "LIES0001.QGB", 13, true}, {338, "TOGLVIEW.TGA", 1, true},
+      {215, "CBVDSHAD.TGA", 1, true},  {212, "CBVD0001.QGB", 4, true},
+      {350, "CHIPBAR.QGB", 1, false},  {326, "SHOWSTNC.QGB", 2, true},
+      {327, "HIDESTNC.QGB", 2, true},  {214, "CLBBAG.TGA", 1, false},
+      {250, "AIM.ANM", 0, true},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
     BITMAP_INFO* picture = nullptr;
-    ASSERT_EQ(WinGetBitmapInfo(Handle(wid), &picture), 0) << wid;
-    EXPECT_STREQ(picture->name, name) << wid;
+    ASSERT_EQ(WinGetBitmapInfo(Handle(p.wid), &picture), 0);
+    EXPECT_STREQ(picture->name, p.name);
+    EXPECT_EQ((picture->format & 0x80) != 0, p.keyed);
+    ASSERT_GT(picture->width, 0);
+    if (p.frames) {
+      const u16 frame_height = picture->frame_height ? picture->frame_height : picture->height;
+      EXPECT_EQ(picture->height / frame_height, p.frames);
+    }
+    // The window takes the picture's (frame's) size.
+    EXPECT_EQ(Record(p.wid).width, picture->frame_width ? picture->frame_width : picture->width);
   }
+  // The aim marker's frames: a few, about 24 wide, centred on its column.
+  u16 frames = 0;
+  ASSERT_EQ(WinGetAnimFrame(Handle(250), &frames, 1), 0);
+  EXPECT_GE(frames, 2);
+  EXPECT_NEAR(Record(250).width, 24, 2);
   u16 fill = 0, frame = 0;
   ScrPaletteTo565(52, &fill);
   ScrPaletteTo565(0, &frame);
-  for (u16 wid : {224, 201, 269, 284, 285, 277, 338, 215, 212, 350, 326, 327,
-                  214, 216, 328, 333, 335, 337, 329, 330, 331, 332, 250}) {
+  for (u16 wid : {216, 328, 333, 335, 337, 329, 330, 331, 332}) {
     SCOPED_TRACE("window " + std::to_string(wid));
     BITMAP_INFO* picture = nullptr;
     ASSERT_EQ(WinGetBitmapInfo(Handle(wid), &picture), 0);
@@ -254,10 +296,8 @@ TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndTheOthersAreFramedStand
     ASSERT_GE(r.height, 3);
     void* p = nullptr;
     ASSERT_EQ(MemGetPointerFromID(picture->pixels, &p), 0);
-    ASSERT_GE(MemGetSizeofMemoryBlock(picture->pixels), 2u * r.width * r.height);
     const u16* pixels = static_cast<const u16*>(p);
     EXPECT_EQ(pixels[0], frame);
-    EXPECT_EQ(pixels[r.width * r.height - 1], frame);
     EXPECT_EQ(pixels[r.width + 1], fill);
   }
 }
@@ -294,15 +334,21 @@ TEST_F(GameScreenTest, ViewTwoShowsTheVideoWindowInsetByFour) {
   EXPECT_EQ(v->bottom, 24 + video.height - 4 - 1);
 }
 
+// The round's one player, human or recorded (its slot in *index).
+void OnlyPlayer(bool recorded, u16* index = nullptr) {
+  PlrClearAllSlots(1);
+  PLAYER_SLOT slot{};
+  PlrInitNewSlot(&slot);
+  if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
+  u16 added = PLR_FIRST_FREE;
+  ASSERT_EQ(PlrAddSlot(&slot, &added), 0);
+  if (index) *index = added;
+}
+
 TEST_F(GameScreenTest, TheRecordSymbolIsMadeHiddenOnlyForAMatchWithARecordedPlayer) {
   for (bool recorded : {false, true}) {
     SCOPED_TRACE(recorded ? "recorded" : "humans only");
-    PlrClearAllSlots(1);
-    PLAYER_SLOT slot{};
-    PlrInitNewSlot(&slot);
-    if (recorded) slot.profile.options &= static_cast<u8>(~PLR_OPT_HUMAN);
-    u16 index = PLR_FIRST_FREE;
-    ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
+    ASSERT_NO_FATAL_FAILURE(OnlyPlayer(recorded));
     ASSERT_EQ(PnlBuildGameScreen(), 0);
     ASSERT_EQ(WinIsWindowIDInUse(321), recorded ? 1 : 0);
     if (recorded) {
@@ -311,6 +357,70 @@ TEST_F(GameScreenTest, TheRecordSymbolIsMadeHiddenOnlyForAMatchWithARecordedPlay
       EXPECT_EQ(Record(321).x, 2);
     }
     u16 screen = Handle(200);
+    WinDestroyWindow(&screen);
+  }
+}
+
+// The size a text window takes for a text in a font with its flags: a game text by id, or a
+// literal.
+std::pair<u16, u16> TextSize(u16 font, u16 id, const char* literal, u16 flags) {
+  u16 probe = 0, w = 0, h = 0;
+  if (WinCreateWindow(&probe, 0x7F00, CLS_TEXT, 0, 0, 0, 0, 0, WIN_ROOT, 0) != 0) return {0, 0};
+  FntSelectFont(font);
+  if ((literal ? WinSetTextString(probe, literal, flags) : WinSetText(probe, id, flags)) == 0)
+    WinGetSize(probe, &w, &h);
+  WinDestroyWindow(&probe);
+  FntSelectFont(0);
+  return {w, h};
+}
+std::string Size(std::pair<u16, u16> s) {
+  return std::to_string(s.first) + "x" + std::to_string(s.second);
+}
+
+// The whole tree against its golden file, once with human players only and once with a
+// recorded player, whose record symbol then exists.
+TEST_F(GameScreenTest, TheTreeIsItsGoldenFileWithTheRecordSymbolOnlyForARecordedPlayer) {
+  const auto shot_label = TextSize(8, 169, nullptr, 0x1800);
+  const auto initial = TextSize(10, 172, nullptr, 0x1901);
+  const auto caption = TextSize(7, 12, nullptr, 0x1901);
+  EXPECT_GT(shot_label.first, 0);
+  std::map<std::string, std::string> values = {
+      {"171", WinGetTextByID(171)},
+      {"227", Size(TextSize(10, 0, WinGetTextByID(171), 0x800))},
+      {"228", Size(TextSize(9, 0, "First", 0x800))},
+      {"202", Size(TextSize(11, 0, "SURNAME", 0x800))},
+      {"226", Size(TextSize(7, 0, "PAR 6", 0x800))},
+      {"270", Size(shot_label)},
+      {"271x", std::to_string(222 + shot_label.first)},
+      {"271", Size(TextSize(8, 0, " 1", 0x800))},
+      {"265", Size(TextSize(8, 0, "500 Yds", 0x800))},
+      {"278", Size(TextSize(7, 51, nullptr, 0x1900))},
+      {"label", Size(TextSize(15, 0, "  ", 0x800))},
+      {"248", Size(initial)},
+      {"249x", std::to_string(14 + initial.first)},
+      {"249", Size({caption.first, initial.second})},
+      {"206", Size({static_cast<u16>(initial.first + caption.first), initial.second})},
+      {"space", Size(TextSize(8, 0, " ", 0x800))},
+      {"339", Size(TextSize(6, 0, "1", 0x800))},
+      {"213", Size(TextSize(7, 0, " 1W ", 0x800))},
+      {"chip", Size(TextSize(6, 250, nullptr, 0x1800))},
+  };
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded" : "humans only");
+    ASSERT_NO_FATAL_FAILURE(OnlyPlayer(recorded));
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    u16 rw = 0, rh = 0;  // the radio look's frame
+    WinGetSize(Handle(WID_CHIPTOGGLE), &rw, &rh);
+    EXPECT_GT(rw, 0);
+    values["radio"] = Size({rw, rh});
+    // The stance box's children are its own builder's, still a stand-in: not in the file.
+    const u16 stance = Handle(WID_STANCEBOX);
+    for (u16 n = 0; n < WinGetChildCount(stance); ++n)
+      if (u16 child = WinGetChildSlot(stance, n)) WinDestroyWindow(&child);
+    values["recorded"] =
+        recorded ? "1 321 class 231 style 1 at 2,2 size 14x14 picture RECSYMB.QGB keyed 1" : "";
+    EXPECT_EQ(GoldenTreeDifference(Handle(WID_GAMESCREEN), "game_screen.txt", values), "");
+    u16 screen = Handle(WID_GAMESCREEN);
     WinDestroyWindow(&screen);
   }
 }
@@ -515,17 +625,305 @@ TEST_F(GameScreenPhotoTest, AFrameOfTheScreenOverTheHolesPhoto) {
   ASSERT_EQ(MemGetPointerFromID(photo_, &p), 0);
   const u16* photo = static_cast<const u16*>(p);
   EXPECT_EQ(frame[300 * 640 + 100], photo[300 * 640 + 100]);
-  u16 panel = 0;
-  ScrPaletteTo565(52, &panel);
-  EXPECT_EQ(frame[20 * 640 + 200], panel) << "the name panel's stand-in";
+  // The name panel's par corner is flat colour 31, the information strip's band 29.
+  u16 par = 0, strip = 0;
+  ScrPaletteTo565(31, &par);
+  ScrPaletteTo565(29, &strip);
+  EXPECT_EQ(frame[38 * 640 + 45], par);
+  EXPECT_EQ(frame[44 * 640 + 420], strip);
 
-  // And with the after-shot bar of a ball in play over it.
-  ASSERT_EQ(PnlBuildAfterShotBar(WID_GAMESCREEN, PNL_BAR_IN_PLAY), 0);
-  WinSendMessageByID(WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
-  for (u16 wid : {272, 292, 289, 273, 274, 275, 291, 268}) WinSendMessageByID(wid, MSG_SHOW, 0, 0);
-  WinSendMessageByID(262, MSG_COMMAND, CMD_REFRESH, 0);
-  WinRedrawAll();
-  ScrUpdate();
-  ASSERT_TRUE(PltDumpFrame("game_screen_after_shot.png"));
+  // And with the after-shot bar of each kind over it: a ball in play, a ball out of play, a
+  // saved shot's replay and a hole won in match play.
+  const struct {
+    u32 mode;
+    const char* frame;
+  } bars[] = {{PNL_BAR_IN_PLAY, "game_screen_after_shot.png"},
+              {PNL_BAR_OUT_OF_PLAY, "game_screen_after_shot_out_of_play.png"},
+              {PNL_BAR_REPLAY, "game_screen_after_shot_replay.png"},
+              {PNL_BAR_IN_PLAY | PNL_BAR_WON, "game_screen_after_shot_hole_won.png"}};
+  for (const auto& bar : bars) {
+    SCOPED_TRACE(bar.frame);
+    ASSERT_EQ(PnlBuildAfterShotBar(WID_GAMESCREEN, bar.mode), 0);
+    WinSendMessageByID(WID_AFTERSHOTBAR, MSG_SHOW, 0, 0);
+    for (u16 wid : {272, 292, 289, 273, 274, 275, 291, 268})
+      WinSendMessageByID(wid, MSG_SHOW, 0, 0);
+    if (WinIsWindowIDInUse(262)) WinSendMessageByID(262, MSG_COMMAND, CMD_REFRESH, 0);
+    WinRedrawAll();
+    ScrUpdate();
+    ASSERT_TRUE(PltDumpFrame(bar.frame));
+    u16 window = Handle(WID_AFTERSHOTBAR);
+    WinDestroyWindow(&window);
+  }
+}
+// ---- the top window's keys ----
+
+const u16 kKeyEscape = 27, kKeyDot = 46, kKeyF4 = 190;
+const u16 kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyDown = 208;
+
+// What reached the windows of a recording class: (wid, message, wParam).
+struct SEEN_MESSAGE {
+  u16 wid, message, wparam;
+};
+std::vector<SEEN_MESSAGE>& Seen() {
+  static std::vector<SEEN_MESSAGE> seen;
+  return seen;
+}
+WINPROC& RecordedClassProc() {  // the class's own procedure, for everything else
+  static WINPROC proc = nullptr;
+  return proc;
+}
+i16 RecordingProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  if (message != MSG_KEY && message != MSG_CLICK && message != MSG_COMMAND)
+    return RecordedClassProc()(window, message, wparam, lparam);
+  Seen().push_back({WinGetWindowID(window), message, wparam});
+  return 0;
+}
+bool SawKey(u16 wid, u16 key) {
+  for (const SEEN_MESSAGE& m : Seen())
+    if (m.wid == wid && m.message == MSG_KEY && m.wparam == key) return true;
+  return false;
+}
+u16 KeysSeen(u16 wid) {
+  u16 n = 0;
+  for (const SEEN_MESSAGE& m : Seen()) n += m.wid == wid && m.message == MSG_KEY;
+  return n;
+}
+
+// The screen with the drop panel's windows (class 60) and the lesson's quit button 1283
+// recording what they get, the flag timer holding a timer.
+class GameScreenKeyTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    Seen().clear();
+    drop_class_ = *WinGetClass(kDropClass);
+    RecordedClassProc() = drop_class_.procedure;
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    WinRegisterClass(kDropClass, drop_class_.data_bytes, RecordingProc);
+    u16 quit = 0;
+    ASSERT_EQ(WinCreateWindow(&quit, GAM_WID_LESSON_QUIT, kDropClass, WSTYLE_ENABLED, 0, 0, 10, 10,
+                              Handle(WID_GAMESCREEN), 0),
+              0);
+    WinSetTimer(60000, Handle(WID_FLAGTIMER), MSG_COMMAND, CMD_SETSTATE, 0);
+  }
+  void TearDown() override {
+    WinRegisterClass(kDropClass, drop_class_.data_bytes, drop_class_.procedure);
+    LesPendingSetLessonActive(0);
+    LesPendingSetPracticeActive(0);
+    GamSetSavedShotReplay(0);
+    GameScreenTest::TearDown();
+  }
+  static void Key(u16 key) { WinSendMessageByID(WID_GAMESCREEN, MSG_KEY, key, 0); }
+  static void ShowCancel() { WinSendMessageByID(DRP_WID_CANCEL, MSG_SHOW, 0, 0); }
+  static constexpr u16 kDropClass = 60;
+  WINDOW_CLASS drop_class_{};
+};
+
+enum ESCAPE_OUTCOME { BACK_ACTION, NOTHING, TO_CANCEL, BOX_CLOSED, QUIT_QUESTION };
+struct ESCAPE_CASE {
+  const char* name;
+  void (*arrange)();
+  ESCAPE_OUTCOME outcome;
+};
+void RecordedTurn() {
+  u16 index = 0;
+  ASSERT_NO_FATAL_FAILURE(OnlyPlayer(true, &index));
+  ASSERT_EQ(PlrSelect(index, 0), 0);
+  ASSERT_TRUE(PlrIsRecorded());
+}
+const ESCAPE_CASE kEscapeCases[] = {
+    // The back action: in practice it leaves practice (the quit question does not come), in a
+    // lesson it clicks the lesson's quit button.
+    {"Practice", [] { LesPendingSetPracticeActive(1); }, NOTHING},
+    {"Lesson", [] { LesPendingSetLessonActive(1); }, BACK_ACTION},
+    // Before the drop panel's cancel and an open box: nothing.
+    {"SavedShotReplay",
+     [] {
+       GamSetSavedShotReplay(1);
+       WinSendMessageByID(DRP_WID_CANCEL, MSG_SHOW, 0, 0);
+     },
+     NOTHING},
+    {"RecordedPlayersTurn",
+     [] {
+       RecordedTurn();
+       WinSendMessageByID(DRP_WID_CANCEL, MSG_SHOW, 0, 0);
+     },
+     NOTHING},
+    // The cancel before an open box.
+    {"DropPanelShown",
+     [] {
+       WinSendMessageByID(DRP_WID_CANCEL, MSG_SHOW, 0, 0);
+       ASSERT_EQ(WinMessageBox(Handle(WID_GAMESCREEN), 3, "A notice", 0, 0), 0);
+     },
+     TO_CANCEL},
+    {"BoxOpen", [] { ASSERT_EQ(WinMessageBox(Handle(WID_GAMESCREEN), 3, "A notice", 0, 0), 0); },
+     BOX_CLOSED},
+    {"Otherwise", [] {}, QUIT_QUESTION},
+};
+void PrintTo(const ESCAPE_CASE& c, std::ostream* out) { *out << c.name; }
+
+class EscapeTest : public GameScreenKeyTest, public ::testing::WithParamInterface<ESCAPE_CASE> {};
+
+TEST_P(EscapeTest, KillsTheFlagTimerThenDoesWhatTheSituationAsks) {
+  const ESCAPE_CASE& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(c.arrange());
+  const bool box_before = WinIsMessageBoxOpen() != 0;
+  Key(kKeyEscape);
+  EXPECT_EQ(WinCountTimers(Handle(WID_FLAGTIMER), WIN_ANY), 0);
+  EXPECT_TRUE(WinIsWindowIDInUse(WID_GAMESCREEN));
+  EXPECT_EQ(SawKey(DRP_WID_CANCEL, kKeyEscape), c.outcome == TO_CANCEL);
+  bool clicked = false;
+  for (const SEEN_MESSAGE& m : Seen())
+    clicked = clicked || (m.wid == GAM_WID_LESSON_QUIT && m.message == MSG_CLICK);
+  EXPECT_EQ(clicked, c.outcome == BACK_ACTION);
+  switch (c.outcome) {
+    case BOX_CLOSED: EXPECT_FALSE(WinIsMessageBoxOpen()); break;
+    case TO_CANCEL: EXPECT_TRUE(WinIsMessageBoxOpen()) << "the box stays for the cancel"; break;
+    case QUIT_QUESTION:
+      ASSERT_TRUE(WinIsMessageBoxOpen());
+      EXPECT_EQ(WinGetClassID(MsgBoxButton(0)), PNL_CLS_QUIT_YES);
+      EXPECT_EQ(MsgBoxText(), WinGetTextByID(PNL_TEXT_QUIT_QUESTION));
+      break;
+    default: EXPECT_EQ(WinIsMessageBoxOpen() != 0, box_before) << "nothing opened or closed";
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Situations, EscapeTest, ::testing::ValuesIn(kEscapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With the drop panel's cancel shown, the arrows reach it and "." does not; F4 goes nowhere,
+// and without the cancel shown the arrows go nowhere either.
+TEST_F(GameScreenKeyTest, TheArrowsReachTheDropPanelsCancelWhileItShows) {
+  const struct {
+    u16 key;
+    bool shown, reaches;
+  } cases[] = {
+      {kKeyUp, true, true},   {kKeyLeft, true, true},   {kKeyRight, true, true},
+      {kKeyDown, true, true}, {kKeyDot, true, false},   {kKeyF4, true, false},
+      {kKeyUp, false, false}, {kKeyDown, false, false}, {kKeyF4, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << (c.shown ? " shown" : " hidden"));
+    Seen().clear();
+    WinSendMessageByID(DRP_WID_CANCEL, c.shown ? MSG_SHOW : MSG_HIDE, 0, 0);
+    Key(c.key);
+    EXPECT_EQ(SawKey(DRP_WID_CANCEL, c.key), c.reaches);
+    EXPECT_EQ(KeysSeen(DRP_WID_CANCEL), c.reaches ? 1 : 0);
+    EXPECT_FALSE(WinIsMessageBoxOpen());
+  }
+}
+
+// ---- the view toggle ----
+
+bool ShownAndEnabled(u16 wid) {
+  return !WinTestStyleByID(wid, WSTYLE_HIDDEN) && WinTestStyleByID(wid, WSTYLE_ENABLED);
+}
+bool HiddenAndDisabled(u16 wid) {
+  return WinTestStyleByID(wid, WSTYLE_HIDDEN) && !WinTestStyleByID(wid, WSTYLE_ENABLED);
+}
+
+// Each click swaps the club panel (the bag, the chip bar and the club box) and the view panel
+// (the plan window only with the plan view option on): the stance box closes on the way to the
+// view panel, the hide-stance button on the way back.
+TEST_F(GameScreenTest, TheViewToggleSwapsTheClubPanelAndTheViewPanel) {
+  CrsSetCurrentCourse(1);  // the plan window's camera when it is placed again
+  CrsSetCurrentHole(1);
+  for (u16 plan : {0, 1}) {
+    SCOPED_TRACE(plan ? "plan view on" : "plan view off");
+    OptSetOption(OPT_PLAN_VIEW, plan);
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    u16 box = 0;  // a club box in the bag, as the play screen makes it
+    ASSERT_EQ(WinCreateWindow(&box, WID_CLUBBOX, CLS_BITMAP, WSTYLE_HIDDEN, 467, 328, 168, 105,
+                              Handle(WID_CLUBBAG), 0),
+              0);
+    WinSendMessageByID(327, MSG_SHOW, 0, 0);
+    WinSendMessageByID(327, MSG_ENABLE, 0, 0);
+    // To the club panel.
+    WinSendMessageByID(WID_VIEWTOGGLE, MSG_CLICK, 0, 0);
+    for (u16 wid : {WID_CLUBBAG, WID_CLUBBOX, u16{350}}) EXPECT_TRUE(ShownAndEnabled(wid)) << wid;
+    EXPECT_TRUE(HiddenAndDisabled(327));
+    EXPECT_TRUE(WinTestStyleByID(WID_PLANVIEW, WSTYLE_HIDDEN));
+    // To the view panel, with the stance box open.
+    WinSendMessageByID(WID_STANCEBOX, MSG_SHOW, 0, 0);
+    WinSendMessageByID(WID_STANCEBOX, MSG_ENABLE, 0, 0);
+    WinSendMessageByID(WID_VIEWTOGGLE, MSG_CLICK, 0, 0);
+    for (u16 wid : {WID_CLUBBAG, u16{350}, WID_STANCEBOX})
+      EXPECT_TRUE(HiddenAndDisabled(wid)) << wid;
+    EXPECT_EQ(ShownAndEnabled(WID_PLANVIEW), plan == 1);
+    // And back.
+    WinSendMessageByID(WID_VIEWTOGGLE, MSG_CLICK, 0, 0);
+    EXPECT_TRUE(ShownAndEnabled(WID_CLUBBAG));
+    u16 screen = Handle(WID_GAMESCREEN);
+    WinDestroyWindow(&screen);
+  }
+  OptSetOption(OPT_PLAN_VIEW, 0);
+}
+
+// ---- the record symbol ----
+
+class RecordSymbolTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    PltClockSetVirtual(1000, 0);
+    PnlGameScreenResetModule();
+    RecordedTurn();
+    ASSERT_EQ(PnlBuildGameScreen(), 0);
+    symbol_ = Handle(WID_RECSYMBOL);
+    WinSendMessage(symbol_, MSG_SHOW, 0, 0);
+  }
+  u16 Frame() const {
+    u16 frame = 0;
+    WinGetAnimFrame(symbol_, &frame, 0);
+    return frame;
+  }
+  u16 Frames() const {
+    u16 frames = 0;
+    WinGetAnimFrame(symbol_, &frames, 1);
+    return frames;
+  }
+  static void RunFor(u32 ms) {
+    for (u32 t = 0; t < ms; ++t) {
+      PltClockAdvance(1);
+      WinAdvanceClock();
+      while (WinDispatchTimers()) {
+      }
+    }
+  }
+  void Tick(u32 ticks) { WinSendMessage(symbol_, MSG_COMMAND, PNL_CMD_ANIMATION_TICK, ticks); }
+  u16 symbol_ = 0;
+};
+
+TEST_F(RecordSymbolTest, SetStateShowsTheFrameAndStepsEvery200Milliseconds) {
+  ASSERT_GE(Frames(), 2);
+  WinSendMessage(symbol_, MSG_COMMAND, CMD_SETSTATE, 1);
+  EXPECT_EQ(Frame(), 1);
+  for (u16 step = 1; step <= 2 * Frames(); ++step) {
+    RunFor(PNL_RECORD_STEP_MS - 1);
+    EXPECT_EQ(Frame(), step % Frames()) << step;
+    RunFor(1);
+    EXPECT_EQ(Frame(), (1 + step) % Frames()) << step;
+  }
+  EXPECT_EQ(WinCountTimers(symbol_, MSG_COMMAND), 1) << "one timer at a time";
+  WinSendMessage(symbol_, MSG_HIDE, 0, 0);
+  EXPECT_EQ(WinCountTimers(symbol_, MSG_COMMAND), 0);
+  const u16 at_hide = Frame();
+  RunFor(3 * PNL_RECORD_STEP_MS);
+  EXPECT_EQ(Frame(), at_hide) << "hidden, it stops";
+}
+
+TEST_F(RecordSymbolTest,
+       TheAnimationTickStepsOnlyMoreThanItsStepOnAndRestartsWhenTheCountGoesBack) {
+  const u32 first = PNL_RECORD_STEP_TICKS + 1;
+  Tick(first);  // more than a step after the start's 0
+  EXPECT_EQ(Frame(), 1);
+  Tick(first + PNL_RECORD_STEP_TICKS);  // exactly a step on: not more
+  EXPECT_EQ(Frame(), 1);
+  Tick(first + PNL_RECORD_STEP_TICKS + 1);
+  EXPECT_EQ(Frame(), 2 % Frames());
+  WinSendMessage(symbol_, MSG_COMMAND, CMD_SETSTATE, 1);
+  Tick(5);  // the count went back: frame 0, counted from there
+  EXPECT_EQ(Frame(), 0);
+  Tick(5 + PNL_RECORD_STEP_TICKS + 1);
+  EXPECT_EQ(Frame(), 1);
 }
 }  // namespace

@@ -4,7 +4,6 @@
 // Escape again and the question's first button end the program cleanly. In each of the five
 // languages the main menu is left in the frames folder (main_menu_<language>.png), with the
 // notice and the question in English.
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -12,19 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/system.h"
-#include "core/port.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "platform/clock.h"
-#include "platform/dosfs.h"
 #include "platform/platform.h"
-#include "support.h"
-#include "swing/shot.h"
-#include "tools/harness/screen_driver.h"
+#include "screens/screen_run_fixture.h"
 
 namespace {
 const u16 kConfirmQuitClass = 41;
@@ -36,37 +29,20 @@ const u32 kDeadlineMs = 10000;
 DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
 DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>(open)}; }
 
-class MainMenuRunTest : public StartupTest, public ::testing::WithParamInterface<const char*> {
+class MainMenuRunTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // The game main on a copy of the quick installation in that language, driven: its status.
   int Run(const std::string& language, DEMO_SCREEN_DRIVER* driver) {
-    const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
-    EXPECT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
-    std::filesystem::copy(demo, root_,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    // The settings' language line in place.
-    std::ifstream in(root_ + "/verdant.ini");
-    std::stringstream settings;
-    for (std::string line; std::getline(in, line);)
-      settings << (line.rfind("Language=", 0) == 0 ? "Language=" + language + "\r" : line) << "\n";
-    in.close();
-    std::ofstream(root_ + "/verdant.ini", std::ios::binary) << settings.str();
-    PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
-    PltClockSetVirtual(0, 1);
-    PltClockSetReadsPerStep(64);
-    PhyInitClubTable();  // as the program's entry does before it creates the window
-    if (PrtCreateMainWindow(nullptr) != 1u) return -1;
-    DemoScreenDriverAttach(driver);
-    const int status = SysGameMain();
-    DemoScreenDriverDetach();
-    return status;
-  }
-  void ExpectCleanEnd(const DEMO_SCREEN_DRIVER& d, int status) {
-    EXPECT_EQ(d.failure, "") << d.tree;
-    EXPECT_EQ(d.done, d.steps.size());
-    EXPECT_EQ(status, 0);
-    EXPECT_FALSE(FileExists("error.txt")) << ReadFile("error.txt");
+    return RunDriven(driver, [&] {
+      // The settings' language line in place.
+      std::ifstream in(root_ + "/verdant.ini");
+      std::stringstream settings;
+      for (std::string line; std::getline(in, line);)
+        settings << (line.rfind("Language=", 0) == 0 ? "Language=" + language + "\r" : line)
+                 << "\n";
+      in.close();
+      std::ofstream(root_ + "/verdant.ini", std::ios::binary) << settings.str();
+    });
   }
 };
 

@@ -13,6 +13,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "tools/kit/pictures/front_end.h"
+#include "tools/kit/pictures/game_screen.h"
 #include "tools/kit/pictures/pictures.h"
 
 namespace toolkit_test {
@@ -24,6 +25,7 @@ class FrontEndTest : public ToolkitTest {
     const DEMO_TARGET target{root_, root_ + "/cd", true};
     ASSERT_TRUE(DemoWriteFrontEndPictures(target));
     ASSERT_TRUE(DemoWriteCourseEmblem(target));
+    ASSERT_TRUE(DemoWriteGameScreenPictures(target));
   }
   std::vector<std::string> Check(const std::vector<DEMO_REGISTERED_TEXT>& texts,
                                  const std::vector<std::string>& pictures) {
@@ -51,9 +53,12 @@ class FrontEndTest : public ToolkitTest {
   }
 };
 
+// On the quick demo installation, which holds every picture the register names (the course's
+// among them).
 TEST_F(FrontEndTest, TheRegistersChecksPassOnTheDemoData) {
-  const std::vector<std::string> failures =
-      Check(DemoFrontEndRegister(), DemoFrontEndKeyedPictures());
+  std::vector<std::string> failures;
+  DemoCheckRegister(std::string(VERDANT_DEMO_DATA) + "/verdant", DemoFrontEndRegister(),
+                    DemoFrontEndKeyedPictures(), &failures);
   for (const std::string& f : failures) ADD_FAILURE() << f;
   EXPECT_GT(DemoFrontEndRegister().size(), 20u);
 }
@@ -204,13 +209,26 @@ TEST_F(FrontEndTest, AnOpaquePixelThatConvertsToTheKeyIsReported) {
       << failures[0];
 }
 
-// The tee panel's band is drawn unkeyed: every pixel opaque, none the key in either layout.
-TEST_F(FrontEndTest, TheTeePanelHasNoKeyPixel) {
+// The tee panel is the game screen's information strip, which the scorecard and the leaderboard
+// draw unkeyed: every pixel opaque, none the key in either layout, and every text registered on
+// it, the tee panel's and the game screen's, stands on clean edges there.
+TEST_F(FrontEndTest, TheTeePanelHasNoKeyPixelAndCarriesTheTextsOfBothItsScreens) {
   const DEMO_PICTURE panel = DemoBluePanel();
-  ASSERT_EQ(panel.rgba.size(), 200u * 20 * 4);
+  ASSERT_EQ(panel.width, 210);
+  ASSERT_EQ(panel.height, 20);
   for (size_t at = 3; at < panel.rgba.size(); at += 4) ASSERT_EQ(panel.rgba[at], 255) << at / 4;
   WriteFile("DATA/BLUEPAN.TGA", DemoEncodeTga(panel, {false, false, false}));
-  const std::vector<std::string> failures = Check({}, {"DATA/BLUEPAN.TGA"});
+  std::vector<DEMO_REGISTERED_TEXT> on_panel;
+  size_t tee_panel = 0, game_screen = 0;
+  for (const DEMO_REGISTERED_TEXT& e : DemoFrontEndRegister()) {
+    if (!e.picture || std::strcmp(e.picture, "DATA/BLUEPAN.TGA") != 0) continue;
+    on_panel.push_back(e);
+    if (std::strncmp(e.name, "tee panel:", 10) == 0) ++tee_panel;
+    if (std::strncmp(e.name, "game screen:", 12) == 0) ++game_screen;
+  }
+  EXPECT_EQ(tee_panel, 6u);
+  EXPECT_EQ(game_screen, 5u);
+  const std::vector<std::string> failures = Check(on_panel, {"DATA/BLUEPAN.TGA"});
   EXPECT_TRUE(failures.empty()) << failures[0];
 }
 

@@ -31,6 +31,11 @@ class ToolkitArtTest : public LayoutTest {
     Rgb(p, &r, &g, &b);
     return std::abs(r - g) <= 16 && std::abs(g - b) <= 16;
   }
+  bool Gold(u16 p) const {
+    i32 r, g, b;
+    Rgb(p, &r, &g, &b);
+    return r > g && g > b + 40;
+  }
   bool Green(u16 p) const {
     i32 r, g, b;
     Rgb(p, &r, &g, &b);
@@ -76,6 +81,8 @@ TEST_P(ToolkitArtTest, ButtonSkinsShareOneStyle) {
             ASSERT_TRUE(Grey(pixels[i])) << i;
           }
         }
+      } else if (set == WIN_SKIN_TOGGLE_LABEL && type == 1) {
+        EXPECT_TRUE(Gold(centre));  // the after-shot bar's save-shot label
       } else {
         const bool nav = set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED ||
                          set == WIN_SKIN_NAV_DISABLED;

@@ -42,6 +42,7 @@ bool DemoHolds(const DEMO_CONDITION& c) {
     case DEMO_WHEN_GONE: return WinIsWindowIDInUse(c.value) == 0;
     case DEMO_WHEN_STYLE:
       return WinIsWindowIDInUse(c.value) && WinTestStyleByID(c.value, c.bits) != 0;
+    case DEMO_WHEN_SHOWN: return WinIsWindowIDInUse(c.value) && WinIsShownByID(c.value) != 0;
     case DEMO_WHEN_BOX_OPEN: return (WinIsMessageBoxOpen() != 0) == (c.value != 0);
     case DEMO_WHEN_CURSOR: return ScrGetCursor() == c.value;
     case DEMO_WHEN_CLICKABLE: return DemoWhyNotClickable(c.value).empty();
@@ -64,7 +65,8 @@ u16 DemoChildOfClass(u16 parent_wid, u16 class_id) {
 std::string DemoWhyNotClickable(u16 wid) {
   if (!WinIsWindowIDInUse(wid)) return "no window " + std::to_string(wid);
   const u16 window = WinGetWinHandleFromWindowID(wid);
-  if (!WinTestStyle(window, WSTYLE_ENABLED)) return "window " + std::to_string(wid) + " is disabled";
+  if (!WinTestStyle(window, WSTYLE_ENABLED))
+    return "window " + std::to_string(wid) + " is disabled";
   i16 x, y;
   u16 w, h;
   WinGetRect(window, &x, &y, &w, &h);
@@ -97,7 +99,9 @@ void DemoNextStep() {
 bool DemoPointerOver() {
   std::string error;
   switch (DemoMovePointerTowards(demo_driver->target, &demo_driver->pointer, &error)) {
-    case DEMO_POINTER_NO_WINDOW: DemoFail("no window " + std::to_string(demo_driver->target)); return false;
+    case DEMO_POINTER_NO_WINDOW:
+      DemoFail("no window " + std::to_string(demo_driver->target));
+      return false;
     case DEMO_POINTER_MOVING:
       if (!error.empty()) DemoFail("script: " + error);
       return false;
@@ -110,7 +114,9 @@ void DemoRunStep(const DEMO_STEP& s) {
   DEMO_SCREEN_DRIVER& d = *demo_driver;
   if (d.phase == DEMO_START) {
     d.since = PltClockMs();
-    d.target = s.kind == DEMO_CLICK_CHILD ? DemoChildOfClass(s.wid, s.class_id) : s.wid;
+    d.target = s.kind == DEMO_CLICK_CHILD || s.kind == DEMO_POINT_CHILD
+                   ? DemoChildOfClass(s.wid, s.class_id)
+                   : s.wid;
   } else if (s.kind != DEMO_WAIT && PltClockMs() - d.since > DEMO_STEP_LIMIT_MS) {
     return DemoFail("no progress for a minute of the clock");
   }
@@ -121,6 +127,9 @@ void DemoRunStep(const DEMO_STEP& s) {
       if (PltClockMs() - d.since > s.deadline_ms) DemoFail("the condition did not come in time");
       return;
     case DEMO_DUMP:
+      // After passes of the main loop, which show what the steps before changed.
+      if (d.phase == DEMO_START) return DemoPhase(DEMO_MOVING);
+      if (!DemoPassRan()) return;
       if (!DemoDumpFrame(s.key)) return DemoFail("no frame dump " + s.key);
       return DemoNextStep();
     case DEMO_KEY:
@@ -135,10 +144,12 @@ void DemoRunStep(const DEMO_STEP& s) {
       return;
     case DEMO_CLICK:
     case DEMO_CLICK_CHILD:
+    case DEMO_POINT:
+    case DEMO_POINT_CHILD:
     case DEMO_DRAG:
       switch (d.phase) {
         case DEMO_START: {
-          if (s.kind == DEMO_CLICK_CHILD && !d.target)
+          if ((s.kind == DEMO_CLICK_CHILD || s.kind == DEMO_POINT_CHILD) && !d.target)
             return DemoFail("no child of class " + std::to_string(s.class_id) + " under " +
                             std::to_string(s.wid));
           const std::string why = DemoWhyNotClickable(d.target);
@@ -147,11 +158,13 @@ void DemoRunStep(const DEMO_STEP& s) {
         }
         case DEMO_MOVING:
           if (!DemoPointerOver()) return;
+          if (s.kind == DEMO_POINT || s.kind == DEMO_POINT_CHILD) return DemoNextStep();
           DemoInputOrFail("button 1 down");
           return DemoPhase(DEMO_PRESSED);
         case DEMO_PRESSED:
           if (!DemoPassRan()) return;
-          if (!WinIsWindowIDInUse(d.target)) return DemoFail("window " + std::to_string(d.target) + " went");
+          if (!WinIsWindowIDInUse(d.target))
+            return DemoFail("window " + std::to_string(d.target) + " went");
           if (!DemoWithin(WinGetPressedWindow(), WinGetWinHandleFromWindowID(d.target))) {
             if (PltClockMs() - d.phase_at > DEMO_PRESS_LIMIT_MS)
               DemoFail("the press did not reach window " + std::to_string(d.target));
@@ -204,6 +217,16 @@ DEMO_STEP DemoClickChildStep(u16 parent_wid, u16 class_id) {
   DEMO_STEP s = DemoStep(DEMO_CLICK_CHILD);
   s.wid = parent_wid;
   s.class_id = class_id;
+  return s;
+}
+DEMO_STEP DemoPointStep(u16 wid) {
+  DEMO_STEP s = DemoStep(DEMO_POINT);
+  s.wid = wid;
+  return s;
+}
+DEMO_STEP DemoPointChildStep(u16 parent_wid, u16 class_id) {
+  DEMO_STEP s = DemoClickChildStep(parent_wid, class_id);
+  s.kind = DEMO_POINT_CHILD;
   return s;
 }
 DEMO_STEP DemoKeyStep(const std::string& key) {

@@ -44,6 +44,7 @@
 #include "tools/kit/golfer/swing.h"
 #include "tools/kit/pictures/ball.h"
 #include "tools/kit/pictures/front_end.h"
+#include "tools/kit/pictures/game_screen.h"
 #include "tools/kit/pictures/pictures.h"
 
 namespace {
@@ -145,7 +146,7 @@ bool DemoPutToolkitData(const std::string& root, std::string* error) {
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
          DemoPutFile(root, "DATA/GOLFBALL.TGA", DemoEncodeGolfBall()) &&
          DemoWriteToolkitArt(target) && DemoWriteFrontEndPictures(target) &&
-         DemoWriteRoundScreenPictures(target) && DemoWriteBluePanel(target) &&
+         DemoWriteRoundScreenPictures(target) && DemoWriteGameScreenPictures(target) &&
          DemoWriteFlagPictures(target);
 }
 

@@ -19,7 +19,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/gamescreen_pending.h"
+#include "screens/gamescreen.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"

@@ -70,6 +70,7 @@
 #include "tools/kit/pictures/calibration.h"
 #include "tools/kit/pictures/divots.h"
 #include "tools/kit/pictures/front_end.h"
+#include "tools/kit/pictures/game_screen.h"
 #include "tools/kit/pictures/pictures.h"
 #include "tools/kit/sound/sound.h"
 #include "tools/kit/sound/stream.h"
@@ -459,9 +460,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteToolkitArt,
       DemoWriteFrontEndPictures,
       DemoWriteRoundScreenPictures,
-      DemoWriteBluePanel,
+      DemoWriteGameScreenPictures,
       DemoWriteCourseEmblem,
-      DemoCheckFrontEnd,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
       DemoWriteSwingTestScene,
@@ -480,6 +480,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteClubDistances,
       DemoWriteDivots,
       DemoWriteSavedShots,
+      // The register's checks, once every picture they read is written.
+      DemoCheckFrontEnd,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

@@ -38,9 +38,19 @@ bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target);
 // Course 1's small emblem on both screens, "COURSES\CSSMLG01.TGA" (keyed, 56 x 40) in the
 // program folder.
 bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
-// "BLUEPAN.TGA", the tee panel's band (not keyed: no pixel is the key).
+// "BLUEPAN.TGA", the game screen's information strip and the scorecard's and the leaderboard's
+// tee panel (210 x 20, no pixel is the key; written with the game screen's pictures).
 DEMO_PICTURE DemoBluePanel();
-bool DemoWriteBluePanel(const DEMO_TARGET& target);
+// The written exception for the labels in 31 (the skins' face) on the panel's blue, 29 on the
+// game screen and 38 (the same colour) on the tee panel: the blue stays dark enough for the
+// values in 20 beside the labels, and 31 light enough to be the wind's text on 28 and the hall of
+// fame's labels on its black panels.
+const f64 DEMO_BLUE_PANEL_LABEL_RATIO = 1.7;
+// The written exception for the dark green 28 against the two colours it must read with: the
+// wind panel's ground under the blue 29 (which stays dark for the values in 20) and a text on the
+// hall of fame's black panels (its rows and course names); it stands between them, at 2.25:1 or
+// better from each.
+const f64 DEMO_DARK_GREEN_RATIO = 2.25;
 
 // The main menu's seven text buttons (105 x 16, font 6) and the background they stand on.
 struct DEMO_MENU_BUTTON {
@@ -54,14 +64,18 @@ extern const DEMO_MENU_BUTTON demo_menu_buttons[DEMO_MENU_BUTTONS];
 // Where a registered text stands: a text window on a picture, a button's caption on its skins,
 // or a message box's text on the box's picture.
 enum DEMO_TEXT_PLACE : u8 { DEMO_IN_WINDOW, DEMO_ON_SKIN, DEMO_IN_BOX };
-// The button kinds whose skins carry captions (their normal and pressed looks).
-enum DEMO_SKIN_KIND : u8 { DEMO_PLAIN_SKIN, DEMO_EXTRA_SKIN, DEMO_NAV_SKIN };
+// The button kinds whose skins carry captions (their normal and pressed looks; a labelled
+// toggle's label has one).
+enum DEMO_SKIN_KIND : u8 { DEMO_PLAIN_SKIN, DEMO_EXTRA_SKIN, DEMO_NAV_SKIN, DEMO_TOGGLE_SKIN };
 enum : u16 { DEMO_LITERAL = 0xFFFF };
+// The contrast floor of a caption drawn in its disabled look.
+constexpr f64 DEMO_DISABLED_FLOOR = 1.5;
 
 struct DEMO_REGISTERED_TEXT {
   const char* name;     // where it is used
   u16 text;             // the game text, or DEMO_LITERAL
-  const char* literal;  // with DEMO_LITERAL: the text in every language (a format's longest values)
+  const char* literal;  // with DEMO_LITERAL: the text in every language (a format's longest
+                        // values), where "{n}" stands for game text n of the language
   u16 font, flags;      // the font and the window's text flags (capitals, placement, fill)
   DEMO_TEXT_PLACE place;
   i16 x, y;             // the window on the screen (on a skin: the button's place)
@@ -74,6 +88,7 @@ struct DEMO_REGISTERED_TEXT {
   f64 exception;        // 0, or the ratio a written exception accepts
   const char* picture;  // the picture under it, from the program folder (null on a skin)
   i16 picture_x, picture_y;
+  u16 frames;      // a strip's frame count: the text stands on each frame (0: a still)
   u16 byte_limit;  // 0: none
   const char* format;  // null, or the text as the program formats it ("%s" the text)
   // A value moved to end at right_edge (0: none) must start right of the text standing on its
@@ -85,6 +100,14 @@ struct DEMO_REGISTERED_TEXT {
   // When set, the text in a language made from that language's game texts (a formatted box).
   std::function<std::string(const std::vector<std::string>& lines)> compose;
 };
+// Entries: a text window on a picture (or filled, with no picture); a button's caption on its
+// skins; a message box's text.
+DEMO_REGISTERED_TEXT DemoWindowText(const char* name, u16 text, const char* literal, u16 font,
+                                    u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
+                                    const char* picture, i16 px, i16 py);
+DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags, i16 x, i16 y,
+                                 DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background);
+DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit);
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
 // The keyed pictures of the front end, from the program folder.
 std::vector<std::string> DemoFrontEndKeyedPictures();

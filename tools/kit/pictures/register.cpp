@@ -16,6 +16,7 @@
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "tools/kit/pictures/front_end.h"
+#include "tools/kit/pictures/game_screen.h"
 #include "tools/kit/pictures/pictures.h"
 
 namespace {
@@ -44,30 +45,6 @@ DEMO_REGISTERED_TEXT DemoEntry(const char* name, u16 text, u16 font, u16 flags,
   e.floor = DEMO_FLOOR;
   return e;
 }
-DEMO_REGISTERED_TEXT DemoWindowText(const char* name, u16 text, const char* literal, u16 font,
-                                    u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
-                                    const char* picture, i16 px, i16 py) {
-  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, font, flags, DEMO_IN_WINDOW, colour, background);
-  e.literal = literal;
-  e.x = x, e.y = y, e.w = w, e.h = h;
-  e.picture = picture, e.picture_x = px, e.picture_y = py;
-  return e;
-}
-DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 flags, i16 x, i16 y,
-                                 DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background) {
-  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, 6, flags, DEMO_ON_SKIN, colour, background);
-  e.x = x, e.y = y, e.skin = skin, e.skin_type = type;
-  return e;
-}
-DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit) {
-  DEMO_REGISTERED_TEXT e = DemoWindowText(
-      name, text, nullptr, 6, DEMO_BOX_FLAGS, DEMO_BOX_X, DEMO_BOX_LINE_Y, DEMO_BOX_LINE_W,
-      DEMO_BOX_BUTTONS_Y - DEMO_BOX_LINE_Y, 58, 67, "DIALOGUE.TGA", DEMO_BOX_X, DEMO_BOX_Y);
-  e.place = DEMO_IN_BOX;
-  e.byte_limit = byte_limit;
-  return e;
-}
-
 // The hall of fame: its titles, list rows, buttons and delete question, every label of its two
 // panels with the longest values beside them (each right-aligned value clear of its label, or
 // of the course's name on the best scores' rows) and the credits.
@@ -78,6 +55,7 @@ void DemoRegisterHallOfFame(std::vector<DEMO_REGISTERED_TEXT>* r) {
                   u16 w, u16 h, u8 colour, u8 background) {
     r->push_back(
         DemoWindowText(name, id, literal, font, flags, x, y, w, h, colour, background, hof, 0, 0));
+    if (colour == 28) r->back().exception = DEMO_DARK_GREEN_RATIO;
     return &r->back();
   };
   text("hall of fame: the title", 296, nullptr, 10, 0x1800, 159, 26, panel_end - 159, 23, 64, 65);
@@ -90,15 +68,15 @@ void DemoRegisterHallOfFame(std::vector<DEMO_REGISTERED_TEXT>* r) {
       text("hall of fame: a player's row", DEMO_LITERAL, "Philippa Waverley-Hunt", 6, 0x800, 153, y,
            150, 17, colour, 63);
     }
-  r->push_back(DemoCaption("hall of fame: the credits button", 443, 0x1220, 156, 406,
+  r->push_back(DemoCaption("hall of fame: the credits button", 443, 6, 0x1220, 156, 406,
                            DEMO_EXTRA_SKIN, 3, 32, 53));
-  r->push_back(DemoCaption("hall of fame: the shots button", 444, 0x1228, 220, 406, DEMO_EXTRA_SKIN,
+  r->push_back(DemoCaption("hall of fame: the shots button", 444, 6, 0x1228, 220, 406, DEMO_EXTRA_SKIN,
                            4, 32, 53));
-  r->push_back(DemoCaption("hall of fame: the players button", 295, 0x1230, 156, 376,
+  r->push_back(DemoCaption("hall of fame: the players button", 295, 6, 0x1230, 156, 376,
                            DEMO_EXTRA_SKIN, 5, 32, 33));
-  r->push_back(DemoCaption("hall of fame: the delete button", 160, 0x1230, 347, 409,
+  r->push_back(DemoCaption("hall of fame: the delete button", 160, 6, 0x1230, 347, 409,
                            DEMO_EXTRA_SKIN, 5, 32, 33));
-  r->push_back(DemoCaption("hall of fame: the back button", 187, 0x1208, 516, 455, DEMO_NAV_SKIN, 0,
+  r->push_back(DemoCaption("hall of fame: the back button", 187, 6, 0x1208, 516, 455, DEMO_NAV_SKIN, 0,
                            32, 47));
   r->push_back(DemoBoxText("message box: the delete question", 161, 127));
 
@@ -195,10 +173,10 @@ void DemoRegisterHallOfFame(std::vector<DEMO_REGISTERED_TEXT>* r) {
 const char* const DEMO_SCORECARD = "DATA/SCORCARD.TGA";
 const char* const DEMO_LEADERBOARD = "DATA/LEADBG.TGA";
 // Pairs that cannot reach 3:1 with the colours the other screens use: 20 (the text under the
-// pointer) and 44 (a pressed text) are as light as the card's label bands 36, 38 and 42, which
-// the labels in the dark 28 and 31 need light; 32 on 35 (the names' band) since 35 is the
-// selected rows' light text and the drop panel's ground.
-const f64 DEMO_HOLE_LABEL_RATIO = 1.2, DEMO_TEE_PAR_RATIO = 1.8, DEMO_HEADING_RATIO = 1.35;
+// pointer) and 44 (a pressed text) are as light as the card's label bands 36 and 42, which the
+// labels in the dark 28 and 31 need light; 32 on 35 (the names' band) since 35 is the selected
+// rows' light text and the drop panel's ground. The tee panel's labels take the blue panel's.
+const f64 DEMO_HOLE_LABEL_RATIO = 1.2, DEMO_HEADING_RATIO = 1.35;
 const f64 DEMO_NAME_RATIO = 1.3;
 const u16 DEMO_TEXT_BYTES = 119;  // a game text's formatted length
 
@@ -239,11 +217,11 @@ void DemoAddRoundScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
   const char* const panel = "DATA/BLUEPAN.TGA";
   for (u16 tee = 104; tee <= 107; ++tee)
     r->push_back(DemoRoomText("tee panel: the tee set", tee, nullptr, 8, 0x1800, 220, 27, 97, 19,
-                              31, 38, panel, 213, 27));
+                              31, 38, panel, 213, 27, DEMO_BLUE_PANEL_LABEL_RATIO));
   r->push_back(DemoRoomText("tee panel: the word par", 168, nullptr, 8, 0x1800, 317, 27, 35, 19, 31,
-                            38, panel, 213, 27));
+                            38, panel, 213, 27, DEMO_BLUE_PANEL_LABEL_RATIO));
   r->push_back(DemoRoomText("tee panel: the course's par", DEMO_LITERAL, "72", 8, 0x800, 352, 27,
-                            47, 19, 20, 38, panel, 213, 27, DEMO_TEE_PAR_RATIO));
+                            47, 19, 20, 38, panel, 213, 27));
   // The scorecard: the nine panel, the hole rows, the players' blocks and the tee rows.
   for (u16 nine : {97, 98}) {
     r->push_back(DemoRoomText("scorecard: the nine shown", nine, nullptr, 6, 0x1800, 529, 65, 89,
@@ -316,10 +294,10 @@ void DemoAddRoundScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
   }
   for (u16 text : {321, 322})
     r->push_back(
-        DemoCaption("scorecard: a save button", text, 0x1210, 41, 454, DEMO_PLAIN_SKIN, 1, 32, 33));
+        DemoCaption("scorecard: a save button", text, 6, 0x1210, 41, 454, DEMO_PLAIN_SKIN, 1, 32, 33));
   r->push_back(
-      DemoCaption("scorecard: the quit button", 17, 0x1210, 141, 454, DEMO_PLAIN_SKIN, 1, 32, 33));
-  r->push_back(DemoCaption("scorecard and leaderboard: the button that leaves", 186, 0x1210, 524,
+      DemoCaption("scorecard: the quit button", 17, 6, 0x1210, 141, 454, DEMO_PLAIN_SKIN, 1, 32, 33));
+  r->push_back(DemoCaption("scorecard and leaderboard: the button that leaves", 186, 6, 0x1210, 524,
                            456, DEMO_NAV_SKIN, 1, 32, 47));
   // The leaderboard: the view toggle, the headings, a row and its hole panel, the course's text.
   r->push_back(DemoRoomText("leaderboard: the view toggle's label", 381, nullptr, 6, 0x1801, 60,
@@ -445,11 +423,31 @@ bool DemoReadQgbStrip(const std::string& bytes, DEMO_STORED* out) {
   return true;
 }
 
+// An RGB animation (format 7): its frames one under another.
+bool DemoReadAnm(const std::string& bytes, DEMO_STORED* out) {
+  if (bytes.size() < ANM_HEADER_SIZE) return false;
+  const u8* b = reinterpret_cast<const u8*>(bytes.data());
+  const u16 width = BytGetU16(b), height = BytGetU16(b + 2), frames = BytGetU16(b + 4);
+  const size_t count = size_t{width} * height * frames;
+  if (b[6] != ANM_FORMAT_24BIT || bytes.size() < ANM_HEADER_SIZE + count * 3) return false;
+  out->width = width;
+  out->height = static_cast<u16>(height * frames);
+  out->bgra.assign(count * 4, 255);
+  for (size_t i = 0; i < count; ++i) std::memcpy(&out->bgra[i * 4], b + ANM_HEADER_SIZE + i * 3, 3);
+  return true;
+}
+
+bool DemoEndsWith(const std::string& path, const char* end) {
+  const size_t n = std::strlen(end);
+  return path.size() > n && path.compare(path.size() - n, n, end) == 0;
+}
+
 bool DemoReadStored(const std::string& path, DEMO_STORED* out) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const bool strip = path.size() > 4 && path.compare(path.size() - 4, 4, ".QGB") == 0;
-  return strip ? DemoReadQgbStrip(bytes, out) : DemoReadTga(bytes, out);
+  if (DemoEndsWith(path, ".QGB")) return DemoReadQgbStrip(bytes, out);
+  if (DemoEndsWith(path, ".ANM")) return DemoReadAnm(bytes, out);
+  return DemoReadTga(bytes, out);
 }
 
 // A stored colour (blue, green, red) in the two pixel layouts.
@@ -474,12 +472,27 @@ struct DEMO_CHECK {
     if (it == pictures.end()) {
       DEMO_STORED stored;
       if (!DemoReadStored(program + "/" + path, &stored)) {
-        failures->push_back(path + ": cannot be read as an uncompressed TGA or a QGB strip");
+        failures->push_back(path + ": cannot be read as an uncompressed TGA, a QGB strip or an RGB "
+                            "animation");
         stored = DEMO_STORED{};
       }
       it = pictures.emplace(path, stored).first;
     }
     return it->second.width ? &it->second : nullptr;
+  }
+  std::string Line(u32 language, u32 id) const {
+    return id < lines[language].size() ? lines[language][id] : std::string();
+  }
+  // A literal with each "{n}" replaced by game text n.
+  std::string Expanded(const char* literal, u32 language) const {
+    std::string text = literal;
+    for (size_t at; (at = text.find('{')) != std::string::npos;) {
+      const size_t end = text.find('}', at);
+      if (end == std::string::npos) break;
+      text.replace(at, end + 1 - at,
+                   Line(language, static_cast<u32>(std::stoul(text.substr(at + 1, end - at - 1)))));
+    }
+    return text;
   }
   void Fail(const DEMO_REGISTERED_TEXT& e, const char* language, const std::string& what) {
     char id[16] = "literal";
@@ -522,15 +535,21 @@ void DemoSkinSets(DEMO_SKIN_KIND kind, u16* up, u16* down) {
   switch (kind) {
     case DEMO_PLAIN_SKIN: *up = WIN_SKIN_PLAIN_UP, *down = WIN_SKIN_PLAIN_DOWN; break;
     case DEMO_EXTRA_SKIN: *up = WIN_SKIN_EXTRA_UP, *down = WIN_SKIN_EXTRA_DOWN; break;
+    case DEMO_TOGGLE_SKIN: *up = *down = WIN_SKIN_TOGGLE_LABEL; break;
     default: *up = WIN_SKIN_NAV_NORMAL, *down = WIN_SKIN_NAV_PRESSED; break;
   }
 }
 
 // Clean edges of a text box tw x th at tx, ty on a picture standing at px, py.
 void DemoCheckEdges(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, const char* language,
-                    const std::string& path, i32 px, i32 py, i32 tx, i32 ty, i32 tw, i32 th) {
+                    const std::string& path, i32 px, i32 py, i32 tx, i32 ty, i32 tw, i32 th,
+                    u16 frame = 0) {
   const DEMO_STORED* picture = c->Picture(path);
   if (!picture) return;
+  // A strip's frames lie one under another: the frame's rows, as if it stood alone.
+  const i32 frame_height = e.frames > 1 ? picture->height / e.frames : picture->height;
+  if (frame + 1 < e.frames) DemoCheckEdges(c, e, language, path, px, py, tx, ty, tw, th, frame + 1);
+  py -= frame * frame_height;
   const u8* want = &c->palette[e.background * 3];
   const u8 want_bgr[3] = {want[2], want[1], want[0]};
   u32 wrong = 0;
@@ -539,7 +558,8 @@ void DemoCheckEdges(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, const char* la
     for (i32 x = tx; x < tx + tw; ++x) {
       const i32 u = x - px, v = y - py;
       char where[200];
-      if (u < 0 || v < 0 || u >= picture->width || v >= picture->height) {
+      if (u < 0 || v < frame * frame_height || u >= picture->width ||
+          v >= (frame + 1) * frame_height) {
         std::snprintf(where, sizeof where, "pixel %d,%d lies off %s", x, y, path.c_str());
       } else {
         const u8* s = picture->At(u, v);
@@ -553,6 +573,9 @@ void DemoCheckEdges(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, const char* la
           if (s[3] == 255 && DemoPack565(s) == DemoPack565(want_bgr)) continue;
           std::snprintf(where, sizeof where, "%s at %d,%d: 0x%04X, limit 0x%04X (colour %u)",
                         path.c_str(), u, v, DemoPack565(s), DemoPack565(want_bgr), e.background);
+          if (e.frames > 1)
+            std::snprintf(where + std::strlen(where), sizeof where - std::strlen(where),
+                          " in frame %u", frame);
         }
       }
       if (!wrong++) first = where;
@@ -565,9 +588,7 @@ void DemoCheckEdges(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, const char* la
 // A registered text in a language: the game text's line or the literal (the line breaks of the
 // game text as the program reads them).
 std::string DemoTextOf(const DEMO_CHECK& c, u16 id, const char* literal, u32 language) {
-  std::string text = id == DEMO_LITERAL              ? std::string(literal)
-                     : id < c.lines[language].size() ? c.lines[language][id]
-                                                     : std::string();
+  std::string text = id == DEMO_LITERAL ? c.Expanded(literal, language) : c.Line(language, id);
   std::replace(text.begin(), text.end(), static_cast<char>(0xBE), '\n');
   return text;
 }
@@ -614,8 +635,10 @@ void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& registered, u32 la
     }
     case DEMO_IN_BOX: {
       size_t count = 0;
-      for (size_t at = 0; at <= text.size(); ++count) {
-        const size_t end = std::min(text.find('\n', at), text.size());
+      // A line break at the end starts no line that shows.
+      const size_t shown = text.back() == '\n' ? text.size() - 1 : text.size();
+      for (size_t at = 0; at <= shown; ++count) {
+        const size_t end = std::min(text.find('\n', at), shown);
         u16 lw = 0, lh = 0;
         FntMeasureText(text.substr(at, end - at).c_str(), &lw, &lh);
         if (lw > e.w) c->Fail(e, code, DemoMeasured("fit: line width", lw, "<=", e.w));
@@ -690,6 +713,30 @@ void DemoCheckKey(DEMO_CHECK* c, const std::string& path) {
 }
 }  // namespace
 
+DEMO_REGISTERED_TEXT DemoWindowText(const char* name, u16 text, const char* literal, u16 font,
+                                    u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background,
+                                    const char* picture, i16 px, i16 py) {
+  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, font, flags, DEMO_IN_WINDOW, colour, background);
+  e.literal = literal;
+  e.x = x, e.y = y, e.w = w, e.h = h;
+  e.picture = picture, e.picture_x = px, e.picture_y = py;
+  return e;
+}
+DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags, i16 x, i16 y,
+                                 DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background) {
+  DEMO_REGISTERED_TEXT e = DemoEntry(name, text, font, flags, DEMO_ON_SKIN, colour, background);
+  e.x = x, e.y = y, e.skin = skin, e.skin_type = type;
+  return e;
+}
+DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit) {
+  DEMO_REGISTERED_TEXT e = DemoWindowText(
+      name, text, nullptr, 6, DEMO_BOX_FLAGS, DEMO_BOX_X, DEMO_BOX_LINE_Y, DEMO_BOX_LINE_W,
+      DEMO_BOX_BUTTONS_Y - DEMO_BOX_LINE_Y, 58, 67, "DIALOGUE.TGA", DEMO_BOX_X, DEMO_BOX_Y);
+  e.place = DEMO_IN_BOX;
+  e.byte_limit = byte_limit;
+  return e;
+}
+
 f64 DemoContrastRatio(const u8* palette, u8 a, u8 b) {
   const f64 la = DemoLuminance(palette, a), lb = DemoLuminance(palette, b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -710,7 +757,7 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
     }
   }
   r.push_back(
-      DemoCaption("main menu: the quit button", 188, 0x1A18, 532, 454, DEMO_EXTRA_SKIN, 2, 32, 31));
+      DemoCaption("main menu: the quit button", 188, 6, 0x1A18, 532, 454, DEMO_EXTRA_SKIN, 2, 32, 31));
   // The heading band: the room a screen's heading takes, then its subheading after it; each
   // later screen registers its own texts against it.
   r.push_back(DemoWindowText("menu bar: the heading's room", DEMO_LITERAL, "COURSE SELECTION", 11,
@@ -720,17 +767,19 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
       DemoWindowText("menu bar: the subheading's room", DEMO_LITERAL, "CHAMPIONSHIP TEES, 18 HOLES",
                      9, DEMO_HEADING_FLAGS, DEMO_HEADING_X + DEMO_HEADING_ROOM + 8, DEMO_HEADING_Y,
                      DEMO_SUBHEADING_ROOM, DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA", 30, 54));
-  // The message box's texts (the quit question is formatted with "%s" into 100 bytes) and the
+  // The message box's texts (the quit question is formatted with "%s" into 100 bytes, which the
+  // program's buffer holds whole) and the
   // captions of its buttons.
   r.push_back(DemoBoxText("message box: the quit question", 350, 99));
   r.push_back(DemoBoxText("message box: why a recorded opponent fixes the holes", 392, 0));
   r.push_back(DemoBoxText("message box: the information notice", 451, 0));
   r.push_back(DemoBoxText("message box: giving up the hole", 449, 0));
   for (u16 id : {0, 1, 4, 5, 6})
-    r.push_back(DemoCaption("message box: a button", id, 0x1218, 339, DEMO_BOX_BUTTONS_Y,
+    r.push_back(DemoCaption("message box: a button", id, 6, 0x1218, 339, DEMO_BOX_BUTTONS_Y,
                             DEMO_PLAIN_SKIN, 2, 32, 33));
   DemoRegisterHallOfFame(&r);
   DemoAddRoundScreenTexts(&r);
+  DemoAddGameScreenTexts(&r);
   return r;
 }
 
@@ -755,6 +804,7 @@ std::vector<std::string> DemoFrontEndKeyedPictures() {
     }
   }
   for (u16 look = 0; look < WIN_RADIO_LOOKS; ++look) WinRadioLookName(look, name), add();
+  DemoAddGameScreenKeyedPictures(&pictures);
   return pictures;
 }
 

@@ -28,8 +28,7 @@ namespace {
 const f64 DEMO_PI = 3.14159265358979;
 // The faces' colours: the plain buttons' captions stand on 33 (the message box's buttons), the
 // picture buttons' on the brass 47 (every back and next button), every other caption of the set
-// and every control on 31, but for the extra types only the hall of fame uses: its page
-// buttons' on the bronze 53, its players and delete buttons' on 33.
+// and every control on 31, but for the types named below.
 const u8 DEMO_PLAIN_FACE = 33, DEMO_CONTROL_FACE = 31, DEMO_NAV_FACE = 47, DEMO_BOX_BAND = 67;
 
 void DemoPaint(DEMO_PICTURE* p, const DEMO_SHAPE& shape, DEMO_LOOK look, bool soft,
@@ -85,7 +84,6 @@ struct DEMO_SIZE {
 const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {100, 22}, {96, 22}};
 const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {64, 24},
                                                      {80, 24},  {96, 24},  {240, 24}};
-const u8 demo_extra_faces[WIN_EXTRA_TYPES] = {31, 31, 31, 53, 53, 33, 31};
 // NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2, brass like their captions' ground 47.
 // The back button (NAV1) fits beside a next button 99 pixels to its right and at the hall of
 // fame's 516, 455; NEXT1 is an arrow, the hall of fame's replay at 581, 409 beside its scroll
@@ -96,6 +94,13 @@ const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{96, 24},  {110, 24}, {190, 24}
                                                  {100, 24}, {110, 24}, {20, 14},  {20, 14}};
 const u16 DEMO_SCROLL_PILL_H = 12;
 const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
+// The captions' background by type: the game screen's extra buttons (the view panel button,
+// the continue button and the play window, types 0, 1 and 6) carry theirs on 33, the hall of
+// fame's page buttons (types 3 and 4) on the bronze 53, its players and delete buttons (type 5)
+// on 33, the main menu's quit button on 31; the after-shot bar's save button, the second label
+// type, on 47.
+const u8 demo_extra_faces[WIN_EXTRA_TYPES] = {33, 33, 31, 53, 53, 33, 33};
+const u8 demo_label_faces[WIN_TOGGLE_TYPES] = {31, 47};
 
 DEMO_PICTURE DemoSkin(u16 set, u16 type) {
   DEMO_LOOK look = DEMO_NORMAL;
@@ -113,7 +118,9 @@ DEMO_PICTURE DemoSkin(u16 set, u16 type) {
       break;
     case WIN_SKIN_EXTRA_UP:
     case WIN_SKIN_EXTRA_DOWN: size = demo_extra_sizes[type], face = demo_extra_faces[type]; break;
-    case WIN_SKIN_TOGGLE_LABEL: size = demo_label_sizes[type], soft = false, radius = 4; break;
+    case WIN_SKIN_TOGGLE_LABEL:
+      size = demo_label_sizes[type], soft = false, radius = 4, face = demo_label_faces[type];
+      break;
     default:  // pills
       size = demo_nav_sizes[type], face = DEMO_NAV_FACE;
       radius = std::min(18.0, size.h / 2.0);

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "swing/wind.h"
+#include "tools/kit/pictures/house_style.h"
 
 namespace {
 const f64 DEMO_PI = 3.14159265358979;
 const u16 DEMO_PANEL_WIDTH = 112, DEMO_PANEL_HEIGHT = 32;
+const u8 DEMO_WIND_BAND_COLOUR = 28;
 const u8 DEMO_ARROW_RIM[3] = {14, 44, 24}, DEMO_ARROW_FILL[3] = {242, 234, 204};
 
 // Inside test of the arrow pointing up (-y) from the centre, in pixels from the centre.
@@ -82,12 +84,12 @@ DEMO_PICTURE DemoWindPanel() {
       const f64 cy = y < r ? r - 0.5 : y >= h - r ? h - r - 0.5 : y + 0.5;
       const f64 d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
       if (d > r) continue;
-      const f64 t = static_cast<f64>(y) / (h - 1);
-      u8 c[3] = {static_cast<u8>(24 - 12 * t), static_cast<u8>(64 - 28 * t),
-                 static_cast<u8>(38 - 16 * t)};
+      // Flat in colour 28, where the speed and its unit stand, under a lit top row.
+      const DEMO_RGB face = DemoPaletteRgb(DEMO_WIND_BAND_COLOUR);
+      u8 c[3] = {static_cast<u8>(face.r), static_cast<u8>(face.g), static_cast<u8>(face.b)};
       if (d > r - 1.2 || x == 0 || y == 0 || x == w - 1 || y == h - 1) {
         c[0] = DEMO_ARROW_RIM[0], c[1] = DEMO_ARROW_RIM[1], c[2] = DEMO_ARROW_RIM[2];
-      } else if (y == 1 || x == 1 || d > r - 2.2) {
+      } else if (y == 1 || (d > r - 2.2 && y < 3)) {
         c[0] = 90, c[1] = 140, c[2] = 100;
       }
       DemoSetPixel(&p, x, y, c[0], c[1], c[2]);

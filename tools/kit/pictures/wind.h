@@ -1,4 +1,5 @@
-// The wind indicator's pictures: the keyed panel and the strip of 16 arrows, frame k pointing
+// The wind indicator's pictures: the keyed panel (flat in colour 28 inside its rim, under the
+// speed and its unit) and the strip of 16 arrows, frame k pointing
 // at the centre of the relative directions the indicator shows as frame k.
 #pragma once
 
