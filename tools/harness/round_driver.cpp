@@ -57,7 +57,9 @@
 #include "tools/harness/shot_harness.h"
 
 namespace {
-const u16 kMaxStrokes = 15;
+// A hole the driver cannot finish ends the run; a scripted player's worst holes, with their
+// penalties, take fifteen strokes.
+const u16 kMaxStrokes = 20;
 const u16 kClassConfirmQuit = 41;
 const u16 kMainMenuQuickStart = 3;  // the quick start button
 
