@@ -87,6 +87,7 @@ printf "${head}"'MatchType=1\r\nTees=2;remark\r\nMulligans=0\r\nGimmies=0\r\nNum
 seed quickstart "$work/quickstart_18.txt" "$work/quickstart_9.txt"
 seed temp_shot_file "$work/samples/SHOTS.TMP"
 seed round_file "$work/samples/ROUND.RND"
+seed saved_game "$program/SAVED/GAMES/GAME01.SAV"
 seed saved_shot "$work/samples/SHOT.REC" "$program"/SAVED/SHOTS/SHOT000[1-3].REC
 seed sprite_frames "$program/SWINGS/MPLR0001/PT000.S16"
 seed swing_animation "$program/SWINGS/MPLR0001/PT000.S16"

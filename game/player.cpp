@@ -237,6 +237,16 @@ u16 PlrClearAllSlots(u16 free_memory) {
   return 0;
 }
 
+void PlrReplaceAllSlots(const PLAYER_SLOT slots[PLR_SLOTS], u16 current) {
+  PlrClearAllSlots(1);
+  for (u16 i = 0; i < PLR_SLOTS; ++i) {
+    plr_slots[i] = slots[i];
+    plr_slots[i].commentary = 0;
+    if (slots[i].in_use) ++plr_count;
+  }
+  plr_current = current;
+}
+
 u16 PlrResetAll() {
   PlrClearAllSlots(1);
   PlrResetEditBuffer();

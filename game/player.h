@@ -65,6 +65,10 @@ void PlrCompactSlots();
 void PlrFreeCurrentSlot();
 u16 PlrClearAllSlots(u16 free_memory);
 u16 PlrResetAll();
+// A saved table in place of this one: the records of the slots in use freed, the 32 slots
+// taken as they are given without their commentary handles, the count of the used ones and
+// the current index as given.
+void PlrReplaceAllSlots(const PLAYER_SLOT slots[PLR_SLOTS], u16 current);
 void PlrInitNewSlot(PLAYER_SLOT* slot);  // of a zeroed slot
 u16 PlrAddEditedPlayer();
 // The quick start's match: the table emptied with freeing, then each of its players' files

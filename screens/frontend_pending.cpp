@@ -2,6 +2,7 @@
 #include "screens/frontend_pending.h"
 
 #include "course/course.h"
+#include "game/savedgames.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -25,6 +26,7 @@ enum : u16 {
   MNU_CLS_SYSOPTIONS = 195,
   MNU_CLS_LESSONMENU = 197,
   MNU_CLS_SAVESCREEN = 198,
+  MNU_CLS_SAVED_GAME_ENTRY = 170,
   MNU_CLS_COURSE_NAV = 64,
   MNU_CLS_COURSE_ROW = 63,
   MNU_CLS_PLAYER_NAV = 145,
@@ -40,6 +42,12 @@ enum : u16 {
   MNU_SLIDER_LEFT = 100,
   MNU_SLIDER_TOP = 200,
   MNU_SLIDER_WIDTH = 240,
+  // A saved-game slot's entry: 79 pixels below the one before.
+  MNU_SLOT_X = 71,
+  MNU_SLOT_Y = 61,
+  MNU_SLOT_STEP = 79,
+  MNU_SLOT_WIDTH = 514,
+  MNU_SLOT_HEIGHT = 75,
 };
 const u32 MNU_SLIDER_MAX = 100;
 const u32 MNU_SHOWN = WSTYLE_ENABLED, MNU_HIDDEN = WSTYLE_HIDDEN;
@@ -206,6 +214,16 @@ u16 MnuBuildSaveScreen(u16 mode) {
   return MnuBuildPending(MNU_WID_SAVESCREEN, MNU_CLS_SAVESCREEN, MNU_SHOWN, mnu_save_screen);
 }
 u16 MnuPendingSaveScreenMode() { return mnu_save_mode; }
+
+u16 MnuShowSavedGameDetails(u16 group, u16 slot) {
+  SAVED_GAME_BLOCK block;
+  SvgLoadGame(slot, &block, 0);
+  u16 entry = 0;
+  return WinCreateWindow(&entry, static_cast<u16>(SVG_WID_FIRST_ENTRY + slot),
+                         MNU_CLS_SAVED_GAME_ENTRY, MNU_SHOWN, MNU_SLOT_X,
+                         static_cast<i16>(MNU_SLOT_Y + MNU_SLOT_STEP * slot), MNU_SLOT_WIDTH,
+                         MNU_SLOT_HEIGHT, group, 0);
+}
 
 u16 LesBuildLessonsMenu() {
   if (u16 status =

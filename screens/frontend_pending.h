@@ -60,6 +60,9 @@ u16 MnuBuildPlayOptions();
 u16 MnuBuildSystemOptions();
 u16 MnuBuildSaveScreen(u16 mode);  // created shown
 u16 MnuPendingSaveScreenMode();    // tests: the mode of the last build
+// The entry of a saved-game slot (0-3) under the slot group: window 2011 + slot (class 170)
+// in its place, from the slot's block as the saved games read it for the screen; no texts yet.
+u16 MnuShowSavedGameDetails(u16 group, u16 slot);
 // This one also shows its screen and makes it current.
 u16 LesBuildLessonsMenu();
 

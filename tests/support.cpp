@@ -72,7 +72,10 @@ void StartupTest::SetUp() {
   char pattern[] = "/tmp/verdant-test-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   root_ = std::filesystem::canonical(pattern).string();  // as the drive table holds it
+  ResetProcess();
+}
 
+void StartupTest::ResetProcess() {
   DemoResetProcess(root_.c_str());
   test_poll_hook = nullptr;
   SndInstallServices(&test_sound_services);

@@ -42,6 +42,8 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Every module as at a new start of the program on the same drive C:, with the test's hooks.
+  void ResetProcess();
 
   // A file in the temporary drive C: (its folders are created).
   void WriteFile(const std::string& name, const std::string& bytes);

@@ -66,6 +66,32 @@ u16 Read(i16 file, std::vector<u8>* bytes) {
   return FilRead(file, bytes->data(), static_cast<u32>(n)) == n ? u16{ERR_OK} : u16{ERR_FREAD};
 }
 
+// The block of the players in the used slots, in slot order: the records written (the current
+// player selected again).
+i32 EncodeState(std::vector<u8>* block) {
+  block->assign(cmt_state_tag, cmt_state_tag + 4);
+  PutI32(block, CMT_STATE_VERSION);
+  PutU16(block, PlrGetPlayerCount());
+  const u16 current = PlrGetCurrentIndex();
+  i32 written = 0;
+  for (u16 slot = 0; slot < PLR_SLOTS; ++slot) {
+    if (PlrSelect(slot, 0) != 0) continue;
+    const MEMHANDLE record = PlrGetCommentaryHandle();
+    for (u16 s = 0; s < CMT_PLAYER_SLOTS; ++s) PutI32(block, CmtGetSlot(record, s));
+    ++written;
+  }
+  PlrSelect(current, 0);
+  for (u16 s = 0; s < CMT_SHARED_SLOTS; ++s)
+    PutI32(block, CmtIsActive() ? CmtGetShared(s) : CMT_NOT_SET);
+  const std::vector<u8> standings = EncodeStandings();
+  block->insert(block->end(), standings.begin(), standings.end());
+  return written;
+}
+[[noreturn]] void MismatchFault(i32 written) {
+  ErrFatalF("Mismatch saving commentary state file (saved %d players of %d)!", written,
+            PlrGetPlayerCount());
+}
+
 // A fault of a per-hole file: fatal, naming it.
 [[noreturn]] void InfoFault(const char* name, u16 code) {
   ErrFatalF("Error in %s: bad per-hole info (code %u)", name, code);
@@ -73,28 +99,28 @@ u16 Read(i16 file, std::vector<u8>* bytes) {
 }  // namespace
 
 u16 CmtSaveState(i16 file) {
-  std::vector<u8> block(cmt_state_tag, cmt_state_tag + 4);
-  PutI32(&block, CMT_STATE_VERSION);
-  const u16 count = PlrGetPlayerCount();
-  PutU16(&block, count);
-  const u16 current = PlrGetCurrentIndex();
-  i32 written = 0;
-  for (u16 slot = 0; slot < PLR_SLOTS; ++slot) {
-    if (PlrSelect(slot, 0) != 0) continue;
-    const MEMHANDLE record = PlrGetCommentaryHandle();
-    for (u16 s = 0; s < CMT_PLAYER_SLOTS; ++s) PutI32(&block, CmtGetSlot(record, s));
-    ++written;
-  }
-  PlrSelect(current, 0);
-  if (written != count) {
+  std::vector<u8> block;
+  const i32 written = EncodeState(&block);
+  if (written != PlrGetPlayerCount()) {
     FilClose(file);
-    ErrFatalF("Mismatch saving commentary state file (saved %d players of %d)!", written, count);
+    MismatchFault(written);
   }
-  for (u16 s = 0; s < CMT_SHARED_SLOTS; ++s)
-    PutI32(&block, CmtIsActive() ? CmtGetShared(s) : CMT_NOT_SET);
-  const std::vector<u8> standings = EncodeStandings();
-  block.insert(block.end(), standings.begin(), standings.end());
   return Write(file, block);
+}
+
+void CmtEncodeState(std::vector<u8>* out) {
+  std::vector<u8> block;
+  const i32 written = EncodeState(&block);
+  if (written != PlrGetPlayerCount()) MismatchFault(written);
+  out->insert(out->end(), block.begin(), block.end());
+}
+
+u32 CmtCheckState(const u8* bytes, u32 length, u16 players) {
+  if (length < CMT_STATE_HEAD_BYTES || std::memcmp(bytes, cmt_state_tag, 4) != 0 ||
+      BytGetU16(bytes + 8) != players || players > CMT_LIST_PLAYERS)
+    return 0;
+  const u32 size = CmtStateBytes(players);
+  return size <= length ? size : 0;
 }
 
 u16 CmtLoadState(i16 file) {
@@ -113,19 +139,26 @@ u16 CmtLoadState(i16 file) {
   std::vector<u8> rest(CmtStateBytes(count) - CMT_STATE_HEAD_BYTES);
   if (u16 status = Read(file, &rest)) return status;
   if (count != PlrGetPlayerCount()) return ERR_READSIZE;
+  head.insert(head.end(), rest.begin(), rest.end());
+  CmtDecodeState(head.data());
+  return ERR_OK;
+}
+
+void CmtDecodeState(const u8* bytes) {
+  const u16 count = BytGetU16(bytes + 8);
   const u16 current = PlrGetCurrentIndex();
   std::vector<MEMHANDLE> records;
-  const u8* p = rest.data();
+  const u8* p = bytes + CMT_STATE_HEAD_BYTES;
   for (u16 k = 1; k <= count; ++k, p += CMT_STATE_RECORD_BYTES) {
     const u16 slot = PlrFindNthUsedSlot(k);
     if (PlrSelect(slot, 0) != 0) continue;
     MEMHANDLE old = PlrGetCommentaryHandle();
     if (old) MemFreeMemory(&old);
     MEMHANDLE record = 0;
-    void* bytes = nullptr;
-    if (u16 status = MemAllocateMemory(CMT_STATE_RECORD_BYTES, &record, &bytes, MID_CMNT_PP, 0))
+    void* block = nullptr;
+    if (u16 status = MemAllocateMemory(CMT_STATE_RECORD_BYTES, &record, &block, MID_CMNT_PP, 0))
       ErrFatal(status);
-    std::memcpy(bytes, p, CMT_STATE_RECORD_BYTES);
+    std::memcpy(block, p, CMT_STATE_RECORD_BYTES);
     PlrSetCommentaryHandle(slot, record);
     records.push_back(record);
   }
@@ -136,7 +169,6 @@ u16 CmtLoadState(i16 file) {
   CmtStartAfresh();
   DecodeStandings(p);
   PlrSelect(current, 0);
-  return ERR_OK;
 }
 
 u16 CmtSaveStandings(i16 file) { return Write(file, EncodeStandings()); }

@@ -3,6 +3,8 @@
 // "GENERAL\" folder): twelve general values and seven per tee set.
 #pragma once
 
+#include <vector>
+
 #include "core/types.h"
 
 enum : u32 {
@@ -18,6 +20,13 @@ inline u32 CmtStateBytes(u32 players) {
   return CMT_STATE_HEAD_BYTES + CMT_STATE_RECORD_BYTES * players + CMT_STATE_TAIL_BYTES;
 }
 
+// The block on bytes, as a saved game holds it: appended for the players in the slots (a count
+// of records unlike the player count is fatal, as in CmtSaveState); the size of a whole block
+// of that many players with its tag at the start of the bytes, else 0; a checked block read
+// as CmtLoadState reads it (the used slots must be its players).
+void CmtEncodeState(std::vector<u8>* out);
+u32 CmtCheckState(const u8* bytes, u32 length, u16 players);
+void CmtDecodeState(const u8* bytes);
 // Writes the block at the file's position (with the commentary off the shared record is 64
 // values "not set"); the current player is selected again. The file layer's status.
 u16 CmtSaveState(i16 file);

@@ -84,20 +84,7 @@ class WholeRoundTest : public StartupTest {
       OptSaveOptions();
       OptResetModule();
     }
-    PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
-    if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
-    // A millisecond every 64 reads: the sound is serviced on every memory access, and at a
-    // millisecond a read the screen's timers would take all the time there is.
-    PltClockSetVirtual(0, 1);
-    PltClockSetReadsPerStep(64);
-    const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165, 1998};  // a fixed day: the run repeats
-    PltClockSetLocalTime(&noon);
-    PhyInitClubTable();  // as the program's entry does before it creates the window
-    if (PrtCreateMainWindow(nullptr) != 1u) return -1;
-    RoundDriverAttach(d);
-    const int status = SysGameMain();
-    RoundDriverDetach();
-    return status;
+    return RoundDriverRunGame(d, (std::string(VERDANT_DEMO_DATA) + "/cd").c_str());
   }
   // The commentary's language in the installation's settings, and the units in metres.
   void UseCommentaryLanguage() {

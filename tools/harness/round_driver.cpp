@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/input.h"
+#include "core/maths.h"
 #include "core/options.h"
 #include "core/port.h"
 #include "core/soundhook.h"
@@ -40,6 +41,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
+#include "platform/crandom.h"
 #include "platform/devices.h"
 #include "platform/dosfs.h"
 #include "platform/platform.h"
@@ -79,12 +81,13 @@ void Input(const std::string& line);
 // A frame to look at, once for each name: the one on the screen when the driver next presses
 // (the screen has been drawn by then).
 void Dump(const std::string& base) {
+  if (driver->frames.empty()) return;
   const std::string name = (driver->quick_start ? "quick_start_" : "") + base;
   if (driver->dumped.insert(name).second) driver->dump_at_press = name;
 }
 void DumpAtPress() {
   if (driver->dump_at_press.empty()) return;
-  DemoDumpFrame("round_" + driver->dump_at_press);
+  DemoDumpFrame(driver->frames + driver->dump_at_press);
   driver->dump_at_press.clear();
 }
 
@@ -126,8 +129,8 @@ i32 PlannedDistance() {
                                                                    : PlrGetDistanceToPin();
 }
 
-// Starts the swing of the current player, for a distance.
-void PlanSwing() {
+// Starts the swing of the current player, for a distance: the swing fed.
+SCRIPTED_SWING PlanSwing() {
   const u8 club = PlrGetClub();
   const bool putt = club == CLB_PUTT;
   driver->planned = PlannedDistance();
@@ -159,7 +162,18 @@ void PlanSwing() {
     std::fprintf(stderr, "  target %.0f %%, aim at %u, pin at %d\n", s.target, GamGetAimMarkerX(),
                  pin[0]);
   }
+  if (driver->adjust) driver->adjust(&s);
+  if (driver->replayed < driver->replay.size()) {
+    const ROUND_SHOT& given = driver->replay[driver->replayed++];
+    s = given.swing;
+    GamSetAimMarkerX(given.aim_x);
+  }
+  if (driver->swing_seed) {
+    PltSrand(driver->swing_seed);
+    MthRandSeed(driver->swing_seed);
+  }
   GameSwingFeedPlan(s);
+  return s;
 }
 
 void MovePointer() {
@@ -289,6 +303,11 @@ void CheckScorecardRows() {
 // What a careful player does when nothing is under way.
 void Decide() {
   ROUND_DRIVER& d = *driver;
+  if (d.instead) {
+    const u16 wid = d.instead();
+    if (d.step == ROUND_DONE) return;
+    if (wid) return Click(wid);
+  }
   const u16 screen = MnuGetCurrentScreen();
   if (WinIsMessageBoxOpen()) {
     // A box without its text line is closing (its children go first, the text line the first
@@ -443,11 +462,7 @@ void Decide() {
           d.holes[CrsGetCurrentHole()].lines.back() != line)
         Note(line);
     }
-    if (d.swing_limit != 0 && d.shots.size() >= d.swing_limit) {
-      d.step = ROUND_DONE;
-      Input("quit");
-      return;
-    }
+    if (d.swing_limit != 0 && d.shots.size() >= d.swing_limit) return RoundDriverFinish();
     const u16 lie = PhyGetRestLie();
     Dump(PlrLieGround(lie) == PLR_GND_HOLED ? "putt_dropped"
          : lie & LIE_IN_PLAY                ? "bar_in_play"
@@ -511,8 +526,9 @@ void Decide() {
     d.bar_seen = false;
     if (t.order.size() == 1 && (hole == 1 || hole == 9 || hole == 18))
       Dump("tee_hole" + std::to_string(hole));
-    PlanSwing();
     ROUND_SHOT shot;
+    shot.swing = PlanSwing();
+    shot.aim_x = GamGetAimMarkerX();
     shot.hole = hole;
     shot.player = player;
     shot.club = PlrGetClub();
@@ -631,7 +647,9 @@ void SetUpRound() {
   GopSetOption(GOP_WEATHER_DRYNESS, 66);
   GopSetOption(GOP_GIMMIES, 61);
   GopSetOption(GOP_MULLIGANS, 0);
-  for (u16 h = 0; h < GOP_HOLES; ++h) GopSetPlayableHole(h, h < driver->hole_count);
+  for (u16 h = 0; h < GOP_HOLES; ++h)
+    GopSetPlayableHole(
+        h, h + 1 >= driver->first_hole && h + 1 < driver->first_hole + driver->hole_count);
   CrsSetCurrentCourse(1);
   // The installation's right-handed man and woman, from their files as the quick start loads
   // them.
@@ -648,7 +666,7 @@ void SetUpRound() {
   PlrSelect(0, 0);
   GopApplyPlayableHoles();
   driver->holes_left_start = GopGetOption(GOP_HOLES_LEFT);
-  CrsSetCurrentHole(1);
+  CrsSetCurrentHole(static_cast<u8>(driver->first_hole));
   if (PnlBuildGameScreen() != 0) return Fail("the game screen was not built");
   GamPrepareRound();
   if (GamStartHole() != 0) return Fail("the first hole did not start");
@@ -668,6 +686,7 @@ void RoundDriverAttach(ROUND_DRIVER* d) {
   SysSetRecorder([](const char* call) {
     if (std::string(call) != "WinRunMainLoop()") return;
     GameSwingFeedInstall();
+    GameSwingFeedSetSteadyReports(driver->swing_seed != 0);
     driver->below = SndGetServices();
     static SND_SERVICES wrapped;
     wrapped = driver->below;
@@ -676,8 +695,31 @@ void RoundDriverAttach(ROUND_DRIVER* d) {
   });
 }
 
+void RoundDriverFinish() {
+  driver->step = ROUND_DONE;
+  Input("quit");
+}
+
 void RoundDriverDetach() {
+  GameSwingFeedSetSteadyReports(false);
   SndInstallServices(nullptr);
   SysSetRecorder(nullptr);
   driver = nullptr;
+}
+
+int RoundDriverRunGame(ROUND_DRIVER* d, const char* disc_folder) {
+  PltMapDrive('D', disc_folder, PLT_DRIVE_CDROM);
+  if (std::getenv("VERDANT_ROUND_WINDOW")) PltSetHeadless(false);
+  // A millisecond every 64 reads: the sound is serviced on every memory access, and at a
+  // millisecond a read the screen's timers would take all the time there is.
+  PltClockSetVirtual(0, 1);
+  PltClockSetReadsPerStep(64);
+  const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165, 1998};  // a fixed day: the run repeats
+  PltClockSetLocalTime(&noon);
+  PhyInitClubTable();  // as the program's entry does before it creates the window
+  if (PrtCreateMainWindow(nullptr) != 1u) return -1;
+  RoundDriverAttach(d);
+  const int status = SysGameMain();
+  RoundDriverDetach();
+  return status;
 }

@@ -6,7 +6,8 @@
 // through the scorecards (checking each one's first rows, saving the finished round when asked)
 // and the leaderboard, and quits from the main menu. It sets the round up through the program's
 // own calls once the main menu shows. VERDANT_ROUND_TRACE=1 prints what it does; frames to look
-// at go to the drivers' frames folder (DemoFramesFolder) as "round_<moment>.png".
+// at go to the drivers' frames folder (DemoFramesFolder) as "round_<moment>.png" (another start
+// of the name as the driver's frames says).
 #pragma once
 
 #include <map>
@@ -17,6 +18,7 @@
 #include "core/soundhook.h"
 #include "core/types.h"
 #include "tools/harness/pointer.h"
+#include "tools/harness/shot_harness.h"
 
 const u16 kRoundPlayers = 2;
 
@@ -41,6 +43,8 @@ struct ROUND_SHOT {
   u32 passes = 0;  // swing passes fed
   i32 from[3] = {}, rest[3] = {};
   u16 rest_lie = 0;
+  SCRIPTED_SWING swing;  // as it was fed
+  u16 aim_x = 0;         // the aim marker's column
 };
 
 // What the driver does next.
@@ -58,8 +62,10 @@ struct ROUND_DRIVER {
   u16 swing_limit = 0;
   u16 players = kRoundPlayers;  // 1 or 2
   u16 match_type = 0;           // GOP_MATCH_TYPE, without handicaps
-  u16 hole_count = 18;          // holes 1 to this many are played
+  u16 hole_count = 18;          // holes first_hole to first_hole + hole_count - 1 are played
+  u16 first_hole = 1;
   bool presentation = false;    // each hole's presentation runs before it
+  std::string frames = "round_";  // the start of its frames' names; empty: no frames
   // The round starts with a click on the main menu's quick start, with the installation's
   // set-up, rather than through the program's calls; its frames' names start with "quick_start_".
   bool quick_start = false;
@@ -69,6 +75,20 @@ struct ROUND_DRIVER {
   std::vector<i32> releases;
   // Called on every sound poll of the program while the driver is not itself at work.
   void (*watch)() = nullptr;
+  // Asked whenever the driver is about to act on what the screen shows: a window to click in
+  // place of what it would do, or 0 to go on as it would. It may do work of its own first (the
+  // program is idle in its main loop then) and may end the run (RoundDriverFinish).
+  u16 (*instead)() = nullptr;
+  // Called with each swing the driver has planned, to change it.
+  void (*adjust)(SCRIPTED_SWING* swing) = nullptr;
+  // Not 0: the runtime's generator (which seeds each swing's) and the shared one seeded with it
+  // before each swing, and each swing with steady reports (GameSwingFeedSetSteadyReports), so
+  // that a swing from the same state plays the same whatever came before.
+  u32 swing_seed = 0;
+  // Swings fed in place of the planned ones, one for each swing from the first after they were
+  // given, each with its aim column: another run's.
+  std::vector<ROUND_SHOT> replay;
+  size_t replayed = 0;
   // A ball out of play whose bar offers the drop is dropped (rather than played again with the
   // penalty), stepped back this many times and the drop confirmed.
   bool drop = false;
@@ -128,4 +148,10 @@ struct ROUND_DRIVER {
 // records through the start-up's recorder). Detach after the game main has returned.
 void RoundDriverAttach(ROUND_DRIVER* driver);
 void RoundDriverDetach();
+// The driver stops and the program is closed.
+void RoundDriverFinish();
+// The game main on drive C: as it stands, the course disc's folder as drive D: (a CD-ROM),
+// headless (unless VERDANT_ROUND_WINDOW is set) on the virtual clock at noon of a fixed day,
+// the driver playing: its status, or -1 when the window could not be made.
+int RoundDriverRunGame(ROUND_DRIVER* driver, const char* disc_folder);
 bool RoundDriverTracing();

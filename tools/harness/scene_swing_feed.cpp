@@ -26,6 +26,23 @@ struct GAME_FEED {
   u32 passes = 0;
 };
 GAME_FEED feed;
+// Steady report times: each pass's report kSteadyPassMs after the last, from a whole second at
+// least kSteadyLeadMs ahead of the clock at the swing's first pass.
+const u32 kSteadyPassMs = 32, kSteadyLeadMs = 1000;
+bool feed_steady = false;
+u32 feed_report_ms = 0;  // the last steady report's time; 0 before a swing's first
+u32 feed_last_ms = 0;    // the last time a steady swing reported at
+
+u32 SteadyReportTime() {
+  if (feed_report_ms == 0) {
+    const u32 from = std::max(PltClockMs(), feed_last_ms) + kSteadyLeadMs;
+    feed_report_ms = (from + 999) / 1000 * 1000;
+  } else {
+    feed_report_ms += kSteadyPassMs;
+  }
+  feed_last_ms = feed_report_ms;
+  return feed_report_ms;
+}
 
 // Counts for model units at the swing's sensitivity, at least one in the direction asked.
 i16 Counts(f64 units) {
@@ -79,10 +96,18 @@ void FeedPass() {
       break;
   }
   if (s->struck && s->decided) hold = false;  // the swing is over: the player lets go
-  const u32 now = PltClockMs();
-  if (hold != feed.held) PltMouseFeedButton(feed.button, hold, now);
+  const i16 x = static_cast<i16>(feed.left_handed ? -dx : dx);
+  if (feed_steady) {
+    // One report a pass, its motion and the button's state at one steady time.
+    const u32 at = SteadyReportTime();
+    PltMouseFeedMotion(x, dy, at);
+    PltMouseFeedButton(feed.button, hold, at);
+  } else {
+    const u32 now = PltClockMs();
+    if (hold != feed.held) PltMouseFeedButton(feed.button, hold, now);
+    PltMouseFeedMotion(x, dy, now);
+  }
   feed.held = hold;
-  PltMouseFeedMotion(static_cast<i16>(feed.left_handed ? -dx : dx), dy, now);
   PltClockAdvance(20);
   PltMouseCloseReports(PltClockMs());
 }
@@ -93,7 +118,7 @@ i16 FeedingGolferProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (MouIsSwingActive()) {
     FeedPass();
   } else if (feed.held) {  // the swing is over: the player lets go
-    PltMouseFeedButton(feed.button, false, PltClockMs());
+    PltMouseFeedButton(feed.button, false, feed_steady ? SteadyReportTime() : PltClockMs());
     feed.held = false;
   }
   return result;
@@ -103,6 +128,7 @@ i16 FeedingGolferProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 void GameSwingFeedInstall() {
   WinRegisterClass(27, 0, FeedingGolferProc);
   feed = GAME_FEED{};
+  feed_report_ms = feed_last_ms = 0;
 }
 
 void GameSwingFeedPlan(const SCRIPTED_SWING& swing) {
@@ -111,6 +137,12 @@ void GameSwingFeedPlan(const SCRIPTED_SWING& swing) {
   feed.planned = true;
   feed.button = MouPlayerAttribute(3) ? 0 : 1;
   feed.left_handed = PlrIsLeftHanded();
+  feed_report_ms = 0;
 }
 
 u32 GameSwingFeedPasses() { return feed.passes; }
+
+void GameSwingFeedSetSteadyReports(bool steady) {
+  feed_steady = steady;
+  feed_report_ms = 0;
+}

@@ -15,3 +15,8 @@ void GameSwingFeedInstall();
 void GameSwingFeedPlan(const SCRIPTED_SWING& swing);
 // Passes fed since the plan.
 u32 GameSwingFeedPasses();
+// With steady reports the mouse reports once a pass, its motion and its button's state, at
+// times 32 ms apart from a whole second ahead of the clock, whatever the pass costs of the
+// virtual clock: the swing's samples, and the report rate the program measures, are then the
+// same from the same state in every run of the program.
+void GameSwingFeedSetSteadyReports(bool steady);

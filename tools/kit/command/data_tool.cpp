@@ -52,6 +52,7 @@
 #include "tools/harness/clip_samples.h"
 #include "tools/harness/process.h"
 #include "tools/kit/command/distances.h"
+#include "tools/kit/command/saved_game.h"
 #include "tools/kit/command/saved_shots.h"
 #include "tools/kit/command/swing_record.h"
 #include "tools/kit/commentary/commentary.h"
@@ -480,6 +481,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteClubDistances,
       DemoWriteDivots,
       DemoWriteSavedShots,
+      DemoWriteSavedGame,
       // The register's checks, once every picture they read is written.
       DemoCheckFrontEnd,
   };

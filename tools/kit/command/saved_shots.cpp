@@ -273,3 +273,5 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   std::printf("Saved shots: %u played in %.1f s\n", DEMO_SAVED_SHOTS, seconds());
   return true;
 }
+
+std::string DemoPlayKey(const DEMO_TARGET& target) { return PlayKey(target); }

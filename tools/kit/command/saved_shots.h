@@ -9,8 +9,12 @@
 // played fails the quick build; the full build warns and keeps the shots saved before it.
 #pragma once
 
+#include <string>
+
 #include "tools/kit/formats/demo.h"
 
 enum : u32 { DEMO_SAVED_SHOTS = 3, DEMO_SAVED_SHOT_CLOCK = 851212800u };  // 22 Dec 1996
 
 bool DemoWriteSavedShots(const DEMO_TARGET& target);
+// The play cache's key of what has been written so far (see above): 16 hexadecimal digits.
+std::string DemoPlayKey(const DEMO_TARGET& target);
