@@ -318,14 +318,15 @@ TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
   DemoMainPalette(palette);
   ScrFillRect(0, 4, 0, 0, 640, 480);
   FntSelectFont(6);
-  // The lines run down the screen in columns of 210 pixels.
+  // The lines run down the screen in columns of 158 pixels (a long role runs under the next
+  // column).
   i16 x = 4, y = 4;
   auto draw = [&](u8 colour, u8 background, const char* role) {
-    if (y + 18 > 480) x = static_cast<i16>(x + 212), y = 4;
+    if (y + 18 > 480) x = static_cast<i16>(x + 158), y = 4;
     char line[160];
     std::snprintf(line, sizeof line, "%u on %u  %.1f:1  %s", colour, background,
                   DemoContrastRatio(palette, colour, background), role);
-    ScrFillRect(0, background, x, y, 208, 18);
+    ScrFillRect(0, background, x, y, 156, 18);
     FntSetTextColour(colour);
     FntSetTextBackground(background);
     FntDrawText(line, static_cast<i16>(x + 4), static_cast<i16>(y + 2));
