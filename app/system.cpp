@@ -25,7 +25,7 @@
 #include "course/views.h"
 #include "game/commentary/commentary.h"
 #include "game/game.h"
-#include "game/halloffame.h"
+#include "game/hofpanels.h"
 #include "game/install.h"
 #include "game/music.h"
 #include "game/options.h"

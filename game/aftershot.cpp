@@ -23,7 +23,7 @@
 #include "game/distance.h"
 #include "game/drop.h"
 #include "game/game.h"
-#include "game/halloffame_pending.h"
+#include "game/halloffame.h"
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -176,9 +176,7 @@ void GamShutOptionsBox() {
 }
 }  // namespace
 
-u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
-  const u32 mode = GamBarMode(rest_lie);
-  const bool out_of_play = (mode & ~PNL_BAR_KIND_CLEAR) == PNL_BAR_OUT_OF_PLAY;
+u16 GamFillShotResult(i32 rest[3], u16 rest_lie, u32 mode) {
   i32 start[3];
   PlrGetBallPosition(start);
   const u16 old_lie = PlrGetBallLie();
@@ -195,6 +193,14 @@ u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
   if (u16 status = GamWriteDistance(GAM_WID_SHOT_LENGTH, length,
                                     GamOnGreen(old_lie) ? GAM_STYLE_GREEN : GAM_STYLE_FAIRWAY))
     ErrFatal(status);
+  return 0;
+}
+
+u16 GamShowShotResult(i32 rest[3], u16 rest_lie) {
+  const u32 mode = GamBarMode(rest_lie);
+  const bool out_of_play = (mode & ~PNL_BAR_KIND_CLEAR) == PNL_BAR_OUT_OF_PLAY;
+  const bool holed = GamIsHoled(rest_lie);
+  if (u16 status = GamFillShotResult(rest, rest_lie, mode)) return status;
 
   FlgSetMode(0);
   GamShowAll(WID_AFTERSHOTBAR);

@@ -60,6 +60,10 @@ enum : u16 {
 // answer for a position refused.
 enum : u16 { GAM_KEEP_POSITION = 46, GAM_POSITION_REFUSED = 54 };
 
+// Builds the bar of a mode over the game screen and writes the shot's length, the distance
+// left and the lie of the ball at rest, from the current player's ball before the shot; 0, or
+// the failure of writing the distance left (the other failures are fatal).
+u16 GamFillShotResult(i32 rest[3], u16 rest_lie, u32 mode);
 // Builds and fills the bar for the ball at rest and offers its choices; 0, or the failure of
 // writing the distance left (the other failures are fatal).
 u16 GamShowShotResult(i32 rest[3], u16 rest_lie);

@@ -14,7 +14,7 @@
 #include "course/scene/placement.h"
 #include "course/scene/plan.h"
 #include "course/sky.h"
-#include "game/halloffame_pending.h"
+#include "game/halloffame.h"
 #include "game/player.h"
 #include "game/profile.h"
 #include "game/savedrounds.h"

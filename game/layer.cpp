@@ -4,6 +4,7 @@
 #include "game/commentary/commentary.h"
 #include "game/drop.h"
 #include "game/game.h"
+#include "game/halloffame.h"
 #include "game/handicap.h"
 #include "game/leaderboard.h"
 #include "game/music.h"
@@ -40,6 +41,7 @@ void GameResetLayer() {
   LesShotHooksReset();
   GamWindowsResetModule();
   ShrResetModule();
+  HofResetModule();
   GamRoundFlowResetModule();
   GamMusicResetModule();
   MnuPendingReset();

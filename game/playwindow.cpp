@@ -28,7 +28,7 @@
 #include "game/distance.h"
 #include "game/drop.h"
 #include "game/game.h"
-#include "game/halloffame_pending.h"
+#include "game/halloffame.h"
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
@@ -180,6 +180,12 @@ void GamLieDisplay(u16 lie, u16* text, u16* frame) {
   if (material == 8 && ground == 7) *frame = 1;
 }
 }  // namespace
+
+u16 GamLieText(u16 lie) {
+  u16 text = 0, frame = 0;
+  GamLieDisplay(lie, &text, &frame);
+  return text;
+}
 
 u16 GamShowLie(u16 text_window, u16 lie) {
   u16 text = 0, frame = 0;

@@ -64,6 +64,8 @@ u16 GamRebuildClubBox();
 void GamUpdateChipIndicator();
 void GamFillPlayerPanel();
 void GamShowScoreLine();
+// The game text that names a lie: by its material below ground code 12, else by the code.
+u16 GamLieText(u16 lie);
 // The lie picture 277's frame and the lie's text in the window: the toolkit's status.
 u16 GamShowLie(u16 text_window, u16 lie);
 void GamShowDistanceToPin();

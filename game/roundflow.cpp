@@ -14,7 +14,7 @@
 #include "game/commentary/facts.h"
 #include "game/flow_seam.h"
 #include "game/game.h"
-#include "game/halloffame_pending.h"
+#include "game/halloffame.h"
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"

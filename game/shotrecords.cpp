@@ -11,7 +11,7 @@
 #include "core/memory.h"
 #include "course/course.h"
 #include "game/game.h"
-#include "game/halloffame.h"
+#include "game/hofpanels.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/profile.h"
@@ -234,6 +234,18 @@ u16 ShrReadSavedShotHeader(u16 index) {
   if (!ShrLoadFileBytes(path, &bytes) || bytes.size() < SHR_HEADER_BYTES) return EC_SHOT_RELOAD;
   HofStoreShotSummary(bytes.data());
   return BytGetU16(bytes.data() + SHR_AT_VERSION) == SHR_VERSION ? 0 : EC_SHOT_RELOAD;
+}
+
+u16 ShrIsSavedShotReadable(u16 number) {
+  char path[32];
+  ShrSavedShotPath(number, path, sizeof path);
+  i16 handle = -1;
+  if (FilOpen(&handle, path, FIL_READ | FIL_BINARY) != 0) return 0;
+  u8 header[SHR_HEADER_BYTES];
+  const i32 read = FilRead(handle, header, sizeof header);
+  FilClose(handle);
+  return read == static_cast<i32>(sizeof header) &&
+         BytGetU16(header + SHR_AT_VERSION) == SHR_VERSION;
 }
 
 void ShrResetModule() {

@@ -54,6 +54,10 @@ u16 ShrLoadSavedShot(u16 feedback, u16 index);
 // Only the header of saved shot index + 1, into the summary: 0, or EC_SHOT_RELOAD when the
 // file is missing, shorter than a header or of another version. Nothing else changes.
 u16 ShrReadSavedShotHeader(u16 index);
+// Whether saved shot number n passes the same check, reading only its header and changing
+// nothing (no memory block is taken): 1, or 0 when it is missing, shorter than a header or of
+// another version.
+u16 ShrIsSavedShotReadable(u16 number);
 // The saved shot's name for a number: "SAVED\SHOTS\SHOT%04u.REC".
 void ShrSavedShotPath(u16 number, char* out, u32 out_size);
 

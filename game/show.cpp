@@ -9,6 +9,7 @@
 #include "course/scene/divot.h"
 #include "course/scene/loader.h"
 #include "game/game.h"
+#include "game/halloffame.h"
 #include "game/handicap.h"
 #include "game/leaderboard.h"
 #include "game/music.h"

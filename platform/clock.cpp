@@ -44,6 +44,15 @@ bool plt_local_fixed = false;
 PLT_LOCAL_TIME plt_local_time;
 bool plt_wall_fixed = false;
 u32 plt_wall_clock = 0;
+bool plt_zone_fixed = false;
+i32 plt_zone_east = 0;
+
+PLT_LOCAL_TIME PltFromParts(const tm& parts) {
+  return {static_cast<u16>(parts.tm_sec),  static_cast<u16>(parts.tm_min),
+          static_cast<u16>(parts.tm_hour), static_cast<u16>(parts.tm_mday),
+          static_cast<u16>(parts.tm_mon),  static_cast<u16>(parts.tm_wday),
+          static_cast<u16>(parts.tm_yday), static_cast<u16>(parts.tm_year + 1900)};
+}
 }  // namespace
 
 u32 PltClockMs() {
@@ -99,6 +108,8 @@ void PltClockReset() {
   plt_clock_now = plt_clock_step = plt_clock_reads = 0;
   plt_clock_reads_per_step = 1;
   plt_local_fixed = false;
+  plt_zone_fixed = false;
+  plt_zone_east = 0;
   plt_wall_fixed = false;
 }
 
@@ -111,10 +122,25 @@ void PltLocalTime(PLT_LOCAL_TIME* out) {
   tm parts;
   std::memset(&parts, 0, sizeof parts);
   localtime_r(&now, &parts);
-  *out = {static_cast<u16>(parts.tm_sec),  static_cast<u16>(parts.tm_min),
-          static_cast<u16>(parts.tm_hour), static_cast<u16>(parts.tm_mday),
-          static_cast<u16>(parts.tm_mon),  static_cast<u16>(parts.tm_wday),
-          static_cast<u16>(parts.tm_yday)};
+  *out = PltFromParts(parts);
+}
+
+void PltLocalTimeOf(u32 seconds, PLT_LOCAL_TIME* out) {
+  tm parts;
+  std::memset(&parts, 0, sizeof parts);
+  if (plt_zone_fixed) {
+    const time_t shifted = static_cast<time_t>(seconds) + plt_zone_east;
+    gmtime_r(&shifted, &parts);
+  } else {
+    const time_t at = static_cast<time_t>(seconds);
+    localtime_r(&at, &parts);
+  }
+  *out = PltFromParts(parts);
+}
+
+void PltClockSetZone(const i32* seconds_east) {
+  plt_zone_fixed = seconds_east != nullptr;
+  plt_zone_east = seconds_east ? *seconds_east : 0;
 }
 
 void PltClockSetLocalTime(const PLT_LOCAL_TIME* fixed) {

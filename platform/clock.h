@@ -25,17 +25,22 @@ void PltClockSetReadsPerStep(u32 reads);
 // Tests: moves a virtual clock on by `ms` (nothing in real mode).
 void PltClockAdvance(u32 ms);
 bool PltClockIsVirtual();
-// Back to the mode VERDANT_CLOCK selects, and the real local time and wall clock.
+// Back to the mode VERDANT_CLOCK selects, and the real local time, wall clock and zone.
 void PltClockReset();
 
 // The local calendar time as the C library breaks it down: month 0..11, weekday 0..6 from
-// Sunday, day of the year 0..365.
+// Sunday, day of the year 0..365, the year in full (1996).
 struct PLT_LOCAL_TIME {
-  u16 second, minute, hour, day_of_month, month, weekday, day_of_year;
+  u16 second, minute, hour, day_of_month, month, weekday, day_of_year, year;
 };
 void PltLocalTime(PLT_LOCAL_TIME* out);
 // Tests and replays: a fixed local time (null: the real one again).
 void PltClockSetLocalTime(const PLT_LOCAL_TIME* fixed);
+// A stored time (seconds since 1 January 1970 UTC, as PltWallClock gives them) in local time:
+// the host's zone, or the fixed zone below.
+void PltLocalTimeOf(u32 seconds, PLT_LOCAL_TIME* out);
+// Tests: a fixed zone, that many seconds east of UTC and no daylight saving (null: the host's).
+void PltClockSetZone(const i32* seconds_east);
 
 // Seconds since 1 January 1970 UTC, as the save files store it (wrapping in 2106).
 u32 PltWallClock();

@@ -24,7 +24,6 @@ enum : u16 {
   MNU_CLS_MATCHOPTIONS = 190,
   MNU_CLS_PLAYOPTIONS = 191,
   MNU_CLS_SYSOPTIONS = 195,
-  MNU_CLS_HALLOFFAME = 196,
   MNU_CLS_LESSONMENU = 197,
   MNU_CLS_SAVESCREEN = 198,
   MNU_CLS_SAVED_GAME_ENTRY = 170,
@@ -114,7 +113,6 @@ const MNU_PENDING_WINDOW mnu_system_options[] = {
 };
 const MNU_PENDING_WINDOW mnu_save_screen[] = {{2002, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
 const MNU_PENDING_WINDOW mnu_lessons_menu[] = {{1211, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
-const MNU_PENDING_WINDOW mnu_hall_of_fame[] = {{1916, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
 
 u16 mnu_save_mode = 0xFFFF;
 
@@ -234,12 +232,6 @@ u16 LesBuildLessonsMenu() {
           MnuBuildPending(MNU_WID_LESSONMENU, MNU_CLS_LESSONMENU, MNU_HIDDEN, mnu_lessons_menu))
     return status;
   return MnuOpenShown(MNU_WID_LESSONMENU);
-}
-u16 HofOpen() {
-  if (u16 status =
-          MnuBuildPending(MNU_WID_HALLOFFAME, MNU_CLS_HALLOFFAME, MNU_HIDDEN, mnu_hall_of_fame))
-    return status;
-  return MnuOpenShown(MNU_WID_HALLOFFAME);
 }
 
 void MnuResetPlayerMenu() {}

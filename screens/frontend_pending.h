@@ -51,7 +51,6 @@ enum : u16 {
   MNU_WID_SYSOPTIONS = 730,
   MNU_WID_SYSOPTIONS_DONE = 738,
   MNU_WID_LESSONMENU = 1200,
-  MNU_WID_HALLOFFAME = 1910,
   MNU_WID_SAVESCREEN = 2000,
 };
 
@@ -66,9 +65,8 @@ u16 MnuPendingSaveScreenMode();    // tests: the mode of the last build
 // The entry of a saved-game slot (0-3) under the slot group: window 2011 + slot (class 170)
 // in its place, from the slot's block as the saved games read it for the screen; no texts yet.
 u16 MnuShowSavedGameDetails(u16 group, u16 slot);
-// These two also show their screen and make it current.
+// This one also shows its screen and makes it current.
 u16 LesBuildLessonsMenu();
-u16 HofOpen();
 
 void MnuResetPlayerMenu();
 u16 MnuShowCourseInfo(u32 course);

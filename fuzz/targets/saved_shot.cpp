@@ -1,16 +1,19 @@
 // A saved shot: its header alone goes into the summary only from a file of a whole header and
-// its version, and the full read restores it or refuses it with its status.
+// its version, the hall of fame's list takes exactly those files, and the full read restores it
+// or refuses it with its status.
 #include <cstring>
 
 #include "core/error.h"
 #include "fuzz/harness.h"
-#include "game/halloffame.h"
+#include "game/hofpanels.h"
 #include "game/shotrecords.h"
 
 namespace {
 void Body(const u8* data, size_t size) {
   const u16 header = ShrReadSavedShotHeader(0);
   if (header != 0 && header != EC_SHOT_RELOAD) FuzzFault("the header read answers another status");
+  if ((ShrIsSavedShotReadable(1) != 0) != (header == 0))
+    FuzzFault("the list's check and the header read disagree");
   if (header == 0) {
     if (size < SHR_HEADER_BYTES) FuzzFault("a header is taken from a file shorter than one");
     SHOT_RECORD_HEADER stored, summary;

@@ -155,7 +155,7 @@ TEST(FreshProcessHole, TheFirstShotsOfHoleOnePlayAsAPlayerStartsTheProgram) {
   // day: the run repeats.
   PltClockSetVirtual(0, 1);
   PltClockSetReadsPerStep(64);
-  const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165};
+  const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165, 1998};
   PltClockSetLocalTime(&noon);
   PltSetExitHook(ThrowExit);
 

@@ -6,6 +6,7 @@
 
 #include "core/input.h"
 #include "course/course.h"
+#include "game/halloffame.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/quickstart.h"
@@ -183,7 +184,7 @@ TEST_F(FrontEndButtonsTest, TheMenusButtonsOpenTheirScreens) {
   const CASE cases[] = {{4, MNU_WID_LESSONMENU},
                         {5, MNU_WID_COURSESELECT},
                         {7, MNU_WID_SYSOPTIONS},
-                        {8, MNU_WID_HALLOFFAME},
+                        {8, HOF_WID_SCREEN},
                         {9, MNU_WID_SAVESCREEN}};
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.button);

@@ -20,6 +20,7 @@
 #include "game/classes_pending.h"
 #include "game/drop.h"
 #include "game/game.h"
+#include "game/halloffame.h"
 #include "game/handicap.h"
 #include "game/leaderboard.h"
 #include "game/options.h"
@@ -212,9 +213,23 @@ TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd)
                                         : GamPendingClassProc(kClasses[i].id));
     EXPECT_EQ(++seen[kClasses[i].id], 1) << "registered twice";
   }
-  // The nested routines' classes are their own: the plan view's among them.
+  // The nested routines' classes are their own: the plan view's and the hall of fame's among
+  // them.
   EXPECT_EQ(seen.count(CLS_PLANVIEW), 0u);
   EXPECT_EQ(WinGetClassProcedure(CLS_PLANVIEW), PlnWindowProc);
+  const REGISTRATION hall_of_fame[] = {
+      {HOF_CLS_BUTTON, 4, HofNavButtonProc},
+      {HOF_CLS_PICTURE_BUTTON, 4, HofScrollButtonProc},
+      {HOF_CLS_LIST_ROW, 2, HofListRowProc},
+      {HOF_CLS_SHOT_SCROLL, 2, HofShotScrollProc},
+      {HOF_CLS_PLAYER_SCROLL, 2, HofPlayerScrollProc},
+      {HOF_CLS_DELETE_YES, 4, HofDeleteShotButtonProc},
+  };
+  for (const REGISTRATION& r : hall_of_fame) {
+    EXPECT_EQ(seen.count(r.id), 0u) << r.id;
+    EXPECT_EQ(WinGetClassProcedure(r.id), r.procedure) << r.id;
+    EXPECT_EQ(WinGetClass(r.id)->data_bytes, r.data_bytes) << r.id;
+  }
   // What the lower floors' windows rely on before any of them is made.
   for (auto [id, bytes] :
        {std::pair<u16, u16>{CLS_LABEL, 2}, {CLS_SWATCH, 2}, {CLS_FEEDBACKBAR, 4}})

@@ -20,6 +20,7 @@
 #include "game/commentary/engine.h"
 #include "game/flow_seam.h"
 #include "game/game.h"
+#include "game/halloffame.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/roundflow.h"
@@ -498,6 +499,10 @@ TEST_F(SavedShotReplayTest, TheSetupFromBeforeTheReplayComesBackAtItsEnd) {
       WinSendMessage(button, MSG_CLICK, 0, 0);
       EXPECT_EQ(GamIsSavedShotReplay(), 0);
       WinDestroyWindow(&button);
+      // The continue brings the hall of fame back, which the next case's replay has left.
+      EXPECT_EQ(MnuGetCurrentScreen(), HOF_WID_SCREEN);
+      u16 hall_of_fame = WinGetWinHandleFromWindowID(HOF_WID_SCREEN);
+      WinDestroyWindow(&hall_of_fame);
     } else {
       GamEndSavedShotReplay();
     }

@@ -25,7 +25,7 @@
 #include "course/views.h"
 #include "game/aftershot.h"
 #include "game/game.h"
-#include "game/halloffame.h"
+#include "game/hofpanels.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/shot.h"

@@ -17,7 +17,7 @@
 #include "course/ground.h"
 #include "game/aftershot.h"
 #include "game/game.h"
-#include "game/halloffame.h"
+#include "game/hofpanels.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/shotfile_fixture.h"

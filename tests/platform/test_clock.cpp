@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/clock.h"
 
@@ -110,5 +111,66 @@ TEST_F(ClockTest, TheWallClockIsTheSystemsSecondsUntilFixedAndBackAfterAReset) {
   PltClockSetWallClock(&fixed);
   PltClockReset();
   EXPECT_GE(PltWallClock(), before);
+}
+// A stored time in local time: a fixed zone moves the hour, and with it the day, the month and
+// the year across their ends; the weekday and the day of the year follow.
+TEST_F(ClockTest, AStoredTimeIsBrokenDownInTheFixedZone) {
+  const struct {
+    u32 seconds;
+    i32 east;
+    PLT_LOCAL_TIME expected;  // second, minute, hour, day, month, weekday, day of year, year
+  } cases[] = {
+      {851212800u, 0, {0, 0, 0, 22, 11, 0, 356, 1996}},       // a Sunday of a leap year
+      {851212800u, -3600, {0, 0, 23, 21, 11, 6, 355, 1996}},  // the Saturday before
+      {946684799u, 3600, {59, 59, 0, 1, 0, 6, 0, 2000}},      // into the new year
+      {946684799u, 0, {59, 59, 23, 31, 11, 5, 364, 1999}},
+      {951782400u, 5 * 3600 + 1800, {0, 30, 5, 29, 1, 2, 59, 2000}},  // 29 February
+      {0u, -60, {0, 59, 23, 31, 11, 3, 364, 1969}},
+      {4294967295u, 0, {15, 28, 6, 7, 1, 0, 37, 2106}},  // the last second a u32 holds
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.seconds) + " at " + std::to_string(c.east));
+    PltClockSetZone(&c.east);
+    PLT_LOCAL_TIME t{};
+    PltLocalTimeOf(c.seconds, &t);
+    const PLT_LOCAL_TIME& e = c.expected;
+    EXPECT_EQ(t.second, e.second);
+    EXPECT_EQ(t.minute, e.minute);
+    EXPECT_EQ(t.hour, e.hour);
+    EXPECT_EQ(t.day_of_month, e.day_of_month);
+    EXPECT_EQ(t.month, e.month);
+    EXPECT_EQ(t.weekday, e.weekday);
+    EXPECT_EQ(t.day_of_year, e.day_of_year);
+    EXPECT_EQ(t.year, e.year);
+  }
+}
+
+// Without a fixed zone the host's is used, as the C library's TZ gives it; a reset forgets a
+// fixed zone.
+TEST_F(ClockTest, WithoutAFixedZoneAStoredTimeFollowsTheHostsZone) {
+  const char* old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  setenv("TZ", "XYZ-3", 1);  // three hours east of UTC
+  tzset();
+  PLT_LOCAL_TIME host{};
+  PltLocalTimeOf(851212800u, &host);
+  const i32 west = -7200;
+  PltClockSetZone(&west);
+  PLT_LOCAL_TIME fixed{};
+  PltLocalTimeOf(851212800u, &fixed);
+  PltClockReset();
+  PLT_LOCAL_TIME after_reset{};
+  PltLocalTimeOf(851212800u, &after_reset);
+  if (old) {
+    setenv("TZ", kept.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_EQ(host.hour, 3);
+  EXPECT_EQ(host.day_of_month, 22);
+  EXPECT_EQ(fixed.hour, 22);
+  EXPECT_EQ(fixed.day_of_month, 21);
+  EXPECT_EQ(after_reset.hour, 3);
 }
 }  // namespace

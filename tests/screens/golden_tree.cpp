@@ -1,11 +1,14 @@
 #include "screens/golden_tree.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "gfx/font.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
 #include "tools/harness/tree_dump.h"
 
 namespace {
@@ -17,38 +20,69 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The size a text window grows to around the line's own text in its font, with the margins of
-// its flags: "{fit}".
-std::string FittedSize(const std::string& line) {
-  const size_t font_at = line.find(" font "), text_at = line.find(" text "),
-               flags_at = line.find(" flags 0x");
-  if (font_at == std::string::npos || text_at == std::string::npos || flags_at == std::string::npos)
-    return "{fit without a text}";
-  const u16 flags = static_cast<u16>(std::stoul(line.substr(flags_at + 9), nullptr, 16));
-  const std::string field = line.substr(text_at + 6, flags_at - text_at - 6);
-  const std::string shown = field[0] == '"' ? field.substr(1, field.size() - 2)
-                                            : WinGetTextByID(static_cast<u16>(std::stoul(field)));
-  const u16 font = FntGetCurrentFont();
-  FntSelectFont(static_cast<u16>(std::stoul(line.substr(font_at + 6))));
-  FntSetCapitals(flags & TXT_CAPITALS ? 1 : 0);
-  u16 w = 0, h = 0;
-  FntMeasureText(shown.c_str(), &w, &h);
-  FntSetCapitals(0);
-  FntSelectFont(font);
-  u16 margin_w = 20, margin_h = 20;
-  if (flags & TXT_TIGHT) {
-    margin_h = 2;
-    margin_w = flags & (TXT_LEFT | TXT_CENTRED | TXT_RIGHT) ? 2 : 12;
-  }
-  return std::to_string(w + margin_w) + "x" + std::to_string(h + margin_h);
-}
-
 std::string Filled(std::string line, const std::map<std::string, std::string>& values) {
   for (const auto& [name, value] : values)
     for (size_t at; (at = line.find("{" + name + "}")) != std::string::npos;)
       line.replace(at, name.size() + 2, value);
+  return line;
+}
+
+// The font, the text (a game-text id, or a literal in quotes) and the flags a line writes.
+struct LINE_TEXT {
+  u16 font = 0, flags = 0, id = 0;
+  bool by_id = false;
+  std::string literal;
+};
+bool TextOf(const std::string& line, LINE_TEXT* out) {
+  const size_t font = line.find(" font "), flags = line.rfind(" flags 0x");
+  if (font == std::string::npos || flags == std::string::npos || flags < font) return false;
+  const size_t text = line.find(" text ", font);
+  if (text == std::string::npos || text > flags) return false;
+  out->font = static_cast<u16>(std::atoi(line.c_str() + font + 6));
+  out->flags = static_cast<u16>(std::strtoul(line.c_str() + flags + 9, nullptr, 16));
+  const std::string value = line.substr(text + 6, flags - text - 6);
+  out->by_id = value.empty() || value[0] != '"';
+  if (out->by_id)
+    out->id = static_cast<u16>(std::atoi(value.c_str()));
+  else
+    out->literal = value.size() >= 2 ? value.substr(1, value.size() - 2) : "";
+  return true;
+}
+
+// The size a text window of 0 x 0 takes for the line's text, and the text's own width.
+bool Measured(const LINE_TEXT& t, u16* w, u16* h, u16* text_w) {
+  u16 probe = 0;
+  if (WinCreateWindow(&probe, WinAllocWindowID(), CLS_TEXT, WSTYLE_HIDDEN, 0, 0, 0, 0, WIN_ROOT, 0))
+    return false;
+  const u16 font = FntGetCurrentFont();
+  FntSelectFont(t.font);
+  const u16 status = t.by_id ? WinSetText(probe, t.id, t.flags)
+                             : WinSetTextString(probe, t.literal.c_str(), t.flags);
+  WinGetSize(probe, w, h);
+  u16 th = 0;
+  *text_w = 0;
+  FntSetCapitals(t.flags & TXT_CAPITALS ? 1 : 0);
+  FntMeasureText(t.by_id ? WinGetTextByID(t.id) : t.literal.c_str(), text_w, &th);
+  FntSetCapitals(0);
+  FntSelectFont(font);
+  WinDestroyWindow(&probe);
+  return status == 0;
+}
+
+// {fit} and {end:N} replaced by what the line's text measures.
+std::string Fitted(std::string line) {
+  const size_t fit = line.find("{fit}"), end = line.find("{end:");
+  if (fit == std::string::npos && end == std::string::npos) return line;
+  LINE_TEXT t;
+  u16 w = 0, h = 0, text_w = 0;
+  if (!TextOf(line, &t) || !Measured(t, &w, &h, &text_w)) return line + " (cannot measure)";
+  if (end != std::string::npos) {
+    const size_t close = line.find('}', end);
+    const int right = std::atoi(line.c_str() + end + 5);
+    line.replace(end, close - end + 1, std::to_string(right - text_w));
+  }
   if (const size_t at = line.find("{fit}"); at != std::string::npos)
-    line.replace(at, 5, FittedSize(line));
+    line.replace(at, 5, std::to_string(w) + "x" + std::to_string(h));
   return line;
 }
 }  // namespace
@@ -61,7 +95,7 @@ std::string GoldenTreeDifference(u16 window, const std::string& golden,
   text << in.rdbuf();
   // Filled first: a line that is one field filled with nothing goes.
   std::string filled;
-  for (const std::string& line : Lines(text.str())) filled += Filled(line, values) + "\n";
+  for (const std::string& line : Lines(text.str())) filled += Fitted(Filled(line, values)) + "\n";
   const std::vector<std::string> want = Lines(filled);
   const std::vector<std::string> got = Lines(DemoDumpWindowTree(window));
   std::string difference;

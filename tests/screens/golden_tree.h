@@ -1,9 +1,10 @@
 // Window trees against golden files in tests/screens/golden/. The golden files are written by
 // hand from the screens' tables (never printed by the program and pasted back); a value the
 // tables leave to a picture or a text (a window of size 0 x 0) is written as {name} and given
-// by the test, or, for a text window sized by its own text, as {fit}: the line's text measured
-// in the line's font with the margins of its flags. A line that is a {name} alone and given ""
-// is left out.
+// by the test. Two fields stand for what the toolkit makes of a line's own text, font and flags
+// (a text window of 0 x 0 grown to its text; the text by id or as the literal written): "size
+// {fit}", that size; "at {end:N},y", the x at which the text, in its font, ends at N (a value
+// right-aligned at N). A line that is a {name} alone and given "" is left out.
 #pragma once
 
 #include <map>

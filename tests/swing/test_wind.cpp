@@ -248,7 +248,7 @@ TEST_F(WindTest, TheDirectionRelativeToTheViewAndTheFlag) {
 }
 
 TEST_F(WindTest, TheSeedComesFromTheLocalTime) {
-  const PLT_LOCAL_TIME t = {59, 58, 23, 31, 11, 6, 365};
+  const PLT_LOCAL_TIME t = {59, 58, 23, 31, 11, 6, 365, 1998};
   PltClockSetLocalTime(&t);
   WndStartHole();
   u32 seed = ((((((59u * 32 + 58) * 32 + 23) * 16 + 31) * 16 + 11) * 8 + 6) * 256 + 365);

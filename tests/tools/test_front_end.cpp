@@ -112,7 +112,7 @@ TEST_F(FrontEndTest, EachKindOfFaultIsReportedWithItsIdLanguageValueAndLimit) {
         "(colour 31)"}},
       {"a caption on a skin of another colour",
        "message box: a button",
-       [](DEMO_REGISTERED_TEXT* e) { e->background = 28; },
+       [](DEMO_REGISTERED_TEXT* e) { e->background = 12; },
        {"message box: a button (text 0, FRE): clean edges: DATA/BUTTUPN.TGA at ", "channel off by ",
         "limit 24"}},
       {"a box text of three lines",
@@ -133,6 +133,15 @@ TEST_F(FrontEndTest, EachKindOfFaultIsReportedWithItsIdLanguageValueAndLimit) {
        "message box: the quit question",
        [](DEMO_REGISTERED_TEXT* e) { e->byte_limit = 12; },
        {"message box: the quit question (text 350, FRE): fit: bytes 30, limit <= 12"}},
+      {"a value right-aligned into the label before it",
+       "hall of fame: a statistics value",
+       [](DEMO_REGISTERED_TEXT* e) { e->literal = "+10.0 and a good many more words written after it"; },
+       {"hall of fame: a statistics value (literal, ENG): fit: a value starts at x ",
+        ", the end of \""}},
+      {"a row whose format makes it too wide",
+       "hall of fame: a saved shot's row",
+       [](DEMO_REGISTERED_TEXT* e) { e->format = "%s 9999 and a good many words after it"; },
+       {"hall of fame: a saved shot's row (text 448, ", "fit: width ", "limit <= 150"}},
       {"a text too wide for its window",
        "main menu: a text button",
        [](DEMO_REGISTERED_TEXT* e) { e->w = 40; },
@@ -309,14 +318,15 @@ TEST_F(FrontEndTest, ThePaletteSheetShowsEveryRegisteredPair) {
   DemoMainPalette(palette);
   ScrFillRect(0, 4, 0, 0, 640, 480);
   FntSelectFont(6);
-  // The lines run down the screen in columns of 210 pixels.
+  // The lines run down the screen in columns of 158 pixels (a long role runs under the next
+  // column).
   i16 x = 4, y = 4;
   auto draw = [&](u8 colour, u8 background, const char* role) {
-    if (y + 18 > 480) x = static_cast<i16>(x + 212), y = 4;
+    if (y + 18 > 480) x = static_cast<i16>(x + 158), y = 4;
     char line[160];
     std::snprintf(line, sizeof line, "%u on %u  %.1f:1  %s", colour, background,
                   DemoContrastRatio(palette, colour, background), role);
-    ScrFillRect(0, background, x, y, 208, 18);
+    ScrFillRect(0, background, x, y, 156, 18);
     FntSetTextColour(colour);
     FntSetTextBackground(background);
     FntDrawText(line, static_cast<i16>(x + 4), static_cast<i16>(y + 2));

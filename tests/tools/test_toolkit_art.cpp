@@ -1,7 +1,8 @@
 // The window toolkit's pictures in the demo installation, read back by the program's readers:
 // hard edges where the toolkit drops the alpha plane (or a strip cannot carry one), soft ones
-// where it keeps it, a transparent outside, a green face (brass on the picture buttons), every
-// look of a button and every frame of a strip different from the others, grey disabled looks.
+// where it keeps it, a transparent outside, a green face (the brass of the picture buttons and
+// the bronze of two extra types), every look of a button and every frame of a strip different
+// from the others, grey disabled looks.
 #include <map>
 #include <set>
 
@@ -40,8 +41,8 @@ class ToolkitArtTest : public LayoutTest {
     Rgb(p, &r, &g, &b);
     return g > r + 20 && g > b + 20;
   }
-  // The picture buttons' brass, the ground of their captions.
-  bool Brass(u16 p) const {
+  // Brass and bronze: red over green over blue, well apart.
+  bool Warm(u16 p) const {
     i32 r, g, b;
     Rgb(p, &r, &g, &b);
     return r > g + 12 && g > b + 40;
@@ -80,13 +81,17 @@ TEST_P(ToolkitArtTest, ButtonSkinsShareOneStyle) {
             ASSERT_TRUE(Grey(pixels[i])) << i;
           }
         }
-      } else if (set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED ||
-                 set == WIN_SKIN_NAV_DISABLED) {
-        EXPECT_TRUE(Brass(centre));
       } else if (set == WIN_SKIN_TOGGLE_LABEL && type == 1) {
         EXPECT_TRUE(Gold(centre));  // the after-shot bar's save-shot label
       } else {
-        EXPECT_TRUE(Green(centre));
+        const bool nav = set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED ||
+                         set == WIN_SKIN_NAV_DISABLED;
+        const bool extra = set == WIN_SKIN_EXTRA_UP || set == WIN_SKIN_EXTRA_DOWN;
+        if (nav || (extra && (type == 3 || type == 4))) {
+          EXPECT_TRUE(Warm(centre));
+        } else {
+          EXPECT_TRUE(Green(centre));
+        }
       }
       looks[name] = pixels;
     }

@@ -60,7 +60,9 @@
 #include "tools/harness/shot_harness.h"
 
 namespace {
-const u16 kMaxStrokes = 15;
+// A hole the driver cannot finish ends the run; a scripted player's worst holes, with their
+// penalties, take fifteen strokes.
+const u16 kMaxStrokes = 20;
 const f64 kBlockedWithin = 3 * 65536;  // a full shot that moved the ball less was stopped
 const f64 kAroundTheBlock = 0.5;       // radians off the line to play out from behind it
 const u16 kClassConfirmQuit = 41;
@@ -882,7 +884,7 @@ int RoundDriverRunGame(ROUND_DRIVER* d, const char* disc_folder) {
   // millisecond a read the screen's timers would take all the time there is.
   PltClockSetVirtual(0, 1);
   PltClockSetReadsPerStep(64);
-  const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165};  // a fixed day: the run repeats
+  const PLT_LOCAL_TIME noon = {0, 0, 12, 15, 5, 1, 165, 1998};  // a fixed day: the run repeats
   PltClockSetLocalTime(&noon);
   PhyInitClubTable();  // as the program's entry does before it creates the window
   if (PrtCreateMainWindow(nullptr) != 1u) return -1;

@@ -33,6 +33,8 @@ void DemoInputOrFail(const std::string& line) {
   if (!DemoInput(line, &error)) DemoFail("script: " + error);
 }
 
+std::string DemoWhyNotClickable(u16 wid);
+
 bool DemoHolds(const DEMO_CONDITION& c) {
   switch (c.kind) {
     case DEMO_WHEN_SCREEN: return MnuGetCurrentScreen() == c.value;
@@ -43,6 +45,8 @@ bool DemoHolds(const DEMO_CONDITION& c) {
     case DEMO_WHEN_SHOWN: return WinIsWindowIDInUse(c.value) && WinIsShownByID(c.value) != 0;
     case DEMO_WHEN_BOX_OPEN: return (WinIsMessageBoxOpen() != 0) == (c.value != 0);
     case DEMO_WHEN_CURSOR: return ScrGetCursor() == c.value;
+    case DEMO_WHEN_CLICKABLE: return DemoWhyNotClickable(c.value).empty();
+    case DEMO_WHEN_ELAPSED: return PltClockMs() - demo_driver->since >= c.value;
   }
   return false;
 }

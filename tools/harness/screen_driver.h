@@ -23,13 +23,15 @@
 #include "tools/harness/pointer.h"
 
 enum DEMO_CONDITION_KIND : u16 {
-  DEMO_WHEN_SCREEN,    // MnuGetCurrentScreen() == value
-  DEMO_WHEN_IN_USE,    // WinIsWindowIDInUse(value)
-  DEMO_WHEN_GONE,      // !WinIsWindowIDInUse(value)
-  DEMO_WHEN_STYLE,     // WinTestStyleByID(value, bits) (a wid in use)
-  DEMO_WHEN_SHOWN,     // WinIsShownByID(value): it and its parents shown (a wid in use)
-  DEMO_WHEN_BOX_OPEN,  // WinIsMessageBoxOpen() == value
-  DEMO_WHEN_CURSOR,    // ScrGetCursor() == value
+  DEMO_WHEN_SCREEN,     // MnuGetCurrentScreen() == value
+  DEMO_WHEN_IN_USE,     // WinIsWindowIDInUse(value)
+  DEMO_WHEN_GONE,       // !WinIsWindowIDInUse(value)
+  DEMO_WHEN_STYLE,      // WinTestStyleByID(value, bits) (a wid in use)
+  DEMO_WHEN_SHOWN,      // WinIsShownByID(value): it and its parents shown (a wid in use)
+  DEMO_WHEN_BOX_OPEN,   // WinIsMessageBoxOpen() == value
+  DEMO_WHEN_CURSOR,     // ScrGetCursor() == value
+  DEMO_WHEN_CLICKABLE,  // the window of wid value would take a click: enabled and not covered
+  DEMO_WHEN_ELAPSED,    // value milliseconds of the clock since the wait began (passes have run)
 };
 struct DEMO_CONDITION {
   DEMO_CONDITION_KIND kind;

@@ -297,10 +297,11 @@ TEST_F(ArtSetTest, AScreenWithEveryKindOfButton) {
       const bool disabled = k.class_id == CLS_NAVBUTTON && type == 1;
       u16 button = Make(WinAllocWindowID(), x, y, 0, 0, screen, disabled ? 0 : u32{WSTYLE_ENABLED},
                         k.class_id, 0);
-      const bool scroll = k.class_id == CLS_NAVBUTTON && type >= 6;
+      // The picture buttons' arrows (the next arrow and the scroll arrows) carry no caption.
+      const bool arrow = k.class_id == CLS_NAVBUTTON && (type == 3 || type >= 6);
       MEMHANDLE text = 0;
       void* p = nullptr;
-      const std::string caption = scroll ? "" : captions[type];
+      const std::string caption = arrow ? "" : captions[type];
       ASSERT_EQ(MemAllocateMemory(static_cast<u32>(caption.size() + 1), &text, &p, MID_WIN, 0), 0);
       std::memcpy(p, caption.c_str(), caption.size() + 1);
       ASSERT_EQ(k.set_text(button, text, static_cast<u16>(0xA00 | (type + 1) << 3)), 0);

@@ -93,11 +93,29 @@ DEMO_PICTURE DemoMenuBar() {
       if (DemoPolygonCoverage(diamond, x, y) >= 0.5) DemoPut(&p, x, y, demo_gold, 1);
   return p;
 }
+
+// The hall of fame: on a dark green ground, the title band (colour 65) behind the title at
+// (159, 26), the page-title band (31) behind the page's title at (158, 61), the list panel (63)
+// under the fifteen rows from (153, 88) and the slider at (306, 88), and the right-hand panel
+// (66) under the information panels from (348, 62) to (612, 420); every band and panel flat
+// where its texts stand. The buttons below the list, the panel's delete and replay buttons, the
+// scroll arrows beside it and the back button at the bottom right stand on the ground.
+DEMO_PICTURE DemoHallOfFame() {
+  DEMO_PICTURE p = DemoBlankPicture(DEMO_SCREEN_W, DEMO_SCREEN_H);
+  DemoPaintBackdrop(&p, {46, 92, 58}, {18, 48, 30}, 40);
+  DemoPaintPlaque(&p, 152, 20, 463, 32, 65);   // the title
+  DemoPaintPlaque(&p, 152, 58, 190, 24, 31);   // the page's title
+  DemoPaintPlaque(&p, 146, 81, 184, 292, 63);  // the rows and the slider
+  DemoPaintPlaque(&p, 345, 59, 270, 364, 66);  // the panels
+  DemoPaintRule(&p, 152, 612, 444);
+  return p;
+}
 }  // namespace
 
 bool DemoWriteFrontEndPictures(const DEMO_TARGET& target) {
   const std::string data = target.program + "/DATA/";
-  return DemoWriteFile(data + "MENUBACK.TGA",
-                       DemoEncodeTga(DemoMenuBack(), {false, false, false})) &&
-         DemoWriteFile(data + "MENUSBAR.TGA", DemoEncodeTga(DemoMenuBar(), {false, false, false}));
+  const DEMO_TGA_OPTIONS plain = {false, false, false};
+  return DemoWriteFile(data + "MENUBACK.TGA", DemoEncodeTga(DemoMenuBack(), plain)) &&
+         DemoWriteFile(data + "MENUSBAR.TGA", DemoEncodeTga(DemoMenuBar(), plain)) &&
+         DemoWriteFile(data + "HALLFAME.TGA", DemoEncodeTga(DemoHallOfFame(), plain));
 }

@@ -1,8 +1,11 @@
 // The front end's screen pictures, in the data folder, drawn with the front end's drawing kit
 // (house_style.h): "MENUBACK.TGA", the main menu's background (640 x 480, not keyed), a quiet
 // course scene with an arc of plaques behind the seven text buttons and room for the quit button
-// at the bottom right; and "MENUSBAR.TGA", the keyed heading band of the set-up screens (at 30,
-// 54), flat in the heading's background colour where the heading and its subheading stand.
+// at the bottom right; "MENUSBAR.TGA", the keyed heading band of the set-up screens (at 30,
+// 54), flat in the heading's background colour where the heading and its subheading stand; and
+// "HALLFAME.TGA", the hall of fame's background (640 x 480, not keyed): its title and page-title
+// bands, the list panel under the fifteen rows and the slider, the right-hand panel under the
+// three information panels, and room for the buttons below them.
 //
 // Besides them, the register of the front end's texts (every caption and fixed-size text with
 // its font, window, colours and the picture it stands on) and its four checks, run over the
@@ -40,8 +43,14 @@ bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
 DEMO_PICTURE DemoBluePanel();
 // The written exception for the labels in 31 (the skins' face) on the panel's blue, 29 on the
 // game screen and 38 (the same colour) on the tee panel: the blue stays dark enough for the
-// values in 20 beside the labels, and 31 light enough to be the wind's text on 28.
-const f64 DEMO_BLUE_PANEL_LABEL_RATIO = 1.85;
+// values in 20 beside the labels, and 31 light enough to be the wind's text on 28 and the hall of
+// fame's labels on its black panels.
+const f64 DEMO_BLUE_PANEL_LABEL_RATIO = 1.7;
+// The written exception for the dark green 28 against the two colours it must read with: the
+// wind panel's ground under the blue 29 (which stays dark for the values in 20) and a text on the
+// hall of fame's black panels (its rows and course names); it stands between them, at 2.25:1 or
+// better from each.
+const f64 DEMO_DARK_GREEN_RATIO = 2.25;
 
 // The main menu's seven text buttons (105 x 16, font 6) and the background they stand on.
 struct DEMO_MENU_BUTTON {
@@ -81,6 +90,13 @@ struct DEMO_REGISTERED_TEXT {
   i16 picture_x, picture_y;
   u16 frames;      // a strip's frame count: the text stands on each frame (0: a still)
   u16 byte_limit;  // 0: none
+  const char* format;  // null, or the text as the program formats it ("%s" the text)
+  // A value moved to end at right_edge (0: none) must start right of the text standing on its
+  // row at left_x (a game text, or DEMO_LITERAL and left_literal), in its window's width.
+  i16 right_edge;
+  u16 left_text;
+  const char* left_literal;
+  i16 left_x;
   // When set, the text in a language made from that language's game texts (a formatted box).
   std::function<std::string(const std::vector<std::string>& lines)> compose;
 };

@@ -661,9 +661,12 @@ void DemoAddGameScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
   // The wind's speed and unit on the wind panel.
   r->push_back(DemoOnBand("game screen: the wind's speed", DEMO_LITERAL, "  99", 8, tight, 519, 11,
                           29, demo_wind_panel, demo_wind_speed_band));
-  for (const char* unit : {"{126}", "{127}"})
+  r->back().exception = DEMO_DARK_GREEN_RATIO;
+  for (const char* unit : {"{126}", "{127}"}) {
     r->push_back(DemoOnBand("game screen: the wind's unit", DEMO_LITERAL, unit, 8, tight, 547, 11,
                             29, demo_wind_panel, demo_wind_unit_band));
+    r->back().exception = DEMO_DARK_GREEN_RATIO;
+  }
   // The chip bar's label.
   r->push_back(DemoOnBand("game screen: the chip bar's label", 250, nullptr, 6, by_id | tight, 483,
                           307, 32, demo_chip_bar, demo_chip_band));

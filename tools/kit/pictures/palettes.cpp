@@ -16,20 +16,24 @@ struct DEMO_NAMED_COLOUR {
 // backgrounds they are drawn on (the front end's register checks each pair it holds at 3:1):
 // light texts (32 normal, 20 under the pointer, 35 selected, 44 pressed) on the dark greens
 // 12, 28 (the heading band), 31 (the main menu's plaques and the skins' faces) and 45, and on
-// the mid tones 47 (the brass of the options and hall of fame plaques, itself a text on 12 and
-// on the gold 35) and 33 (the plain buttons' faces, also the typewriter's lines on its ground
-// 12); the message box's 58 on its band 67; disabled captions in 12 on 31; the start-up line
-// (18) on white (1), which is also the track of the power meter on the feedback bar (its fill
-// 21 to 23, its overswing 24 to 26). The game screen's panels: the hole number and the player's
-// texts (20, 1, 32) on the name panel's 28 and the par corner's 31, the strip's texts on its
-// blue 29 and the score's on 30 (near black), the club name and the lie on 6, the height on
-// 34, the after-shot bar's stroke count 42 on its orange 44 and the warning of the last
-// mulligan 25. The scorecard and the leaderboard: the tee panel's blue 38 (the strip's 29, the
-// same picture), the cream 36 of the handicap boxes and the tee rows (whose names are in 40),
-// the nines' light green 42, the dark greys 78, 79 and 80 of the cells (totals in the sand 9),
-// the navy 81 of the leaderboard's hole panel, the recorded players' names in the dark grey 2
-// on the names' gold 35, the course description's 51 on 84, and the scores from eagle down to
-// triple bogey in 71 to 77, each light enough for 78 and 81.
+// the mid tones 47 (the brass of the options and hall of fame plaques and of the picture
+// buttons, itself a text on 12 and on the gold 35), 53 (the bronze of the hall of fame's page
+// buttons) and 33 (the plain buttons' faces, also the typewriter's lines on its ground 12); the
+// message box's 58 on its band 67; disabled captions in 12 on 31; the start-up line (18) on white
+// (1), which is also the track of the power meter on the feedback bar (its fill 21 to 23, its
+// overswing 24 to 26). The game screen's panels: the hole number and the player's texts (20, 1,
+// 32) on the name panel's 28 and the par corner's 31, the strip's texts on its blue 29 and the
+// score's on 30 (near black), the club name and the lie on 6, the height on 34, the after-shot
+// bar's stroke count 42 on its orange 44 and the warning of the last mulligan 25. The hall of
+// fame's panels are black (63 under its lists, 66 under its information) so that its light
+// texts (20) and its mid greens (28 and 31, themselves backgrounds of light texts elsewhere) both
+// read on them (28 by a written exception); its title is 64 on 65. The scorecard and the
+// leaderboard: the tee panel's blue 38 (the strip's 29, the same picture), the cream 36 of the
+// handicap boxes and the tee rows (whose names are in 40), the nines' light green 42, the dark
+// greys 78, 79 and 80 of the cells (totals in the sand 9), the navy 81 of the leaderboard's hole
+// panel, the recorded players' names in the dark grey 2 on the names' gold 35, the course
+// description's 51 on 84, and the scores from eagle down to triple bogey in 71 to 77, each light
+// enough for 78 and 81.
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 64, 64, 70},     {3, 128, 128, 128},
     {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 37, 106, 47},    {7, 230, 60, 40},
@@ -37,12 +41,13 @@ const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {12, 4, 28, 16},     {13, 20, 30, 90},    {14, 120, 180, 255}, {15, 150, 60, 170},
     {16, 120, 80, 40},   {17, 255, 150, 30},  {18, 10, 20, 60},    {20, 255, 230, 80},
     {21, 60, 200, 60},   {22, 40, 160, 40},   {23, 20, 110, 20},   {24, 230, 70, 60},
-    {25, 255, 140, 120}, {26, 130, 20, 20},   {28, 24, 60, 46},    {29, 70, 128, 210},
-    {30, 2, 3, 5},       {31, 38, 96, 58},    {32, 245, 240, 220}, {33, 44, 124, 84},
+    {25, 255, 140, 120}, {26, 130, 20, 20},   {28, 36, 80, 58},   {29, 70, 128, 210},
+    {30, 2, 3, 5},       {31, 40, 101, 62},   {32, 245, 240, 220}, {33, 44, 124, 84},
     {34, 200, 225, 170}, {35, 255, 200, 60},  {36, 222, 208, 166}, {38, 70, 128, 210},
-    {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 140, 40},
-    {45, 25, 70, 40},    {46, 160, 230, 160}, {47, 142, 110, 42},  {48, 190, 200, 215},
-    {51, 232, 226, 200}, {52, 60, 120, 70},   {58, 220, 230, 200}, {61, 255, 190, 120},
+    {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 140, 40},  {45, 25, 70, 40},
+    {46, 160, 230, 160}, {47, 142, 110, 42},  {48, 190, 200, 215}, {51, 232, 226, 200},
+    {52, 60, 120, 70},   {53, 120, 88, 30},   {58, 220, 230, 200}, {61, 255, 190, 120},
+    {63, 0, 0, 0},     {64, 250, 222, 150}, {65, 60, 40, 16},    {66, 0, 0, 0},
     {67, 40, 50, 70},    {70, 240, 240, 255}, {71, 92, 168, 255},  {72, 70, 210, 215},
     {73, 120, 220, 110}, {74, 236, 236, 236}, {75, 248, 216, 92},  {76, 252, 150, 60},
     {77, 255, 96, 96},   {78, 30, 30, 30},    {79, 22, 40, 34},    {80, 40, 34, 26},

@@ -9,6 +9,7 @@
 
 #include "core/bytes.h"
 #include "core/settings.h"
+#include "game/hofpanels.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/toolkit/button.h"
@@ -44,6 +45,129 @@ DEMO_REGISTERED_TEXT DemoEntry(const char* name, u16 text, u16 font, u16 flags,
   e.floor = DEMO_FLOOR;
   return e;
 }
+// The hall of fame: its titles, list rows, buttons and delete question, every label of its two
+// panels with the longest values beside them (each right-aligned value clear of its label, or
+// of the course's name on the best scores' rows) and the credits.
+void DemoRegisterHallOfFame(std::vector<DEMO_REGISTERED_TEXT>* r) {
+  const char* const hof = "DATA/HALLFAME.TGA";
+  const i16 panel = 348, right = 605, names_x = 418, course_x = 456, panel_end = 612;
+  auto text = [&](const char* name, u16 id, const char* literal, u16 font, u16 flags, i16 x, i16 y,
+                  u16 w, u16 h, u8 colour, u8 background) {
+    r->push_back(
+        DemoWindowText(name, id, literal, font, flags, x, y, w, h, colour, background, hof, 0, 0));
+    if (colour == 28) r->back().exception = DEMO_DARK_GREEN_RATIO;
+    return &r->back();
+  };
+  text("hall of fame: the title", 296, nullptr, 10, 0x1800, 159, 26, panel_end - 159, 23, 64, 65);
+  for (u16 id : {297, 298, 293})
+    text("hall of fame: a page's title", id, nullptr, 8, 0x1800, 158, 61, 339 - 158, 20, 32, 31);
+  for (i16 y : {88, 88 + 19 * 14})
+    for (u8 colour : {28, 20}) {
+      text("hall of fame: a saved shot's row", 448, nullptr, 6, 0x800, 153, y, 150, 17, colour, 63)
+          ->format = "%s 9999";
+      text("hall of fame: a player's row", DEMO_LITERAL, "Philippa Waverley-Hunt", 6, 0x800, 153, y,
+           150, 17, colour, 63);
+    }
+  r->push_back(DemoCaption("hall of fame: the credits button", 443, 6, 0x1220, 156, 406,
+                           DEMO_EXTRA_SKIN, 3, 32, 53));
+  r->push_back(DemoCaption("hall of fame: the shots button", 444, 6, 0x1228, 220, 406, DEMO_EXTRA_SKIN,
+                           4, 32, 53));
+  r->push_back(DemoCaption("hall of fame: the players button", 295, 6, 0x1230, 156, 376,
+                           DEMO_EXTRA_SKIN, 5, 32, 33));
+  r->push_back(DemoCaption("hall of fame: the delete button", 160, 6, 0x1230, 347, 409,
+                           DEMO_EXTRA_SKIN, 5, 32, 33));
+  r->push_back(DemoCaption("hall of fame: the back button", 187, 6, 0x1208, 516, 455, DEMO_NAV_SKIN, 0,
+                           32, 47));
+  r->push_back(DemoBoxText("message box: the delete question", 161, 127));
+
+  // A value at the panels' right edge on a row, clear of the text before it.
+  auto value = [&](const char* name, u16 id, const char* literal, const char* format, i16 y,
+                   u16 left, const char* left_literal, i16 left_x) {
+    DEMO_REGISTERED_TEXT* v =
+        text(name, id, literal, 6, 0x800, panel, y, right - panel, 20, 20, 66);
+    v->format = format, v->right_edge = right;
+    v->left_text = left, v->left_literal = left_literal, v->left_x = left_x;
+  };
+  // The statistics: the first screen's sixteen lines from y 90, the second's three.
+  const u16 labels[] = {338, 423, 323, 324, 325, 326, 267, 327, 267, 328,
+                        329, 330, 334, 335, 336, 337, 331, 332, 333};
+  const char* const longest[] = {"+10.0",    "WWWWWWWWWW", "9999",  "99999", "999999",
+                                 nullptr,    nullptr,      nullptr, nullptr, nullptr,
+                                 " 19.99 m", nullptr,      "10.00", "10.00", "10.00",
+                                 "10.00",    "999",        "9999",  "999"};
+  for (u16 n = 0; n < 19; ++n) {
+    const i16 y = static_cast<i16>(90 + 20 * (n % 16));
+    const bool course_row = n >= 5 && n < 9;
+    const char* course = course_row ? hof_course_names[n - 5] : nullptr;
+    text("hall of fame: a statistics label", labels[n], nullptr, 6, 0x1800, panel, y,
+         (course_row ? course_x : right) - panel, 20, 31, 66);
+    if (course_row) {
+      text("hall of fame: a course's name", DEMO_LITERAL, course, 6, 0x800, course_x, y,
+           right - course_x, 20, 28, 66);
+      for (const char* score : {static_cast<const char*>(nullptr), "144"})
+        value("hall of fame: a best score", score ? u16{DEMO_LITERAL} : u16{393}, score, nullptr, y,
+              DEMO_LITERAL, course, course_x);
+    } else if (n == 9 || n == 11) {  // the longest drive and holed shot, in both units
+      value("hall of fame: a long distance", 400, nullptr, " 333 %s  2'", y, labels[n], nullptr,
+            panel);
+      value("hall of fame: a long distance", DEMO_LITERAL, " 333 m", nullptr, y, labels[n], nullptr,
+            panel);
+    } else {
+      value("hall of fame: a statistics value", DEMO_LITERAL, longest[n], nullptr, y, labels[n],
+            nullptr, panel);
+    }
+  }
+  // The saved shot, from y 82: its name, course title, hole and date, every club, the wind in
+  // both units, every lie and the distances in both units.
+  const u16 shot_labels[] = {210, 347, 339, 340, 341, 216, 342, 343, 344, 345, 346};
+  auto shot_y = [](u16 m) { return static_cast<i16>(82 + 20 * m); };
+  const char* const shot_longest[] = {"Philippa Waverley-Hunt", "Harrowmere Golf Club", "18",
+                                      "28 May '96 23:58"};
+  for (u16 m = 0; m < 11; ++m)
+    text("hall of fame: a saved shot's label", shot_labels[m], nullptr, 6, 0x1800, panel, shot_y(m),
+         right - panel, 20, 31, 66);
+  for (u16 m = 0; m < 4; ++m)
+    value("hall of fame: a saved shot's value", DEMO_LITERAL, shot_longest[m], nullptr, shot_y(m),
+          shot_labels[m], nullptr, panel);
+  for (u16 club = 136; club <= 154; ++club)
+    value("hall of fame: a saved shot's club", club, nullptr, nullptr, shot_y(4), shot_labels[4],
+          nullptr, panel);
+  for (u16 skill = 34; skill <= 36; ++skill)
+    value("hall of fame: a saved shot's skill level", skill, nullptr, nullptr, shot_y(5),
+          shot_labels[5], nullptr, panel);
+  value("hall of fame: the wind", 126, nullptr, "30 %s", shot_y(6), shot_labels[6], nullptr, panel);
+  value("hall of fame: the wind", 127, nullptr, "48 %s", shot_y(6), shot_labels[6], nullptr, panel);
+  for (u16 lie = 41; lie <= 60; ++lie)
+    value("hall of fame: a saved shot's lie", lie, nullptr, nullptr, shot_y(7), shot_labels[7],
+          nullptr, panel);
+  for (u16 m = 8; m < 11; ++m) {
+    value("hall of fame: a saved shot's distance", 400, nullptr, " 333 %s", shot_y(m),
+          shot_labels[m], nullptr, panel);
+    value("hall of fame: a saved shot's distance", DEMO_LITERAL, " 19.99 m", nullptr, shot_y(m),
+          shot_labels[m], nullptr, panel);
+  }
+  // The credits, line n at y 76 + 20 ((n - 1) mod 17) as the arrows scroll them: the headings
+  // and the groups' names, the version, the publisher's line and name.
+  u16 line = 1;
+  auto credit_y = [&line] { return static_cast<i16>(76 + 20 * ((line++ - 1) % 17)); };
+  const char* const* name = hof_credit_names;
+  for (u16 group = 0; group < HOF_CREDIT_GROUPS; ++group) {
+    text("credits: a heading", static_cast<u16>(299 + group), nullptr, 6, 0x1800, panel, credit_y(),
+         panel_end - panel, 20, 20, 66);
+    for (u16 n = 0; n < hof_credit_group_sizes[group]; ++n)
+      text("credits: a name", DEMO_LITERAL, *name++, 6, 0x800, names_x, credit_y(),
+           panel_end - names_x, 20, 31, 66);
+  }
+  ++line;  // the empty line
+  text("credits: the version", 411, nullptr, 6, 0x800, panel, credit_y(), panel_end - panel, 20, 31,
+       66)
+      ->format = "%s1.02";
+  text("credits: the publisher's line", 412, nullptr, 6, 0x1800, panel, credit_y(),
+       panel_end - panel, 20, 31, 66);
+  text("credits: the publisher", DEMO_LITERAL, hof_publisher, 6, 0x800, panel, credit_y(),
+       panel_end - panel, 20, 20, 66);
+}
+
 // The scorecard's and the leaderboard's texts (their windows' places and sizes, or the room
 // their pictures give a text sized to itself) and the boxes the two screens open.
 const char* const DEMO_SCORECARD = "DATA/SCORCARD.TGA";
@@ -461,13 +585,25 @@ void DemoCheckEdges(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, const char* la
             "clean edges: " + first + ", " + std::to_string(wrong) + " pixels under the text");
 }
 
-void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, u32 language) {
-  const char* code = demo_language_codes[language];
-  std::string text = e.compose                ? e.compose(c->lines[language])
-                     : e.text == DEMO_LITERAL ? c->Expanded(e.literal, language)
-                                              : c->Line(language, e.text);
+// A registered text in a language: the game text's line or the literal (the line breaks of the
+// game text as the program reads them).
+std::string DemoTextOf(const DEMO_CHECK& c, u16 id, const char* literal, u32 language) {
+  std::string text = id == DEMO_LITERAL ? c.Expanded(literal, language) : c.Line(language, id);
   std::replace(text.begin(), text.end(), static_cast<char>(0xBE), '\n');
+  return text;
+}
+
+void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& registered, u32 language) {
+  const char* code = demo_language_codes[language];
+  DEMO_REGISTERED_TEXT e = registered;
+  std::string text =
+      e.compose ? e.compose(c->lines[language]) : DemoTextOf(*c, e.text, e.literal, language);
   if (text.empty()) return c->Fail(e, code, "fit: the text is empty");
+  if (e.format) {
+    const std::string format = e.format;
+    const size_t at = format.find("%s");
+    text = at == std::string::npos ? format : format.substr(0, at) + text + format.substr(at + 2);
+  }
   if (e.byte_limit && text.size() > e.byte_limit)
     c->Fail(e, code, DemoMeasured("fit: bytes", static_cast<f64>(text.size()), "<=", e.byte_limit));
   FntSelectFont(e.font);
@@ -476,6 +612,19 @@ void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& e, u32 language) {
   const i16 status = FntMeasureText(text.c_str(), &tw, &th);
   FntSetCapitals(0);
   if (status) return c->Fail(e, code, "fit: wider than a line of 640 pixels");
+  if (e.right_edge) {
+    // The window moved to end its text at the edge, clear of the text before it on its row.
+    u16 mw, mh, lw = 0, lh = 0;
+    DemoMargins(e.flags, &mw, &mh);
+    e.x = static_cast<i16>(e.right_edge - tw);
+    e.w = static_cast<u16>(tw + mw);
+    const std::string left = DemoTextOf(*c, e.left_text, e.left_literal, language);
+    FntMeasureText(left.c_str(), &lw, &lh);
+    if (e.x <= e.left_x + lw + mw)
+      c->Fail(e, code,
+              DemoMeasured("fit: a value starts at x", e.x, ">", e.left_x + lw + mw) +
+                  ", the end of \"" + left + "\"");
+  }
   switch (e.place) {
     case DEMO_IN_WINDOW: {
       u16 mw, mh;
@@ -628,6 +777,7 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   for (u16 id : {0, 1, 4, 5, 6})
     r.push_back(DemoCaption("message box: a button", id, 6, 0x1218, 339, DEMO_BOX_BUTTONS_Y,
                             DEMO_PLAIN_SKIN, 2, 32, 33));
+  DemoRegisterHallOfFame(&r);
   DemoAddRoundScreenTexts(&r);
   DemoAddGameScreenTexts(&r);
   return r;

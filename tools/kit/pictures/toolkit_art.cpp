@@ -26,9 +26,10 @@
 
 namespace {
 const f64 DEMO_PI = 3.14159265358979;
-// The faces' colours: the plain buttons' captions stand on 33 (the message box's buttons), every
-// other caption of the set and every control on 31, but for the types named below.
-const u8 DEMO_PLAIN_FACE = 33, DEMO_CONTROL_FACE = 31, DEMO_BOX_BAND = 67;
+// The faces' colours: the plain buttons' captions stand on 33 (the message box's buttons), the
+// picture buttons' on the brass 47 (every back and next button), every other caption of the set
+// and every control on 31, but for the types named below.
+const u8 DEMO_PLAIN_FACE = 33, DEMO_CONTROL_FACE = 31, DEMO_NAV_FACE = 47, DEMO_BOX_BAND = 67;
 
 void DemoPaint(DEMO_PICTURE* p, const DEMO_SHAPE& shape, DEMO_LOOK look, bool soft,
                u8 face = DEMO_CONTROL_FACE) {
@@ -77,19 +78,28 @@ struct DEMO_SIZE {
 // high (the fonts' lines, 12 to 18 pixels) plus a few pixels. The third extra type, the main
 // menu's quit button at 532, 454, stays on the screen, as do the picture buttons at the foot of
 // the screens (the scorecard's and the leaderboard's at 524, 456); the second plain type fits
-// the 100 pixels between the scorecard's save and quit buttons.
+// the 100 pixels between the scorecard's save and quit buttons. The fourth to sixth extra types
+// are the hall of fame's page buttons side by side below its list (credits at 156, 406 before
+// shots at 220), players and delete.
 const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {100, 22}, {96, 22}};
-const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {96, 24},
-                                                     {72, 24},  {40, 24},  {240, 24}};
-// NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2; brass like their captions' ground 47.
-const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{150, 24}, {110, 24}, {190, 24}, {100, 24},
-                                                 {100, 24}, {110, 24}, {24, 24},  {24, 24}};
-const u8 DEMO_NAV_FACE = 47;
+const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {64, 24},
+                                                     {80, 24},  {96, 24},  {240, 24}};
+// NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2, brass like their captions' ground 47.
+// The back button (NAV1) fits beside a next button 99 pixels to its right and at the hall of
+// fame's 516, 455; NEXT1 is an arrow, the hall of fame's replay at 581, 409 beside its scroll
+// arrows, two SCROL buttons 12 pixels apart at 618: each a pill of 12 rows over two clear ones,
+// so that a blank caption of the buttons' font (a line of 14) fits it and the two pills meet
+// without overlapping.
+const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{96, 24},  {110, 24}, {190, 24}, {36, 24},
+                                                 {100, 24}, {110, 24}, {20, 14},  {20, 14}};
+const u16 DEMO_SCROLL_PILL_H = 12;
 const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
 // The captions' background by type: the game screen's extra buttons (the view panel button,
-// the continue button and the play window, types 0, 1 and 6) carry theirs on 33, the others on
-// 31; the after-shot bar's save button, the second label type, on 47.
-const u8 demo_extra_faces[WIN_EXTRA_TYPES] = {33, 33, 31, 31, 31, 31, 33};
+// the continue button and the play window, types 0, 1 and 6) carry theirs on 33, the hall of
+// fame's page buttons (types 3 and 4) on the bronze 53, its players and delete buttons (type 5)
+// on 33, the main menu's quit button on 31; the after-shot bar's save button, the second label
+// type, on 47.
+const u8 demo_extra_faces[WIN_EXTRA_TYPES] = {33, 33, 31, 53, 53, 33, 33};
 const u8 demo_label_faces[WIN_TOGGLE_TYPES] = {31, 47};
 
 DEMO_PICTURE DemoSkin(u16 set, u16 type) {
@@ -111,22 +121,35 @@ DEMO_PICTURE DemoSkin(u16 set, u16 type) {
     case WIN_SKIN_TOGGLE_LABEL:
       size = demo_label_sizes[type], soft = false, radius = 4, face = demo_label_faces[type];
       break;
-    default: size = demo_nav_sizes[type], radius = 18, face = DEMO_NAV_FACE; break;  // pills
+    default:  // pills
+      size = demo_nav_sizes[type], face = DEMO_NAV_FACE;
+      radius = std::min(18.0, size.h / 2.0);
+      break;
   }
-  DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
-  DemoPaint(&p, DemoButtonShape(p, radius), look, soft, face);
   const bool nav =
       set == WIN_SKIN_NAV_NORMAL || set == WIN_SKIN_NAV_PRESSED || set == WIN_SKIN_NAV_DISABLED;
+  const bool scroll = nav && (type == 6 || type == 7);
+  DEMO_PICTURE p = DemoBlankPicture(size.w, size.h);
+  if (scroll) {
+    const f64 hw = size.w / 2.0, hh = DEMO_SCROLL_PILL_H / 2.0;
+    DemoPaint(&p, DemoRoundRect(hw, hh, hw - 0.5, hh - 0.5, hh - 0.5), look, soft, face);
+  } else {
+    DemoPaint(&p, DemoButtonShape(p, radius), look, soft, face);
+  }
   const f64 gh = size.h * 0.42, gy = (size.h - gh) / 2;
   if (nav && (type == 3 || type == 4 || type == 5)) {
-    // Next points right at the right end; the two backs point left at the left end.
+    // Next points right at the right end (in the middle of the narrow arrow button); the two
+    // backs point left at the left end.
     const bool right = type == 3;
-    const f64 gw = gh * 0.6, gx = right ? size.w - 12 - gw : 12;
+    const f64 gw = gh * 0.6;
+    const f64 gx = !right ? 12 : size.w < 60 ? (size.w - gw) / 2 : size.w - 12 - gw;
     DemoPaintGlyph(&p, DemoChevron(gx, gy, gw, gh, right), look, true);
-  } else if (nav && (type == 6 || type == 7)) {
-    DemoPaintGlyph(
-        &p, DemoTriangle(7, 8, size.w - 14, size.h - 16, type == 6 ? WIN_ARROW_UP : WIN_ARROW_DOWN),
-        look, true);
+  } else if (scroll) {
+    const f64 pill = DEMO_SCROLL_PILL_H;
+    DemoPaintGlyph(&p,
+                   DemoTriangle(size.w * 0.3, pill * 0.25, size.w * 0.4, pill * 0.5,
+                                type == 6 ? WIN_ARROW_UP : WIN_ARROW_DOWN),
+                   look, true);
   }
   return p;
 }
