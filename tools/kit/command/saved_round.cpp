@@ -75,7 +75,7 @@ bool PlayRound(const DEMO_TARGET& target, const fs::path& scratch, std::string* 
   // A millisecond every 64 reads, as the whole-round test runs, and a fixed day.
   PltClockSetVirtual(0, 1);
   PltClockSetReadsPerStep(64);
-  const PLT_LOCAL_TIME noon = {0, 0, 12, 23, 12, 1, 357};  // a Monday
+  const PLT_LOCAL_TIME noon = {0, 0, 12, 23, 12, 1, 357, 1996};  // a Monday
   PltClockSetLocalTime(&noon);
   const u32 clock = DEMO_ROUND_CLOCK;
   PltClockSetWallClock(&clock);
