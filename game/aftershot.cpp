@@ -248,7 +248,7 @@ u16 GamReplayRecordedShot(i32 rest[3], u16 rest_lie, u16 shot_type) {
         ErrFatalF("Invalid saved shot: Should be SHT_DROPBACK");
         return 0;
       }
-      DrpReplaySteps(SvrGetDropBackSteps());
+      DrpReplaySteps(SvrGetDropBackSteps(), static_cast<u16>(PlrGetShotNumber() + 2));
       GamSend(WID_DROPCONFIRM, MSG_MOUSEENTER);
       GamPressButton(WID_DROPCONFIRM);
       break;

@@ -4,6 +4,7 @@
 #include "game/classes_pending.h"
 #include "game/drop.h"
 #include "game/game.h"
+#include "game/playerpanels.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/handicap.h"
@@ -88,14 +89,14 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
     {63, 2, GamCourseInfoProc, GAM_BUILT},
     {64, 4, GamCourseSelectNavProc, GAM_BUILT},
     {145, 4, GamPlayerMenuNavProc, GAM_BUILT},
-    {146, 4, nullptr, GAM_PENDING},  // PlrNewPlayerButtonProc
-    {147, 2, nullptr, GAM_PENDING},  // PlrEditModeButtonProc
-    {148, 2, nullptr, GAM_PENDING},  // PlrDeleteModeButtonProc
-    {149, 4, nullptr, GAM_PENDING},  // PlrEditDoneButtonProc
-    {150, 4, nullptr, GAM_PENDING},  // PlrSwingTestButtonProc
-    {151, 0, nullptr, GAM_PENDING},  // PlrClubBagButtonProc
+    {146, 4, PlrNewPlayerButtonProc, GAM_BUILT},
+    {147, 2, PlrEditModeButtonProc, GAM_BUILT},
+    {148, 2, PlrDeleteModeButtonProc, GAM_BUILT},
+    {149, 4, PlrEditDoneButtonProc, GAM_BUILT},
+    {150, 4, PlrSwingTestButtonProc, GAM_BUILT},
+    {151, 0, PlrClubBagButtonProc, GAM_BUILT},
     {166, 2, nullptr, GAM_SCREENS},  // MnuGolferListProc
-    {179, 2, nullptr, GAM_PENDING},  // PlrDistanceSliderProc
+    {179, 2, PlrDistanceSliderProc, GAM_BUILT},
     {223, 4, nullptr, GAM_SCREENS},  // MnuSkillHandicapYesProc
     {167, 4, nullptr, GAM_SCREENS},  // MnuDeletePlayerConfirmProc
     {168, 4, nullptr, GAM_SCREENS},  // MnuDeleteRoundConfirmProc

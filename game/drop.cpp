@@ -300,15 +300,22 @@ u16 DrpGetOutwardLimit(i32* limit) {
   return drp.limit_set;
 }
 
-void DrpReplaySteps(u16 steps) {
+void DrpReplaySteps(u16 steps, u16 next_entry) {
   for (u16 clicks = 0; clicks < steps; ++clicks) {
     i32 before[3], after[3];
     PlrGetBallPosition(before);
-    if (DrpYardCount(before) >= steps + 1) return;
+    if (DrpYardCount(before) >= steps + 1) break;
     DrpSend(DRP_WID_BACKWARD, MSG_CLICK);
     PlrGetBallPosition(after);
-    if (std::memcmp(before, after, sizeof before) == 0) return;
+    if (std::memcmp(before, after, sizeof before) == 0) break;
   }
+  i32 dropped[3], ball[3];
+  u16 photo = 0;
+  if (next_entry &&
+      SvrReadSwingStart(PlrGetCurrentIndex(), CrsGetCurrentHole(), next_entry, dropped) &&
+      std::memcmp(dropped, PlrGetBallPosition(ball), sizeof ball) != 0 &&
+      DrpIsLegalDropPoint(dropped, &photo))
+    DrpMoveDropPoint(dropped, 1, photo);
 }
 
 i16 DrpCreateDropPanel() {

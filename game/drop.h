@@ -72,7 +72,11 @@ u16 DrpGetOutwardLimit(i32* limit);
 
 // A recorded drop's steps: clicks on the backward step while the ball's yard count is below
 // steps + 1, stopping after a click that left the ball where it was, at most `steps` clicks.
-void DrpReplaySteps(u16 steps);
+// Then, where the current player's shot entry `next_entry` of this hole is a swing (0: none),
+// the ball goes where that swing started, if it is a legal drop point here: the player's drop.
+// The replayed reference point can lie a little off the player's (a replayed roll differs by
+// the random numbers its ground contacts draw), and with it the yards the steps reach.
+void DrpReplaySteps(u16 steps, u16 next_entry = 0);
 
 // The drop panel, children of the game screen, hidden: the toolkit's status.
 i16 DrpCreateDropPanel();

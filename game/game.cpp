@@ -17,7 +17,7 @@
 #include "game/halloffame.h"
 #include "game/player.h"
 #include "game/profile.h"
-#include "game/savedrounds_pending.h"
+#include "game/savedrounds.h"
 #include "game/shotfiles.h"
 #include "game/shotfiles.h"
 #include "game/startup_seam.h"

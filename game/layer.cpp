@@ -10,9 +10,11 @@
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
+#include "game/playerlists.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/roundflow.h"
+#include "game/savedrounds.h"
 #include "game/scorecard.h"
 #include "game/shot.h"
 #include "game/shotfiles.h"
@@ -50,4 +52,6 @@ void GameResetLayer() {
   LdbResetModule();
   HcpResetModule();
   QckResetModule();
+  PlrResetListsModule();
+  SvrResetRoundsModule();
 }

@@ -558,7 +558,7 @@ void GamReplayNoSwingShot(u16 shot_type) {
   } else if (shot_type == SHT_DROPBACK) {
     GamClick(WID_OPTIONSBOX);
     GamClick(WID_DROPBACK);
-    DrpReplaySteps(SvrGetDropBackSteps());
+    DrpReplaySteps(SvrGetDropBackSteps(), static_cast<u16>(PlrGetShotNumber() + 1));
     GamClick(WID_DROPCONFIRM);
   }
 }

@@ -18,10 +18,10 @@
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
-#include "game/playerlists_pending.h"
+#include "game/playerlists.h"
 #include "game/playwindow.h"
 #include "game/profile.h"
-#include "game/savedrounds_pending.h"
+#include "game/savedrounds.h"
 #include "game/scorecard.h"
 #include "game/scoring.h"
 #include "game/shotfiles.h"
@@ -399,7 +399,7 @@ void GamRecreateRecordedRound() {
     ErrFatal(EC_TEXT, "Recreating a non-existent recorded round game member\n");
     return;
   }
-  if (u16 status = SvrLoadRecordedRound(static_cast<u16>(round), slot)) ErrFatal(status);
+  SvrRestoreRecordedRound(static_cast<u16>(round), slot);
 }
 
 void GamSetFlowServices(const GAM_FLOW_SERVICES* services) {

@@ -18,7 +18,7 @@
 #include "course/course.h"
 #include "game/aftershot.h"
 #include "game/profile.h"
-#include "game/savedrounds_pending.h"
+#include "game/savedrounds.h"
 #include "game/shotrecords.h"
 #include "platform/clock.h"
 
@@ -323,6 +323,22 @@ u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind) {
   }
   if (SvrKindStoresNothing(e.kind)) return 0;
   return ShrReadShotRecord(record, e.size);
+}
+
+u16 SvrReadSwingStart(u16 slot, u16 hole, u16 entry, i32 out[3]) {
+  std::vector<u8> file;
+  SVR_TEMP_HEADER h;
+  char path[32];
+  if (!SvrLoadTempFile(slot, &file, &h, path, sizeof path)) return 0;
+  if (hole < 1 || hole > SVR_HOLES || entry < 1 || entry > h.count[hole - 1]) return 0;
+  const u16 i = static_cast<u16>(hole - 1);
+  const SHOT_ENTRY e = SvrEntryAt(file, h, i, entry - 1u);
+  if (e.kind == SHT_DROPBACK || SvrKindStoresNothing(e.kind) || e.size < SHR_HEADER_BYTES)
+    return 0;
+  SHOT_RECORD_HEADER record;
+  ShrDecodeHeader(file.data() + h.offset[i] + e.offset, &record);
+  std::memcpy(out, record.start, sizeof record.start);
+  return 1;
 }
 
 u16 SvrGetDropBackSteps() { return svr_drop_back_steps; }

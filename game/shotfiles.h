@@ -91,6 +91,9 @@ u16 SvrRemoveLastShotEntry(u16 slot, u16 hole);
 // replay (ShrReadShotRecord's status); kinds 3, 6 and 10 read nothing. A missing file, or an
 // entry number of 0 or above the hole's count, ends the program naming the file.
 u16 SvrReadShotEntry(u16 slot, u16 hole, u16 entry, u16* kind);
+// Where the swing of an entry started, read without restoring it: 1, or 0 when the hole has no
+// such entry or it is of a kind without a swing record.
+u16 SvrReadSwingStart(u16 slot, u16 hole, u16 entry, i32 out[3]);
 u16 SvrGetDropBackSteps();  // of the last drop-back entry read
 void SvrDeleteTempFiles();  // of slots 0..31
 // Appends the slot's checked file to bytes being built; a slot without a file gives the empty

@@ -11,14 +11,16 @@
 #include "game/game.h"
 #include "game/halloffame.h"
 #include "game/handicap.h"
+#include "game/leaderboard.h"
 #include "game/music.h"
 #include "game/options.h"
 #include "game/player.h"
-#include "game/playerlists_pending.h"
+#include "game/playerlists.h"
+#include "game/playerpanels.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/roundflow.h"
-#include "game/leaderboard.h"
+#include "game/savedrounds.h"
 #include "game/shot.h"
 #include "game/shotfiles.h"
 #include "gfx/screen.h"
@@ -46,7 +48,6 @@ enum : u16 {
   GAM_LOAD_MODE = 0,
   GAM_ROW_SELECTED = 35,
   GAM_ROW_PLAIN = 48,
-  GAM_ROUND_FILTER_LIMIT = 120,
   GAM_BEEP_TONE = 3,
   GAM_BUTTON_NEXT = 16,
   GAM_ALL_HOLES = 18,
@@ -195,7 +196,7 @@ void PlrShowDetailsScreen() {
   WinSendMessageByID(MNU_WID_SWING_BUTTON, MSG_COMMAND, CMD_SETSTATE,
                      PlrGetAttribute(3, 1) ? 0 : 1);
   WinSetSliderValue(WinGetWinHandleFromWindowID(MNU_WID_CHIP_DISTANCE), PlrGetAttribute(11, 1));
-  PlrShowDistanceSetting();
+  PlrShowDistanceSetting(PlrGetAttribute(11, 1));
   for (u16 club = 0; club < MNU_CLUB_BUTTONS; ++club)
     GamSendByID(static_cast<u16>(MNU_WID_FIRST_CLUB + club),
                 PlrEditHasClub(club) ? MSG_SELECT : MSG_DESELECT, 1);
@@ -339,7 +340,7 @@ u16 GamBuildPlayerMenuForCourse() {
   CrsSetCourseNumber(0);
   CrsSetCurrentCourse(course);
   SvrSetRoundFilterCourse(course);
-  SvrSetRoundFilterLimit(GAM_ROUND_FILTER_LIMIT);
+  SvrSetRoundFilterLimit(SVR_FILTER_LIMIT);
   if (u16 status = MnuBuildPlayerMenu()) return status;
   for (u16 i = 0; i < GAM_MATCH_PLAYERS; ++i) GamSetMatchPlayer(i, 0, 0);
   PlrFillPlayerFileList();
@@ -375,14 +376,14 @@ i16 GamPlayerMenuNavProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       if (PlrAnyRecordedPlayer()) GamRecreateRecordedRound();
       GamFatalUnlessZero(MnuBuildMatchOptions());
       GamShowMatchOptionsScreen();
-      PlrSetListSelection(-1);
+      PlrSetListSelection(PLR_LIST_ADD);
       GamDestroyByID(MNU_WID_PLAYERMENU);
       GamDestroyByID(MNU_WID_PLAYERCREATE);
     }
   } else {
     WinResetPreviousPointerWindow();
     WinSetPointerWindow(0);
-    PlrSetListSelection(-1);
+    PlrSetListSelection(PLR_LIST_ADD);
     DivStopAll();
     GamFatalUnlessZero(MnuBuildCourseSelect());
     GamShowCourseSelectScreen();

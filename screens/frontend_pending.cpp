@@ -62,15 +62,16 @@ const MNU_PENDING_WINDOW mnu_player_menu[] = {
     {MNU_WID_PLAYER_NEW, CLS_DEFAULT, MNU_SHOWN, 0, 0},
     {MNU_WID_PLAYER_NEXT, MNU_CLS_PLAYER_NAV, MNU_SHOWN, 0, MNU_NEXT},
     {MNU_WID_PLAYER_BACK, MNU_CLS_PLAYER_NAV, MNU_SHOWN, 0, MNU_BACK},
-    {521, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {522, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {523, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {524, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {525, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {526, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {527, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {528, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {529, CLS_DEFAULT, MNU_SHOWN, 0, 0},
+    {521, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {522, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {523, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {524, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {525, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {526, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {527, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {528, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {529, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {MNU_WID_PLAYER_FILE_LIST, CLS_SLIDERBAR, MNU_SHOWN, 0, 0},
     {560, CLS_DEFAULT, MNU_SHOWN, 0, 0},
     {561, CLS_DEFAULT, MNU_SHOWN, 0, 0},
     {562, CLS_DEFAULT, MNU_SHOWN, 0, 0},
@@ -93,6 +94,7 @@ const MNU_PENDING_WINDOW mnu_player_create[] = {
     {711, MNU_CLS_SKILL_BUTTON, MNU_SHOWN, 0, 0},
     {712, MNU_CLS_SKILL_BUTTON, MNU_SHOWN, 0, 0},
     {MNU_WID_CHIP_DISTANCE, CLS_SLIDERBAR, MNU_SHOWN, 0, 0},
+    {MNU_WID_CHIP_DISTANCE_TEXT, CLS_TEXT, MNU_SHOWN, 0, 0},
 };
 const MNU_PENDING_WINDOW mnu_match_options[] = {
     {MNU_WID_MATCH_NEXT, CLS_DEFAULT, MNU_SHOWN, 0, 0},
@@ -238,10 +240,5 @@ void MnuShowCourseFacts(u16) {}
 void MnuRefreshGolferList() {}
 void MnuLimitSkillLevelButtons() {}
 void InsShowCourseInstallButton(u32) {}
-void PlrShowDistanceSetting() {}
-void SvrForgetShownRound() {}
-void SvrSetRoundFilterCourse(u32) {}
-void SvrSetRoundFilterLimit(u16) {}
-void PlrSetListSelection(i16) {}
 
 void MnuFrontEndPendingReset() { mnu_save_mode = 0xFFFF; }

@@ -19,6 +19,7 @@ enum : u16 {
   MNU_WID_PLAYER_BACK = 510,
   MNU_WID_FIRST_PLAYER_ROW = 521,
   MNU_PLAYER_ROWS = 9,
+  MNU_WID_PLAYER_FILE_LIST = 530,  // the saved players' slider
   MNU_WID_ROUND_PANEL = 560,  // 560, 561, 562: a recorded opponent's round
   MNU_WID_PLAYERCREATE = 600,
   MNU_WID_FIRST_CLUB = 621,  // 621..639, one per club
@@ -38,6 +39,7 @@ enum : u16 {
   MNU_WID_SWING_BUTTON = 708,
   MNU_WID_FIRST_SKILL = 710,  // 710..712
   MNU_WID_CHIP_DISTANCE = 717,
+  MNU_WID_CHIP_DISTANCE_TEXT = 716,
   MNU_WID_MATCHOPTIONS = 800,
   MNU_WID_MATCH_NEXT = 898,
   MNU_WID_PLAYOPTIONS = 900,
@@ -72,10 +74,5 @@ void MnuShowCourseFacts(u16 tees);
 void MnuRefreshGolferList();
 void MnuLimitSkillLevelButtons();
 void InsShowCourseInstallButton(u32 course);
-void PlrShowDistanceSetting();
-void SvrForgetShownRound();
-void SvrSetRoundFilterCourse(u32 course);
-void SvrSetRoundFilterLimit(u16 limit);
-void PlrSetListSelection(i16 row);
 
 void MnuFrontEndPendingReset();  // tests: no save screen built

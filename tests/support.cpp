@@ -76,6 +76,7 @@ void StartupTest::SetUp() {
 }
 
 void StartupTest::ResetProcess() {
+  PltReleaseInstanceLock();
   DemoResetProcess(root_.c_str());
   test_poll_hook = nullptr;
   SndInstallServices(&test_sound_services);

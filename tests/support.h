@@ -42,7 +42,8 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Every module as at a new start of the program on the same drive C:, with the test's hooks.
+  // Every module as at a new start of the program on the same drive C:, with the test's hooks
+  // (a second run of the program in one test; the instance lock released).
   void ResetProcess();
 
   // A file in the temporary drive C: (its folders are created).

@@ -150,10 +150,12 @@ u16 WinRunModalLoop() {
   const bool hidden = !ScrIsCursorShown();
   if (hidden) ScrShowCursor();
   ScrSetCursorPosition(loop.x, loop.y);
-  const u16 outer = win_modal_running;
+  const u16 outer = win_modal_running, depth = WinGetMessageDepth();
   win_modal_running = 1;
+  WinSetMessageDepth(0);
   do WinRunPass(&loop);
   while (!win_modal_result);
+  WinSetMessageDepth(depth);
   win_modal_running = outer;
   if (hidden) ScrHideCursor();
   ScrSetCursor(cursor);

@@ -27,6 +27,7 @@ WINDOW_CLASS win_classes[WIN_MAX_CLASSES];
 MEMHANDLE win_wid_map = 0;
 // The last successful lookup by wid: valid while that slot still holds that wid.
 u16 win_cached_wid = 0, win_cached_slot = WIN_NO_INDEX;
+u16 win_message_depth = 0;
 MEMHANDLE win_text = 0, win_text_index = 0;
 u16 win_text_count = 0;
 u16 win_bytes_per_pixel = 0;
@@ -166,6 +167,7 @@ void WinQuitFromScript() { WinSendMessage(WIN_ROOT, MSG_QUIT, 0, 0); }
 u16 WinStartup() {
   std::memset(win_windows, 0, sizeof win_windows);
   win_cached_slot = WIN_NO_INDEX;
+  win_message_depth = 0;
   win_wid_map = 0;
   void* p = nullptr;
   if (u16 status = MemAllocateMemory(WIN_WID_COUNT * 2, &win_wid_map, &p, MID_WIN, 0)) {
@@ -336,12 +338,20 @@ i16 WinSendMessage(u16 window, u16 message, u16 wparam, u32 lparam) {
   SndPoll();
   if (GetIndexFromWinHandle(window) == WIN_NO_INDEX) return 0;
   WINPROC procedure = WinGetWindowProcedure(window);
-  if (procedure) return procedure(window, message, wparam, lparam);
+  if (procedure) {
+    ++win_message_depth;
+    const i16 result = procedure(window, message, wparam, lparam);
+    --win_message_depth;
+    return result;
+  }
   if (message == MSG_CLICK || message == MSG_MOUSELEAVE || message == MSG_RBUTTONUP) return 0;
   ErrFatalFUnlessClosing("NULL WINDOW PROCEDURE %u, msg = %u, wParam = %u\n",
                          win_windows[window - 1].wid, message, wparam);
   return 0;
 }
+
+u16 WinGetMessageDepth() { return win_message_depth; }
+void WinSetMessageDepth(u16 depth) { win_message_depth = depth; }
 
 i16 WinSendMessageByID(u16 wid, u16 message, u16 wparam, u32 lparam) {
   return WinSendMessage(WinGetWinHandleFromWindowID(wid), message, wparam, lparam);

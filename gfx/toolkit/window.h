@@ -170,6 +170,10 @@ void WinFreeWindow(u16 window);
 i16 WinSendMessage(u16 window, u16 message, u16 wparam, u32 lparam);
 i16 WinSendMessageByID(u16 wid, u16 message, u16 wparam, u32 lparam);
 i16 WinDefWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// How many window procedures are at work, counted from the innermost running loop: 0 while
+// that loop is between messages (a modal loop counts afresh and gives the count back).
+u16 WinGetMessageDepth();
+void WinSetMessageDepth(u16 depth);
 // To every child in list order, whatever its style. The count of slots is read once, the
 // list again before each child, so handlers may add and destroy children meanwhile.
 u16 WinBroadcast(u16 window, u16 message, u16 wparam, u32 lparam);

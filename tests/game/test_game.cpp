@@ -24,6 +24,7 @@
 #include "game/handicap.h"
 #include "game/leaderboard.h"
 #include "game/options.h"
+#include "game/playerpanels.h"
 #include "game/playwindow.h"
 #include "game/quickstart.h"
 #include "game/scorecard.h"
@@ -184,6 +185,9 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {201, HcpNextPlayerButtonProc}, {84, PnlToggleViewProc},      {228, PnlAltViewGolferProc},
     {231, PnlRecordSymbolProc},    {87, PnlHandicapStrokesOkProc}, {136, PnlCloseHoleYesProc},
     {204, PnlQuitConfirmYesProc},
+    {146, PlrNewPlayerButtonProc}, {147, PlrEditModeButtonProc},  {148, PlrDeleteModeButtonProc},
+    {149, PlrEditDoneButtonProc},  {150, PlrSwingTestButtonProc}, {151, PlrClubBagButtonProc},
+    {179, PlrDistanceSliderProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

@@ -5,6 +5,7 @@
 // VERDANT_ROUND_WINDOW=1 plays in a real window, VERDANT_ROUND_TRACE=1 prints what the driver does.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "app/system.h"
 #include "audio/stream.h"
+#include "core/bytes.h"
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/port.h"
@@ -26,13 +28,16 @@
 #include "game/commentary/commentary.h"
 #include "game/commentary/engine.h"
 #include "game/commentary/facts.h"
+#include "game/drop.h"
 #include "game/game.h"
+#include "game/leaderboard.h"
 #include "game/music.h"
 #include "game/player.h"
 #include "game/profile.h"
 #include "game/roundflow.h"
 #include "game/shotfiles.h"
 #include "game/shotrecords.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/audio.h"
@@ -43,11 +48,13 @@
 #include "screens/pending.h"
 #include "tools/harness/pointer.h"
 #include "tools/harness/round_driver.h"
+#include "tools/kit/command/saved_round.h"
 #include "support.h"
 #include "swing/clubs.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
 #include "tools/kit/commentary/commentary.h"
+#include "tools/kit/course/files.h"
 #include "tools/kit/sound/sound.h"
 #include "swing/shot.h"
 
@@ -75,6 +82,7 @@ class WholeRoundTest : public StartupTest {
     std::filesystem::copy(demo, root_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto& [name, bytes] : overrides_) WriteFile(name, bytes);
     if (!commentary_language_.empty()) UseCommentaryLanguage();
     if (!music || speech_only || !options_.empty()) {
       OptLoadOptions();
@@ -102,6 +110,8 @@ class WholeRoundTest : public StartupTest {
 
   // System options the run's installation is given (option, value).
   std::vector<std::pair<u16, u16>> options_;
+  // Files of the installation replaced for the run (by their names below drive C:).
+  std::map<std::string, std::string> overrides_;
   // The run went to its end: no failure of the driver (the hole's lines printed when there
   // was one), status 0 and no fatal error.
   void ExpectCleanEnd(ROUND_DRIVER& d, int status) {
@@ -746,6 +756,298 @@ TEST_F(WholeRoundTest, TwoPlayersPlayAShortMatchByScript) {
   EXPECT_EQ(d.scorecard_faults, 0);
   EXPECT_EQ(d.save_questions, 0) << "a match is not saved as a round";
   EXPECT_EQ(d.match_results, 1) << "the decided match's result, at the latest after hole 3";
+}
+
+
+// ---- a recorded round played against ----
+
+// What the round file holds of each hole: its strokes by its entries (a shot played on counts
+// one, one picked up, out of play or dropped two, a return to the previous position one, the
+// drop-back steps and the mark after a penalty none), its
+// swings (the entries that store one) and whether it ended picked up; and the kinds of entry
+// the round holds.
+struct RECORDED_HOLE {
+  i8 strokes = 0;
+  u16 swings = 0;
+  bool picked_up = false;
+};
+struct RECORDED_ROUND {
+  SVR_ROUND_FILE file;
+  std::map<u16, RECORDED_HOLE> holes;  // by hole number, the holes played
+  std::set<u32> kinds;
+  size_t swing_after_drop = SIZE_MAX;  // of the round's swings in order, the first after a drop
+  u16 drop_yards = 0;  // that drop's yards behind its reference point (the entry's count plus one)
+};
+// Round file n of the installation, read whole by the program's reader (the game main's data
+// still loaded).
+RECORDED_ROUND ReadRecordedRound(u16 n) {
+  std::vector<u8> bytes;
+  RECORDED_ROUND r;
+  SvrReadRoundFile(n, &r.file, &bytes);
+  SVR_TEMP_HEADER h;
+  SvrDecodeTempHeader(bytes.data() + r.file.temp_at, &h);
+  size_t swings = 0;
+  const std::map<u32, i8> strokes = {{SHT_NORMAL, 1}, {SHT_PICKUP, 2},   {SHT_PENALTY, 2},
+                                      {SHT_DROP, 2},   {SHT_PREVIOUS, 1}, {SHT_DROPBACK, 0},
+                                      {SHT_PENALTY_MARK, 0}};
+  for (u16 i = 0; i < SVR_HOLES; ++i) {
+    if (h.count[i] == 0) continue;
+    RECORDED_HOLE& hole = r.holes[static_cast<u16>(i + 1)];
+    const u32 table = r.file.temp_at + h.offset[i] + h.bytes[i] - SVR_ENTRY_BYTES * h.count[i];
+    for (u16 n = 0; n < h.count[i]; ++n) {
+      SHOT_ENTRY e;
+      SvrDecodeShotEntry(bytes.data() + table + SVR_ENTRY_BYTES * n, &e);
+      r.kinds.insert(e.kind);
+      if (e.kind == SHT_DROPBACK && r.swing_after_drop == SIZE_MAX) {
+        r.swing_after_drop = swings;
+        r.drop_yards = static_cast<u16>(
+            BytGetU16(bytes.data() + r.file.temp_at + h.offset[i] + e.offset) + 1);
+      }
+      EXPECT_TRUE(strokes.count(e.kind)) << "an entry of kind " << e.kind;
+      if (strokes.count(e.kind)) hole.strokes = static_cast<i8>(hole.strokes + strokes.at(e.kind));
+      if (e.kind == SHT_NORMAL || e.kind == SHT_PICKUP || e.kind == SHT_PENALTY ||
+          e.kind == SHT_DROP) {
+        ++hole.swings;
+        ++swings;
+      }
+      hole.picked_up = e.kind == SHT_PICKUP;
+    }
+  }
+  return r;
+}
+
+// What the recorded opponent did in the replay: where its ball lay while the program waited to
+// play its turn (between messages), against where its next swing, once read from the file,
+// starts; its swings by hole, the rest of its last swing on each hole, and its slot at the
+// leaderboard.
+struct REPLAY_WATCH {
+  bool waiting = false;  // a position was seen since the last swing
+  i32 ball[3] = {};
+  u16 lie = 0;
+  bool swinging = false;
+  u16 yards = 0;  // behind the last drop's reference point
+  struct SWING {
+    u16 hole;
+    i32 before[3], start[3];
+    u16 lie_before, lie_start;
+    u16 yards_before;
+  };
+  std::vector<SWING> swings;
+  std::map<u16, u16> swings_by_hole, last_rest_lie;
+  bool rest_unseen = false;
+  i8 strokes[18] = {};
+  i16 running_score = 0;
+  bool at_leaderboard = false;
+  std::string name;
+  std::vector<std::string> leaderboard;
+};
+REPLAY_WATCH replay;
+const f64 kReplayedRestSpread = 0.5;  // metres, less than a yard
+
+void WatchTheRecordedPlayer() {
+  if (MnuGetCurrentScreen() == WID_GAMESCREEN && PlrIsRecorded()) {
+    if (MouIsSwingActive()) {
+      if (!replay.swinging && replay.waiting) {
+        REPLAY_WATCH::SWING s{CrsGetCurrentHole(), {}, {}, replay.lie, PlrGetBallLie(),
+                              replay.yards};
+        std::copy(replay.ball, replay.ball + 3, s.before);
+        PlrGetBallPosition(s.start);
+        replay.swings.push_back(s);
+        ++replay.swings_by_hole[s.hole];
+        replay.rest_unseen = true;
+      }
+      replay.swinging = true;
+      replay.waiting = false;
+    } else if (WinGetMessageDepth() == 0) {
+      replay.swinging = false;
+      replay.waiting = true;
+      PlrGetBallPosition(replay.ball);
+      replay.lie = PlrGetBallLie();
+      replay.yards = DrpYardCount(replay.ball);
+    }
+    // The rest the bar first shows after a swing (a pick-up then holes the ball).
+    if (replay.rest_unseen && WinIsWindowIDInUse(WID_AFTERSHOTBAR) &&
+        WinIsShownByID(WID_AFTERSHOTBAR)) {
+      replay.last_rest_lie[CrsGetCurrentHole()] = PhyGetRestLie();
+      replay.rest_unseen = false;
+    }
+  }
+  if (!replay.at_leaderboard && WinIsWindowIDInUse(WID_LEADERBOARDDONE) &&
+      WinIsShownByID(WID_LEADERBOARDDONE)) {
+    for (u16 slot = 0; slot < kRoundPlayers; ++slot) {
+      if (!PlrSlotIsRecorded(slot)) continue;
+      replay.at_leaderboard = true;
+      std::copy(PlrGetSlot(slot)->strokes, PlrGetSlot(slot)->strokes + 18, replay.strokes);
+      replay.running_score = PlrGetSlot(slot)->running_score;
+      replay.name = PlrGetSlot(slot)->profile.name;
+    }
+    // The names the leaderboard's rows show.
+    for (u16 wid = LDB_WID_FIRST_ROW; WinIsWindowIDInUse(wid); ++wid) {
+      char text[PLR_NAME_BYTES] = "";
+      WinGetText(WinGetChildSlot(WinGetWinHandleFromWindowID(wid), LDB_ROW_NAME), text,
+                 sizeof text);
+      replay.leaderboard.push_back(text);
+    }
+  }
+}
+
+// Where each replayed swing starts: as the ball lay (on the same ground), to the little by which
+// a replayed flight or roll may differ (the ground's contacts draw on the process's random
+// numbers); the drop as many yards behind its reference point as the player's.
+void ExpectSwingsStartWhereTheBallLay(const RECORDED_ROUND& recorded) {
+  for (const REPLAY_WATCH::SWING& s : replay.swings) {
+    SCOPED_TRACE("a swing of hole " + std::to_string(s.hole));
+    EXPECT_LT(std::hypot(std::hypot(s.before[0] - s.start[0], s.before[1] - s.start[1]),
+                         s.before[2] - s.start[2]) / 65536.0,
+              kReplayedRestSpread);
+    EXPECT_EQ(s.lie_before, s.lie_start);
+  }
+  ASSERT_LT(recorded.swing_after_drop, replay.swings.size());
+  EXPECT_EQ(replay.swings[recorded.swing_after_drop].yards_before, recorded.drop_yards);
+}
+
+// The demo installation's saved round, played by the right-handed demo man (28.0) with every
+// case the driver shows, is the opponent of the right-handed woman (15.0: the round, worse than
+// 12.0, passes the filter; the quick installation films the right-handed swings only) over its
+// holes: the program plays the recorded player's turns, and each of its swings
+// starts where its ball lay, as the player's did (every rest, every return to the previous
+// position and the drop), so that it takes the file's strokes on each hole and ends each hole as
+// the file does, with the file's running score at the leaderboard.
+TEST_F(WholeRoundTest, ASavedRoundReplaysAsAnOpponentWithItsStrokes) {
+  ROUND_DRIVER d;
+  d.players = 1;
+  d.first_file = 2;
+  d.recorded_round = 1;
+  d.hole_count = DEMO_ROUND_QUICK_HOLES;
+  d.between_messages = true;
+  d.most_meter = 85;
+  replay = REPLAY_WATCH{};
+  d.watch = WatchTheRecordedPlayer;
+  ExpectCleanEnd(d, Play(&d, false, true));
+  const RECORDED_ROUND recorded = ReadRecordedRound(1);
+  ASSERT_EQ(recorded.holes.size(), DEMO_ROUND_QUICK_HOLES);
+  ASSERT_TRUE(replay.at_leaderboard);
+  EXPECT_EQ(replay.name, std::string(recorded.file.header.player_name));
+  EXPECT_EQ(replay.leaderboard.size(), 2u);
+  EXPECT_NE(std::find(replay.leaderboard.begin(), replay.leaderboard.end(), replay.name),
+            replay.leaderboard.end());
+  EXPECT_EQ(d.holes_left_start, recorded.file.header.holes);
+  u16 expected_swings = 0;
+  for (const auto& [number, hole] : recorded.holes) {
+    SCOPED_TRACE("hole " + std::to_string(number));
+    expected_swings = static_cast<u16>(expected_swings + hole.swings);
+    EXPECT_EQ(replay.strokes[number - 1], hole.strokes);
+    EXPECT_EQ(replay.swings_by_hole[number], hole.swings);
+    ASSERT_TRUE(replay.last_rest_lie.count(number));
+    EXPECT_EQ(PlrLieGround(replay.last_rest_lie[number]) == PLR_GND_HOLED, !hole.picked_up);
+  }
+  EXPECT_EQ(replay.running_score, recorded.file.header.running_score);
+  // The round shows the cases to replay: a ball out of play played again and one dropped and
+  // stepped back, a return to the previous position and a pick-up.
+  for (u32 kind : {SHT_PENALTY, SHT_DROP, SHT_DROPBACK, SHT_PREVIOUS, SHT_PICKUP})
+    EXPECT_TRUE(recorded.kinds.count(kind)) << "an entry of kind " << kind;
+  ASSERT_EQ(replay.swings.size(), expected_swings);
+  ExpectSwingsStartWhereTheBallLay(recorded);
+}
+
+// The quick installation's hole 1 with water across the line of play: a stretch from 50 to 70 m
+// out, where a tee shot comes to rest, and in front of it stripes of 1 m every 2.5 m from 20 m
+// on, so that a drop behind the stretch, stepped back, meets yards it cannot take. The hole's
+// own areas follow (a special area first met gives the ground): the tee is at the origin and
+// the line of play runs along -z, as on every hole of the quick course.
+std::string HoleOneWithStripedWater() {
+  std::ifstream in(std::string(VERDANT_DEMO_DATA) + "/verdant/course01/GENERAL/HOLE01.BRD",
+                   std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), {});
+  const u8* b = reinterpret_cast<const u8*>(file.data());
+  EXPECT_GT(file.size(), TER_AREAS_OFFSET);
+  // Water 40 m wide from near to far along the line: counter-clockwise, a vertex every metre
+  // (the side of an outline is decided at its nearest vertex).
+  const auto across = [](f64 near, f64 far) {
+    DEMO_AREA a{0, 18, {}, {}};
+    const f64 corners[5][2] = {{-20, -far}, {20, -far}, {20, -near}, {-20, -near}, {-20, -far}};
+    for (int c = 0; c < 4; ++c) {
+      const f64 length = std::hypot(corners[c + 1][0] - corners[c][0],
+                                    corners[c + 1][1] - corners[c][1]);
+      for (int k = 0; k < static_cast<int>(length); ++k) {
+        const f64 t = k / std::floor(length);
+        a.outline.push_back(
+            {static_cast<i32>((corners[c][0] + t * (corners[c + 1][0] - corners[c][0])) * 65536),
+             static_cast<i32>((corners[c][1] + t * (corners[c + 1][1] - corners[c][1])) * 65536)});
+      }
+    }
+    return a;
+  };
+  std::vector<DEMO_AREA> areas = {across(50, 70)};
+  for (f64 near = 20; near < 48; near += 2.5) areas.push_back(across(near, near + 1));
+  const u16 count = BytGetU16(b + 4);
+  for (u16 i = 0; i < count; ++i) {
+    const u8* r = b + TER_AREAS_OFFSET + TER_AREA_BYTES * i;
+    DEMO_AREA a{r[18], r[19], {}, {}};
+    for (u16 k = 0; k < 4; ++k) a.box.push_back(BytGetI32(r + 2 + 4 * k));
+    const u8* v = b + BytGetU32(r + 20);
+    for (u16 k = 0; k < BytGetU16(r); ++k)
+      a.outline.push_back({BytGetI32(v + 8 * k), BytGetI32(v + 8 * k + 4)});
+    areas.push_back(a);
+  }
+  return DemoEncodeAreaList(b[6], b[7], areas);
+}
+
+// A drop whose step back skips a yard it cannot take, recorded and replayed: the right-handed
+// demo man plays hole 1 of that course into the water, drops behind it and steps back past a
+// stripe, and his round is saved at the leaderboard; in a second run that round is the
+// opponent of the right-handed woman, and its drop is replayed where he dropped.
+TEST_F(WholeRoundTest, ARecordedDropThatSkipsAYardIsReplayedWhereItWasDropped) {
+  overrides_["course01/GENERAL/HOLE01.BRD"] = HoleOneWithStripedWater();
+  ROUND_DRIVER first;
+  first.players = 1;
+  first.hole_count = 1;
+  first.drop = true;
+  first.drop_steps = 4;
+  first.first_swing_distance = 60 * 65536;
+  first.between_messages = true;
+  first.most_meter = 85;
+  static bool saved;
+  saved = false;
+  first.watch = [] {
+    if (saved || !WinIsWindowIDInUse(WID_LEADERBOARDDONE) || !WinIsShownByID(WID_LEADERBOARDDONE))
+      return;
+    saved = true;
+    PlrSelect(PlrFindNthUsedSlot(1), 0);
+    EXPECT_EQ(SvrWriteRound(), 0);
+  };
+  ExpectCleanEnd(first, Play(&first, false, true));
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(first.dropped);
+  // The panel's yard count before each step and before the confirm: one step went two yards.
+  bool skipped = false;
+  for (size_t i = 1; i < first.drop_yards.size(); ++i)
+    skipped = skipped || first.drop_yards[i] > first.drop_yards[i - 1] + 1;
+  EXPECT_TRUE(skipped) << "no yard was skipped";
+  const u16 round = 2;  // after the installation's own
+  ASSERT_TRUE(FileExists("SAVED/ROUNDS/RND00002.RND"));
+
+  ResetProcess();
+  ROUND_DRIVER second;
+  second.players = 1;
+  second.first_file = 2;
+  second.recorded_round = round;
+  second.hole_count = 1;
+  second.between_messages = true;
+  second.most_meter = 85;
+  replay = REPLAY_WATCH{};
+  second.watch = WatchTheRecordedPlayer;
+  ExpectCleanEnd(second, Play(&second, false, true));
+  const RECORDED_ROUND recorded = ReadRecordedRound(round);
+  ASSERT_EQ(recorded.holes.size(), 1u);
+  ASSERT_EQ(replay.swings.size(), recorded.holes.at(1).swings);
+  EXPECT_EQ(recorded.drop_yards, first.drop_yards.back());
+  ASSERT_LT(recorded.swing_after_drop, replay.swings.size());
+  const REPLAY_WATCH::SWING& after = replay.swings[recorded.swing_after_drop];
+  EXPECT_EQ(std::vector<i32>(after.start, after.start + 3),
+            std::vector<i32>(first.drop_ball, first.drop_ball + 3));
+  ExpectSwingsStartWhereTheBallLay(recorded);
+  EXPECT_EQ(replay.strokes[0], recorded.holes.at(1).strokes);
 }
 
 }  // namespace

@@ -56,13 +56,15 @@ DEMO_POINTER DemoMovePointerTowards(u16 wid, DEMO_POINTER_STATE* state, std::str
       std::abs(px - cx) <= 2)
     return DEMO_POINTER_OVER;
   const u32 position = WinPackPoint(px, py);
-  if (position == state->moved_from && PltClockMs() - state->moved_at < 200)
-    return DEMO_POINTER_MOVING;
+  const bool stuck = position == state->moved_from;
+  if (stuck && PltClockMs() - state->moved_at < 200) return DEMO_POINTER_MOVING;
   state->moved_from = position;
   state->moved_at = PltClockMs();
   i16 mx = DemoTowards(cx - px);
   const i16 my = DemoTowards(cy - py);
-  if (mx == 0 && my == 0) mx = 1;  // at the centre, not yet seen there: a nudge
+  // At the centre, or held at the screen's edge below it, and not yet seen there by the toolkit
+  // (a window that opened under a still pointer): a nudge sideways.
+  if (mx == 0 && (my == 0 || stuck)) mx = 1;
   DemoInput("move " + std::to_string(mx) + " " + std::to_string(my), error);
   return DEMO_POINTER_MOVING;
 }

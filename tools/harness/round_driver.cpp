@@ -30,6 +30,7 @@
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/roundflow.h"
+#include "game/savedrounds.h"
 #include "game/scorecard.h"
 #include "game/scoring.h"
 #include "game/shotfiles.h"
@@ -62,8 +63,12 @@ namespace {
 // A hole the driver cannot finish ends the run; a scripted player's worst holes, with their
 // penalties, take fifteen strokes.
 const u16 kMaxStrokes = 20;
+const f64 kBlockedWithin = 3 * 65536;  // a full shot that moved the ball less was stopped
+const f64 kAroundTheBlock = 0.5;       // radians off the line to play out from behind it
 const u16 kClassConfirmQuit = 41;
 const u16 kMainMenuQuickStart = 3;  // the quick start button
+const i32 kShortOfTheHole = 45 * 65536 / 100;  // how far short a putt for a pick-up stops
+const u16 kDropAttempts = 3;  // tee shots a hole sends at ground out of play at most
 
 ROUND_DRIVER* driver = nullptr;
 
@@ -77,6 +82,65 @@ void Note(const std::string& line) {
 }
 
 void Input(const std::string& line);
+
+// Tee shots are still sent off the line: no ball out of play has taken the penalty yet, or none
+// has been dropped when the round is to show a drop.
+bool WantsOutOfPlay() {
+  return driver->out_of_play_aim != 0 &&
+         ((driver->drop && !driver->dropped) || driver->penalties_taken == 0);
+}
+
+// The current hole has shown no ball out of play yet, so that the cases spread over the round.
+bool QuietHole() {
+  const ROUND_HOLE_TRACE& t = driver->holes[CrsGetCurrentHole()];
+  return t.penalties[PlrGetCurrentIndex()] == 0 && driver->drop_hole_done != CrsGetCurrentHole();
+}
+
+// Ground out of play where a drop is taken: a special area's ground other than out of bounds.
+bool DropGround(u16 lie) {
+  const u8 ground = PlrLieGround(lie);
+  return !(lie & LIE_IN_PLAY) && ground > GND_REGION && ground != GND_FLIGHT_END &&
+         ground != GND_NONE;
+}
+
+// A point of such ground within a full shot of the ball and at most 0.6 rad off the line to
+// the pin, sampled every 2 m and 0.02 rad: the middle of the samples within 8 m of the one
+// nearest the line. False when the hole has none.
+bool FindDropGround(i32 out[3]) {
+  i32 ball[3], pin[3];
+  PlrGetBallPosition(ball);
+  CrsGetPinPosition(pin);
+  const f64 ux0 = pin[0] - ball[0], uz0 = pin[2] - ball[2];
+  const f64 length = std::hypot(ux0, uz0);
+  if (length <= 0) return false;
+  const f64 ux = ux0 / length, uz = uz0 / length;
+  const f64 reach = std::min<f64>(length, ClbGetMaxDistance(CLB_1W)) / 65536.0;
+  std::vector<std::pair<f64, std::pair<f64, f64>>> found;  // off the line, then x and z
+  for (f64 r = 20; r <= reach; r += 2)
+    for (int k = -30; k <= 30; ++k) {
+      const f64 a = k * 0.02;
+      const f64 dx = ux * std::cos(a) - uz * std::sin(a), dz = ux * std::sin(a) + uz * std::cos(a);
+      const i32 point[3] = {ball[0] + static_cast<i32>(r * dx * 65536), ball[1],
+                            ball[2] + static_cast<i32>(r * dz * 65536)};
+      if (DropGround(TerLieAt(point, 0)))
+        found.push_back({std::abs(a) * r, {point[0] / 65536.0, point[2] / 65536.0}});
+    }
+  if (found.empty()) return false;
+  const auto nearest = *std::min_element(found.begin(), found.end());
+  f64 sx = 0, sz = 0;
+  int n = 0;
+  for (const auto& f : found)
+    if (std::hypot(f.second.first - nearest.second.first,
+                   f.second.second - nearest.second.second) <= 8) {
+      sx += f.second.first;
+      sz += f.second.second;
+      ++n;
+    }
+  out[0] = static_cast<i32>(sx / n * 65536);
+  out[1] = ball[1];
+  out[2] = static_cast<i32>(sz / n * 65536);
+  return DropGround(TerLieAt(out, 0));
+}
 
 // A frame to look at, once for each name: the one on the screen when the driver next presses
 // (the screen has been drawn by then).
@@ -125,6 +189,14 @@ u8 ClubFor(i32 distance) {
 
 // How far the next swing plays for: to the pin, or the first swing's own distance.
 i32 PlannedDistance() {
+  if (driver->aim_at_drop) {
+    // To the middle of that ground, by what such shots went.
+    i32 ball[3];
+    PlrGetBallPosition(ball);
+    const f64 middle = std::hypot<f64>(driver->drop_target[0] - ball[0],
+                                       driver->drop_target[2] - ball[2]);
+    return static_cast<i32>(middle * driver->drop_gain);
+  }
   return driver->shots.empty() && driver->first_swing_distance > 0 ? driver->first_swing_distance
                                                                    : PlrGetDistanceToPin();
 }
@@ -135,8 +207,12 @@ SCRIPTED_SWING PlanSwing() {
   const bool putt = club == CLB_PUTT;
   driver->planned = PlannedDistance();
   driver->planned_putt = putt;
-  const i32 distance =
-      static_cast<i32>(driver->planned * driver->reach_gain[PlrGetCurrentIndex()][putt]);
+  // A putt for a pick-up stops short of the hole.
+  if (putt && driver->pick_up && !driver->pick_ups_taken && driver->planned > 2 * kShortOfTheHole)
+    driver->planned -= kShortOfTheHole;
+  // (A shot played out of play on purpose has its own gain in the plan.)
+  const i32 distance = static_cast<i32>(
+      driver->planned * (driver->aim_at_drop ? 1 : driver->reach_gain[PlrGetCurrentIndex()][putt]));
   SCRIPTED_SWING s;
   if (driver->shots.size() < driver->releases.size())
     s.release = driver->releases[driver->shots.size()];
@@ -150,17 +226,23 @@ SCRIPTED_SWING PlanSwing() {
     const i32 full = on_ground[club];
     // The carry grows faster than the meter: about as its square.
     s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
-                          20.0, 100.0);
-    if (s.target >= 100) driver->planned = 0;  // how far it goes says nothing of the gain
-    // After shots out of play from here, a shorter, safer one each time.
-    s.target =
-        std::max(20.0, s.target * std::pow(0.8, driver->penalty_streak[PlrGetCurrentIndex()]));
+                          20.0, driver->most_meter);
+    // How far it goes says nothing of the gain.
+    if (s.target >= driver->most_meter) driver->planned = 0;
+    // After shots out of play from here that did not fall short, a shorter, safer one each
+    // time (but for one played out of play on purpose).
+    if (!driver->aim_at_drop)
+      s.target =
+          std::max(20.0, s.target * std::pow(0.8, driver->penalty_streak[PlrGetCurrentIndex()]));
   }
   if (RoundDriverTracing()) {
     i16 pin[2];
     CrsPinScreenPoint(pin);
-    std::fprintf(stderr, "  target %.0f %%, aim at %u, pin at %d\n", s.target, GamGetAimMarkerX(),
-                 pin[0]);
+    i32 on_ground[CLB_ALL];
+    ClbDistancesOnGround(on_ground, PlrGetBallLie());
+    std::fprintf(stderr, "  target %.0f %%, aim at %u, pin at %d, full %.1f m, plan %.1f m\n",
+                 s.target, GamGetAimMarkerX(), pin[0], on_ground[club] / 65536.0,
+                 distance / 65536.0);
   }
   if (driver->adjust) driver->adjust(&s);
   if (driver->replayed < driver->replay.size()) {
@@ -393,6 +475,17 @@ void Decide() {
     d.quitting = true;
     return Click(WID_MAINMENUQUIT);
   }
+  // The recorded opponent's turns are the program's own.
+  if (screen == WID_GAMESCREEN && PlrIsRecorded()) return;
+  if (GamIsOptionsBoxOpen() && Shown(GAM_CMD_PREVIOUS)) {
+    ++d.backs_taken;
+    d.back_pending = true;
+    Note("back to the previous position");
+    return Click(GAM_CMD_PREVIOUS);
+  }
+  // The return may come after the options row has gone: the ball is back where it was.
+  if (d.back_pending && DrpHasPreviousPosition()) return;
+  d.back_pending = false;
   if (Shown(DRP_WID_CONFIRM)) {
     // The drop panel (its confirm shows once its steps are set): steps away from the hole, then
     // the confirm.
@@ -407,9 +500,13 @@ void Decide() {
     DrpGetReferencePoint(d.drop_reference);
     std::copy(ball, ball + 3, d.drop_ball);
     d.dropped = true;
+    d.drop_hole_done = CrsGetCurrentHole();
     return Click(DRP_WID_CONFIRM);
   }
+  if (!Shown(WID_AFTERSHOTBAR)) d.bar_left = false;
   if (Shown(WID_AFTERSHOTBAR)) {
+    // A choice was taken: a toggle's click may leave the bar a moment later.
+    if (d.bar_left) return;
     if (RoundDriverTracing()) {
       i32 rest[3];
       PhyGetRestPosition(rest);
@@ -427,7 +524,18 @@ void Decide() {
       i32 rest[3];
       PhyGetRestPosition(rest);
       const MOU_SWING* swing = MouGetSwing();
-      if (PlrGetClub() != CLB_PUTT && !d.bar_seen) {
+      const f64 went = std::hypot(rest[0] - swing->ball[0], rest[2] - swing->ball[2]);
+      u16& blocked = d.blocked[PlrGetCurrentIndex()];
+      if (!d.bar_seen) {
+        // A shot that fell short of the pin (into water in front, say) is not played shorter
+        // again for it.
+        d.fell_short = went < 0.9 * CrsDistanceToPin(swing->ball);
+        // A full shot that hardly moved the ball met a tree or the like on its line.
+        const bool stopped = PlrGetClub() != CLB_PUTT && went < kBlockedWithin &&
+                             (PhyGetRestLie() & LIE_IN_PLAY) != 0;
+        blocked = stopped ? static_cast<u16>(blocked + 1) : 0;
+      }
+      if (PlrGetClub() != CLB_PUTT && !d.bar_seen && !blocked) {
         // The ball's line against the line aimed: the next full shot aims off by the miss.
         f32 flown = 0;
         CamBearingBetween(&flown, rest, swing->ball);
@@ -436,11 +544,15 @@ void Decide() {
             std::clamp(correction - 0.5 * Wrapped(flown - swing->aim_bearing), -0.15, 0.15);
       }
       const u16 rest_lie = PhyGetRestLie();
-      if (!d.bar_seen && d.planned > 0 && rest_lie & LIE_IN_PLAY &&
-          PlrLieGround(rest_lie) != PLR_GND_HOLED) {
+      if (!d.bar_seen && d.planned > 0 && d.aim_at_drop) {
+        // A shot played out of play on purpose learns its own reach, wherever it went.
+        if (went > 0)
+          d.drop_gain *= std::sqrt(std::clamp(d.planned / d.drop_gain / went, 0.5, 2.0));
+        ++d.drop_attempts;
+      } else if (!d.bar_seen && d.planned > 0 && rest_lie & LIE_IN_PLAY &&
+                 PlrLieGround(rest_lie) != PLR_GND_HOLED && !blocked) {
         // The next shot of the kind plans for more (or less) by what this one fell short (or
         // went past), half of it at a time.
-        const f64 went = std::hypot(rest[0] - swing->ball[0], rest[2] - swing->ball[2]);
         f64& gain = d.reach_gain[PlrGetCurrentIndex()][d.planned_putt];
         if (went > 0)
           gain = std::clamp(gain * std::sqrt(std::clamp(d.planned / went, 0.5, 2.0)), 0.5, 4.0);
@@ -468,23 +580,40 @@ void Decide() {
          : lie & LIE_IN_PLAY                ? "bar_in_play"
                                             : "bar_out_of_play");
     if (Shown(GAM_WID_PICKUP)) {
+      ++d.pick_ups_taken;
       ++d.holes[CrsGetCurrentHole()].pick_ups[PlrGetCurrentIndex()];
       Note("pick up");
+      d.bar_left = true;
       return Click(GAM_WID_PICKUP);
     }
-    if (d.drop && !d.dropped && Shown(GAM_WID_DROP)) {
+    if (d.drop && !d.dropped && !(lie & LIE_IN_PLAY) && PlrLieGround(lie) != GND_FLIGHT_END &&
+        Shown(GAM_WID_DROP)) {
       Note("drop");
       d.shot_before_drop = PlrGetShotNumber();
+      d.bar_left = true;
       return Click(GAM_WID_DROP);
     }
     if (Shown(GAM_WID_PENALTY) && !Shown(GAM_WID_CONTINUE)) {
+      if (!d.penalties_taken) d.first_penalty_hole = CrsGetCurrentHole();
+      ++d.penalties_taken;
       ++d.holes[CrsGetCurrentHole()].penalties[PlrGetCurrentIndex()];
-      ++d.penalty_streak[PlrGetCurrentIndex()];
+      if (!d.fell_short) ++d.penalty_streak[PlrGetCurrentIndex()];
       Note("penalty");
+      d.bar_left = true;
       return Click(GAM_WID_PENALTY);
+    }
+    if (d.mulligan && !d.mulligans_taken && !WantsOutOfPlay() && QuietHole() &&
+        Shown(GAM_WID_MULLIGAN) &&
+        lie & LIE_IN_PLAY && PlrLieMaterial(lie) != PLR_MAT_GREEN &&
+        PlrLieGround(lie) != PLR_GND_HOLED && PlrGetClub() != CLB_PUTT) {
+      ++d.mulligans_taken;
+      Note("mulligan");
+      d.bar_left = true;
+      return Click(GAM_WID_MULLIGAN);
     }
     if (Shown(GAM_WID_CONTINUE)) {
       d.penalty_streak[PlrGetCurrentIndex()] = 0;
+      d.bar_left = true;
       return Click(GAM_WID_CONTINUE);
     }
     return;
@@ -494,13 +623,20 @@ void Decide() {
     if (hole != d.last_hole) {
       d.holes_started.push_back(hole);
       d.last_hole = hole;
-      for (u16 p = 0; p < kRoundPlayers; ++p) d.aim_correction[p] = d.penalty_streak[p] = 0;
+      for (u16 p = 0; p < kRoundPlayers; ++p)
+        d.aim_correction[p] = d.penalty_streak[p] = d.blocked[p] = 0;
     }
     const u16 player = PlrGetCurrentIndex();
     if (d.dropped && !d.shot_after_drop) d.shot_after_drop = PlrGetShotNumber();
     ROUND_HOLE_TRACE& t = d.holes[hole];
-    const i32 distance = PlannedDistance();
     const u8 material = PlrLieMaterial(PlrGetBallLie());
+    // Once the penalty is shown, a drop is looked for on the ground in front of the tee
+    if (hole != d.drop_hole) d.drop_attempts = 0, d.drop_hole = hole;
+    // (on a later hole than that penalty's, so that the cases spread over the round).
+    d.aim_at_drop = material == PLR_MAT_TEE && WantsOutOfPlay() && d.penalties_taken > 0 &&
+                    hole != d.first_penalty_hole && d.drop_attempts < kDropAttempts &&
+                    FindDropGround(d.drop_target);
+    const i32 distance = PlannedDistance();
     const bool putting = material == PLR_MAT_GREEN || material == PLR_MAT_APRON;
     // The club box is reachable only while the club bag is open (the view toggle that opens
     // it is still pending); otherwise the automatic choice stands.
@@ -512,6 +648,10 @@ void Decide() {
           return Click(WID_FIRST_CLUB_BUTTON + place);
     }
     d.club_chosen = false;
+    if (d.back_to_previous && !d.backs_taken && d.mulligans_taken >= (d.mulligan ? 1 : 0) &&
+        !WantsOutOfPlay() && QuietHole() && !putting && DrpHasPreviousPosition() &&
+        Shown(WID_OPTIONSBOX))
+      return Click(WID_OPTIONSBOX);
     if (t.swings[player] + t.penalties[player] >= kMaxStrokes)
       return Fail("hole " + std::to_string(hole) + ": more than 15 strokes");
     ++t.swings[player];
@@ -522,7 +662,24 @@ void Decide() {
     Note(line);
     // The aim: the marker where the photo shows the line to the pin, turned by what past shots
     // missed by (the aim panel that drags the marker is still pending).
-    if (!putting) Aim(d.aim_correction[player]);
+    d.aimed_off = !putting && material == PLR_MAT_TEE && WantsOutOfPlay() &&
+                  (d.penalties_taken == 0 || d.aim_at_drop);
+    f64 off = d.aimed_off ? d.out_of_play_aim : 0;
+    if (d.aim_at_drop) {
+      i32 ball[3], pin[3];
+      PlrGetBallPosition(ball);
+      CrsGetPinPosition(pin);
+      f32 to_pin = 0, to_target = 0;
+      CamBearingBetween(&to_pin, pin, ball);
+      CamBearingBetween(&to_target, d.drop_target, ball);
+      off = Wrapped(to_target - to_pin);
+      Note("aimed at ground out of play");
+    } else if (d.aimed_off) {
+      Note("aimed off the line");
+    }
+    // Out from behind what stopped the last shots: to one side, then to the other.
+    if (const u16 blocked = d.blocked[player]) off += (blocked % 2 ? 1 : -1) * kAroundTheBlock;
+    if (!putting) Aim(d.aim_correction[player] + off);
     d.bar_seen = false;
     if (t.order.size() == 1 && (hole == 1 || hole == 9 || hole == 18))
       Dump("tee_hole" + std::to_string(hole));
@@ -577,7 +734,9 @@ void Drive() {
   }
   if (PltClockMs() - d.since > 600000) return Fail("no progress for ten minutes of the clock");
   switch (d.step) {
-    case ROUND_WAIT: return Decide();
+    case ROUND_WAIT:
+      if (d.between_messages && WinGetMessageDepth() != 0) return;
+      return Decide();
     case ROUND_MOVING:
       // A box that opens on the way (the scorecard's, once the hole's end is through) comes
       // first.
@@ -646,19 +805,30 @@ void SetUpRound() {
   GopSetOption(GOP_WIND_VARIABILITY, 0);
   GopSetOption(GOP_WEATHER_DRYNESS, 66);
   GopSetOption(GOP_GIMMIES, 61);
-  GopSetOption(GOP_MULLIGANS, 0);
+  GopSetOption(GOP_MULLIGANS, driver->mulligans);
   for (u16 h = 0; h < GOP_HOLES; ++h)
     GopSetPlayableHole(
         h, h + 1 >= driver->first_hole && h + 1 < driver->first_hole + driver->hole_count);
   CrsSetCurrentCourse(1);
-  // The installation's right-handed man and woman, from their files as the quick start loads
-  // them.
+  // The installation's players (the right-handed man and woman unless asked for others), from
+  // their files as the quick start loads them, and the recorded opponent as the player menu
+  // adds it, its round's set-up then in force.
   for (u16 n = 0; n < driver->players; ++n) {
     PLAYER_SLOT slot{};
-    PlrLoadFileIntoSlot(&slot, n + 1);
+    const u16 file = static_cast<u16>(driver->first_file + n);
+    PlrLoadFileIntoSlot(&slot, file);
     u16 index = PLR_FIRST_FREE;
     if (PlrAddSlot(&slot, &index) != 0) return Fail("no slot");
-    PlrSelect(index, 0);
+    GamSetMatchPlayer(n, GAM_PLAYER_HUMAN, static_cast<i16>(file));
+  }
+  if (driver->recorded_round) {
+    SvrLoadRecordedPlayer(driver->recorded_round);
+    GamSetMatchPlayer(driver->players, GAM_PLAYER_RECORDED,
+                      static_cast<i16>(driver->recorded_round));
+    GamRecreateRecordedRound();
+  }
+  for (u16 n = 1; n <= PlrGetPlayerCount(); ++n) {
+    PlrSelect(PlrFindNthUsedSlot(n), 0);
     PlrSetGimmieDistance(static_cast<u8>(GopGetOption(GOP_GIMMIES)));
     PlrSetMulligansLeft(static_cast<u8>(GopGetOption(GOP_MULLIGANS)));
     PlrSetCourseNumber(1);

@@ -93,6 +93,24 @@ struct ROUND_DRIVER {
   // penalty), stepped back this many times and the drop confirmed.
   bool drop = false;
   u16 drop_steps = 2;
+  u16 first_file = 1;  // the players are the installation's files from this one on
+  // A saved round whose player joins after them as the recorded opponent (0: none), as the
+  // player menu adds it, with the round's set-up in force as the menu's next button leaves it;
+  // the program plays its turns.
+  u16 recorded_round = 0;
+  u16 mulligans = 0;  // the set-up's
+  // Decisions wait until the program is between messages (its polls inside a message, while
+  // a shot is being prepared or a bar built, see a screen half made).
+  bool between_messages = false;
+  f64 most_meter = 100;  // the highest meter target of a full shot, percent
+  // Cases a round is asked to show, each at the first shot it fits: tee shots aimed this far off
+  // the line (radians) until a ball out of play took the penalty; with `drop`, then tee shots
+  // played at ground out of play where a drop is taken (found on the hole's ground, not out of
+  // bounds) until one was dropped; a mulligan on a ball at rest in play off the green; then a
+  // return to the previous position from the options box before a shot from in play off the
+  // green; putts planned to stop short until a ball is picked up.
+  f64 out_of_play_aim = 0;
+  bool mulligan = false, back_to_previous = false, pick_up = false;
 
   ROUND_STEP step = ROUND_WAIT;
   u16 target = 0;  // wid of the window being clicked
@@ -116,6 +134,8 @@ struct ROUND_DRIVER {
   bool club_chosen = false;
   bool set_up = false;
   u16 penalty_streak[kRoundPlayers] = {};  // shots out of play in a row, by player
+  bool fell_short = false;                 // the last swing's ball stopped short of the pin
+  u16 blocked[kRoundPlayers] = {};         // full shots in a row stopped where they started
   f64 aim_correction[kRoundPlayers] = {};  // radians added to the pin's bearing, from misses
   // What a player's full shots (0) and putts (1) are planned for, as a share of the distance,
   // from how far the last ones went: the golfers' films and skills swing differently.
@@ -123,6 +143,8 @@ struct ROUND_DRIVER {
   i32 planned = 0;  // the distance the last swing was planned for, 0 when its meter was full
   bool planned_putt = false;
   bool bar_seen = false;  // the after-shot bar of the last swing was looked at
+  bool bar_left = false;  // a choice on the bar was clicked
+  bool back_pending = false;  // the return to the previous position was clicked
   std::set<std::string> dumped;
   std::string dump_at_press;
   // When the leaderboard shows: each player's strokes by hole, and the holes still playable.
@@ -142,6 +164,15 @@ struct ROUND_DRIVER {
   i32 drop_pin[3] = {}, drop_reference[3] = {}, drop_ball[3] = {};
   u16 shot_before_drop = 0, shot_after_drop = 0;
   bool dropped = false;
+  u16 penalties_taken = 0, mulligans_taken = 0, backs_taken = 0, pick_ups_taken = 0;
+  bool aimed_off = false;  // the last swing was sent off the line
+  // The tee shot is played at this point of ground out of play (x, y, z in 16.16 m).
+  bool aim_at_drop = false;
+  i32 drop_target[3] = {};
+  u16 drop_hole = 0, drop_attempts = 0;  // how many this hole sent there
+  u16 drop_hole_done = 0;                 // the hole where the ball was dropped
+  u16 first_penalty_hole = 0;             // the hole of the first penalty
+  f64 drop_gain = 1;  // what they are planned for, as a share, from how far the last ones went
 };
 
 // From the main loop's first pass on, the driver plays: call before the game main starts (it

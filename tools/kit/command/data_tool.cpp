@@ -53,6 +53,7 @@
 #include "tools/harness/process.h"
 #include "tools/kit/command/distances.h"
 #include "tools/kit/command/saved_game.h"
+#include "tools/kit/command/saved_round.h"
 #include "tools/kit/command/saved_shots.h"
 #include "tools/kit/command/swing_record.h"
 #include "tools/kit/commentary/commentary.h"
@@ -481,6 +482,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteClubDistances,
       DemoWriteDivots,
       DemoWriteSavedShots,
+      DemoWriteSavedRound,
       DemoWriteSavedGame,
       // The register's checks, once every picture they read is written.
       DemoCheckFrontEnd,

@@ -52,36 +52,6 @@ bool ReadBytes(const fs::path& path, std::string* out) {
   return static_cast<bool>(in.read(&(*out)[0], static_cast<std::streamsize>(out->size())));
 }
 
-// A hash of the names and bytes of every file of the folders, in name order, and of the
-// executable: FNV-1a's step over eight bytes at a time, each step folding the high half
-// down (every step is one to one, so a change of one word always changes the key).
-std::string PlayKey(const DEMO_TARGET& target) {
-  u64 hash = 14695981039346656037ull;
-  auto add = [&hash](const std::string& bytes) {
-    for (size_t at = 0; at < bytes.size(); at += 8) {
-      u64 word = 0;
-      std::memcpy(&word, bytes.data() + at, std::min<size_t>(8, bytes.size() - at));
-      hash = (hash ^ word) * 1099511628211ull;
-      hash ^= hash >> 32;
-    }
-    hash = (hash ^ bytes.size()) * 1099511628211ull;
-  };
-  std::vector<fs::path> files;
-  for (const std::string& folder : {target.program, target.disc})
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-      if (e.is_regular_file()) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  std::string bytes;
-  for (const fs::path& f : files) {
-    add(f.lexically_relative(fs::path(target.program).parent_path()).generic_string());
-    if (ReadBytes(f, &bytes)) add(bytes);
-  }
-  if (ReadBytes("/proc/self/exe", &bytes)) add(bytes);
-  char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
-  return key;
-}
-
 std::string ShotName(u32 n) {
   char name[16];
   std::snprintf(name, sizeof name, "SHOT%04u.REC", n);
@@ -208,6 +178,41 @@ bool PlayShots(std::string* error) {
 }
 }  // namespace
 
+// FNV-1a's step over eight bytes at a time, each step folding the high half down (every step is
+// one to one, so a change of one word always changes the key), over the files in name order.
+std::string DemoPlayKey(const DEMO_TARGET& target) {
+  u64 hash = 14695981039346656037ull;
+  auto add = [&hash](const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size(); at += 8) {
+      u64 word = 0;
+      std::memcpy(&word, bytes.data() + at, std::min<size_t>(8, bytes.size() - at));
+      hash = (hash ^ word) * 1099511628211ull;
+      hash ^= hash >> 32;
+    }
+    hash = (hash ^ bytes.size()) * 1099511628211ull;
+  };
+  std::vector<fs::path> files;
+  for (const std::string& folder : {target.program, target.disc})
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::string bytes;
+  for (const fs::path& f : files) {
+    add(f.lexically_relative(fs::path(target.program).parent_path()).generic_string());
+    if (ReadBytes(f, &bytes)) add(bytes);
+  }
+  if (ReadBytes("/proc/self/exe", &bytes)) add(bytes);
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+  return key;
+}
+
+std::string DemoPlayCacheFolder(const DEMO_TARGET& target, const char* kind) {
+  const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
+  if (!cache_root || !*cache_root) return "";
+  return (fs::path(cache_root) / kind / DemoPlayKey(target)).string();
+}
+
 bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   const fs::path shots = fs::path(target.program) / "SAVED" / "SHOTS";
   std::error_code ec;
@@ -217,9 +222,7 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   const auto seconds = [&began] {
     return std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count();
   };
-  const char* cache_root = std::getenv("VERDANT_PHOTO_CACHE");
-  fs::path cache;
-  if (cache_root && *cache_root) cache = fs::path(cache_root) / "saved-shots" / PlayKey(target);
+  const fs::path cache = DemoPlayCacheFolder(target, "saved-shots");
   fs::create_directories(shots, ec);
   if (!cache.empty() && fs::is_regular_file(cache / ShotName(DEMO_SAVED_SHOTS))) {
     for (u32 n = 1; n <= DEMO_SAVED_SHOTS; ++n)
@@ -273,5 +276,3 @@ bool DemoWriteSavedShots(const DEMO_TARGET& target) {
   std::printf("Saved shots: %u played in %.1f s\n", DEMO_SAVED_SHOTS, seconds());
   return true;
 }
-
-std::string DemoPlayKey(const DEMO_TARGET& target) { return PlayKey(target); }

@@ -16,5 +16,9 @@
 enum : u32 { DEMO_SAVED_SHOTS = 3, DEMO_SAVED_SHOT_CLOCK = 851212800u };  // 22 Dec 1996
 
 bool DemoWriteSavedShots(const DEMO_TARGET& target);
-// The play cache's key of what has been written so far (see above): 16 hexadecimal digits.
+
+// The play cache's key: a hash of the names and bytes of every file of the installation and the
+// disc written so far and of the data tool's executable, in sixteen hex digits.
 std::string DemoPlayKey(const DEMO_TARGET& target);
+// The play cache's folder of a kind of play ("<cache>/<kind>/<key>"); empty without a cache.
+std::string DemoPlayCacheFolder(const DEMO_TARGET& target, const char* kind);

@@ -1,3 +1,0 @@
-#include "game/playerlists_pending.h"
-
-u16 PlrFillPlayerFileList() { return 0; }
