@@ -70,6 +70,13 @@ bool FilCloseStream(FIL_STREAM* stream) {
   return PltFClose(stream);
 }
 
+// The test seam's failing open for reading, once.
+bool FilFailingRead(u16 flags) {
+  if (!fil_fail_next_open || !(flags & FIL_READ)) return false;
+  fil_fail_next_open = false;
+  return true;
+}
+
 i32 FilQueryExists(const char* path) {
   SndPoll();
   i32 result = PltAccess(path, 0);
@@ -107,10 +114,7 @@ u16 FilReplaceThrough(const char* name, u16 flags, WRITE write) {
 
 u16 FilOpen(i16* handle, char* name, size_t name_size, u16 flags) {
   *handle = -1;
-  if (fil_fail_next_open) {
-    fil_fail_next_open = false;
-    return EC_OPEN_FAILED;
-  }
+  if (FilFailingRead(flags)) return EC_OPEN_FAILED;
   u32 mode = PLT_OPEN_READ;
   if (!(flags & FIL_READ)) {
     mode = (flags & FIL_READWRITE) ? PLT_OPEN_READ | PLT_OPEN_WRITE : PLT_OPEN_WRITE;
@@ -178,6 +182,7 @@ void FilClose(i16 handle) {
 
 u16 FilFOpen(FIL_STREAM** stream, char* name, size_t name_size, u16 flags) {
   *stream = nullptr;
+  if (FilFailingRead(flags)) return EC_OPEN_FAILED;
   const char mode[3] = {(flags & FIL_APPEND) ? 'a'
                         : (flags & FIL_READ) ? 'r'
                                              : 'w',

@@ -132,7 +132,7 @@ void FilGetOpenCounts(i16* handles, i16* streams);
 // Test seam: the next stream write stores at most this many bytes and fails, as on a full
 // disc; the writes after it go through again.
 void FilFailNextWrite(u32 bytes);
-// Test seam: the next handle open fails as for a file that cannot be opened (no retry on the
-// CD-ROM drives).
+// Test seam: the next open for reading (of a handle or a stream) fails as for a file that cannot
+// be opened, without a retry on the CD-ROM drives.
 void FilFailNextOpen();
 void FilResetModule();

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/course.h"
+#include "course/scene/loader.h"
 #include "game/music.h"
 #include "game/shot.h"
 #include "gfx/font.h"
