@@ -84,8 +84,9 @@ std::string Folder(u32 course) {
 
 class InstallRunTest : public ScreenRunTest {
  protected:
-  // A step that waits a moment and runs the action once on the way.
+  // A step that waits until the main loop is between messages and runs the action once then.
   void Check(DEMO_SCREEN_DRIVER* d, std::function<void()> action) {
+    d->steps.push_back(DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs));
     g_actions[d->steps.size()] = std::move(action);
     d->steps.push_back(DemoWaitStep({DEMO_WHEN_ELAPSED, 1}, kDeadlineMs));
   }
@@ -94,7 +95,7 @@ class InstallRunTest : public ScreenRunTest {
     for (const DEMO_STEP& s :
          {DemoWaitStep({DEMO_WHEN_CLICKABLE, button}, kDeadlineMs), DemoClickStep(button),
           DemoWaitStep(BoxOpen(true), kDeadlineMs), DemoClickChildStep(WID_MSGBOX, yes_class),
-          DemoWaitStep(BoxOpen(false), kDeadlineMs),
+          DemoWaitStep(BoxOpen(false), kDeadlineMs), DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs),
           DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)})
       d->steps.push_back(s);
   }
@@ -118,16 +119,17 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
   d.steps = {DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
              DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
              DemoClickStep(kPlayButton),
-             DemoWaitStep(Screen(MNU_WID_COURSESELECT), kDeadlineMs),
-             DemoClickStep(MNU_WID_FIRST_COURSE_ROW),
-             DemoWaitStep({DEMO_WHEN_IN_USE, INS_WID_COURSE}, kDeadlineMs),
-             DemoDumpStep("install_course_selection")};
+             DemoWaitStep(Screen(MNU_WID_COURSESELECT), kDeadlineMs)};
+  // The first course's row chosen (the rows of the screen while it is pending lie outside
+  // their group, out of the pointer's reach).
+  Check(&d, [] { WinSendMessageByID(MNU_WID_FIRST_COURSE_ROW, MSG_CLICK, 0, 0); });
+  d.steps.push_back(DemoWaitStep({DEMO_WHEN_IN_USE, INS_WID_COURSE}, kDeadlineMs));
+  d.steps.push_back(DemoDumpStep("install_course_selection"));
   Check(&d, [] { g_seen["course caption before"] = Caption(INS_WID_COURSE); });
   d.steps.push_back(DemoClickStep(INS_WID_COURSE));
   d.steps.push_back(DemoWaitStep(BoxOpen(true), kDeadlineMs));
   d.steps.push_back(DemoDumpStep("install_question"));
   d.steps.push_back(DemoClickChildStep(WID_MSGBOX, INS_CLS_REMOVE_COURSE_YES));
-  d.steps.push_back(DemoWaitStep(BoxOpen(false), kDeadlineMs));
   Check(&d, [root, course] {
     g_seen["course files after removal"] = std::to_string(Files(root + "/" + course).size());
     g_seen["course folders kept"] =
