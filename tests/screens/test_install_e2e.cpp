@@ -121,8 +121,13 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
              DemoClickStep(kPlayButton),
              DemoWaitStep(Screen(MNU_WID_COURSESELECT), kDeadlineMs)};
   // The first course's row chosen (the rows of the screen while it is pending lie outside
-  // their group, out of the pointer's reach).
-  Check(&d, [] { WinSendMessageByID(MNU_WID_FIRST_COURSE_ROW, MSG_CLICK, 0, 0); });
+  // their group, out of the pointer's reach), on the menu's picture for the frames while the
+  // screen has none of its own.
+  Check(&d, [] {
+    WinSetBitmapFromFile(WinGetWinHandleFromWindowID(MNU_WID_COURSESELECT), PTH_DEFAULT,
+                         "MENUBACK.TGA", 0);
+    WinSendMessageByID(MNU_WID_FIRST_COURSE_ROW, MSG_CLICK, 0, 0);
+  });
   d.steps.push_back(DemoWaitStep({DEMO_WHEN_IN_USE, INS_WID_COURSE}, kDeadlineMs));
   d.steps.push_back(DemoDumpStep("install_course_selection"));
   Check(&d, [] { g_seen["course caption before"] = Caption(INS_WID_COURSE); });
