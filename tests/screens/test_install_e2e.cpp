@@ -2,7 +2,8 @@
 // player would: course 1 removed and installed again from the course selection, the lessons
 // installed and removed from the lessons menu, and a swing set removed and installed from the
 // player creation screen; after each answer the files, the settings and the caption, and where
-// the program then reads the item from. The course selection with its button and the question
+// the program then reads the item from; the disc's files, to which the installed ones are hard
+// links, stay as they were. The course selection with its button and the question
 // are left in the frames folder (install_course_selection.png, install_question.png).
 #include <filesystem>
 #include <fstream>
@@ -208,7 +209,18 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
     PltScriptLoadText("0 quit\n", PltClockMs(), &error);
   });
 
-  const int status = RunDriven(&d);
+  // As in the demo, the installed copies are hard links to the disc's files: neither the
+  // removal nor the install may write through them.
+  const int status = RunDriven(&d, [root, disc, course] {
+    for (const std::string& folder : {course, std::string("SWINGS/FPLR0001")})
+      for (const auto& e : std::filesystem::recursive_directory_iterator(root + "/" + folder)) {
+        const std::string name = e.path().lexically_relative(root + "/" + folder).string();
+        const std::string original = disc + folder + "/" + name;
+        if (!e.is_regular_file() || !std::filesystem::exists(original)) continue;
+        std::filesystem::remove(e.path());
+        std::filesystem::create_hard_link(original, e.path());
+      }
+  });
   ExpectCleanEnd(d, status);
   // The English captions of the demo's game text.
   const std::string install_caption = "Install", remove_caption = "Remove";
