@@ -4,7 +4,8 @@
 // player creation screen; after each answer the files, the settings and the caption, and where
 // the program then reads the item from; the disc's files, to which the installed ones are hard
 // links, stay as they were. The course selection with its button and the question
-// are left in the frames folder (install_course_selection.png, install_question.png).
+// are left in the frames folder (install_course_selection.png, install_question.png), and the
+// screen after the install (install_course_installed.png).
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -147,6 +148,7 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
     g_seen["hole 1 from the disc"] = std::to_string(CrsLoadHoleInfo());
   });
   Answer(&d, INS_WID_COURSE, INS_CLS_COURSE_YES);
+  d.steps.push_back(DemoDumpStep("install_course_installed"));
   Check(&d, [root, course, disc_course] {
     g_seen["course files equal after install"] =
         FilesWithLanguage(root + "/" + course, "English") == disc_course ? "yes" : "no";
