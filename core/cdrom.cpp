@@ -18,6 +18,7 @@ namespace {
 const u8 CDR_DRIVES = 26;
 // The course named when no course is loaded.
 const char CDR_DEFAULT_TITLE[] = "Harrowmere";
+CDR_DISK_SPACE cdr_disk_space = PltGetDiskSpace;
 
 // Classes of the platform's drive kinds, PLT_DRIVE_NO_ROOT to PLT_DRIVE_UNKNOWN.
 const i32 cdr_kind_classes[] = {CDR_OTHER, CDR_REMOVABLE, CDR_FIXED,  CDR_OTHER,
@@ -87,14 +88,16 @@ u8 CdrGetFirstCdDrive() {
   return found;
 }
 
+void CdrSetDiskSpaceSeam(CDR_DISK_SPACE seam) { cdr_disk_space = seam ? seam : PltGetDiskSpace; }
+
 u32 CdrGetClusterSize(char letter) {
   u32 cluster = 0, free = 0;
-  return PltGetDiskSpace(letter, &cluster, &free) ? cluster : 0;
+  return cdr_disk_space(letter, &cluster, &free) ? cluster : 0;
 }
 
 u32 CdrGetFreeBytes(char letter) {
   u32 cluster = 0, free = 0;
-  return PltGetDiskSpace(letter, &cluster, &free) ? free : 0;
+  return cdr_disk_space(letter, &cluster, &free) ? free : 0;
 }
 
 u16 CdrIdentifyCourseDisc() {
@@ -190,6 +193,7 @@ void CdrStartHook() {}
 void CdrStopHook() {}
 
 void CdrResetModule() {
+  CdrSetDiskSpaceSeam(nullptr);
   for (u8& c : cdr_classes) c = 0;
   cdr_disc_state = 0;
   cdr_course_number = 0;

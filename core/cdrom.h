@@ -28,6 +28,10 @@ u8 CdrGetFirstCdDrive();
 // Bytes per cluster and free bytes of a drive; 0 when it cannot be queried.
 u32 CdrGetClusterSize(char letter);
 u32 CdrGetFreeBytes(char letter);
+// Test seam: what answers both queries (the platform's drive query when null; the reset puts
+// it back).
+typedef bool (*CDR_DISK_SPACE)(char letter, u32* cluster_size, u32* free_bytes);
+void CdrSetDiskSpaceSeam(CDR_DISK_SPACE seam);
 
 // Finds the first "course*" folder under the CD path: its last two digits give the CD course,
 // and the disc is 1 when it holds HOLE01, else 2; clears any pending request. 0, or

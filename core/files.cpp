@@ -14,6 +14,7 @@
 
 namespace {
 const u32 FIL_CHUNK = 8192;
+const u32 FIL_COPY_BUFFER = 65536;  // a copy holds this much of its file at a time
 const u8 FIL_DRIVES = 26;
 
 const char* const fil_error_names[ERR_COUNT] = {
@@ -25,6 +26,7 @@ i16 fil_open_handles = 0;
 i16 fil_open_streams = 0;
 u32 fil_last_load_size = 0;
 bool fil_fail_next_write = false;
+bool fil_fail_next_open = false;
 u32 fil_write_allowance = 0;  // what the failing write stores
 
 bool FilTerminated(const char* name, size_t size) {
@@ -68,16 +70,51 @@ bool FilCloseStream(FIL_STREAM* stream) {
   return PltFClose(stream);
 }
 
+// The test seam's failing open for reading, once.
+bool FilFailingRead(u16 flags) {
+  if (!fil_fail_next_open || !(flags & FIL_READ)) return false;
+  fil_fail_next_open = false;
+  return true;
+}
+
 i32 FilQueryExists(const char* path) {
   SndPoll();
   i32 result = PltAccess(path, 0);
   SndPoll();
   return result;
 }
+
+// A whole file written through a temporary file beside it, which then replaces it: `write`
+// fills the open stream and gives ERR_OK or its failure; a failure leaves the old file as it
+// was and no temporary behind.
+template <class WRITE>
+u16 FilReplaceThrough(const char* name, u16 flags, WRITE write) {
+  // Writes are never retried on other drives, so the caller's name is not needed writable.
+  // The temporary file lies in the same folder, so that the rename never copies.
+  std::string temporary = std::string(name) + "~";
+  std::vector<char> copy(temporary.begin(), temporary.end() + 1);
+  FIL_STREAM* stream = nullptr;
+  if (FilFOpen(&stream, copy.data(), copy.size(), FIL_WRITE | (flags & FIL_BINARY)) != 0)
+    return ERR_FOPEN;
+  u16 failure = write(stream);
+  if (PltFError(stream) && !failure) failure = ERR_FWRITE;
+  // Buffered data that cannot be written out is lost as surely as a failed write.
+  if (!FilCloseStream(stream) && !failure) failure = ERR_FCLOSE;
+  // The new contents reach the disk before the rename and the rename after it, so that a
+  // crash at any moment leaves the old file or the new one, never a short one.
+  if (!failure && !PltSyncFile(temporary.c_str())) failure = ERR_FWRITE;
+  if (!failure) failure = FilRename(temporary.c_str(), name);
+  // The new file is whole and in place: a folder that cannot be flushed costs at worst the
+  // old file back after a crash, so the save stands.
+  if (!failure) PltSyncFolderOf(name);
+  if (failure) FilDelete(temporary.c_str());
+  return failure;
+}
 }  // namespace
 
 u16 FilOpen(i16* handle, char* name, size_t name_size, u16 flags) {
   *handle = -1;
+  if (FilFailingRead(flags)) return EC_OPEN_FAILED;
   u32 mode = PLT_OPEN_READ;
   if (!(flags & FIL_READ)) {
     mode = (flags & FIL_READWRITE) ? PLT_OPEN_READ | PLT_OPEN_WRITE : PLT_OPEN_WRITE;
@@ -145,6 +182,7 @@ void FilClose(i16 handle) {
 
 u16 FilFOpen(FIL_STREAM** stream, char* name, size_t name_size, u16 flags) {
   *stream = nullptr;
+  if (FilFailingRead(flags)) return EC_OPEN_FAILED;
   const char mode[3] = {(flags & FIL_APPEND) ? 'a'
                         : (flags & FIL_READ) ? 'r'
                                              : 'w',
@@ -265,30 +303,30 @@ u16 FilLoadWhole(char* name, size_t name_size, MEMHANDLE* block, u16 flags) {
 }
 
 u16 FilReplaceWhole(const void* buffer, u32 size, const char* name, u16 flags) {
-  // Writes are never retried on other drives, so the caller's name is not needed writable.
-  // The temporary file lies in the same folder, so that the rename never copies.
-  std::string temporary = std::string(name) + "~";
-  std::vector<char> copy(temporary.begin(), temporary.end() + 1);
-  FIL_STREAM* stream = nullptr;
-  u16 failure = ERR_OK;
-  if (FilFOpen(&stream, copy.data(), copy.size(), FIL_WRITE | (flags & FIL_BINARY)) != 0) {
-    failure = ERR_FOPEN;
-  } else {
-    u32 items = FilFWrite(buffer, size, 1, stream);
-    if (PltFError(stream) || (size && items != 1)) failure = ERR_FWRITE;
-    // Buffered data that cannot be written out is lost as surely as a failed write.
-    if (!FilCloseStream(stream) && !failure) failure = ERR_FCLOSE;
-    // The new contents reach the disk before the rename and the rename after it, so that a
-    // crash at any moment leaves the old file or the new one, never a short one.
-    if (!failure && !PltSyncFile(temporary.c_str())) failure = ERR_FWRITE;
-    if (!failure) failure = FilRename(temporary.c_str(), name);
-    // The new file is whole and in place: a folder that cannot be flushed costs at worst the
-    // old file back after a crash, so the save stands.
-    if (!failure) PltSyncFolderOf(name);
-    if (failure) FilDelete(temporary.c_str());
-  }
+  const u16 failure = FilReplaceThrough(name, flags, [&](FIL_STREAM* stream) -> u16 {
+    return size && FilFWrite(buffer, size, 1, stream) != 1 ? ERR_FWRITE : ERR_OK;
+  });
   if (failure && (flags & FIL_FATAL))
     ErrFatalFUnlessClosing("ERROR: %s in file \"%s\"", fil_error_names[failure], name);
+  return failure;
+}
+
+u16 FilCopyWhole(const char* source, const char* destination) {
+  std::vector<char> name(source, source + std::strlen(source) + 1);
+  i16 handle = -1;
+  if (FilOpen(&handle, name.data(), name.size(), FIL_READ) != 0) return ERR_FOPEN;
+  std::vector<u8> buffer(FIL_COPY_BUFFER);
+  const u16 failure = FilReplaceThrough(destination, FIL_BINARY, [&](FIL_STREAM* stream) -> u16 {
+    for (;;) {
+      const i32 got = FilRead(handle, buffer.data(), FIL_COPY_BUFFER);
+      if (got < 0) return ERR_FREAD;
+      if (got == 0) return ERR_OK;
+      const u32 bytes = static_cast<u32>(got);
+      if (FilFWrite(buffer.data(), 1, bytes, stream) != bytes) return ERR_FWRITE;
+      if (bytes < FIL_COPY_BUFFER) return ERR_OK;
+    }
+  });
+  FilClose(handle);
   return failure;
 }
 
@@ -410,7 +448,10 @@ void FilFailNextWrite(u32 bytes) {
   fil_write_allowance = bytes;
 }
 
+void FilFailNextOpen() { fil_fail_next_open = true; }
+
 void FilResetModule() {
+  fil_fail_next_open = false;
   fil_open_handles = 0;
   fil_open_streams = 0;
   fil_last_load_size = 0;

@@ -77,6 +77,10 @@ u16 FilLoadWhole(char* name, size_t name_size, MEMHANDLE* block, u16 flags);
 // into a temporary file beside it, which then replaces it: a write that fails leaves the old
 // file as it was. ERR_OK, or the ERR_* code of the failure, fatal with FIL_FATAL.
 u16 FilReplaceWhole(const void* buffer, u32 size, const char* name, u16 flags);
+// Copies a whole file in pieces of a bounded size through a temporary file beside the
+// destination, which then replaces it (as FilReplaceWhole); never fatal. ERR_OK, ERR_FOPEN when
+// the source does not open, or the ERR_* code of the failure (the destination then as it was).
+u16 FilCopyWhole(const char* source, const char* destination);
 // FilReplaceWhole of a binary file; every failure is fatal.
 void FilSaveWhole(const void* buffer, u32 size, const char* name);
 u32 FilLastLoadSize();
@@ -128,4 +132,7 @@ void FilGetOpenCounts(i16* handles, i16* streams);
 // Test seam: the next stream write stores at most this many bytes and fails, as on a full
 // disc; the writes after it go through again.
 void FilFailNextWrite(u32 bytes);
+// Test seam: the next open for reading (of a handle or a stream) fails as for a file that cannot
+// be opened, without a retry on the CD-ROM drives.
+void FilFailNextOpen();
 void FilResetModule();

@@ -402,6 +402,8 @@ void CfgSetProgramFolder(const char* text) {
   std::memcpy(cfg_program_folder, folder.c_str(), folder.size() + 1);
 }
 
+const char* CfgGetProgramFolder() { return cfg_program_folder; }
+
 const char* CfgGetPath(u16 index) { return index < PTH_COUNT ? cfg.paths[index] : ""; }
 
 void CfgSetPath(u16 index, const char* text) {

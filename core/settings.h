@@ -52,6 +52,8 @@ u16 CfgSaveSettings();
 void CfgSetDefaults();
 void CfgDefaultsHook();
 void CfgSetProgramFolder(const char* text);
+// The folder the settings were read from at start-up (without a trailing '\').
+const char* CfgGetProgramFolder();
 
 // Stored paths, each ending in '\' (PthGetPath adds the derived cases). An index of PTH_COUNT
 // or more gives "" and is ignored by the setter, which also refuses a path too long to store.

@@ -26,6 +26,7 @@
 #include "screens/aimpanel_pending.h"
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
+#include "screens/install.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
@@ -134,6 +135,8 @@ void GamInstallHooks() {
   CldSetHooks(&clouds);
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
   GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
+  static const GAM_SCREEN_HOOKS screens = {nullptr, nullptr, nullptr, InsRegisterClasses};
+  GamSetScreenHooks(&screens);
   MnuInstallTopWindowProcs();
   PnlInstallGameScreenProcs();
   PnlInstallQuestionProcs();

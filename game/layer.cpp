@@ -24,6 +24,7 @@
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
+#include "screens/install.h"
 #include "screens/pending.h"
 
 void GameResetLayer() {
@@ -47,6 +48,7 @@ void GameResetLayer() {
   MnuPendingReset();
   LesPendingReset();
   MnuResetScreens();
+  InsResetModule();
   PnlGameScreenResetModule();
   SccResetModule();
   LdbResetModule();

@@ -35,6 +35,7 @@
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
 #include "screens/gamescreen.h"
+#include "screens/install.h"
 #include "screens/pending.h"
 
 namespace {
@@ -413,7 +414,7 @@ i16 GamCourseInfoProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       if (u16 status = CrsLoadCourseFile(course)) return static_cast<i16>(status);
       if (u16 status = MnuShowCourseInfo(course)) return static_cast<i16>(status);
       CrsSetCourseNumber(course);
-      InsShowCourseInstallButton(course);
+      InsShowCourseInstallButton(static_cast<u16>(course));
       WinRedrawAll();
       return 0;
     }

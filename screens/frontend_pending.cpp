@@ -7,6 +7,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "screens/framework.h"
+#include "screens/install.h"
 #include "screens/pending.h"
 
 namespace {
@@ -95,6 +96,7 @@ const MNU_PENDING_WINDOW mnu_player_create[] = {
     {712, MNU_CLS_SKILL_BUTTON, MNU_SHOWN, 0, 0},
     {MNU_WID_CHIP_DISTANCE, CLS_SLIDERBAR, MNU_SHOWN, 0, 0},
     {MNU_WID_CHIP_DISTANCE_TEXT, CLS_TEXT, MNU_SHOWN, 0, 0},
+    {INS_WID_GOLFER_NAME, CLS_TEXT, MNU_SHOWN, 0, 0},
 };
 const MNU_PENDING_WINDOW mnu_match_options[] = {
     {MNU_WID_MATCH_NEXT, CLS_DEFAULT, MNU_SHOWN, 0, 0},
@@ -171,8 +173,9 @@ u16 MnuOpenShown(u16 wid) {
 }  // namespace
 
 u16 MnuBuildCourseSelect() {
+  // One slot more for the install button.
   if (u16 status = MnuBuildPending(MNU_WID_COURSESELECT, MNU_CLS_COURSESELECT, MNU_HIDDEN,
-                                   mnu_course_select))
+                                   mnu_course_select, 1))
     return status;
   const u16 group = WinGetWinHandleFromWindowID(MNU_WID_COURSE_ROWS);
   for (u16 n = 0; n < CrsCourseCount(); ++n) {
@@ -190,7 +193,7 @@ u16 MnuBuildPlayerMenu() {
           MnuBuildPending(MNU_WID_PLAYERMENU, MNU_CLS_PLAYERMENU, MNU_HIDDEN, mnu_player_menu))
     return status;
   if (u16 status = MnuBuildPending(MNU_WID_PLAYERCREATE, MNU_CLS_PLAYERCREATE, MNU_HIDDEN,
-                                   mnu_player_create, MNU_CLUB_BUTTONS))
+                                   mnu_player_create, MNU_CLUB_BUTTONS + 1))
     return status;
   const u16 create = WinGetWinHandleFromWindowID(MNU_WID_PLAYERCREATE);
   for (u16 club = 0; club < MNU_CLUB_BUTTONS; ++club) {
@@ -229,8 +232,9 @@ u16 MnuShowSavedGameDetails(u16 group, u16 slot) {
 
 u16 LesBuildLessonsMenu() {
   if (u16 status =
-          MnuBuildPending(MNU_WID_LESSONMENU, MNU_CLS_LESSONMENU, MNU_HIDDEN, mnu_lessons_menu))
+          MnuBuildPending(MNU_WID_LESSONMENU, MNU_CLS_LESSONMENU, MNU_HIDDEN, mnu_lessons_menu, 1))
     return status;
+  if (u16 status = InsShowLessonsInstallButton()) return status;
   return MnuOpenShown(MNU_WID_LESSONMENU);
 }
 
@@ -239,6 +243,5 @@ u16 MnuShowCourseInfo(u32) { return 0; }
 void MnuShowCourseFacts(u16) {}
 void MnuRefreshGolferList() {}
 void MnuLimitSkillLevelButtons() {}
-void InsShowCourseInstallButton(u32) {}
 
 void MnuFrontEndPendingReset() { mnu_save_mode = 0xFFFF; }

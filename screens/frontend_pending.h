@@ -73,6 +73,5 @@ u16 MnuShowCourseInfo(u32 course);
 void MnuShowCourseFacts(u16 tees);
 void MnuRefreshGolferList();
 void MnuLimitSkillLevelButtons();
-void InsShowCourseInstallButton(u32 course);
 
 void MnuFrontEndPendingReset();  // tests: no save screen built

@@ -32,6 +32,7 @@ enum DEMO_CONDITION_KIND : u16 {
   DEMO_WHEN_CURSOR,     // ScrGetCursor() == value
   DEMO_WHEN_CLICKABLE,  // the window of wid value would take a click: enabled and not covered
   DEMO_WHEN_ELAPSED,    // value milliseconds of the clock since the wait began (passes have run)
+  DEMO_WHEN_IDLE,       // the main loop is between messages: no window procedure at work
 };
 struct DEMO_CONDITION {
   DEMO_CONDITION_KIND kind;

@@ -55,6 +55,20 @@ bool DemoMakeFolder(const std::string& path) {
   return !error;
 }
 
+bool DemoMirrorFiles(const std::string& from, const std::string& to) {
+  if (!DemoMakeFolder(to)) return false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+    if (!entry.is_regular_file()) continue;
+    const std::filesystem::path target = std::filesystem::path(to) / entry.path().filename();
+    std::filesystem::remove(target, error);
+    std::filesystem::create_hard_link(entry.path(), target, error);
+    if (error) std::filesystem::copy_file(entry.path(), target, error);
+    if (error) return false;
+  }
+  return !error;
+}
+
 void DemoPut16(std::string* out, u32 value) {
   for (int i = 0; i < 2; ++i) *out += static_cast<char>(value >> (8 * i));
 }

@@ -28,6 +28,9 @@ bool DemoReplaceFile(const std::string& path, const std::string& bytes);
 std::string DemoUniqueName(const std::string& folder, const std::string& stem);
 bool DemoReadFile(const std::string& path, std::string* out);  // false when it cannot be read
 bool DemoMakeFolder(const std::string& path);
+// The files of a folder (not its sub-folders) also in another, made when missing: hard links
+// where the file system allows, else copies; false on failure.
+bool DemoMirrorFiles(const std::string& from, const std::string& to);
 // Appends a little-endian number (a float as its bit pattern).
 void DemoPut16(std::string* out, u32 value);
 void DemoPut32(std::string* out, u32 value);
@@ -63,6 +66,8 @@ const MOUSE_SETTINGS& DemoMouseCalibration();
 // Game text: the five languages in file order, and the number of lines every file has at least.
 enum : u32 { DEMO_LANGUAGES = 5, DEMO_GAME_TEXT_LINES = 478 };
 extern const char* const demo_language_codes[DEMO_LANGUAGES];
+// The languages' names, which name the language folders.
+extern const char* const demo_language_folders[DEMO_LANGUAGES];
 // One text as it is stored: code page 850, at most 119 bytes, a line break ('\n' in the table)
 // as the byte 0xBE, at most one of them, no other control character.
 bool DemoEncodeGameText(const char* utf8, std::string* out, std::string* error);

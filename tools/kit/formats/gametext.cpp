@@ -24,6 +24,8 @@ const char DEMO_LINE_BREAK = static_cast<char>(0xBE);
 }  // namespace
 
 const char* const demo_language_codes[DEMO_LANGUAGES] = {"ENG", "GER", "FRE", "SPA", "ITA"};
+const char* const demo_language_folders[DEMO_LANGUAGES] = {"English", "Deutsch", "Francais",
+                                                           "Espanol", "Italiano"};
 
 bool DemoEncodeGameText(const char* utf8, std::string* out, std::string* error) {
   std::string text;

@@ -628,6 +628,12 @@ bool DemoWriteSwingSets(const DEMO_TARGET& target) {
                   model.golfer & 0x7Fu);
     const std::string host = target.program + "/SWINGS/" + folder;
     if (!DemoBuildSwingSet(host, set, &error)) break;
+    // The disc holds every set, so that one removed from the installation loads from it.
+    const std::string disc = target.disc + "/VERDANT/SWINGS/" + folder;
+    if (!DemoMirrorFiles(host, disc)) {
+      error = "cannot write " + disc;
+      break;
+    }
     CfgAddSwingSet(model.golfer);  // saves the settings
     golfers.push_back({DEMO_GOLFER_NAMES[i], model.golfer});
     if (!DemoCheckSwingSet(model.golfer, &error)) break;

@@ -362,6 +362,41 @@ void DemoAddRoundScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
     r->push_back(DemoBoxText("a part of a formatted box", text, DEMO_TEXT_BYTES));
 }
 
+// The install screens: the two captions at the three buttons' places, the questions with the
+// longest item each names (a second title line of 19 characters, a golfer's name), the disc
+// questions and the no-space notice.
+void DemoAddInstallTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
+  const i16 places[][2] = {{51, 387}, {53, 414}, {57, 435}};
+  for (const auto& at : places)
+    for (u16 id : {394, 395})
+      r->push_back(DemoCaption("install screens: a button", id, 6, 0x1210, at[0], at[1],
+                               DEMO_PLAIN_SKIN, 1, 32, 33));
+  const char* const title = "Brackwater Lakeside";
+  const char* const golfer = "Philippa Waverley-Hunt";
+  for (u16 ask : {402, 403}) {
+    const auto add = [r, ask](const char* name, std::function<std::string(
+                                                    const std::vector<std::string>&)> item) {
+      r->push_back(DemoBoxText(name, ask, 0));
+      r->back().compose = [ask, item](const std::vector<std::string>& t) {
+        return t[ask] + "\n" + item(t);
+      };
+    };
+    add("install screens: the course's question",
+        [title](const std::vector<std::string>& t) { return std::string(title) + " " + t[406]; });
+    add("install screens: the swing set's question",
+        [golfer](const std::vector<std::string>& t) { return t[405] + " " + golfer; });
+    add("install screens: the lessons' question",
+        [](const std::vector<std::string>& t) { return t[404]; });
+  }
+  for (const char* course : {title, "Harrowmere"}) {
+    r->push_back(DemoBoxText("install screens: the disc question", 348, 0));
+    r->back().compose = [course](const std::vector<std::string>& t) {
+      return t[348] + "\n  " + course + " " + t[349] + " 2";
+    };
+  }
+  r->push_back(DemoBoxText("install screens: no room on the hard disk", 407, 0));
+}
+
 // The relative luminance of a palette colour.
 f64 DemoLuminance(const u8* palette, u8 index) {
   f64 l = 0;
@@ -780,6 +815,7 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   DemoRegisterHallOfFame(&r);
   DemoAddRoundScreenTexts(&r);
   DemoAddGameScreenTexts(&r);
+  DemoAddInstallTexts(&r);
   return r;
 }
 
