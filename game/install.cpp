@@ -27,8 +27,11 @@
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
 #include "screens/lessons/pending.h"
+#include "screens/matchoptions.h"
 #include "screens/pending.h"
+#include "screens/playoptions.h"
 #include "screens/questionboxes.h"
+#include "screens/savescreen.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
 #include "swing/impact.h"
@@ -137,4 +140,7 @@ void GamInstallHooks() {
   MnuInstallTopWindowProcs();
   PnlInstallGameScreenProcs();
   PnlInstallQuestionProcs();
+  MnuInstallMatchOptionsProcs();
+  MnuInstallPlayOptionsProcs();
+  MnuInstallSaveScreenProcs();
 }

@@ -35,6 +35,9 @@
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
 #include "screens/gamescreen.h"
+#include "screens/matchoptions.h"
+#include "screens/playoptions.h"
+#include "screens/savescreen.h"
 #include "screens/pending.h"
 
 namespace {
@@ -153,8 +156,8 @@ void GamShowHoleSelectScreen() {
   GamSwapScreens(MNU_WID_PLAYOPTIONS, 1);
   if (GopGetOption(GOP_NUMBER_OF_HOLES) != GAM_ALL_HOLES ||
       GopGetOption(GOP_MATCH_TYPE) == MTY_MATCHPLAY) {
-    GamSendByID(MNU_WID_SAVE_QUICKSTART, MSG_DISABLE);
-    GamSendByID(MNU_WID_SAVE_QUICKSTART, MSG_HIDE);
+    GamSendByID(MNU_WID_PLAY_FOR_HCP_ROW, MSG_DISABLE, 1);
+    GamSendByID(MNU_WID_PLAY_FOR_HCP_ROW, MSG_HIDE, 1);
   }
   GamScreenShown(MNU_WID_PLAYOPTIONS, MNU_WID_PLAY_NEXT);
 }
