@@ -201,7 +201,6 @@ u16 MnuShowCourseInfo(u32) { return 0; }
 void MnuRefreshGolferList() {}
 void MnuLimitSkillLevelButtons() {}
 void InsShowCourseInstallButton(u32) {}
-void MnuFrontEndPendingReset() { mnu_save_mode = 0xFFFF; }
 
 u16 MnuShowMatchDescription(u16 match_type) {
   FntSelectFont(MNU_DESCRIPTION_FONT);

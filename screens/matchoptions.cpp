@@ -57,11 +57,9 @@ enum : u16 {
   MNU_ROW_STEP = 19,
   MNU_SHUFFLES = 8,
   MNU_SHUFFLE_HOLES = 12,
-  MNU_LOCKED = 0,
-  MNU_SHOWN = 0,
-  MNU_ENABLED = WSTYLE_ENABLED,
   MNU_SLIDER_HEIGHT = 16,
 };
+const u32 MNU_SHOWN = 0, MNU_ENABLED = WSTYLE_ENABLED;  // shown; shown and enabled
 const u8 MNU_ROW_BACKGROUND = 62, MNU_LABEL_BACKGROUND = 47, MNU_PANEL_FILL = 52,
          MNU_COUNT_LABEL_BACKGROUND = 31, MNU_HOLE_BACKGROUND = 52;
 // An unselected hole button's colour by the hole's par: 3, 4 and 5.
@@ -69,7 +67,7 @@ const u8 mnu_par_colours[] = {85, 86, 87};
 const u8 MNU_PAR_FIRST = 3;
 
 // The style of the controls a recorded opponent fixes.
-u32 MnuLock() { return PlrAnyRecordedPlayer() ? MNU_LOCKED : MNU_ENABLED; }
+u32 MnuLock() { return PlrAnyRecordedPlayer() ? MNU_SHOWN : MNU_ENABLED; }
 
 u16 MnuHandle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
 bool MnuSelected(u16 wid) { return WinTestStyleByID(wid, WSTYLE_SELECTED) != 0; }
@@ -391,7 +389,7 @@ u16 MnuBuildMatchOptions() {
                                    115, 76, top, MNU_MATCH_TYPE_ROWS))
     return status;
   const bool two = PlrGetPlayerCount() == 2;
-  const u32 type_styles[MNU_MATCH_TYPE_ROWS] = {MNU_ENABLED, two ? u32{MNU_ENABLED} : MNU_SHOWN,
+  const u32 type_styles[MNU_MATCH_TYPE_ROWS] = {MNU_ENABLED, two ? MNU_ENABLED : MNU_SHOWN,
                                                 MNU_ENABLED};
   if (u16 status = MnuMakeRows(types, MNU_WID_FIRST_MATCH_TYPE, MNU_MATCH_TYPE_ROWS, 192, 260,
                                MNU_TEXT_FIRST_MATCH_TYPE, type_styles))

@@ -57,10 +57,9 @@ enum : u16 {
   MNU_QUICKSTART_WAIT_MS = 200,
   MNU_BEEP = 3,
   MNU_DISC_BUTTON_TEXT = 4,
-  MNU_SHOWN = 0,
-  MNU_ENABLED = WSTYLE_ENABLED,
   MNU_NEXT_FREE = 0,
 };
+const u32 MNU_SHOWN = 0, MNU_ENABLED = WSTYLE_ENABLED, MNU_HIDDEN = WSTYLE_HIDDEN;
 const u8 MNU_PANEL_FILL = 52, MNU_LABEL = 47, MNU_ROW = 62, MNU_OPTION_LABEL = 61,
          MNU_HEADING = 31, MNU_QUICKSTART_LABEL = 50, MNU_FACT = 53;
 
@@ -146,7 +145,7 @@ u16 MnuMakeTeeRows(u16 top) {
     return status;
   for (u16 t = 0; t < MNU_TEE_ROWS; ++t)
     if (u16 status = MnuMakeText(group, static_cast<u16>(MNU_WID_FIRST_TEE_ROW + t),
-                                 MNU_CLS_TEESLIST, t == MNU_FIFTH_TEE ? u32{WSTYLE_HIDDEN} : MNU_ENABLED,
+                                 MNU_CLS_TEESLIST, t == MNU_FIFTH_TEE ? MNU_HIDDEN : MNU_ENABLED,
                                  202, static_cast<i16>(204 + 20 * t), 99, 19,
                                  static_cast<u16>(104 + t), MNU_ROW_FLAGS, MNU_COLOUR_TEXT, MNU_ROW))
       return status;

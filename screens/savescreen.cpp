@@ -2,6 +2,7 @@
 #include "screens/savescreen.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/error.h"
@@ -47,9 +48,8 @@ enum : u16 {
   MNU_SLOT_WIDTH = 514,
   MNU_SLOT_HEIGHT = 75,
   MNU_BEEP = 3,
-  MNU_SHOWN = 0,
-  MNU_ENABLED = WSTYLE_ENABLED,
 };
+const u32 MNU_SHOWN = 0, MNU_ENABLED = WSTYLE_ENABLED;  // shown; shown and enabled
 const u8 MNU_FILL = 52, MNU_ENTRY_FRAME = 60, MNU_ENTRY_SELECTED_FRAME = 31, MNU_TITLE_BAR = 28,
          MNU_LABEL = 45, MNU_VALUE = 27, MNU_NAMES = 31, MNU_BUTTON = 47;
 
