@@ -195,8 +195,9 @@ u16 MnuShowSavedGameDetails(u16 group, u16 slot) {
                                MNU_ENTRY_FRAME, &entry, MNU_CLS_SAVEDGAMEITEM))
     return status;
   if (block.players == 0)
-    return MnuMakeText(entry, 0, CLS_TEXT, MNU_SHOWN, x, y, MNU_SLOT_WIDTH, MNU_SLOT_HEIGHT,
-                       MNU_TEXT_EMPTY, MNU_EMPTY_FLAGS, MNU_COLOUR_TEXT, MNU_FILL);
+    return MnuMakeLiteral(entry, 0, CLS_TEXT, MNU_SHOWN, x, y, MNU_SLOT_WIDTH, MNU_SLOT_HEIGHT,
+                          WinGetTextByID(MNU_TEXT_EMPTY), MNU_EMPTY_FLAGS, MNU_COLOUR_TEXT,
+                          MNU_FILL);
   for (u16 f = 0; f < MNU_FIELDS; ++f) {
     if (u16 status = MnuMakeField(entry, x, y, mnu_slot_fields[f], MnuFieldValue(block, f),
                                   f == MNU_NAMES_FIELD ? MNU_NAMES : MNU_VALUE))

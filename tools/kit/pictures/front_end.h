@@ -37,7 +37,8 @@ bool DemoWriteFrontEndPictures(const DEMO_TARGET& target);
 bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target);
 // The match options', the play options' and the save screen's backgrounds, "MATCHOPT.TGA",
 // "PLAYOPT.TGA" and "SAVESCRN.TGA" (640 x 480, not keyed), and the custom-holes panel's keyed
-// strip under the hole count, "HOLECNT.TGA" (191 x 15); written with the front end's pictures.
+// strip under the hole count, "HOLECNT.TGA" (191 x 15), with the match types' descriptions in
+// every language ("MCHDSC01" to "MCHDSC03"); written with the front end's pictures.
 bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target);
 // Course 1's small emblem on both screens, "COURSES\CSSMLG01.TGA" (keyed, 56 x 40) in the
 // program folder.

@@ -1,8 +1,10 @@
 // The pictures of the match options, the play options and the save and load screen
 // (front_end.h), drawn with the front end's drawing kit.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/kit/formats/demo.h"
 #include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/house_style.h"
 #include "tools/kit/pictures/pictures.h"
@@ -72,10 +74,49 @@ DEMO_PICTURE DemoHoleCount() {
     for (i32 y : {0, h - 1}) DemoSetPixel(&p, x, y, 0, 0, 0, 0);
   return p;
 }
+// The match types' descriptions, "MCHDSC01" to "MCHDSC03" (stroke play, match play, points)
+// in each language, beside the game texts.
+const char* const demo_match_descriptions[3][DEMO_LANGUAGES] = {
+    {"Every stroke counts. The lowest total over the round wins.",
+     "Jeder Schlag zählt. Das niedrigste Gesamtergebnis der Runde gewinnt.",
+     "Chaque coup compte. Le plus petit total de la partie gagne.",
+     "Cada golpe cuenta. Gana el total más bajo de la ronda.",
+     "Ogni colpo conta. Vince il totale più basso del giro."},
+    {"Two players, hole by hole: the fewer strokes win the hole. The match ends once one leads "
+     "by more holes than are left.",
+     "Zwei Spieler, Loch für Loch: weniger Schläge gewinnen das Loch. Das Spiel endet, sobald "
+     "einer mit mehr Löchern führt, als übrig sind.",
+     "Deux joueurs, trou par trou : le moins de coups gagne le trou. La partie finit dès qu'un "
+     "joueur mène de plus de trous qu'il n'en reste.",
+     "Dos jugadores, hoyo a hoyo: gana el hoyo quien da menos golpes. El partido acaba cuando uno "
+     "lleva más hoyos de ventaja de los que quedan.",
+     "Due giocatori, buca per buca: vince la buca chi fa meno colpi. La partita finisce quando "
+     "uno è avanti di più buche di quante ne restano."},
+    {"Points for each hole against its par: two for a par, one more for each stroke under it. The "
+     "most points win.",
+     "Punkte für jedes Loch gegen sein Par: zwei für ein Par, einer mehr für jeden Schlag darunter. "
+     "Die meisten Punkte gewinnen.",
+     "Des points à chaque trou selon son par : deux pour le par, un de plus par coup en dessous. "
+     "Le plus de points gagne.",
+     "Puntos en cada hoyo según su par: dos por el par, uno más por cada golpe por debajo. Ganan "
+     "los más puntos.",
+     "Punti per ogni buca rispetto al par: due per il par, uno in più per ogni colpo sotto. Vince "
+     "chi ha più punti."},
+};
 }  // namespace
 
 bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target) {
   const std::string program = target.program + "/";
+  for (u16 type = 0; type < 3; ++type)
+    for (u16 language = 0; language < DEMO_LANGUAGES; ++language) {
+      std::string text, error;
+      char name[32];
+      std::snprintf(name, sizeof name, "DATA/MCHDSC%02u.%s", type + 1u,
+                    demo_language_codes[language]);
+      if (!DemoToCodePage850(demo_match_descriptions[type][language], &text, &error) ||
+          !DemoWriteFile(program + name, text))
+        return false;
+    }
   const DEMO_TGA_OPTIONS plain = {false, false, false};
   return DemoWriteFile(program + DEMO_MATCH_OPTIONS, DemoEncodeTga(DemoMatchOptions(), plain)) &&
          DemoWriteFile(program + DEMO_PLAY_OPTIONS, DemoEncodeTga(DemoPlayOptions(), plain)) &&
