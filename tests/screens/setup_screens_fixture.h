@@ -6,10 +6,10 @@
 #include <string>
 
 #include "course/course.h"
+#include "game/game_classes_fixture.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "game/profile.h"
-#include "game_classes_fixture.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/window.h"
 #include "screens/framework.h"

@@ -1,6 +1,7 @@
 // The pictures of the match options, the play options and the save and load screen
 // (front_end.h), drawn with the front end's drawing kit.
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,16 +83,16 @@ const char* const demo_match_descriptions[3][DEMO_LANGUAGES] = {
      "Chaque coup compte. Le plus petit total de la partie gagne.",
      "Cada golpe cuenta. Gana el total más bajo de la ronda.",
      "Ogni colpo conta. Vince il totale più basso del giro."},
-    {"Two players, hole by hole: the fewer strokes win the hole. The match ends once one leads "
-     "by more holes than are left.",
-     "Zwei Spieler, Loch für Loch: weniger Schläge gewinnen das Loch. Das Spiel endet, sobald "
-     "einer mit mehr Löchern führt, als übrig sind.",
-     "Deux joueurs, trou par trou : le moins de coups gagne le trou. La partie finit dès qu'un "
-     "joueur mène de plus de trous qu'il n'en reste.",
-     "Dos jugadores, hoyo a hoyo: gana el hoyo quien da menos golpes. El partido acaba cuando uno "
-     "lleva más hoyos de ventaja de los que quedan.",
-     "Due giocatori, buca per buca: vince la buca chi fa meno colpi. La partita finisce quando "
-     "uno è avanti di più buche di quante ne restano."},
+    {"Two players, hole by hole: fewer strokes win the hole. It ends when one leads by more "
+     "holes than are left.",
+     "Zwei Spieler, Loch für Loch: weniger Schläge gewinnen das Loch. Aus, wenn einer mehr "
+     "Löcher vorn liegt, als übrig sind.",
+     "Deux joueurs, trou par trou : le moins de coups gagne le trou. Fini dès qu'un joueur mène "
+     "de plus de trous qu'il n'en reste.",
+     "Dos jugadores, hoyo a hoyo: gana el hoyo quien da menos golpes. Acaba cuando uno gana por "
+     "más hoyos de los que quedan.",
+     "Due giocatori, buca per buca: vince la buca chi fa meno colpi. Finisce quando uno è avanti "
+     "di più buche di quante ne restano."},
     {"Points for each hole against its par: two for a par, one more for each stroke under it. The "
      "most points win.",
      "Punkte für jedes Loch gegen sein Par: zwei für ein Par, einer mehr für jeden Schlag darunter. "
@@ -103,6 +104,22 @@ const char* const demo_match_descriptions[3][DEMO_LANGUAGES] = {
      "Punti per ogni buca rispetto al par: due per il par, uno in più per ogni colpo sotto. Vince "
      "chi ha più punti."},
 };
+
+// A text broken into lines of at most DEMO_DESCRIPTION_LINE characters at its blanks, each
+// line ended by "\r\n" but the last: the description window (212 pixels wide) does not wrap.
+const size_t DEMO_DESCRIPTION_LINE = 34;
+std::string DemoWrapText(const std::string& text) {
+  std::string out, line, word;
+  std::istringstream words(text);
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > DEMO_DESCRIPTION_LINE) {
+      out += line + "\r\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line;
+}
 }  // namespace
 
 bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target) {
@@ -113,7 +130,8 @@ bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target) {
       char name[32];
       std::snprintf(name, sizeof name, "DATA/MCHDSC%02u.%s", type + 1u,
                     demo_language_codes[language]);
-      if (!DemoToCodePage850(demo_match_descriptions[type][language], &text, &error) ||
+      if (!DemoToCodePage850(DemoWrapText(demo_match_descriptions[type][language]).c_str(), &text,
+                             &error) ||
           !DemoWriteFile(program + name, text))
         return false;
     }
