@@ -194,18 +194,18 @@ TEST_F(MatchOptionsTest, ThePanelKeepsTheButtonsTheHolesAndTheCountInStep) {
 // and 5; a selected one 35.
 TEST_F(MatchOptionsTest, AnUnselectedHoleButtonShowsItsPar) {
   AddPlayers(1);
-  GopSetOption(GOP_TEES, 2);
-  GopSetOption(GOP_HOLE_SELECTION, 2);  // the back nine, then shown on the panel
+  GopSetOption(GOP_TEES, TEE_CHM);
   Build();
-  Click(MNU_WID_FIRST_HOLE_ROW + MNU_CUSTOM_HOLES);
-  std::map<u16, u16> pars;
-  for (u16 hole = 1; hole <= 9; ++hole) {
-    const u16 par = CrsGetInfo(CRSINFO_HOLE_PAR, hole, 2);
-    ++pars[par];
-    EXPECT_EQ(Colour(MNU_WID_FIRST_HOLE + hole - 1), 85 + par - 3) << "hole " << hole;
-    EXPECT_EQ(Colour(MNU_WID_FIRST_HOLE + hole + 8), 35) << "hole " << hole + 9;
+  // The back nine in play, then the front nine, each shown on the panel.
+  for (u16 nine : {2, 1}) {
+    Click(MNU_WID_FIRST_HOLE_ROW + nine);
+    Click(MNU_WID_FIRST_HOLE_ROW + MNU_CUSTOM_HOLES);
+    for (u16 hole = 1; hole <= MNU_HOLE_COUNT; ++hole) {
+      const bool out = (hole <= 9) == (nine == 2);
+      const u16 par = CrsGetInfo(CRSINFO_HOLE_PAR, hole, TEE_CHM);
+      EXPECT_EQ(Colour(MNU_WID_FIRST_HOLE + hole - 1), out ? 85 + par - 3 : 35) << "hole " << hole;
+    }
   }
-  EXPECT_EQ(pars.size(), 3u) << "the demo's front nine has pars 3, 4 and 5";
 }
 
 // With a recorded opponent the holes are his round's: the custom panel, when shown, is not
