@@ -54,7 +54,8 @@ void MnuInstallTopWindowProcs();
 
 // One way a navigation button leaves its screen: the builder of the next screen (none when the
 // show routine builds it; MNU_SWITCH_STAY stops the switch, any other non-zero status is
-// fatal) and its show routine, which swaps the top windows and records the screens.
+// fatal) and its show routine, which swaps the top windows and records the screens (none when
+// the build itself puts its screen up, as a round's start does).
 struct MNU_ROUTE {
   u16 (*build)();
   void (*show)();

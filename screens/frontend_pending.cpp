@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "course/course.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "course/course.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "gfx/font.h"
@@ -97,7 +97,6 @@ const MNU_PENDING_WINDOW mnu_system_options[] = {
     {MNU_WID_SYSOPTIONS_DONE, CLS_DEFAULT, MNU_SHOWN, 0, 0},
 };
 const MNU_PENDING_WINDOW mnu_lessons_menu[] = {{1211, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
-
 
 // One window in the next free cell of a grid over the screen, so that each has a place of
 // its own for the pointer.

@@ -1,7 +1,7 @@
 // Pending front-end screens, until their builders exist: each builder makes its screen's top
-// window (hidden, except the save screen) with the window ids and classes of the screen
-// framework's table, and plainly the windows the show routines and the navigation point at,
-// enable, disable or hide. The services the screens will give do nothing yet.
+// window (hidden) with the window ids and classes of the screen framework's table, and plainly
+// the windows the show routines and the navigation point at, enable, disable or hide. The
+// services the screens will give do the least they promise.
 #pragma once
 
 #include "core/types.h"

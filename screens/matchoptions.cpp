@@ -152,6 +152,8 @@ u16 MnuMatchToPlayerMenu() {
   return 0;
 }
 
+}  // namespace
+
 i16 MnuMatchNextBackProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinNavButtonProc(window, message, wparam, lparam);
   return MnuSwitchScreen(window, WinNavButtonProc, wparam, lparam,
@@ -246,6 +248,7 @@ u16 MnuMakeRows(u16 group, u16 first_wid, u16 rows, i16 x, i16 y, u16 first_text
   return 0;
 }
 
+namespace {
 // The hole-count slider in its frame: 18 steps of the values 1 to 18.
 u16 MnuMakeCountSlider(u16 frame) {
   u16 slider = 0;

@@ -41,3 +41,14 @@ void MnuChangeHoleCount(u16 hole, i16 step);
 void MnuPickRandomHoles(u8 flags[MNU_HOLE_COUNT], u16 count);
 // The procedures of the screen's classes (65, 152 to 157 and 226).
 void MnuInstallMatchOptionsProcs();
+// The procedures it installs: next and back (152), the hole rows (153), the match-type rows
+// (154), the random-holes button (155), a hole button (156), the randomise box (157), the count
+// slider (65) and the custom-holes panel (226).
+i16 MnuMatchNextBackProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuHoleSelectListProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuMatchTypeListProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuRandomHolesButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuHoleToggleProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuRandomiseHolesProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuHoleCountSpinProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuHoleCountPanelProc(u16 window, u16 message, u16 wparam, u32 lparam);

@@ -83,7 +83,7 @@ u16 MnuMakeTexts(u16 parent, const MNU_TEXT_ROW* rows, size_t count) {
   }
   return 0;
 }
-// The two ends of each weather slider.
+// The two ends of each weather slider, by its row.
 const MNU_TEXT_ROW mnu_weather_ends[] = {
     {904, 78, 132, 83, 19, 128, 0x1C01, MNU_COLOUR_TEXT, MNU_LABEL},
     {905, 302, 132, 83, 19, 129, MNU_ROW_FLAGS, MNU_COLOUR_TEXT, MNU_LABEL},
@@ -119,9 +119,10 @@ u16 MnuMakeWeatherPanel(u16 top) {
   if (u16 status = MnuMakeRect(top, MNU_NEXT_FREE, MnuLock(), 74, 128, 315, 69, RECT_FRAMED,
                                MNU_PANEL_FILL, 0, &panel))
     return status;
-  if (u16 status = MnuMakeTexts(panel, mnu_weather_ends, std::size(mnu_weather_ends)))
-    return status;
   for (const MNU_WEATHER_SLIDER& s : mnu_weather_sliders) {
+    // The slider's two ends, then the slider.
+    const size_t row = static_cast<size_t>(&s - mnu_weather_sliders);
+    if (u16 status = MnuMakeTexts(panel, &mnu_weather_ends[2 * row], 2)) return status;
     u16 slider = 0;
     if (u16 status = WinCreateWindow(&slider, s.wid, MNU_CLS_WEATHER_SLIDER, MNU_ENABLED, 161, s.y,
                                      141, MNU_SLIDER_HEIGHT, panel, 4))
@@ -304,6 +305,8 @@ u16 MnuPlayToMatchOptions() {
   return 0;
 }
 
+}  // namespace
+
 i16 MnuPlayNextBackProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinNavButtonProc(window, message, wparam, lparam);
   return MnuSwitchScreen(window, WinNavButtonProc, wparam, lparam, {MnuStartRound, nullptr},
@@ -345,6 +348,7 @@ i16 MnuUseHandicapsProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   return MnuCheckBoxProc(window, message, wparam, lparam, MnuUseHandicapsWritten);
 }
 
+namespace {
 // A value window's new text; a failure is fatal.
 u16 MnuWriteValue(u16 wid, const char* text) {
   const u16 window = MnuHandle(wid);

@@ -39,3 +39,11 @@ u16 MnuShowMulligans(u16 count);
 u16 MnuShowGimmies(u16 centimetres);
 // The procedures of the screen's classes (158 to 162, 221 and 222).
 void MnuInstallPlayOptionsProcs();
+// The procedures it installs: next and back (158), the tee rows (159), the quick-start button
+// (160), both spinners (161 and 162) and the two handicap boxes (221 and 222).
+i16 MnuPlayNextBackProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuTeesListProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuSaveQuickstartButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuSpinnerProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuPlayForHandicapsProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuUseHandicapsProc(u16 window, u16 message, u16 wparam, u32 lparam);

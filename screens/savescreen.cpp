@@ -118,6 +118,8 @@ u16 MnuEntryStyle(u16 window, u8 frame) {
   return status;
 }
 
+}  // namespace
+
 i16 MnuSavedGameItemProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (message) {
     case MSG_CLICK: {
@@ -176,6 +178,7 @@ i16 MnuSaveScreenBackProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   return result;
 }
 
+namespace {
 // A button of the screen, refreshed: its caption by `set_text`.
 u16 MnuMakeScreenButton(u16 top, u16 wid, u16 class_id, i16 x, i16 y, u16 text, u16 flags,
                         u8 background, u16 (*set_text)(u16, u16, u16)) {

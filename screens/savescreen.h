@@ -20,3 +20,9 @@ u16 MnuBuildSaveScreen(u16 mode);
 u16 MnuShowSavedGameDetails(u16 group, u16 slot);
 // The procedures of the screen's classes (170, 173, 175 and 176).
 void MnuInstallSaveScreenProcs();
+// The procedures it installs: a slot's entry (170), load and back in load mode (173), the save
+// button (175) and back in save mode (176).
+i16 MnuSavedGameItemProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuLoadGameNextBackProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuSaveGameButtonProc(u16 window, u16 message, u16 wparam, u32 lparam);
+i16 MnuSaveScreenBackProc(u16 window, u16 message, u16 wparam, u32 lparam);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "course/course.h"
@@ -13,6 +14,7 @@
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/window.h"
 #include "screens/framework.h"
+#include "tools/harness/tree_dump.h"
 
 class SetupScreensTest : public GameClassesTest {
  protected:
@@ -45,5 +47,22 @@ class SetupScreensTest : public GameClassesTest {
       if (const u16 child = WinGetChildSlot(box, n))
         if (WinGetClassID(child) == CLS_TEXT) return Text(child);
     return "";
+  }
+  // The subtree under a window (without the window), its depths moved to stand at `depth`.
+  static std::string Children(u16 wid, u16 depth) {
+    std::istringstream in(DemoDumpWindowTreeByID(wid));
+    std::string line, out;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      const size_t blank = line.find(' ');
+      out += std::to_string(std::stoi(line.substr(0, blank)) + depth - 1) + line.substr(blank) + "\n";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+  }
+  static std::string Size(u16 wid) {
+    u16 w = 0, h = 0;
+    WinGetSize(WinGetWinHandleFromWindowID(wid), &w, &h);
+    return std::to_string(w) + "x" + std::to_string(h);
   }
 };

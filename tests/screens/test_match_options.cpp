@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "game/options.h"
@@ -19,27 +18,8 @@
 #include "screens/golden_tree.h"
 #include "screens/matchoptions.h"
 #include "screens/setup_screens_fixture.h"
-#include "tools/harness/tree_dump.h"
 
 namespace {
-// The subtree under a window (without the window), its depths moved to stand at `depth`.
-std::string Children(u16 wid, u16 depth) {
-  std::istringstream in(DemoDumpWindowTreeByID(wid));
-  std::string line, out;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    const size_t blank = line.find(' ');
-    out += std::to_string(std::stoi(line.substr(0, blank)) + depth - 1) + line.substr(blank) + "\n";
-  }
-  if (!out.empty()) out.pop_back();
-  return out;
-}
-std::string Size(u16 wid) {
-  u16 w = 0, h = 0;
-  WinGetSize(WinGetWinHandleFromWindowID(wid), &w, &h);
-  return std::to_string(w) + "x" + std::to_string(h);
-}
-
 class MatchOptionsTest : public SetupScreensTest {
  protected:
   void Build() {

@@ -1,6 +1,8 @@
-// The play options: the weather sliders from their options, the play-for-handicaps box and the
-// spinners it locks, the mulligans' and the gimmes' value windows, the tees and the course
-// facts, the recorded opponent's lock, and the quick-start button with a write that fails.
+// The play options: the tree against its golden file, the weather sliders from their options,
+// the play-for-handicaps box and the spinners it locks, the mulligans' and the gimmes' value
+// windows, the tees and the course facts, the recorded opponent's lock, and the quick-start
+// button with a write that fails.
+#include <map>
 #include <string>
 
 #include "core/files.h"
@@ -16,6 +18,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
+#include "screens/golden_tree.h"
 #include "screens/playoptions.h"
 #include "screens/setup_screens_fixture.h"
 #include "tools/kit/formats/demo.h"
@@ -36,7 +39,75 @@ class PlayOptionsTest : public SetupScreensTest {
     u16 index = PLR_FIRST_FREE;
     ASSERT_EQ(PlrAddSlot(&slot, &index), 0);
   }
+  // The course's facts for a set of tees as the screen writes them: par in two digits, the
+  // rating in hundredths with two decimals, the slope in three places.
+  struct Facts {
+    std::string par, rating, slope;
+  };
+  static Facts FactsFor(u16 tees) {
+    char par[8], rating[16], slope[8];
+    std::snprintf(par, sizeof par, "%02u", CrsGetInfo(CRSINFO_PAR, 0, tees));
+    const u16 r = CrsGetInfo(CRSINFO_RATING, 0, tees);
+    std::snprintf(rating, sizeof rating, "%u.%02u", r / 100u, r % 100u);
+    std::snprintf(slope, sizeof slope, "%3u", CrsGetInfo(CRSINFO_SLOPE, 0, tees));
+    return {par, rating, slope};
+  }
+  static std::string Gimmes(u16 cm) {
+    char text[32];
+    GamFormatDistance(text, static_cast<i32>(cm / 100.0 * 65536), GAM_DISTANCE_NO_UNIT);
+    return text;
+  }
 };
+
+// The tree against its golden file: two players with the box clear, and a recorded opponent
+// with the box ticked (the weather, the tees, the spinners and the quick start locked).
+TEST_F(PlayOptionsTest, TheTreeIsBuiltAsItsTableSays) {
+  const struct {
+    bool recorded, handicaps;
+    u16 mulligans, gimmes;
+    const char *mulligans_text, *lock, *hcp;
+  } cases[] = {{false, false, 3, 31, " 3", "2", "2"}, {true, true, 0, 0, " 0", "0", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.recorded ? "a recorded opponent" : "two players");
+    PlrClearAllSlots(1);
+    AddPlayers(2, c.recorded);
+    GopSetOption(GOP_TEES, 1);
+    GopSetOption(GOP_PLAY_FOR_HANDICAPS, c.handicaps);
+    GopSetOption(GOP_MULLIGANS, c.mulligans);
+    GopSetOption(GOP_GIMMIES, c.gimmes);
+    ASSERT_EQ(MnuBuildPlayOptions(), 0);
+    i16 x, y;
+    u16 w, h;
+    WinGetRect(Window(952), &x, &y, &w, &h);
+    const Facts facts = FactsFor(1);
+    const std::map<std::string, std::string> values = {
+        {"lock", c.lock},
+        {"hcp", c.hcp},
+        {"hcp_state", c.handicaps ? "1" : "0"},
+        {"bar", Size(950)},
+        {"subheading_x", std::to_string(x + w + 8)},
+        {"wind_parts", Children(MNU_WID_WIND_SPEED, 3)},
+        {"variability_parts", Children(MNU_WID_WIND_VARIABILITY, 3)},
+        {"dryness_parts", Children(MNU_WID_DRYNESS, 3)},
+        {"mulligans_size", Size(MNU_WID_MULLIGANS_SPIN)},
+        {"mulligans_parts", Children(MNU_WID_MULLIGANS_SPIN, 2)},
+        {"mulligans", c.mulligans_text},
+        {"gimmes_size", Size(MNU_WID_GIMMIES_SPIN)},
+        {"gimmes_parts", Children(MNU_WID_GIMMIES_SPIN, 2)},
+        {"gimmes", Gimmes(c.gimmes)},
+        {"box", Size(MNU_WID_PLAY_FOR_HCP)},
+        {"quick", Size(MNU_WID_SAVE_QUICKSTART)},
+        {"next", Size(MNU_WID_PLAY_NEXT)},
+        {"back", Size(MNU_WID_PLAY_BACK)},
+        {"par", facts.par},
+        {"rating", facts.rating},
+        {"slope", facts.slope},
+    };
+    EXPECT_EQ(GoldenTreeDifference(Window(MNU_WID_PLAYOPTIONS), "play_options.txt", values), "");
+    u16 top = Window(MNU_WID_PLAYOPTIONS);
+    WinDestroyWindow(&top);
+  }
+}
 
 // Each weather slider starts where its option puts it and one arrow step moves on from there.
 TEST_F(PlayOptionsTest, TheWeatherSlidersStartAtTheirOptions) {
@@ -126,10 +197,8 @@ TEST_F(PlayOptionsTest, TheValueWindowsShowMulligansAndGimmes) {
   EXPECT_FALSE(DemoEncodeGameText("\xC3\xBD", &refused, &error)) << "no game text may use it";
 
   for (u16 cm : {0, 16, 31, 46, 61}) {
-    char expected[32];
-    GamFormatDistance(expected, static_cast<i32>(cm / 100.0 * 65536), GAM_DISTANCE_NO_UNIT);
     MnuShowGimmies(cm);
-    EXPECT_EQ(TextOf(MNU_WID_GIMMIES), expected) << cm;
+    EXPECT_EQ(TextOf(MNU_WID_GIMMIES), Gimmes(cm)) << cm;
   }
   char sixty_one[32];
   GamFormatDistance(sixty_one, 39976, GAM_DISTANCE_NO_UNIT);  // trunc(0.61 x 65536)
@@ -148,15 +217,11 @@ TEST_F(PlayOptionsTest, TheTeeRowsSetTheTeesAndShowTheFacts) {
   for (u16 tees : {3, 0}) {
     WinSendMessageByID(MNU_WID_FIRST_TEE_ROW + tees, MSG_CLICK, 0, 0);
     EXPECT_EQ(GopGetOption(GOP_TEES), tees);
-    char par[8], rating[16], slope[8];
-    std::snprintf(par, sizeof par, "%02u", CrsGetInfo(CRSINFO_PAR, 0, tees));
-    const u16 r = CrsGetInfo(CRSINFO_RATING, 0, tees);
-    std::snprintf(rating, sizeof rating, "%u.%02u", r / 100u, r % 100u);
-    std::snprintf(slope, sizeof slope, "%3u", CrsGetInfo(CRSINFO_SLOPE, 0, tees));
-    EXPECT_EQ(TextOf(MNU_WID_FIRST_COURSE_FACT), par);
-    EXPECT_EQ(TextOf(MNU_WID_FIRST_COURSE_FACT + 1), rating);
-    EXPECT_EQ(TextOf(MNU_WID_FIRST_COURSE_FACT + 2), slope);
-    EXPECT_GT(r, 6000) << "a course's rating";
+    const Facts facts = FactsFor(tees);
+    EXPECT_EQ(TextOf(MNU_WID_FIRST_COURSE_FACT), facts.par);
+    EXPECT_EQ(TextOf(MNU_WID_FIRST_COURSE_FACT + 1), facts.rating);
+    EXPECT_EQ(TextOf(MNU_WID_FIRST_COURSE_FACT + 2), facts.slope);
+    EXPECT_GT(CrsGetInfo(CRSINFO_RATING, 0, tees), 6000) << "a course's rating";
   }
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "course/course.h"
 #include "game/options.h"
 #include "game/player.h"
 #include "gfx/screen.h"
@@ -19,6 +20,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/platform.h"
+#include "screens/framework.h"
 #include "screens/matchoptions.h"
 #include "screens/playoptions.h"
 #include "screens/questionboxes.h"
