@@ -15,9 +15,8 @@ struct GAM_PENDING_CLASS {
 const GAM_PENDING_CLASS gam_pending_classes[] = {
     {58, WinBitmapProc},      {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
     {72, WinRadioButtonProc}, {83, WinBitmapProc},
-    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {152, WinNavButtonProc},
-    {158, WinNavButtonProc},  {165, WinSliderBarProc},  {166, WinSliderBarProc},
-    {173, WinNavButtonProc},
+    {142, WinSliderBarProc},  {143, WinSliderBarProc},
+    {165, WinSliderBarProc},  {166, WinSliderBarProc},
     {184, WinSliderBarProc},
     {185, WinSliderBarProc},
     {219, WinBitmapProc},     {220, WinTextEntryProc},

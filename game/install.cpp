@@ -28,8 +28,11 @@
 #include "screens/gamescreen.h"
 #include "screens/install.h"
 #include "screens/lessons/pending.h"
+#include "screens/matchoptions.h"
 #include "screens/pending.h"
+#include "screens/playoptions.h"
 #include "screens/questionboxes.h"
+#include "screens/savescreen.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
 #include "swing/impact.h"
@@ -140,4 +143,7 @@ void GamInstallHooks() {
   MnuInstallTopWindowProcs();
   PnlInstallGameScreenProcs();
   PnlInstallQuestionProcs();
+  MnuInstallMatchOptionsProcs();
+  MnuInstallPlayOptionsProcs();
+  MnuInstallSaveScreenProcs();
 }

@@ -29,8 +29,8 @@
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/window.h"
 #include "platform/clock.h"
-#include "screens/frontend_pending.h"
 #include "screens/gamescreen.h"
+#include "screens/savescreen.h"
 
 namespace {
 // Offsets of the block's fields.

@@ -26,9 +26,9 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/frontend_pending.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
+#include "screens/savescreen.h"
 
 namespace {
 enum : u16 {

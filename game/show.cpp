@@ -36,6 +36,9 @@
 #include "screens/frontend_pending.h"
 #include "screens/gamescreen.h"
 #include "screens/install.h"
+#include "screens/matchoptions.h"
+#include "screens/playoptions.h"
+#include "screens/savescreen.h"
 #include "screens/pending.h"
 
 namespace {
@@ -145,17 +148,19 @@ void GamShowPlayerMenuScreen() {
   GamScreenShown(MNU_WID_PLAYERMENU, pointer);
 }
 
+// The set-up screens' controls keep the styles their builders gave them (a recorded opponent's
+// locks, the panels and rows left hidden): only the top windows swap.
 void GamShowMatchOptionsScreen() {
-  GamSwapScreens(MNU_WID_MATCHOPTIONS, 1);
+  GamSwapScreens(MNU_WID_MATCHOPTIONS);
   GamScreenShown(MNU_WID_MATCHOPTIONS, MNU_WID_MATCH_NEXT);
 }
 
 void GamShowHoleSelectScreen() {
-  GamSwapScreens(MNU_WID_PLAYOPTIONS, 1);
+  GamSwapScreens(MNU_WID_PLAYOPTIONS);
   if (GopGetOption(GOP_NUMBER_OF_HOLES) != GAM_ALL_HOLES ||
       GopGetOption(GOP_MATCH_TYPE) == MTY_MATCHPLAY) {
-    GamSendByID(MNU_WID_SAVE_QUICKSTART, MSG_DISABLE);
-    GamSendByID(MNU_WID_SAVE_QUICKSTART, MSG_HIDE);
+    GamSendByID(MNU_WID_PLAY_FOR_HCP_ROW, MSG_DISABLE, 1);
+    GamSendByID(MNU_WID_PLAY_FOR_HCP_ROW, MSG_HIDE, 1);
   }
   GamScreenShown(MNU_WID_PLAYOPTIONS, MNU_WID_PLAY_NEXT);
 }

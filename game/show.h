@@ -20,8 +20,8 @@ void GamShowLeaderboard();
 // Each shows its screen in place of the current one (hidden and disabled), records it as
 // current and centres the pointer on its control: the course selection (1000, on its next
 // button), the player menu (500; the screen left becomes the return screen), the match
-// options (800), the play options (900; the quick-start save 960 only for 18 holes that are
-// not match play) and the system options (built here; the return screen; the ambience stops).
+// options (800), the play options (900; the play-for-handicaps row 960 only for 18 holes that
+// are not match play) and the system options (built here; the return screen; the ambience stops).
 void GamShowCourseSelectScreen();
 void GamShowPlayerMenuScreen();
 void GamShowMatchOptionsScreen();

@@ -1,6 +1,7 @@
 // The screen framework (see framework.h).
 #include "screens/framework.h"
 
+#include "core/bytes.h"
 #include "core/error.h"
 #include "core/paths.h"
 #include "game/game.h"
@@ -11,6 +12,7 @@
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/windowids.h"
 
@@ -139,7 +141,7 @@ i16 MnuSwitchScreen(u16 button, WINPROC base, u16 wparam, u32 lparam, const MNU_
     }
     if (status) ErrFatal(status);
   }
-  route.show();
+  if (route.show) route.show();
   if (WinIsWindowIDInUse(old_screen) && old_screen != MnuGetCurrentScreen()) {
     u16 top = WinGetWinHandleFromWindowID(old_screen);
     WinDestroyWindow(&top);
@@ -255,4 +257,59 @@ i16 MnuCheckBoxProc(u16 window, u16 message, u16 wparam, u32 lparam, MNU_ACTION 
   const i16 result = WinRadioButtonProc(window, message, wparam, lparam);
   if (message == MSG_CLICK && write) write(window);
   return result;
+}
+
+u16 MnuMakeLiteral(u16 parent, u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width,
+                   u16 height, const char* text, u16 flags, u8 colour, u8 background, u16* out) {
+  u16 window = 0;
+  if (u16 status =
+          WinCreateWindow(&window, MnuWid(wid), class_id, style, x, y, width, height, parent, 0))
+    return status;
+  if (u16 status = WinSetTextString(window, text, flags)) return status;
+  WinSetTextColours(window, colour, background);
+  if (out) *out = window;
+  return 0;
+}
+
+u16 MnuMakeText(u16 parent, u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width,
+                u16 height, u16 text, u16 flags, u8 colour, u8 background, u16* out) {
+  u16 window = 0;
+  if (u16 status =
+          WinCreateWindow(&window, MnuWid(wid), class_id, style, x, y, width, height, parent, 0))
+    return status;
+  if (u16 status = WinSetText(window, text, flags)) return status;
+  WinSetTextColours(window, colour, background);
+  if (out) *out = window;
+  return 0;
+}
+
+u16 MnuMakeRect(u16 parent, u16 wid, u32 style, i16 x, i16 y, u16 width, u16 height,
+                u16 rect_style, u8 fill, u8 frame, u16* out, u16 class_id) {
+  u16 window = 0;
+  if (u16 status =
+          WinCreateWindow(&window, MnuWid(wid), class_id, style, x, y, width, height, parent, 0))
+    return status;
+  if (out) *out = window;
+  return WinSetRectStyle(window, rect_style, fill, frame);
+}
+
+u16 MnuMakeButton(u16 parent, u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 text,
+                  u16 flags, u8 colour, u8 background, u16 (*set_text)(u16, u16, u16)) {
+  u16 button = 0;
+  if (u16 status = WinCreateWindow(&button, MnuWid(wid), class_id, style, x, y, 0, 0, parent, 0))
+    return status;
+  if (u16 status = set_text(button, text, flags)) return status;
+  WinSetTextColours(button, colour, background);
+  WinSendMessage(button, MSG_COMMAND, CMD_REFRESH, 1);
+  return 0;
+}
+
+u16 MnuSetSliderValues(u16 slider, const i32* values, u16 count, u32 value) {
+  u16 steps = 0;
+  MEMHANDLE table = 0;
+  if (u16 status = WinGetSliderSteps(slider, &steps, &table)) return status;
+  if (u8* p = WinBlockPointer(table, 4u * steps))
+    for (u16 n = 0; n < steps && n < count; ++n) BytPutU32(p + 4 * n, static_cast<u32>(values[n]));
+  WinSetSliderValue(slider, value);
+  return 0;
 }

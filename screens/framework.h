@@ -54,7 +54,8 @@ void MnuInstallTopWindowProcs();
 
 // One way a navigation button leaves its screen: the builder of the next screen (none when the
 // show routine builds it; MNU_SWITCH_STAY stops the switch, any other non-zero status is
-// fatal) and its show routine, which swaps the top windows and records the screens.
+// fatal) and its show routine, which swaps the top windows and records the screens (none when
+// the build itself puts its screen up, as a round's start does).
 struct MNU_ROUTE {
   u16 (*build)();
   void (*show)();
@@ -96,3 +97,23 @@ i16 MnuRectButtonProc(u16 window, u16 message, u16 wparam, u32 lparam, MNU_ACTIO
 // A check box (a radio button): a click flips it, then `write` stores the setting from its new
 // state (WinGetRadioState, 1 ticked).
 i16 MnuCheckBoxProc(u16 window, u16 message, u16 wparam, u32 lparam, MNU_ACTION write);
+
+// Pieces of the set-up screens' builders. A wid of 0 takes the next free id; each returns 0 or
+// the toolkit's status, and `out` (when given) gets the window.
+// A text window with a game text, in the current font.
+u16 MnuMakeText(u16 parent, u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width,
+                u16 height, u16 text, u16 flags, u8 colour, u8 background, u16* out = nullptr);
+// The same with a literal text.
+u16 MnuMakeLiteral(u16 parent, u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width,
+                   u16 height, const char* text, u16 flags, u8 colour, u8 background,
+                   u16* out = nullptr);
+// A rectangle (class 20 unless given) of a rectangle style, fill and frame colour.
+u16 MnuMakeRect(u16 parent, u16 wid, u32 style, i16 x, i16 y, u16 width, u16 height,
+                u16 rect_style, u8 fill, u8 frame, u16* out = nullptr, u16 class_id = 20);
+// A button sized to its skin, its caption set by `set_text` (a navigation or push button's)
+// and refreshed once.
+u16 MnuMakeButton(u16 parent, u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 text,
+                  u16 flags, u8 colour, u8 background, u16 (*set_text)(u16, u16, u16));
+// A stepped slider's value table filled from the values (as many as it has steps) and its
+// thumb placed at the value given: 0 or the toolkit's status.
+u16 MnuSetSliderValues(u16 slider, const i32* values, u16 count, u32 value);

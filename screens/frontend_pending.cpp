@@ -1,8 +1,14 @@
 // Pending front-end screens (see frontend_pending.h).
 #include "screens/frontend_pending.h"
 
+#include <cstdio>
+
+#include "core/paths.h"
+#include "core/settings.h"
 #include "course/course.h"
-#include "game/savedgames.h"
+#include "game/options.h"
+#include "game/player.h"
+#include "gfx/font.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -22,16 +28,11 @@ enum : u16 {
   MNU_CLS_COURSESELECT = 186,
   MNU_CLS_PLAYERMENU = 188,
   MNU_CLS_PLAYERCREATE = 189,
-  MNU_CLS_MATCHOPTIONS = 190,
-  MNU_CLS_PLAYOPTIONS = 191,
   MNU_CLS_SYSOPTIONS = 195,
   MNU_CLS_LESSONMENU = 197,
-  MNU_CLS_SAVESCREEN = 198,
-  MNU_CLS_SAVED_GAME_ENTRY = 170,
   MNU_CLS_COURSE_NAV = 64,
   MNU_CLS_COURSE_ROW = 63,
   MNU_CLS_PLAYER_NAV = 145,
-  MNU_CLS_WEATHER_SLIDER = 62,
   MNU_CLS_SEX_BUTTON = 69,
   MNU_CLS_HAND_BUTTON = 70,
   MNU_CLS_SKILL_BUTTON = 72,
@@ -43,12 +44,8 @@ enum : u16 {
   MNU_SLIDER_LEFT = 100,
   MNU_SLIDER_TOP = 200,
   MNU_SLIDER_WIDTH = 240,
-  // A saved-game slot's entry: 79 pixels below the one before.
-  MNU_SLOT_X = 71,
-  MNU_SLOT_Y = 61,
-  MNU_SLOT_STEP = 79,
-  MNU_SLOT_WIDTH = 514,
-  MNU_SLOT_HEIGHT = 75,
+  MNU_DESCRIPTION_FONT = 12,
+  MNU_WID_DESCRIPTION = 839,
 };
 const u32 MNU_SLIDER_MAX = 100;
 const u32 MNU_SHOWN = WSTYLE_ENABLED, MNU_HIDDEN = WSTYLE_HIDDEN;
@@ -98,25 +95,10 @@ const MNU_PENDING_WINDOW mnu_player_create[] = {
     {MNU_WID_CHIP_DISTANCE_TEXT, CLS_TEXT, MNU_SHOWN, 0, 0},
     {INS_WID_GOLFER_NAME, CLS_TEXT, MNU_SHOWN, 0, 0},
 };
-const MNU_PENDING_WINDOW mnu_match_options[] = {
-    {MNU_WID_MATCH_NEXT, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {899, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-};
-const MNU_PENDING_WINDOW mnu_play_options[] = {
-    {MNU_WID_WIND_SPEED, MNU_CLS_WEATHER_SLIDER, MNU_SHOWN, 0, 0},
-    {MNU_WID_WIND_VARIABILITY, MNU_CLS_WEATHER_SLIDER, MNU_SHOWN, 0, 0},
-    {MNU_WID_DRYNESS, MNU_CLS_WEATHER_SLIDER, MNU_SHOWN, 0, 0},
-    {MNU_WID_SAVE_QUICKSTART, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_PLAY_NEXT, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {999, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-};
 const MNU_PENDING_WINDOW mnu_system_options[] = {
     {MNU_WID_SYSOPTIONS_DONE, CLS_DEFAULT, MNU_SHOWN, 0, 0},
 };
-const MNU_PENDING_WINDOW mnu_save_screen[] = {{2002, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
 const MNU_PENDING_WINDOW mnu_lessons_menu[] = {{1211, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
-
-u16 mnu_save_mode = 0xFFFF;
 
 // One window in the next free cell of a grid over the screen, so that each has a place of
 // its own for the pointer.
@@ -138,7 +120,7 @@ u16 MnuBuildPending(u16 wid, u16 class_id, u32 style, const MNU_PENDING_WINDOW (
   for (const MNU_PENDING_WINDOW& w : windows) {
     const u16 parent = w.parent ? WinGetWinHandleFromWindowID(w.parent) : top;
     u16 window = 0;
-    if (w.class_id == MNU_CLS_WEATHER_SLIDER || w.class_id == CLS_SLIDERBAR) {
+    if (w.class_id == CLS_SLIDERBAR) {
       // A continuous slider of 0..100 on a line of its own.
       const i16 y = static_cast<i16>(MNU_SLIDER_TOP + MNU_CELL_HEIGHT * (cell++ % 8));
       if (u16 status = WinCreateWindow(&window, w.wid, w.class_id, w.style, MNU_SLIDER_LEFT, y,
@@ -205,29 +187,8 @@ u16 MnuBuildPlayerMenu() {
   return 0;
 }
 
-u16 MnuBuildMatchOptions() {
-  return MnuBuildPending(MNU_WID_MATCHOPTIONS, MNU_CLS_MATCHOPTIONS, MNU_HIDDEN, mnu_match_options);
-}
-u16 MnuBuildPlayOptions() {
-  return MnuBuildPending(MNU_WID_PLAYOPTIONS, MNU_CLS_PLAYOPTIONS, MNU_HIDDEN, mnu_play_options);
-}
 u16 MnuBuildSystemOptions() {
   return MnuBuildPending(MNU_WID_SYSOPTIONS, MNU_CLS_SYSOPTIONS, MNU_HIDDEN, mnu_system_options);
-}
-u16 MnuBuildSaveScreen(u16 mode) {
-  mnu_save_mode = mode;
-  return MnuBuildPending(MNU_WID_SAVESCREEN, MNU_CLS_SAVESCREEN, MNU_SHOWN, mnu_save_screen);
-}
-u16 MnuPendingSaveScreenMode() { return mnu_save_mode; }
-
-u16 MnuShowSavedGameDetails(u16 group, u16 slot) {
-  SAVED_GAME_BLOCK block;
-  SvgLoadGame(slot, &block, 0);
-  u16 entry = 0;
-  return WinCreateWindow(&entry, static_cast<u16>(SVG_WID_FIRST_ENTRY + slot),
-                         MNU_CLS_SAVED_GAME_ENTRY, MNU_SHOWN, MNU_SLOT_X,
-                         static_cast<i16>(MNU_SLOT_Y + MNU_SLOT_STEP * slot), MNU_SLOT_WIDTH,
-                         MNU_SLOT_HEIGHT, group, 0);
 }
 
 u16 LesBuildLessonsMenu() {
@@ -240,8 +201,26 @@ u16 LesBuildLessonsMenu() {
 
 void MnuResetPlayerMenu() {}
 u16 MnuShowCourseInfo(u32) { return 0; }
-void MnuShowCourseFacts(u16) {}
 void MnuRefreshGolferList() {}
 void MnuLimitSkillLevelButtons() {}
 
-void MnuFrontEndPendingReset() { mnu_save_mode = 0xFFFF; }
+u16 MnuShowMatchDescription(u16 match_type) {
+  FntSelectFont(MNU_DESCRIPTION_FONT);
+  char name[16];
+  std::snprintf(name, sizeof name, "MCHDSC%02u.%s", match_type + 1u, CfgGetLanguageCode());
+  const u16 window = WinGetWinHandleFromWindowID(MNU_WID_DESCRIPTION);
+  const u16 status = WinLoadTextFile(window, PTH_DEFAULT, name);
+  WinSetTextColours(window, MNU_COLOUR_HOT, MNU_COLOUR_BUTTON_FILL);
+  return status;
+}
+
+void MnuSetupPlayersForRound() {
+  const u16 current = PlrGetCurrentIndex();
+  for (u16 n = 1, slot; (slot = PlrFindNthUsedSlot(n)) < PLR_SLOTS; ++n) {
+    PlrSelect(slot, 0);
+    PlrSetMulligansLeft(static_cast<u8>(GopGetOption(GOP_MULLIGANS)));
+    PlrSetGimmieDistance(static_cast<u8>(GopGetOption(GOP_GIMMIES)));
+    PlrSetCourseNumber(static_cast<u16>(CrsGetCurrentCourse()));
+  }
+  PlrSelect(current, 0);
+}

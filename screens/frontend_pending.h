@@ -1,7 +1,7 @@
 // Pending front-end screens, until their builders exist: each builder makes its screen's top
-// window (hidden, except the save screen) with the window ids and classes of the screen
-// framework's table, and plainly the windows the show routines and the navigation point at,
-// enable, disable or hide. The services the screens will give do nothing yet.
+// window (hidden) with the window ids and classes of the screen framework's table, and plainly
+// the windows the show routines and the navigation point at, enable, disable or hide. The
+// services the screens will give do the least they promise.
 #pragma once
 
 #include "core/types.h"
@@ -40,38 +40,26 @@ enum : u16 {
   MNU_WID_FIRST_SKILL = 710,  // 710..712
   MNU_WID_CHIP_DISTANCE = 717,
   MNU_WID_CHIP_DISTANCE_TEXT = 716,
-  MNU_WID_MATCHOPTIONS = 800,
-  MNU_WID_MATCH_NEXT = 898,
-  MNU_WID_PLAYOPTIONS = 900,
-  MNU_WID_WIND_SPEED = 922,
-  MNU_WID_WIND_VARIABILITY = 924,
-  MNU_WID_DRYNESS = 926,
-  MNU_WID_SAVE_QUICKSTART = 960,
-  MNU_WID_PLAY_NEXT = 998,
   MNU_WID_SYSOPTIONS = 730,
   MNU_WID_SYSOPTIONS_DONE = 738,
   MNU_WID_LESSONMENU = 1200,
-  MNU_WID_SAVESCREEN = 2000,
 };
 
 // 0 or the first toolkit error.
 u16 MnuBuildCourseSelect();  // a row 1060 + n for each installed course
 u16 MnuBuildPlayerMenu();    // with the player creation screen 600
-u16 MnuBuildMatchOptions();
-u16 MnuBuildPlayOptions();
 u16 MnuBuildSystemOptions();
-u16 MnuBuildSaveScreen(u16 mode);  // created shown
-u16 MnuPendingSaveScreenMode();    // tests: the mode of the last build
-// The entry of a saved-game slot (0-3) under the slot group: window 2011 + slot (class 170)
-// in its place, from the slot's block as the saved games read it for the screen; no texts yet.
-u16 MnuShowSavedGameDetails(u16 group, u16 slot);
 // This one also shows its screen and makes it current.
 u16 LesBuildLessonsMenu();
 
 void MnuResetPlayerMenu();
 u16 MnuShowCourseInfo(u32 course);
-void MnuShowCourseFacts(u16 tees);
 void MnuRefreshGolferList();
 void MnuLimitSkillLevelButtons();
 
-void MnuFrontEndPendingReset();  // tests: no save screen built
+// The match-type description: the text file "MCHDSC%02u.<language code>" of the type + 1 from the
+// data folder in window 839 (font 12, 20 on 52): 0 or the text file's status.
+u16 MnuShowMatchDescription(u16 match_type);
+// At the round's start, every player of the match in slot order given the match's mulligans,
+// gimme distance and the current course; the current player stays current.
+void MnuSetupPlayersForRound();

@@ -21,7 +21,10 @@
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
 #include "screens/mainmenu.h"
+#include "screens/matchoptions.h"
 #include "screens/pending.h"
+#include "screens/playoptions.h"
+#include "screens/savescreen.h"
 
 namespace {
 class FrontEndButtonsTest : public GameClassesTest {
@@ -101,8 +104,8 @@ TEST_F(FrontEndButtonsTest, ThePlayerMenusPointerFollowsItsPlayers) {
   EXPECT_TRUE(WinIsShownByID(MNU_WID_ROUND_PANEL));
 }
 
-// The play options' quick-start save is offered only for 18 holes that are not match play.
-TEST_F(FrontEndButtonsTest, TheHoleSelectOffersTheQuickStartSaveForEighteenHolesOfStrokePlay) {
+// The play options' play-for-handicaps row is offered only for 18 holes that are not match play.
+TEST_F(FrontEndButtonsTest, TheHoleSelectOffersPlayForHandicapsForEighteenHolesOfStrokePlay) {
   struct CASE {
     u16 holes, match_type;
     bool offered;
@@ -117,7 +120,8 @@ TEST_F(FrontEndButtonsTest, TheHoleSelectOffersTheQuickStartSaveForEighteenHoles
     GopSetOption(GOP_MATCH_TYPE, c.match_type);
     ASSERT_EQ(MnuBuildPlayOptions(), 0);
     GamShowHoleSelectScreen();
-    EXPECT_EQ(Shown(MNU_WID_SAVE_QUICKSTART), c.offered);
+    EXPECT_EQ(Shown(MNU_WID_PLAY_FOR_HCP_ROW), c.offered);
+    EXPECT_EQ(Shown(MNU_WID_PLAY_FOR_HCP), c.offered) << "the box goes with its row";
     u16 screen = Window(MNU_WID_PLAYOPTIONS);
     WinDestroyWindow(&screen);
     MnuSetCurrentScreen(WID_MAINMENU);
@@ -196,10 +200,12 @@ TEST_F(FrontEndButtonsTest, TheMenusButtonsOpenTheirScreens) {
     EXPECT_EQ(MnuGetCurrentScreen(), c.screen);
     EXPECT_TRUE(WinIsShownByID(c.screen));
     EXPECT_FALSE(WinIsWindowIDInUse(WID_MAINMENU));
+    if (c.screen == MNU_WID_SAVESCREEN) {
+      EXPECT_EQ(WinGetClassID(Window(MNU_WID_SAVE_BACK)), 173) << "the saved games load";
+    }
     u16 screen = Window(c.screen);
     WinDestroyWindow(&screen);
   }
-  EXPECT_EQ(MnuPendingSaveScreenMode(), 0) << "the saved games load";
 }
 
 // The labels of buttons 3 to 7 light under the pointer; 8 and 9 do not; all go back to 32.

@@ -41,8 +41,11 @@
 #include "screens/aimpanel_pending.h"
 #include "screens/gamescreen.h"
 #include "screens/framework.h"
+#include "screens/matchoptions.h"
+#include "screens/playoptions.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
+#include "screens/savescreen.h"
 #include "support.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
@@ -188,6 +191,13 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {146, PlrNewPlayerButtonProc}, {147, PlrEditModeButtonProc},  {148, PlrDeleteModeButtonProc},
     {149, PlrEditDoneButtonProc},  {150, PlrSwingTestButtonProc}, {151, PlrClubBagButtonProc},
     {179, PlrDistanceSliderProc},
+    {152, MnuMatchNextBackProc},   {153, MnuHoleSelectListProc},  {154, MnuMatchTypeListProc},
+    {155, MnuRandomHolesButtonProc}, {156, MnuHoleToggleProc},    {157, MnuRandomiseHolesProc},
+    {65, MnuHoleCountSpinProc},    {226, MnuHoleCountPanelProc},  {158, MnuPlayNextBackProc},
+    {159, MnuTeesListProc},        {160, MnuSaveQuickstartButtonProc}, {161, MnuSpinnerProc},
+    {162, MnuSpinnerProc},         {221, MnuPlayForHandicapsProc}, {222, MnuUseHandicapsProc},
+    {170, MnuSavedGameItemProc},   {173, MnuLoadGameNextBackProc}, {175, MnuSaveGameButtonProc},
+    {176, MnuSaveScreenBackProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

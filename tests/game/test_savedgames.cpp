@@ -26,7 +26,7 @@
 #include "gfx/screen.h"
 #include "gfx/toolkit/controls.h"
 #include "platform/clock.h"
-#include "screens/frontend_pending.h"
+#include "screens/savescreen.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/formats/scramble.h"
 
@@ -137,16 +137,10 @@ class SavedGamesTest : public GameClassesTest {
     ASSERT_EQ(PlrSelect(1, 0), 0);
   }
 
-  // The save screen in a mode with the slot group and its four entries.
+  // The save screen in a mode: its slot group with the four entries.
   static u16 SaveScreen(u16 mode) {
     EXPECT_EQ(MnuBuildSaveScreen(mode), 0);
-    u16 group = 0;
-    EXPECT_EQ(WinCreateWindow(&group, SVG_WID_GROUP, CLS_GROUP, WSTYLE_ENABLED, 71, 61, 514, 316,
-                              Window(SVG_WID_SCREEN), SVG_SCREEN_SLOTS),
-              0);
-    for (u16 slot = 0; slot < SVG_SCREEN_SLOTS; ++slot)
-      EXPECT_EQ(MnuShowSavedGameDetails(group, slot), 0);
-    return group;
+    return Window(SVG_WID_GROUP);
   }
   static void Choose(u16 slot) {
     WinSendMessage(Window(SVG_WID_GROUP), MSG_COMMAND, CMD_GROUP_SELECT,

@@ -37,7 +37,6 @@
 #include "platform/clock.h"
 #include "platform/crandom.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "support.h"
 #include "swing/record.h"
 #include "tools/harness/pointer.h"
@@ -48,7 +47,7 @@
 namespace {
 namespace fs = std::filesystem;
 const u16 kSavedGamesButton = 9;  // on the main menu
-const u16 kLoadButtonClass = 173, kSaveButtonClass = 175, kSaveBackClass = 176;
+const u16 kLoadButtonClass = 173, kSaveButtonClass = 175, kBackButton = 2002;
 const u16 kSavedHole = 2, kResumedHole = 3, kOtherHole = 5;
 const u32 kSeed = 1997;
 const u32 kClock = 851299200u;
@@ -136,7 +135,7 @@ struct RESUME_RUN {
   ROUND_DRIVER driver;
   std::string saved_folder, kept_folder;  // drive C:'s "SAVED" and where a copy is kept
   bool save = false;                      // the game is saved after hole 2
-  u16 save_button = 0, save_back = 0;     // on the save screen
+  u16 save_button = 0;                    // on the save screen
   bool saved = false;                     // by the save button, the folders kept aside
   bool load = false;                      // from the main menu, slot 0 is loaded
   bool other_round = false;               // after a round of the driver's own
@@ -164,55 +163,14 @@ void ChangeSwing(SCRIPTED_SWING* swing) {
     }
 }
 
-// The save screen's buttons, as they will be.
-i16 LoadButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message != MSG_CLICK) return WinDefWindowProc(window, message, wparam, lparam);
-  ScrSetCursor(CUR_HOURGLASS);
-  if (SvgLoadChosenSlot() != 0) GamBeep(3);
-  ScrSetCursor(CUR_ARROW);
+// The save screen's button of the class (load or save), 0 when there is none.
+u16 SaveScreenButton(u16 class_id) {
+  const u16 screen = WinGetWinHandleFromWindowID(SVG_WID_SCREEN);
+  for (u16 n = 0; n < WinGetChildCount(screen); ++n)
+    if (const u16 child = WinGetChildSlot(screen, n))
+      if (WinGetClassID(child) == class_id && WinGetWindowID(child) != kBackButton)
+        return WinGetWindowID(child);
   return 0;
-}
-i16 SaveButtonProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message != MSG_CLICK) return WinDefWindowProc(window, message, wparam, lparam);
-  run->saved = SvgSaveChosenSlot() == 0;
-  if (run->saved) fs::copy(run->saved_folder, run->kept_folder, fs::copy_options::recursive);
-  WinRedrawAll();
-  return 0;
-}
-// Back to the scorecard, the round then going on from the same seeds as the loaded one.
-i16 SaveBackProc(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message != MSG_CLICK) return WinDefWindowProc(window, message, wparam, lparam);
-  run->save = false;
-  WinResetPreviousPointerWindow();
-  WinSendMessageByID(WID_SCORECARD, MSG_ENABLE, 0, 0);
-  WinSendMessageByID(WID_SCORECARD, MSG_SHOW, 0, 0);
-  u16 screen = WinGetWinHandleFromWindowID(SVG_WID_SCREEN);
-  WinDestroyWindow(&screen);
-  WinRedrawAll();
-  Reseed();
-  return 0;
-}
-
-// A button of the class on the pending save screen: its wid, 0 when it could not be made.
-u16 SaveScreenButton(u16 class_id, i16 y) {
-  u16 button = 0;
-  if (WinCreateWindow(&button, WinAllocWindowID(), class_id, WSTYLE_ENABLED, 490, y, 100, 30,
-                      WinGetWinHandleFromWindowID(SVG_WID_SCREEN), 0) != 0)
-    return 0;
-  return WinGetWindowID(button);
-}
-
-// The pending save screen given the slot group with its entries, the first chosen, and the
-// button of the class: the button.
-u16 ChooseTheFirstSlot(u16 button_class) {
-  u16 group = 0;
-  if (WinCreateWindow(&group, SVG_WID_GROUP, CLS_GROUP, WSTYLE_ENABLED, 71, 61, 514, 316,
-                      WinGetWinHandleFromWindowID(SVG_WID_SCREEN), SVG_SCREEN_SLOTS) != 0)
-    return 0;
-  for (u16 slot = 0; slot < SVG_SCREEN_SLOTS; ++slot) MnuShowSavedGameDetails(group, slot);
-  WinSendMessage(group, MSG_COMMAND, CMD_GROUP_SELECT,
-                 WinGetWinHandleFromWindowID(SVG_WID_FIRST_ENTRY));
-  return SaveScreenButton(button_class, 378);
 }
 
 u16 Instead() {
@@ -225,13 +183,19 @@ u16 Instead() {
     // keeps the save folders aside), then back to the scorecard.
     if (Shown(SVG_WID_SCREEN)) {
       if (!r.save_button) {
-        r.save_button = ChooseTheFirstSlot(kSaveButtonClass);
-        r.save_back = SaveScreenButton(kSaveBackClass, 421);
-        if (!r.save_button || !r.save_back) d.failure = "no save or back button";
-        return r.save_button;
+        r.save_button = SaveScreenButton(kSaveButtonClass);
+        if (!r.save_button) d.failure = "no save button";
+        return r.save_button;  // the first slot is chosen
       }
+      // The save folders kept aside, then back to the scorecard, the round going on from the
+      // same seeds as the loaded one.
+      r.saved = fs::exists(r.saved_folder + "/GAMES/GAME01.SAV");
       if (!r.saved) d.failure = "the game was not saved";
-      return r.save_back;
+      if (!fs::exists(r.kept_folder))
+        fs::copy(r.saved_folder, r.kept_folder, fs::copy_options::recursive);
+      r.save = false;
+      Reseed();
+      return kBackButton;
     }
     if (scorecard && Shown(SCC_WID_SAVE_GAME)) return SCC_WID_SAVE_GAME;
   }
@@ -248,7 +212,7 @@ u16 Instead() {
     d.replay = r.replay;
     d.replayed = 0;
     Reseed();
-    if (!(r.load_button = ChooseTheFirstSlot(kLoadButtonClass))) d.failure = "no load button";
+    if (!(r.load_button = SaveScreenButton(kLoadButtonClass))) d.failure = "no load button";
     return r.load_button;
   }
   if (hole != kResumedHole || (r.load && !r.loaded)) return 0;
@@ -286,7 +250,7 @@ class ResumeTest : public StartupTest {
     OptSaveOptions();
     OptResetModule();
   }
-  // The game main with the run's driver, the save screen's button classes given their procedures.
+  // The game main with the run's driver.
   void Play(RESUME_RUN* r) {
     run = r;
     r->saved_folder = root_ + "/SAVED";
@@ -297,16 +261,8 @@ class ResumeTest : public StartupTest {
     // Frames of run B alone (run A's are the whole round's).
     r->driver.frames = r->load && !r->stop_at_start ? "resumed_" : "";
     PltClockSetWallClock(&kClock);
-    const struct {
-      u16 class_id;
-      WINPROC proc;
-    } buttons[] = {{kLoadButtonClass, LoadButtonProc},
-                   {kSaveButtonClass, SaveButtonProc},
-                   {kSaveBackClass, SaveBackProc}};
-    for (const auto& b : buttons) GamSetScreenClassProc(b.class_id, b.proc);
     const int status =
         RoundDriverRunGame(&r->driver, (std::string(VERDANT_DEMO_DATA) + "/cd").c_str());
-    for (const auto& b : buttons) GamSetScreenClassProc(b.class_id, nullptr);
     EXPECT_EQ(r->driver.failure, "");
     if (!r->driver.failure.empty())
       for (const std::string& line : r->driver.holes[r->driver.last_hole].lines)

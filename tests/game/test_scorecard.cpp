@@ -12,10 +12,10 @@
 #include "game/shotfiles.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/mainloop.h"
-#include "screens/frontend_pending.h"
 #include "screens/golden_tree.h"
 #include "screens/msgbox_probe.h"
 #include "screens/questionboxes.h"
+#include "screens/savescreen.h"
 
 namespace {
 class ScorecardTest : public RoundScreensTest {
@@ -455,7 +455,7 @@ TEST_F(ScorecardTest, QuitAsksAndItsYesEndsTheRoundAndSaveGameOpensTheSaveScreen
 
   ASSERT_EQ(SccBuildScorecard(), 0);
   WinSendMessageByID(SCC_WID_SAVE_GAME, MSG_CLICK, 0, 0);
-  EXPECT_EQ(MnuPendingSaveScreenMode(), 1);
+  EXPECT_EQ(WinGetClassID(Window(MNU_WID_SAVE_BACK)), 176) << "the save screen in save mode";
   EXPECT_FALSE(WinIsShownByID(WID_SCORECARD));
   EXPECT_FALSE(WinTestStyleByID(WID_SCORECARD, WSTYLE_ENABLED));
 }

@@ -40,6 +40,9 @@ void DemoPutF32(std::string* out, f32 value);
 bool DemoMapDrives(const DEMO_TARGET& target);
 // UTF-8 text in code page 850; false (with the reason) for a character that code page lacks.
 bool DemoToCodePage850(const char* utf8, std::string* out, std::string* error);
+// The byte the fonts draw as an infinity sign (unlimited mulligans) in place of code page 850's
+// character there, which no game text may use.
+extern const u8 DEMO_INFINITY_CODE;
 // The Unicode character of a byte of code page 850.
 u32 DemoCodePage850ToUnicode(u8 byte);
 // Text in code page 850 as UTF-8.

@@ -23,6 +23,8 @@ const DEMO_GAME_TEXT demo_game_texts[] = {
 const char DEMO_LINE_BREAK = static_cast<char>(0xBE);
 }  // namespace
 
+const u8 DEMO_INFINITY_CODE = 0xEC;
+
 const char* const demo_language_codes[DEMO_LANGUAGES] = {"ENG", "GER", "FRE", "SPA", "ITA"};
 const char* const demo_language_folders[DEMO_LANGUAGES] = {"English", "Deutsch", "Francais",
                                                            "Espanol", "Italiano"};
@@ -34,6 +36,10 @@ bool DemoEncodeGameText(const char* utf8, std::string* out, std::string* error) 
   for (char c : text) {
     if (c == DEMO_LINE_BREAK) {
       *error = "the byte 0xBE is kept for the line break";
+      return false;
+    }
+    if (static_cast<u8>(c) == DEMO_INFINITY_CODE) {
+      *error = "the byte 0xEC is the fonts' infinity sign";
       return false;
     }
     if (c == '\n') {

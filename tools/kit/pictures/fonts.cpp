@@ -1,5 +1,5 @@
 // The font maker: the sixteen ".ADF" fonts of the installation's data folder, rendered with
-// FreeType from Debian's DejaVu faces in code page 850.
+// FreeType from Debian's DejaVu faces in code page 850, with an infinity sign at 0xEC.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -112,7 +112,9 @@ bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyph
 
   std::vector<DEMO_RAW_GLYPH> raw;
   for (u32 code = FNT_FIRST_CHAR; code < 256; ++code) {
-    FT_UInt index = FT_Get_Char_Index(raw_face, DemoCodePage850ToUnicode(static_cast<u8>(code)));
+    const u32 character =
+        code == DEMO_INFINITY_CODE ? 0x221E : DemoCodePage850ToUnicode(static_cast<u8>(code));
+    FT_UInt index = FT_Get_Char_Index(raw_face, character);
     if (!index || FT_Load_Glyph(raw_face, index, FT_LOAD_DEFAULT)) continue;
     FT_GlyphSlot slot = raw_face->glyph;
     FT_Pos advance = slot->advance.x;

@@ -117,5 +117,6 @@ bool DemoWriteFrontEndPictures(const DEMO_TARGET& target) {
   const DEMO_TGA_OPTIONS plain = {false, false, false};
   return DemoWriteFile(data + "MENUBACK.TGA", DemoEncodeTga(DemoMenuBack(), plain)) &&
          DemoWriteFile(data + "MENUSBAR.TGA", DemoEncodeTga(DemoMenuBar(), plain)) &&
-         DemoWriteFile(data + "HALLFAME.TGA", DemoEncodeTga(DemoHallOfFame(), plain));
+         DemoWriteFile(data + "HALLFAME.TGA", DemoEncodeTga(DemoHallOfFame(), plain)) &&
+         DemoWriteSetupScreenPictures(target);
 }

@@ -35,6 +35,11 @@ bool DemoWriteFrontEndPictures(const DEMO_TARGET& target);
 // "LEADBG.TGA" (640 x 480, not keyed), "NINEPAN.TGA" (89 x 20, flat 78), the keyed "FRBK0001.QGB"
 // (the nine toggle's two frames), "LBCURVE.TGA" and "LBHOLEBK.TGA".
 bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target);
+// The match options', the play options' and the save screen's backgrounds, "MATCHOPT.TGA",
+// "PLAYOPT.TGA" and "SAVESCRN.TGA" (640 x 480, not keyed), and the custom-holes panel's keyed
+// strip under the hole count, "HOLECNT.TGA" (191 x 15), with the match types' descriptions in
+// every language ("MCHDSC01" to "MCHDSC03"); written with the front end's pictures.
+bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target);
 // Course 1's small emblem on both screens, "COURSES\CSSMLG01.TGA" (keyed, 56 x 40) in the
 // program folder.
 bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
@@ -109,6 +114,8 @@ DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags
                                  DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background);
 DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit);
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
+// The set-up screens' keyed picture.
+void DemoAddSetupScreenKeyedPictures(std::vector<std::string>* pictures);
 // The keyed pictures of the front end, from the program folder.
 std::vector<std::string> DemoFrontEndKeyedPictures();
 
