@@ -46,6 +46,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/gamescreen.h"
 #include "screens/lessons/pending.h"
+#include "screens/ingameboxes.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "swing/mouse.h"

@@ -14,15 +14,13 @@ struct GAM_PENDING_CLASS {
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
     {58, WinBitmapProc},      {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
-    {72, WinRadioButtonProc}, {83, WinBitmapProc},
-    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {152, WinNavButtonProc},
+    {72, WinRadioButtonProc},
+    {152, WinNavButtonProc},
     {158, WinNavButtonProc},  {165, WinSliderBarProc},  {166, WinSliderBarProc},
     {173, WinNavButtonProc},
     {184, WinSliderBarProc},
     {185, WinSliderBarProc},
     {219, WinBitmapProc},     {220, WinTextEntryProc},
-    {224, WinTextProc},       {225, WinTextProc},
-    {230, WinBitmapProc},
 };
 }  // namespace
 

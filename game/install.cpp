@@ -23,9 +23,10 @@
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/aimpanel_pending.h"
+#include "screens/aimpanel.h"
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
+#include "screens/ingameboxes.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
@@ -132,9 +133,9 @@ void GamInstallHooks() {
   SolSetHooks(&solids);
   static const CLD_HOOKS clouds = {GamCloudCover};
   CldSetHooks(&clouds);
-  GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
-  GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
   MnuInstallTopWindowProcs();
   PnlInstallGameScreenProcs();
+  PnlInstallBoxProcs();
+  PnlInstallAimProcs();
   PnlInstallQuestionProcs();
 }

@@ -23,6 +23,7 @@
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
+#include "screens/aimpanel.h"
 #include "screens/gamescreen.h"
 #include "screens/pending.h"
 
@@ -48,6 +49,7 @@ void GameResetLayer() {
   LesPendingReset();
   MnuResetScreens();
   PnlGameScreenResetModule();
+  PnlAimPanelResetModule();
   SccResetModule();
   LdbResetModule();
   HcpResetModule();

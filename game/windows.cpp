@@ -30,6 +30,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
+#include "screens/ingameboxes.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"

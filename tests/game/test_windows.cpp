@@ -29,6 +29,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "screens/framework.h"
+#include "screens/ingameboxes.h"
 #include "screens/pending.h"
 #include "shot_fixture.h"
 #include "swing/animation.h"

@@ -8,6 +8,7 @@
 #include "game/player.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/ingameboxes.h"
 #include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
