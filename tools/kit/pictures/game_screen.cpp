@@ -111,6 +111,11 @@ const u16 DEMO_GROWN_LENGTH_H = 19;
 // selected rows' light text; the stroke count in 42 (a light label band of the scorecard) on 44
 // (a pressed text). Each label or value beside them reads in full contrast.
 const f64 DEMO_OPTIONS_RATIO = 1.3, DEMO_STROKE_COUNT_RATIO = 1.35;
+// The in-game boxes' state colours on the same grounds: a selected club's name and carry in 22
+// and the club under the pointer's in 20 on the bag's 35 (beside the normal 32 on 35, the options
+// button's pair), a pressed switch of the options box in 44 on 53. Each state lasts while the
+// pointer points at it, and the normal look beside it reads.
+const f64 DEMO_CLUB_SELECTED_RATIO = 2.2, DEMO_CLUB_HOT_RATIO = 1.2, DEMO_PRESSED_SWITCH_RATIO = 2.8;
 
 const u16 DEMO_REC_SIDE = 14, DEMO_AIM_SIDE = 25, DEMO_AIM_FRAMES = 4;
 
@@ -607,11 +612,11 @@ DEMO_PICTURE DemoOptionRow() {
   return p;
 }
 
-// The entry's plate under its caption, flat in the caption's background inside its rim.
+// The entry's plate under its caption: flat in the caption's background inside a one-pixel rim
+// (a caption may run nearly from edge to edge).
 DEMO_PICTURE DemoOptionPlate(u8 background) {
-  DEMO_PICTURE p = DemoPlate(DEMO_OPTION_PLATE_W, DEMO_OPTION_PLATE_H, 4,
-                             DemoFaceOf(DEMO_NORMAL, background));
-  DemoFillRect(&p, 2, 2, DEMO_OPTION_PLATE_W - 4, DEMO_OPTION_PLATE_H - 4, background);
+  DEMO_PICTURE p = DemoBlock(DEMO_OPTION_PLATE_W, DEMO_OPTION_PLATE_H);
+  DemoFillRect(&p, 1, 1, DEMO_OPTION_PLATE_W - 2, DEMO_OPTION_PLATE_H - 2, background);
   return p;
 }
 
@@ -730,18 +735,26 @@ void DemoAddInGameBoxTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
       r->push_back(DemoFixed("options box: an entry", o.text, nullptr, o.font, centred, plate.x,
                              plate.y, DEMO_OPTION_PLATE_W, DEMO_OPTION_PLATE_H, colour,
                              o.background, plate));
+      r->back().exception = colour == 44                          ? DEMO_PRESSED_SWITCH_RATIO
+                            : o.background == DEMO_OPTION_LABEL ? DEMO_OPTIONS_RATIO
+                                                                : 0;
     }
   }
   const i16 button_w = 84, carry_dx = 55, name_room = 2 * (carry_dx - button_w / 2);
   for (const auto& [x, y] : {std::pair<i16, i16>{467, 328}, {551, 418}})
-    for (u8 colour : {u8{32}, u8{22}, u8{20}}) {
-      for (u16 club = DEMO_FIRST_CLUB_TEXT; club <= DEMO_PUTTER_TEXT; ++club)
+    for (const auto& [colour, ratio] :
+         {std::pair<u8, f64>{32, DEMO_OPTIONS_RATIO}, {22, DEMO_CLUB_SELECTED_RATIO},
+          {20, DEMO_CLUB_HOT_RATIO}}) {
+      for (u16 club = DEMO_FIRST_CLUB_TEXT; club <= DEMO_PUTTER_TEXT; ++club) {
         r->push_back(DemoFixed("club box: a club's name", club, nullptr, 6, centred,
                                static_cast<i16>(x + button_w / 2 - name_room / 2),
                                static_cast<i16>(y - 1), name_room, 14, colour, 35, demo_club_bag));
+        r->back().exception = ratio;
+      }
       r->push_back(DemoFixed("club box: a club's carry", DEMO_LITERAL, "888", 12,
                              TXT_TIGHT | TXT_RIGHT, static_cast<i16>(x + carry_dx), y, 24, 18,
                              colour, 35, demo_club_bag));
+      r->back().exception = ratio;
     }
 }
 }  // namespace
