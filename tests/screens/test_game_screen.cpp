@@ -398,7 +398,7 @@ TEST_F(GameScreenTest, TheTreeIsItsGoldenFileWithTheRecordSymbolOnlyForARecorded
     WinGetSize(Handle(WID_CHIPTOGGLE), &rw, &rh);
     EXPECT_GT(rw, 0);
     values["radio"] = Size({rw, rh});
-    // The stance box's children are its own builder's, still a stand-in: not in the file.
+    // The stance box's children are its own builder's, in their own file.
     const u16 stance = Handle(WID_STANCEBOX);
     for (u16 n = 0; n < WinGetChildCount(stance); ++n)
       if (u16 child = WinGetChildSlot(stance, n)) WinDestroyWindow(&child);
