@@ -47,7 +47,6 @@
 #include "screens/gamescreen.h"
 #include "screens/lessons/pending.h"
 #include "screens/ingameboxes.h"
-#include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "swing/mouse.h"
 #include "swing/obstruction.h"

@@ -28,7 +28,6 @@
 #include "screens/gamescreen.h"
 #include "screens/ingameboxes.h"
 #include "screens/lessons/pending.h"
-#include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"

@@ -50,7 +50,6 @@
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
 #include "screens/ingameboxes.h"
-#include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"

@@ -31,7 +31,6 @@
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
 #include "screens/ingameboxes.h"
-#include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clips.h"

@@ -32,7 +32,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/pending.h"
 #include "screens/ingameboxes.h"
-#include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "swing/altview.h"
 #include "video/presentation.h"

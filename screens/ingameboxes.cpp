@@ -90,13 +90,12 @@ u32 PnlClubCarry(u16 club) {
   return static_cast<u32>(carry / 65536.0);
 }
 
-// A text window with its font, text (by id, or the literal) and colours 32 / 35.
-u16 PnlMakeText(u16 wid, u16 class_id, i16 x, i16 y, u16 width, u16 height, u16 parent, u16 font,
-                u16 text, const char* literal, u16 flags, u8 background) {
+// A text window with its style, font, text (by id, or the literal) and colours 32 / 35.
+u16 PnlMakeText(u16 wid, u16 class_id, u32 style, i16 x, i16 y, u16 width, u16 height, u16 parent,
+                u16 font, u16 text, const char* literal, u16 flags, u8 background) {
   u16 window = 0;
   FntSelectFont(font);
-  if (u16 status = WinCreateWindow(&window, wid, class_id, WSTYLE_ENABLED, x, y, width, height,
-                                   parent, 0))
+  if (u16 status = WinCreateWindow(&window, wid, class_id, style, x, y, width, height, parent, 0))
     return status;
   if (u16 status =
           literal ? WinSetTextString(window, literal, flags) : WinSetText(window, text, flags))
@@ -114,21 +113,22 @@ u16 PnlMakeClubButton(u16 group, u16 n) {
                                    PNL_CLS_CLUB_BUTTON, WSTYLE_ENABLED, x, y, PNL_CLUB_BUTTON_WIDTH,
                                    PNL_CLUB_BUTTON_HEIGHT, group, 3))
     return status;
-  if (u16 status = PnlMakeText(WinAllocWindowID(), CLS_TEXT, x, static_cast<i16>(y - 1),
+  // The button's parts are not enabled: the pointer's messages go to the button.
+  if (u16 status = PnlMakeText(WinAllocWindowID(), CLS_TEXT, 0, x, static_cast<i16>(y - 1),
                                PNL_CLUB_BUTTON_WIDTH, PNL_CLUB_BUTTON_HEIGHT, button,
                                PNL_CLUB_NAME_FONT, static_cast<u16>(PNL_CLUB_NAME_TEXT + club),
                                nullptr, PNL_TEXT_FLAGS, PNL_LABEL_BACKGROUND))
     return status;
   u16 radio = 0;
-  if (u16 status = WinCreateWindow(&radio, WinAllocWindowID(), CLS_RADIOBUTTON, WSTYLE_ENABLED, x,
-                                   y, 0, 0, button, 0))
+  if (u16 status =
+          WinCreateWindow(&radio, WinAllocWindowID(), CLS_RADIOBUTTON, 0, x, y, 0, 0, button, 0))
     return status;
   if (u16 status =
           WinSetRadioLook(radio, static_cast<u16>(PlrClubCategory(club) + PNL_CLUB_FIRST_LOOK)))
     return status;
   char carry[12];
   std::snprintf(carry, sizeof carry, "%3u", PnlClubCarry(club));
-  return PnlMakeText(WinAllocWindowID(), CLS_TEXT, static_cast<i16>(x + PNL_CARRY_DX), y,
+  return PnlMakeText(WinAllocWindowID(), CLS_TEXT, 0, static_cast<i16>(x + PNL_CARRY_DX), y,
                      PNL_CARRY_WIDTH, PNL_CARRY_HEIGHT, button, PNL_CARRY_FONT, 0, carry,
                      PNL_CARRY_FLAGS, PNL_LABEL_BACKGROUND);
 }
@@ -241,7 +241,10 @@ u16 PnlMakeOptionRow(u16 box, i16 y, const PNL_OPTION_ENTRY& e, u16* row) {
           WinCreateWindow(row, WinAllocWindowID(), CLS_BITMAP, WSTYLE_ENABLED, PNL_OPTION_X, y, 0,
                           0, box, 1))
     return status;
-  if (u16 status = WinSetAnimBitmapFromFile(*row, PTH_DEFAULT, "OPTBOX.QGB", 0)) return status;
+  // Drawn keyed: the toolkit paints an unkeyed strip only where its frame, taken as a screen
+  // rectangle from the origin, meets the window, which a row at x 14 never does. The picture
+  // has no key pixel, so it shows whole as an unkeyed one would.
+  if (u16 status = WinSetAnimBitmapFromFile(*row, PTH_DEFAULT, "OPTBOX.QGB", 1)) return status;
   const i16 plate_x = PNL_OPTION_X + PNL_OPTION_ENTRY_DX,
             plate_y = static_cast<i16>(y + PNL_OPTION_ENTRY_DY);
   u16 plate = 0;
@@ -252,7 +255,7 @@ u16 PnlMakeOptionRow(u16 box, i16 y, const PNL_OPTION_ENTRY& e, u16* row) {
       e.background == PNL_SWITCH_BACKGROUND ? "OPT_BUTO.TGA" : "OPT_BUTT.TGA";
   if (u16 status = WinSetBitmapFromFile(plate, PTH_DEFAULT, picture, 1)) return status;
   const u16 wid = e.wid == PNL_NEXT_FREE_WID ? WinAllocWindowID() : e.wid;
-  return PnlMakeText(wid, e.class_id, plate_x, plate_y, PNL_OPTION_ENTRY_WIDTH,
+  return PnlMakeText(wid, e.class_id, WSTYLE_ENABLED, plate_x, plate_y, PNL_OPTION_ENTRY_WIDTH,
                      PNL_OPTION_ENTRY_HEIGHT, plate, e.font, e.text, nullptr, PNL_TEXT_FLAGS,
                      e.background);
 }

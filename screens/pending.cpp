@@ -2,24 +2,8 @@
 // cannot start yet, so the game main falls back to the main menu.
 #include "screens/pending.h"
 
-#include "core/bytes.h"
-#include "core/display.h"
-#include "core/error.h"
 #include "core/maths.h"
-#include "core/memory.h"
-#include "core/paths.h"
-#include "core/soundhook.h"
-#include "game/profile.h"
-#include "game/scoring.h"
 #include "game/shotfiles.h"
-#include "game/windows.h"
-#include "gfx/draw.h"
-#include "gfx/font.h"
-#include "gfx/toolkit/button.h"
-#include "gfx/toolkit/slider.h"
-#include "gfx/toolkit/textbitmap.h"
-#include "gfx/toolkit/window.h"
-#include "gfx/toolkit/windowids.h"
 
 namespace {
 u32 int_start_time = 0;

@@ -42,7 +42,6 @@
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
 #include "screens/ingameboxes.h"
-#include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "support.h"
 #include "swing/lie.h"

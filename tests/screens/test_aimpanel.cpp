@@ -17,10 +17,13 @@
 #include "game/roundflow.h"
 #include "game/scoring.h"
 #include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/aimpanel.h"
+#include "screens/ingameboxes.h"
+#include "tools/harness/pointer.h"
 #include "swing/distances.h"
 
 namespace {
@@ -204,6 +207,37 @@ TEST_F(AimPanelTest, TheMarkersTimedMessagesWaitForTheDragAndItsSelfHideIsCancel
   // The cursor message sets the pointer's shape.
   WinSendMessage(marker, MSG_GS_CURSOR, 4, 0);
   EXPECT_EQ(ScrGetCursor(), 4);
+}
+
+// Frames to look at: the club panel with the club box after a club's click, the stance box open
+// at an open stance and a high tee, the options box with eight rows, the marker mid-drag.
+TEST_F(AimPanelTest, FramesOfTheBoxesAndTheDragToLookAt) {
+  WinSendMessageByID(WID_VIEWTOGGLE, MSG_CLICK, 0, 0);
+  ASSERT_FALSE(WinTestStyleByID(WID_CLUBBAG, WSTYLE_HIDDEN));
+  WinSendMessageByID(WID_FIRST_CLUB_BUTTON + 2, MSG_CLICK, 0, 0);
+  WinRedrawAll();
+  EXPECT_TRUE(DemoDumpFrame("boxes_club_box"));
+  WinSendMessageByID(326, MSG_CLICK, 0, 0);
+  for (int click = 0; click < 2; ++click) WinSendMessageByID(329, MSG_CLICK, 0, 0);
+  WinSendMessageByID(336, MSG_COMMAND, CMD_SLIDER_INC, 0);
+  WinSendMessageByID(336, MSG_COMMAND, CMD_SLIDER_INC, 0);
+  WinRedrawAll();
+  EXPECT_TRUE(DemoDumpFrame("boxes_stance_box"));
+  WinSendMessageByID(327, MSG_CLICK, 0, 0);
+  for (u16 wid : {346, 347}) {  // the fixture's stand-ins for two of the entries
+    u16 stand_in = Handle(wid);
+    WinDestroyWindow(&stand_in);
+  }
+  ASSERT_EQ(PnlBuildOptionsBox(Handle(WID_GAMESCREEN), 8, 0x3FA), 0);
+  WinRedrawAll();
+  EXPECT_TRUE(DemoDumpFrame("boxes_options_box"));
+  u16 box = Handle(WID_OPTIONSROWS);
+  WinDestroyWindow(&box);
+  Press(300, 200);
+  Send(MSG_LBUTTONHELD, 420, 200);
+  WinRedrawAll();
+  Send(MSG_LBUTTONHELD, 420, 200);
+  EXPECT_TRUE(DemoDumpFrame("boxes_aim_drag"));
 }
 
 }  // namespace

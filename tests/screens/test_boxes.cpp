@@ -286,20 +286,32 @@ TEST_F(BoxesTest, TheSlidersWriteTheirFieldsOnTheCommandsTheyTake) {
   }
 }
 
-// The show button opens the box and gives way to the hide button, which closes it again.
-TEST_F(BoxesTest, TheShowAndHideButtonsOpenAndCloseTheBox) {
-  for (u16 wid : {326, 327}) {
-    SCOPED_TRACE(wid);
-    const u16 other = wid == 326 ? 327 : 326;
-    WinSendMessageByID(wid, MSG_ENABLE, 0, 0);
-    WinSendMessageByID(wid, MSG_SHOW, 0, 0);
-    WinSendMessageByID(wid, MSG_CLICK, 0, 0);
-    EXPECT_EQ(WinTestStyleByID(WID_STANCEBOX, WSTYLE_HIDDEN) != 0, wid == 327);
-    EXPECT_EQ(WinTestStyleByID(WID_STANCEBOX, WSTYLE_ENABLED) != 0, wid == 326);
-    EXPECT_TRUE(WinTestStyleByID(wid, WSTYLE_HIDDEN));
-    EXPECT_FALSE(WinTestStyleByID(wid, WSTYLE_ENABLED));
-    EXPECT_FALSE(WinTestStyleByID(other, WSTYLE_HIDDEN));
-    EXPECT_TRUE(WinTestStyleByID(other, WSTYLE_ENABLED));
+// The show button opens the box with its controls enabled, the tee slider and the tee picture
+// only on the tee, and gives way to the hide button, which closes it again.
+TEST_F(BoxesTest, TheShowAndHideButtonsOpenAndCloseTheBoxWithTheTeeSliderOnlyOnTheTee) {
+  const auto state = [](u16 wid) {
+    return std::string(WinTestStyleByID(wid, WSTYLE_HIDDEN) ? "hidden" : "shown") +
+           (WinTestStyleByID(wid, WSTYLE_ENABLED) ? " enabled" : "");
+  };
+  for (u16 lie : {u16{PLR_TEE_LIE}, u16{0x0104}}) {  // the tee; fairway ground
+    SCOPED_TRACE(lie);
+    const bool tee = lie == PLR_TEE_LIE;
+    PlrSetBallLie(lie);
+    for (u16 wid : {326, 327}) {
+      SCOPED_TRACE(wid);
+      const u16 other = wid == 326 ? 327 : 326;
+      WinSendMessageByID(wid, MSG_ENABLE, 0, 0);
+      WinSendMessageByID(wid, MSG_SHOW, 0, 0);
+      WinSendMessageByID(wid, MSG_CLICK, 0, 0);
+      EXPECT_EQ(state(WID_STANCEBOX), wid == 326 ? "shown enabled" : "hidden");
+      EXPECT_EQ(state(wid), "hidden");
+      EXPECT_EQ(state(other), "shown enabled");
+      if (wid == 327) continue;
+      for (u16 control : {352, 329, 330}) EXPECT_EQ(state(control), "shown enabled") << control;
+      EXPECT_EQ(state(336), tee ? "shown enabled" : "hidden");
+      EXPECT_EQ(state(337), tee ? "shown" : "hidden");
+      EXPECT_EQ(state(328), "shown") << "the pictures stay disabled";
+    }
   }
 }
 

@@ -605,7 +605,7 @@ DEMO_PICTURE DemoFoot(f64 angle) {
 }
 
 // A row of the options box: a plate the whole row's size with a gold dot left of the entry's
-// plate; the rows overlap by 2 pixels into one column.
+// plate; the rows overlap by 2 pixels into one column. Drawn keyed, with no pixel of the key.
 DEMO_PICTURE DemoOptionRow() {
   DEMO_PICTURE p = DemoBlock(DEMO_OPTION_ROW_W, DEMO_OPTION_ROW_H);
   DemoFill(&p, DemoCircle(9, DEMO_OPTION_ROW_H / 2.0 - 1, 2), {214, 178, 92});
@@ -927,6 +927,7 @@ void DemoAddGameScreenKeyedPictures(std::vector<std::string>* pictures) {
         "HIDESTNC.QGB", "AFTERBK.QGB",  "AFTERBKU.QGB", "RECSYMB.QGB",  "AIM.ANM",
         "FLAGPOLE.TGA", "FLAGTOP.P24",  "FLAGLEFT.P24", "FLAGRGHT.P24", "GOLFBALL.TGA",
         "QCBEDGE.TGA",  "STANCE.TGA",   "STNCSMBK.TGA", "TEES.QGB",     "STNCOPEN.QGB",
-        "STNCCLOS.QGB", "FOOTLEFT.QGB", "FOOTRGHT.TGA", "OPT_BUTT.TGA", "OPT_BUTO.TGA"})
+        "STNCCLOS.QGB", "FOOTLEFT.QGB", "FOOTRGHT.TGA", "OPT_BUTT.TGA", "OPT_BUTO.TGA",
+        "OPTBOX.QGB"})
     pictures->push_back(std::string("DATA/") + file);
 }
