@@ -46,7 +46,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/gamescreen.h"
 #include "screens/lessons/pending.h"
-#include "screens/pending.h"
+#include "screens/ingameboxes.h"
 #include "screens/questionboxes.h"
 #include "swing/mouse.h"
 #include "swing/obstruction.h"

@@ -14,14 +14,11 @@ struct GAM_PENDING_CLASS {
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
     {58, WinBitmapProc},      {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
-    {72, WinRadioButtonProc}, {83, WinBitmapProc},
-    {142, WinSliderBarProc},  {143, WinSliderBarProc},
+    {72, WinRadioButtonProc},
     {165, WinSliderBarProc},  {166, WinSliderBarProc},
     {184, WinSliderBarProc},
     {185, WinSliderBarProc},
     {219, WinBitmapProc},     {220, WinTextEntryProc},
-    {224, WinTextProc},       {225, WinTextProc},
-    {230, WinBitmapProc},
 };
 }  // namespace
 

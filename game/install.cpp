@@ -23,13 +23,13 @@
 #include "game/shotview.h"
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/aimpanel_pending.h"
+#include "screens/aimpanel.h"
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
+#include "screens/ingameboxes.h"
 #include "screens/install.h"
 #include "screens/lessons/pending.h"
 #include "screens/matchoptions.h"
-#include "screens/pending.h"
 #include "screens/playoptions.h"
 #include "screens/questionboxes.h"
 #include "screens/savescreen.h"
@@ -136,12 +136,12 @@ void GamInstallHooks() {
   SolSetHooks(&solids);
   static const CLD_HOOKS clouds = {GamCloudCover};
   CldSetHooks(&clouds);
-  GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
-  GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
   static const GAM_SCREEN_HOOKS screens = {nullptr, nullptr, nullptr, InsRegisterClasses};
   GamSetScreenHooks(&screens);
   MnuInstallTopWindowProcs();
   PnlInstallGameScreenProcs();
+  PnlInstallBoxProcs();
+  PnlInstallAimProcs();
   PnlInstallQuestionProcs();
   MnuInstallMatchOptionsProcs();
   MnuInstallPlayOptionsProcs();

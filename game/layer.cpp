@@ -23,6 +23,7 @@
 #include "game/windows.h"
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
+#include "screens/aimpanel.h"
 #include "screens/gamescreen.h"
 #include "screens/install.h"
 #include "screens/pending.h"
@@ -50,6 +51,7 @@ void GameResetLayer() {
   MnuResetScreens();
   InsResetModule();
   PnlGameScreenResetModule();
+  PnlAimPanelResetModule();
   SccResetModule();
   LdbResetModule();
   HcpResetModule();

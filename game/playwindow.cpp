@@ -49,7 +49,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
+#include "screens/ingameboxes.h"
 #include "screens/questionboxes.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"

@@ -30,7 +30,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/pending.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
+#include "screens/ingameboxes.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 #include "swing/clips.h"

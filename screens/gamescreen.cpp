@@ -31,7 +31,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/pending.h"
-#include "screens/pending.h"
+#include "screens/ingameboxes.h"
 #include "screens/questionboxes.h"
 #include "swing/altview.h"
 #include "video/presentation.h"

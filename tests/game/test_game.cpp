@@ -38,12 +38,13 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/surface.h"
-#include "screens/aimpanel_pending.h"
-#include "screens/gamescreen.h"
+#include "screens/aimpanel.h"
 #include "screens/framework.h"
+#include "screens/gamescreen.h"
+#include "screens/ingameboxes.h"
 #include "screens/matchoptions.h"
-#include "screens/playoptions.h"
 #include "screens/pending.h"
+#include "screens/playoptions.h"
 #include "screens/questionboxes.h"
 #include "screens/savescreen.h"
 #include "support.h"
@@ -187,7 +188,9 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {205, LdbSaveRoundButtonProc}, {208, LdbViewToggleProc},      {209, LdbRowPanelProc},
     {201, HcpNextPlayerButtonProc}, {84, PnlToggleViewProc},      {228, PnlAltViewGolferProc},
     {231, PnlRecordSymbolProc},    {87, PnlHandicapStrokesOkProc}, {136, PnlCloseHoleYesProc},
-    {204, PnlQuitConfirmYesProc},
+    {204, PnlQuitConfirmYesProc},   {230, PnlAimPanelProc},       {141, PnlStanceToggleProc},
+    {142, PnlBallPositionProc},     {143, PnlTeeHeightProc},      {144, PnlStanceFeetProc},
+    {224, PnlPlanViewOptionProc},   {225, PnlGreenGridOptionProc},
     {146, PlrNewPlayerButtonProc}, {147, PlrEditModeButtonProc},  {148, PlrDeleteModeButtonProc},
     {149, PlrEditDoneButtonProc},  {150, PlrSwingTestButtonProc}, {151, PlrClubBagButtonProc},
     {179, PlrDistanceSliderProc},

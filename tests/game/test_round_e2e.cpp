@@ -893,7 +893,7 @@ void WatchTheRecordedPlayer() {
 
 // Where each replayed swing starts: as the ball lay (on the same ground), to the little by which
 // a replayed flight or roll may differ (the ground's contacts draw on the process's random
-// numbers); the drop as many yards behind its reference point as the player's.
+// numbers); the drop as many yards behind its reference point as the player's, to a yard.
 void ExpectSwingsStartWhereTheBallLay(const RECORDED_ROUND& recorded) {
   for (const REPLAY_WATCH::SWING& s : replay.swings) {
     SCOPED_TRACE("a swing of hole " + std::to_string(s.hole));
@@ -903,7 +903,9 @@ void ExpectSwingsStartWhereTheBallLay(const RECORDED_ROUND& recorded) {
     EXPECT_EQ(s.lie_before, s.lie_start);
   }
   ASSERT_LT(recorded.swing_after_drop, replay.swings.size());
-  EXPECT_EQ(replay.swings[recorded.swing_after_drop].yards_before, recorded.drop_yards);
+  // Counted from the replay's own reference point, which moves with the replayed flight by as
+  // little as the rest does: a yard's boundary may lie between the two.
+  EXPECT_NEAR(replay.swings[recorded.swing_after_drop].yards_before, recorded.drop_yards, 1);
 }
 
 // The demo installation's saved round, played by the right-handed demo man (28.0) with every

@@ -29,7 +29,7 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
+#include "screens/ingameboxes.h"
 #include "shot_fixture.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"
@@ -445,44 +445,6 @@ TEST_P(WindowsTest, TheFlagTopsDestructionCancelsItsTimer) {
   WinDestroyWindow(&top);
   EXPECT_EQ(WinCountTimers(handle, WIN_ANY), 0);
   MnuSetCurrentScreen(0);
-}
-
-// The stance box is shown with its controls enabled; the tee slider only on the tee, elsewhere
-// disabled and hidden with the tee picture.
-TEST_P(WindowsTest, TheStanceBoxOffersTheTeeSliderOnlyOnTheTee) {
-  PLAYER_SLOT player{};
-  PlrInitNewSlot(&player);
-  u16 index = PLR_FIRST_FREE;
-  ASSERT_EQ(PlrAddSlot(&player, &index), 0);
-  ASSERT_EQ(PlrSelect(index, 0), 0);
-  u16 box = 0;
-  ASSERT_EQ(
-      WinCreateWindow(&box, WID_STANCEBOX, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 100, 100, WIN_ROOT, 8),
-      0);
-  const u16 controls[] = {GAM_WID_STANCE_OK,  GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET,
-                          GAM_WID_TEE_SLIDER, GAM_WID_TEE_PICTURE,   353};
-  for (u16 wid : controls) {
-    u16 w = 0;
-    ASSERT_EQ(WinCreateWindow(&w, wid, CLS_DEFAULT, WSTYLE_HIDDEN, 0, 0, 5, 5, box, 0), 0);
-  }
-  const auto state = [](u16 wid) {
-    return std::string(WinTestStyleByID(wid, WSTYLE_HIDDEN) ? "hidden" : "shown") +
-           (WinTestStyleByID(wid, WSTYLE_ENABLED) ? " enabled" : "");
-  };
-  for (u16 lie : {u16{PLR_TEE_LIE}, u16{0x0104}}) {  // the tee; fairway ground
-    SCOPED_TRACE(lie);
-    const bool tee = lie == PLR_TEE_LIE;
-    PlrSetBallLie(lie);
-    WinSendMessageByID(GAM_WID_TEE_SLIDER, MSG_ENABLE, 0, 0);
-    WinSendMessageByID(353, MSG_ENABLE, 0, 0);
-    GamShowStanceBox();
-    EXPECT_EQ(state(WID_STANCEBOX), "shown enabled");
-    for (u16 wid : {GAM_WID_STANCE_OK, GAM_WID_STANCE_TOGGLE, GAM_WID_STANCE_FEET})
-      EXPECT_EQ(state(wid), "shown enabled") << wid;
-    EXPECT_EQ(state(GAM_WID_TEE_SLIDER), tee ? "shown enabled" : "hidden");
-    EXPECT_EQ(state(GAM_WID_TEE_PICTURE), tee ? "shown" : "hidden");
-    EXPECT_EQ(state(353), "shown") << "the other children disabled";
-  }
 }
 
 // The close-the-hole text closes the options box, stops the flag's waving timer and asks over

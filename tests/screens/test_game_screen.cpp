@@ -241,7 +241,7 @@ TEST_F(GameScreenTest, TextWindowsHaveTheirFontsTextsFlagsAndColours) {
 
 // The picture windows show the installation's files, keyed but for the chip bar and the club bag,
 // the strips with their frames; the stance box's are still stand-ins.
-TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndOnlyTheStanceBoxHasStandIns) {
+TEST_F(GameScreenTest, PicturesComeFromTheInstallationKeyedOrNot) {
   ASSERT_EQ(PnlBuildGameScreen(), 0);
   const struct {
     u16 wid;
@@ -260,7 +260,11 @@ TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndOnlyTheStanceBoxHasStan
       {215, "CBVDSHAD.TGA", 1, true},  {212, "CBVD0001.QGB", 4, true},
       {350, "CHIPBAR.QGB", 1, false},  {326, "SHOWSTNC.QGB", 2, true},
       {327, "HIDESTNC.QGB", 2, true},  {214, "CLBBAG.TGA", 1, false},
-      {250, "AIM.ANM", 0, true},
+      {250, "AIM.ANM", 0, true},       {216, "STNCBOX.TGA", 1, false},
+      {328, "STANCE.TGA", 1, true},    {333, "STNCSMBK.TGA", 1, true},
+      {335, "STNCSMBK.TGA", 1, true},  {337, "TEES.QGB", 6, true},
+      {329, "STNCOPEN.QGB", 2, true},  {330, "STNCCLOS.QGB", 2, true},
+      {331, "FOOTLEFT.QGB", 2, true},  {332, "FOOTRGHT.TGA", 1, true},
   };
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.name);
@@ -281,25 +285,6 @@ TEST_F(GameScreenTest, PicturesComeFromTheInstallationAndOnlyTheStanceBoxHasStan
   ASSERT_EQ(WinGetAnimFrame(Handle(250), &frames, 1), 0);
   EXPECT_GE(frames, 2);
   EXPECT_NEAR(Record(250).width, 24, 2);
-  u16 fill = 0, frame = 0;
-  ScrPaletteTo565(52, &fill);
-  ScrPaletteTo565(0, &frame);
-  for (u16 wid : {216, 328, 333, 335, 337, 329, 330, 331, 332}) {
-    SCOPED_TRACE("window " + std::to_string(wid));
-    BITMAP_INFO* picture = nullptr;
-    ASSERT_EQ(WinGetBitmapInfo(Handle(wid), &picture), 0);
-    EXPECT_STREQ(picture->name, "");
-    const WINDOW_RECORD r = Record(wid);
-    ASSERT_EQ(picture->width, r.width);
-    ASSERT_EQ(picture->height, r.height);
-    ASSERT_GE(r.width, 3);
-    ASSERT_GE(r.height, 3);
-    void* p = nullptr;
-    ASSERT_EQ(MemGetPointerFromID(picture->pixels, &p), 0);
-    const u16* pixels = static_cast<const u16*>(p);
-    EXPECT_EQ(pixels[0], frame);
-    EXPECT_EQ(pixels[r.width + 1], fill);
-  }
 }
 
 TEST_F(GameScreenTest, TheBallMarkerIsASixBySixKeyedBall) {
@@ -413,7 +398,7 @@ TEST_F(GameScreenTest, TheTreeIsItsGoldenFileWithTheRecordSymbolOnlyForARecorded
     WinGetSize(Handle(WID_CHIPTOGGLE), &rw, &rh);
     EXPECT_GT(rw, 0);
     values["radio"] = Size({rw, rh});
-    // The stance box's children are its own builder's, still a stand-in: not in the file.
+    // The stance box's children are its own builder's, in their own file.
     const u16 stance = Handle(WID_STANCEBOX);
     for (u16 n = 0; n < WinGetChildCount(stance); ++n)
       if (u16 child = WinGetChildSlot(stance, n)) WinDestroyWindow(&child);

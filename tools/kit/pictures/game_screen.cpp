@@ -111,8 +111,31 @@ const u16 DEMO_GROWN_LENGTH_H = 19;
 // selected rows' light text; the stroke count in 42 (a light label band of the scorecard) on 44
 // (a pressed text). Each label or value beside them reads in full contrast.
 const f64 DEMO_OPTIONS_RATIO = 1.3, DEMO_STROKE_COUNT_RATIO = 1.35;
+// The in-game boxes' state colours on the same grounds: a selected club's name and carry in 22
+// and the club under the pointer's in 20 on the bag's 35 (beside the normal 32 on 35, the options
+// button's pair), a pressed switch of the options box in 44 on 53. Each state lasts while the
+// pointer points at it, and the normal look beside it reads.
+const f64 DEMO_CLUB_SELECTED_RATIO = 2.2, DEMO_CLUB_HOT_RATIO = 1.2, DEMO_PRESSED_SWITCH_RATIO = 2.8;
 
 const u16 DEMO_REC_SIDE = 14, DEMO_AIM_SIDE = 25, DEMO_AIM_FRAMES = 4;
+
+// The stance box (at 460, 238): its picture holds the two sliders of height 55 from y 246 and
+// ends above the chip bar at y 302; the stance view at (470, 246) with the ball's place on the
+// line of play between the feet (their rows 256 and 281, at x 492 -+ 4 at most); the sliders'
+// backs; the tee picture in the tee slider's track (between its arrows of 20); the stance
+// buttons and the feet.
+const u16 DEMO_STANCE_BOX_W = 176, DEMO_STANCE_BOX_H = 64;
+const u16 DEMO_STANCE_VIEW_W = 92, DEMO_STANCE_VIEW_H = 54;
+const DEMO_POINT demo_stance_ball = {46, 28};
+const u16 DEMO_SLIDER_BACK_W = 24, DEMO_SLIDER_BACK_H = 58;
+const u16 DEMO_TEE_W = 20, DEMO_TEE_H = 14, DEMO_TEE_FRAMES = 6;
+const u16 DEMO_TURN_W = 10, DEMO_TURN_H = 14;
+const u16 DEMO_FOOT_W = 14, DEMO_FOOT_H = 12;
+const f64 DEMO_OPEN_FOOT_ANGLE = 0.45;
+// The options box's row, its entry's plate at (18, 3) in it, and the row's place at the bottom.
+const u16 DEMO_OPTION_ROW_W = 130, DEMO_OPTION_ROW_H = 25;
+const u16 DEMO_OPTION_PLATE_W = 94, DEMO_OPTION_PLATE_H = 19;
+const u8 DEMO_OPTION_LABEL = 35, DEMO_OPTION_SWITCH = 53;
 
 // The panels' face: the dark green of the play screen's plates, lit from the top.
 const DEMO_FACE demo_panel_face = {{34, 80, 52}, {14, 42, 28}};
@@ -502,6 +525,101 @@ std::vector<DEMO_PICTURE> DemoAimMarker() {
   return frames;
 }
 
+// ---- the stance box and the options box ----
+
+// A shape turned by an angle (radians, clockwise on the screen) about (cx, cy).
+DEMO_SHAPE DemoTurned(const DEMO_SHAPE& shape, f64 cx, f64 cy, f64 angle) {
+  const f64 c = std::cos(angle), s = std::sin(angle);
+  return [=](f64 x, f64 y) {
+    const f64 dx = x - cx, dy = y - cy;
+    return shape(cx + dx * c + dy * s, cy - dx * s + dy * c);
+  };
+}
+
+DEMO_PICTURE DemoStanceBox() {
+  DEMO_PICTURE p = DemoBlock(DEMO_STANCE_BOX_W, DEMO_STANCE_BOX_H);
+  DemoPaintRule(&p, 8, DEMO_STANCE_BOX_W - 8, DEMO_STANCE_BOX_H - 3);
+  return p;
+}
+
+// The stance from above: a mat of turf with the line of play running up through the ball's
+// place, an arrow at its top toward the target; the feet stand left of it.
+DEMO_PICTURE DemoStanceView() {
+  DEMO_PICTURE p = DemoPlate(DEMO_STANCE_VIEW_W, DEMO_STANCE_VIEW_H, 6,
+                             {{92, 150, 82}, {58, 112, 58}});
+  const f64 line_x = demo_stance_ball.x + 0.5;
+  for (f64 y = 8; y < DEMO_STANCE_VIEW_H - 4; y += 6)
+    DemoFill(&p, DemoRoundRect(line_x, y + 1.5, 0.7, 1.6, 0.4), {226, 236, 214});
+  DemoFillPolygon(&p, {{line_x - 3.5, 8}, {line_x + 3.5, 8}, {line_x, 2.5}}, {250, 214, 96});
+  DemoBall(&p, line_x, demo_stance_ball.y + 0.5, 2.6);
+  return p;
+}
+
+// The back of a slider: a dark recess a little larger than the slider.
+DEMO_PICTURE DemoSliderBack() {
+  return DemoPlate(DEMO_SLIDER_BACK_W, DEMO_SLIDER_BACK_H, 4, {{12, 30, 18}, {20, 44, 28}});
+}
+
+// A ball on a tee above a strip of turf, the tee growing from flush (frame 0) to high.
+std::vector<DEMO_PICTURE> DemoTees() {
+  std::vector<DEMO_PICTURE> frames;
+  const f64 ground = DEMO_TEE_H - 3, cx = DEMO_TEE_W / 2.0, r = 2.8;
+  for (u16 frame = 0; frame < DEMO_TEE_FRAMES; ++frame) {
+    DEMO_PICTURE p = DemoBlankPicture(DEMO_TEE_W, DEMO_TEE_H);
+    DemoFill(&p, DemoRoundRect(cx, ground + 1.5, cx - 1, 1.5, 0.5), {70, 132, 64});
+    const f64 peg = frame * 1.5;
+    if (frame) DemoOutlined(&p, DemoRoundRect(cx, ground - peg / 2, 0.9, peg / 2, 0.3),
+                            {236, 196, 110}, 0.6);
+    DemoBall(&p, cx, ground - peg - r, r);
+    frames.push_back(p);
+  }
+  return frames;
+}
+
+// A stance button: a small plate with an arrow turning the stance open (to the left) or closed
+// (to the right); the second frame pressed.
+std::vector<DEMO_PICTURE> DemoStanceTurnButton(bool open) {
+  std::vector<DEMO_PICTURE> frames;
+  for (u16 frame = 0; frame < 2; ++frame) {
+    DEMO_PICTURE p = DemoPlate(DEMO_TURN_W, DEMO_TURN_H, 3,
+                               frame ? DemoFaceOf(DEMO_PRESSED, 33) : DemoFaceOf(DEMO_NORMAL, 33));
+    const f64 d = frame, cx = DEMO_TURN_W / 2.0 + d, cy = DEMO_TURN_H / 2.0 + d;
+    DemoFillPolygon(&p,
+                    open ? DEMO_POLYGON{{cx + 2.5, cy - 4}, {cx + 2.5, cy + 4}, {cx - 2.5, cy}}
+                         : DEMO_POLYGON{{cx - 2.5, cy - 4}, {cx + 2.5, cy}, {cx - 2.5, cy + 4}},
+                    {250, 214, 96});
+    frames.push_back(p);
+  }
+  return frames;
+}
+
+// A shoe's sole from above, toe to the right (toward the ball), turned toward the target (up)
+// by the angle.
+DEMO_PICTURE DemoFoot(f64 angle) {
+  DEMO_PICTURE p = DemoBlankPicture(DEMO_FOOT_W, DEMO_FOOT_H);
+  const f64 cy = DEMO_FOOT_H / 2.0, cx = DEMO_FOOT_W / 2.0;
+  const DEMO_SHAPE sole = DemoUnion(DemoRoundRect(cx + 1.5, cy, 4, 3, 2.8),
+                                    DemoCircle(cx - 3.2, cy, 2.4));
+  DemoOutlined(&p, DemoTurned(sole, cx, cy, -angle), {232, 228, 214}, 0.8);
+  return p;
+}
+
+// A row of the options box: a plate the whole row's size with a gold dot left of the entry's
+// plate; the rows overlap by 2 pixels into one column. Drawn keyed, with no pixel of the key.
+DEMO_PICTURE DemoOptionRow() {
+  DEMO_PICTURE p = DemoBlock(DEMO_OPTION_ROW_W, DEMO_OPTION_ROW_H);
+  DemoFill(&p, DemoCircle(9, DEMO_OPTION_ROW_H / 2.0 - 1, 2), {214, 178, 92});
+  return p;
+}
+
+// The entry's plate under its caption: flat in the caption's background inside a one-pixel rim
+// (a caption may run nearly from edge to edge).
+DEMO_PICTURE DemoOptionPlate(u8 background) {
+  DEMO_PICTURE p = DemoBlock(DEMO_OPTION_PLATE_W, DEMO_OPTION_PLATE_H);
+  DemoFillRect(&p, 1, 1, DEMO_OPTION_PLATE_W - 2, DEMO_OPTION_PLATE_H - 2, background);
+  return p;
+}
+
 // Every picture: its file in the data folder, its frames, and whether it is a strip.
 struct DEMO_GAME_PICTURE {
   const char* file;
@@ -532,6 +650,17 @@ std::vector<DEMO_GAME_PICTURE> DemoGameScreenPictures() {
       {demo_plate_one.file, {DemoInfoPlate()}, DEMO_GAME_PICTURE::TGA},
       {"RECSYMB.QGB", DemoRecordSign(), DEMO_GAME_PICTURE::STRIP},
       {"AIM.ANM", DemoAimMarker(), DEMO_GAME_PICTURE::ANIMATION},
+      {"STNCBOX.TGA", {DemoStanceBox()}, DEMO_GAME_PICTURE::TGA},
+      {"STANCE.TGA", {DemoStanceView()}, DEMO_GAME_PICTURE::TGA},
+      {"STNCSMBK.TGA", {DemoSliderBack()}, DEMO_GAME_PICTURE::TGA},
+      {"TEES.QGB", DemoTees(), DEMO_GAME_PICTURE::STRIP},
+      {"STNCOPEN.QGB", DemoStanceTurnButton(true), DEMO_GAME_PICTURE::STRIP},
+      {"STNCCLOS.QGB", DemoStanceTurnButton(false), DEMO_GAME_PICTURE::STRIP},
+      {"FOOTLEFT.QGB", {DemoFoot(0), DemoFoot(DEMO_OPEN_FOOT_ANGLE)}, DEMO_GAME_PICTURE::STRIP},
+      {"FOOTRGHT.TGA", {DemoFoot(0)}, DEMO_GAME_PICTURE::TGA},
+      {"OPTBOX.QGB", {DemoOptionRow()}, DEMO_GAME_PICTURE::STRIP},
+      {"OPT_BUTT.TGA", {DemoOptionPlate(DEMO_OPTION_LABEL)}, DEMO_GAME_PICTURE::TGA},
+      {"OPT_BUTO.TGA", {DemoOptionPlate(DEMO_OPTION_SWITCH)}, DEMO_GAME_PICTURE::TGA},
   };
 }
 
@@ -579,6 +708,54 @@ DEMO_REGISTERED_TEXT DemoFilled(const char* name, u16 text, const char* literal,
                                 u16 flags, i16 x, i16 y, u16 w, u16 h, u8 colour, u8 background) {
   return DemoWindowText(name, text, literal, font, flags, x, y, w, h, colour, background, nullptr,
                         0, 0);
+}
+
+// The in-game boxes' texts: the options box's entries on their plates (the switches' also
+// pressed, in 44), the club box's names (centred in the 84-pixel button, ending before the carry
+// at x + 55) and carries, each in the three colours of a club button, in its first and last row.
+void DemoAddInGameBoxTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
+  const u16 centred = TXT_BY_ID | TXT_CENTRED | TXT_TIGHT;
+  struct DEMO_OPTION_TEXT {
+    u16 text, font;
+    u8 background;
+  };
+  for (const DEMO_OPTION_TEXT& o : {DEMO_OPTION_TEXT{17, 6, DEMO_OPTION_LABEL},
+                                    {187, 6, DEMO_OPTION_LABEL},
+                                    {16, 6, DEMO_OPTION_LABEL},
+                                    {220, 8, DEMO_OPTION_SWITCH},
+                                    {248, 8, DEMO_OPTION_SWITCH},
+                                    {183, 6, DEMO_OPTION_LABEL},
+                                    {184, 6, DEMO_OPTION_LABEL},
+                                    {269, 8, DEMO_OPTION_SWITCH},
+                                    {276, 6, DEMO_OPTION_LABEL}}) {
+    const DEMO_PLACE plate = {o.background == DEMO_OPTION_SWITCH ? "OPT_BUTO.TGA" : "OPT_BUTT.TGA",
+                              32, 423};
+    for (u8 colour : {u8{32}, u8{44}}) {
+      if (colour == 44 && o.background != DEMO_OPTION_SWITCH) continue;
+      r->push_back(DemoFixed("options box: an entry", o.text, nullptr, o.font, centred, plate.x,
+                             plate.y, DEMO_OPTION_PLATE_W, DEMO_OPTION_PLATE_H, colour,
+                             o.background, plate));
+      r->back().exception = colour == 44                          ? DEMO_PRESSED_SWITCH_RATIO
+                            : o.background == DEMO_OPTION_LABEL ? DEMO_OPTIONS_RATIO
+                                                                : 0;
+    }
+  }
+  const i16 button_w = 84, carry_dx = 55, name_room = 2 * (carry_dx - button_w / 2);
+  for (const auto& [x, y] : {std::pair<i16, i16>{467, 328}, {551, 418}})
+    for (const auto& [colour, ratio] :
+         {std::pair<u8, f64>{32, DEMO_OPTIONS_RATIO}, {22, DEMO_CLUB_SELECTED_RATIO},
+          {20, DEMO_CLUB_HOT_RATIO}}) {
+      for (u16 club = DEMO_FIRST_CLUB_TEXT; club <= DEMO_PUTTER_TEXT; ++club) {
+        r->push_back(DemoFixed("club box: a club's name", club, nullptr, 6, centred,
+                               static_cast<i16>(x + button_w / 2 - name_room / 2),
+                               static_cast<i16>(y - 1), name_room, 14, colour, 35, demo_club_bag));
+        r->back().exception = ratio;
+      }
+      r->push_back(DemoFixed("club box: a club's carry", DEMO_LITERAL, "888", 12,
+                             TXT_TIGHT | TXT_RIGHT, static_cast<i16>(x + carry_dx), y, 24, 18,
+                             colour, 35, demo_club_bag));
+      r->back().exception = ratio;
+    }
 }
 }  // namespace
 
@@ -740,6 +917,7 @@ void DemoAddGameScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
                              DEMO_STROKES_NOTICE_BYTES - 1));
     r->back().literal = notice;
   }
+  DemoAddInGameBoxTexts(r);
 }
 
 void DemoAddGameScreenKeyedPictures(std::vector<std::string>* pictures) {
@@ -748,6 +926,8 @@ void DemoAddGameScreenKeyedPictures(std::vector<std::string>* pictures) {
         "LIES0001.QGB", "TOGLVIEW.TGA", "CBVD0001.QGB", "CBVDSHAD.TGA", "SHOWSTNC.QGB",
         "HIDESTNC.QGB", "AFTERBK.QGB",  "AFTERBKU.QGB", "RECSYMB.QGB",  "AIM.ANM",
         "FLAGPOLE.TGA", "FLAGTOP.P24",  "FLAGLEFT.P24", "FLAGRGHT.P24", "GOLFBALL.TGA",
-        "QCBEDGE.TGA"})
+        "QCBEDGE.TGA",  "STANCE.TGA",   "STNCSMBK.TGA", "TEES.QGB",     "STNCOPEN.QGB",
+        "STNCCLOS.QGB", "FOOTLEFT.QGB", "FOOTRGHT.TGA", "OPT_BUTT.TGA", "OPT_BUTO.TGA",
+        "OPTBOX.QGB"})
     pictures->push_back(std::string("DATA/") + file);
 }

@@ -53,21 +53,28 @@ DEMO_POLYGON DemoChevron(f64 x, f64 y, f64 w, f64 h, bool right) {
     for (DEMO_POINT& q : c) q.x = 2 * x + w - q.x;
   return c;
 }
-// A diamond of half-diagonal r at (cx, cy), a disc of radius r, and a tick mark in a box of
-// side s.
-DEMO_POLYGON DemoDot(f64 cx, f64 cy, f64 r) {
-  return {{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}};
-}
+// A disc of radius r at (cx, cy).
 DEMO_POLYGON DemoDisc(f64 cx, f64 cy, f64 r) {
   DEMO_POLYGON disc;
   for (i32 i = 0; i < 24; ++i)
     disc.push_back({cx + r * std::cos(i * DEMO_PI / 12), cy + r * std::sin(i * DEMO_PI / 12)});
   return disc;
 }
-DEMO_POLYGON DemoTick(f64 s) {
-  const f64 u = s / 16;
-  return {{4 * u, 8 * u},    {6.5 * u, 10.5 * u}, {12 * u, 4.5 * u},
-          {13.5 * u, 6 * u}, {6.5 * u, 13 * u},   {2.5 * u, 9.5 * u}};
+// The club pictograms of a 14 x 14 box, a shaft from the top right and the head at the bottom
+// left, by the club box's looks: a wood's round head, an iron's blade, the sand wedge's lofted
+// blade with its sole, the putter's flat head on an upright shaft.
+std::vector<DEMO_POLYGON> DemoClubPictogram(u16 look) {
+  const DEMO_POLYGON shaft = {{10.2, 1.5}, {11.6, 2.4}, {7.2, 9.6}, {5.8, 8.7}};
+  switch (look) {
+    case 3: return {shaft, {{1.8, 9.6}, {4.5, 8}, {7.6, 8.6}, {8.6, 10.6}, {7, 12.4}, {3, 12.4}}};
+    case 4: return {shaft, {{2, 9.4}, {7.8, 8.4}, {8.4, 10.2}, {2.6, 12.4}}};
+    case 5:
+      return {shaft, {{1.6, 8.2}, {7.6, 8}, {8.6, 10.6}, {3.4, 12.6}}, {{1, 12.6}, {9.4, 11.6},
+                                                                        {9.6, 12.6}, {1.2, 13.4}}};
+    default:
+      return {{{8.4, 1.5}, {9.8, 1.5}, {9.8, 10}, {8.4, 10}}, {{2.5, 10}, {11.5, 10}, {11.5, 12.4},
+                                                              {2.5, 12.4}}};
+  }
 }
 
 // Button skins.
@@ -221,10 +228,12 @@ std::vector<DEMO_PICTURE> DemoToggleFrames(u16 type) {
   return frames;
 }
 
-// Radio looks, off then on: round (3 sizes), square checks (2), a switch and a diamond.
+// Radio looks, off then on: round (3 sizes), then the club box's pictograms (woods, irons with
+// the pitching wedge, the sand wedge, the putter) in a 14 x 14 well that fits a club button's
+// 14 rows: dim when off, lit when on.
 std::vector<DEMO_PICTURE> DemoRadioFrames(u16 look) {
-  static const DEMO_SIZE sizes[WIN_RADIO_LOOKS] = {{16, 16}, {20, 20}, {24, 24}, {16, 16},
-                                                   {22, 22}, {34, 18}, {20, 20}};
+  static const DEMO_SIZE sizes[WIN_RADIO_LOOKS] = {{16, 16}, {20, 20}, {24, 24}, {14, 14},
+                                                   {14, 14}, {14, 14}, {14, 14}};
   const DEMO_SIZE s = sizes[look];
   const f64 cx = s.w / 2.0, cy = s.h / 2.0, r = std::min(cx, cy) - 0.5;
   std::vector<DEMO_PICTURE> frames;
@@ -233,22 +242,10 @@ std::vector<DEMO_PICTURE> DemoRadioFrames(u16 look) {
     if (look <= 2) {
       DemoPaint(&p, DemoCircle(cx, cy, r), DEMO_PRESSED, false);
       if (on) DemoPaintGlyph(&p, DemoDisc(cx, cy, r * 0.45), DEMO_NORMAL, false);
-    } else if (look <= 4) {
-      DemoPaint(&p, DemoRoundRect(cx, cy, r, r, 3), DEMO_PRESSED, false);
-      if (on) DemoPaintGlyph(&p, DemoTick(s.w), DEMO_NORMAL, false);
-    } else if (look == 5) {
-      DemoPaint(&p, DemoRoundRect(cx, cy, cx - 0.5, cy - 0.5, cy - 0.5),
-                on ? DEMO_NORMAL : DEMO_DISABLED, false);
-      const f64 knob = cy - 3, kx = on ? s.w - cy : cy;
-      DEMO_PICTURE k = DemoBlankPicture(s.w, s.h);
-      DemoPaint(&k, DemoCircle(kx, cy, knob), DEMO_NORMAL, false);
-      for (i32 y = 0; y < s.h; ++y)
-        for (i32 x = 0; x < s.w; ++x)
-          if (k.rgba[(y * s.w + x) * 4 + 3])
-            DemoPut(&p, x, y, DemoBrighter(DemoAt(k, x, y), 120), 1);
     } else {
-      DemoPaint(&p, DemoDiamond(cx, cy, r), DEMO_PRESSED, false);
-      if (on) DemoPaintGlyph(&p, DemoDot(cx, cy, r * 0.5), DEMO_NORMAL, false);
+      DemoPaint(&p, DemoRoundRect(cx, cy, r, r, 3), on ? DEMO_NORMAL : DEMO_PRESSED, false);
+      for (const DEMO_POLYGON& part : DemoClubPictogram(look))
+        DemoPaintGlyph(&p, part, on ? DEMO_NORMAL : DEMO_DISABLED, false);
     }
     frames.push_back(p);
   }
