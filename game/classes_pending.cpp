@@ -2,7 +2,6 @@
 #include "game/classes_pending.h"
 
 #include "gfx/toolkit/button.h"
-#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 
@@ -13,16 +12,10 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {58, WinBitmapProc},      {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
-    {72, WinRadioButtonProc}, {83, WinBitmapProc},
-    {142, WinSliderBarProc},  {143, WinSliderBarProc},  {152, WinNavButtonProc},
-    {158, WinNavButtonProc},  {165, WinSliderBarProc},  {166, WinSliderBarProc},
-    {173, WinNavButtonProc},
-    {184, WinSliderBarProc},
-    {185, WinSliderBarProc},
-    {219, WinBitmapProc},     {220, WinTextEntryProc},
-    {224, WinTextProc},       {225, WinTextProc},
-    {230, WinBitmapProc},
+    {58, WinBitmapProc},      {83, WinBitmapProc},      {142, WinSliderBarProc},
+    {143, WinSliderBarProc},  {152, WinNavButtonProc},  {158, WinNavButtonProc},
+    {165, WinSliderBarProc},  {173, WinNavButtonProc},  {224, WinTextProc},
+    {225, WinTextProc},       {230, WinBitmapProc},
 };
 }  // namespace
 

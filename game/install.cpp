@@ -28,6 +28,7 @@
 #include "screens/gamescreen.h"
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
+#include "screens/playermenu.h"
 #include "screens/questionboxes.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
@@ -135,6 +136,7 @@ void GamInstallHooks() {
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
   GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
   MnuInstallTopWindowProcs();
+  MnuInstallPlayerMenuProcs();
   PnlInstallGameScreenProcs();
   PnlInstallQuestionProcs();
 }

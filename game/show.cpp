@@ -25,6 +25,7 @@
 #include "game/shotfiles.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
@@ -33,9 +34,13 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
+#include "screens/courseselect.h"
+#include "screens/descpanels.h"
 #include "screens/frontend_pending.h"
 #include "screens/gamescreen.h"
 #include "screens/pending.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 
 namespace {
 enum : u16 {
@@ -53,7 +58,8 @@ enum : u16 {
   GAM_ALL_HOLES = 18,
 };
 const u32 GAM_FRAME_FLAG = 0x20000;
-const u16 gam_round_panels[] = {560, 561, 562};
+const u16 gam_round_panels[] = {MNU_WID_LIST_SWITCH_LABEL, MNU_WID_LIST_SWITCH_FRAME,
+                                 MNU_WID_LIST_SWITCH};
 // The sliders of the play options screen and the options they set.
 const u16 gam_weather_sliders[][2] = {{MNU_WID_WIND_SPEED, GOP_WIND_SPEED},
                                       {MNU_WID_WIND_VARIABILITY, GOP_WIND_VARIABILITY},
@@ -124,7 +130,7 @@ void GamShowLeaderboard() {
 void GamShowCourseSelectScreen() {
   GamSwapScreens(MNU_WID_COURSESELECT, 1);
   WinResetPreviousPointerWindow();
-  GamSendByID(MNU_WID_COURSE_INFO, MSG_ENABLE);
+  GamSendByID(MNU_WID_COURSE_LIST, MSG_ENABLE);
   GamSendByID(MNU_WID_COURSE_NEXT, MSG_ENABLE);
   GamScreenShown(MNU_WID_COURSESELECT, MNU_WID_COURSE_NEXT);
 }
@@ -189,7 +195,9 @@ void PlrShowDetailsScreen() {
   GamFormatHandicap(static_cast<i16>(PlrGetAttribute(8, 1)), handicap, sizeof handicap);
   GamFatalUnlessZero(WinSetTextString(WinGetWinHandleFromWindowID(MNU_WID_HANDICAP), handicap, 0));
   GamSendByID(static_cast<u16>(MNU_WID_FIRST_SKILL + PlrGetAttribute(5, 1)), MSG_CLICK);
-  MnuLimitSkillLevelButtons();
+  MnuLimitSkillLevelButtons(MNU_SKILL_LIMIT_NONE);
+  WinSetRectColour(WinGetWinHandleFromWindowID(MNU_WID_SHIRT),
+                   static_cast<u8>(PlrGetAttribute(10, 1)));
   const u16 hand = PlrGetAttribute(6, 1) ? MNU_WID_SWING_HAND_SET : MNU_WID_SWING_HAND_CLEAR;
   WinSendMessageByID(MNU_WID_SWING_HAND_GROUP, MSG_COMMAND, CMD_FRAME_WINDOW,
                      WinGetWinHandleFromWindowID(hand) | GAM_FRAME_FLAG);
@@ -413,7 +421,7 @@ i16 GamCourseInfoProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       if (u16 status = CrsLoadCourseFile(course)) return static_cast<i16>(status);
       if (u16 status = MnuShowCourseInfo(course)) return static_cast<i16>(status);
       CrsSetCourseNumber(course);
-      InsShowCourseInstallButton(course);
+      InsShowCourseInstallButton(static_cast<u16>(course));
       WinRedrawAll();
       return 0;
     }
