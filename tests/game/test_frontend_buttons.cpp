@@ -19,7 +19,10 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/dosfs.h"
 #include "screens/framework.h"
+#include "screens/courseselect.h"
 #include "screens/frontend_pending.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "screens/mainmenu.h"
 #include "screens/pending.h"
 
@@ -63,7 +66,7 @@ TEST_F(FrontEndButtonsTest, EachShowRoutineLeavesItsScreenCurrent) {
   const CASE cases[] = {
       {"course selection", MnuBuildCourseSelect, GamShowCourseSelectScreen, MNU_WID_COURSESELECT,
        MNU_WID_COURSE_NEXT, false},
-      {"player menu", MnuBuildPlayerMenu, GamShowPlayerMenuScreen, MNU_WID_PLAYERMENU,
+      {"player menu", [] { return static_cast<u16>(MnuBuildPlayerMenu()); }, GamShowPlayerMenuScreen, MNU_WID_PLAYERMENU,
        MNU_WID_FIRST_PLAYER_ROW, true},
       {"match options", MnuBuildMatchOptions, GamShowMatchOptionsScreen, MNU_WID_MATCHOPTIONS,
        MNU_WID_MATCH_NEXT, false},
@@ -286,7 +289,7 @@ TEST_F(FrontEndButtonsTest, TheDetailsScreenShowsTheEditBuffer) {
       EXPECT_EQ(WinTestStyleByID(MNU_WID_FIRST_CLUB + club, WSTYLE_SELECTED) != 0,
                 PlrEditHasClub(club) != 0)
           << club;
-    for (u16 wid : {MNU_WID_PLAYERMENU, MNU_WID_PLAYERCREATE}) {
+    for (u16 wid : {u16{MNU_WID_PLAYERMENU}, u16{MNU_WID_PLAYERCREATE}}) {
       u16 screen = Window(wid);
       WinDestroyWindow(&screen);
     }

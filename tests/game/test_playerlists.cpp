@@ -288,11 +288,9 @@ TEST_F(PlayerPanelsTest, CancelWritesNothingAndDoneWritesTheEditBuffer) {
   EXPECT_EQ(PlayerFolder(), before);
   EXPECT_EQ(PlrGetAttribute(12, 1), 3) << "the edit buffer is a new player's";
   EXPECT_EQ(MnuGetCurrentScreen(), MNU_WID_PLAYERMENU);
-  EXPECT_TRUE(MnuPendingPlayerMenuCalls().empty());
 
   for (u32 mode : {PLR_LIST_ADD, PLR_LIST_EDIT}) {
     SCOPED_TRACE(mode);
-    MnuPendingReset();
     ASSERT_EQ(PlrReadFile(2), 0);
     const std::string name = "Edited " + std::to_string(mode);
     PlrSetEditName(name.c_str());
@@ -302,9 +300,6 @@ TEST_F(PlayerPanelsTest, CancelWritesNothingAndDoneWritesTheEditBuffer) {
     PlrReadNameFromFile(2, stored);
     EXPECT_EQ(std::string(stored), name);
     EXPECT_EQ(PlayerFolder().size(), 2u);
-    EXPECT_EQ(MnuPendingPlayerMenuCalls(),
-              mode == PLR_LIST_EDIT ? std::vector<std::string>{}
-                                    : std::vector<std::string>{"refill 1"});
     EXPECT_EQ(Text(PLR_WID_FILE_ROW + 1), mode == PLR_LIST_EDIT ? "Edited 0" : name);
     EXPECT_EQ(MnuGetCurrentScreen(), MNU_WID_PLAYERMENU);
   }

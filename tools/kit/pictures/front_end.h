@@ -38,6 +38,15 @@ bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target);
 // Course 1's small emblem on both screens, "COURSES\CSSMLG01.TGA" (keyed, 56 x 40) in the
 // program folder.
 bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
+// The set-up screens' pictures in the data folder: "CRSSEL.TGA", "PLRMENU.TGA" and "PLRCRT.TGA"
+// (640 x 480, not keyed), and the player menu's keyed chevrons "ADPR0001.QGB" and
+// "RMPR0001.QGB" (32 x 40, six frames).
+bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target);
+// Course 1's picture "COURSES\COURSE01.TGA" (190 x 150) and logo "COURSES\CSLOGO01.TGA"
+// (120 x 70), in the program folder, not keyed.
+bool DemoWriteCoursePictures(const DEMO_TARGET& target);
+// Course 1's small emblem (56 x 40, keyed), also drawn large in its logo.
+DEMO_PICTURE DemoCourseEmblem();
 // "BLUEPAN.TGA", the game screen's information strip and the scorecard's and the leaderboard's
 // tee panel (210 x 20, no pixel is the key; written with the game screen's pictures).
 DEMO_PICTURE DemoBluePanel();
