@@ -38,6 +38,7 @@ class PlayerMenuTest : public GameClassesTest {
   void SetUp() override {
     GameClassesTest::SetUp();
     ASSERT_EQ(SvrCreateSaveFolders(), 0);
+    CopyDemoGolferList();
     switch_clicks_ = 0;
     // The list-mode switch counts its clicks.
     WinRegisterClass(177, 2, [](u16 window, u16 message, u16 wparam, u32 lparam) -> i16 {

@@ -270,17 +270,7 @@ TEST_F(PlayerPanelsTest, TheListModeButtonsSwitchOneModeAtATime) {
 // to its file and refills the saved list unless the mode is edit. Both go back to the menu.
 TEST_F(PlayerPanelsTest, CancelWritesNothingAndDoneWritesTheEditBuffer) {
   WritePlayers(2);
-  // The creation screen's done and cancel buttons, of their class.
-  Destroy(MNU_WID_PLAYER_DONE);
-  u16 done = 0, cancel = 0;
-  for (auto [window, wid, text, flags] : {std::tuple<u16*, u16, u16, u16>{&done, MNU_WID_PLAYER_DONE, 39, 0x1A10},
-                                          {&cancel, 698, 7, 0x1208}}) {
-    ASSERT_EQ(WinCreateWindow(window, wid, 149, WSTYLE_ENABLED, 352, 415, 0, 0,
-                              Window(MNU_WID_PLAYERCREATE), 0),
-              0);
-    ASSERT_EQ(WinSetNavButtonText(*window, text, flags), 0);
-  }
-
+  const u16 done = Window(MNU_WID_PLAYER_DONE), cancel = Window(MNU_WID_PLAYER_CANCEL);
   ASSERT_EQ(PlrReadFile(2), 0);
   PlrSetEditName("Renamed");
   const auto before = PlayerFolder();
