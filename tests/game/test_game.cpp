@@ -41,6 +41,8 @@
 #include "screens/aimpanel_pending.h"
 #include "screens/gamescreen.h"
 #include "screens/framework.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "support.h"
@@ -188,6 +190,13 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {146, PlrNewPlayerButtonProc}, {147, PlrEditModeButtonProc},  {148, PlrDeleteModeButtonProc},
     {149, PlrEditDoneButtonProc},  {150, PlrSwingTestButtonProc}, {151, PlrClubBagButtonProc},
     {179, PlrDistanceSliderProc},
+    {177, MnuPlayerListModeProc},  {183, MnuPlayerRowProc},       {181, MnuSavedPlayerListProc},
+    {182, MnuSavedRoundListProc},  {184, MnuPlayerFileScrollProc}, {185, MnuSavedRoundScrollProc},
+    {219, MnuAnimatedButtonProc},  {167, MnuDeletePlayerConfirmProc},
+    {168, MnuDeleteRoundConfirmProc}, {66, MnuHandedPictureProc}, {67, MnuShirtColourButtonProc},
+    {69, MnuGolferSexButtonProc},  {70, MnuHandedButtonProc},    {71, MnuPlayerToggle4Proc},
+    {72, MnuSkillLevelButtonProc}, {73, MnuPlayerToggle3Proc},   {166, MnuGolferListProc},
+    {220, MnuPlayerNameEditProc},  {223, MnuSkillHandicapYesProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
