@@ -137,7 +137,8 @@ void GamShowCourseSelectScreen() {
 
 void GamShowPlayerMenuScreen() {
   MnuSetReturnScreen(MnuGetCurrentScreen());
-  GamSwapScreens(MNU_WID_PLAYERMENU, 1);
+  // Its children keep their own states: hidden rows, panels and animations stay hidden.
+  GamSwapScreens(MNU_WID_PLAYERMENU);
   u16 pointer = MNU_WID_PLAYER_NEXT;
   if (PlrGetPlayerCount() > 0) {
     if (PlrAnyRecordedPlayer()) {
@@ -182,7 +183,7 @@ void PlrShowDetailsScreen() {
   GamSendByID(MNU_WID_PLAYERMENU, MSG_HIDE);
   GamSendByID(MNU_WID_PLAYERMENU, MSG_DISABLE);
   GamSendByID(MNU_WID_PLAYERCREATE, MSG_ENABLE, 1);
-  GamSendByID(MNU_WID_PLAYERCREATE, MSG_SHOW, 1);
+  GamSendByID(MNU_WID_PLAYERCREATE, MSG_SHOW);  // the bag-full text stays hidden
   char name[PLR_NAME_BYTES];
   PlrGetEditName(name);
   GamFatalUnlessZero(WinSetTextString(WinGetWinHandleFromWindowID(MNU_WID_PLAYER_NAME), name, 0));

@@ -74,8 +74,10 @@ constexpr MNU_WINDOW_ROW MnuLabel(u16 wid, i16 x, i16 y, u16 w, u16 h, u16 font,
   return {wid, CLS_LABEL, MNU_STYLE_ACTIVE, x, y, w, h, 0, MNU_ROW_TEXT, font, text, nullptr,
           flags, 32, background, MNU_ON_TOP};
 }
+// A rectangle takes no enabling: a frame is made shown and not enabled, so that the control it
+// rings, made after it, takes the clicks.
 constexpr MNU_WINDOW_ROW MnuRect(i16 x, i16 y, u16 w, u16 h, u16 style, u8 fill, u8 frame) {
-  return {MNU_NEXT_FREE, CLS_RECT, MNU_STYLE_ACTIVE, x, y, w, h, 0, MNU_ROW_RECT, 0, 0, nullptr,
+  return {MNU_NEXT_FREE, CLS_RECT, MNU_STYLE_SHOWN, x, y, w, h, 0, MNU_ROW_RECT, 0, 0, nullptr,
           style, fill, frame, MNU_ON_TOP};
 }
 constexpr MNU_WINDOW_ROW MnuPlain(u16 wid, u16 class_id, u16 style, i16 x, i16 y, u16 w, u16 h) {
@@ -104,7 +106,7 @@ const MNU_WINDOW_ROW mnu_create_body[] = {
              367, 143, 81, 33),
     MnuPlain(MNU_WID_SWING_HAND_CLEAR, MNU_CLS_HAND_PICTURE, MNU_STYLE_HIDDEN | MNU_STYLE_ACTIVE,
              448, 143, 81, 33),
-    {MNU_WID_SWING_HAND_GROUP, CLS_RECT, MNU_STYLE_ACTIVE, 366, 142, 83, 35, 0, MNU_ROW_RECT, 0, 0,
+    {MNU_WID_SWING_HAND_GROUP, CLS_RECT, MNU_STYLE_SHOWN, 366, 142, 83, 35, 0, MNU_ROW_RECT, 0, 0,
      nullptr, RECT_FRAMED, 18, 2, MNU_ON_TOP},
     MnuLabel(690, 75, 228, 125, 19, 8, 215, 0x1801, 61),
     MnuRect(200, 227, 43, 21, RECT_BEVELLED, 18, 6),
