@@ -177,7 +177,7 @@ u16 MnuBuildCheck(u16 top, const MNU_CHECK_ROW& r, u16 state) {
                                        r.label_width, r.height))
     return status;
   const u16 label = MnuHandle(r.label);
-  FntSelectFont(8);
+  FntSelectFont(6);
   if (u16 status = WinSetText(label, r.text, 0x1801)) return status;
   WinSetTextColours(label, MNU_COLOUR_TEXT, r.background);
   MnuSend(r.box, MSG_COMMAND, CMD_SETSTATE, state);
