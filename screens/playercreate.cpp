@@ -156,7 +156,8 @@ struct MNU_CHECK_ROW {
   u16 label_width, height, text;
   u8 background;
 };
-const MNU_CHECK_ROW mnu_sex_rows[] = {
+// The sex and hand pairs: male, female, then hand choice 1 (left) and 0 (right).
+const MNU_CHECK_ROW mnu_pair_rows[] = {
     {MNU_CLS_SEX, 666, 667, MNU_WID_MALE, 151, 136, 70, 19, 38, 52},
     {MNU_CLS_SEX, 670, 671, MNU_WID_FEMALE, 243, 136, 70, 19, 37, 52},
     {MNU_CLS_HAND, 676, 677, MNU_WID_HAND_SET, 151, 159, 70, 19, 28, 52},
@@ -250,11 +251,9 @@ i16 MnuBuildPlayerCreation() {
   if (status == 0) status = MnuBuildWindowRows(top, mnu_create_head);
   if (status == 0) WinSetTextColour3(MnuHandle(MNU_WID_PLAYER_NAME), 2);
   const u16 sex = MnuEditSex();
-  for (const MNU_CHECK_ROW& r : mnu_sex_rows) {
-    const u16 on = r.box == MNU_WID_MALE ? sex : r.box == MNU_WID_FEMALE ? 1 - sex
-                   : r.box == MNU_WID_HAND_SET ? 1 : 0;
-    if (status == 0) status = MnuBuildCheck(top, r, on);
-  }
+  const u16 pair_states[] = {sex, static_cast<u16>(1 - sex), 1, 0};
+  for (size_t n = 0; n < sizeof pair_states / sizeof *pair_states && status == 0; ++n)
+    status = MnuBuildCheck(top, mnu_pair_rows[n], pair_states[n]);
   u16 spin = 0;
   if (status == 0)
     status = WinCreateWindow(&spin, MNU_WID_GOLFER_LIST, MNU_CLS_GOLFER_LIST, MNU_STYLE_ACTIVE, 313,

@@ -103,7 +103,7 @@ TEST_F(FrontEndButtonsTest, ThePlayerMenusPointerFollowsItsPlayers) {
   std::filesystem::create_directories(root_ + "/SAVED/PLAYERS");
   GamShowPlayerMenuScreen();
   ExpectPointerOn(MNU_WID_PLAYER_NEW);
-  EXPECT_TRUE(WinIsShownByID(MNU_WID_ROUND_PANEL));
+  EXPECT_TRUE(WinIsShownByID(MNU_WID_LIST_SWITCH_LABEL));
 }
 
 // The play options' quick-start save is offered only for 18 holes that are not match play.

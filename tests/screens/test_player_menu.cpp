@@ -2,6 +2,7 @@
 // files under them: the scroll bars and their recount, the add animation, the delete question,
 // the list-mode switch, the round panel; the name entry, the sex, hand and golfer choices, the
 // skill level's question and the shirt's swatches.
+#include <array>
 #include <cctype>
 #include <clocale>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "gfx/font.h"
 #include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/feedback.h"
+#include "golden_tree.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/record.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -471,5 +473,32 @@ TEST_F(SetUpScreensTest, TheMatchDescriptionReadsItsFile) {
   }
   std::filesystem::remove(root_ + "/DATA/MCHDSC02.ENG");
   EXPECT_NE(FatalText([] { MnuShowMatchDescription(1); }).find("MCHDSC02.ENG"), std::string::npos);
+}
+}  // namespace
+
+namespace {
+// The empty player menu's tree is its golden file's.
+TEST_F(SetUpScreensTest, TheTreeIsItsGoldenFile) {
+  const auto rect = [](u16 window) {
+    std::array<i16, 2> at{};
+    std::array<u16, 2> size{};
+    WinGetRect(window, &at[0], &at[1], &size[0], &size[1]);
+    return std::pair{at, size};
+  };
+  const auto size = [&](u16 wid) {
+    const auto [at, wh] = rect(Window(wid));
+    return std::to_string(wh[0]) + "x" + std::to_string(wh[1]);
+  };
+  const auto [heading_at, heading_size] = rect(Window(558));
+  const auto [thumb_at, thumb_size] =
+      rect(WinGetSliderPart(Window(MNU_WID_PLAYER_FILE_LIST), SLD_PART_THUMB));
+  EXPECT_EQ(GoldenTreeDifference(Window(MNU_WID_PLAYERMENU), "player_menu.txt",
+                                 {{"bar", size(557)},
+                                  {"subheading_x", std::to_string(heading_at[0] + heading_size[0] + 8)},
+                                  {"animation", size(MNU_WID_ADD_ANIMATION)},
+                                  {"thumb_y", std::to_string(thumb_at[1])},
+                                  {"button", size(MNU_WID_PLAYER_NEW)},
+                                  {"radio", size(MNU_WID_LIST_SWITCH)}}),
+            "");
 }
 }  // namespace
