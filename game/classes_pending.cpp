@@ -2,7 +2,6 @@
 #include "game/classes_pending.h"
 
 #include "gfx/toolkit/button.h"
-#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 
@@ -13,12 +12,8 @@ struct GAM_PENDING_CLASS {
   WINPROC base;
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
-    {58, WinBitmapProc},      {69, WinRadioButtonProc}, {70, WinRadioButtonProc},
-    {72, WinRadioButtonProc},
-    {165, WinSliderBarProc},  {166, WinSliderBarProc},
-    {184, WinSliderBarProc},
-    {185, WinSliderBarProc},
-    {219, WinBitmapProc},     {220, WinTextEntryProc},
+    {58, WinBitmapProc},
+    {165, WinSliderBarProc},
 };
 }  // namespace
 

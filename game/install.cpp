@@ -30,6 +30,7 @@
 #include "screens/install.h"
 #include "screens/lessons/pending.h"
 #include "screens/matchoptions.h"
+#include "screens/playermenu.h"
 #include "screens/playoptions.h"
 #include "screens/questionboxes.h"
 #include "screens/savescreen.h"
@@ -139,6 +140,7 @@ void GamInstallHooks() {
   static const GAM_SCREEN_HOOKS screens = {nullptr, nullptr, nullptr, InsRegisterClasses};
   GamSetScreenHooks(&screens);
   MnuInstallTopWindowProcs();
+  MnuInstallPlayerMenuProcs();
   PnlInstallGameScreenProcs();
   PnlInstallBoxProcs();
   PnlInstallAimProcs();

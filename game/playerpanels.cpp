@@ -15,6 +15,7 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "screens/pending.h"
+#include "screens/playermenu.h"
 
 namespace {
 enum : u8 {

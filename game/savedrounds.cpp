@@ -18,7 +18,9 @@
 #include "game/player.h"
 #include "game/playerlists.h"
 #include "game/shotrecords.h"
+#include "screens/descpanels.h"
 #include "screens/pending.h"
+#include "screens/playermenu.h"
 
 namespace {
 enum : u16 { SVR_LIST_ROUNDS = 0 };  // MnuRefillSavedList's kind for the saved-round list

@@ -25,6 +25,7 @@
 #include "game/shotfiles.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/button.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
@@ -32,14 +33,18 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/courseselect.h"
+#include "screens/descpanels.h"
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
 #include "screens/gamescreen.h"
 #include "screens/install.h"
 #include "screens/matchoptions.h"
+#include "screens/pending.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "screens/playoptions.h"
 #include "screens/savescreen.h"
-#include "screens/pending.h"
 
 namespace {
 enum : u16 {
@@ -57,7 +62,8 @@ enum : u16 {
   GAM_ALL_HOLES = 18,
 };
 const u32 GAM_FRAME_FLAG = 0x20000;
-const u16 gam_round_panels[] = {560, 561, 562};
+const u16 gam_round_panels[] = {MNU_WID_LIST_SWITCH_LABEL, MNU_WID_LIST_SWITCH_FRAME,
+                                 MNU_WID_LIST_SWITCH};
 // The sliders of the play options screen and the options they set.
 const u16 gam_weather_sliders[][2] = {{MNU_WID_WIND_SPEED, GOP_WIND_SPEED},
                                       {MNU_WID_WIND_VARIABILITY, GOP_WIND_VARIABILITY},
@@ -128,14 +134,15 @@ void GamShowLeaderboard() {
 void GamShowCourseSelectScreen() {
   GamSwapScreens(MNU_WID_COURSESELECT, 1);
   WinResetPreviousPointerWindow();
-  GamSendByID(MNU_WID_COURSE_INFO, MSG_ENABLE);
+  GamSendByID(MNU_WID_COURSE_LIST, MSG_ENABLE);
   GamSendByID(MNU_WID_COURSE_NEXT, MSG_ENABLE);
   GamScreenShown(MNU_WID_COURSESELECT, MNU_WID_COURSE_NEXT);
 }
 
 void GamShowPlayerMenuScreen() {
   MnuSetReturnScreen(MnuGetCurrentScreen());
-  GamSwapScreens(MNU_WID_PLAYERMENU, 1);
+  // Its children keep their own states: hidden rows, panels and animations stay hidden.
+  GamSwapScreens(MNU_WID_PLAYERMENU);
   u16 pointer = MNU_WID_PLAYER_NEXT;
   if (PlrGetPlayerCount() > 0) {
     if (PlrAnyRecordedPlayer()) {
@@ -182,7 +189,7 @@ void PlrShowDetailsScreen() {
   GamSendByID(MNU_WID_PLAYERMENU, MSG_HIDE);
   GamSendByID(MNU_WID_PLAYERMENU, MSG_DISABLE);
   GamSendByID(MNU_WID_PLAYERCREATE, MSG_ENABLE, 1);
-  GamSendByID(MNU_WID_PLAYERCREATE, MSG_SHOW, 1);
+  GamSendByID(MNU_WID_PLAYERCREATE, MSG_SHOW);  // the bag-full text stays hidden
   char name[PLR_NAME_BYTES];
   PlrGetEditName(name);
   GamFatalUnlessZero(WinSetTextString(WinGetWinHandleFromWindowID(MNU_WID_PLAYER_NAME), name, 0));
@@ -195,7 +202,9 @@ void PlrShowDetailsScreen() {
   GamFormatHandicap(static_cast<i16>(PlrGetAttribute(8, 1)), handicap, sizeof handicap);
   GamFatalUnlessZero(WinSetTextString(WinGetWinHandleFromWindowID(MNU_WID_HANDICAP), handicap, 0));
   GamSendByID(static_cast<u16>(MNU_WID_FIRST_SKILL + PlrGetAttribute(5, 1)), MSG_CLICK);
-  MnuLimitSkillLevelButtons();
+  MnuLimitSkillLevelButtons(MNU_SKILL_LIMIT_NONE);
+  WinSetRectColour(WinGetWinHandleFromWindowID(MNU_WID_SHIRT),
+                   static_cast<u8>(PlrGetAttribute(10, 1)));
   const u16 hand = PlrGetAttribute(6, 1) ? MNU_WID_SWING_HAND_SET : MNU_WID_SWING_HAND_CLEAR;
   WinSendMessageByID(MNU_WID_SWING_HAND_GROUP, MSG_COMMAND, CMD_FRAME_WINDOW,
                      WinGetWinHandleFromWindowID(hand) | GAM_FRAME_FLAG);

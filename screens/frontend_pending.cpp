@@ -1,14 +1,6 @@
 // Pending front-end screens (see frontend_pending.h).
 #include "screens/frontend_pending.h"
 
-#include <cstdio>
-
-#include "core/paths.h"
-#include "core/settings.h"
-#include "course/course.h"
-#include "game/options.h"
-#include "game/player.h"
-#include "gfx/font.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -25,17 +17,8 @@ struct MNU_PENDING_WINDOW {
   u16 button_type;  // a navigation button's (TXT_BUTTON_*), 0 for none
 };
 enum : u16 {
-  MNU_CLS_COURSESELECT = 186,
-  MNU_CLS_PLAYERMENU = 188,
-  MNU_CLS_PLAYERCREATE = 189,
   MNU_CLS_SYSOPTIONS = 195,
   MNU_CLS_LESSONMENU = 197,
-  MNU_CLS_COURSE_NAV = 64,
-  MNU_CLS_COURSE_ROW = 63,
-  MNU_CLS_PLAYER_NAV = 145,
-  MNU_CLS_SEX_BUTTON = 69,
-  MNU_CLS_HAND_BUTTON = 70,
-  MNU_CLS_SKILL_BUTTON = 72,
   MNU_BACK = 8,
   MNU_NEXT = 16,
   MNU_CELL_WIDTH = 30,
@@ -44,57 +27,10 @@ enum : u16 {
   MNU_SLIDER_LEFT = 100,
   MNU_SLIDER_TOP = 200,
   MNU_SLIDER_WIDTH = 240,
-  MNU_DESCRIPTION_FONT = 12,
-  MNU_WID_DESCRIPTION = 839,
 };
 const u32 MNU_SLIDER_MAX = 100;
 const u32 MNU_SHOWN = WSTYLE_ENABLED, MNU_HIDDEN = WSTYLE_HIDDEN;
 
-const MNU_PENDING_WINDOW mnu_course_select[] = {
-    {MNU_WID_COURSE_BACK, MNU_CLS_COURSE_NAV, MNU_SHOWN, 0, MNU_BACK},
-    {MNU_WID_COURSE_NEXT, MNU_CLS_COURSE_NAV, MNU_SHOWN, 0, MNU_NEXT},
-    {MNU_WID_COURSE_INFO, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_COURSE_ROWS, CLS_GROUP, MNU_SHOWN, 0, 0},
-};
-const MNU_PENDING_WINDOW mnu_player_menu[] = {
-    {MNU_WID_PLAYER_NEW, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_PLAYER_NEXT, MNU_CLS_PLAYER_NAV, MNU_SHOWN, 0, MNU_NEXT},
-    {MNU_WID_PLAYER_BACK, MNU_CLS_PLAYER_NAV, MNU_SHOWN, 0, MNU_BACK},
-    {521, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {522, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {523, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {524, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {525, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {526, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {527, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {528, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {529, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {MNU_WID_PLAYER_FILE_LIST, CLS_SLIDERBAR, MNU_SHOWN, 0, 0},
-    {560, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {561, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {562, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-};
-const MNU_PENDING_WINDOW mnu_player_create[] = {
-    {MNU_WID_PLAYER_NAME, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {MNU_WID_MALE, MNU_CLS_SEX_BUTTON, MNU_SHOWN, 0, 0},
-    {MNU_WID_FEMALE, MNU_CLS_SEX_BUTTON, MNU_SHOWN, 0, 0},
-    {MNU_WID_HAND_SET, MNU_CLS_HAND_BUTTON, MNU_SHOWN, 0, 0},
-    {MNU_WID_HAND_CLEAR, MNU_CLS_HAND_BUTTON, MNU_SHOWN, 0, 0},
-    {MNU_WID_AUTO_CLUB, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_HANDICAP, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {MNU_WID_SHIRT, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_PLAYER_DONE, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_SWING_HAND_GROUP, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_SWING_HAND_SET, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_SWING_HAND_CLEAR, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {MNU_WID_SWING_BUTTON, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-    {710, MNU_CLS_SKILL_BUTTON, MNU_SHOWN, 0, 0},
-    {711, MNU_CLS_SKILL_BUTTON, MNU_SHOWN, 0, 0},
-    {712, MNU_CLS_SKILL_BUTTON, MNU_SHOWN, 0, 0},
-    {MNU_WID_CHIP_DISTANCE, CLS_SLIDERBAR, MNU_SHOWN, 0, 0},
-    {MNU_WID_CHIP_DISTANCE_TEXT, CLS_TEXT, MNU_SHOWN, 0, 0},
-    {INS_WID_GOLFER_NAME, CLS_TEXT, MNU_SHOWN, 0, 0},
-};
 const MNU_PENDING_WINDOW mnu_system_options[] = {
     {MNU_WID_SYSOPTIONS_DONE, CLS_DEFAULT, MNU_SHOWN, 0, 0},
 };
@@ -131,8 +67,7 @@ u16 MnuBuildPending(u16 wid, u16 class_id, u32 style, const MNU_PENDING_WINDOW (
       WinSetSliderLimit(window, MNU_SLIDER_MAX, 1);
       continue;
     }
-    if (u16 status = MnuPlace(&window, w.wid, w.class_id, w.style, parent, cell++,
-                              w.class_id == CLS_GROUP ? CrsCourseCount() : 0))
+    if (u16 status = MnuPlace(&window, w.wid, w.class_id, w.style, parent, cell++, 0))
       return status;
     if (w.button_type)
       if (u16 status = WinSetTextString(window, "", w.button_type)) return status;
@@ -154,39 +89,6 @@ u16 MnuOpenShown(u16 wid) {
 }
 }  // namespace
 
-u16 MnuBuildCourseSelect() {
-  // One slot more for the install button.
-  if (u16 status = MnuBuildPending(MNU_WID_COURSESELECT, MNU_CLS_COURSESELECT, MNU_HIDDEN,
-                                   mnu_course_select, 1))
-    return status;
-  const u16 group = WinGetWinHandleFromWindowID(MNU_WID_COURSE_ROWS);
-  for (u16 n = 0; n < CrsCourseCount(); ++n) {
-    u16 row = 0;
-    if (u16 status = MnuPlace(&row, MNU_WID_FIRST_COURSE_ROW + n, MNU_CLS_COURSE_ROW, MNU_SHOWN,
-                              group, static_cast<u16>(MNU_CELLS_PER_ROW + n), 0))
-      return status;
-    if (u16 status = WinSetTextString(row, "", 0)) return status;
-  }
-  return 0;
-}
-
-u16 MnuBuildPlayerMenu() {
-  if (u16 status =
-          MnuBuildPending(MNU_WID_PLAYERMENU, MNU_CLS_PLAYERMENU, MNU_HIDDEN, mnu_player_menu))
-    return status;
-  if (u16 status = MnuBuildPending(MNU_WID_PLAYERCREATE, MNU_CLS_PLAYERCREATE, MNU_HIDDEN,
-                                   mnu_player_create, MNU_CLUB_BUTTONS + 1))
-    return status;
-  const u16 create = WinGetWinHandleFromWindowID(MNU_WID_PLAYERCREATE);
-  for (u16 club = 0; club < MNU_CLUB_BUTTONS; ++club) {
-    u16 button = 0;
-    if (u16 status = MnuPlace(&button, static_cast<u16>(MNU_WID_FIRST_CLUB + club), CLS_DEFAULT,
-                              MNU_SHOWN, create, static_cast<u16>(3 * MNU_CELLS_PER_ROW + club), 0))
-      return status;
-  }
-  return 0;
-}
-
 u16 MnuBuildSystemOptions() {
   return MnuBuildPending(MNU_WID_SYSOPTIONS, MNU_CLS_SYSOPTIONS, MNU_HIDDEN, mnu_system_options);
 }
@@ -197,30 +99,4 @@ u16 LesBuildLessonsMenu() {
     return status;
   if (u16 status = InsShowLessonsInstallButton()) return status;
   return MnuOpenShown(MNU_WID_LESSONMENU);
-}
-
-void MnuResetPlayerMenu() {}
-u16 MnuShowCourseInfo(u32) { return 0; }
-void MnuRefreshGolferList() {}
-void MnuLimitSkillLevelButtons() {}
-
-u16 MnuShowMatchDescription(u16 match_type) {
-  FntSelectFont(MNU_DESCRIPTION_FONT);
-  char name[16];
-  std::snprintf(name, sizeof name, "MCHDSC%02u.%s", match_type + 1u, CfgGetLanguageCode());
-  const u16 window = WinGetWinHandleFromWindowID(MNU_WID_DESCRIPTION);
-  const u16 status = WinLoadTextFile(window, PTH_DEFAULT, name);
-  WinSetTextColours(window, MNU_COLOUR_HOT, MNU_COLOUR_BUTTON_FILL);
-  return status;
-}
-
-void MnuSetupPlayersForRound() {
-  const u16 current = PlrGetCurrentIndex();
-  for (u16 n = 1, slot; (slot = PlrFindNthUsedSlot(n)) < PLR_SLOTS; ++n) {
-    PlrSelect(slot, 0);
-    PlrSetMulligansLeft(static_cast<u8>(GopGetOption(GOP_MULLIGANS)));
-    PlrSetGimmieDistance(static_cast<u8>(GopGetOption(GOP_GIMMIES)));
-    PlrSetCourseNumber(static_cast<u16>(CrsGetCurrentCourse()));
-  }
-  PlrSelect(current, 0);
 }

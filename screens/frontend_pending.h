@@ -7,59 +7,13 @@
 #include "core/types.h"
 
 enum : u16 {
-  MNU_WID_COURSESELECT = 1000,
-  MNU_WID_COURSE_BACK = 1010,
-  MNU_WID_COURSE_NEXT = 1012,
-  MNU_WID_COURSE_INFO = 1059,
-  MNU_WID_COURSE_ROWS = 1058,  // the group of the course rows
-  MNU_WID_FIRST_COURSE_ROW = 1060,
-  MNU_WID_PLAYERMENU = 500,
-  MNU_WID_PLAYER_NEW = 506,
-  MNU_WID_PLAYER_NEXT = 508,
-  MNU_WID_PLAYER_BACK = 510,
-  MNU_WID_FIRST_PLAYER_ROW = 521,
-  MNU_PLAYER_ROWS = 9,
-  MNU_WID_PLAYER_FILE_LIST = 530,  // the saved players' slider
-  MNU_WID_ROUND_PANEL = 560,  // 560, 561, 562: a recorded opponent's round
-  MNU_WID_PLAYERCREATE = 600,
-  MNU_WID_FIRST_CLUB = 621,  // 621..639, one per club
-  MNU_CLUB_BUTTONS = 19,
-  MNU_WID_PLAYER_NAME = 662,
-  MNU_WID_MALE = 668,
-  MNU_WID_FEMALE = 672,
-  MNU_WID_HAND_SET = 678,    // attribute 2 set
-  MNU_WID_HAND_CLEAR = 682,  // and clear
-  MNU_WID_AUTO_CLUB = 688,
-  MNU_WID_HANDICAP = 691,
-  MNU_WID_SHIRT = 695,
-  MNU_WID_PLAYER_DONE = 699,
-  MNU_WID_SWING_HAND_SET = 700,
-  MNU_WID_SWING_HAND_CLEAR = 701,
-  MNU_WID_SWING_HAND_GROUP = 702,
-  MNU_WID_SWING_BUTTON = 708,
-  MNU_WID_FIRST_SKILL = 710,  // 710..712
-  MNU_WID_CHIP_DISTANCE = 717,
-  MNU_WID_CHIP_DISTANCE_TEXT = 716,
   MNU_WID_SYSOPTIONS = 730,
   MNU_WID_SYSOPTIONS_DONE = 738,
   MNU_WID_LESSONMENU = 1200,
 };
 
 // 0 or the first toolkit error.
-u16 MnuBuildCourseSelect();  // a row 1060 + n for each installed course
-u16 MnuBuildPlayerMenu();    // with the player creation screen 600
 u16 MnuBuildSystemOptions();
 // This one also shows its screen and makes it current.
 u16 LesBuildLessonsMenu();
 
-void MnuResetPlayerMenu();
-u16 MnuShowCourseInfo(u32 course);
-void MnuRefreshGolferList();
-void MnuLimitSkillLevelButtons();
-
-// The match-type description: the text file "MCHDSC%02u.<language code>" of the type + 1 from the
-// data folder in window 839 (font 12, 20 on 52): 0 or the text file's status.
-u16 MnuShowMatchDescription(u16 match_type);
-// At the round's start, every player of the match in slot order given the match's mulligans,
-// gimme distance and the current course; the current player stays current.
-void MnuSetupPlayersForRound();

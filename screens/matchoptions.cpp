@@ -21,7 +21,8 @@
 #include "gfx/toolkit/window.h"
 #include "platform/crandom.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
+#include "screens/descpanels.h"
+#include "screens/playermenu.h"
 #include "screens/playoptions.h"
 
 namespace {
@@ -397,12 +398,7 @@ u16 MnuBuildMatchOptions() {
   if (u16 status = MnuMakeRows(types, MNU_WID_FIRST_MATCH_TYPE, MNU_MATCH_TYPE_ROWS, 192, 260,
                                MNU_TEXT_FIRST_MATCH_TYPE, type_styles))
     return status;
-  if (u16 status = MnuMakeRect(top, 0, MNU_SHOWN, 320, 262, 220, 83, RECT_FRAMED, MNU_PANEL_FILL, 0))
-    return status;
-  u16 description = 0;
-  if (u16 status = WinCreateWindow(&description, MNU_WID_MATCH_DESCRIPTION, CLS_TEXT, MNU_SHOWN,
-                                   324, 265, 212, 72, top, 0))
-    return status;
+  if (u16 status = MnuBuildMatchDescriptionPanel(top)) return status;
   if (u16 status = MnuBuildHoleCountPanel(top)) return status;
   if (u16 status = MnuMakeButton(top, MNU_WID_MATCH_NEXT, MNU_CLS_MATCHNEXTBACK, MNU_ENABLED, 454,
                                  363, MNU_TEXT_NEXT, MNU_NEXT_FLAGS, MNU_COLOUR_TEXT,

@@ -11,7 +11,6 @@ enum : u16 {
   MNU_WID_FIRST_HOLE_ROW = 804,  // 804..807: all 18, front nine, back nine, a custom set
   MNU_WID_FIRST_HOLE = 811,      // 811..828: the hole buttons
   MNU_WID_FIRST_MATCH_TYPE = 830,  // 830..832
-  MNU_WID_MATCH_DESCRIPTION = 839,
   MNU_WID_HOLE_COUNT_PANEL = 858,
   MNU_WID_RANDOMISE_BOX = 862,
   MNU_WID_HOLE_COUNT = 866,

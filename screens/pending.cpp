@@ -9,7 +9,6 @@ namespace {
 u32 int_start_time = 0;
 u16 int_playing = 0;
 u16 int_window = 0;
-std::vector<std::string> mnu_player_menu_calls;
 }  // namespace
 
 void IntSetIntroPending() {}
@@ -26,21 +25,9 @@ void IntPendingSetIntroPlaying(u16 playing, u16 window) {
 void MnuPendingReset() {
   int_start_time = 0;
   int_playing = int_window = 0;
-  mnu_player_menu_calls.clear();
 }
 
 // ---- region: boxes and menus ----
 i16 PnlBuildSwingTestView() { return 0; }
 // ---- end of region: boxes and menus ----
 
-// ---- region: player menu services ----
-i16 MnuRefillSavedList(u16 kind) {
-  mnu_player_menu_calls.push_back("refill " + std::to_string(kind));
-  return 0;
-}
-i16 MnuShowSavedRoundDetails(const ROUND_FILE_HEADER* header) {
-  mnu_player_menu_calls.push_back(std::string("details ") + header->player_name);
-  return 0;
-}
-const std::vector<std::string>& MnuPendingPlayerMenuCalls() { return mnu_player_menu_calls; }
-// ---- end of region: player menu services ----

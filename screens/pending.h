@@ -23,13 +23,3 @@ void MnuPendingReset();
 i16 PnlBuildSwingTestView();  // nothing to build yet: 0
 // ---- end of region: boxes and menus ----
 
-// ---- region: player menu services ----
-// The player menu's services while its screen is pending: each call is recorded and answers 0.
-struct ROUND_FILE_HEADER;
-// The scroll bar of the saved players (kind 1) or of the saved rounds (0) recounted.
-i16 MnuRefillSavedList(u16 kind);
-// A round's header described in the saved-round panel 547.
-i16 MnuShowSavedRoundDetails(const ROUND_FILE_HEADER* header);
-// Tests: the calls since the reset, in order: "refill <kind>", "details <player name>".
-const std::vector<std::string>& MnuPendingPlayerMenuCalls();
-// ---- end of region: player menu services ----

@@ -26,7 +26,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
+#include "screens/playermenu.h"
 #include "screens/gamescreen.h"
 #include "screens/matchoptions.h"
 #include "swing/mouse.h"

@@ -28,6 +28,12 @@ class GameClassesTest : public StartupTest {
                             std::filesystem::copy_options::recursive |
                                 std::filesystem::copy_options::overwrite_existing);
   }
+  // The demo installation's golfer list, which the player creation screen reads.
+  void CopyDemoGolferList() {
+    std::filesystem::copy_file(std::string(VERDANT_DEMO_DATA) + "/verdant/golfers.ini",
+                               root_ + "/golfers.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   // The window of an id that must exist.
   static u16 Window(u16 wid) {
     EXPECT_TRUE(WinIsWindowIDInUse(wid)) << wid;

@@ -1,8 +1,6 @@
-// The player menu and the creation screen as the pending front end builds them, with the
-// windows the player code works on made on top: the lists' rows and stepped sliders, the match
-// rows, the list-mode switch (class 177, recording its clicks), the two list-mode buttons, the
-// add-player animation, the saved-round panel, and the creation screen's captions, bag texts
-// and club buttons. Player files and round files are written by the program's own writers.
+// The player menu and the creation screen as the front end builds them, the list-mode switch
+// (class 177) counting its clicks. Player files and round files are written by the program's
+// own writers.
 #pragma once
 
 #include <cstring>
@@ -28,7 +26,10 @@
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
+#include "screens/courseselect.h"
 #include "screens/frontend_pending.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "screens/pending.h"
 #include "swing/record.h"
 
@@ -37,38 +38,15 @@ class PlayerMenuTest : public GameClassesTest {
   void SetUp() override {
     GameClassesTest::SetUp();
     ASSERT_EQ(SvrCreateSaveFolders(), 0);
+    CopyDemoGolferList();
     switch_clicks_ = 0;
+    // The list-mode switch counts its clicks.
     WinRegisterClass(177, 2, [](u16 window, u16 message, u16 wparam, u32 lparam) -> i16 {
       if (message == MSG_CLICK) ++switch_clicks_;
-      return WinDefWindowProc(window, message, wparam, lparam);
+      return MnuPlayerListModeProc(window, message, wparam, lparam);
     });
     ASSERT_EQ(MnuBuildPlayerMenu(), 0);
     MnuSetCurrentScreen(MNU_WID_PLAYERMENU);
-    const u16 menu = Window(MNU_WID_PLAYERMENU), create = Window(MNU_WID_PLAYERCREATE);
-    for (u16 r = 0; r < PLR_LIST_ROWS; ++r) Make(PLR_WID_ROUND_ROW + r, CLS_TEXT, menu);
-    for (u16 r = 0; r < PLR_MATCH_ROWS; ++r) Make(PLR_WID_MATCH_ROW + r, CLS_TEXT, menu);
-    Destroy(PLR_WID_LIST_SWITCH);
-    Make(PLR_WID_LIST_SWITCH, 177, menu);
-    Make(PLR_WID_ROUND_INFO, CLS_DEFAULT, menu);
-    Make(PLR_WID_ADD_ANIMATION, CLS_DEFAULT, menu);
-    for (u16 wid : {PLR_WID_EDIT_MODE, PLR_WID_DELETE_MODE}) {
-      const u16 button = Make(wid, wid == PLR_WID_EDIT_MODE ? 147 : 148, menu, 1);
-      ASSERT_EQ(WinSetRectStyle(button, 16, 52, 58), 0);
-      Make(WinAllocWindowID(), CLS_TEXT, button);
-    }
-    for (u16 wid : {PLR_WID_HEADING, PLR_WID_SUBHEADING}) Make(wid, CLS_TEXT, create);
-    for (u16 wid : {PLR_WID_BAG_TEXT, PLR_WID_BAG_FULL}) Make(wid, CLS_LABEL, create);
-    WinSendMessageByID(PLR_WID_BAG_FULL, MSG_HIDE, 0, 0);
-    // The club buttons: a radio and a caption each.
-    for (u16 c = 0; c < PLR_CLUB_BUTTONS; ++c) {
-      const u16 wid = static_cast<u16>(PLR_WID_FIRST_CLUB + c);
-      Destroy(wid);
-      const u16 button = Make(wid, 151, create, 2);
-      Make(WinAllocWindowID(), CLS_DEFAULT, button);
-      Make(WinAllocWindowID(), CLS_TEXT, button);
-    }
-    ListSlider(PLR_WID_FILE_LIST, 0, 0);
-    ListSlider(PLR_WID_ROUND_LIST, 0, 0);
     SvrSetRoundFilterCourse(1);
     SvrSetRoundFilterLimit(SVR_FILTER_LIMIT);
   }

@@ -12,6 +12,7 @@
 #include "game/quickstart.h"
 #include "game/show.h"
 #include "game_classes_fixture.h"
+#include "gfx/toolkit/controls.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/slider.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -19,7 +20,10 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/dosfs.h"
 #include "screens/framework.h"
+#include "screens/courseselect.h"
 #include "screens/frontend_pending.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "screens/mainmenu.h"
 #include "screens/matchoptions.h"
 #include "screens/pending.h"
@@ -36,6 +40,7 @@ class FrontEndButtonsTest : public GameClassesTest {
       std::filesystem::copy(demo + folder, root_ + "/" + folder,
                             std::filesystem::copy_options::recursive |
                                 std::filesystem::copy_options::overwrite_existing);
+    CopyDemoGolferList();
     ASSERT_EQ(MnuBuildMainMenu(), 0);
     MnuSetCurrentScreen(WID_MAINMENU);
   }
@@ -66,7 +71,7 @@ TEST_F(FrontEndButtonsTest, EachShowRoutineLeavesItsScreenCurrent) {
   const CASE cases[] = {
       {"course selection", MnuBuildCourseSelect, GamShowCourseSelectScreen, MNU_WID_COURSESELECT,
        MNU_WID_COURSE_NEXT, false},
-      {"player menu", MnuBuildPlayerMenu, GamShowPlayerMenuScreen, MNU_WID_PLAYERMENU,
+      {"player menu", [] { return static_cast<u16>(MnuBuildPlayerMenu()); }, GamShowPlayerMenuScreen, MNU_WID_PLAYERMENU,
        MNU_WID_FIRST_PLAYER_ROW, true},
       {"match options", MnuBuildMatchOptions, GamShowMatchOptionsScreen, MNU_WID_MATCHOPTIONS,
        MNU_WID_MATCH_NEXT, false},
@@ -101,7 +106,7 @@ TEST_F(FrontEndButtonsTest, ThePlayerMenusPointerFollowsItsPlayers) {
   std::filesystem::create_directories(root_ + "/SAVED/PLAYERS");
   GamShowPlayerMenuScreen();
   ExpectPointerOn(MNU_WID_PLAYER_NEW);
-  EXPECT_TRUE(WinIsShownByID(MNU_WID_ROUND_PANEL));
+  EXPECT_TRUE(WinIsShownByID(MNU_WID_LIST_SWITCH_LABEL));
 }
 
 // The play options' play-for-handicaps row is offered only for 18 holes that are not match play.
@@ -245,17 +250,10 @@ TEST_F(FrontEndButtonsTest, TheQuickStartWithoutASetupOffersTheDefaults) {
 }  // namespace
 
 namespace {
-std::vector<u16> details_clicks;
-i16 RecordClick(u16 window, u16 message, u16 wparam, u32 lparam) {
-  if (message == MSG_CLICK) details_clicks.push_back(WinGetWindowID(window));
-  return WinDefWindowProc(window, message, wparam, lparam);
-}
-
 // The player creation screen from the edit buffer: the hand's button by attribute 2 (set for
-// a left-hander: 678), the handicap in tenths ("+" before a plus handicap), the skill's button;
-// showing it changes nothing of the player.
+// a left-hander: 678), the sex's, the handicap in tenths ("+" before a plus handicap), the
+// skill's button; showing it changes nothing of the player.
 TEST_F(FrontEndButtonsTest, TheDetailsScreenShowsTheEditBuffer) {
-  for (u16 class_id : {69, 70, 72}) WinRegisterClass(class_id, 2, RecordClick);
   struct CASE {
     u16 left_handed, male, skill;
     i16 handicap;
@@ -264,8 +262,8 @@ TEST_F(FrontEndButtonsTest, TheDetailsScreenShowsTheEditBuffer) {
   };
   const CASE cases[] = {
       {1, 1, 2, -20, MNU_WID_HAND_SET, MNU_WID_MALE, "+ 2.0"},
-      {0, 0, 0, 95, MNU_WID_HAND_CLEAR, MNU_WID_FEMALE, " 9.5"},
-      {0, 1, 1, 280, MNU_WID_HAND_CLEAR, MNU_WID_MALE, "28.0"},
+      {0, 0, 1, 95, MNU_WID_HAND_CLEAR, MNU_WID_FEMALE, " 9.5"},
+      {0, 1, 0, 280, MNU_WID_HAND_CLEAR, MNU_WID_MALE, "28.0"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -277,10 +275,17 @@ TEST_F(FrontEndButtonsTest, TheDetailsScreenShowsTheEditBuffer) {
     PlrSetProfileAttribute(nullptr, 1, c.male);
     PlrSetProfileAttribute(nullptr, 5, c.skill);
     PlrSetProfileAttribute(nullptr, 8, static_cast<u16>(c.handicap));
-    details_clicks.clear();
     PlrShowDetailsScreen();
-    EXPECT_EQ(details_clicks, (std::vector<u16>{c.sex_button, c.hand_button,
-                                                static_cast<u16>(MNU_WID_FIRST_SKILL + c.skill)}));
+    const u16 other_hand = c.hand_button == MNU_WID_HAND_SET ? MNU_WID_HAND_CLEAR : MNU_WID_HAND_SET;
+    const u16 other_sex = c.sex_button == MNU_WID_MALE ? MNU_WID_FEMALE : MNU_WID_MALE;
+    EXPECT_EQ(WinGetRadioState(Window(c.hand_button)), 1);
+    EXPECT_EQ(WinGetRadioState(Window(other_hand)), 0);
+    EXPECT_EQ(WinGetRadioState(Window(c.sex_button)), 1);
+    EXPECT_EQ(WinGetRadioState(Window(other_sex)), 0);
+    for (u16 level = 0; level < 3; ++level)
+      EXPECT_EQ(WinTestStyleByID(MNU_WID_FIRST_SKILL + level, WSTYLE_SELECTED) != 0,
+                level == c.skill)
+          << level;
     EXPECT_EQ(Text(Window(MNU_WID_HANDICAP)), c.shown);
     EXPECT_EQ(Text(Window(MNU_WID_PLAYER_NAME)), "Ann Lee");
     EXPECT_EQ(PlrGetAttribute(2, 1), c.left_handed) << "the hand is kept";
@@ -292,7 +297,7 @@ TEST_F(FrontEndButtonsTest, TheDetailsScreenShowsTheEditBuffer) {
       EXPECT_EQ(WinTestStyleByID(MNU_WID_FIRST_CLUB + club, WSTYLE_SELECTED) != 0,
                 PlrEditHasClub(club) != 0)
           << club;
-    for (u16 wid : {MNU_WID_PLAYERMENU, MNU_WID_PLAYERCREATE}) {
+    for (u16 wid : {u16{MNU_WID_PLAYERMENU}, u16{MNU_WID_PLAYERCREATE}}) {
       u16 screen = Window(wid);
       WinDestroyWindow(&screen);
     }

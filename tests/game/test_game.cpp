@@ -44,6 +44,8 @@
 #include "screens/ingameboxes.h"
 #include "screens/matchoptions.h"
 #include "screens/pending.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "screens/playoptions.h"
 #include "screens/questionboxes.h"
 #include "screens/savescreen.h"
@@ -201,6 +203,13 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {162, MnuSpinnerProc},         {221, MnuPlayForHandicapsProc}, {222, MnuUseHandicapsProc},
     {170, MnuSavedGameItemProc},   {173, MnuLoadGameNextBackProc}, {175, MnuSaveGameButtonProc},
     {176, MnuSaveScreenBackProc},
+    {177, MnuPlayerListModeProc},  {183, MnuPlayerRowProc},       {181, MnuSavedPlayerListProc},
+    {182, MnuSavedRoundListProc},  {184, MnuPlayerFileScrollProc}, {185, MnuSavedRoundScrollProc},
+    {219, MnuAnimatedButtonProc},  {167, MnuDeletePlayerConfirmProc},
+    {168, MnuDeleteRoundConfirmProc}, {66, MnuHandedPictureProc}, {67, MnuShirtColourButtonProc},
+    {69, MnuGolferSexButtonProc},  {70, MnuHandedButtonProc},    {71, MnuPlayerToggle4Proc},
+    {72, MnuSkillLevelButtonProc}, {73, MnuPlayerToggle3Proc},   {166, MnuGolferListProc},
+    {220, MnuPlayerNameEditProc},  {223, MnuSkillHandicapYesProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

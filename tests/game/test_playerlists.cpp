@@ -270,17 +270,7 @@ TEST_F(PlayerPanelsTest, TheListModeButtonsSwitchOneModeAtATime) {
 // to its file and refills the saved list unless the mode is edit. Both go back to the menu.
 TEST_F(PlayerPanelsTest, CancelWritesNothingAndDoneWritesTheEditBuffer) {
   WritePlayers(2);
-  // The creation screen's done and cancel buttons, of their class.
-  Destroy(MNU_WID_PLAYER_DONE);
-  u16 done = 0, cancel = 0;
-  for (auto [window, wid, text, flags] : {std::tuple<u16*, u16, u16, u16>{&done, MNU_WID_PLAYER_DONE, 39, 0x1A10},
-                                          {&cancel, 698, 7, 0x1208}}) {
-    ASSERT_EQ(WinCreateWindow(window, wid, 149, WSTYLE_ENABLED, 352, 415, 0, 0,
-                              Window(MNU_WID_PLAYERCREATE), 0),
-              0);
-    ASSERT_EQ(WinSetNavButtonText(*window, text, flags), 0);
-  }
-
+  const u16 done = Window(MNU_WID_PLAYER_DONE), cancel = Window(MNU_WID_PLAYER_CANCEL);
   ASSERT_EQ(PlrReadFile(2), 0);
   PlrSetEditName("Renamed");
   const auto before = PlayerFolder();
@@ -288,11 +278,9 @@ TEST_F(PlayerPanelsTest, CancelWritesNothingAndDoneWritesTheEditBuffer) {
   EXPECT_EQ(PlayerFolder(), before);
   EXPECT_EQ(PlrGetAttribute(12, 1), 3) << "the edit buffer is a new player's";
   EXPECT_EQ(MnuGetCurrentScreen(), MNU_WID_PLAYERMENU);
-  EXPECT_TRUE(MnuPendingPlayerMenuCalls().empty());
 
   for (u32 mode : {PLR_LIST_ADD, PLR_LIST_EDIT}) {
     SCOPED_TRACE(mode);
-    MnuPendingReset();
     ASSERT_EQ(PlrReadFile(2), 0);
     const std::string name = "Edited " + std::to_string(mode);
     PlrSetEditName(name.c_str());
@@ -302,9 +290,6 @@ TEST_F(PlayerPanelsTest, CancelWritesNothingAndDoneWritesTheEditBuffer) {
     PlrReadNameFromFile(2, stored);
     EXPECT_EQ(std::string(stored), name);
     EXPECT_EQ(PlayerFolder().size(), 2u);
-    EXPECT_EQ(MnuPendingPlayerMenuCalls(),
-              mode == PLR_LIST_EDIT ? std::vector<std::string>{}
-                                    : std::vector<std::string>{"refill 1"});
     EXPECT_EQ(Text(PLR_WID_FILE_ROW + 1), mode == PLR_LIST_EDIT ? "Edited 0" : name);
     EXPECT_EQ(MnuGetCurrentScreen(), MNU_WID_PLAYERMENU);
   }

@@ -27,6 +27,10 @@
 #include "gfx/toolkit/controls.h"
 #include "platform/clock.h"
 #include "screens/savescreen.h"
+#include "screens/courseselect.h"
+#include "screens/frontend_pending.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/formats/scramble.h"
 

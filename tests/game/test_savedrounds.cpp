@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "game/roundflow.h"
 #include "playermenu_fixture.h"
+#include "screens/descpanels.h"
 
 namespace {
 class SavedRoundsTest : public PlayerMenuTest {
@@ -69,8 +70,6 @@ TEST_F(SavedRoundsTest, TheFilterTakesTheCourseAndTheBestHumansHandicap) {
   ASSERT_EQ(PlrRemoveFromMatch(2), 0);
   EXPECT_EQ(SvrGetRoundFilterLimit(), 120);
   EXPECT_EQ(Listed(), std::vector<u16>{2});
-  EXPECT_EQ(MnuPendingPlayerMenuCalls(),
-            (std::vector<std::string>{"refill 0", "refill 0"}));
 }
 
 // A HUMAN player of 5.0 lowers the limit to 50 and drops the recorded opponent of 4.0, whose
@@ -168,8 +167,7 @@ TEST_F(SavedRoundsTest, ARoundIsDescribedOnceUntilForgotten) {
   EXPECT_EQ(SvrShowRoundInfo(2), 0);
   SvrForgetShownRound();
   EXPECT_EQ(SvrShowRoundInfo(2), 1);
-  EXPECT_EQ(MnuPendingPlayerMenuCalls(),
-            (std::vector<std::string>{"details Ann Lee", "details Bob Ray", "details Bob Ray"}));
+  EXPECT_EQ(Text(MNU_WID_ROUND_NAME), "Bob Ray  (20.0)");
 }
 
 // A round file damaged after the scan ends the program naming it when its player is added,

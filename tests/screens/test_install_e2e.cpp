@@ -25,9 +25,12 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/platform.h"
 #include "platform/script.h"
-#include "screens/frontend_pending.h"
+#include "screens/courseselect.h"
 #include "screens/framework.h"
+#include "screens/frontend_pending.h"
 #include "screens/install.h"
+#include "screens/playercreate.h"
+#include "screens/playermenu.h"
 #include "screens/screen_run_fixture.h"
 #include "swing/catalogue.h"
 
@@ -122,14 +125,8 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
              DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
              DemoClickStep(kPlayButton),
              DemoWaitStep(Screen(MNU_WID_COURSESELECT), kDeadlineMs)};
-  // The first course's row chosen (the rows of the screen while it is pending lie outside
-  // their group, out of the pointer's reach), on the menu's picture for the frames while the
-  // screen has none of its own.
-  Check(&d, [] {
-    WinSetBitmapFromFile(WinGetWinHandleFromWindowID(MNU_WID_COURSESELECT), PTH_DEFAULT,
-                         "MENUBACK.TGA", 0);
-    WinSendMessageByID(MNU_WID_FIRST_COURSE_ROW, MSG_CLICK, 0, 0);
-  });
+  // The first course's row chosen.
+  d.steps.push_back(DemoClickStep(MNU_WID_FIRST_COURSE_ROW));
   d.steps.push_back(DemoWaitStep({DEMO_WHEN_IN_USE, INS_WID_COURSE}, kDeadlineMs));
   d.steps.push_back(DemoDumpStep("install_course_selection"));
   Check(&d, [] { g_seen["course caption before"] = Caption(INS_WID_COURSE); });

@@ -15,6 +15,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "platform/crandom.h"
+#include "screens/descpanels.h"
 #include "screens/golden_tree.h"
 #include "screens/matchoptions.h"
 #include "screens/setup_screens_fixture.h"

@@ -146,6 +146,7 @@ bool DemoPutToolkitData(const std::string& root, std::string* error) {
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
          DemoPutFile(root, "DATA/GOLFBALL.TGA", DemoEncodeGolfBall()) &&
          DemoWriteToolkitArt(target) && DemoWriteFrontEndPictures(target) &&
+         DemoWriteSetupScreenPictures(target) &&
          DemoWriteRoundScreenPictures(target) && DemoWriteGameScreenPictures(target) &&
          DemoWriteFlagPictures(target);
 }

@@ -464,6 +464,8 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteRoundScreenPictures,
       DemoWriteGameScreenPictures,
       DemoWriteCourseEmblem,
+      DemoWriteSetupScreenPictures,
+      DemoWriteCoursePictures,
       DemoWriteTypewriterText,
       DemoWritePracticeGround,
       DemoWriteSwingTestScene,

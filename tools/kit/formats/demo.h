@@ -76,3 +76,5 @@ extern const char* const demo_language_folders[DEMO_LANGUAGES];
 bool DemoEncodeGameText(const char* utf8, std::string* out, std::string* error);
 // The whole "GOLFTXT" file of a language: one CR LF line per text id.
 bool DemoBuildGameText(u32 language, std::string* bytes, std::string* error);
+// The description of match type 0..2 in a language, in code page 850 ("" for another).
+std::string DemoMatchDescription(u32 match_type, u32 language);

@@ -84,6 +84,36 @@ bool DemoBuildGameText(u32 language, std::string* bytes, std::string* error) {
   return true;
 }
 
+namespace {
+// The descriptions of the match types 0 (stroke play), 1 (match play) and 2 (Stableford) by
+// language, read into a 212 x 72 panel in font 12: "MCHDSC01" to "MCHDSC03".
+const char* const demo_match_descriptions[3][DEMO_LANGUAGES] = {
+    {"Every stroke counts.\r\nThe lowest total over\r\nthe round wins.",
+     "Jeder Schlag zählt.\r\nDie wenigsten Schläge\r\nder Runde gewinnen.",
+     "Chaque coup compte.\r\nLe plus petit total\r\nde la partie gagne.",
+     "Cada golpe cuenta.\r\nGana el total más bajo\r\nde la ronda.",
+     "Ogni colpo conta.\r\nVince il totale più\r\nbasso del giro."},
+    {"Two players, hole by hole.\r\nFewer strokes win the hole;\r\nmost holes won wins.",
+     "Zwei Spieler, Loch für Loch.\r\nWeniger Schläge gewinnen\r\ndas Loch, die meisten Löcher\r\ndas Spiel.",
+     "Deux joueurs, trou par trou.\r\nMoins de coups gagnent\r\nle trou; le plus de trous\r\ngagne le match.",
+     "Dos jugadores, hoyo a hoyo.\r\nMenos golpes ganan el hoyo;\r\nmás hoyos, el partido.",
+     "Due giocatori, buca per buca.\r\nMeno colpi vincono la buca;\r\npiù buche, l'incontro."},
+    {"Points for each hole by\r\nthe strokes against par.\r\nThe most points win.",
+     "Punkte für jedes Loch nach\r\nden Schlägen gegen Par.\r\nDie meisten Punkte siegen.",
+     "Des points à chaque trou\r\nselon les coups et le par.\r\nLe plus de points gagne.",
+     "Puntos en cada hoyo según\r\nlos golpes frente al par.\r\nGanan más puntos.",
+     "Punti a ogni buca secondo\r\ni colpi rispetto al par.\r\nVincono più punti."},
+};
+}  // namespace
+
+std::string DemoMatchDescription(u32 match_type, u32 language) {
+  std::string bytes, error;
+  if (match_type >= 3 || language >= DEMO_LANGUAGES ||
+      !DemoToCodePage850(demo_match_descriptions[match_type][language], &bytes, &error))
+    return {};
+  return bytes;
+}
+
 bool DemoWriteGameText(const DEMO_TARGET& target) {
   // The folder the program reads them from, by the installation's settings.
   std::string folder;
@@ -97,6 +127,11 @@ bool DemoWriteGameText(const DEMO_TARGET& target) {
       return false;
     }
     if (!DemoWriteFile(folder + "/GOLFTXT." + demo_language_codes[language], bytes)) return false;
+    for (u32 type = 0; type < 3; ++type)
+      if (!DemoWriteFile(folder + "/MCHDSC0" + std::to_string(type + 1) + "." +
+                             demo_language_codes[language],
+                         DemoMatchDescription(type, language)))
+        return false;
   }
   return true;
 }

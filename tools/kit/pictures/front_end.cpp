@@ -118,5 +118,5 @@ bool DemoWriteFrontEndPictures(const DEMO_TARGET& target) {
   return DemoWriteFile(data + "MENUBACK.TGA", DemoEncodeTga(DemoMenuBack(), plain)) &&
          DemoWriteFile(data + "MENUSBAR.TGA", DemoEncodeTga(DemoMenuBar(), plain)) &&
          DemoWriteFile(data + "HALLFAME.TGA", DemoEncodeTga(DemoHallOfFame(), plain)) &&
-         DemoWriteSetupScreenPictures(target);
+         DemoWriteOptionScreenPictures(target);
 }

@@ -37,12 +37,20 @@ bool DemoWriteFrontEndPictures(const DEMO_TARGET& target);
 bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target);
 // The match options', the play options' and the save screen's backgrounds, "MATCHOPT.TGA",
 // "PLAYOPT.TGA" and "SAVESCRN.TGA" (640 x 480, not keyed), and the custom-holes panel's keyed
-// strip under the hole count, "HOLECNT.TGA" (191 x 15), with the match types' descriptions in
-// every language ("MCHDSC01" to "MCHDSC03"); written with the front end's pictures.
-bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target);
+// strip under the hole count, "HOLECNT.TGA" (191 x 15); written with the front end's pictures.
+bool DemoWriteOptionScreenPictures(const DEMO_TARGET& target);
 // Course 1's small emblem on both screens, "COURSES\CSSMLG01.TGA" (keyed, 56 x 40) in the
 // program folder.
 bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
+// The set-up screens' pictures in the data folder: "CRSSEL.TGA", "PLRMENU.TGA" and "PLRCRT.TGA"
+// (640 x 480, not keyed), and the player menu's keyed chevrons "ADPR0001.QGB" and
+// "RMPR0001.QGB" (32 x 40, six frames).
+bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target);
+// Course 1's picture "COURSES\COURSE01.TGA" (190 x 150) and logo "COURSES\CSLOGO01.TGA"
+// (120 x 70), in the program folder, not keyed.
+bool DemoWriteCoursePictures(const DEMO_TARGET& target);
+// Course 1's small emblem (56 x 40, keyed), also drawn large in its logo.
+DEMO_PICTURE DemoCourseEmblem();
 // "BLUEPAN.TGA", the game screen's information strip and the scorecard's and the leaderboard's
 // tee panel (210 x 20, no pixel is the key; written with the game screen's pictures).
 DEMO_PICTURE DemoBluePanel();
@@ -115,7 +123,7 @@ DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags
 DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit);
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
 // The set-up screens' keyed picture.
-void DemoAddSetupScreenKeyedPictures(std::vector<std::string>* pictures);
+void DemoAddOptionScreenKeyedPictures(std::vector<std::string>* pictures);
 // The keyed pictures of the front end, from the program folder.
 std::vector<std::string> DemoFrontEndKeyedPictures();
 

@@ -841,7 +841,7 @@ std::vector<std::string> DemoFrontEndKeyedPictures() {
   }
   for (u16 look = 0; look < WIN_RADIO_LOOKS; ++look) WinRadioLookName(look, name), add();
   DemoAddGameScreenKeyedPictures(&pictures);
-  DemoAddSetupScreenKeyedPictures(&pictures);
+  DemoAddOptionScreenKeyedPictures(&pictures);
   return pictures;
 }
 

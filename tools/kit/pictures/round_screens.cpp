@@ -128,6 +128,8 @@ DEMO_PICTURE DemoHolePanel() {
   return p;
 }
 
+}  // namespace
+
 // Course 1's small emblem: a shield of green downs under a pale sky with the flag on its
 // green, no lettering; its outside the key.
 DEMO_PICTURE DemoCourseEmblem() {
@@ -156,7 +158,6 @@ DEMO_PICTURE DemoCourseEmblem() {
       if (DemoPolygonCoverage(flag, x, y) >= 0.5) DemoPut(&p, x, y, {204, 44, 40}, 1);
   return p;
 }
-}  // namespace
 
 bool DemoWriteRoundScreenPictures(const DEMO_TARGET& target) {
   const std::string data = target.program + "/DATA/";

@@ -1,147 +1,182 @@
-// The pictures of the match options, the play options and the save and load screen
-// (front_end.h), drawn with the front end's drawing kit.
-#include <cstdio>
-#include <sstream>
-#include <string>
-#include <vector>
+// The pictures of the set-up screens (front_end.h): the course selection's, the player menu's
+// and the player creation screen's backgrounds, the player menu's add and remove chevrons, and
+// course 1's picture and logo.
+#include <algorithm>
+#include <cmath>
 
-#include "tools/kit/formats/demo.h"
 #include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/house_style.h"
 #include "tools/kit/pictures/pictures.h"
 
 namespace {
 const u16 DEMO_SCREEN_W = 640, DEMO_SCREEN_H = 480;
-// Palette entries the pictures stand the texts and controls on.
-enum : u8 {
-  DEMO_GROUND = 45,    // the quiet plaques under the lists and panels
-  DEMO_HEADING = 31,   // the play options' weather heading and the hole count's label
-  DEMO_PANEL = 52,     // the panels' fill
-  DEMO_FACT = 53,      // the course facts' values
-  DEMO_TITLE = 28,     // the save screen's title and subtitle
-};
-const char DEMO_MATCH_OPTIONS[] = "DATA/MATCHOPT.TGA", DEMO_PLAY_OPTIONS[] = "DATA/PLAYOPT.TGA",
-           DEMO_SAVE_SCREEN[] = "DATA/SAVESCRN.TGA", DEMO_HOLE_COUNT[] = "DATA/HOLECNT.TGA";
+enum : u8 { DEMO_PLAQUE = 6, DEMO_HEADING = 31 };
 
-// The set-up screens' ground: the evening green of the menus with a gold rule at the foot.
+// A flat band of a text's background under its window, on a plaque of the same colour that
+// reaches 3 pixels further on every side.
+void DemoTextBand(DEMO_PICTURE* p, i32 x, i32 y, i32 w, i32 h, u8 colour) {
+  DemoPaintPlaque(p, x - 3, y - 3, w + 6, h + 6, colour);
+  DemoFillRect(p, x, y, w, h, colour);
+}
+
+// The set-up screens' ground: the menus' evening green with the gold rules of the heading band
+// and of the buttons' row.
 DEMO_PICTURE DemoSetupBackdrop() {
   DEMO_PICTURE p = DemoBlankPicture(DEMO_SCREEN_W, DEMO_SCREEN_H);
-  DemoPaintBackdrop(&p, {50, 98, 62}, {20, 50, 32}, 40);
-  DemoPaintRule(&p, 40, 600, 452);
+  DemoPaintBackdrop(&p, {52, 104, 64}, {20, 52, 32}, 42);
+  DemoPaintRule(&p, 40, 600, 90);
+  DemoPaintRule(&p, 40, 600, 378);
   return p;
 }
 
-// The match options: the course's name, the hole list and the match types on the left, the
-// custom-holes panel and the description on the right.
-DEMO_PICTURE DemoMatchOptions() {
+// The course selection: the list's plaque and heading, the picture's and the logo's frames, the
+// facts' labels (52) and values (53), the description's plaque, the buttons' row below.
+DEMO_PICTURE DemoCourseSelect() {
   DEMO_PICTURE p = DemoSetupBackdrop();
-  DemoPaintPlaque(&p, 68, 93, 250, 25, DEMO_HEADING);
-  DemoPaintPlaque(&p, 70, 120, 243, 88, DEMO_GROUND);
-  DemoPaintPlaque(&p, 70, 254, 243, 88, DEMO_GROUND);
-  DemoPaintPlaque(&p, 311, 111, 238, 145, DEMO_GROUND);
-  DemoPaintPlaque(&p, 315, 257, 230, 93, DEMO_GROUND);
+  DemoTextBand(&p, 73, 100, 150, 20, DEMO_HEADING);
+  DemoTextBand(&p, 73, 126, 150, 20 * 6, DEMO_PLAQUE);
+  DemoPaintPlaque(&p, 260, 101, 200, 160, 28);  // the picture's frame
+  DemoPaintPlaque(&p, 455, 100, 130, 80, 28);   // the logo's
+  DemoTextBand(&p, 467, 182, 73, 71, 52);
+  DemoFillRect(&p, 540, 182, 39, 71, 53);
+  DemoTextBand(&p, 270, 264, 288, 90, DEMO_PLAQUE);
   return p;
 }
 
-// The play options: the weather heading's band over the weather panel, the tees, the
-// spinners and switches, the course facts and the quick-start row.
-DEMO_PICTURE DemoPlayOptions() {
+// The player menu: the plaques of the nine list rows and of the four match rows, the headings,
+// the round panel's area and the list-mode label.
+DEMO_PICTURE DemoPlayerMenu() {
   DEMO_PICTURE p = DemoSetupBackdrop();
-  DemoPaintPlaque(&p, 70, 103, 180, 30, DEMO_HEADING);
-  DemoPaintPlaque(&p, 70, 124, 323, 77, DEMO_GROUND);
-  DemoPaintPlaque(&p, 72, 198, 236, 110, DEMO_GROUND);
-  DemoPaintPlaque(&p, 314, 198, 226, 112, DEMO_GROUND);
-  DemoPaintPlaque(&p, 395, 126, 142, 66, DEMO_PANEL);
-  DemoFillRect(&p, 487, 132, 44, 53, DEMO_FACT);
-  DemoPaintPlaque(&p, 55, 321, 292, 32, DEMO_GROUND);
+  DemoTextBand(&p, 80, 99, 180, 20, 47);
+  DemoTextBand(&p, 314, 99, 172, 20, DEMO_HEADING);
+  DemoTextBand(&p, 73, 126, 180, 19 * 9, DEMO_PLAQUE);
+  DemoTextBand(&p, 306, 126, 180, 19 * 4, DEMO_PLAQUE);
+  DemoTextBand(&p, 306, 286, 180, 69, 54);
+  DemoTextBand(&p, 73, 300, 116, 16, 34);
   return p;
 }
 
-// The save screen: the title band and the plaque under the four slots.
-DEMO_PICTURE DemoSaveScreen() {
-  DEMO_PICTURE p = DemoSetupBackdrop();
-  DemoPaintPlaque(&p, 58, 4, 440, 57, DEMO_TITLE);
-  DemoPaintPlaque(&p, 65, 62, 526, 321, DEMO_GROUND);
-  return p;
-}
-
-// The hole count's strip on the custom panel: flat in the label's colour, its corners cut to
-// the key.
-DEMO_PICTURE DemoHoleCount() {
-  const u16 w = 191, h = 15;
-  DEMO_PICTURE p = DemoBlankPicture(w, h);
-  DemoFillRect(&p, 0, 0, w, h, DEMO_HEADING);
-  for (i32 x : {0, w - 1})
-    for (i32 y : {0, h - 1}) DemoSetPixel(&p, x, y, 0, 0, 0, 0);
-  return p;
-}
-// The match types' descriptions, "MCHDSC01" to "MCHDSC03" (stroke play, match play, points)
-// in each language, beside the game texts.
-const char* const demo_match_descriptions[3][DEMO_LANGUAGES] = {
-    {"Every stroke counts. The lowest total over the round wins.",
-     "Jeder Schlag zählt. Das niedrigste Gesamtergebnis der Runde gewinnt.",
-     "Chaque coup compte. Le plus petit total de la partie gagne.",
-     "Cada golpe cuenta. Gana el total más bajo de la ronda.",
-     "Ogni colpo conta. Vince il totale più basso del giro."},
-    {"Two players, hole by hole: fewer strokes win the hole. It ends when one leads by more "
-     "holes than are left.",
-     "Zwei Spieler, Loch für Loch: weniger Schläge gewinnen das Loch. Aus, wenn einer mehr "
-     "Löcher vorn liegt, als übrig sind.",
-     "Deux joueurs, trou par trou : le moins de coups gagne le trou. Fini dès qu'un joueur mène "
-     "de plus de trous qu'il n'en reste.",
-     "Dos jugadores, hoyo a hoyo: gana el hoyo quien da menos golpes. Acaba cuando uno gana por "
-     "más hoyos de los que quedan.",
-     "Due giocatori, buca per buca: vince la buca chi fa meno colpi. Finisce quando uno è avanti "
-     "di più buche di quante ne restano."},
-    {"Points for each hole against its par: two for a par, one more for each stroke under it. The "
-     "most points win.",
-     "Punkte für jedes Loch gegen sein Par: zwei für ein Par, einer mehr für jeden Schlag darunter. "
-     "Die meisten Punkte gewinnen.",
-     "Des points à chaque trou selon son par : deux pour le par, un de plus par coup en dessous. "
-     "Le plus de points gagne.",
-     "Puntos en cada hoyo según su par: dos por el par, uno más por cada golpe por debajo. Ganan "
-     "los más puntos.",
-     "Punti per ogni buca rispetto al par: due per il par, uno in più per ogni colpo sotto. Vince "
-     "chi ha più punti."},
-};
-
-// A text broken into lines of at most DEMO_DESCRIPTION_LINE characters at its blanks, each
-// line ended by "\r\n" but the last: the description window (212 pixels wide) does not wrap.
-const size_t DEMO_DESCRIPTION_LINE = 34;
-std::string DemoWrapText(const std::string& text) {
-  std::string out, line, word;
-  std::istringstream words(text);
-  while (words >> word) {
-    if (!line.empty() && line.size() + 1 + word.size() > DEMO_DESCRIPTION_LINE) {
-      out += line + "\r\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
+// A golfer at address seen from behind the ball, as the game shows a player of that hand: a
+// right-hander stands left of the ball facing right, a left-hander is his mirror image.
+void DemoPaintGolferStill(DEMO_PICTURE* p, i32 x0, i32 y0, bool left_handed) {
+  DemoFillRect(p, x0, y0, 81, 33, 18);
+  const DEMO_RGB grass = {70, 132, 72}, shirt = {196, 64, 52}, trousers = {46, 52, 70},
+                 skin = {226, 186, 150};
+  for (i32 y = 22; y < 33; ++y)
+    for (i32 x = 0; x < 81; ++x) DemoPut(p, x0 + x, y0 + y, grass, 1);
+  // The figure drawn for a right-hander, mirrored for a left-hander.
+  const auto put = [&](f64 x, f64 y, const DEMO_RGB& c) {
+    const i32 px = left_handed ? 80 - static_cast<i32>(x) : static_cast<i32>(x);
+    DemoPut(p, x0 + px, y0 + static_cast<i32>(y), c, 1);
+  };
+  for (i32 y = 17; y < 31; ++y) {  // the legs
+    put(30 + (y - 17) * 0.15, y, trousers);
+    put(35 - (y - 17) * 0.1, y, trousers);
   }
-  return out + line;
+  for (i32 y = 8; y < 18; ++y)  // the body, bent over the ball
+    for (i32 x = 29 + (18 - y) / 2; x < 37 + (18 - y) / 2; ++x) put(x, y, shirt);
+  for (i32 y = 3; y < 8; ++y)
+    for (i32 x = 36; x < 41; ++x) put(x, y, skin);
+  for (i32 n = 0; n < 18; ++n) put(38 + n * 0.6, 12 + n, {200, 200, 210});  // the club
+  for (i32 y = 29; y < 31; ++y)
+    for (i32 x = 49; x < 52; ++x) put(x, y, {250, 250, 250});  // the ball
+}
+
+// The player creation screen: a band of each label's and value's background at its place, the
+// two golfers under the hand pictures' click areas (the left-hander first), the club buttons'
+// and the bag's plaques.
+DEMO_PICTURE DemoPlayerCreation() {
+  DEMO_PICTURE p = DemoSetupBackdrop();
+  struct BAND {
+    i16 x, y, w, h;
+    u8 colour;
+  };
+  const BAND bands[] = {
+      {75, 109, 115, 18, 31},  {190, 107, 145, 22, 44}, {75, 136, 76, 19, 47},
+      {151, 136, 70, 19, 52},  {243, 136, 70, 19, 52},  {75, 159, 76, 19, 47},
+      {151, 159, 70, 19, 52},  {243, 159, 70, 19, 52},  {75, 182, 125, 19, 61},
+      {200, 182, 113, 19, 62}, {75, 205, 125, 18, 61},  {367, 123, 162, 18, 31},
+      {75, 228, 125, 19, 61},  {75, 284, 125, 19, 31},  {200, 284, 106, 59, 62},
+      {75, 350, 125, 18, 31},  {200, 350, 106, 18, 6},  {367, 236, 162, 18, 31},
+      {367, 256, 162, 84, 52}, {367, 342, 162, 20, 54}, {367, 373, 96, 18, 61},
+      {463, 373, 50, 18, 62},  {367, 182, 140, 18, 61}, {367, 206, 140, 20, 52},
+  };
+  for (const BAND& b : bands) DemoTextBand(&p, b.x, b.y, b.w, b.h, b.colour);
+  DemoPaintGolferStill(&p, 367, 143, true);
+  DemoPaintGolferStill(&p, 448, 143, false);
+  return p;
+}
+
+// The chevron running from the saved list to the match rows (add) or back (remove): a strip of
+// six frames, keyed outside the arrow.
+std::vector<DEMO_PICTURE> DemoChevronFrames(bool add) {
+  std::vector<DEMO_PICTURE> frames;
+  const DEMO_RGB face = demo_gold;
+  for (int f = 0; f < 6; ++f) {
+    DEMO_PICTURE p = DemoBlankPicture(32, 40);
+    const f64 tip = 8 + 3.0 * f;
+    const DEMO_POLYGON right = {{tip - 8, 10}, {tip, 20}, {tip - 8, 30}, {tip - 13, 30},
+                                {tip - 5, 20}, {tip - 13, 10}};
+    for (i32 y = 0; y < 40; ++y)
+      for (i32 x = 0; x < 32; ++x) {
+        const i32 sx = add ? x : 31 - x;
+        if (DemoPolygonCoverage(right, sx, y) >= 0.5) DemoPut(&p, x, y, face, 1);
+      }
+    frames.push_back(p);
+  }
+  return frames;
+}
+
+// Course 1 from high over its most open hole: the fairway running out between trees to the
+// green, bunkers and water beside it.
+DEMO_PICTURE DemoCoursePicture() {
+  DEMO_PICTURE p = DemoMakePicture(190, 150, 0, 0, 0);
+  for (i32 y = 0; y < 150; ++y)
+    for (i32 x = 0; x < 190; ++x) {
+      const f64 centre = 95 + 30 * std::sin(y / 40.0), half = 14 + y * 0.12;
+      DEMO_RGB c = {52, 110, 58};  // rough
+      if (std::fabs(x - centre) < half) c = {96, 164, 84};  // fairway
+      if (std::hypot((x - 118) / 1.4, y - 24) < 14) c = {128, 190, 104};  // green
+      if (std::hypot(x - 140, (y - 34) / 0.7) < 7) c = {226, 214, 168};  // bunker
+      if (std::hypot((x - 40) / 1.6, y - 70) < 18) c = {64, 108, 150};  // water
+      if ((x * 7 + y * 13) % 23 == 0 && std::fabs(x - centre) > half + 8) c = {30, 70, 38};
+      DemoPut(&p, x, y, c, 1);
+    }
+  return p;
+}
+
+// Course 1's logo: the small emblem's shield drawn large on a plain ground.
+DEMO_PICTURE DemoCourseLogo() {
+  DEMO_PICTURE p = DemoMakePicture(120, 70, 232, 226, 200);
+  const DEMO_PICTURE emblem = DemoCourseEmblem();
+  for (i32 y = 0; y < 70; ++y)
+    for (i32 x = 0; x < 120; ++x) {
+      const i32 sx = (x - 20) * 56 / 80, sy = y * 40 / 70;
+      if (sx < 0 || sx >= 56) continue;
+      const size_t at = (static_cast<size_t>(sy) * 56 + sx) * 4;
+      if (emblem.rgba[at + 3] == 0) continue;
+      DemoPut(&p, x, y, DemoAt(emblem, sx, sy), 1);
+    }
+  return p;
 }
 }  // namespace
 
 bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target) {
-  const std::string program = target.program + "/";
-  for (u16 type = 0; type < 3; ++type)
-    for (u16 language = 0; language < DEMO_LANGUAGES; ++language) {
-      std::string text, error;
-      char name[32];
-      std::snprintf(name, sizeof name, "DATA/MCHDSC%02u.%s", type + 1u,
-                    demo_language_codes[language]);
-      if (!DemoToCodePage850(DemoWrapText(demo_match_descriptions[type][language]).c_str(), &text,
-                             &error) ||
-          !DemoWriteFile(program + name, text))
-        return false;
-    }
+  const std::string data = target.program + "/DATA/";
   const DEMO_TGA_OPTIONS plain = {false, false, false};
-  return DemoWriteFile(program + DEMO_MATCH_OPTIONS, DemoEncodeTga(DemoMatchOptions(), plain)) &&
-         DemoWriteFile(program + DEMO_PLAY_OPTIONS, DemoEncodeTga(DemoPlayOptions(), plain)) &&
-         DemoWriteFile(program + DEMO_SAVE_SCREEN, DemoEncodeTga(DemoSaveScreen(), plain)) &&
-         DemoWriteFile(program + DEMO_HOLE_COUNT, DemoEncodeTga(DemoHoleCount(), plain));
+  std::string add, remove;
+  return DemoEncodeQgbStrip(DemoChevronFrames(true), &add) &&
+         DemoEncodeQgbStrip(DemoChevronFrames(false), &remove) &&
+         DemoWriteFile(data + "ADPR0001.QGB", add) && DemoWriteFile(data + "RMPR0001.QGB", remove) &&
+         DemoWriteFile(data + "CRSSEL.TGA", DemoEncodeTga(DemoCourseSelect(), plain)) &&
+         DemoWriteFile(data + "PLRMENU.TGA", DemoEncodeTga(DemoPlayerMenu(), plain)) &&
+         DemoWriteFile(data + "PLRCRT.TGA", DemoEncodeTga(DemoPlayerCreation(), plain));
 }
 
-void DemoAddSetupScreenKeyedPictures(std::vector<std::string>* pictures) {
-  pictures->push_back(DEMO_HOLE_COUNT);
+bool DemoWriteCoursePictures(const DEMO_TARGET& target) {
+  const DEMO_TGA_OPTIONS plain = {false, false, false};
+  return DemoWriteFile(target.program + "/COURSES/COURSE01.TGA",
+                       DemoEncodeTga(DemoCoursePicture(), plain)) &&
+         DemoWriteFile(target.program + "/COURSES/CSLOGO01.TGA",
+                       DemoEncodeTga(DemoCourseLogo(), plain));
 }
