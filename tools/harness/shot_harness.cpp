@@ -142,6 +142,10 @@ bool DemoPutScreenData(const std::string& root) {
 bool DemoPutToolkitData(const std::string& root, std::string* error) {
   const DEMO_TARGET target{root, root + "/cd", true};
   std::string text;
+  for (u32 type = 0; type < 3; ++type)
+    if (!DemoPutFile(root, "DATA/MCHDSC0" + std::to_string(type + 1) + ".ENG",
+                     DemoMatchDescription(type, 0)))
+      return false;
   return DemoBuildGameText(0, &text, error) && DemoPutFile(root, "DATA/GOLFTXT.ENG", text) &&
          DemoPutFile(root, "DATA/BALL.B24", DemoEncodeBallSprite()) &&
          DemoPutFile(root, "DATA/GOLFBALL.TGA", DemoEncodeGolfBall()) &&
