@@ -244,7 +244,13 @@ bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u
   return ok;
 }
 
+namespace {
+u32 plt_data_jobs = 0;
+}
+void PltSetDataJobs(u32 jobs) { plt_data_jobs = jobs <= 64 ? jobs : 64; }
+
 u32 PltDataJobs() {
+  if (plt_data_jobs) return plt_data_jobs;
   if (const char* jobs = std::getenv("VERDANT_DATA_JOBS"); jobs && *jobs) {
     const long n = std::strtol(jobs, nullptr, 10);
     if (n >= 1 && n <= 64) return static_cast<u32>(n);

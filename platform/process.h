@@ -43,5 +43,7 @@ i32 PltRunProgram(const char* const* argv, const char* output_path);
 bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u32)>& work,
                         std::vector<std::string>* results);
 // How many copies the data kit runs its work in: VERDANT_DATA_JOBS (1 to 64), else the
-// processors the process may run on.
+// processors the process may run on; PltSetDataJobs (1 to 64; 0: none) stands before both,
+// for a copy that does its share of the work on one core.
 u32 PltDataJobs();
+void PltSetDataJobs(u32 jobs);

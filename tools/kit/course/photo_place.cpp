@@ -127,15 +127,15 @@ bool CpSegmentClear(const CP_GRID& grid, const CAMERA_VIEW& camera, const f64 ba
 }
 
 // Whether the ball can be in the camera's picture at all: the choice's reach and the picture's
-// width, with room to spare.
-bool CpWithinReach(const CAMERA_VIEW& c, const CP_SAMPLE& s) {
+// width, with room to spare. The heading is the camera's, in radians.
+bool CpWithinReach(const CAMERA_VIEW& c, f64 heading, const CP_SAMPLE& s) {
   const f64 dx = CpMetres(s.x - c.eye_x), dz = CpMetres(s.z - c.eye_z);
   const f64 r = std::sqrt(dx * dx + dz * dz);
   if (r < CP_NEAR || r > CP_REACH) return false;
-  const f64 heading = std::atan2(c.sin_heading, c.cos_heading);
   const f64 along = (dx * std::sin(heading) - dz * std::cos(heading)) / r;
   return along >= std::cos(CP_HALF_FIELD);
 }
+f64 CpHeading(const CAMERA_VIEW& c) { return std::atan2(c.sin_heading, c.cos_heading); }
 
 // The camera at an eye looking so that the target shows at column 320 and the row.
 CAMERA_VIEW CpCameraLooking(const f64 eye[3], const f64 target[3], f64 row) {
@@ -145,26 +145,43 @@ CAMERA_VIEW CpCameraLooking(const f64 eye[3], const f64 target[3], f64 row) {
   return CpCameraFacing(eye, heading, -(down - std::atan((row - CP_CENTRE_Y) / CP_SCALE)));
 }
 
-// Whether a tree of the loaded hole stands across the line of sight from a camera to a point,
-// nearer than the point: only such a tree can hide it.
-bool CpTreeAcross(const CAMERA_VIEW& c, const i32 point[3]) {
+// The loaded hole's trees round a camera's eye (metres from it), each with how far from a line
+// of sight it reaches: those that can stand across a sight line no longer than the reach.
+struct CP_TREES_ROUND {
+  f64 ex, ez;
+  std::vector<std::array<f64, 3>> trees;  // x and z from the eye, reach
+};
+CP_TREES_ROUND CpTreesRound(const CAMERA_VIEW& c, f64 reach) {
+  CP_TREES_ROUND out{CpMetres(c.eye_x), CpMetres(c.eye_z), {}};
   i32 count = 0;
   const SOLID_OBJECT* trees = SolList(1, &count);
-  const f64 ex = CpMetres(c.eye_x), ez = CpMetres(c.eye_z);
-  const f64 sx = CpMetres(point[0]) - ex, sz = CpMetres(point[2]) - ez;
-  const f64 length = std::hypot(sx, sz);
-  for (i32 i = 0; trees && i < count && length > 0; ++i) {
+  for (i32 i = 0; trees && i < count; ++i) {
     i32 at[3];
     SolGetPosition(&trees[i], at);
-    const f64 tx = CpMetres(at[0]) - ex, tz = CpMetres(at[2]) - ez;
-    const f64 along = (tx * sx + tz * sz) / length;
-    const f64 off = std::fabs(tx * sz - tz * sx) / length;
+    const f64 tx = CpMetres(at[0]) - out.ex, tz = CpMetres(at[2]) - out.ez;
+    const f64 across = CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5;
+    // (A metre to spare over the sight line's length, its 0.3 m beyond the point and the reach.)
+    if (std::hypot(tx, tz) <= reach + across + 1.3) out.trees.push_back({tx, tz, across});
+  }
+  return out;
+}
+// Whether a tree of those stands across the line of sight from the eye to a point, nearer than
+// the point: only such a tree can hide it.
+bool CpTreeAcross(const CP_TREES_ROUND& round, const i32 point[3]) {
+  const f64 sx = CpMetres(point[0]) - round.ex, sz = CpMetres(point[2]) - round.ez;
+  const f64 length = std::hypot(sx, sz);
+  if (!(length > 0)) return false;
+  for (const auto& t : round.trees) {
+    const f64 along = (t[0] * sx + t[1] * sz) / length;
+    const f64 off = std::fabs(t[0] * sz - t[1] * sx) / length;
     // (A tree up to 0.3 m behind the point counts: the masks allow a sprite 0.25 m.)
-    if (along > 0 && along < length + 0.3 &&
-        off <= CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5)
-      return true;
+    if (along > 0 && along < length + 0.3 && off <= t[2]) return true;
   }
   return false;
+}
+bool CpTreeAcross(const CAMERA_VIEW& c, const i32 point[3]) {
+  const f64 dx = CpMetres(point[0] - c.eye_x), dz = CpMetres(point[2] - c.eye_z);
+  return CpTreeAcross(CpTreesRound(c, std::hypot(dx, dz)), point);
 }
 
 // Whether the trees of the loaded hole leave a point visible from a photo's camera: the
@@ -336,10 +353,12 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
     // possible beside a tree, whose clearance keeps cameras away.
     const u16 own = static_cast<u16>(trial.ordinary);
     w.covers = {i};
+    const f64 heading = CpHeading(candidate);
+    const CP_TREES_ROUND round = CpTreesRound(candidate, CP_REACH);
     for (size_t k = 0; k < samples.size(); ++k) {
-      if (k == i || !CpWithinReach(candidate, samples[k])) continue;
+      if (k == i || !CpWithinReach(candidate, heading, samples[k])) continue;
       i32 ball[3];
-      if (!uncovered[k] && !CpTreeAcross(candidate, CpBallFixed(samples[k], ball))) continue;
+      if (!uncovered[k] && !CpTreeAcross(round, CpBallFixed(samples[k], ball))) continue;
       u16 photos[2];
       const CP_SEEN seen = CpSampleSeen(grid, trial, samples[k], photos);
       if (seen == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
