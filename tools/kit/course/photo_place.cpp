@@ -326,6 +326,159 @@ bool CpListed(const std::vector<CAMERA_VIEW>& list, const CAMERA_VIEW& camera) {
                      [&](const CAMERA_VIEW& c) { return std::memcmp(&c, &camera, sizeof c) == 0; });
 }
 
+// A record of plain bytes for each sample, from work(k), in copies of the process for many
+// samples (the database installed before the copies start).
+const size_t CP_SAMPLES_AN_ITEM = 256;
+template <typename T, typename WORK>
+std::vector<T> CpForEachSample(size_t count, const WORK& work) {
+  std::vector<T> out(count);
+  const u32 items = static_cast<u32>((count + CP_SAMPLES_AN_ITEM - 1) / CP_SAMPLES_AN_ITEM);
+  std::vector<std::string> results;
+  const bool parted =
+      items > 1 && PltForEachInCopies(
+                       items, PltDataJobs(),
+                       [&](u32 i) {
+                         std::string bytes;
+                         for (size_t k = i * CP_SAMPLES_AN_ITEM;
+                              k < count && k < (i + 1) * CP_SAMPLES_AN_ITEM; ++k) {
+                           const T t = work(k);
+                           bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
+                         }
+                         return bytes;
+                       },
+                       &results);
+  for (size_t k = 0; k < count; ++k) {
+    const std::string* r = parted ? &results[k / CP_SAMPLES_AN_ITEM] : nullptr;
+    const size_t at = (k % CP_SAMPLES_AN_ITEM) * sizeof(T);
+    if (r && r->size() >= at + sizeof(T))
+      std::memcpy(&out[k], r->data() + at, sizeof(T));
+    else
+      out[k] = work(k);
+  }
+  return out;
+}
+
+// A sample's ball point in metres and in 16.16.
+struct CP_BALL_AT {
+  f64 metres[3];
+  i32 fixed[3];
+};
+CP_BALL_AT CpBallOf(const CP_SAMPLE& s) {
+  CP_BALL_AT b;
+  CpBallPoint(s, b.metres);
+  CpBallFixed(s, b.fixed);
+  return b;
+}
+
+// What photo k's camera shows of a ball: all of it, or the ground or a tree hides it.
+CP_SEEN CpPhotoSees(const CP_GRID& grid, const CP_CAMERAS& cameras, size_t k, const CP_BALL_AT& ball) {
+  bool ground_clear;
+  if (k < cameras.depth.size() && cameras.depth[k]) {
+    MEMHANDLE* slot = ZbfSlot(0);
+    *slot = cameras.depth[k];
+    ground_clear = ZbfPointVisible(ball.fixed, 0) == 1;
+    *slot = 0;
+  } else {
+    ground_clear = CpSegmentClear(grid, cameras.views[k], ball.metres);
+  }
+  if (!ground_clear) return CP_GROUND_HIDES;
+  if (!CpTreesLeaveVisible(cameras, k, ball.fixed)) return CP_TREE_HIDES;
+  return CP_SEEN_BY_BOTH;
+}
+
+// One hand's answer of a database for a sample: the photo chosen (0: none) with its score, and
+// what its camera shows of the ball (CP_SEEN_BY_BOTH: all of it).
+struct CP_HAND_ANSWER {
+  u16 photo = 0;
+  i32 score = PHO_EMPTY_SCORE;
+  CP_SEEN seen = CP_NO_PHOTO;
+};
+using CP_ANSWER = std::array<CP_HAND_ANSWER, 2>;
+
+// The photo the installed database chooses for a hand at a sample, with its score; false for
+// none.
+bool CpChooseFor(const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball, u16* photo, i32* score) {
+  cp_left_handed = hand;
+  i32 point[3] = {sample.x, ball.fixed[1], sample.z};
+  *photo = 0;
+  const u16 status = PhoChoosePhoto(point, photo, PHO_MODE_GOLFER, sample.material);
+  cp_left_handed = 0;
+  *score = PhoBestThree()[0].score;
+  return status == 0 && *photo != 0;
+}
+
+CP_HAND_ANSWER CpHandAnswer(const CP_GRID& grid, const CP_CAMERAS& cameras,
+                            const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball) {
+  CP_HAND_ANSWER a;
+  u16 photo = 0;
+  i32 score = 0;
+  if (!CpChooseFor(sample, hand, ball, &photo, &score) || photo > cameras.views.size()) return a;
+  a.photo = photo;
+  a.score = score;
+  a.seen = CpPhotoSees(grid, cameras, photo - 1u, ball);
+  return a;
+}
+
+// A sample seen by both hands' photos, or why not: the first hand's fault first (the second
+// hand's photo then not named).
+CP_SEEN CpSeenOf(const CP_ANSWER& answer, u16 chosen[2]) {
+  chosen[0] = answer[0].photo;
+  chosen[1] = 0;
+  if (answer[0].seen != CP_SEEN_BY_BOTH) return answer[0].seen;
+  chosen[1] = answer[1].photo;
+  return answer[1].seen;
+}
+
+// The cameras' answers for every sample, both hands asked (the database installed here).
+std::vector<CP_ANSWER> CpAnswers(const CB_HOLE& hole, const CP_GRID& grid,
+                                 const CP_CAMERAS& cameras, const std::vector<CP_SAMPLE>& samples) {
+  CpInstallChoice(hole, cameras);
+  return CpForEachSample<CP_ANSWER>(samples.size(), [&](size_t k) {
+    const CP_BALL_AT ball = CpBallOf(samples[k]);
+    return CP_ANSWER{CpHandAnswer(grid, cameras, samples[k], 0, ball),
+                     CpHandAnswer(grid, cameras, samples[k], 1, ball)};
+  });
+}
+
+// A camera alone as the database.
+CP_CAMERAS CpAlone(const CAMERA_VIEW& camera) { return CP_CAMERAS{{camera}, 1, {}}; }
+
+// The answer for a sample of the cameras with one more, photo `own` of the trial cameras
+// (installed alone as the database), from their answer without it: the choice scores each photo
+// on its own and keeps the lowest score, on a tie the first in the database's order (by eye z),
+// so the new photo is chosen for a hand where it scores less, or as much from an eye of less z.
+CP_ANSWER CpWithCandidate(const CP_GRID& grid, const CP_CAMERAS& trial, u16 own,
+                          const CP_SAMPLE& sample, const CP_ANSWER& before) {
+  const CP_BALL_AT ball = CpBallOf(sample);
+  CP_ANSWER out = before;
+  const i32 z = trial.views[own - 1u].eye_z;
+  for (u16 hand = 0; hand < 2; ++hand) {
+    u16 photo = 0;
+    i32 score = 0;
+    if (!CpChooseFor(sample, hand, ball, &photo, &score)) continue;
+    const CP_HAND_ANSWER& b = before[hand];
+    if (b.photo &&
+        (score > b.score || (score == b.score && trial.views[b.photo - 1u].eye_z <= z)))
+      continue;
+    out[hand] = {own, score, CpPhotoSees(grid, trial, own - 1u, ball)};
+  }
+  return out;
+}
+
+// The answers after the newest ordinary camera (photo `ordinary`) joined the cameras: changed
+// only within the choice's eye band round it (32 m each way, a metre to spare).
+const f64 CP_EYE_BAND = 33.0;
+void CpJoinAnswers(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras,
+                   const std::vector<CP_SAMPLE>& samples, std::vector<CP_ANSWER>* answers) {
+  const u16 own = cameras.ordinary;
+  const CAMERA_VIEW& camera = cameras.views[own - 1u];
+  CpInstallChoice(hole, CpAlone(camera));
+  for (size_t k = 0; k < samples.size(); ++k)
+    if (std::fabs(CpMetres(samples[k].x - camera.eye_x)) <= CP_EYE_BAND &&
+        std::fabs(CpMetres(samples[k].z - camera.eye_z)) <= CP_EYE_BAND)
+      (*answers)[k] = CpWithCandidate(grid, cameras, own, samples[k], (*answers)[k]);
+}
+
 // A candidate weighed for the greedy cover: whether it covers the sample it stands for, what
 // it covers, and how many positions it would be chosen for but not see (behind trees, of them).
 struct CP_WEIGHED {
@@ -334,9 +487,11 @@ struct CP_WEIGHED {
   i32 hidden = 0, behind_trees = 0;
 };
 const size_t CP_POOL_IN_COPIES = 8;  // candidates worth weighing in copies of the process
+// The answers are the cameras' for the samples (none alone).
 std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& grid,
                                           const std::vector<CP_SAMPLE>& samples, size_t i,
                                           bool alone, const CP_CAMERAS& cameras,
+                                          const std::vector<CP_ANSWER>& answers,
                                           const std::vector<u8>& uncovered,
                                           const std::vector<CAMERA_VIEW>& pool,
                                           const std::vector<CAMERA_VIEW>& banned) {
@@ -345,13 +500,18 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
     const CAMERA_VIEW& candidate = pool[c];
     if (CpListed(banned, candidate)) return w;
     const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : cameras, candidate);
-    CpInstallChoice(hole, trial);
-    if (!CpSampleCovered(grid, trial, samples[i], nullptr)) return w;
+    const u16 own = static_cast<u16>(trial.ordinary);
+    CpInstallChoice(hole, CpAlone(candidate));
+    auto seen = [&](size_t k, u16 photos[2]) {
+      return CpSeenOf(CpWithCandidate(grid, trial, own, samples[k], alone ? CP_ANSWER{} : answers[k]),
+                      photos);
+    };
+    u16 photos[2];
+    if (seen(i, photos) != CP_SEEN_BY_BOTH) return w;
     w.covered = true;
     // What it covers, less the rest positions it would be chosen for but cannot see (behind a
     // tree or a crest), which would have to be won back by a photo scoring better there: seldom
     // possible beside a tree, whose clearance keeps cameras away.
-    const u16 own = static_cast<u16>(trial.ordinary);
     w.covers = {i};
     const f64 heading = CpHeading(candidate);
     const CP_TREES_ROUND round = CpTreesRound(candidate, CP_REACH);
@@ -359,12 +519,11 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
       if (k == i || !CpWithinReach(candidate, heading, samples[k])) continue;
       i32 ball[3];
       if (!uncovered[k] && !CpTreeAcross(round, CpBallFixed(samples[k], ball))) continue;
-      u16 photos[2];
-      const CP_SEEN seen = CpSampleSeen(grid, trial, samples[k], photos);
-      if (seen == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
-      if ((seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) &&
+      const CP_SEEN got = seen(k, photos);
+      if (got == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
+      if ((got == CP_TREE_HIDES || got == CP_GROUND_HIDES) &&
           (photos[0] == own || photos[1] == own))
-        ++w.hidden, w.behind_trees += seen == CP_TREE_HIDES;
+        ++w.hidden, w.behind_trees += got == CP_TREE_HIDES;
     }
     return w;
   };
@@ -407,10 +566,14 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
 // The greedy cover of the samples marked uncovered: alone, a candidate covers what it covers as
 // the only photo; else as one more photo of the whole database (before the flight views). Each
 // sample's own candidates are tried (and its neighbours'); the one covering most, less what it
-// would be chosen for but not see, is kept. The samples left uncovered stay marked.
+// would be chosen for but not see, is kept. Alone, the samples left uncovered stay marked; else
+// the marks become those the whole database then leaves uncovered.
 void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
               bool alone, CP_CAMERAS* cameras, std::vector<u8>* uncovered,
               const std::vector<CAMERA_VIEW>& banned = {}) {
+  // The database's answers, followed as cameras join it.
+  std::vector<CP_ANSWER> answers;
+  if (!alone) answers = CpAnswers(hole, grid, *cameras, samples);
   std::vector<u8> tried(samples.size(), 0);
   for (size_t i = 0; i < samples.size(); ++i) {
     if (!(*uncovered)[i] || tried[i]) continue;
@@ -440,8 +603,8 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       if (spread != CP_NARROW) pool = CpCandidates(hole, grid, samples[i], spread);
       // Each candidate weighed on its own (in copies of the process for a large pool), then the
       // best taken in the pool's order.
-      const std::vector<CP_WEIGHED> weighed =
-          CpWeighCandidates(hole, grid, samples, i, alone, *cameras, *uncovered, pool, banned);
+      const std::vector<CP_WEIGHED> weighed = CpWeighCandidates(
+          hole, grid, samples, i, alone, *cameras, answers, *uncovered, pool, banned);
       for (size_t c = 0; c < pool.size(); ++c) {
         const CP_WEIGHED& w = weighed[c];
         if (!w.covered) continue;
@@ -453,21 +616,26 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     if (best.empty()) continue;
     *cameras = CpWith(*cameras, chosen);
     for (size_t k : best) (*uncovered)[k] = 0;
+    if (!alone) CpJoinAnswers(hole, grid, *cameras, samples, &answers);
+  }
+  if (alone) return;
+  for (size_t k = 0; k < samples.size(); ++k) {
+    u16 photos[2];
+    (*uncovered)[k] = CpSeenOf(answers[k], photos) != CP_SEEN_BY_BOTH;
   }
 }
 
-// The test of each sample by the whole database (installed here), in copies of the process
-// for many samples: what it sees, the photos chosen for each hand and the golfer's scale in each.
+// The test of each sample by the whole database (installed here): what it sees, the photos
+// chosen for each hand and the golfer's scale in each.
 struct CP_TESTED {
   u16 seen, chosen[2], scale[2];
   i16 aim[2];
 };
-const size_t CP_SAMPLES_AN_ITEM = 256;
 std::vector<CP_TESTED> CpTestSamples(const CB_HOLE& hole, const CP_GRID& grid,
                                      const CP_CAMERAS& cameras,
                                      const std::vector<CP_SAMPLE>& samples) {
   CpInstallChoice(hole, cameras);
-  auto test = [&](size_t k) {
+  return CpForEachSample<CP_TESTED>(samples.size(), [&](size_t k) {
     CP_TESTED t{};
     const CP_SAMPLE& s = samples[k];
     t.seen = CpSampleSeen(grid, cameras, s, t.chosen);
@@ -483,33 +651,7 @@ std::vector<CP_TESTED> CpTestSamples(const CB_HOLE& hole, const CP_GRID& grid,
       t.aim[hand] = static_cast<i16>(PhoViewAimAngle(point, static_cast<u16>(CamPinScreenX(0))));
     }
     return t;
-  };
-  std::vector<CP_TESTED> out(samples.size());
-  const u32 items =
-      static_cast<u32>((samples.size() + CP_SAMPLES_AN_ITEM - 1) / CP_SAMPLES_AN_ITEM);
-  std::vector<std::string> results;
-  const bool parted =
-      items > 1 && PltForEachInCopies(
-                       items, PltDataJobs(),
-                       [&](u32 i) {
-                         std::string bytes;
-                         for (size_t k = i * CP_SAMPLES_AN_ITEM;
-                              k < samples.size() && k < (i + 1) * CP_SAMPLES_AN_ITEM; ++k) {
-                           const CP_TESTED t = test(k);
-                           bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
-                         }
-                         return bytes;
-                       },
-                       &results);
-  for (size_t k = 0; k < samples.size(); ++k) {
-    const std::string* r = parted ? &results[k / CP_SAMPLES_AN_ITEM] : nullptr;
-    const size_t at = (k % CP_SAMPLES_AN_ITEM) * sizeof(CP_TESTED);
-    if (r && r->size() >= at + sizeof(CP_TESTED))
-      std::memcpy(&out[k], r->data() + at, sizeof(CP_TESTED));
-    else
-      out[k] = test(k);
-  }
-  return out;
+  });
 }
 
 // The samples the whole database leaves uncovered, marked.
@@ -770,33 +912,11 @@ void CpRemoveChoice() {
 
 CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
                      u16 chosen[2]) {
-  chosen[0] = chosen[1] = 0;
-  f64 ball[3];
-  CpBallPoint(sample, ball);
-  i32 ball_point[3];
-  CpBallFixed(sample, ball_point);
-  for (u16 hand = 0; hand < 2; ++hand) {
-    cp_left_handed = hand;
-    i32 point[3] = {sample.x, ball_point[1], sample.z};
-    u16 photo = 0;
-    const u16 status = PhoChoosePhoto(point, &photo, PHO_MODE_GOLFER, sample.material);
-    cp_left_handed = 0;
-    if (status != 0 || photo == 0 || photo > cameras.views.size()) return CP_NO_PHOTO;
-    chosen[hand] = photo;
-    const size_t k = photo - 1u;
-    bool ground_clear;
-    if (k < cameras.depth.size() && cameras.depth[k]) {
-      MEMHANDLE* slot = ZbfSlot(0);
-      *slot = cameras.depth[k];
-      ground_clear = ZbfPointVisible(ball_point, 0) == 1;
-      *slot = 0;
-    } else {
-      ground_clear = CpSegmentClear(grid, cameras.views[k], ball);
-    }
-    if (!ground_clear) return CP_GROUND_HIDES;
-    if (!CpTreesLeaveVisible(cameras, k, ball_point)) return CP_TREE_HIDES;
-  }
-  return CP_SEEN_BY_BOTH;
+  const CP_BALL_AT ball = CpBallOf(sample);
+  CP_ANSWER answer{};
+  answer[0] = CpHandAnswer(grid, cameras, sample, 0, ball);
+  if (answer[0].seen == CP_SEEN_BY_BOTH) answer[1] = CpHandAnswer(grid, cameras, sample, 1, ball);
+  return CpSeenOf(answer, chosen);
 }
 
 bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
@@ -851,7 +971,6 @@ bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAM
   const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
   std::vector<u8> marks = CpUncovered(hole, grid, *cameras, samples);
   CpGreedy(hole, grid, samples, false, cameras, &marks);
-  marks = CpUncovered(hole, grid, *cameras, samples);
   CpReplaceHiding(hole, grid, samples, cameras, &marks);
   *left = CpMarked(samples, marks);
   return left->empty();
@@ -897,7 +1016,6 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
       };
       if (left() >= before) {
         CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
-        local_marks = CpUncovered(hole, grid, trial, local);
       }
       if (left() >= before) continue;
       if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
@@ -919,7 +1037,6 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     }
     std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
     CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
-    local_marks = CpUncovered(hole, grid, trial, local);
     if (static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1)) >= before)
       continue;
     for (MEMHANDLE& h : gone) MemFreeMemory(&h);
@@ -943,7 +1060,6 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
     left = CpMarked(proof, marks);
     if (left.empty()) break;
     CpGreedy(hole, grid, proof, false, cameras, &marks);
-    marks = CpUncovered(hole, grid, *cameras, proof);
     CpReplaceHiding(hole, grid, proof, cameras, &marks);
     CpPrune(hole, grid, proof, cameras);
   }
