@@ -358,6 +358,43 @@ std::vector<T> CpForEachSample(size_t count, const WORK& work) {
   return out;
 }
 
+// The samples by square cells of the ground, to find those round a point.
+const f64 CP_CELL = 8.0;  // metres
+struct CP_SAMPLE_CELLS {
+  i64 x0 = 0, z0 = 0, columns = 0, rows = 0;
+  std::vector<std::vector<u32>> cells;
+};
+i64 CpCellOf(i32 v) { return static_cast<i64>(std::floor(CpMetres(v) / CP_CELL)); }
+CP_SAMPLE_CELLS CpSampleCells(const std::vector<CP_SAMPLE>& samples) {
+  CP_SAMPLE_CELLS c;
+  if (samples.empty()) return c;
+  i64 x1 = CpCellOf(samples[0].x), z1 = CpCellOf(samples[0].z);
+  c.x0 = x1, c.z0 = z1;
+  for (const CP_SAMPLE& s : samples) {
+    c.x0 = std::min(c.x0, CpCellOf(s.x)), x1 = std::max(x1, CpCellOf(s.x));
+    c.z0 = std::min(c.z0, CpCellOf(s.z)), z1 = std::max(z1, CpCellOf(s.z));
+  }
+  c.columns = x1 - c.x0 + 1, c.rows = z1 - c.z0 + 1;
+  c.cells.resize(static_cast<size_t>(c.columns * c.rows));
+  for (size_t k = 0; k < samples.size(); ++k)
+    c.cells[static_cast<size_t>((CpCellOf(samples[k].z) - c.z0) * c.columns +
+                                CpCellOf(samples[k].x) - c.x0)]
+        .push_back(static_cast<u32>(k));
+  return c;
+}
+// Calls each(k) for every sample in the cells that meet the square of half side `reach`
+// (metres) round a point (16.16): a superset of those within the reach.
+template <typename EACH>
+void CpSamplesRound(const CP_SAMPLE_CELLS& c, i32 x, i32 z, f64 reach, const EACH& each) {
+  const i64 left = std::max(c.x0, CpCellOf(x - CpFixed(reach)) - 1);
+  const i64 right = std::min(c.x0 + c.columns - 1, CpCellOf(x + CpFixed(reach)) + 1);
+  const i64 low = std::max(c.z0, CpCellOf(z - CpFixed(reach)) - 1);
+  const i64 high = std::min(c.z0 + c.rows - 1, CpCellOf(z + CpFixed(reach)) + 1);
+  for (i64 r = low; r <= high; ++r)
+    for (i64 q = left; q <= right; ++q)
+      for (u32 k : c.cells[static_cast<size_t>((r - c.z0) * c.columns + q - c.x0)]) each(k);
+}
+
 // A sample's ball point in metres and in 16.16.
 struct CP_BALL_AT {
   f64 metres[3];
@@ -469,14 +506,14 @@ CP_ANSWER CpWithCandidate(const CP_GRID& grid, const CP_CAMERAS& trial, u16 own,
 // only within the choice's eye band round it (32 m each way, a metre to spare).
 const f64 CP_EYE_BAND = 33.0;
 void CpJoinAnswers(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras,
-                   const std::vector<CP_SAMPLE>& samples, std::vector<CP_ANSWER>* answers) {
+                   const std::vector<CP_SAMPLE>& samples, const CP_SAMPLE_CELLS& cells,
+                   std::vector<CP_ANSWER>* answers) {
   const u16 own = cameras.ordinary;
   const CAMERA_VIEW& camera = cameras.views[own - 1u];
   CpInstallChoice(hole, CpAlone(camera));
-  for (size_t k = 0; k < samples.size(); ++k)
-    if (std::fabs(CpMetres(samples[k].x - camera.eye_x)) <= CP_EYE_BAND &&
-        std::fabs(CpMetres(samples[k].z - camera.eye_z)) <= CP_EYE_BAND)
-      (*answers)[k] = CpWithCandidate(grid, cameras, own, samples[k], (*answers)[k]);
+  CpSamplesRound(cells, camera.eye_x, camera.eye_z, CP_EYE_BAND, [&](u32 k) {
+    (*answers)[k] = CpWithCandidate(grid, cameras, own, samples[k], (*answers)[k]);
+  });
 }
 
 // A candidate weighed for the greedy cover: whether it covers the sample it stands for, what
@@ -489,7 +526,8 @@ struct CP_WEIGHED {
 const size_t CP_POOL_IN_COPIES = 8;  // candidates worth weighing in copies of the process
 // The answers are the cameras' for the samples (none alone).
 std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& grid,
-                                          const std::vector<CP_SAMPLE>& samples, size_t i,
+                                          const std::vector<CP_SAMPLE>& samples,
+                                          const CP_SAMPLE_CELLS& cells, size_t i,
                                           bool alone, const CP_CAMERAS& cameras,
                                           const std::vector<CP_ANSWER>& answers,
                                           const std::vector<u8>& uncovered,
@@ -515,16 +553,16 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
     w.covers = {i};
     const f64 heading = CpHeading(candidate);
     const CP_TREES_ROUND round = CpTreesRound(candidate, CP_REACH);
-    for (size_t k = 0; k < samples.size(); ++k) {
-      if (k == i || !CpWithinReach(candidate, heading, samples[k])) continue;
+    CpSamplesRound(cells, candidate.eye_x, candidate.eye_z, CP_REACH, [&](size_t k) {
+      if (k == i || !CpWithinReach(candidate, heading, samples[k])) return;
       i32 ball[3];
-      if (!uncovered[k] && !CpTreeAcross(round, CpBallFixed(samples[k], ball))) continue;
+      if (!uncovered[k] && !CpTreeAcross(round, CpBallFixed(samples[k], ball))) return;
       const CP_SEEN got = seen(k, photos);
       if (got == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
       if ((got == CP_TREE_HIDES || got == CP_GROUND_HIDES) &&
           (photos[0] == own || photos[1] == own))
         ++w.hidden, w.behind_trees += got == CP_TREE_HIDES;
-    }
+    });
     return w;
   };
   std::vector<CP_WEIGHED> out(pool.size());
@@ -574,6 +612,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
   // The database's answers, followed as cameras join it.
   std::vector<CP_ANSWER> answers;
   if (!alone) answers = CpAnswers(hole, grid, *cameras, samples);
+  const CP_SAMPLE_CELLS cells = CpSampleCells(samples);
   std::vector<u8> tried(samples.size(), 0);
   for (size_t i = 0; i < samples.size(); ++i) {
     if (!(*uncovered)[i] || tried[i]) continue;
@@ -604,7 +643,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       // Each candidate weighed on its own (in copies of the process for a large pool), then the
       // best taken in the pool's order.
       const std::vector<CP_WEIGHED> weighed = CpWeighCandidates(
-          hole, grid, samples, i, alone, *cameras, answers, *uncovered, pool, banned);
+          hole, grid, samples, cells, i, alone, *cameras, answers, *uncovered, pool, banned);
       for (size_t c = 0; c < pool.size(); ++c) {
         const CP_WEIGHED& w = weighed[c];
         if (!w.covered) continue;
@@ -616,7 +655,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     if (best.empty()) continue;
     *cameras = CpWith(*cameras, chosen);
     for (size_t k : best) (*uncovered)[k] = 0;
-    if (!alone) CpJoinAnswers(hole, grid, *cameras, samples, &answers);
+    if (!alone) CpJoinAnswers(hole, grid, *cameras, samples, cells, &answers);
   }
   if (alone) return;
   for (size_t k = 0; k < samples.size(); ++k) {
