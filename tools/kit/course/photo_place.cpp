@@ -161,7 +161,8 @@ CP_TREES_ROUND CpTreesRound(const CAMERA_VIEW& c, f64 reach) {
     const f64 tx = CpMetres(at[0]) - out.ex, tz = CpMetres(at[2]) - out.ez;
     const f64 across = CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5;
     // (A metre to spare over the sight line's length, its 0.3 m beyond the point and the reach.)
-    if (std::hypot(tx, tz) <= reach + across + 1.3) out.trees.push_back({tx, tz, across});
+    const f64 within = reach + across + 1.3;
+    if (tx * tx + tz * tz <= within * within) out.trees.push_back({tx, tz, across});
   }
   return out;
 }
@@ -898,9 +899,11 @@ std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_ste
   auto from_pin = [&](const CP_SAMPLE& s) {
     return std::hypot(CpMetres(s.x) - pin[0], CpMetres(s.z) - pin[1]);
   };
-  std::stable_sort(out.begin() + first, out.end(), [&](const CP_SAMPLE& a, const CP_SAMPLE& b) {
-    return from_pin(a) > from_pin(b);
-  });
+  std::vector<std::pair<f64, CP_SAMPLE>> keyed;
+  for (auto it = out.begin() + first; it != out.end(); ++it) keyed.push_back({from_pin(*it), *it});
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t k = 0; k < keyed.size(); ++k) out[static_cast<size_t>(first) + k] = keyed[k].second;
   return out;
 }
 
@@ -1127,6 +1130,7 @@ void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& c
   const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
   proof->samples = static_cast<u32>(samples.size());
   const std::vector<CP_TESTED> tested = CpTestSamples(hole, grid, cameras, samples);
+  const size_t tees = CpTeeSamples(hole).size();
   for (size_t k = 0; k < samples.size(); ++k) {
     if (tested[k].seen != CP_SEEN_BY_BOTH) {
       proof->uncovered.push_back(samples[k]);
@@ -1140,7 +1144,7 @@ void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& c
       else
         ++proof->scale_large;
     }
-    const u32 where = k < CpTeeSamples(hole).size() ? 0 : CpFine(samples[k].material) ? 1 : 2;
+    const u32 where = k < tees ? 0 : CpFine(samples[k].material) ? 1 : 2;
     for (i16 a : tested[k].aim) {
       const u32 m = static_cast<u32>(a < 0 ? -a : a);
       u32 band = 0;
