@@ -517,6 +517,38 @@ void CpJoinAnswers(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& c
   });
 }
 
+// The answers of the cameras without ordinary photo `gone` (numbered from 1), from theirs with
+// it: the photos after it numbered one less, and where it was chosen the choice asked again of
+// the cameras left (installed here when so).
+std::vector<CP_ANSWER> CpWithoutAnswers(const CB_HOLE& hole, const CP_GRID& grid,
+                                        const CP_CAMERAS& without, u16 gone,
+                                        const std::vector<CP_SAMPLE>& samples,
+                                        std::vector<CP_ANSWER> answers) {
+  bool installed = false;
+  for (size_t k = 0; k < samples.size(); ++k)
+    for (u16 hand = 0; hand < 2; ++hand) {
+      CP_HAND_ANSWER& a = answers[k][hand];
+      if (a.photo > gone) {
+        --a.photo;
+      } else if (a.photo == gone) {
+        if (!installed) CpInstallChoice(hole, without);
+        installed = true;
+        a = CpHandAnswer(grid, without, samples[k], hand, CpBallOf(samples[k]));
+      }
+    }
+  return answers;
+}
+
+// The samples the answers leave uncovered, marked.
+std::vector<u8> CpMarksOf(const std::vector<CP_ANSWER>& answers) {
+  std::vector<u8> out(answers.size());
+  for (size_t k = 0; k < answers.size(); ++k) {
+    u16 photos[2];
+    out[k] = CpSeenOf(answers[k], photos) != CP_SEEN_BY_BOTH;
+  }
+  return out;
+}
+
 // A candidate weighed for the greedy cover: whether it covers the sample it stands for, what
 // it covers, and how many positions it would be chosen for but not see (behind trees, of them).
 struct CP_WEIGHED {
@@ -607,12 +639,14 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
 // sample's own candidates are tried (and its neighbours'); the one covering most, less what it
 // would be chosen for but not see, is kept. Alone, the samples left uncovered stay marked; else
 // the marks become those the whole database then leaves uncovered.
+// `known`, when given, holds the database's answers for the samples.
 void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
               bool alone, CP_CAMERAS* cameras, std::vector<u8>* uncovered,
-              const std::vector<CAMERA_VIEW>& banned = {}) {
+              const std::vector<CAMERA_VIEW>& banned = {},
+              const std::vector<CP_ANSWER>* known = nullptr) {
   // The database's answers, followed as cameras join it.
   std::vector<CP_ANSWER> answers;
-  if (!alone) answers = CpAnswers(hole, grid, *cameras, samples);
+  if (!alone) answers = known ? *known : CpAnswers(hole, grid, *cameras, samples);
   const CP_SAMPLE_CELLS cells = CpSampleCells(samples);
   std::vector<u8> tried(samples.size(), 0);
   for (size_t i = 0; i < samples.size(); ++i) {
@@ -658,11 +692,7 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     for (size_t k : best) (*uncovered)[k] = 0;
     if (!alone) CpJoinAnswers(hole, grid, *cameras, samples, cells, &answers);
   }
-  if (alone) return;
-  for (size_t k = 0; k < samples.size(); ++k) {
-    u16 photos[2];
-    (*uncovered)[k] = CpSeenOf(answers[k], photos) != CP_SEEN_BY_BOTH;
-  }
+  if (!alone) *uncovered = CpMarksOf(answers);
 }
 
 // The test of each sample by the whole database (installed here): what it sees, the photos
@@ -1011,8 +1041,9 @@ CP_PLACE_OPTIONS CpPlaceOptions(bool quick) {
 bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
                       std::vector<CP_SAMPLE>* left) {
   const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
-  std::vector<u8> marks = CpUncovered(hole, grid, *cameras, samples);
-  CpGreedy(hole, grid, samples, false, cameras, &marks);
+  const std::vector<CP_ANSWER> answers = CpAnswers(hole, grid, *cameras, samples);
+  std::vector<u8> marks = CpMarksOf(answers);
+  CpGreedy(hole, grid, samples, false, cameras, &marks, {}, &answers);
   CpReplaceHiding(hole, grid, samples, cameras, &marks);
   *left = CpMarked(samples, marks);
   return left->empty();
@@ -1043,6 +1074,12 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
         near.push_back(k), local.push_back(samples[k]);
     size_t before = 0;
     for (size_t k : near) before += (*marks)[k];
+    // The local samples' answers of the cameras, and of the cameras without the photo.
+    const std::vector<CP_ANSWER> answers = CpAnswers(hole, grid, *cameras, local);
+    const CP_SAMPLE_CELLS cells = CpSampleCells(local);
+    const CP_CAMERAS without = CpWithout(*cameras, photo);
+    const std::vector<CP_ANSWER> answers_without =
+        CpWithoutAnswers(hole, grid, without, photo, local, answers);
     // First the photo moved a little to its side or back: it shows about what it showed, and
     // may see the sample past the trunk or over the crest that hides it, or lose it to a
     // camera that does; what it no longer shows is covered again by the greedy.
@@ -1051,13 +1088,15 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     for (const CP_NUDGE& nudge : cp_nudges) {
       CAMERA_VIEW nudged;
       if (!CpNudged(grid, hider[0], nudge, &nudged)) continue;
-      CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
-      std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+      CP_CAMERAS trial = CpWith(without, nudged);
+      std::vector<CP_ANSWER> trial_answers = answers_without;
+      CpJoinAnswers(hole, grid, trial, local, cells, &trial_answers);
+      std::vector<u8> local_marks = CpMarksOf(trial_answers);
       auto left = [&]() {
         return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
       };
       if (left() >= before) {
-        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
+        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider, &trial_answers);
       }
       if (left() >= before) continue;
       if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
@@ -1068,17 +1107,19 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     }
     if (moved) continue;
     CP_CAMERAS trial = *cameras;
+    std::vector<CP_ANSWER> trial_answers = answers;
     std::vector<MEMHANDLE> gone;
     std::vector<CAMERA_VIEW> taken;
     for (u32 n = 0; photo && n < CP_HIDERS; ++n) {
       taken.push_back(trial.views[photo - 1u]);
       if (!trial.depth.empty()) gone.push_back(trial.depth[photo - 1u]);
       trial = CpWithout(trial, photo);
+      trial_answers = CpWithoutAnswers(hole, grid, trial, photo, local, trial_answers);
       CpInstallChoice(hole, trial);
       photo = CpHidingPhoto(grid, trial, sample);
     }
-    std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
-    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
+    std::vector<u8> local_marks = CpMarksOf(trial_answers);
+    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken, &trial_answers);
     if (static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1)) >= before)
       continue;
     for (MEMHANDLE& h : gone) MemFreeMemory(&h);
@@ -1098,10 +1139,11 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
       hole, options.proof_step, std::min(options.proof_step, options.fine_step), true);
   std::vector<CP_SAMPLE> left;
   for (u32 round = 0; round < options.rounds; ++round) {
-    std::vector<u8> marks = CpUncovered(hole, grid, *cameras, proof);
+    const std::vector<CP_ANSWER> answers = CpAnswers(hole, grid, *cameras, proof);
+    std::vector<u8> marks = CpMarksOf(answers);
     left = CpMarked(proof, marks);
     if (left.empty()) break;
-    CpGreedy(hole, grid, proof, false, cameras, &marks);
+    CpGreedy(hole, grid, proof, false, cameras, &marks, {}, &answers);
     CpReplaceHiding(hole, grid, proof, cameras, &marks);
     CpPrune(hole, grid, proof, cameras);
   }
