@@ -445,15 +445,18 @@ bool CpChooseFor(const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball, u16*
   return status == 0 && *photo != 0;
 }
 
+// `other`, when given, is the other hand's answer: what its photo shows is not asked again.
 CP_HAND_ANSWER CpHandAnswer(const CP_GRID& grid, const CP_CAMERAS& cameras,
-                            const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball) {
+                            const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball,
+                            const CP_HAND_ANSWER* other = nullptr) {
   CP_HAND_ANSWER a;
   u16 photo = 0;
   i32 score = 0;
   if (!CpChooseFor(sample, hand, ball, &photo, &score) || photo > cameras.views.size()) return a;
   a.photo = photo;
   a.score = score;
-  a.seen = CpPhotoSees(grid, cameras, photo - 1u, ball);
+  a.seen = other && other->photo == photo ? other->seen
+                                          : CpPhotoSees(grid, cameras, photo - 1u, ball);
   return a;
 }
 
@@ -473,8 +476,10 @@ std::vector<CP_ANSWER> CpAnswers(const CB_HOLE& hole, const CP_GRID& grid,
   CpInstallChoice(hole, cameras);
   return CpForEachSample<CP_ANSWER>(samples.size(), [&](size_t k) {
     const CP_BALL_AT ball = CpBallOf(samples[k]);
-    return CP_ANSWER{CpHandAnswer(grid, cameras, samples[k], 0, ball),
-                     CpHandAnswer(grid, cameras, samples[k], 1, ball)};
+    CP_ANSWER answer{};
+    answer[0] = CpHandAnswer(grid, cameras, samples[k], 0, ball);
+    answer[1] = CpHandAnswer(grid, cameras, samples[k], 1, ball, &answer[0]);
+    return answer;
   });
 }
 
@@ -498,7 +503,10 @@ CP_ANSWER CpWithCandidate(const CP_GRID& grid, const CP_CAMERAS& trial, u16 own,
     if (b.photo &&
         (score > b.score || (score == b.score && trial.views[b.photo - 1u].eye_z <= z)))
       continue;
-    out[hand] = {own, score, CpPhotoSees(grid, trial, own - 1u, ball)};
+    // (What a camera shows of the ball is the same for either hand.)
+    const CP_SEEN seen =
+        hand == 1 && out[0].photo == own ? out[0].seen : CpPhotoSees(grid, trial, own - 1u, ball);
+    out[hand] = {own, score, seen};
   }
   return out;
 }
@@ -987,7 +995,8 @@ CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SA
   const CP_BALL_AT ball = CpBallOf(sample);
   CP_ANSWER answer{};
   answer[0] = CpHandAnswer(grid, cameras, sample, 0, ball);
-  if (answer[0].seen == CP_SEEN_BY_BOTH) answer[1] = CpHandAnswer(grid, cameras, sample, 1, ball);
+  if (answer[0].seen == CP_SEEN_BY_BOTH)
+    answer[1] = CpHandAnswer(grid, cameras, sample, 1, ball, &answer[0]);
   return CpSeenOf(answer, chosen);
 }
 
