@@ -447,8 +447,8 @@ void CpDesignPhotos(const DEMO_TARGET& target, u32 course_number, const CB_HOLE&
   options.budget = budget;
   bool ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, CP_FINE_STEP, &grid);
   if (!ok) done->error = "cannot sample the ground of design " + hole.design->name;
-  if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos,
-                                &failed, &hit, &done->report, &done->notes, &done->error)) {
+  if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos, &failed,
+                                &hit, &done->report, &done->notes, &done->error)) {
     // A full build goes on past a rest position without a photo or a design over its budget,
     // naming the fault; a photo that fails its checks ends any build.
     ok = !target.quick && !photos.empty() && failed == 0;
@@ -631,10 +631,11 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     designs[i]->photo_count = done.ordinary;
     designs[i]->flight_views = static_cast<u16>(done.photos - done.ordinary);
   }
-  std::printf("Course %u: %u photos (%u from the cache) placed, rendered, checked, proved and "
-              "written in %.1f s\n",
-              course.number, photo_count, from_cache,
-              std::chrono::duration<f64>(CLOCK::now() - t0).count());
+  std::printf(
+      "Course %u: %u photos (%u from the cache) placed, rendered, checked, proved and "
+      "written in %.1f s\n",
+      course.number, photo_count, from_cache,
+      std::chrono::duration<f64>(CLOCK::now() - t0).count());
   // The hole files again, with their photo numbers.
   if (faults)
     std::fprintf(stderr, "verdant-data: warning: %u designs fail the proof or their budget\n",

@@ -409,7 +409,8 @@ CP_BALL_AT CpBallOf(const CP_SAMPLE& s) {
 }
 
 // What photo k's camera shows of a ball: all of it, or the ground or a tree hides it.
-CP_SEEN CpPhotoSees(const CP_GRID& grid, const CP_CAMERAS& cameras, size_t k, const CP_BALL_AT& ball) {
+CP_SEEN CpPhotoSees(const CP_GRID& grid, const CP_CAMERAS& cameras, size_t k,
+                    const CP_BALL_AT& ball) {
   bool ground_clear;
   if (k < cameras.depth.size() && cameras.depth[k]) {
     MEMHANDLE* slot = ZbfSlot(0);
@@ -435,7 +436,8 @@ using CP_ANSWER = std::array<CP_HAND_ANSWER, 2>;
 
 // The photo the installed database chooses for a hand at a sample, with its score; false for
 // none.
-bool CpChooseFor(const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball, u16* photo, i32* score) {
+bool CpChooseFor(const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball, u16* photo,
+                 i32* score) {
   cp_left_handed = hand;
   i32 point[3] = {sample.x, ball.fixed[1], sample.z};
   *photo = 0;
@@ -446,8 +448,8 @@ bool CpChooseFor(const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball, u16*
 }
 
 // `other`, when given, is the other hand's answer: what its photo shows is not asked again.
-CP_HAND_ANSWER CpHandAnswer(const CP_GRID& grid, const CP_CAMERAS& cameras,
-                            const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball,
+CP_HAND_ANSWER CpHandAnswer(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
+                            u16 hand, const CP_BALL_AT& ball,
                             const CP_HAND_ANSWER* other = nullptr) {
   CP_HAND_ANSWER a;
   u16 photo = 0;
@@ -455,8 +457,8 @@ CP_HAND_ANSWER CpHandAnswer(const CP_GRID& grid, const CP_CAMERAS& cameras,
   if (!CpChooseFor(sample, hand, ball, &photo, &score) || photo > cameras.views.size()) return a;
   a.photo = photo;
   a.score = score;
-  a.seen = other && other->photo == photo ? other->seen
-                                          : CpPhotoSees(grid, cameras, photo - 1u, ball);
+  a.seen =
+      other && other->photo == photo ? other->seen : CpPhotoSees(grid, cameras, photo - 1u, ball);
   return a;
 }
 
@@ -500,8 +502,7 @@ CP_ANSWER CpWithCandidate(const CP_GRID& grid, const CP_CAMERAS& trial, u16 own,
     i32 score = 0;
     if (!CpChooseFor(sample, hand, ball, &photo, &score)) continue;
     const CP_HAND_ANSWER& b = before[hand];
-    if (b.photo &&
-        (score > b.score || (score == b.score && trial.views[b.photo - 1u].eye_z <= z)))
+    if (b.photo && (score > b.score || (score == b.score && trial.views[b.photo - 1u].eye_z <= z)))
       continue;
     // (What a camera shows of the ball is the same for either hand.)
     const CP_SEEN seen =
@@ -566,14 +567,11 @@ struct CP_WEIGHED {
 };
 const size_t CP_POOL_IN_COPIES = 8;  // candidates worth weighing in copies of the process
 // The answers are the cameras' for the samples (none alone).
-std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& grid,
-                                          const std::vector<CP_SAMPLE>& samples,
-                                          const CP_SAMPLE_CELLS& cells, size_t i,
-                                          bool alone, const CP_CAMERAS& cameras,
-                                          const std::vector<CP_ANSWER>& answers,
-                                          const std::vector<u8>& uncovered,
-                                          const std::vector<CAMERA_VIEW>& pool,
-                                          const std::vector<CAMERA_VIEW>& banned) {
+std::vector<CP_WEIGHED> CpWeighCandidates(
+    const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
+    const CP_SAMPLE_CELLS& cells, size_t i, bool alone, const CP_CAMERAS& cameras,
+    const std::vector<CP_ANSWER>& answers, const std::vector<u8>& uncovered,
+    const std::vector<CAMERA_VIEW>& pool, const std::vector<CAMERA_VIEW>& banned) {
   auto weigh = [&](size_t c) {
     CP_WEIGHED w;
     const CAMERA_VIEW& candidate = pool[c];
@@ -582,8 +580,8 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
     const u16 own = static_cast<u16>(trial.ordinary);
     CpInstallChoice(hole, CpAlone(candidate));
     auto seen = [&](size_t k, u16 photos[2]) {
-      return CpSeenOf(CpWithCandidate(grid, trial, own, samples[k], alone ? CP_ANSWER{} : answers[k]),
-                      photos);
+      return CpSeenOf(
+          CpWithCandidate(grid, trial, own, samples[k], alone ? CP_ANSWER{} : answers[k]), photos);
     };
     u16 photos[2];
     if (seen(i, photos) != CP_SEEN_BY_BOTH) return w;
