@@ -620,6 +620,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
       return false;
     }
     std::fputs(done.report.c_str(), stdout);
+    std::fflush(stdout);
     std::fputs(done.notes.c_str(), stderr);
     if (done.failed) {
       *error = done.error;
