@@ -362,7 +362,7 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     lap(2);
   }
   const u32 chosen = std::max(1u, proof.scale_small + proof.scale_good + proof.scale_large);
-  char said[512];
+  char said[1024];
   std::snprintf(
       said, sizeof said,
       "Design %s: %zu photos (%u flight views); proof over %u rest positions: %zu uncovered; "
