@@ -5,10 +5,12 @@
 #include <sched.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +151,12 @@ bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u
     return true;
   }
   std::fflush(nullptr);
+  // The next item to take, shared by the copies: each takes one when it is free, so that long
+  // items do not hold the others up (where no shared page can be had, copy k takes the items
+  // k, k + copies and so on).
+  void* page = mmap(nullptr, sizeof(std::atomic<u32>), PROT_READ | PROT_WRITE,
+                    MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  std::atomic<u32>* next = page == MAP_FAILED ? nullptr : new (page) std::atomic<u32>(0);
   std::vector<int> reads(copies, -1);
   std::vector<pid_t> children(copies, -1);
   bool ok = true;
@@ -163,7 +171,8 @@ bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u
       close(ends[0]);
       for (u32 j = 0; j < k; ++j) close(reads[j]);
       bool written = true;
-      for (u32 i = k; i < count && written; i += copies) {
+      for (u32 i = next ? next->fetch_add(1) : k; i < count && written;
+           i = next ? next->fetch_add(1) : i + copies) {
         const std::string bytes = work(i);
         const u32 head[2] = {i, static_cast<u32>(bytes.size())};
         written = PltWriteAll(ends[1], head, sizeof head) &&
@@ -188,7 +197,7 @@ bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u
     u32 item = 0;
   };
   std::vector<PENDING> pending(copies);
-  std::vector<u32> given(copies, 0);
+  std::vector<u8> given(count, 0);
   std::vector<pollfd> polls;
   for (u32 k = 0; k < copies; ++k)
     if (reads[k] >= 0) polls.push_back({reads[k], POLLIN, 0});
@@ -226,8 +235,10 @@ bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u
           if (q.item >= count) ok = false;
         }
         if (!q.head && q.bytes.size() == q.wanted) {
-          if (q.item < count) (*results)[q.item] = std::move(q.bytes);
-          ++given[k];
+          if (q.item < count) {
+            if (given[q.item]++) ok = false;
+            (*results)[q.item] = std::move(q.bytes);
+          }
           q = PENDING{};
         }
       }
@@ -238,13 +249,19 @@ bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u
     int status = 0;
     while (waitpid(children[k], &status, 0) < 0 && errno == EINTR) {
     }
-    const u32 wanted = (count - k + copies - 1) / copies;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || given[k] != wanted) ok = false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
   }
-  return ok;
+  if (next) munmap(page, sizeof(std::atomic<u32>));
+  return ok && std::find(given.begin(), given.end(), 0) == given.end();
 }
 
+namespace {
+u32 plt_data_jobs = 0;
+}
+void PltSetDataJobs(u32 jobs) { plt_data_jobs = jobs <= 64 ? jobs : 64; }
+
 u32 PltDataJobs() {
+  if (plt_data_jobs) return plt_data_jobs;
   if (const char* jobs = std::getenv("VERDANT_DATA_JOBS"); jobs && *jobs) {
     const long n = std::strtol(jobs, nullptr, 10);
     if (n >= 1 && n <= 64) return static_cast<u32>(n);

@@ -35,13 +35,15 @@ void PltSetLaunchRecorder(PLT_LAUNCH_RECORDER recorder);
 i32 PltRunProgram(const char* const* argv, const char* output_path);
 
 // Runs work(i) for every item i below count in `copies` forked copies of the calling process
-// (each starts from the caller's state and changes only its own), copy k taking the items k,
-// k + copies, k + 2 copies and so on; the bytes each item gives are gathered here in item order,
-// so that they never depend on the number of copies. With one copy or one item the items run
-// here. False when a copy ends before it has given all its items' bytes. The caller must run no
-// other thread meanwhile. For the data kit.
+// (each starts from the caller's state and changes only its own), each copy taking the next item
+// not yet taken whenever it is free; the bytes each item gives are gathered here in item order,
+// so that they never depend on the number of copies or on which copy ran an item. With one copy or
+// one item the items run here. False when a copy ends before it has given all its items' bytes. The
+// caller must run no other thread meanwhile. For the data kit.
 bool PltForEachInCopies(u32 count, u32 copies, const std::function<std::string(u32)>& work,
                         std::vector<std::string>* results);
 // How many copies the data kit runs its work in: VERDANT_DATA_JOBS (1 to 64), else the
-// processors the process may run on.
+// processors the process may run on; PltSetDataJobs (1 to 64; 0: none) stands before both,
+// for a copy that does its share of the work on one core.
 u32 PltDataJobs();
+void PltSetDataJobs(u32 jobs);

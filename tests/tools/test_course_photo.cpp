@@ -29,6 +29,7 @@
 #include "course/viewtable.h"
 #include "course/zbuffer.h"
 #include "platform/dosfs.h"
+#include "platform/process.h"
 #include "support.h"
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/objects.h"
@@ -1056,9 +1057,12 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGroundAndTrees) {
   const char* outer = std::getenv("VERDANT_PHOTO_CACHE");
   const std::string kept = outer ? outer : "";
   ASSERT_EQ(setenv("VERDANT_PHOTO_CACHE", cache.c_str(), 1), 0);
-  // Writes the quick course into a folder; the photo files of hole 1 on the disc and how many
-  // cache entries there are.
-  auto build = [&](const std::string& folder, f64 green_shift, bool reshaped_tree = false) {
+  // Writes the quick course into a folder; the photo files of hole 1 on the disc (with its
+  // photo numbers) and how many cache entries there are. Beside: the design with the other
+  // green is a second design, played by holes 10 to 18, both photographed at once in copies of
+  // their own, and the files are those of hole 10.
+  auto build = [&](const std::string& folder, f64 green_shift, bool reshaped_tree = false,
+                   bool beside = false) {
     CB_BUILT built;
     EXPECT_TRUE(CbBuildCourse(course_, CB_BUILD{}, true, &built, &error)) << error;
     if (reshaped_tree) {
@@ -1079,18 +1083,32 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGroundAndTrees) {
       EXPECT_TRUE(CbBuildHole(changed, CB_OPTIONS{}, &rebuilt, &error)) << error;
       static CB_DESIGN kept;
       kept = changed;
+      kept.name = "moved";
       rebuilt.design = &kept;
-      built.designs.begin()->second = rebuilt;
+      if (!beside) {
+        built.designs.begin()->second = rebuilt;
+      } else {
+        built.designs["moved"] = rebuilt;
+        for (u32 h = 10; h <= 18; ++h) built.holes[h - 1] = &built.designs["moved"];
+      }
     }
     const DEMO_TARGET target{root_ + "/" + folder + "/verdant", root_ + "/" + folder + "/cd", true};
     EXPECT_TRUE(CbWriteHoles(target, course_, built.holes, &error)) << error;
     EXPECT_TRUE(DemoMapDrives(target));
     CfgLoadSettings();
     CrsSetCurrentCourse(course_.number);
+    PltSetDataJobs(beside ? 2 : 0);
     EXPECT_TRUE(CpWriteCoursePhotos(target, course_, &built, "", &error)) << error;
+    PltSetDataJobs(0);
+    const std::string hole = beside ? "10" : "01";
     std::vector<std::string> files;
-    for (const char* name : {"010001.JPG", "010001.SKY", "010001.ZB"})
-      files.push_back(Slurp(target.disc + "/VERDANT/course01/HOLE01/" + name));
+    for (const char* name : {"0001.JPG", "0001.SKY", "0001.ZB"})
+      files.push_back(Slurp(target.disc + "/VERDANT/course01/HOLE" + hole + "/" + hole + name));
+    HOLE_INFO info;
+    EXPECT_TRUE(CbLoadHole(static_cast<u8>(std::stoi(hole)), &info));
+    files.push_back(std::to_string(info.photo_count) + " " +
+                    std::to_string(info.last_ordinary_photo));
+    CbFreeHole(&info);
     const auto entries = std::distance(std::filesystem::directory_iterator(cache),
                                        std::filesystem::directory_iterator());
     return std::make_pair(files, entries);
@@ -1099,6 +1117,7 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGroundAndTrees) {
   const auto again = build("again", 0);
   const auto moved = build("moved", -6);
   const auto reshaped = build("reshaped", 0, true);
+  const auto beside = build("beside", -6, false, true);
   // The test build's own cache back for the tests after this one.
   if (kept.empty())
     unsetenv("VERDANT_PHOTO_CACHE");
@@ -1110,6 +1129,9 @@ TEST_F(CoursePhotoTest, TheCacheGivesTheSamePhotosAndFollowsTheGroundAndTrees) {
   EXPECT_NE(moved.first[0], first.first[0]);
   EXPECT_EQ(moved.second, 2);
   EXPECT_EQ(reshaped.second, 3);
+  // Each design's photos and numbers under its own holes, from the cache.
+  EXPECT_EQ(beside.first, moved.first);
+  EXPECT_EQ(beside.second, 3);
 }
 
 TEST(CourseInstallation, EveryHoleHasItsPhotosAndTheSwingTestScene) {

@@ -184,7 +184,7 @@ std::string CbMaterialsText();
 struct CB_BUILD {
   std::string only, review;
   CB_OPTIONS options;
-  u32 photo_budget = 250;  // photos a design may have
+  u32 photo_budget = 300;  // photos a design may have
 };
 // The first steps of writing a course: the designs built (each once) and the hole each hole
 // line plays; then the files, "COURSES\COURSEnn.INF" and its descriptions in the installation,
@@ -193,7 +193,7 @@ struct CB_BUILD {
 struct CB_BUILT {
   std::map<std::string, CB_HOLE> designs;
   std::vector<const CB_HOLE*> holes;  // 18
-  u32 photo_budget = 250;
+  u32 photo_budget = 300;
 };
 bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, CB_BUILT* built,
                    std::string* error);

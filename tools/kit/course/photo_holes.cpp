@@ -207,7 +207,7 @@ void CpWriteCache(const std::string& folder, const CP_CAMERAS& cameras,
 // the proof; false when a photo fails its checks (each one named, failed counts them).
 bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
                   CP_CAMERAS* cameras, std::vector<CP_PHOTO>* photos, u32* failed,
-                  std::string* error) {
+                  std::string* notes, std::string* error) {
   std::vector<size_t> all;
   for (size_t k = 0; k < photos->size(); ++k)
     if ((*photos)[k].jpeg.empty()) all.push_back(k);
@@ -262,7 +262,7 @@ bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
         std::memcpy(&checks, results[i].data(), sizeof checks);
       std::string why;
       if (!CpChecksPass(checks, &why)) {
-        std::fprintf(stderr, "verdant-data: %s%s\n", name.c_str(), why.c_str());
+        *notes += "verdant-data: " + name + why + "\n";
         if (!(*failed)++) *error = name + why;
       }
       // Of the render, only the contact sheet's thumbnail is kept.
@@ -306,7 +306,7 @@ void CpKeepPhotos(const std::vector<CAMERA_VIEW>& before, const CP_CAMERAS& came
 bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRID& grid,
                         const CP_PLACE_OPTIONS& options, bool quick, CP_CAMERAS* cameras,
                         std::vector<CP_PHOTO>* photos, u32* failed, bool* from_cache,
-                        std::string* error) {
+                        std::string* report, std::string* notes, std::string* error) {
   const auto& first = hole.line.front();
   const auto& last = hole.line.back();
   const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
@@ -316,6 +316,16 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
   const std::string cached = CpCacheFolder(info, trees_seen, options);
   *from_cache = !cached.empty() && CpReadCache(cached, cameras, photos);
   std::string placing;
+  // Seconds spent placing cameras (the greedy cover, the covers of what the proof fails and the
+  // pruning), making photos and proving.
+  using CLOCK = std::chrono::steady_clock;
+  f64 seconds[3] = {0, 0, 0};
+  CLOCK::time_point since = CLOCK::now();
+  auto lap = [&](int stage) {
+    const CLOCK::time_point now = CLOCK::now();
+    seconds[stage] += std::chrono::duration<f64>(now - since).count();
+    since = now;
+  };
   if (!*from_cache) {
     // A full build goes on with the cameras placed, to report the whole course.
     if (!CpPlaceCameras(hole, grid, options, cameras, &placing) && quick) {
@@ -324,10 +334,13 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     }
     photos->assign(cameras->views.size(), CP_PHOTO{});
   }
+  lap(0);
   CP_PROOF proof;
   for (u32 round = 0;; ++round) {
-    if (!CpMakePhotos(hole, grid, look, cameras, photos, failed, error)) return false;
+    if (!CpMakePhotos(hole, grid, look, cameras, photos, failed, notes, error)) return false;
+    lap(1);
     CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
+    lap(2);
     if (proof.uncovered.empty() || round == options.rounds) break;
     // What the depth buffers fail, covered by other photos.
     const std::vector<CAMERA_VIEW> before = cameras->views;
@@ -335,6 +348,7 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     CpCoverUncovered(hole, grid, options.proof_step, cameras, &left);
     CpRemoveChoice();
     CpKeepPhotos(before, *cameras, photos);
+    lap(0);
   }
   if (!*from_cache) {
     // The cameras that those made redundant dropped, the tees' photos numbered first, and the
@@ -343,17 +357,24 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     CpDropRedundant(hole, grid, options.proof_step, cameras);
     CpTeePhotosFirst(hole, grid, cameras);
     CpKeepPhotos(before, *cameras, photos);
+    lap(0);
     CpProveDesign(hole, grid, *cameras, options.proof_step, &proof);
+    lap(2);
   }
   const u32 chosen = std::max(1u, proof.scale_small + proof.scale_good + proof.scale_large);
-  std::printf(
+  char said[1024];
+  std::snprintf(
+      said, sizeof said,
       "Design %s: %zu photos (%u flight views); proof over %u rest positions: %zu uncovered; "
       "golfer scale in the chosen photos: %.0f %% below 80, %.0f %% 80 to 130, %.0f %% above "
-      "130; aim angle at most 10/15/20/35 degrees and beyond: %s\n",
+      "130; aim angle at most 10/15/20/35 degrees and beyond: %s; placed in %.1f s, made in "
+      "%.1f s, proved in %.1f s\n",
       hole.design->name.c_str(), cameras->views.size(),
       static_cast<u32>(cameras->views.size() - cameras->ordinary), proof.samples,
       proof.uncovered.size(), 100.0 * proof.scale_small / chosen, 100.0 * proof.scale_good / chosen,
-      100.0 * proof.scale_large / chosen, CpNameAimBands(proof).c_str());
+      100.0 * proof.scale_large / chosen, CpNameAimBands(proof).c_str(), seconds[0], seconds[1],
+      seconds[2]);
+  *report += said;
   // Kept whatever the proof says: the same inputs place and render the same photos.
   if (!*from_cache && !cached.empty()) CpWriteCache(cached, *cameras, *photos);
   if (!proof.uncovered.empty()) {
@@ -363,6 +384,121 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     return false;
   }
   return CpWithinBudget(hole, *cameras, options.budget, error);
+}
+
+// What photographing a design gives back: whether it failed (the build ends) or only missed
+// the proof or its budget (a full build goes on), its photos, what it said.
+struct CP_DESIGN_DONE {
+  u32 failed = 0, fault = 0, photos = 0, ordinary = 0, from_cache = 0;
+  std::string report, notes, error;
+};
+std::string CpPackDone(const CP_DESIGN_DONE& d) {
+  std::string out;
+  for (u32 v : {d.failed, d.fault, d.photos, d.ordinary, d.from_cache})
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+  for (const std::string* text : {&d.report, &d.notes, &d.error}) {
+    const u32 n = static_cast<u32>(text->size());
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out += *text;
+  }
+  return out;
+}
+bool CpUnpackDone(const std::string& bytes, CP_DESIGN_DONE* d) {
+  size_t at = 0;
+  auto word = [&](u32* v) {
+    if (at + sizeof *v > bytes.size()) return false;
+    std::memcpy(v, bytes.data() + at, sizeof *v);
+    at += sizeof *v;
+    return true;
+  };
+  for (u32* v : {&d->failed, &d->fault, &d->photos, &d->ordinary, &d->from_cache})
+    if (!word(v)) return false;
+  for (std::string* text : {&d->report, &d->notes, &d->error}) {
+    u32 n = 0;
+    if (!word(&n) || n > bytes.size() - at) return false;
+    text->assign(bytes, at, n);
+    at += n;
+  }
+  return at == bytes.size();
+}
+
+// A design photographed on the first hole that plays it, its photos written once under that
+// hole's name on the disc and linked (or copied) under every other hole's and under the
+// installation, and its contact sheet written for review.
+void CpDesignPhotos(const DEMO_TARGET& target, u32 course_number, const CB_HOLE& hole,
+                    const std::vector<u8>& numbers, u32 budget, const std::string& review,
+                    CP_DESIGN_DONE* done) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02u", course_number);
+  const std::string course_folder = "/course" + std::string(number) + "/";
+  HOLE_INFO info;
+  if (!CbLoadHole(numbers[0], &info)) {
+    CbFreeHole(&info);
+    done->failed = 1;
+    done->error = "cannot load the hole of design " + hole.design->name;
+    return;
+  }
+  CP_GRID grid;
+  CP_CAMERAS cameras;
+  std::vector<CP_PHOTO> photos;
+  bool hit = false;
+  u32 failed = 0;
+  CP_PLACE_OPTIONS options = CpPlaceOptions(target.quick);
+  options.budget = budget;
+  bool ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, CP_FINE_STEP, &grid);
+  if (!ok) done->error = "cannot sample the ground of design " + hole.design->name;
+  if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos, &failed,
+                                &hit, &done->report, &done->notes, &done->error)) {
+    // A full build goes on past a rest position without a photo or a design over its budget,
+    // naming the fault; a photo that fails its checks ends any build.
+    ok = !target.quick && !photos.empty() && failed == 0;
+    done->notes += "verdant-data: " + std::string(ok ? "warning: " : "") + done->error + "\n";
+    done->fault = 1;
+  }
+  CpFreeDepthBuffers(&cameras);
+  CbFreeHole(&info);
+  if (!ok) {
+    done->failed = 1;
+    return;
+  }
+  for (size_t k = 0; k < photos.size() && ok; ++k) {
+    const struct {
+      const char* extension;
+      const std::string* bytes;
+    } files[] = {
+        {".JPG", &photos[k].jpeg}, {".SKY", &photos[k].sky}, {".ZB", &photos[k].zb_packed}};
+    for (const auto& f : files) {
+      auto place = [&](const std::string& base, u8 h) {
+        char name[32];
+        std::snprintf(name, sizeof name, "HOLE%02u/%02u%04u", h, h, static_cast<u32>(k + 1));
+        return base + course_folder + name + f.extension;
+      };
+      const std::string original = place(target.disc + "/VERDANT", numbers[0]);
+      if (!DemoWriteFile(original, *f.bytes)) ok = false;
+      for (u8 h : numbers)
+        for (const std::string& base : {target.disc + "/VERDANT", target.program}) {
+          const std::string other = place(base, h);
+          if (other != original && !CbLinkTo(original, other, *f.bytes)) ok = false;
+        }
+    }
+  }
+  if (!ok) {
+    done->failed = 1;
+    done->error = "cannot write the photos of design " + hole.design->name;
+    return;
+  }
+  done->photos = static_cast<u32>(photos.size());
+  done->ordinary = cameras.ordinary;
+  if (hit) done->from_cache = done->photos;
+  if (!review.empty()) {
+    std::vector<const DEMO_PICTURE*> pictures;
+    for (const CP_PHOTO& p : photos) pictures.push_back(&p.render.picture);
+    if (!CpWriteContactSheet(review + "/course" + number + "_" + hole.design->name + "_photos.png",
+                             pictures)) {
+      done->failed = 1;
+      done->error = "cannot write the contact sheet of design " + hole.design->name;
+    }
+  }
 }
 }  // namespace
 
@@ -444,93 +580,63 @@ bool CpWriteContactSheet(const std::string& path, const std::vector<const DEMO_P
 bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_BUILT* built,
                          const std::string& review, std::string* error) {
   using CLOCK = std::chrono::steady_clock;
-  f64 place_time = 0, write_time = 0;
-  u32 faults = 0;
-  u32 photo_count = 0, failed = 0, from_cache = 0;
+  const CLOCK::time_point t0 = CLOCK::now();
   char number[16];
   std::snprintf(number, sizeof number, "%02u", course.number);
-  const std::string course_folder = "/course" + std::string(number) + "/";
+  // The designs some hole plays, each with the holes that play it.
+  std::vector<CB_HOLE*> designs;
+  std::vector<std::vector<u8>> numbers;
   for (auto& entry : built->designs) {
-    CB_HOLE& hole = entry.second;
-    // The holes that play this design; the first is loaded to photograph it.
-    std::vector<u8> numbers;
+    std::vector<u8> holes;
     for (u8 h = 1; h <= CRS_HOLES; ++h)
-      if (built->holes[h - 1] == &hole) numbers.push_back(h);
-    if (numbers.empty()) continue;
-    HOLE_INFO info;
-    if (!CbLoadHole(numbers[0], &info)) {
-      CbFreeHole(&info);
-      *error = "cannot load the hole of design " + hole.design->name;
+      if (built->holes[h - 1] == &entry.second) holes.push_back(h);
+    if (holes.empty()) continue;
+    designs.push_back(&entry.second);
+    numbers.push_back(holes);
+  }
+  // Each design in a copy of the process of its own, on one core, so that every core works on
+  // the course; what each says and gives back is taken in the designs' order.
+  const u32 jobs = PltDataJobs();
+  const bool parted = designs.size() > 1 && jobs > 1;
+  std::vector<std::string> results;
+  if (!PltForEachInCopies(
+          static_cast<u32>(designs.size()), jobs,
+          [&](u32 i) {
+            if (parted) PltSetDataJobs(1);
+            CP_DESIGN_DONE done;
+            CpDesignPhotos(target, course.number, *designs[i], numbers[i], built->photo_budget,
+                           review, &done);
+            return CpPackDone(done);
+          },
+          &results)) {
+    *error = "the course's photos were not all made";
+    return false;
+  }
+  u32 faults = 0, photo_count = 0, from_cache = 0;
+  for (size_t i = 0; i < designs.size(); ++i) {
+    CP_DESIGN_DONE done;
+    if (!CpUnpackDone(results[i], &done)) {
+      *error = "the photos of design " + designs[i]->design->name + " were not made";
       return false;
     }
-    CP_GRID grid;
-    CP_CAMERAS cameras;
-    std::vector<CP_PHOTO> photos;
-    bool hit = false;
-    CP_PLACE_OPTIONS options = CpPlaceOptions(target.quick);
-    options.budget = built->photo_budget;
-    const CLOCK::time_point t0 = CLOCK::now();
-    bool ok = CpSampleGround(info.ground_surface, CP_GRID_STEP, CP_FINE_STEP, &grid);
-    if (!ok) *error = "cannot sample the ground of design " + hole.design->name;
-    if (ok && !CpPhotographDesign(hole, info, grid, options, target.quick, &cameras, &photos,
-                                  &failed, &hit, error)) {
-      // A full build goes on past a rest position without a photo or a design over its budget,
-      // naming the fault; a photo that fails its checks ends any build.
-      ok = !target.quick && !photos.empty() && failed == 0;
-      std::fprintf(stderr, "verdant-data: %s%s\n", ok ? "warning: " : "", error->c_str());
-      ++faults;
-    }
-    if (hit) from_cache += static_cast<u32>(photos.size());
-    CpFreeDepthBuffers(&cameras);
-    CbFreeHole(&info);
-    if (!ok) return false;
-    place_time += std::chrono::duration<f64>(CLOCK::now() - t0).count();
-    const CLOCK::time_point t1 = CLOCK::now();
-    // Written once under the first hole's name on the disc, linked (or copied) under every
-    // other name and under the installation.
-    for (size_t k = 0; k < photos.size(); ++k) {
-      const struct {
-        const char* extension;
-        const std::string* bytes;
-      } files[] = {
-          {".JPG", &photos[k].jpeg}, {".SKY", &photos[k].sky}, {".ZB", &photos[k].zb_packed}};
-      for (const auto& f : files) {
-        auto place = [&](const std::string& base, u8 h) {
-          char name[32];
-          std::snprintf(name, sizeof name, "HOLE%02u/%02u%04u", h, h, static_cast<u32>(k + 1));
-          return base + course_folder + name + f.extension;
-        };
-        const std::string original = place(target.disc + "/VERDANT", numbers[0]);
-        if (!DemoWriteFile(original, *f.bytes)) ok = false;
-        for (u8 h : numbers)
-          for (const std::string& base : {target.disc + "/VERDANT", target.program}) {
-            const std::string other = place(base, h);
-            if (other != original && !CbLinkTo(original, other, *f.bytes)) ok = false;
-          }
-      }
-    }
-    if (!ok) {
-      *error = "cannot write the photos of design " + hole.design->name;
+    std::fputs(done.report.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(done.notes.c_str(), stderr);
+    if (done.failed) {
+      *error = done.error;
       return false;
     }
-    hole.photo_count = cameras.ordinary;
-    hole.flight_views = static_cast<u16>(cameras.views.size() - cameras.ordinary);
-    photo_count += static_cast<u32>(photos.size());
-    if (!review.empty()) {
-      std::vector<const DEMO_PICTURE*> pictures;
-      for (const CP_PHOTO& p : photos) pictures.push_back(&p.render.picture);
-      if (!CpWriteContactSheet(
-              review + "/course" + number + "_" + hole.design->name + "_photos.png", pictures)) {
-        *error = "cannot write the contact sheet of design " + hole.design->name;
-        return false;
-      }
-    }
-    write_time += std::chrono::duration<f64>(CLOCK::now() - t1).count();
+    faults += done.fault;
+    photo_count += done.photos;
+    from_cache += done.from_cache;
+    designs[i]->photo_count = done.ordinary;
+    designs[i]->flight_views = static_cast<u16>(done.photos - done.ordinary);
   }
   std::printf(
-      "Course %u: %u photos (%u from the cache) placed, rendered, checked and proved in %.1f s, "
+      "Course %u: %u photos (%u from the cache) placed, rendered, checked, proved and "
       "written in %.1f s\n",
-      course.number, photo_count, from_cache, place_time, write_time);
+      course.number, photo_count, from_cache,
+      std::chrono::duration<f64>(CLOCK::now() - t0).count());
   // The hole files again, with their photo numbers.
   if (faults)
     std::fprintf(stderr, "verdant-data: warning: %u designs fail the proof or their budget\n",

@@ -127,15 +127,15 @@ bool CpSegmentClear(const CP_GRID& grid, const CAMERA_VIEW& camera, const f64 ba
 }
 
 // Whether the ball can be in the camera's picture at all: the choice's reach and the picture's
-// width, with room to spare.
-bool CpWithinReach(const CAMERA_VIEW& c, const CP_SAMPLE& s) {
+// width, with room to spare. The heading is the camera's, in radians.
+bool CpWithinReach(const CAMERA_VIEW& c, f64 heading, const CP_SAMPLE& s) {
   const f64 dx = CpMetres(s.x - c.eye_x), dz = CpMetres(s.z - c.eye_z);
   const f64 r = std::sqrt(dx * dx + dz * dz);
   if (r < CP_NEAR || r > CP_REACH) return false;
-  const f64 heading = std::atan2(c.sin_heading, c.cos_heading);
   const f64 along = (dx * std::sin(heading) - dz * std::cos(heading)) / r;
   return along >= std::cos(CP_HALF_FIELD);
 }
+f64 CpHeading(const CAMERA_VIEW& c) { return std::atan2(c.sin_heading, c.cos_heading); }
 
 // The camera at an eye looking so that the target shows at column 320 and the row.
 CAMERA_VIEW CpCameraLooking(const f64 eye[3], const f64 target[3], f64 row) {
@@ -145,26 +145,44 @@ CAMERA_VIEW CpCameraLooking(const f64 eye[3], const f64 target[3], f64 row) {
   return CpCameraFacing(eye, heading, -(down - std::atan((row - CP_CENTRE_Y) / CP_SCALE)));
 }
 
-// Whether a tree of the loaded hole stands across the line of sight from a camera to a point,
-// nearer than the point: only such a tree can hide it.
-bool CpTreeAcross(const CAMERA_VIEW& c, const i32 point[3]) {
+// The loaded hole's trees round a camera's eye (metres from it), each with how far from a line
+// of sight it reaches: those that can stand across a sight line no longer than the reach.
+struct CP_TREES_ROUND {
+  f64 ex, ez;
+  std::vector<std::array<f64, 3>> trees;  // x and z from the eye, reach
+};
+CP_TREES_ROUND CpTreesRound(const CAMERA_VIEW& c, f64 reach) {
+  CP_TREES_ROUND out{CpMetres(c.eye_x), CpMetres(c.eye_z), {}};
   i32 count = 0;
   const SOLID_OBJECT* trees = SolList(1, &count);
-  const f64 ex = CpMetres(c.eye_x), ez = CpMetres(c.eye_z);
-  const f64 sx = CpMetres(point[0]) - ex, sz = CpMetres(point[2]) - ez;
-  const f64 length = std::hypot(sx, sz);
-  for (i32 i = 0; trees && i < count && length > 0; ++i) {
+  for (i32 i = 0; trees && i < count; ++i) {
     i32 at[3];
     SolGetPosition(&trees[i], at);
-    const f64 tx = CpMetres(at[0]) - ex, tz = CpMetres(at[2]) - ez;
-    const f64 along = (tx * sx + tz * sz) / length;
-    const f64 off = std::fabs(tx * sz - tz * sx) / length;
+    const f64 tx = CpMetres(at[0]) - out.ex, tz = CpMetres(at[2]) - out.ez;
+    const f64 across = CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5;
+    // (A metre to spare over the sight line's length, its 0.3 m beyond the point and the reach.)
+    const f64 within = reach + across + 1.3;
+    if (tx * tx + tz * tz <= within * within) out.trees.push_back({tx, tz, across});
+  }
+  return out;
+}
+// Whether a tree of those stands across the line of sight from the eye to a point, nearer than
+// the point: only such a tree can hide it.
+bool CpTreeAcross(const CP_TREES_ROUND& round, const i32 point[3]) {
+  const f64 sx = CpMetres(point[0]) - round.ex, sz = CpMetres(point[2]) - round.ez;
+  const f64 length = std::hypot(sx, sz);
+  if (!(length > 0)) return false;
+  for (const auto& t : round.trees) {
+    const f64 along = (t[0] * sx + t[1] * sz) / length;
+    const f64 off = std::fabs(t[0] * sz - t[1] * sx) / length;
     // (A tree up to 0.3 m behind the point counts: the masks allow a sprite 0.25 m.)
-    if (along > 0 && along < length + 0.3 &&
-        off <= CpMetres(SolGetI32(&trees[i], SOL_AT_HALF_WIDTH)) + 0.5)
-      return true;
+    if (along > 0 && along < length + 0.3 && off <= t[2]) return true;
   }
   return false;
+}
+bool CpTreeAcross(const CAMERA_VIEW& c, const i32 point[3]) {
+  const f64 dx = CpMetres(point[0] - c.eye_x), dz = CpMetres(point[2] - c.eye_z);
+  return CpTreeAcross(CpTreesRound(c, std::hypot(dx, dz)), point);
 }
 
 // Whether the trees of the loaded hole leave a point visible from a photo's camera: the
@@ -309,6 +327,237 @@ bool CpListed(const std::vector<CAMERA_VIEW>& list, const CAMERA_VIEW& camera) {
                      [&](const CAMERA_VIEW& c) { return std::memcmp(&c, &camera, sizeof c) == 0; });
 }
 
+// A record of plain bytes for each sample, from work(k), in copies of the process for many
+// samples (the database installed before the copies start).
+const size_t CP_SAMPLES_AN_ITEM = 256;
+template <typename T, typename WORK>
+std::vector<T> CpForEachSample(size_t count, const WORK& work) {
+  std::vector<T> out(count);
+  const u32 items = static_cast<u32>((count + CP_SAMPLES_AN_ITEM - 1) / CP_SAMPLES_AN_ITEM);
+  std::vector<std::string> results;
+  const bool parted =
+      items > 1 && PltForEachInCopies(
+                       items, PltDataJobs(),
+                       [&](u32 i) {
+                         std::string bytes;
+                         for (size_t k = i * CP_SAMPLES_AN_ITEM;
+                              k < count && k < (i + 1) * CP_SAMPLES_AN_ITEM; ++k) {
+                           const T t = work(k);
+                           bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
+                         }
+                         return bytes;
+                       },
+                       &results);
+  for (size_t k = 0; k < count; ++k) {
+    const std::string* r = parted ? &results[k / CP_SAMPLES_AN_ITEM] : nullptr;
+    const size_t at = (k % CP_SAMPLES_AN_ITEM) * sizeof(T);
+    if (r && r->size() >= at + sizeof(T))
+      std::memcpy(&out[k], r->data() + at, sizeof(T));
+    else
+      out[k] = work(k);
+  }
+  return out;
+}
+
+// The samples by square cells of the ground, to find those round a point.
+const f64 CP_CELL = 8.0;  // metres
+struct CP_SAMPLE_CELLS {
+  i64 x0 = 0, z0 = 0, columns = 0, rows = 0;
+  std::vector<std::vector<u32>> cells;
+};
+i64 CpCellOf(i32 v) { return static_cast<i64>(std::floor(CpMetres(v) / CP_CELL)); }
+CP_SAMPLE_CELLS CpSampleCells(const std::vector<CP_SAMPLE>& samples) {
+  CP_SAMPLE_CELLS c;
+  if (samples.empty()) return c;
+  i64 x1 = CpCellOf(samples[0].x), z1 = CpCellOf(samples[0].z);
+  c.x0 = x1, c.z0 = z1;
+  for (const CP_SAMPLE& s : samples) {
+    c.x0 = std::min(c.x0, CpCellOf(s.x)), x1 = std::max(x1, CpCellOf(s.x));
+    c.z0 = std::min(c.z0, CpCellOf(s.z)), z1 = std::max(z1, CpCellOf(s.z));
+  }
+  c.columns = x1 - c.x0 + 1, c.rows = z1 - c.z0 + 1;
+  c.cells.resize(static_cast<size_t>(c.columns * c.rows));
+  for (size_t k = 0; k < samples.size(); ++k)
+    c.cells[static_cast<size_t>((CpCellOf(samples[k].z) - c.z0) * c.columns +
+                                CpCellOf(samples[k].x) - c.x0)]
+        .push_back(static_cast<u32>(k));
+  return c;
+}
+// Calls each(k) for every sample in the cells that meet the square of half side `reach`
+// (metres) round a point (16.16): a superset of those within the reach.
+template <typename EACH>
+void CpSamplesRound(const CP_SAMPLE_CELLS& c, i32 x, i32 z, f64 reach, const EACH& each) {
+  const i64 left = std::max(c.x0, CpCellOf(x - CpFixed(reach)) - 1);
+  const i64 right = std::min(c.x0 + c.columns - 1, CpCellOf(x + CpFixed(reach)) + 1);
+  const i64 low = std::max(c.z0, CpCellOf(z - CpFixed(reach)) - 1);
+  const i64 high = std::min(c.z0 + c.rows - 1, CpCellOf(z + CpFixed(reach)) + 1);
+  for (i64 r = low; r <= high; ++r)
+    for (i64 q = left; q <= right; ++q)
+      for (u32 k : c.cells[static_cast<size_t>((r - c.z0) * c.columns + q - c.x0)]) each(k);
+}
+
+// A sample's ball point in metres and in 16.16.
+struct CP_BALL_AT {
+  f64 metres[3];
+  i32 fixed[3];
+};
+CP_BALL_AT CpBallOf(const CP_SAMPLE& s) {
+  CP_BALL_AT b;
+  CpBallPoint(s, b.metres);
+  CpBallFixed(s, b.fixed);
+  return b;
+}
+
+// What photo k's camera shows of a ball: all of it, or the ground or a tree hides it.
+CP_SEEN CpPhotoSees(const CP_GRID& grid, const CP_CAMERAS& cameras, size_t k,
+                    const CP_BALL_AT& ball) {
+  bool ground_clear;
+  if (k < cameras.depth.size() && cameras.depth[k]) {
+    MEMHANDLE* slot = ZbfSlot(0);
+    *slot = cameras.depth[k];
+    ground_clear = ZbfPointVisible(ball.fixed, 0) == 1;
+    *slot = 0;
+  } else {
+    ground_clear = CpSegmentClear(grid, cameras.views[k], ball.metres);
+  }
+  if (!ground_clear) return CP_GROUND_HIDES;
+  if (!CpTreesLeaveVisible(cameras, k, ball.fixed)) return CP_TREE_HIDES;
+  return CP_SEEN_BY_BOTH;
+}
+
+// One hand's answer of a database for a sample: the photo chosen (0: none) with its score, and
+// what its camera shows of the ball (CP_SEEN_BY_BOTH: all of it).
+struct CP_HAND_ANSWER {
+  u16 photo = 0;
+  i32 score = PHO_EMPTY_SCORE;
+  CP_SEEN seen = CP_NO_PHOTO;
+};
+using CP_ANSWER = std::array<CP_HAND_ANSWER, 2>;
+
+// The photo the installed database chooses for a hand at a sample, with its score; false for
+// none.
+bool CpChooseFor(const CP_SAMPLE& sample, u16 hand, const CP_BALL_AT& ball, u16* photo,
+                 i32* score) {
+  cp_left_handed = hand;
+  i32 point[3] = {sample.x, ball.fixed[1], sample.z};
+  *photo = 0;
+  const u16 status = PhoChoosePhoto(point, photo, PHO_MODE_GOLFER, sample.material);
+  cp_left_handed = 0;
+  *score = PhoBestThree()[0].score;
+  return status == 0 && *photo != 0;
+}
+
+// `other`, when given, is the other hand's answer: what its photo shows is not asked again.
+CP_HAND_ANSWER CpHandAnswer(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
+                            u16 hand, const CP_BALL_AT& ball,
+                            const CP_HAND_ANSWER* other = nullptr) {
+  CP_HAND_ANSWER a;
+  u16 photo = 0;
+  i32 score = 0;
+  if (!CpChooseFor(sample, hand, ball, &photo, &score) || photo > cameras.views.size()) return a;
+  a.photo = photo;
+  a.score = score;
+  a.seen =
+      other && other->photo == photo ? other->seen : CpPhotoSees(grid, cameras, photo - 1u, ball);
+  return a;
+}
+
+// A sample seen by both hands' photos, or why not: the first hand's fault first (the second
+// hand's photo then not named).
+CP_SEEN CpSeenOf(const CP_ANSWER& answer, u16 chosen[2]) {
+  chosen[0] = answer[0].photo;
+  chosen[1] = 0;
+  if (answer[0].seen != CP_SEEN_BY_BOTH) return answer[0].seen;
+  chosen[1] = answer[1].photo;
+  return answer[1].seen;
+}
+
+// The cameras' answers for every sample, both hands asked (the database installed here).
+std::vector<CP_ANSWER> CpAnswers(const CB_HOLE& hole, const CP_GRID& grid,
+                                 const CP_CAMERAS& cameras, const std::vector<CP_SAMPLE>& samples) {
+  CpInstallChoice(hole, cameras);
+  return CpForEachSample<CP_ANSWER>(samples.size(), [&](size_t k) {
+    const CP_BALL_AT ball = CpBallOf(samples[k]);
+    CP_ANSWER answer{};
+    answer[0] = CpHandAnswer(grid, cameras, samples[k], 0, ball);
+    answer[1] = CpHandAnswer(grid, cameras, samples[k], 1, ball, &answer[0]);
+    return answer;
+  });
+}
+
+// A camera alone as the database.
+CP_CAMERAS CpAlone(const CAMERA_VIEW& camera) { return CP_CAMERAS{{camera}, 1, {}}; }
+
+// The answer for a sample of the cameras with one more, photo `own` of the trial cameras
+// (installed alone as the database), from their answer without it: the choice scores each photo
+// on its own and keeps the lowest score, on a tie the first in the database's order (by eye z),
+// so the new photo is chosen for a hand where it scores less, or as much from an eye of less z.
+CP_ANSWER CpWithCandidate(const CP_GRID& grid, const CP_CAMERAS& trial, u16 own,
+                          const CP_SAMPLE& sample, const CP_ANSWER& before) {
+  const CP_BALL_AT ball = CpBallOf(sample);
+  CP_ANSWER out = before;
+  const i32 z = trial.views[own - 1u].eye_z;
+  for (u16 hand = 0; hand < 2; ++hand) {
+    u16 photo = 0;
+    i32 score = 0;
+    if (!CpChooseFor(sample, hand, ball, &photo, &score)) continue;
+    const CP_HAND_ANSWER& b = before[hand];
+    if (b.photo && (score > b.score || (score == b.score && trial.views[b.photo - 1u].eye_z <= z)))
+      continue;
+    // (What a camera shows of the ball is the same for either hand.)
+    const CP_SEEN seen =
+        hand == 1 && out[0].photo == own ? out[0].seen : CpPhotoSees(grid, trial, own - 1u, ball);
+    out[hand] = {own, score, seen};
+  }
+  return out;
+}
+
+// The answers after the newest ordinary camera (photo `ordinary`) joined the cameras: changed
+// only within the choice's eye band round it (32 m each way, a metre to spare).
+const f64 CP_EYE_BAND = 33.0;
+void CpJoinAnswers(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& cameras,
+                   const std::vector<CP_SAMPLE>& samples, const CP_SAMPLE_CELLS& cells,
+                   std::vector<CP_ANSWER>* answers) {
+  const u16 own = cameras.ordinary;
+  const CAMERA_VIEW& camera = cameras.views[own - 1u];
+  CpInstallChoice(hole, CpAlone(camera));
+  CpSamplesRound(cells, camera.eye_x, camera.eye_z, CP_EYE_BAND, [&](u32 k) {
+    (*answers)[k] = CpWithCandidate(grid, cameras, own, samples[k], (*answers)[k]);
+  });
+}
+
+// The answers of the cameras without ordinary photo `gone` (numbered from 1), from theirs with
+// it: the photos after it numbered one less, and where it was chosen the choice asked again of
+// the cameras left (installed here when so).
+std::vector<CP_ANSWER> CpWithoutAnswers(const CB_HOLE& hole, const CP_GRID& grid,
+                                        const CP_CAMERAS& without, u16 gone,
+                                        const std::vector<CP_SAMPLE>& samples,
+                                        std::vector<CP_ANSWER> answers) {
+  bool installed = false;
+  for (size_t k = 0; k < samples.size(); ++k)
+    for (u16 hand = 0; hand < 2; ++hand) {
+      CP_HAND_ANSWER& a = answers[k][hand];
+      if (a.photo > gone) {
+        --a.photo;
+      } else if (a.photo == gone) {
+        if (!installed) CpInstallChoice(hole, without);
+        installed = true;
+        a = CpHandAnswer(grid, without, samples[k], hand, CpBallOf(samples[k]));
+      }
+    }
+  return answers;
+}
+
+// The samples the answers leave uncovered, marked.
+std::vector<u8> CpMarksOf(const std::vector<CP_ANSWER>& answers) {
+  std::vector<u8> out(answers.size());
+  for (size_t k = 0; k < answers.size(); ++k) {
+    u16 photos[2];
+    out[k] = CpSeenOf(answers[k], photos) != CP_SEEN_BY_BOTH;
+  }
+  return out;
+}
+
 // A candidate weighed for the greedy cover: whether it covers the sample it stands for, what
 // it covers, and how many positions it would be chosen for but not see (behind trees, of them).
 struct CP_WEIGHED {
@@ -317,36 +566,42 @@ struct CP_WEIGHED {
   i32 hidden = 0, behind_trees = 0;
 };
 const size_t CP_POOL_IN_COPIES = 8;  // candidates worth weighing in copies of the process
-std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& grid,
-                                          const std::vector<CP_SAMPLE>& samples, size_t i,
-                                          bool alone, const CP_CAMERAS& cameras,
-                                          const std::vector<u8>& uncovered,
-                                          const std::vector<CAMERA_VIEW>& pool,
-                                          const std::vector<CAMERA_VIEW>& banned) {
+// The answers are the cameras' for the samples (none alone).
+std::vector<CP_WEIGHED> CpWeighCandidates(
+    const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
+    const CP_SAMPLE_CELLS& cells, size_t i, bool alone, const CP_CAMERAS& cameras,
+    const std::vector<CP_ANSWER>& answers, const std::vector<u8>& uncovered,
+    const std::vector<CAMERA_VIEW>& pool, const std::vector<CAMERA_VIEW>& banned) {
   auto weigh = [&](size_t c) {
     CP_WEIGHED w;
     const CAMERA_VIEW& candidate = pool[c];
     if (CpListed(banned, candidate)) return w;
     const CP_CAMERAS trial = CpWith(alone ? CP_CAMERAS{} : cameras, candidate);
-    CpInstallChoice(hole, trial);
-    if (!CpSampleCovered(grid, trial, samples[i], nullptr)) return w;
+    const u16 own = static_cast<u16>(trial.ordinary);
+    CpInstallChoice(hole, CpAlone(candidate));
+    auto seen = [&](size_t k, u16 photos[2]) {
+      return CpSeenOf(
+          CpWithCandidate(grid, trial, own, samples[k], alone ? CP_ANSWER{} : answers[k]), photos);
+    };
+    u16 photos[2];
+    if (seen(i, photos) != CP_SEEN_BY_BOTH) return w;
     w.covered = true;
     // What it covers, less the rest positions it would be chosen for but cannot see (behind a
     // tree or a crest), which would have to be won back by a photo scoring better there: seldom
     // possible beside a tree, whose clearance keeps cameras away.
-    const u16 own = static_cast<u16>(trial.ordinary);
     w.covers = {i};
-    for (size_t k = 0; k < samples.size(); ++k) {
-      if (k == i || !CpWithinReach(candidate, samples[k])) continue;
+    const f64 heading = CpHeading(candidate);
+    const CP_TREES_ROUND round = CpTreesRound(candidate, CP_REACH);
+    CpSamplesRound(cells, candidate.eye_x, candidate.eye_z, CP_REACH, [&](size_t k) {
+      if (k == i || !CpWithinReach(candidate, heading, samples[k])) return;
       i32 ball[3];
-      if (!uncovered[k] && !CpTreeAcross(candidate, CpBallFixed(samples[k], ball))) continue;
-      u16 photos[2];
-      const CP_SEEN seen = CpSampleSeen(grid, trial, samples[k], photos);
-      if (seen == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
-      if ((seen == CP_TREE_HIDES || seen == CP_GROUND_HIDES) &&
+      if (!uncovered[k] && !CpTreeAcross(round, CpBallFixed(samples[k], ball))) return;
+      const CP_SEEN got = seen(k, photos);
+      if (got == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
+      if ((got == CP_TREE_HIDES || got == CP_GROUND_HIDES) &&
           (photos[0] == own || photos[1] == own))
-        ++w.hidden, w.behind_trees += seen == CP_TREE_HIDES;
-    }
+        ++w.hidden, w.behind_trees += got == CP_TREE_HIDES;
+    });
     return w;
   };
   std::vector<CP_WEIGHED> out(pool.size());
@@ -388,10 +643,17 @@ std::vector<CP_WEIGHED> CpWeighCandidates(const CB_HOLE& hole, const CP_GRID& gr
 // The greedy cover of the samples marked uncovered: alone, a candidate covers what it covers as
 // the only photo; else as one more photo of the whole database (before the flight views). Each
 // sample's own candidates are tried (and its neighbours'); the one covering most, less what it
-// would be chosen for but not see, is kept. The samples left uncovered stay marked.
+// would be chosen for but not see, is kept. Alone, the samples left uncovered stay marked; else
+// the marks become those the whole database then leaves uncovered.
+// `known`, when given, holds the database's answers for the samples.
 void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAMPLE>& samples,
               bool alone, CP_CAMERAS* cameras, std::vector<u8>* uncovered,
-              const std::vector<CAMERA_VIEW>& banned = {}) {
+              const std::vector<CAMERA_VIEW>& banned = {},
+              const std::vector<CP_ANSWER>* known = nullptr) {
+  // The database's answers, followed as cameras join it.
+  std::vector<CP_ANSWER> answers;
+  if (!alone) answers = known ? *known : CpAnswers(hole, grid, *cameras, samples);
+  const CP_SAMPLE_CELLS cells = CpSampleCells(samples);
   std::vector<u8> tried(samples.size(), 0);
   for (size_t i = 0; i < samples.size(); ++i) {
     if (!(*uncovered)[i] || tried[i]) continue;
@@ -421,8 +683,8 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
       if (spread != CP_NARROW) pool = CpCandidates(hole, grid, samples[i], spread);
       // Each candidate weighed on its own (in copies of the process for a large pool), then the
       // best taken in the pool's order.
-      const std::vector<CP_WEIGHED> weighed =
-          CpWeighCandidates(hole, grid, samples, i, alone, *cameras, *uncovered, pool, banned);
+      const std::vector<CP_WEIGHED> weighed = CpWeighCandidates(
+          hole, grid, samples, cells, i, alone, *cameras, answers, *uncovered, pool, banned);
       for (size_t c = 0; c < pool.size(); ++c) {
         const CP_WEIGHED& w = weighed[c];
         if (!w.covered) continue;
@@ -434,21 +696,22 @@ void CpGreedy(const CB_HOLE& hole, const CP_GRID& grid, const std::vector<CP_SAM
     if (best.empty()) continue;
     *cameras = CpWith(*cameras, chosen);
     for (size_t k : best) (*uncovered)[k] = 0;
+    if (!alone) CpJoinAnswers(hole, grid, *cameras, samples, cells, &answers);
   }
+  if (!alone) *uncovered = CpMarksOf(answers);
 }
 
-// The test of each sample by the whole database (installed here), in copies of the process
-// for many samples: what it sees, the photos chosen for each hand and the golfer's scale in each.
+// The test of each sample by the whole database (installed here): what it sees, the photos
+// chosen for each hand and the golfer's scale in each.
 struct CP_TESTED {
   u16 seen, chosen[2], scale[2];
   i16 aim[2];
 };
-const size_t CP_SAMPLES_AN_ITEM = 256;
 std::vector<CP_TESTED> CpTestSamples(const CB_HOLE& hole, const CP_GRID& grid,
                                      const CP_CAMERAS& cameras,
                                      const std::vector<CP_SAMPLE>& samples) {
   CpInstallChoice(hole, cameras);
-  auto test = [&](size_t k) {
+  return CpForEachSample<CP_TESTED>(samples.size(), [&](size_t k) {
     CP_TESTED t{};
     const CP_SAMPLE& s = samples[k];
     t.seen = CpSampleSeen(grid, cameras, s, t.chosen);
@@ -464,33 +727,7 @@ std::vector<CP_TESTED> CpTestSamples(const CB_HOLE& hole, const CP_GRID& grid,
       t.aim[hand] = static_cast<i16>(PhoViewAimAngle(point, static_cast<u16>(CamPinScreenX(0))));
     }
     return t;
-  };
-  std::vector<CP_TESTED> out(samples.size());
-  const u32 items =
-      static_cast<u32>((samples.size() + CP_SAMPLES_AN_ITEM - 1) / CP_SAMPLES_AN_ITEM);
-  std::vector<std::string> results;
-  const bool parted =
-      items > 1 && PltForEachInCopies(
-                       items, PltDataJobs(),
-                       [&](u32 i) {
-                         std::string bytes;
-                         for (size_t k = i * CP_SAMPLES_AN_ITEM;
-                              k < samples.size() && k < (i + 1) * CP_SAMPLES_AN_ITEM; ++k) {
-                           const CP_TESTED t = test(k);
-                           bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
-                         }
-                         return bytes;
-                       },
-                       &results);
-  for (size_t k = 0; k < samples.size(); ++k) {
-    const std::string* r = parted ? &results[k / CP_SAMPLES_AN_ITEM] : nullptr;
-    const size_t at = (k % CP_SAMPLES_AN_ITEM) * sizeof(CP_TESTED);
-    if (r && r->size() >= at + sizeof(CP_TESTED))
-      std::memcpy(&out[k], r->data() + at, sizeof(CP_TESTED));
-    else
-      out[k] = test(k);
-  }
-  return out;
+  });
 }
 
 // The samples the whole database leaves uncovered, marked.
@@ -698,9 +935,11 @@ std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_ste
   auto from_pin = [&](const CP_SAMPLE& s) {
     return std::hypot(CpMetres(s.x) - pin[0], CpMetres(s.z) - pin[1]);
   };
-  std::stable_sort(out.begin() + first, out.end(), [&](const CP_SAMPLE& a, const CP_SAMPLE& b) {
-    return from_pin(a) > from_pin(b);
-  });
+  std::vector<std::pair<f64, CP_SAMPLE>> keyed;
+  for (auto it = out.begin() + first; it != out.end(); ++it) keyed.push_back({from_pin(*it), *it});
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t k = 0; k < keyed.size(); ++k) out[static_cast<size_t>(first) + k] = keyed[k].second;
   return out;
 }
 
@@ -751,33 +990,12 @@ void CpRemoveChoice() {
 
 CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
                      u16 chosen[2]) {
-  chosen[0] = chosen[1] = 0;
-  f64 ball[3];
-  CpBallPoint(sample, ball);
-  i32 ball_point[3];
-  CpBallFixed(sample, ball_point);
-  for (u16 hand = 0; hand < 2; ++hand) {
-    cp_left_handed = hand;
-    i32 point[3] = {sample.x, ball_point[1], sample.z};
-    u16 photo = 0;
-    const u16 status = PhoChoosePhoto(point, &photo, PHO_MODE_GOLFER, sample.material);
-    cp_left_handed = 0;
-    if (status != 0 || photo == 0 || photo > cameras.views.size()) return CP_NO_PHOTO;
-    chosen[hand] = photo;
-    const size_t k = photo - 1u;
-    bool ground_clear;
-    if (k < cameras.depth.size() && cameras.depth[k]) {
-      MEMHANDLE* slot = ZbfSlot(0);
-      *slot = cameras.depth[k];
-      ground_clear = ZbfPointVisible(ball_point, 0) == 1;
-      *slot = 0;
-    } else {
-      ground_clear = CpSegmentClear(grid, cameras.views[k], ball);
-    }
-    if (!ground_clear) return CP_GROUND_HIDES;
-    if (!CpTreesLeaveVisible(cameras, k, ball_point)) return CP_TREE_HIDES;
-  }
-  return CP_SEEN_BY_BOTH;
+  const CP_BALL_AT ball = CpBallOf(sample);
+  CP_ANSWER answer{};
+  answer[0] = CpHandAnswer(grid, cameras, sample, 0, ball);
+  if (answer[0].seen == CP_SEEN_BY_BOTH)
+    answer[1] = CpHandAnswer(grid, cameras, sample, 1, ball, &answer[0]);
+  return CpSeenOf(answer, chosen);
 }
 
 bool CpSampleCovered(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
@@ -830,9 +1048,9 @@ CP_PLACE_OPTIONS CpPlaceOptions(bool quick) {
 bool CpCoverUncovered(const CB_HOLE& hole, const CP_GRID& grid, f64 step, CP_CAMERAS* cameras,
                       std::vector<CP_SAMPLE>* left) {
   const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
-  std::vector<u8> marks = CpUncovered(hole, grid, *cameras, samples);
-  CpGreedy(hole, grid, samples, false, cameras, &marks);
-  marks = CpUncovered(hole, grid, *cameras, samples);
+  const std::vector<CP_ANSWER> answers = CpAnswers(hole, grid, *cameras, samples);
+  std::vector<u8> marks = CpMarksOf(answers);
+  CpGreedy(hole, grid, samples, false, cameras, &marks, {}, &answers);
   CpReplaceHiding(hole, grid, samples, cameras, &marks);
   *left = CpMarked(samples, marks);
   return left->empty();
@@ -863,6 +1081,12 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
         near.push_back(k), local.push_back(samples[k]);
     size_t before = 0;
     for (size_t k : near) before += (*marks)[k];
+    // The local samples' answers of the cameras, and of the cameras without the photo.
+    const std::vector<CP_ANSWER> answers = CpAnswers(hole, grid, *cameras, local);
+    const CP_SAMPLE_CELLS cells = CpSampleCells(local);
+    const CP_CAMERAS without = CpWithout(*cameras, photo);
+    const std::vector<CP_ANSWER> answers_without =
+        CpWithoutAnswers(hole, grid, without, photo, local, answers);
     // First the photo moved a little to its side or back: it shows about what it showed, and
     // may see the sample past the trunk or over the crest that hides it, or lose it to a
     // camera that does; what it no longer shows is covered again by the greedy.
@@ -871,14 +1095,15 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     for (const CP_NUDGE& nudge : cp_nudges) {
       CAMERA_VIEW nudged;
       if (!CpNudged(grid, hider[0], nudge, &nudged)) continue;
-      CP_CAMERAS trial = CpWith(CpWithout(*cameras, photo), nudged);
-      std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
+      CP_CAMERAS trial = CpWith(without, nudged);
+      std::vector<CP_ANSWER> trial_answers = answers_without;
+      CpJoinAnswers(hole, grid, trial, local, cells, &trial_answers);
+      std::vector<u8> local_marks = CpMarksOf(trial_answers);
       auto left = [&]() {
         return static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1));
       };
       if (left() >= before) {
-        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider);
-        local_marks = CpUncovered(hole, grid, trial, local);
+        CpGreedy(hole, grid, local, false, &trial, &local_marks, hider, &trial_answers);
       }
       if (left() >= before) continue;
       if (!cameras->depth.empty()) MemFreeMemory(&cameras->depth[photo - 1u]);
@@ -889,18 +1114,19 @@ void CpReplaceHiding(const CB_HOLE& hole, const CP_GRID& grid,
     }
     if (moved) continue;
     CP_CAMERAS trial = *cameras;
+    std::vector<CP_ANSWER> trial_answers = answers;
     std::vector<MEMHANDLE> gone;
     std::vector<CAMERA_VIEW> taken;
     for (u32 n = 0; photo && n < CP_HIDERS; ++n) {
       taken.push_back(trial.views[photo - 1u]);
       if (!trial.depth.empty()) gone.push_back(trial.depth[photo - 1u]);
       trial = CpWithout(trial, photo);
+      trial_answers = CpWithoutAnswers(hole, grid, trial, photo, local, trial_answers);
       CpInstallChoice(hole, trial);
       photo = CpHidingPhoto(grid, trial, sample);
     }
-    std::vector<u8> local_marks = CpUncovered(hole, grid, trial, local);
-    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken);
-    local_marks = CpUncovered(hole, grid, trial, local);
+    std::vector<u8> local_marks = CpMarksOf(trial_answers);
+    CpGreedy(hole, grid, local, false, &trial, &local_marks, taken, &trial_answers);
     if (static_cast<size_t>(std::count(local_marks.begin(), local_marks.end(), 1)) >= before)
       continue;
     for (MEMHANDLE& h : gone) MemFreeMemory(&h);
@@ -920,11 +1146,11 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
       hole, options.proof_step, std::min(options.proof_step, options.fine_step), true);
   std::vector<CP_SAMPLE> left;
   for (u32 round = 0; round < options.rounds; ++round) {
-    std::vector<u8> marks = CpUncovered(hole, grid, *cameras, proof);
+    const std::vector<CP_ANSWER> answers = CpAnswers(hole, grid, *cameras, proof);
+    std::vector<u8> marks = CpMarksOf(answers);
     left = CpMarked(proof, marks);
     if (left.empty()) break;
-    CpGreedy(hole, grid, proof, false, cameras, &marks);
-    marks = CpUncovered(hole, grid, *cameras, proof);
+    CpGreedy(hole, grid, proof, false, cameras, &marks, {}, &answers);
     CpReplaceHiding(hole, grid, proof, cameras, &marks);
     CpPrune(hole, grid, proof, cameras);
   }
@@ -953,6 +1179,7 @@ void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& c
   const std::vector<CP_SAMPLE> samples = CpRestSamples(hole, step, step, true);
   proof->samples = static_cast<u32>(samples.size());
   const std::vector<CP_TESTED> tested = CpTestSamples(hole, grid, cameras, samples);
+  const size_t tees = CpTeeSamples(hole).size();
   for (size_t k = 0; k < samples.size(); ++k) {
     if (tested[k].seen != CP_SEEN_BY_BOTH) {
       proof->uncovered.push_back(samples[k]);
@@ -966,7 +1193,7 @@ void CpProveDesign(const CB_HOLE& hole, const CP_GRID& grid, const CP_CAMERAS& c
       else
         ++proof->scale_large;
     }
-    const u32 where = k < CpTeeSamples(hole).size() ? 0 : CpFine(samples[k].material) ? 1 : 2;
+    const u32 where = k < tees ? 0 : CpFine(samples[k].material) ? 1 : 2;
     for (i16 a : tested[k].aim) {
       const u32 m = static_cast<u32>(a < 0 ? -a : a);
       u32 band = 0;

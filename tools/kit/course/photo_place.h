@@ -73,7 +73,7 @@ CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SA
 struct CP_PLACE_OPTIONS {
   f64 step = 2.0, fine_step = 0.5;  // the placement's samples
   f64 proof_step = 0.5;             // the proof's grid (1 m in a quick build)
-  u32 budget = 250;                 // photos a design may have
+  u32 budget = 300;                 // photos a design may have
   u32 flight_views = 3;             // 2 to 4
   u32 rounds = 4;                   // re-check rounds after the greedy cover
 };
