@@ -29,6 +29,8 @@
 #include "screens/lessons/pending.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
+#include "screens/swingtest.h"
+#include "screens/sysoptions.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
 #include "swing/impact.h"
@@ -135,6 +137,8 @@ void GamInstallHooks() {
   GamSetScreenClassProc(PNL_CLS_CLUB_BUTTON, PnlClubButtonProc);
   GamSetScreenClassProc(CLS_AIMMARKER, PnlAimMarkerProc);
   MnuInstallTopWindowProcs();
+  MnuInstallSystemOptionsProcs();
+  PnlInstallSwingTestProcs();
   PnlInstallGameScreenProcs();
   PnlInstallQuestionProcs();
 }

@@ -25,6 +25,7 @@
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
 #include "screens/pending.h"
+#include "screens/swingtest.h"
 
 void GameResetLayer() {
   PlrResetModule();
@@ -48,6 +49,7 @@ void GameResetLayer() {
   LesPendingReset();
   MnuResetScreens();
   PnlGameScreenResetModule();
+  PnlSwingTestResetModule();
   SccResetModule();
   LdbResetModule();
   HcpResetModule();

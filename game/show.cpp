@@ -36,6 +36,7 @@
 #include "screens/frontend_pending.h"
 #include "screens/gamescreen.h"
 #include "screens/pending.h"
+#include "screens/sysoptions.h"
 
 namespace {
 enum : u16 {

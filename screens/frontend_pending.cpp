@@ -23,7 +23,6 @@ enum : u16 {
   MNU_CLS_PLAYERCREATE = 189,
   MNU_CLS_MATCHOPTIONS = 190,
   MNU_CLS_PLAYOPTIONS = 191,
-  MNU_CLS_SYSOPTIONS = 195,
   MNU_CLS_LESSONMENU = 197,
   MNU_CLS_SAVESCREEN = 198,
   MNU_CLS_SAVED_GAME_ENTRY = 170,
@@ -107,9 +106,6 @@ const MNU_PENDING_WINDOW mnu_play_options[] = {
     {MNU_WID_SAVE_QUICKSTART, CLS_DEFAULT, MNU_SHOWN, 0, 0},
     {MNU_WID_PLAY_NEXT, CLS_DEFAULT, MNU_SHOWN, 0, 0},
     {999, CLS_DEFAULT, MNU_SHOWN, 0, 0},
-};
-const MNU_PENDING_WINDOW mnu_system_options[] = {
-    {MNU_WID_SYSOPTIONS_DONE, CLS_DEFAULT, MNU_SHOWN, 0, 0},
 };
 const MNU_PENDING_WINDOW mnu_save_screen[] = {{2002, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
 const MNU_PENDING_WINDOW mnu_lessons_menu[] = {{1211, CLS_DEFAULT, MNU_SHOWN, 0, 0}};
@@ -207,9 +203,6 @@ u16 MnuBuildMatchOptions() {
 }
 u16 MnuBuildPlayOptions() {
   return MnuBuildPending(MNU_WID_PLAYOPTIONS, MNU_CLS_PLAYOPTIONS, MNU_HIDDEN, mnu_play_options);
-}
-u16 MnuBuildSystemOptions() {
-  return MnuBuildPending(MNU_WID_SYSOPTIONS, MNU_CLS_SYSOPTIONS, MNU_HIDDEN, mnu_system_options);
 }
 u16 MnuBuildSaveScreen(u16 mode) {
   mnu_save_mode = mode;

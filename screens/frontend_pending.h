@@ -59,7 +59,6 @@ u16 MnuBuildCourseSelect();  // a row 1060 + n for each installed course
 u16 MnuBuildPlayerMenu();    // with the player creation screen 600
 u16 MnuBuildMatchOptions();
 u16 MnuBuildPlayOptions();
-u16 MnuBuildSystemOptions();
 u16 MnuBuildSaveScreen(u16 mode);  // created shown
 u16 MnuPendingSaveScreenMode();    // tests: the mode of the last build
 // The entry of a saved-game slot (0-3) under the slot group: window 2011 + slot (class 170)

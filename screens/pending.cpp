@@ -255,7 +255,6 @@ i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask) {
   return 0;
 }
 
-i16 PnlBuildSwingTestView() { return 0; }
 // ---- end of region: boxes and menus ----
 
 // ---- region: player menu services ----

@@ -21,7 +21,7 @@ void IntPendingSetIntroPlaying(u16 playing, u16 window);
 void MnuPendingReset();
 
 // ---- region: boxes and menus ----
-// The in-game boxes and the swing test while they are pending: plain windows
+// The in-game boxes while they are pending: plain windows
 // with their ids, classes and texts.
 enum : u16 {
   PNL_CLS_CLUB_BUTTON = 85,
@@ -46,7 +46,6 @@ u16 PnlSetStandInPicture(u16 window, u16 width, u16 height);
 // bit at the bottom, each the entry window of its bit; 0 or the first toolkit error. A count
 // that is not the number of rows is fatal.
 i16 PnlBuildOptionsBox(u16 parent, u16 count, u32 mask);
-i16 PnlBuildSwingTestView();  // nothing to build yet: 0
 // ---- end of region: boxes and menus ----
 
 // ---- region: player menu services ----
