@@ -192,7 +192,7 @@ void PnlSetupSwingTest() {
   SolBuildViewObjectTable(0);
   FlgPlace();
   PlrSetClub(0);
-  GamSetGolferSprite(PnlHandle(WID_GAMESCREEN));
+  GamSetGolferSprite(WID_GAMESCREEN);
 }
 
 void PnlLeaveSwingTest() {
@@ -206,7 +206,7 @@ u16 PnlIsSwingTestUp() { return WinIsWindowIDInUse(PNL_WID_SWING_TEST_PANEL); }
 
 i16 PnlSwingTestSwingProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   if (message != MSG_CLICK) return WinXButtonProc(window, message, wparam, lparam);
-  GamSetGolferSprite(PnlHandle(WID_GAMESCREEN));
+  GamSetGolferSprite(WID_GAMESCREEN);
   const i16 result = WinXButtonProc(window, message, wparam, lparam);
   PnlSend(PNL_WID_SWING_TEST_PANEL, MSG_HIDE);
   if (WinGetFeedbackMode() & PNL_FEEDBACK_SHOWN) PnlSend(WID_FEEDBACKBAR, MSG_SHOW);

@@ -231,7 +231,7 @@ u16 MnuMakePair(u16 parent, i16 y, u16 label_text, u16 first_box, u16 first_text
 u16 MnuBuildFirstPage(u16 top) {
   u16 page = 0;
   if (u16 status =
-          MnuMake({MNU_FIRST_PAGE, CLS_DEFAULT, MNU_ACTIVE, 230, 98, 363, 255}, top, &page, 48))
+          MnuMake({MNU_FIRST_PAGE, CLS_DEFAULT, MNU_ACTIVE, 230, 98, 363, 255}, top, &page, 56))
     return status;
   if (u16 status = MnuMakeHeadingStrip(page, 109, 62)) return status;
   for (const MNU_SWITCH_ROW& r : mnu_switch_rows)
@@ -484,7 +484,7 @@ i16 MnuSysOptionToggleProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   } else if (MnuNeedsRestart(*b)) {
     if (!MnuAskRestart(b->option)) return 0;
     OptToggleOption(b->option);
-    WinRadioButtonProc(WinGetWinHandleFromWindowID(b->wid), MSG_CLICK, 0, 0);
+    WinRadioButtonProc(window, MSG_CLICK, 0, 0);
     WinRedrawAll();
     MouWaitMilliseconds(MNU_RESTART_WAIT_MS);
     OptSaveOptions();
