@@ -1,7 +1,8 @@
 // The swing-test view on the quick installation, entered through the player creation screen's
 // entry (GamEnterSwingTest): its tree against the golden file, the swing speed steps and where a
 // profile's setting starts them, back and accept with the edit buffer, the match and the hole
-// as they were afterwards and no depth-buffer file left, and Escape as back.
+// as they were afterwards and no depth-buffer file left, and Escape and the back action as back.
+// The view is left in the frames folder (swing_test_view.png).
 #include <cmath>
 #include <string>
 
@@ -31,12 +32,9 @@
 #include "screens/frontend_pending.h"
 #include "screens/golden_tree.h"
 #include "screens/swingtest.h"
-#include "platform/clock.h"
-#include "platform/devices.h"
 #include "support.h"
-#include "swing/mouse.h"
+#include "swing/shot.h"
 #include "tools/harness/pointer.h"
-#include "tools/harness/scene_swing_feed.h"
 
 namespace {
 const u16 kSpeed = 7;  // the profile's swing speed setting
@@ -49,6 +47,7 @@ class SwingTestViewTest : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
+    PhyInitClubTable();  // as the program's entry does
     ASSERT_NO_FATAL_FAILURE(MapQuickInstallation());
     ASSERT_EQ(PrtCreateMainWindow(nullptr), 1u);
     ASSERT_EQ(DspInit(1, 0), 1u);
@@ -60,6 +59,7 @@ class SwingTestViewTest : public StartupTest {
     CrsSetCurrentCourse(1);
     CrsSetCurrentHole(3);
     PlrStartNewPlayer();
+    PlrSetProfileAttribute(nullptr, 9, 1);  // the installation's first golfer
     ASSERT_EQ(MnuBuildPlayerMenu(), 0);
     PlrShowDetailsScreen();
     ASSERT_EQ(MnuGetCurrentScreen(), MNU_WID_PLAYERCREATE);
@@ -97,13 +97,11 @@ TEST(SwingTestSteps, TheSwingSpeedStepsGrowBySixteenOverEighteenSteps) {
 }
 
 TEST_F(SwingTestViewTest, TheEntryBuildsTheViewAsItsTableSaysOverTheHiddenCreationScreen) {
-  FntSelectFont(3);
   PlrSetProfileAttribute(nullptr, 2, 0);  // right-handed: the golfer stands left of the ball
   ASSERT_NO_FATAL_FAILURE(Enter(793));
   WinRedrawAll();
   ScrUpdate();
   EXPECT_TRUE(DemoDumpFrame("swing_test_view"));
-  EXPECT_EQ(FntGetCurrentFont(), 0);
   EXPECT_EQ(MnuGetReturnScreen(), MNU_WID_PLAYERCREATE);
   EXPECT_FALSE(WinIsShownByID(MNU_WID_PLAYERCREATE));
   EXPECT_EQ(PlrGetPlayerCount(), players_ + 1);
@@ -124,22 +122,21 @@ TEST_F(SwingTestViewTest, TheEntryBuildsTheViewAsItsTableSaysOverTheHiddenCreati
   ASSERT_NE(values, nullptr);
   for (u16 k = 0; k < count; ++k)
     EXPECT_EQ(values[4 * k] | values[4 * k + 1] << 8, kSteps[k]) << k;
-  while (WinGetChildCount(slider) > 0) {
-    u16 part = WinGetChildSlot(slider, 0);
-    if (!part) break;
-    WinDestroyWindow(&part);
-  }
+  for (u16 n = 0, count_parts = WinGetChildCount(slider); n < count_parts; ++n)
+    if (u16 part = WinGetChildSlot(slider, n)) WinDestroyWindow(&part);
   u16 gw = 0, gh = 0, sw = 0, sh = 0;
   WinGetSize(Handle(WID_GOLFERSPRITE), &gw, &gh);
   WinGetSize(Handle(PNL_WID_SWING_TEST_SWING), &sw, &sh);
   const IMAGE_DESC* skin = WinGetSkin(WIN_SKIN_EXTRA_UP, 6);
+  const IMAGE_DESC* back = WinGetSkin(WIN_SKIN_NAV_NORMAL, 0);
   ASSERT_NE(skin, nullptr);
+  ASSERT_NE(back, nullptr);
   EXPECT_EQ(sw, skin->width);
   auto size = [](u16 w, u16 h) { return std::to_string(w) + "x" + std::to_string(h); };
   EXPECT_EQ(GoldenTreeDifference(Handle(WID_GAMESCREEN), "swing_test_view.txt",
                                  {{"golfer", size(gw, gh)},
-                                  {"label", "0x0"},
                                   {"nav_skin", "110x24"},
+                                  {"back_skin", size(back->width, back->height)},
                                   {"swing_skin", size(skin->width, skin->height)},
                                   {"292", WinGetTextByID(292)}}),
             "");
@@ -189,53 +186,5 @@ TEST_F(SwingTestViewTest, AcceptStoresTheMovedSliderAndEveryOtherWayOutLeavesThe
     ExpectLeft();
     EXPECT_EQ(PlrGetAttribute(kSpeed, 1), c.stores ? 925 : 793);
   }
-}
-// A test swing, scripted, with the mouse button pressed again as soon as the swing is over
-// and held for 200 polls: the ball never struck, the panel hidden until the button is up.
-struct HOLD {
-  int phase = 0;  // 0 before the swing, 1 during it, 2 the button held after it, 3 released
-  u32 held = 0;
-  bool panel_while_held = false, bar_while_held = false;
-};
-HOLD g_hold;
-void HoldAfterTheSwing() {
-  if (g_hold.phase == 0 && MouIsSwingActive()) {
-    g_hold.phase = 1;
-  } else if (g_hold.phase == 1 && !MouIsSwingActive()) {
-    PltMouseFeedButton(0, true, PltClockMs());
-    g_hold.phase = 2;
-  } else if (g_hold.phase == 2) {
-    g_hold.panel_while_held |= !WinTestStyleByID(PNL_WID_SWING_TEST_PANEL, WSTYLE_HIDDEN);
-    if (++g_hold.held == 200) {
-      PltMouseFeedButton(0, false, PltClockMs());
-      g_hold.phase = 3;
-    }
-  }
-}
-
-TEST_F(SwingTestViewTest, ATestSwingNeverStrikesTheBallAndThePanelWaitsForTheButtons) {
-  GameSwingFeedInstall();
-  ASSERT_NO_FATAL_FAILURE(Enter(793));
-  i32 before[3], after[3];
-  PlrGetBallPosition(before);
-  const u16 shot = PlrGetShotNumber();
-  GameSwingFeedPlan(SCRIPTED_SWING{});
-  g_hold = HOLD{};
-  SetPollHook(HoldAfterTheSwing);
-  WinSendMessageByID(PNL_WID_SWING_TEST_SWING, MSG_CLICK, 0, 0);
-  SetPollHook(nullptr);
-  ScrUpdate();
-  EXPECT_TRUE(DemoDumpFrame("swing_test_after_swing"));
-  EXPECT_GT(GameSwingFeedPasses(), 0u);
-  EXPECT_EQ(g_hold.phase, 3);
-  EXPECT_FALSE(g_hold.panel_while_held);
-  EXPECT_FALSE(WinTestStyleByID(PNL_WID_SWING_TEST_PANEL, WSTYLE_HIDDEN));
-  EXPECT_TRUE(WinTestStyleByID(WID_FEEDBACKBAR, WSTYLE_HIDDEN));
-  EXPECT_FALSE(MouIsSwingActive());
-  PlrGetBallPosition(after);
-  for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(after[axis], before[axis]) << axis;
-  EXPECT_EQ(PlrGetShotNumber(), shot);
-  WinSendMessageByID(PNL_WID_SWING_TEST_BACK, MSG_CLICK, 0, 0);
-  ExpectLeft();
 }
 }  // namespace

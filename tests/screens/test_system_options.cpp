@@ -1,6 +1,7 @@
 // The system options screen: its tree against the golden file, the sliders' steps and where
-// they start, the tabs, the option boxes (pairs, switches, the restart question's refusal), the
-// volume sliders and the fatal slider, and the sound tests on the virtual device.
+// they start, the tabs, the option boxes (pairs and switches), the volume sliders and the fatal
+// slider, and the sound tests on the virtual device. The restart question is the end-to-end
+// test's (test_system_options_e2e.cpp).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +21,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "platform/script.h"
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
 #include "screens/golden_tree.h"
@@ -122,11 +122,8 @@ TEST_F(SystemOptionsTest, BothPagesAreBuiltAsTheirTablesSayWithTheSlidersOnTheir
     }
     EXPECT_EQ(WinGetSliderValue(slider), s.value(starts[n]));
     // The parts are the toolkit's: the golden file leaves them out.
-    while (WinGetChildCount(slider) > 0) {
-      u16 part = WinGetChildSlot(slider, 0);
-      if (!part) break;
-      WinDestroyWindow(&part);
-    }
+    for (u16 n = 0, parts = WinGetChildCount(slider); n < parts; ++n)
+      if (u16 part = WinGetChildSlot(slider, n)) WinDestroyWindow(&part);
   }
   u16 hw = 0, hh = 0;
   Measure(11, 442, 0x3800, &hw, &hh);
@@ -226,26 +223,6 @@ TEST_F(SystemOptionsTest, AnOptionBoxSetsItsOptionAndAPairKeepsOneBoxTicked) {
       EXPECT_EQ(State(c.partner), 0) << (second ? "the first" : "the second");
     }
     EXPECT_FALSE(FileExists("SYSOPTS.CFG")) << "only done and the restart save";
-    DestroyScreen();
-  }
-}
-
-// With sound not running, ticking the sound or the commentary asks first; Escape (the second
-// answer) leaves the option, the box and the file as they were.
-TEST_F(SystemOptionsTest, TheRestartQuestionRefusedChangesNothing) {
-  ASSERT_EQ(SndIsAvailable(), 0);
-  for (u16 box : {770, 782}) {
-    SCOPED_TRACE(box);
-    const u16 option = box == 770 ? OPT_SOUND : OPT_COMMENTARY;
-    if (OptGetOption(option)) OptToggleOption(option);
-    ASSERT_EQ(Build(), 0);
-    std::string error;
-    ASSERT_TRUE(PltScriptLoadText("+200 key escape tap\n", PltClockMs(), &error)) << error;
-    Click(box);
-    EXPECT_FALSE(WinIsMessageBoxOpen());
-    EXPECT_EQ(OptGetOption(option), 0);
-    EXPECT_EQ(State(box), 0);
-    EXPECT_FALSE(FileExists("SYSOPTS.CFG"));
     DestroyScreen();
   }
 }
