@@ -143,8 +143,7 @@ const MNU_SWITCH_ROW mnu_switch_rows[] = {
     {758, 247, 210, 452}, {759, 383, 210, 453},
 };
 
-// The sliders: wid, option, and the first step's value and the step between values (0 for
-// the volume table).
+// The sliders: wid, option, step count and the value between steps (0: the volume table).
 struct MNU_SLIDER {
   u16 wid, option, steps;
   u32 step_value;

@@ -43,6 +43,8 @@
 #include "screens/framework.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
+#include "screens/swingtest.h"
+#include "screens/sysoptions.h"
 #include "support.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
@@ -188,6 +190,10 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {146, PlrNewPlayerButtonProc}, {147, PlrEditModeButtonProc},  {148, PlrDeleteModeButtonProc},
     {149, PlrEditDoneButtonProc},  {150, PlrSwingTestButtonProc}, {151, PlrClubBagButtonProc},
     {179, PlrDistanceSliderProc},
+    {163, PnlSwingTestExitProc},   {164, PnlSwingTestSwingProc},  {165, PnlSwingTestPowerProc},
+    {213, MnuSysOptionsTabProc},   {214, MnuSysOptionToggleProc}, {215, MnuSysOptionsDoneProc},
+    {216, MnuCalibrateMouseButtonProc}, {217, MnuSoundTestButtonProc},
+    {218, MnuVolumeSliderProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {
