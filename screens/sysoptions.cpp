@@ -76,24 +76,24 @@ const u8 MNU_TAB_SELECTED = 31, MNU_TAB_IDLE = 47, MNU_CHECK_LABEL = 61, MNU_PAI
 const u32 MNU_QUESTION_BYTES = 2 * 119 + 8;
 
 // A window made by the table-driven builders below.
-struct MNU_SPEC {
+struct MNU_WINDOW_DEF {
   u16 wid, class_id;
   u32 style;
   i16 x, y;
   u16 w, h;
 };
-u16 MnuMake(const MNU_SPEC& s, u16 parent, u16* out, u16 slots = 0) {
+u16 MnuMake(const MNU_WINDOW_DEF& s, u16 parent, u16* out, u16 slots = 0) {
   return WinCreateWindow(out, s.wid == MNU_NEXT_FREE ? WinAllocWindowID() : s.wid, s.class_id,
                          s.style, s.x, s.y, s.w, s.h, parent, slots);
 }
 // A rectangle: style, fill and frame colours.
-u16 MnuMakeRect(const MNU_SPEC& s, u16 parent, u16 rect_style, u8 fill, u8 frame) {
+u16 MnuMakeRect(const MNU_WINDOW_DEF& s, u16 parent, u16 rect_style, u8 fill, u8 frame) {
   u16 window = 0;
   if (u16 status = MnuMake(s, parent, &window)) return status;
   return WinSetRectStyle(window, rect_style, fill, frame);
 }
 // A text window with a game text, its flags and colours.
-u16 MnuMakeText(const MNU_SPEC& s, u16 parent, u16 text, u16 flags, u8 colour, u8 background,
+u16 MnuMakeText(const MNU_WINDOW_DEF& s, u16 parent, u16 text, u16 flags, u8 colour, u8 background,
                 u16* out = nullptr) {
   u16 window = 0;
   if (u16 status = MnuMake(s, parent, &window)) return status;
@@ -171,7 +171,7 @@ const MNU_SOUND_ROW mnu_sound_rows[] = {
 };
 
 // A stepped slider of the screen: its table filled, the thumb on the step the option gives.
-u16 MnuMakeSlider(const MNU_SPEC& s, u16 parent) {
+u16 MnuMakeSlider(const MNU_WINDOW_DEF& s, u16 parent) {
   const MNU_SLIDER* info = MnuFindSlider(s.wid);
   u16 slider = 0;
   if (u16 status = MnuMake(s, parent, &slider, MNU_SLIDER_SLOTS)) return status;
@@ -250,10 +250,10 @@ u16 MnuBuildFirstPage(u16 top) {
   if (u16 status = MnuMakeText({MNU_NEXT_FREE, CLS_TEXT, MNU_SHOWN, 358, 319, 157, 18}, calibrate,
                                78, 0x1A00, MNU_COLOUR_BUTTON_FRAME, MNU_COLOUR_BUTTON_FILL))
     return status;
-  const MNU_SPEC groups[] = {{0, 0, MNU_ACTIVE, 243, 126, 278, 105},
+  const MNU_WINDOW_DEF groups[] = {{0, 0, MNU_ACTIVE, 243, 126, 278, 105},
                              {0, 0, MNU_ACTIVE, 243, 242, 278, 25},
                              {0, 0, MNU_ACTIVE, 243, 294, 278, 48}};
-  for (const MNU_SPEC& g : groups)
+  for (const MNU_WINDOW_DEF& g : groups)
     if (u16 status = MnuFrame(page, g.style, g.x, g.y, g.w, g.h)) return status;
   return 0;
 }
@@ -299,10 +299,10 @@ u16 MnuBuildSecondPage(u16 top) {
     u16 name, low, slider, high;
   } level_rows[] = {{260, 90, 91, 790, 92}, {291, 93, 94, 791, 95}};
   for (const auto& r : level_rows) {
-    const MNU_SPEC name = {MNU_NEXT_FREE, CLS_TEXT, MNU_SHOWN, 247, r.y, 89, MNU_ROW_HEIGHT};
-    const MNU_SPEC low = {MNU_NEXT_FREE, CLS_TEXT, MNU_SHOWN, 337, r.y, 49, MNU_ROW_HEIGHT};
-    const MNU_SPEC high = {MNU_NEXT_FREE, CLS_TEXT, MNU_SHOWN, 533, r.y, 46, MNU_ROW_HEIGHT};
-    const MNU_SPEC slider = {r.slider, MNU_CLS_VOLUME_SLIDER, MNU_ACTIVE, 387, r.y, 145,
+    const MNU_WINDOW_DEF name = {MNU_NEXT_FREE, CLS_TEXT, MNU_SHOWN, 247, r.y, 89, MNU_ROW_HEIGHT};
+    const MNU_WINDOW_DEF low = {MNU_NEXT_FREE, CLS_TEXT, MNU_SHOWN, 337, r.y, 49, MNU_ROW_HEIGHT};
+    const MNU_WINDOW_DEF high = {MNU_NEXT_FREE, CLS_TEXT, MNU_SHOWN, 533, r.y, 46, MNU_ROW_HEIGHT};
+    const MNU_WINDOW_DEF slider = {r.slider, MNU_CLS_VOLUME_SLIDER, MNU_ACTIVE, 387, r.y, 145,
                              MNU_SLIDER_HEIGHT};
     if (u16 status = MnuMakeText(name, page, r.name, MNU_LABEL_FLAGS, MNU_COLOUR_TEXT, 31))
       return status;
@@ -316,11 +316,11 @@ u16 MnuBuildSecondPage(u16 top) {
     if (r.slider != 790)
       if (u16 status = MnuMakeSlider(slider, page)) return status;
   }
-  const MNU_SPEC frames[] = {{0, 0, MNU_SHOWN, 243, 126, 338, 25},
+  const MNU_WINDOW_DEF frames[] = {{0, 0, MNU_SHOWN, 243, 126, 338, 25},
                              {0, 0, MNU_SHOWN, 243, 150, 338, 85},
                              {0, 0, MNU_SHOWN, 243, 256, 338, 25},
                              {0, 0, MNU_SHOWN, 243, 287, 338, 25}};
-  for (const MNU_SPEC& f : frames)
+  for (const MNU_WINDOW_DEF& f : frames)
     if (u16 status = MnuFrame(page, f.style, f.x, f.y, f.w, f.h)) return status;
   return 0;
 }
