@@ -13,7 +13,6 @@ struct GAM_PENDING_CLASS {
 };
 const GAM_PENDING_CLASS gam_pending_classes[] = {
     {58, WinBitmapProc},
-    {165, WinSliderBarProc},
 };
 }  // namespace
 

@@ -34,6 +34,8 @@
 #include "screens/playoptions.h"
 #include "screens/questionboxes.h"
 #include "screens/savescreen.h"
+#include "screens/swingtest.h"
+#include "screens/sysoptions.h"
 #include "swing/catalogue.h"
 #include "swing/distances.h"
 #include "swing/impact.h"
@@ -141,6 +143,8 @@ void GamInstallHooks() {
   GamSetScreenHooks(&screens);
   MnuInstallTopWindowProcs();
   MnuInstallPlayerMenuProcs();
+  MnuInstallSystemOptionsProcs();
+  PnlInstallSwingTestProcs();
   PnlInstallGameScreenProcs();
   PnlInstallBoxProcs();
   PnlInstallAimProcs();

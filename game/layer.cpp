@@ -27,6 +27,7 @@
 #include "screens/gamescreen.h"
 #include "screens/install.h"
 #include "screens/pending.h"
+#include "screens/swingtest.h"
 
 void GameResetLayer() {
   PlrResetModule();
@@ -52,6 +53,7 @@ void GameResetLayer() {
   InsResetModule();
   PnlGameScreenResetModule();
   PnlAimPanelResetModule();
+  PnlSwingTestResetModule();
   SccResetModule();
   LdbResetModule();
   HcpResetModule();

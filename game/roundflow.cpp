@@ -38,6 +38,7 @@
 #include "screens/framework.h"
 #include "screens/mainmenu.h"
 #include "screens/pending.h"
+#include "screens/swingtest.h"
 #include "swing/distances.h"
 #include "swing/wind.h"
 #include "video/clip.h"
@@ -260,6 +261,11 @@ u16 GamGoBack() {
     return 1;
   }
   if (LesBackFromLessonsMenu() || HofGoBack()) return 1;
+  // The swing test has no round to leave: back to the player creation screen.
+  if (PnlIsSwingTestUp()) {
+    WinSendMessageByID(PNL_WID_SWING_TEST_BACK, MSG_CLICK, 0, 0);
+    return 1;
+  }
   const u16 screen = MnuGetCurrentScreen();
   switch (screen) {
     case WID_MAINMENU: WinSendMessageByID(WID_MAINMENUQUIT, MSG_CLICK, 0, 0); return 0;

@@ -45,6 +45,7 @@
 #include "screens/playermenu.h"
 #include "screens/playoptions.h"
 #include "screens/savescreen.h"
+#include "screens/sysoptions.h"
 
 namespace {
 enum : u16 {
@@ -177,7 +178,8 @@ void GamShowSystemOptionsScreen() {
   WinKillTimers(WIN_ANY, WIN_ANY);
   GamFatalUnlessZero(MnuBuildSystemOptions());
   MnuSetReturnScreen(MnuGetCurrentScreen());
-  GamSwapScreens(MNU_WID_SYSOPTIONS, 1);
+  // The screen's windows keep their own styles: the sound page stays hidden.
+  GamSwapScreens(MNU_WID_SYSOPTIONS);
   WinCentrePointer(MNU_WID_SYSOPTIONS_DONE);
   MnuSetCurrentScreen(MNU_WID_SYSOPTIONS);
   GamStopAmbient();

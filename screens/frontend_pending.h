@@ -1,7 +1,6 @@
-// Pending front-end screens, until their builders exist: each builder makes its screen's top
-// window (hidden) with the window ids and classes of the screen framework's table, and plainly
-// the windows the show routines and the navigation point at, enable, disable or hide. The
-// services the screens will give do the least they promise.
+// The pending lessons menu, until its builder exists: its top window with the window id and
+// class of the screen framework's table, its back button and the lessons' install button. The
+// system options' window ids stay here beside it.
 #pragma once
 
 #include "core/types.h"
@@ -12,8 +11,6 @@ enum : u16 {
   MNU_WID_LESSONMENU = 1200,
 };
 
-// 0 or the first toolkit error.
-u16 MnuBuildSystemOptions();
-// This one also shows its screen and makes it current.
+// The menu shown and made current; 0 or the first toolkit error.
 u16 LesBuildLessonsMenu();
 

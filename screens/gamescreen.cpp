@@ -30,9 +30,11 @@
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/lessons/pending.h"
 #include "screens/ingameboxes.h"
+#include "screens/lessons/pending.h"
+#include "screens/pending.h"
 #include "screens/questionboxes.h"
+#include "screens/swingtest.h"
 #include "swing/altview.h"
 #include "video/presentation.h"
 
@@ -456,7 +458,7 @@ i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   switch (wparam) {
     case PNL_KEY_ESCAPE:
       if (WinIsWindowIDInUse(WID_FLAGTIMER)) WinKillTimers(PnlHandle(WID_FLAGTIMER), WIN_ANY);
-      if (LesIsPracticeActive() || LesIsLessonActive()) {
+      if (LesIsPracticeActive() || LesIsLessonActive() || PnlIsSwingTestUp()) {
         GamGoBack();
       } else if (QcbIsRunning()) {
         WinSendMessageByID(WID_QCB, MSG_COMMAND, QCB_CMD_STOP, 0);

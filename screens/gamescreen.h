@@ -54,11 +54,11 @@ i16 PnlBuildInfoPanel(u16 parent);
 
 // Class 194, window 200. Its destruction forgets its photo in the photo cache and frees the
 // depth buffers and the cache. Escape, after killing the flag timer's timers, goes to the first
-// that applies: the back action in practice or a lesson; stop the presentation; nothing during a
-// saved-shot replay or a recorded player's turn; the drop panel's cancel when it shows; close an
-// open message box; else the quit-round question. "." and the arrows go to the drop panel's
-// cancel while it shows (the "." dropped), F4 is dropped; the rest is the game's picture window
-// procedure's.
+// that applies: the back action in practice, a lesson or the swing test; stop the presentation;
+// nothing during a saved-shot replay or a recorded player's turn; the drop panel's cancel when it
+// shows; close an open message box; else the quit-round question. "." and the arrows go to the
+// drop panel's cancel while it shows (the "." dropped), F4 is dropped; the rest is the game's
+// picture window procedure's.
 i16 PnlGameScreenProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // Class 84, the view toggle 212: a click swaps the club panel (club bag, chip bar, club box) and
 // the view panel (the plan window, when the plan view option is on); the stance box closes on

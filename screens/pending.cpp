@@ -27,7 +27,3 @@ void MnuPendingReset() {
   int_playing = int_window = 0;
 }
 
-// ---- region: boxes and menus ----
-i16 PnlBuildSwingTestView() { return 0; }
-// ---- end of region: boxes and menus ----
-

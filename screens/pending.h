@@ -1,8 +1,5 @@
-// Pending services of the front end, the intro and the swing test, until those modules exist.
+// Pending services of the intro, until its module exists.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "core/types.h"
 
@@ -18,8 +15,4 @@ u16 IntGetIntroWindow();
 void IntPendingSetIntroPlaying(u16 playing, u16 window);
 // Tests: no intro time or clip.
 void MnuPendingReset();
-
-// ---- region: boxes and menus ----
-i16 PnlBuildSwingTestView();  // nothing to build yet: 0
-// ---- end of region: boxes and menus ----
 

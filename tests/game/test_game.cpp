@@ -49,6 +49,8 @@
 #include "screens/playoptions.h"
 #include "screens/questionboxes.h"
 #include "screens/savescreen.h"
+#include "screens/swingtest.h"
+#include "screens/sysoptions.h"
 #include "support.h"
 #include "swing/lie.h"
 #include "swing/mouse.h"
@@ -210,6 +212,10 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {69, MnuGolferSexButtonProc},  {70, MnuHandedButtonProc},    {71, MnuPlayerToggle4Proc},
     {72, MnuSkillLevelButtonProc}, {73, MnuPlayerToggle3Proc},   {166, MnuGolferListProc},
     {220, MnuPlayerNameEditProc},  {223, MnuSkillHandicapYesProc},
+    {163, PnlSwingTestExitProc},   {164, PnlSwingTestSwingProc},  {165, PnlSwingTestPowerProc},
+    {213, MnuSysOptionsTabProc},   {214, MnuSysOptionToggleProc}, {215, MnuSysOptionsDoneProc},
+    {216, MnuCalibrateMouseButtonProc}, {217, MnuSoundTestButtonProc},
+    {218, MnuVolumeSliderProc},
 };
 
 TEST_F(GameStartTest, RegistersTheListInOrderWithTheNestedRoutinesAfterThe123rd) {

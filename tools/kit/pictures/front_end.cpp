@@ -110,6 +110,44 @@ DEMO_PICTURE DemoHallOfFame() {
   DemoPaintRule(&p, 152, 612, 444);
   return p;
 }
+
+// The system options: a calm field, a plaque behind the two tabs and their squares (from
+// (74, 108) and (74, 130)), a plaque under the page area at (230, 98, 363 x 261) whose every
+// text fills itself, and a gold rule over the done button at (424, 381), which stands on the
+// field.
+DEMO_PICTURE DemoSystemOptionsBack() {
+  DEMO_PICTURE p = DemoBlankPicture(DEMO_SCREEN_W, DEMO_SCREEN_H);
+  DemoPaintBackdrop(&p, {74, 128, 82}, {30, 70, 44}, 40);
+  DemoPaintPlaque(&p, 64, 98, 176, 64, 63);
+  DemoPaintPlaque(&p, 224, 92, 375, 273, 52);
+  DemoPaintRule(&p, 424, 600, 374);
+  return p;
+}
+
+// The keyed heading strip of the system options' first page (278 x 17): flat in the headings'
+// background 31 from its left edge, where the headings stand, ending in a point on the right.
+DEMO_PICTURE DemoSystemOptionsHeading() {
+  const i32 w = 278, h = 17, point = 12;
+  DEMO_PICTURE p = DemoBlankPicture(w, h);
+  const DEMO_RGB face = DemoPaletteRgb(31);
+  for (i32 y = 0; y < h; ++y) {
+    // The point's rows narrow towards the top and the bottom.
+    const i32 off = std::abs(2 * y - (h - 1)) * point / (h - 1);
+    for (i32 x = 0; x < w - off; ++x) DemoPut(&p, x, y, face, 1);
+  }
+  return p;
+}
+
+// The swing-test panel (430 x 93, at (105, 387) on the screen): a plaque on a dark green ground,
+// with room for back at (156, 458), swing at (261, 456), accept at (388, 458) and the swing
+// speed slider at (225, 417), 160 wide, above them.
+DEMO_PICTURE DemoSwingTestPanel() {
+  DEMO_PICTURE p = DemoBlankPicture(430, 93);
+  DemoPaintBackdrop(&p, {52, 96, 62}, {24, 56, 36}, 40);
+  DemoPaintPlaque(&p, 4, 4, 422, 85, 63);
+  DemoPaintRule(&p, 60, 370, 24);
+  return p;
+}
 }  // namespace
 
 bool DemoWriteFrontEndPictures(const DEMO_TARGET& target) {
@@ -118,5 +156,8 @@ bool DemoWriteFrontEndPictures(const DEMO_TARGET& target) {
   return DemoWriteFile(data + "MENUBACK.TGA", DemoEncodeTga(DemoMenuBack(), plain)) &&
          DemoWriteFile(data + "MENUSBAR.TGA", DemoEncodeTga(DemoMenuBar(), plain)) &&
          DemoWriteFile(data + "HALLFAME.TGA", DemoEncodeTga(DemoHallOfFame(), plain)) &&
-         DemoWriteOptionScreenPictures(target);
+         DemoWriteOptionScreenPictures(target) &&
+         DemoWriteFile(data + "SYSBACK.TGA", DemoEncodeTga(DemoSystemOptionsBack(), plain)) &&
+         DemoWriteFile(data + "SYSHEAD.TGA", DemoEncodeTga(DemoSystemOptionsHeading(), plain)) &&
+         DemoWriteFile(data + "MTVL_PNL.TGA", DemoEncodeTga(DemoSwingTestPanel(), plain));
 }

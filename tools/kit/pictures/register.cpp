@@ -777,6 +777,66 @@ f64 DemoContrastRatio(const u8* palette, u8 a, u8 b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+// The system options: the tabs in both looks and under the pointer, the first page's labels and
+// headings, the sound page's headings, rows and ends, the captions of the test buttons, the
+// calibration, the two restart questions (each first line and the quit question formatted into
+// a buffer of two 119-byte texts); the swing-test panel's swing button. (The done, accept and
+// back captions and the swing test's title are the player screens' texts 39, 7 and 292.)
+void DemoRegisterSystemOptions(std::vector<DEMO_REGISTERED_TEXT>* r) {
+  auto filled = [r](const char* name, u16 text, u16 font, u16 flags, i16 x, i16 y, u16 w, u16 h,
+                    u8 colour, u8 background) {
+    r->push_back(DemoWindowText(name, text, nullptr, font, flags, x, y, w, h, colour, background,
+                                nullptr, 0, 0));
+  };
+  for (u16 text : {219, 79})
+    for (u8 colour : {32, 20})
+      for (u8 background : {31, 47})
+        filled("system options: a tab", text, 8, 0x1801, 94, 108, 119, 19, colour, background);
+  for (u16 text : {63, 64, 65, 66, 67, 68, 69, 70, 452, 453})
+    filled("system options: an option's label", text, 6, 0x1801, 247, 130, 111, 17, 32, 61);
+  for (u16 text : {71, 75})
+    filled("system options: a pair's label", text, 6, 0x1801, 247, 246, 111, 17, 32, 47);
+  for (u16 text : {72, 73, 76, 77})
+    filled("system options: a box of a pair", text, 6, 0x1801, 358, 246, 57, 17, 32, 52);
+  for (i16 y : {109, 277})
+    r->push_back(DemoWindowText("system options: a heading on its strip", y == 109 ? 62 : 74,
+                                nullptr, 6, 0x1800, 243, y, 264, 17, 32, 31, "DATA/SYSHEAD.TGA",
+                                243, y));
+  const struct {
+    u16 text;
+    i16 x;
+    u16 w;
+    u8 background;
+  } columns[] = {{80, 243, 89, 47}, {81, 333, 32, 61}, {82, 366, 138, 47}, {83, 505, 76, 61}};
+  for (const auto& c : columns)
+    filled("system options: a column heading", c.text, 6, 0x1A01, c.x, 109, c.w, 15, 32,
+           c.background);
+  for (u16 text : {85, 86, 87, 88, 89})
+    filled("system options: a sound switch's label", text, 6, 0x1801, 247, 130, 91, 17, 32, 61);
+  for (u16 text : {90, 93})
+    filled("system options: a level row's name", text, 6, 0x1801, 247, 260, 89, 17, 32, 31);
+  for (u16 text : {91, 94})
+    filled("system options: a level's low end", text, 6, 0x1C01, 337, 260, 49, 17, 32, 47);
+  for (u16 text : {92, 95})
+    filled("system options: a level's high end", text, 6, 0x1901, 533, 260, 46, 17, 32, 47);
+  for (u8 colour : {58, 20})
+    filled("system options: the calibration's caption", 78, 6, 0x1A00, 358, 319, 157, 18, colour,
+           52);
+  r->push_back(DemoCaption("system options: a sound test", 84, 6, 0x1218, 511, 129,
+                           DEMO_PLAIN_SKIN, 2, 32, 33));
+  for (u16 text : {408, 409}) {
+    r->push_back(DemoBoxText("system options: a restart question", text, 119));
+    r->back().compose = [text](const std::vector<std::string>& lines) {
+      return lines[text] + "\n   " + lines[350];
+    };
+  }
+  r->push_back(
+      DemoCaption("swing test: the swing button", 189, 8, 0x1238, 261, 456, DEMO_EXTRA_SKIN, 6, 32,
+                  33));
+}
+}  // namespace
+
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   std::vector<DEMO_REGISTERED_TEXT> r;
   // The main menu's text buttons; the first five also in the colour they take under the
@@ -816,6 +876,7 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   DemoAddRoundScreenTexts(&r);
   DemoAddGameScreenTexts(&r);
   DemoAddInstallTexts(&r);
+  DemoRegisterSystemOptions(&r);
   return r;
 }
 
@@ -823,7 +884,8 @@ std::vector<std::string> DemoFrontEndKeyedPictures() {
   std::vector<std::string> pictures = {
       "DIALOGUE.TGA",      "DATA/MENUSBAR.TGA", "DATA/NOTCH.TGA",    "DATA/FORWARD.TGA",
       "DATA/BACKWARD.TGA", "DATA/WINDPAN.TGA",  "DATA/WIND0001.QGB", "DATA/DROPBACK.QGB",
-      "DATA/FRBK0001.QGB", "DATA/LBCURVE.TGA",  "DATA/LBHOLEBK.TGA", "COURSES/CSSMLG01.TGA"};
+      "DATA/FRBK0001.QGB", "DATA/LBCURVE.TGA",  "DATA/LBHOLEBK.TGA", "COURSES/CSSMLG01.TGA",
+      "DATA/SYSHEAD.TGA"};
   for (u16 set : {WIN_SKIN_PLAIN_UP, WIN_SKIN_PLAIN_DOWN, WIN_SKIN_TOGGLE_LABEL})
     for (u16 type = 0; const char* name = WinGetSkinName(set, type); ++type)
       pictures.push_back(std::string("DATA/") + name);

@@ -1,0 +1,153 @@
+// The system options in the real game main on a copy of the quick installation, headless on the
+// virtual clock, driven by the screen driver: opened from the main menu, both pages shown (left
+// in the frames folder), with the sound off at start-up the sound's restart question refused
+// with Escape, and done back to a new main menu with its music; then the same question (left in
+// the frames folder) accepted: the option saved and the program ended cleanly.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/options.h"
+#include "core/soundhook.h"
+#include "game/music.h"
+#include "gfx/screen.h"
+#include "platform/audio.h"
+#include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/framework.h"
+#include "screens/frontend_pending.h"
+#include "screens/msgbox_probe.h"
+#include "screens/screen_run_fixture.h"
+#include "screens/sysoptions.h"
+
+namespace {
+const u16 kOptionsButton = 7;  // the main menu's
+const u16 kConfirmQuitClass = 41;
+const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000;
+// Where the sound's switch is in "SYSOPTS.CFG".
+const size_t kSoundByte = 5;
+const u8 kSoundBit = 0x10;
+
+DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
+DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>(open)}; }
+DEMO_STEP Settled() { return DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs); }
+
+class SystemOptionsRunTest : public ScreenRunTest {
+ protected:
+  std::string Options() { return ReadFile("SYSOPTS.CFG"); }
+  // No sound at start-up: the sound device absent and the installation's sound switch off.
+  void NoSound() {
+    PLT_AUDIO_FAULTS faults;
+    faults.open = true;
+    PltAudioSetFaults(faults);
+    std::string options = Options();
+    ASSERT_GT(options.size(), kSoundByte);
+    options[kSoundByte] = static_cast<char>(options[kSoundByte] & ~kSoundBit);
+    std::ofstream(root_ + "/SYSOPTS.CFG", std::ios::binary) << options;
+  }
+  void TearDown() override {
+    PltAudioSetFaults(PLT_AUDIO_FAULTS{});
+    ScreenRunTest::TearDown();
+  }
+  // From the main menu to the sound page.
+  static std::vector<DEMO_STEP> ToSoundPage() {
+    return {DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+            DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
+            DemoClickStep(kOptionsButton),
+            DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs),
+            Settled(),
+            DemoDumpStep("system_options_display"),
+            DemoClickStep(MNU_WID_SYSOPTIONS_SECOND_TAB),
+            DemoWaitStep({DEMO_WHEN_SHOWN, 737}, kDeadlineMs),
+            Settled(),
+            DemoDumpStep("system_options_sound")};
+  }
+};
+
+// What the watch saw.
+struct SEEN {
+  std::string question, expected;
+  u16 music = 0, sound = 0xFFFF, options_gone = 0;
+  bool at_menu = false;
+};
+SEEN g_seen;
+std::string Expected(u16 first) {
+  return std::string(WinGetTextByID(first)) + "\n   " + WinGetTextByID(350);
+}
+
+TEST_F(SystemOptionsRunTest, ThePagesARefusedRestartAndDoneBackToTheMainMenusMusic) {
+  DEMO_SCREEN_DRIVER d;
+  d.steps = ToSoundPage();
+  const size_t question = d.steps.size() + 2;
+  for (const DEMO_STEP& s :
+       {DemoClickStep(770), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
+        DemoKeyStep("escape"), DemoWaitStep(BoxOpen(false), kDeadlineMs),
+        DemoClickStep(MNU_WID_SYSOPTIONS_DONE), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+        DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs), DemoKeyStep("escape"),
+        DemoWaitStep(BoxOpen(true), kDeadlineMs),
+        DemoClickChildStep(WID_MSGBOX, kConfirmQuitClass)})
+    d.steps.push_back(s);
+  static size_t s_question, s_back;
+  s_question = question;  // the wait while the question is open
+  s_back = question + 8;  // the quit question's answer, the options long gone
+  g_seen = SEEN{};
+  d.watch = [](size_t step) {
+    if (step == s_question && WinIsMessageBoxOpen()) {
+      g_seen.question = MsgBoxText();
+      g_seen.expected = Expected(408);
+    }
+    if (step >= s_back && !g_seen.at_menu && MnuGetCurrentScreen() == WID_MAINMENU) {
+      g_seen.at_menu = true;
+      g_seen.music = GamIsMusicPlaying();
+      g_seen.options_gone = !WinIsWindowIDInUse(MNU_WID_SYSOPTIONS);
+      g_seen.sound = OptGetOption(OPT_SOUND);
+    }
+  };
+  const int status = RunDriven(&d, [&] { NoSound(); });
+  ExpectCleanEnd(d, status);
+  EXPECT_NE(g_seen.expected, "\n   ");
+  EXPECT_EQ(g_seen.question, g_seen.expected);
+  EXPECT_TRUE(g_seen.at_menu);
+  EXPECT_EQ(g_seen.music, 1);
+  EXPECT_EQ(g_seen.options_gone, 1);
+  EXPECT_EQ(g_seen.sound, 0);
+  const std::string options = Options();
+  ASSERT_GT(options.size(), kSoundByte);
+  EXPECT_EQ(options[kSoundByte] & kSoundBit, 0) << "the refusal changed nothing";
+}
+
+TEST_F(SystemOptionsRunTest, TheSoundsRestartQuestionAcceptedSavesTheSoundOnAndEndsTheProgram) {
+  DEMO_SCREEN_DRIVER d;
+  d.steps = ToSoundPage();
+  for (const DEMO_STEP& s :
+       {DemoClickStep(770), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
+        DemoDumpStep("system_options_restart_question"),
+        DemoClickChildStep(WID_MSGBOX, CLS_DLGBUTTON)})
+    d.steps.push_back(s);
+  static size_t s_dump;
+  s_dump = d.steps.size() - 3;  // the wait while the question is open
+  g_seen = SEEN{};
+  d.watch = [](size_t step) {
+    if (step == s_dump && WinIsMessageBoxOpen()) {
+      g_seen.question = MsgBoxText();
+      g_seen.expected = Expected(408);
+      g_seen.sound = SndIsAvailable();
+    }
+  };
+  // The answer ends the program through the exit path, status 0.
+  const int status = ExpectExit([&] { RunDriven(&d, [&] { NoSound(); }); });
+  DemoScreenDriverDetach();
+  EXPECT_EQ(d.failure, "") << d.tree;
+  EXPECT_EQ(d.done, d.steps.size());
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(FileExists("error.txt")) << ReadFile("error.txt");
+  EXPECT_NE(g_seen.expected, "\n   ");
+  EXPECT_EQ(g_seen.question, g_seen.expected);
+  EXPECT_EQ(g_seen.sound, 0) << "no sound at start-up";
+  const std::string options = Options();
+  ASSERT_GT(options.size(), kSoundByte);
+  EXPECT_EQ(options[kSoundByte] & kSoundBit, kSoundBit);
+}
+}  // namespace
