@@ -687,7 +687,26 @@ i16 GamPlayWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   return 0;
 }
 
+bool GamTimedSceneMessage(u16 window, u16 message, u16 wparam, i16* result) {
+  *result = 0;
+  switch (message) {
+    case MSG_GS_CURSOR:
+      ScrSetCursor(wparam);
+      WinRedrawAll();
+      return true;
+    case MSG_GS_REDRAWSCENE:
+      WinRedrawAll();
+      GamRedrawShotScene();
+      return true;
+    case MSG_GS_SENDSELF: *result = WinSendMessage(window, wparam, 0, 0); return true;
+    case MSG_GS_COMMENTARY: CmtSayOrQueue(wparam); return true;
+    default: return false;
+  }
+}
+
 i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  i16 result = 0;
+  if (GamTimedSceneMessage(window, message, wparam, &result)) return result;
   switch (message) {
     case MSG_GS_GOLFERSWING:
       if (GamIsAimDragging() || WinIsMessageBoxOpen()) {
@@ -699,16 +718,6 @@ i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
         GamCheck(AnmLoadSwing(wparam));
       }
       return 0;
-    case MSG_GS_CURSOR:
-      ScrSetCursor(wparam);
-      WinRedrawAll();
-      return 0;
-    case MSG_GS_REDRAWSCENE:
-      WinRedrawAll();
-      GamRedrawShotScene();
-      return 0;
-    case MSG_GS_SENDSELF: return WinSendMessage(window, wparam, 0, 0);
-    case MSG_GS_COMMENTARY: CmtSayOrQueue(wparam); return 0;
     case MSG_COMMAND:
       if (wparam == CMD_SETSTATE) return 0;
       return WinBitmapProc(window, message, wparam, lparam);

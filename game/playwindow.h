@@ -39,6 +39,10 @@ i16 GamPlayWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
 // class passes on): the private messages above, bitmap painting, the panel buttons, pointer
 // shapes.
 i16 GamPictureWindowProc(u16 window, u16 message, u16 wparam, u32 lparam);
+// The timed messages both the picture windows and the aim marker take (MSG_GS_CURSOR,
+// MSG_GS_REDRAWSCENE, MSG_GS_SENDSELF, MSG_GS_COMMENTARY): true when the message is one of them,
+// handled, with the procedure's result in *result.
+bool GamTimedSceneMessage(u16 window, u16 message, u16 wparam, i16* result);
 
 // Prepares the current hole and its first shot: 0, or the status of the hole loader, the
 // video window's rectangle, the clip list or the club box.

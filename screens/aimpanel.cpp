@@ -168,6 +168,8 @@ i16 PnlAimPanelProc(u16 window, u16 message, u16 wparam, u32 lparam) {
 }
 
 i16 PnlAimMarkerProc(u16 window, u16 message, u16 wparam, u32 lparam) {
+  i16 result = 0;
+  if (GamTimedSceneMessage(window, message, wparam, &result)) return result;
   switch (message) {
     case MSG_MOVE:
     case MSG_ENABLE:
@@ -192,16 +194,6 @@ i16 PnlAimMarkerProc(u16 window, u16 message, u16 wparam, u32 lparam) {
       if (u16 status = AnmLoadSwing(wparam)) ErrFatal(status);
       return 0;
     }
-    case MSG_GS_CURSOR:
-      ScrSetCursor(wparam);
-      WinRedrawAll();
-      return 0;
-    case MSG_GS_REDRAWSCENE:
-      WinRedrawAll();
-      GamRedrawShotScene();
-      return 0;
-    case MSG_GS_SENDSELF: return WinSendMessage(window, wparam, 0, 0);
-    case MSG_GS_COMMENTARY: CmtSayOrQueue(wparam); return 0;
     default: return 0;
   }
 }
