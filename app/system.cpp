@@ -39,7 +39,11 @@
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
+#include "screens/lessons/lessonmode.h"
+#include "screens/lessons/lessonscreens.h"
+#include "screens/lessons/media.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/calibration.h"
@@ -146,6 +150,10 @@ const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
     "stage 0", "stage 1", "stage 2",  "stage 3",  "stage 4",  "stage 5",  "stage 6",  "stage 7",
     "stage 8", "stage 9", "stage 10", "stage 11", "stage 12", "stage 13", "stage 14",
 };
+
+// The lessons' answers in the swing controller's shapes.
+u16 SysLessonOpcode() { return LesGetCurrentOpcode(); }
+void SysStepLessonText() { LesStepTextChannels(); }
 }  // namespace
 
 void SysInstallHooks() {
@@ -160,10 +168,13 @@ void SysInstallHooks() {
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
   static const CRS_HOOKS course = {
-      GopGetOption,       nullptr, HofGetSavedShotPosition, PlrSetupForHole,
+      GopGetOption,       LesPlaceBallForLesson, HofGetSavedShotPosition, PlrSetupForHole,
       PlrCopyPhotoNumber, VidClose};
   CrsSetHooks(&course);
   MOU_LESSON_HOOKS lesson{};
+  lesson.opcode = SysLessonOpcode;
+  lesson.is_early_section = LesIsEarlySection;
+  lesson.step_text_channels = SysStepLessonText;
   lesson.give_swing_feedback = LesGiveSwingFeedback;
   MouSetLessonHooks(&lesson);
   ScnInstallHooks();

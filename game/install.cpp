@@ -28,7 +28,8 @@
 #include "screens/gamescreen.h"
 #include "screens/ingameboxes.h"
 #include "screens/install.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/lessonmode.h"
+#include "screens/lessons/lessonscreens.h"
 #include "screens/matchoptions.h"
 #include "screens/playermenu.h"
 #include "screens/playoptions.h"
@@ -99,7 +100,7 @@ void GamInstallHooks() {
   MouSetScreenHooks(&swing);
   static const MOU_SHOT_HOOKS shot = {GopGetOption};
   MouSetShotHooks(&shot);
-  static const SHD_HOOKS shadow = {MnuGetReturnScreen, nullptr, GamPictureWindowProc};
+  static const SHD_HOOKS shadow = {MnuGetReturnScreen, LesGetViewRectOrNone, GamPictureWindowProc};
   ShdSetHooks(&shadow);
   static const FLG_HOOKS flag = {CmtSetVariable, PlrGetBallLie};
   FlgSetHooks(&flag);
@@ -139,7 +140,7 @@ void GamInstallHooks() {
   SolSetHooks(&solids);
   static const CLD_HOOKS clouds = {GamCloudCover};
   CldSetHooks(&clouds);
-  static const GAM_SCREEN_HOOKS screens = {nullptr, nullptr, nullptr, InsRegisterClasses};
+  static const GAM_SCREEN_HOOKS screens = {nullptr, nullptr, LesRegisterClasses, InsRegisterClasses};
   GamSetScreenHooks(&screens);
   MnuInstallTopWindowProcs();
   MnuInstallPlayerMenuProcs();

@@ -21,7 +21,7 @@
 #include "game/shotrecords.h"
 #include "game/shotview.h"
 #include "game/windows.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/framework.h"
 #include "screens/aimpanel.h"
 #include "screens/gamescreen.h"
@@ -38,17 +38,15 @@ void GameResetLayer() {
   DrpResetModule();
   GamPlayWindowResetModule();
   SvrResetModule();
-  LesPendingSetPracticeActive(0);
   GamShotResetModule();
   CmtResetModule();
-  LesShotHooksReset();
   GamWindowsResetModule();
   ShrResetModule();
   HofResetModule();
   GamRoundFlowResetModule();
   GamMusicResetModule();
   MnuPendingReset();
-  LesPendingReset();
+  LesResetModules();
   MnuResetScreens();
   InsResetModule();
   PnlGameScreenResetModule();

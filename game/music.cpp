@@ -13,7 +13,7 @@
 #include "core/soundhook.h"
 #include "course/course.h"
 #include "game/commentary/facts.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/lessonmode.h"
 #include "swing/mouse.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/player.h"
 #include "game/scoring.h"
 #include "gfx/toolkit/textbitmap.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/lessonmode.h"
 #include "swing/clubs.h"
 
 namespace {

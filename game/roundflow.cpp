@@ -34,7 +34,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/crandom.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/framework.h"
 #include "screens/mainmenu.h"
 #include "screens/pending.h"

@@ -37,6 +37,7 @@
 #include "screens/descpanels.h"
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
+#include "screens/lessons/lessonscreens.h"
 #include "screens/gamescreen.h"
 #include "screens/install.h"
 #include "screens/matchoptions.h"

@@ -28,7 +28,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/framework.h"
 #include "screens/ingameboxes.h"
 #include "swing/animation.h"

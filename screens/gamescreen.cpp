@@ -31,7 +31,7 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/ingameboxes.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "screens/swingtest.h"

@@ -1,0 +1,157 @@
+// The lesson media (see media.h).
+#include "screens/lessons/media.h"
+
+#include <cstdio>
+
+#include "audio/sound.h"
+#include "core/error.h"
+#include "core/input.h"
+#include "core/memory.h"
+#include "core/paths.h"
+#include "core/port.h"
+#include "core/settings.h"
+#include "core/soundhook.h"
+#include "game/player.h"
+#include "game/roundflow.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/typewriter.h"
+#include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/lessons/lessonmode.h"
+#include "screens/lessons/lessonscreens.h"
+#include "screens/lessons/scripts.h"
+#include "swing/animation.h"
+#include "swing/catalogue.h"
+#include "video/clip.h"
+#include "video/named.h"
+
+namespace {
+enum : u8 {
+  LES_CHANNEL_VIDEO = 0,
+  LES_CHANNEL_LINES = 1,
+  LES_CHANNEL_FEEDBACK = 2,
+  LES_CHANNELS = 5,
+};
+const f32 LES_VIDEO_FPS = 12.5f;
+const size_t LES_PATH_BYTES = 320;
+
+MEMHANDLE les_line_speech = 0;
+u32 les_line_length = 0;
+
+void LesClearChannels() {
+  for (u8 channel = 0; channel < LES_CHANNELS; ++channel) TypClearChannel(channel);
+}
+}  // namespace
+
+void LesLessonsFolder(char* out, size_t size) {
+  if (CfgIsLessonsInstalled())
+    std::snprintf(out, size, "%s", PthGetPath(PTH_LESSONS));
+  else
+    std::snprintf(out, size, "%sLESSONS\\", PthGetPath(PTH_CD));
+}
+
+void LesLessonsFile(const char* name, char* out, size_t size) {
+  char folder[LES_PATH_BYTES];
+  LesLessonsFolder(folder, sizeof folder);
+  std::snprintf(out, size, "%s%s", folder, name);
+}
+
+void LesLoadLessonText(u8 channel, const char* section) {
+  char folder[LES_PATH_BYTES], path[LES_PATH_BYTES + 64];
+  LesLessonsFolder(folder, sizeof folder);
+  std::snprintf(path, sizeof path, "%s%s\\%s%s", folder, CfgGetLessonLanguage(),
+                channel == LES_CHANNEL_FEEDBACK ? "feedback." : "Ardley.", CfgGetLanguageCode());
+  TypLoadText(channel, path, section);
+}
+
+u32 LesLoadLessonSpeech(const char* sample, MEMHANDLE* block) {
+  if (!LesIsSpeechEnabled()) return 0;
+  char folder[LES_PATH_BYTES], path[LES_PATH_BYTES + 64];
+  LesLessonsFolder(folder, sizeof folder);
+  std::snprintf(path, sizeof path, "%s%s\\%s", folder, CfgGetLessonLanguage(), sample);
+  return TypLoadSpeech(path, block);
+}
+
+u32 LesPlayLessonSpeech(u32 length, MEMHANDLE* block) {
+  return LesIsSpeechEnabled() ? TypPlaySpeech(length, block) : 0;
+}
+
+MEMHANDLE* LesLineSpeechBlock() { return &les_line_speech; }
+u32 LesGetLineSpeechLength() { return les_line_length; }
+void LesSetLineSpeechLength(u32 length) { les_line_length = length; }
+
+u16 LesPlayLessonVideo(const char* clip, u16 reload) {
+  AnmFreeSwing();
+  LesClearChannels();
+  VidSetFrameRate(LES_VIDEO_FPS);
+  VidSetFinished(0);
+  char path[LES_PATH_BYTES + 32];
+  LesLessonsFile(clip, path, sizeof path);
+  VidLoadClip(path);
+  const u16 frames = VidGetFrameCount();
+  const bool panel = WinIsWindowIDInUse(LES_WID_PANEL) != 0;
+  if (panel) LesRefreshLessonPanel();
+  LesLoadLessonText(LES_CHANNEL_VIDEO, LesGetCurrentRow()->name);
+  les_line_length = LesLoadLessonSpeech(TypGetSectionSound(), &les_line_speech);
+  VidLockBuffer();
+  VidTouchData();
+  const u32 span = static_cast<u32>(frames) << 16;
+  WinSendMessageByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_INTRO_START, span);
+  WinSendMessageByID(WID_GOLFERSPRITE, MSG_HIDE, 0, 0);
+  WinSendMessageByID(LES_WID_VIDEO, MSG_SHOW, 0, 0);
+  WinRedrawAll();
+  LesPlayLessonSpeech(les_line_length, &les_line_speech);
+  WinSendMessageByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_VIDEO_PLAY, 0);
+  u16 result = 0;
+  for (;;) {
+    const i16 state = TypStepChannel(LES_CHANNEL_VIDEO, &les_line_speech);
+    if (state == TYP_ALL_DONE && !VidIsPlaying()) break;
+    PrtPumpMessages();
+    WinSendMessageByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_INTRO_FRAME, span);
+    if (LesCheckEscapeKey() == LES_ESCAPE) {
+      ScrShowCursor();
+      result = LES_ESCAPE;
+      break;
+    }
+    SndPoll();
+  }
+  VidCloseClip();
+  if (panel) {
+    WinSendMessageByID(LES_WID_SMALL_PANEL, MSG_HIDE, 1, 0);
+    WinSendMessageByID(LES_WID_VIDEO_TEXT, MSG_HIDE, 0, 0);
+  }
+  if (reload)
+    if (u16 status = SwgLoadSwingInfo(LesGetLessonPlayer()->profile.golfer))
+      ErrFatal(status);
+  if (LesIsLessonActive()) GamStartLessonHole();
+  return result;
+}
+
+u16 LesCheckEscapeKey() {
+  if (!InpKeyPressed()) return 0;
+  if (InpReadKey() != LES_KEY_ESCAPE) return 0;
+  SndStopSpeech();
+  LesClearChannels();
+  return LES_ESCAPE;
+}
+
+i16 LesStepTextChannels() {
+  i16 state = TypStepChannel(LES_CHANNEL_LINES, &les_line_speech);
+  if (state == TYP_ALL_DONE) state = TypStepChannel(LES_CHANNEL_VIDEO, &les_line_speech);
+  return state;
+}
+
+void LesFreeLessonSpeech() {
+  SndStopSpeech();
+  if (les_line_speech) {
+    MemUnLockMemoryBlock(les_line_speech);
+    MemFreeMemory(&les_line_speech);
+  }
+  les_line_length = 0;
+}
+
+void LesMediaResetModule() {
+  les_line_speech = 0;
+  les_line_length = 0;
+}
