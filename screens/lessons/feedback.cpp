@@ -44,7 +44,7 @@ i32 LesShowShotDistance(const i32 point[3]) {
   const bool green = (PlrGetBallLie() & LES_LIE_MATERIAL) == MAT_GREEN;
   GamFormatDistance(text, d, green ? LES_STYLE_GREEN : LES_STYLE_SHOT);
   if (WinIsWindowIDInUse(LES_WID_DISTANCE))
-    WinSetTextString(WinGetWinHandleFromWindowID(LES_WID_DISTANCE), text, LES_DISTANCE_FLAGS);
+    WinSetTextString(LesHandleOf(LES_WID_DISTANCE), text, LES_DISTANCE_FLAGS);
   return d;
 }
 

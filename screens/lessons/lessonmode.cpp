@@ -153,17 +153,17 @@ struct LES_STATE {
 LES_STATE les{};
 
 void LesShow(u16 wid, u16 children = 0) {
-  WinSendMessageByID(wid, MSG_ENABLE, children, 0);
-  WinSendMessageByID(wid, MSG_SHOW, children, 0);
+  LesSendByID(wid, MSG_ENABLE, children, 0);
+  LesSendByID(wid, MSG_SHOW, children, 0);
 }
 void LesHide(u16 wid, u16 children = 0) {
-  WinSendMessageByID(wid, MSG_DISABLE, children, 0);
-  WinSendMessageByID(wid, MSG_HIDE, children, 0);
+  LesSendByID(wid, MSG_DISABLE, children, 0);
+  LesSendByID(wid, MSG_HIDE, children, 0);
 }
-void LesRefresh(u16 wid) { WinSendMessageByID(wid, MSG_COMMAND, CMD_REFRESH, 1); }
+void LesRefresh(u16 wid) { LesSendByID(wid, MSG_COMMAND, CMD_REFRESH, 1); }
 // A gauge's window at a column, its row kept.
 void LesPlaceAtX(u16 wid, i16 x) {
-  const u16 window = WinGetWinHandleFromWindowID(wid);
+  const u16 window = LesHandleOf(wid);
   if (!window) return;
   WIN_POINT at{};
   WinGetPosition(window, &at);
@@ -327,9 +327,9 @@ void LesShowPanelAfterShot() {
 
 void LesHideLessonPanel() {
   LesHide(LES_WID_PANEL, 1);
-  WinSendMessageByID(LES_WID_HOLE_NUMBER, MSG_COMMAND, CMD_REFRESH, 1);
-  WinSendMessageByID(LES_WID_NAME_PLATE, MSG_COMMAND, CMD_REFRESH, 1);
-  WinSendMessageByID(LES_WID_DISTANCE_PLATE, MSG_COMMAND, CMD_REFRESH, 1);
+  LesSendByID(LES_WID_HOLE_NUMBER, MSG_COMMAND, CMD_REFRESH, 1);
+  LesSendByID(LES_WID_NAME_PLATE, MSG_COMMAND, CMD_REFRESH, 1);
+  LesSendByID(LES_WID_DISTANCE_PLATE, MSG_COMMAND, CMD_REFRESH, 1);
 }
 
 void LesWaitForKeyIfPending() {
@@ -350,12 +350,12 @@ u16 LesGetPanelRect(i16 out[4]) {
 }
 void LesGetViewRectOrNone(i16 out[4]) { LesGetViewRect(out); }
 
-u16 LesGetVideoWindow() { return WinGetWinHandleFromWindowID(LES_WID_INTRO); }
+u16 LesGetVideoWindow() { return LesHandleOf(LES_WID_INTRO); }
 u16 LesIsEarlySection() { return les.column < LES_EARLY_COLUMNS ? 1 : 0; }
 
 u16 LesBackFromLessonsMenu() {
   if (MnuGetCurrentScreen() != LES_WID_MENU) return 0;
-  WinSendMessageByID(LES_WID_MENU_BACK, MSG_CLICK, 0, 0);
+  LesSendByID(LES_WID_MENU_BACK, MSG_CLICK, 0, 0);
   return 1;
 }
 
@@ -383,7 +383,7 @@ u16 LesEnsureLessonData(u16 wid) {
     CdrSetDiscState(1);
     CdrSetCourseNumber(1);
     CrsResetCourse();
-    if (WinIsWindowIDInUse(wid)) WinSendMessageByID(wid, MSG_MOUSELEAVE, 1, 0);
+    if (WinIsWindowIDInUse(wid)) LesSendByID(wid, MSG_MOUSELEAVE, 1, 0);
     if (!CdrPromptForCourseDisc()) {
       ScrSetCursor(CUR_ARROW);
       return 0;
@@ -442,11 +442,11 @@ void LesStartSwingLesson(u16 handed) {
   LesSetupLessonPlayer();
   LesSetLessonHand(handed);
   for (u16 wid : {LES_WID_SMALL_PANEL, LES_WID_VIDEO_TEXT, LES_WID_VIDEO}) {
-    u16 window = WinGetWinHandleFromWindowID(wid);
+    u16 window = LesHandleOf(wid);
     if (window) WinDestroyWindow(&window);
   }
   LesStartLessonPanel();
-  u16 intro = WinGetWinHandleFromWindowID(LES_WID_INTRO);
+  u16 intro = LesHandleOf(LES_WID_INTRO);
   if (intro) WinDestroyWindow(&intro);
   WinResetPreviousPointerWindow();
   const LESSON_SCRIPT_ROW* start = LesScriptRows(LesSwingLessonScript(LesPictureSide()));
@@ -471,7 +471,7 @@ void LesStartPracticeFromMenu(u16 lesson, u16 wid) {
   if (i16 status = PnlBuildGameScreen()) ErrFatal(static_cast<u16>(status));
   LesStartPractice(lesson);
   WinResetPreviousPointerWindow();
-  u16 menu = WinGetWinHandleFromWindowID(LES_WID_MENU);
+  u16 menu = LesHandleOf(LES_WID_MENU);
   if (menu) WinDestroyWindow(&menu);
   WinRedrawAll();
 }
@@ -506,7 +506,7 @@ void LesStartCourseLesson(u16 lesson) {
   const u16 index = static_cast<u16>((PlrIsRightHanded() ? 0 : 2) + (LesPictureSide() == 1 ? 0 : 1));
   const LESSON_SCRIPT_ROW* start = LesScriptRows(static_cast<LES_SCRIPT>(row->scripts[index]));
   LesSetScriptStart(start);
-  WinSendMessageByID(LES_WID_VIDEO, MSG_MOVE, 0,
+  LesSendByID(LES_WID_VIDEO, MSG_MOVE, 0,
                      (static_cast<u32>(static_cast<u16>(row->video_y)) << 16) |
                          static_cast<u16>(row->video_x));
   LesSetCurrentRow(start);
@@ -549,7 +549,7 @@ void LesExitLesson() {
       GamStartMusic(0);
       GamGoToMainMenu();
     }
-    u16 game = WinGetWinHandleFromWindowID(WID_GAMESCREEN);
+    u16 game = LesHandleOf(WID_GAMESCREEN);
     if (game) WinDestroyWindow(&game);
   }
   ScrSetCursor(CUR_ARROW);
@@ -564,7 +564,7 @@ void LesShowLessonIntro() {
   WinResetPreviousPointerWindow();
   LesShow(LES_WID_INTRO);
   LesShow(LES_WID_INTRO_TEXT);
-  WinSetPointerWindow(WinGetWinHandleFromWindowID(LES_WID_INTRO));
+  WinSetPointerWindow(LesHandleOf(LES_WID_INTRO));
   for (u16 wid : {LES_WID_VIDEO, LES_WID_RIGHT_HANDED, LES_WID_LEFT_HANDED, LES_WID_SMALL_PANEL,
                   LES_WID_VIDEO_TEXT})
     LesHide(wid);
@@ -572,7 +572,7 @@ void LesShowLessonIntro() {
   les.panel_mode = LES_PANEL_INTRO;
   ScrShowCursor();
   LesSetCurrentRow(&LES_INTRO_ROW);
-  WinSendMessageByID(LES_WID_INTRO_VIDEO, MSG_COMMAND, LES_CMD_INTRO_START, 0);
+  LesSendByID(LES_WID_INTRO_VIDEO, MSG_COMMAND, LES_CMD_INTRO_START, 0);
   WinRedrawAll();
 }
 
@@ -582,14 +582,14 @@ void LesShowHandednessChoice() {
   char name[32];
   std::snprintf(name, sizeof name, "course%02u\\HOLE%02u\\TEEPOS.JPG",
                 static_cast<unsigned>(LES_LESSON_COURSE), static_cast<unsigned>(LES_LESSON_HOLE));
-  WinSetBitmapFromFile(WinGetWinHandleFromWindowID(LES_WID_INTRO), PTH_CD, name, 0);
+  WinSetBitmapFromFile(LesHandleOf(LES_WID_INTRO), PTH_CD, name, 0);
   for (u16 wid : {LES_WID_RIGHT_HANDED, LES_WID_LEFT_HANDED, LES_WID_SMALL_PANEL,
                   LES_WID_VIDEO_TEXT})
     LesShow(wid);
   for (u16 wid : {LES_WID_HEADING, LES_WID_INTRO_QUIT, LES_WID_INTRO_VIDEO, LES_WID_INTRO_TEXT})
     LesHide(wid);
   for (u16 wid : {LES_WID_SMALL_PANEL, LES_WID_RIGHT_HANDED, LES_WID_LEFT_HANDED}) LesRefresh(wid);
-  WinKillTimers(WinGetWinHandleFromWindowID(LES_WID_INTRO), MSG_COMMAND);
+  WinKillTimers(LesHandleOf(LES_WID_INTRO), MSG_COMMAND);
 }
 
 void LesShowLessonStep() {
@@ -597,9 +597,9 @@ void LesShowLessonStep() {
   LesRefreshLessonPanel();
   if (les.players_turn) {
     LesShowLessonButtons();
-    WinSendMessageByID(WID_AIMPANEL, MSG_ENABLE, 0, 0);
+    LesSendByID(WID_AIMPANEL, MSG_ENABLE, 0, 0);
   } else {
-    WinSendMessageByID(WID_AIMPANEL, MSG_DISABLE, 0, 0);
+    LesSendByID(WID_AIMPANEL, MSG_DISABLE, 0, 0);
   }
   LesShow(WID_FLAG);
   for (u16 wid : {LES_WID_SWING, LES_WID_HOLE_NUMBER, LES_WID_NAME_PLATE, LES_WID_DISTANCE_PLATE})
@@ -617,16 +617,16 @@ void LesShowLessonButtons() {
     LesHide(LES_WID_PREVIOUS_SECTION);
   }
   LesShow(LES_WID_SWING);
-  WinSendMessageByID(LES_WID_NEXT, MSG_SHOW, 0, 0);
-  WinSendMessageByID(LES_WID_NEXT, les.may_advance ? MSG_ENABLE : MSG_DISABLE, 0, 0);
+  LesSendByID(LES_WID_NEXT, MSG_SHOW, 0, 0);
+  LesSendByID(LES_WID_NEXT, les.may_advance ? MSG_ENABLE : MSG_DISABLE, 0, 0);
   for (u16 wid : {LES_WID_RESTART_SECTION, LES_WID_PREVIOUS, LES_WID_QUIT}) LesShow(wid);
   for (u16 wid = LES_WID_NEXT; wid <= LES_WID_QUIT; ++wid) LesRefresh(wid);
   ScrShowCursor();
 }
 
 void LesRefreshLessonPanel() {
-  WinSendMessageByID(WID_GAMESCREEN, MSG_HIDE, 1, 0);
-  WinSendMessageByID(WID_GAMESCREEN, MSG_SHOW, 0, 0);
+  LesSendByID(WID_GAMESCREEN, MSG_HIDE, 1, 0);
+  LesSendByID(WID_GAMESCREEN, MSG_SHOW, 0, 0);
   const u8 opcode = LesGetCurrentOpcode();
   if (les.panel_mode == LES_PANEL_INTRO) {
     LesShow(LES_WID_SMALL_PANEL);
@@ -669,7 +669,7 @@ void LesRefreshLessonPanel() {
 }
 
 void LesShowPractice() {
-  WinSendMessageByID(WID_GAMESCREEN, MSG_HIDE, 1, 0);
+  LesSendByID(WID_GAMESCREEN, MSG_HIDE, 1, 0);
   LesShow(WID_GAMESCREEN);
   LesHide(WID_VIEWPANELBUTTON);
   LesShow(LES_WID_PLAY);
@@ -677,7 +677,7 @@ void LesShowPractice() {
   LesShow(WID_VIEWTOGGLE, 1);
   for (u16 wid : {u16{WID_CLUBBAG}, u16{LES_WID_CHIP_BAR}, u16{LES_WID_STANCE_BOX}})
     LesHide(wid, 1);
-  WinSendMessageByID(WID_AIMPANEL, MSG_ENABLE, 0, 0);
+  LesSendByID(WID_AIMPANEL, MSG_ENABLE, 0, 0);
   for (u16 wid : {WID_GOLFERSPRITE, WID_AIMMARKER, WID_FLAG}) LesShow(wid);
   LesHide(WID_FEEDBACKBAR, 1);
   if (OptGetOption(OPT_PLAN_VIEW) == 1)
@@ -685,7 +685,7 @@ void LesShowPractice() {
   else
     LesHide(WID_PLANVIEW);
   const bool green = (PlrGetBallLie() & 0xFF) == LES_MAT_GREEN;
-  WinSendMessageByID(WID_VIEWTOGGLE, green ? MSG_DISABLE : MSG_ENABLE, 0, 0);
+  LesSendByID(WID_VIEWTOGGLE, green ? MSG_DISABLE : MSG_ENABLE, 0, 0);
   const u16 skill = PlrGetAttribute(LES_ATTR_SKILL, 0);
   for (u16 n = 0; n < 3; ++n) {
     const u16 wid = static_cast<u16>(LES_WID_FIRST_CHOICE + n);
@@ -705,6 +705,13 @@ void LesShowPractice() {
 }
 
 // ---- the state ----
+
+u16 LesHandleOf(u16 wid) {
+  return WinIsWindowIDInUse(wid) ? WinGetWinHandleFromWindowID(wid) : u16{0};
+}
+void LesSendByID(u16 wid, u16 message, u16 wparam, u32 lparam) {
+  if (WinIsWindowIDInUse(wid)) WinSendMessageByID(wid, message, wparam, lparam);
+}
 
 u16 LesGetLessonNumber() { return les.lesson; }
 u16 LesGetSectionNumber() { return les.section; }

@@ -110,6 +110,11 @@ void LesShowLessonButtons();
 void LesRefreshLessonPanel();
 void LesShowPractice();
 
+// Windows of lesson mode by id: the handle (0 when there is none), and a message sent (nothing
+// when there is none).
+u16 LesHandleOf(u16 wid);
+void LesSendByID(u16 wid, u16 message, u16 wparam = 0, u32 lparam = 0);
+
 // ---- the state ----
 u16 LesGetLessonNumber();
 u16 LesGetSectionNumber();

@@ -103,10 +103,8 @@ struct LES_ROW {
   u8 colour, background;  // both 0: the text keeps the toolkit's colours
 };
 
-u16 LesHandle(u16 wid) { return WinGetWinHandleFromWindowID(wid); }
-
 u16 LesMakeRow(u16 top, const LES_ROW& r) {
-  const u16 parent = r.parent ? LesHandle(r.parent) : top;
+  const u16 parent = r.parent ? LesHandleOf(r.parent) : top;
   u16 window = 0;
   if (u16 status = WinCreateWindow(&window, r.wid, r.class_id, r.style, r.x, r.y, r.w, r.h, parent,
                                    0))
@@ -135,6 +133,8 @@ u16 LesMakeRow(u16 top, const LES_ROW& r) {
   }
   if (status) return status;
   if (r.colour || r.background) WinSetTextColours(window, r.colour, r.background);
+  // A button of a size of its own rather than its skin's.
+  if (r.kind == LES_BUTTON && r.w && r.h) WinSetSize(window, r.w, r.h);
   if (r.kind == LES_NAV_TEXT || r.kind == LES_X_TEXT || r.kind == LES_BUTTON)
     WinSendMessage(window, MSG_COMMAND, CMD_REFRESH, 1);
   return 0;
@@ -266,7 +266,7 @@ u16 les_list_open = 0;
 u32 les_intro_start = 0;
 
 void LesDestroy(u16 wid) {
-  u16 window = LesHandle(wid);
+  u16 window = LesHandleOf(wid);
   if (window) WinDestroyWindow(&window);
 }
 
@@ -277,7 +277,7 @@ void LesHighlight(u16 window, u16 message) {
 
 u16 LesSkillLevel() { return PlrGetAttribute(5, 0); }
 u16 LesSliderValue() {
-  return WinIsWindowIDInUse(LES_WID_SCROLL) ? static_cast<u16>(WinGetSliderValue(LesHandle(LES_WID_SCROLL)))
+  return WinIsWindowIDInUse(LES_WID_SCROLL) ? static_cast<u16>(WinGetSliderValue(LesHandleOf(LES_WID_SCROLL)))
                                             : u16{0};
 }
 
@@ -361,7 +361,7 @@ i16 LesIntroCommand(u16 window, u16 code, u32 lparam) {
 // The intro's clip ended early: its timers killed, closed, and on to the choice of hand.
 void LesEndIntroVideo(u16 send_end) {
   SndStopSpeech();
-  const u16 video = LesHandle(LES_WID_INTRO_VIDEO);
+  const u16 video = LesHandleOf(LES_WID_INTRO_VIDEO);
   WinKillTimers(video, MSG_COMMAND);
   if (!send_end) return;
   WinSendMessage(video, MSG_COMMAND, LES_CMD_CLOSE_CLIP, 0);
@@ -407,19 +407,19 @@ u16 LesBuildLessonsMenu() {
 void LesShowLessonsMenu() {
   const u16 current = MnuGetCurrentScreen();
   if (current && current != LES_WID_MENU && WinIsWindowIDInUse(current)) {
-    WinSendMessageByID(current, MSG_HIDE, 1, 0);
-    WinSendMessageByID(current, MSG_DISABLE, 1, 0);
+    LesSendByID(current, MSG_HIDE, 1, 0);
+    LesSendByID(current, MSG_DISABLE, 1, 0);
   }
-  WinSendMessageByID(LES_WID_MENU, MSG_ENABLE, 1, 0);
-  WinSendMessageByID(LES_WID_MENU, MSG_SHOW, 1, 0);
-  WinSendMessageByID(LES_WID_MENU_BACK, MSG_COMMAND, CMD_REFRESH, 1);
-  if (PlrGetFileCount() == 0) WinSendMessageByID(LES_WID_PLAYER_BUTTON, MSG_DISABLE, 0, 0);
+  LesSendByID(LES_WID_MENU, MSG_ENABLE, 1, 0);
+  LesSendByID(LES_WID_MENU, MSG_SHOW, 1, 0);
+  LesSendByID(LES_WID_MENU_BACK, MSG_COMMAND, CMD_REFRESH, 1);
+  if (PlrGetFileCount() == 0) LesSendByID(LES_WID_PLAYER_BUTTON, MSG_DISABLE, 0, 0);
   MnuSetCurrentScreen(LES_WID_MENU);
   WinRedrawAll();
 }
 
 u16 LesOpenPlayerList() {
-  const u16 menu = LesHandle(LES_WID_MENU);
+  const u16 menu = LesHandleOf(LES_WID_MENU);
   const u16 count = PlrGetFileCount();
   const u16 steps = count <= LES_LIST_ROWS ? u16{1} : static_cast<u16>(count - (LES_LIST_ROWS - 1));
   u16 scroll = 0;
@@ -452,27 +452,27 @@ void LesFillPlayerList() {
   for (u16 i = 0; i < LES_LIST_ROWS; ++i) {
     const u16 wid = static_cast<u16>(LES_WID_FIRST_ROW + i);
     if (i >= count) {
-      WinSendMessageByID(wid, MSG_HIDE, 0, 0);
-      WinSendMessageByID(wid, MSG_DISABLE, 0, 0);
+      LesSendByID(wid, MSG_HIDE, 0, 0);
+      LesSendByID(wid, MSG_DISABLE, 0, 0);
       continue;
     }
     char name[PLR_NAME_BYTES];
     PlrReadNameFromFile(PlrGetListedFileNumber(static_cast<u16>(first + i)), name);
-    WinSetTextString(LesHandle(wid), name, LES_ROW_FLAGS);
-    WinSendMessageByID(wid, MSG_SHOW, 0, 0);
-    WinSendMessageByID(wid, MSG_ENABLE, 0, 0);
+    WinSetTextString(LesHandleOf(wid), name, LES_ROW_FLAGS);
+    LesSendByID(wid, MSG_SHOW, 0, 0);
+    LesSendByID(wid, MSG_ENABLE, 0, 0);
   }
   FntSelectFont(0);
   const bool bar = count > LES_LIST_ROWS;
-  WinSendMessageByID(LES_WID_SCROLL, bar ? MSG_SHOW : MSG_HIDE, 1, 0);
-  WinSendMessageByID(LES_WID_SCROLL, bar ? MSG_ENABLE : MSG_DISABLE, 1, 0);
+  LesSendByID(LES_WID_SCROLL, bar ? MSG_SHOW : MSG_HIDE, 1, 0);
+  LesSendByID(LES_WID_SCROLL, bar ? MSG_ENABLE : MSG_DISABLE, 1, 0);
   WinRedrawAll();
 }
 
 void LesClosePlayerList() {
   LesDestroy(LES_WID_SCROLL);
   for (u16 i = 0; i < LES_LIST_ROWS; ++i) LesDestroy(static_cast<u16>(LES_WID_FIRST_ROW + i));
-  WinSendMessageByID(LES_WID_PLAYER_BUTTON, MSG_ENABLE, 0, 0);
+  LesSendByID(LES_WID_PLAYER_BUTTON, MSG_ENABLE, 0, 0);
   les_list_open = 0;
   WinRedrawAll();
 }
@@ -492,7 +492,7 @@ u16 LesBuildLessonIntroScreen() {
 }
 
 u16 LesBuildLessonPanel() {
-  const u16 game = LesHandle(WID_GAMESCREEN);
+  const u16 game = LesHandleOf(WID_GAMESCREEN);
   if (u16 status = LesMakeRows(game, les_panel_rows)) return status;
   if (u16 status = LesMakeGauges()) return status;
   if (u16 status = LesMakeRows(game, les_panel_buttons)) return status;
@@ -520,17 +520,17 @@ u16 LesBuildCourseLessonPanel() {
       {LES_WID_SKILL, LES_CLS_LABEL, 0, 151, 25, 0, 0, LES_WID_DISTANCE_PLATE, LES_TEXT, nullptr, 0,
        12, static_cast<u16>(LES_TEXT_SKILL + LesSkillLevel()), 0x1800, 1, 28},
   };
-  return LesMakeRows(LesHandle(WID_GAMESCREEN), rows);
+  return LesMakeRows(LesHandleOf(WID_GAMESCREEN), rows);
 }
 
 u16 LesBuildLessonChoiceButtons() {
-  return LesMakeRows(LesHandle(WID_GAMESCREEN), les_choice_rows);
+  return LesMakeRows(LesHandleOf(WID_GAMESCREEN), les_choice_rows);
 }
 
 u16 LesShowLessonTitles() {
-  const u16 title = LesHandle(LES_WID_HEADER_TITLE);
+  const u16 title = LesHandleOf(LES_WID_HEADER_TITLE);
   FntSelectFont(10);
-  if (u16 status = WinSetText(LesHandle(LES_WID_HEADER_SECTION),
+  if (u16 status = WinSetText(LesHandleOf(LES_WID_HEADER_SECTION),
                               LesColumnTitle(LesGetFeedbackColumn()), LES_EMPTY_FLAGS))
     return status;
   const u16 mode = LesIsPracticeActive()       ? u16{LES_TEXT_PRACTICE}
@@ -545,10 +545,10 @@ u16 LesShowLessonTitles() {
   else
     std::snprintf(distance, sizeof distance, "0 m");
   FntSelectFont(8);
-  if (u16 status = WinSetTextString(LesHandle(LES_WID_DISTANCE), distance, LES_EMPTY_FLAGS))
+  if (u16 status = WinSetTextString(LesHandleOf(LES_WID_DISTANCE), distance, LES_EMPTY_FLAGS))
     return status;
   FntSelectFont(12);
-  const u16 status = WinSetText(LesHandle(LES_WID_SKILL),
+  const u16 status = WinSetText(LesHandleOf(LES_WID_SKILL),
                                 static_cast<u16>(LES_TEXT_SKILL + LesSkillLevel()), LES_TITLE_FLAGS);
   FntSelectFont(0);
   return status;
@@ -603,7 +603,7 @@ u16 LesButtonCommand(u16 window, u16 message) {
     case LES_WID_LEFT_HANDED: LesStartSwingLesson(1); break;
     case LES_WID_INTRO_QUIT:
       LesEndIntroVideo(0);
-      WinSendMessageByID(LES_WID_INTRO_VIDEO, MSG_COMMAND, LES_CMD_CLOSE_CLIP, 0);
+      LesSendByID(LES_WID_INTRO_VIDEO, MSG_COMMAND, LES_CMD_CLOSE_CLIP, 0);
       LesExitLesson();
       LesDestroy(LES_WID_INTRO);
       break;
@@ -625,7 +625,7 @@ u16 LesButtonCommand(u16 window, u16 message) {
     case LES_WID_SWING:
       ScrHideCursor();
       LesSetSwingDeadline();
-      WinSendMessageByID(LES_WID_PLAY, MSG_CLICK, 0, 0);
+      LesSendByID(LES_WID_PLAY, MSG_CLICK, 0, 0);
       break;
     case LES_WID_NEXT_SECTION:
       SndStopSpeech();

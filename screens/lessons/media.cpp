@@ -66,7 +66,8 @@ void LesLoadLessonText(u8 channel, const char* section) {
 }
 
 u32 LesLoadLessonSpeech(const char* sample, MEMHANDLE* block) {
-  if (!LesIsSpeechEnabled()) return 0;
+  // A section whose header names no sample has no speech.
+  if (!LesIsSpeechEnabled() || !sample || !*sample) return 0;
   char folder[LES_PATH_BYTES], path[LES_PATH_BYTES + 64];
   LesLessonsFolder(folder, sizeof folder);
   std::snprintf(path, sizeof path, "%s%s\\%s", folder, CfgGetLessonLanguage(), sample);
@@ -97,18 +98,18 @@ u16 LesPlayLessonVideo(const char* clip, u16 reload) {
   VidLockBuffer();
   VidTouchData();
   const u32 span = static_cast<u32>(frames) << 16;
-  WinSendMessageByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_INTRO_START, span);
-  WinSendMessageByID(WID_GOLFERSPRITE, MSG_HIDE, 0, 0);
-  WinSendMessageByID(LES_WID_VIDEO, MSG_SHOW, 0, 0);
+  LesSendByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_INTRO_START, span);
+  LesSendByID(WID_GOLFERSPRITE, MSG_HIDE, 0, 0);
+  LesSendByID(LES_WID_VIDEO, MSG_SHOW, 0, 0);
   WinRedrawAll();
   LesPlayLessonSpeech(les_line_length, &les_line_speech);
-  WinSendMessageByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_VIDEO_PLAY, 0);
+  LesSendByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_VIDEO_PLAY, 0);
   u16 result = 0;
   for (;;) {
     const i16 state = TypStepChannel(LES_CHANNEL_VIDEO, &les_line_speech);
     if (state == TYP_ALL_DONE && !VidIsPlaying()) break;
     PrtPumpMessages();
-    WinSendMessageByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_INTRO_FRAME, span);
+    LesSendByID(LES_WID_VIDEO, MSG_COMMAND, LES_CMD_INTRO_FRAME, span);
     if (LesCheckEscapeKey() == LES_ESCAPE) {
       ScrShowCursor();
       result = LES_ESCAPE;
@@ -118,8 +119,8 @@ u16 LesPlayLessonVideo(const char* clip, u16 reload) {
   }
   VidCloseClip();
   if (panel) {
-    WinSendMessageByID(LES_WID_SMALL_PANEL, MSG_HIDE, 1, 0);
-    WinSendMessageByID(LES_WID_VIDEO_TEXT, MSG_HIDE, 0, 0);
+    LesSendByID(LES_WID_SMALL_PANEL, MSG_HIDE, 1, 0);
+    LesSendByID(LES_WID_VIDEO_TEXT, MSG_HIDE, 0, 0);
   }
   if (reload)
     if (u16 status = SwgLoadSwingInfo(LesGetLessonPlayer()->profile.golfer))

@@ -27,7 +27,10 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "swing/impact.h"
 #include "swing/shot.h"
 #include "tools/kit/course/files.h"
@@ -679,7 +682,7 @@ TEST_F(AfterShotTest, TheOptionsBoxOffersTheEntriesOfThePlay) {
       {"match play on the tee", 0, 1, PLR_TEE_LIE, false, 0, 0x3A | 0x200 | 0x100},
   };
   for (const auto& c : cases) {
-    LesPendingSetPracticeActive(c.practice);
+    PmdSetPractice(c.practice);
     GopSetOption(GOP_MATCH_TYPE, c.match_type);
     drop_possible = c.drop;
     const i32 start[3] = {0, 0, 0};
@@ -740,7 +743,7 @@ TEST_F(AfterShotTest, TheBoxsEntriesCarryOutTheirCommands) {
     calls.clear();
     entries.clear();
     DrpSetMode(0);
-    LesPendingSetPracticeActive(c.practice);
+    PmdSetPractice(c.practice);
     WinSendMessageByID(206, MSG_CLICK, 0, 0);
     // The move back itself needs the play screen (the drop's tests): offered, then forgotten.
     if (c.wid == GAM_CMD_PREVIOUS) PlrClearPreviousState();

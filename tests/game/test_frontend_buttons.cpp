@@ -22,6 +22,7 @@
 #include "screens/framework.h"
 #include "screens/courseselect.h"
 #include "screens/frontend_pending.h"
+#include "screens/lessons/lessonscreens.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "screens/mainmenu.h"
@@ -190,7 +191,7 @@ TEST_F(FrontEndButtonsTest, TheMenusButtonsOpenTheirScreens) {
   struct CASE {
     u16 button, screen;
   };
-  const CASE cases[] = {{4, MNU_WID_LESSONMENU},
+  const CASE cases[] = {{4, LES_WID_MENU},
                         {5, MNU_WID_COURSESELECT},
                         {7, MNU_WID_SYSOPTIONS},
                         {8, HOF_WID_SCREEN},

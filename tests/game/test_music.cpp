@@ -7,7 +7,10 @@
 #include "core/options.h"
 #include "course/course.h"
 #include "game/music.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "support.h"
 
 namespace {
@@ -60,8 +63,8 @@ class MusicTest : public StartupTest {
   }
   void TearDown() override {
     GamSetMusicServices(nullptr);
-    LesPendingSetPracticeActive(0);
-    LesPendingSetLessonActive(0);
+    PmdSetPractice(0);
+    PmdSetLesson(0);
     StartupTest::TearDown();
   }
   static std::vector<std::string> Take() {
@@ -164,8 +167,8 @@ TEST_F(MusicTest, TheAmbienceIsTheCoursesAtTheMixerRate) {
     GamSetMusicServices(&music_recorder);
     music_log.rate = c.rate;
     CrsSetCourseNumber(c.course);
-    LesPendingSetLessonActive(c.lesson);
-    LesPendingSetPracticeActive(c.practice);
+    PmdSetLesson(c.lesson);
+    PmdSetPractice(c.practice);
     GamStartAmbient();
     EXPECT_EQ(Take(), (std::vector<std::string>{Format(c.rate, 60), c.play}));
     GamStartAmbient();

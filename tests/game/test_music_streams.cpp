@@ -8,7 +8,10 @@
 #include "core/options.h"
 #include "course/course.h"
 #include "game/music.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 
 namespace {
 class MusicStreamsTest : public sound_test::SoundTest {
@@ -29,7 +32,7 @@ class MusicStreamsTest : public sound_test::SoundTest {
   }
   void TearDown() override {
     SndStopStream();
-    LesPendingSetPracticeActive(0);
+    PmdSetPractice(0);
     SoundTest::TearDown();
   }
 };
@@ -46,7 +49,7 @@ TEST_F(MusicStreamsTest, EachNamedStreamIsHeard) {
       {"course 1's ambience", [] { GamStartAmbient(); }},
       {"practice ambience",
        [] {
-         LesPendingSetPracticeActive(1);
+         PmdSetPractice(1);
          GamStartAmbient();
        }},
   };

@@ -18,7 +18,9 @@
 #include "game/player.h"
 #include "game/profile.h"
 #include "game/shotfiles.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "support.h"
 
 namespace {
@@ -289,8 +291,10 @@ TEST_F(PlayerFilesTest, TheListHoldsOnlyWellNamedPlayerFiles) {
 // no keeps it; either answer forgets the number.
 TEST_F(PlayerFilesTest, AConfirmedDeletionDeletesTellsTheLessonsAndListsAgain) {
   for (const char* name : {"One", "Two"}) WriteNewPlayer(name);
+  LesChoosePlayer(1);  // the lessons' chosen player: file 2
+  ASSERT_EQ(LesGetChosenPlayerFile(), 2);
   PlrDeleteFile(0);
-  EXPECT_EQ(LesPendingForgottenPlayer(), 0);
+  EXPECT_EQ(LesGetChosenPlayerFile(), 2);
   EXPECT_EQ(Listed(), (std::vector<u16>{1, 2}));
   walks = 0;
   PlrSetListWalkHook(CountWalk);
@@ -300,12 +304,12 @@ TEST_F(PlayerFilesTest, AConfirmedDeletionDeletesTellsTheLessonsAndListsAgain) {
   EXPECT_TRUE(FileExists(Path("00000001.PLR")));
   PlrConfirmDelete(1);  // nothing waits any more
   EXPECT_TRUE(FileExists(Path("00000001.PLR")));
-  EXPECT_EQ(LesPendingForgottenPlayer(), 0);
+  EXPECT_EQ(LesGetChosenPlayerFile(), 2);
 
   PlrSetDeletePending(2);
   PlrConfirmDelete(1);
   EXPECT_FALSE(FileExists(Path("00000002.PLR")));
-  EXPECT_EQ(LesPendingForgottenPlayer(), 2);
+  EXPECT_EQ(LesGetChosenPlayerFile(), 0) << "the deleted file is still the lessons' player";
   const u32 walks_after_delete = walks;
   EXPECT_EQ(Listed(), std::vector<u16>{1});
   EXPECT_EQ(walks, walks_after_delete) << "listed again by the deletion itself";

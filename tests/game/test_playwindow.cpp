@@ -22,7 +22,10 @@
 #include "gfx/toolkit/feedback.h"
 #include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "shotfile_fixture.h"
 #include "swing/animation.h"
 #include "swing/mouse.h"
@@ -467,7 +470,7 @@ TEST_F(PanelTest, TheHeightPanelShowsTheBallAboveLevelWithOrBelowThePin) {
 TEST_F(PanelTest, TheControlsAreRefreshedWithTheWindOutsidePractice) {
   for (u16 practice : {0, 1}) {
     SCOPED_TRACE(practice);
-    LesPendingSetPracticeActive(practice);
+    PmdSetPractice(practice);
     MessageLog().clear();
     GamRefreshPlayControls();
     EXPECT_EQ(Logged(207, MSG_COMMAND, CMD_REFRESH).size(), practice ? 0u : 1u);

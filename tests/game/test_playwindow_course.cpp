@@ -25,7 +25,10 @@
 #include "gfx/toolkit/windowids.h"
 #include "platform/clock.h"
 #include "playwindow_fixture.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
 #include "shotfile_fixture.h"
@@ -36,6 +39,9 @@
 #include "swing/wind.h"
 
 namespace {
+// A lesson's demonstration row and its own swing's row.
+const LESSON_SCRIPT_ROW kDemoRow = {0, LES_OP_DEMO_INTRO, 0, 0, 1, "intro1"};
+const LESSON_SCRIPT_ROW kTryRow = {0, LES_OP_TRY_INTRO, 1, 1, 0, ""};
 const std::string kFrames = "/tmp/verdant-play-frames/";
 
 // The swing itself, the pre-shot view written out first.
@@ -192,14 +198,14 @@ TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
        MOU_MODE_LIVE},
       {"a lesson's demonstration", true,
        [] {
-         LesPendingSetLessonActive(1);
-         LesPendingSetCurrentOpcode(0);
+         PmdSetLesson(1);
+         LesSetCurrentRow(&kDemoRow);
        },
        MOU_MODE_REPLAY},
       {"a lesson's own swing", true,
        [] {
-         LesPendingSetLessonActive(1);
-         LesPendingSetCurrentOpcode(2);
+         PmdSetLesson(1);
+         LesSetCurrentRow(&kTryRow);
        },
        MOU_MODE_LIVE},
       {"a saved shot's replay", true, [] { GamSetSavedShotReplay(1); }, MOU_MODE_REPLAY},
@@ -225,8 +231,8 @@ TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
     EXPECT_EQ(mode_asked, c.mode);
     GamSetShotSeam(nullptr);
     SvrDeleteTempFiles();
-    LesPendingSetLessonActive(0);
-    LesPendingSetCurrentOpcode(0);
+    PmdSetLesson(0);
+    LesSetCurrentRow(&LES_IDLE_ROW);
     GamSetSavedShotReplay(0);
     WinKillTimers(WIN_ANY, WIN_ANY);
   }

@@ -10,7 +10,10 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "swing/animation.h"
 
 namespace {
@@ -47,7 +50,7 @@ class ViewPanelButtonTest : public PhotoTest {
     WinSetBitmapPixels(screen_, image);
   }
   void TearDown() override {
-    LesPendingSetLessonActive(0);
+    PmdSetLesson(0);
     // The game screen's picture goes with its window: the cache forgets it.
     MEMHANDLE pixels = 0;
     WinGetBitmapPixels(screen_, &pixels);
@@ -62,7 +65,7 @@ class ViewPanelButtonTest : public PhotoTest {
 // In a lesson the click makes the player's photo current with its pixels in window 200 and the
 // golfer's background, the right-click mode and toggle cleared.
 TEST_P(ViewPanelButtonTest, AClickMakesThePlayersPhotoCurrentAgain) {
-  LesPendingSetLessonActive(1);
+  PmdSetLesson(1);
   GamSetRightClickMode(1);
   GamSetRightClickToggle(1);
   EXPECT_EQ(WinSendMessage(button_, MSG_CLICK, 0, 0), 0);

@@ -89,6 +89,11 @@ std::string Fitted(std::string line) {
 
 std::string GoldenTreeDifference(u16 window, const std::string& golden,
                                  const std::map<std::string, std::string>& values) {
+  return GoldenTreeDifference(std::vector<u16>{window}, golden, values);
+}
+
+std::string GoldenTreeDifference(const std::vector<u16>& windows, const std::string& golden,
+                                 const std::map<std::string, std::string>& values) {
   std::ifstream in(std::string(VERDANT_TEST_SOURCE) + "/screens/golden/" + golden);
   if (!in) return "no golden file " + golden;
   std::stringstream text;
@@ -97,7 +102,9 @@ std::string GoldenTreeDifference(u16 window, const std::string& golden,
   std::string filled;
   for (const std::string& line : Lines(text.str())) filled += Fitted(Filled(line, values)) + "\n";
   const std::vector<std::string> want = Lines(filled);
-  const std::vector<std::string> got = Lines(DemoDumpWindowTree(window));
+  std::string dumped;
+  for (u16 window : windows) dumped += DemoDumpWindowTree(window);
+  const std::vector<std::string> got = Lines(dumped);
   std::string difference;
   for (size_t n = 0; n < std::max(want.size(), got.size()); ++n) {
     const std::string w = n < want.size() ? want[n] : "(none)";

@@ -9,10 +9,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/types.h"
 
 // The tree under the window, as the harness dumps it, against the golden file of that name
 // with its {name} fields filled in: "" when they agree, else the lines that differ.
 std::string GoldenTreeDifference(u16 window, const std::string& golden,
+                                 const std::map<std::string, std::string>& values = {});
+// The same for the trees of several windows, one after the other.
+std::string GoldenTreeDifference(const std::vector<u16>& windows, const std::string& golden,
                                  const std::map<std::string, std::string>& values = {});

@@ -45,7 +45,10 @@
 #include "screens/gamescreen.h"
 #include "screens/golden_tree.h"
 #include "screens/msgbox_probe.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "screens/questionboxes.h"
 #include "support.h"
 #include "tools/kit/formats/demo.h"
@@ -693,8 +696,8 @@ class GameScreenKeyTest : public GameScreenTest {
   }
   void TearDown() override {
     WinRegisterClass(kDropClass, drop_class_.data_bytes, drop_class_.procedure);
-    LesPendingSetLessonActive(0);
-    LesPendingSetPracticeActive(0);
+    PmdSetLesson(0);
+    PmdSetPractice(0);
     GamSetSavedShotReplay(0);
     GameScreenTest::TearDown();
   }
@@ -719,8 +722,8 @@ void RecordedTurn() {
 const ESCAPE_CASE kEscapeCases[] = {
     // The back action: in practice it leaves practice (the quit question does not come), in a
     // lesson it clicks the lesson's quit button.
-    {"Practice", [] { LesPendingSetPracticeActive(1); }, NOTHING},
-    {"Lesson", [] { LesPendingSetLessonActive(1); }, BACK_ACTION},
+    {"Practice", [] { PmdSetPractice(1); }, NOTHING},
+    {"Lesson", [] { PmdSetLesson(1); }, BACK_ACTION},
     // Before the drop panel's cancel and an open box: nothing.
     {"SavedShotReplay",
      [] {

@@ -28,6 +28,7 @@
 #include "screens/courseselect.h"
 #include "screens/framework.h"
 #include "screens/frontend_pending.h"
+#include "screens/lessons/lessonscreens.h"
 #include "screens/install.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
@@ -158,7 +159,7 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
   d.steps.push_back(DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs));
   d.steps.push_back(DemoWaitStep({DEMO_WHEN_CLICKABLE, kPracticeButton}, kDeadlineMs));
   d.steps.push_back(DemoClickStep(kPracticeButton));
-  d.steps.push_back(DemoWaitStep(Screen(MNU_WID_LESSONMENU), kDeadlineMs));
+  d.steps.push_back(DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs));
   Check(&d, [] { g_seen["lessons caption before"] = Caption(INS_WID_LESSONS); });
   Answer(&d, INS_WID_LESSONS, INS_CLS_LESSONS_YES);
   Check(&d, [root, disc_lessons] {
@@ -174,8 +175,8 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
     g_seen["lessons caption after removal"] = Caption(INS_WID_LESSONS);
     // The player creation screen as the player screens show it for a golfer: its swing set's
     // button and the golfer's name.
-    WinSendMessageByID(MNU_WID_LESSONMENU, MSG_DISABLE, 1, 0);
-    WinSendMessageByID(MNU_WID_LESSONMENU, MSG_HIDE, 1, 0);
+    WinSendMessageByID(LES_WID_MENU, MSG_DISABLE, 1, 0);
+    WinSendMessageByID(LES_WID_MENU, MSG_HIDE, 1, 0);
     if (MnuBuildPlayerMenu() != 0) g_seen["player screens"] = "not built";
     WinSendMessageByID(MNU_WID_PLAYERCREATE, MSG_ENABLE, 1, 0);
     WinSendMessageByID(MNU_WID_PLAYERCREATE, MSG_SHOW, 1, 0);

@@ -2,7 +2,10 @@
 // lessons' curve fault and measures, and the codes handed to a running lesson.
 #include <vector>
 
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "support.h"
 #include "swing/faults.h"
 #include "swing/launch.h"
@@ -339,7 +342,7 @@ TEST_F(FaultsTest, TheLaunchKeepsTheMeasuresTheLessonsRead) {
 TEST_F(FaultsTest, WithALessonRunningEveryCodeReachesTheLesson) {
   EXPECT_EQ(MouGiveFeedback(3), 3);
   EXPECT_EQ(LesPendingFeedbackCount(), 0);  // no lesson: nobody told
-  LesPendingSetLessonActive(1);
+  PmdSetLesson(1);
   // A fault from the sample checks and a tip from the selection.
   const SWING_SAMPLE pulled = {0, 100, 1};
   u16 fault = 0;

@@ -10,7 +10,10 @@
 #include "core/error.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "screens/pending.h"
 #include "tools/kit/video/clip.h"
 #include "video/clip_fixture.h"
@@ -156,9 +159,12 @@ TEST_F(ClipWindowTest, KeyPixelsShowTheBackgroundThatTheScreensChoose) {
   (void)game;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    LesPendingSetLessonActive(c.lesson_active);
+    PmdSetLesson(c.lesson_active);
     IntPendingSetIntroPlaying(c.intro_playing, c.intro_window);
-    LesPendingSetVideoWindow(c.lesson_window);
+    if (!c.lesson_window) {  // the lesson intro screen gone
+      u16 gone = WinGetWinHandleFromWindowID(1221);
+      if (gone) WinDestroyWindow(&gone);
+    }
     const u16 video = Picture(1235, 30, 40, 4, 3, 7);
     std::vector<u16> want = clip_.frames[1];
     want[5] = c.shown;
@@ -175,7 +181,7 @@ TEST_F(ClipWindowTest, KeyPixelsShowTheBackgroundThatTheScreensChoose) {
 }
 
 TEST_F(ClipWindowTest, CopiesAreClippedToTheFrameAndThePictures) {
-  LesPendingSetVideoWindow(Picture(1221, 20, 30, 12, 12, 3));  // covers the key pixel
+  u16 lesson = Picture(1221, 20, 30, 12, 12, 3);  // the lesson intro screen: covers the key pixel
   auto frame = [&](u32 x, u32 y) { return clip_.frames[1][y * 4 + x]; };
   const struct {
     const char* what;
@@ -207,7 +213,8 @@ TEST_F(ClipWindowTest, CopiesAreClippedToTheFrameAndThePictures) {
     }
   // A background that ends before the key pixel leaves it as it was.
   VidSetKeyBackground(1);
-  LesPendingSetVideoWindow(Picture(1222, 20, 30, 11, 11, 3));
+  WinDestroyWindow(&lesson);
+  Picture(1221, 20, 30, 11, 11, 3);
   const u16 video = Picture(1235, 30, 40, 4, 3, 7);
   std::vector<u16> want = clip_.frames[1];
   want[5] = 7 + 100 * 41 + 31;

@@ -20,7 +20,11 @@
 #include "gfx/font.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
+#include "core/playmode.h"
+#include "screens/lessons/lessonmode.h"
+#include "screens/lessons/media.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/scripts.h"
 #include "toolkit_fixture.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/sound/typewriter.h"
@@ -549,7 +553,7 @@ TEST_F(TypePanelTest, EachPanelRestoresTheBackgroundOfItsSituation) {
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.channel) + " lesson " + std::to_string(k.lesson) + " qcb " +
                  std::to_string(k.qcb));
-    LesPendingSetLessonActive(k.lesson);
+    PmdSetLesson(k.lesson);
     presentation_running = k.qcb;
     ScrFillRect(0, 0, 0, 0, 640, 480);
     EXPECT_EQ(WinSendMessageByID(wids[k.channel], MSG_PAINT, 0, 0), 1);
@@ -656,7 +660,7 @@ TEST_F(TypePanelTest, TheLessonStepsOnATimerAndClicksWhenTextAndSpeechAreOver) {
   // No lesson, or a hidden panel: nothing happens.
   EXPECT_EQ(WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0), 0);
   EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 0);
-  LesPendingSetLessonActive(1);
+  PmdSetLesson(1);
   WinSendMessage(panel, MSG_HIDE, 0, 0);
   WinSendMessage(panel, MSG_COMMAND, CMD_SETSTATE, 0);
   EXPECT_EQ(WinCountTimers(panel, MSG_COMMAND), 0);
