@@ -35,8 +35,9 @@ const char CB_LESSON_COURSE[] =
     ;
 const size_t CB_GREEN_AREA = 5;
 const f64 CB_GRID_STEP = 2.0, CB_FINE_STEP = 0.5;
-// A quick build's cover: about each start, along the drive's landing area, past the green.
-const f64 CB_START_COVER = 8.0, CB_LANDING_COVER = 16.0, CB_APRON_COVER = 3.0;
+// A quick build's cover: about each start, along the drive's landing area, the green's middle.
+const f64 CB_START_COVER = 4.0, CB_LANDING_COVER = 8.0, CB_LANDING_EVERY = 40.0;
+const f64 CB_GREEN_COVER = 8.0;
 // How much of the tee preview's detail is left under the small panel, and the blur's reach.
 const f64 CB_QUIET_DETAIL = 0.25;
 const i32 CB_QUIET_RADIUS = 9, CB_QUIET_FEATHER = 12;
@@ -107,21 +108,20 @@ bool CbWriteLessonFilms(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
   return CbWriteTeePreview(target, hole, grid, error) &&
          CbWriteLessonClips(target, hole, info, grid, error);
 }
-// What a quick build proves: the lesson starts, the drive's landing area and the green with its
-// apron.
+// What a quick build proves: about each lesson start, a few places of the drive's landing area
+// and the green's middle where the putting starts lie.
 std::vector<std::array<f64, 3>> CbQuickCover(const CB_HOLE& hole) {
   std::vector<std::array<f64, 3>> cover;
   for (const CB_LESSON_START& s : cb_lesson_starts) cover.push_back({s.x, s.z, CB_START_COVER});
   const CB_LESSON_START& tee = cb_lesson_starts[0];
   const f64* pin = hole.positions[CB_PIN];
   const f64 length = std::hypot(pin[0] - tee.x, pin[1] - tee.z);
-  for (f64 d = CB_DRIVE_NEAREST; d <= CB_DRIVE_FARTHEST; d += CB_LANDING_COVER)
+  for (f64 d = CB_DRIVE_NEAREST; d <= CB_DRIVE_FARTHEST; d += CB_LANDING_EVERY)
     cover.push_back({tee.x + (pin[0] - tee.x) * d / length, tee.z + (pin[1] - tee.z) * d / length,
                      CB_LANDING_COVER});
   f64 b[4];
   CbBounds(hole.areas[CB_GREEN_AREA].outline, b);
-  cover.push_back({(b[0] + b[2]) / 2, (b[1] + b[3]) / 2,
-                   std::hypot(b[2] - b[0], b[3] - b[1]) / 2 + CB_APRON_COVER});
+  cover.push_back({(b[0] + b[2]) / 2, (b[1] + b[3]) / 2, CB_GREEN_COVER});
   return cover;
 }
 }  // namespace
