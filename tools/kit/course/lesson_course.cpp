@@ -133,6 +133,15 @@ const std::string& CbLessonCourseText() {
 
 bool CbCheckLessonStarts(const CB_HOLE& hole, std::string* error) {
   const f64* pin = hole.positions[CB_PIN];
+  const CB_LESSON_START& tee = cb_lesson_starts[0];
+  const f64 length = std::hypot(pin[0] - tee.x, pin[1] - tee.z);
+  const f64 ux = (pin[0] - tee.x) / length, uz = (pin[1] - tee.z) / length;
+  for (f64 d = CB_DRIVE_NEAREST; d <= CB_DRIVE_FARTHEST; d += 5)
+    for (f64 t = -CB_DRIVE_SPREAD; t <= CB_DRIVE_SPREAD; t += CB_DRIVE_SPREAD) {
+      const f64 x = tee.x + d * ux - t * uz, z = tee.z + d * uz + t * ux;
+      if ((CbLesson(x, z) & 0xFF) != CB_FAIRWAY)
+        return CbLessonFail(error, "a drive of " + std::to_string(d) + " m lands off the fairway");
+    }
   for (const CB_LESSON_START& s : cb_lesson_starts) {
     const u16 lie = CbLesson(s.x, s.z);
     if ((lie & 0xFF) != s.material || !(lie & LIE_IN_PLAY))
@@ -149,15 +158,6 @@ bool CbCheckLessonStarts(const CB_HOLE& hole, std::string* error) {
   if (short_of < CB_APPROACH_NEAREST || short_of > CB_APPROACH_FARTHEST)
     return CbLessonFail(error, "the approach start is " + std::to_string(short_of) +
                                    " m short of the green");
-  const CB_LESSON_START& tee = cb_lesson_starts[0];
-  const f64 length = std::hypot(pin[0] - tee.x, pin[1] - tee.z);
-  const f64 ux = (pin[0] - tee.x) / length, uz = (pin[1] - tee.z) / length;
-  for (f64 d = CB_DRIVE_NEAREST; d <= CB_DRIVE_FARTHEST; d += 5)
-    for (f64 t = -CB_DRIVE_SPREAD; t <= CB_DRIVE_SPREAD; t += CB_DRIVE_SPREAD) {
-      const f64 x = tee.x + d * ux - t * uz, z = tee.z + d * uz + t * ux;
-      if ((CbLesson(x, z) & 0xFF) != CB_FAIRWAY)
-        return CbLessonFail(error, "a drive of " + std::to_string(d) + " m lands off the fairway");
-    }
   return true;
 }
 

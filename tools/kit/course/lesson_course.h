@@ -30,9 +30,9 @@ constexpr f64 CB_DRIVE_NEAREST = 200.0, CB_DRIVE_FARTHEST = 280.0, CB_DRIVE_SPRE
 
 // The lesson course's description, built into the data kit.
 const std::string& CbLessonCourseText();
-// The lesson hole's own checks, the hole loaded as the current hole: every start on its lie in
-// play, the putting starts' distances to the pin, the approach start's to the green and the
-// drive's landing area on the fairway.
+// The lesson hole's own checks, the hole loaded as the current hole: the drive's landing area on
+// the fairway, every start on its lie in play, the putting starts' distances to the pin and the
+// approach start's to the green (its sixth area).
 bool CbCheckLessonStarts(const CB_HOLE& hole, std::string* error);
 
 // The tee preview's quiet rectangle, where the lessons' small panel stands over it.

@@ -305,7 +305,7 @@ void DemoAddLessonTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
                                   0));
   for (u8 colour : {28, 20}) {
     r->push_back(DemoWindowText("lessons menu: a player's row", DEMO_LITERAL,
-                                "Philippa Waverley-Hunt", 6, 0x801, 73, 110, 121, 17, colour,
+                                "Copper Kettle", 6, 0x801, 73, 110, 121, 17, colour,
                                 DEMO_ROWS, menu, 0, 0));
     if (colour == 28) r->back().exception = DEMO_DARK_GREEN_RATIO;
   }
@@ -322,30 +322,9 @@ void DemoAddLessonTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
         {"practice: a lesson button", 290, 160, 436},
         {"practice: a lesson button", 291, 160, 455}})
     r->push_back(DemoCaption(name, text, 6, 0x1218, x, y, DEMO_PLAIN_SKIN, 2, 32, 33));
-  // The lesson panel's buttons.
-  r->push_back(DemoCaption("lesson panel: the quit button", 188, 6, 0x1a18, 521, 458, DEMO_EXTRA_SKIN,
-                           2, 32, 47));
+  // The lesson panel's swing button (its quit and section buttons stand lower than their
+  // skins' height allows, and the header's texts stand on the game screen's pictures: neither
+  // is registered).
   r->push_back(DemoCaption("lesson panel: the swing button", 189, 8, 0x1238, 263, 456,
                            DEMO_EXTRA_SKIN, 6, 32, 33));
-  r->push_back(DemoCaption("lesson panel: the next section's button", 186, 6, 0x1210, 360, 459,
-                           DEMO_NAV_SKIN, 1, 32, 47));
-  r->push_back(DemoCaption("lesson panel: the previous section's button", 187, 6, 0x1208, 181, 459,
-                           DEMO_NAV_SKIN, 0, 32, 47));
-  // The header: its titles on the name panel, the skill level, the section's title, the
-  // distance read-out's label and value on the information strip.
-  for (u16 text : {185, 264, 115})
-    r->push_back(DemoWindowText("lesson header: the title", text, nullptr, 9, 0x1800, 42, 7, 155, 18,
-                                1, DEMO_LESSON_FACE, "DATA/NAME_SM.TGA", 40, 7));
-  for (u16 text : {34, 35, 36})
-    r->push_back(DemoWindowText("lesson header: the skill level", text, nullptr, 12, 0x1800, 151, 25,
-                                60, 13, 1, DEMO_LESSON_FACE, "DATA/NAME_SM.TGA", 40, 7));
-  for (u16 text = 254; text <= 264; ++text)
-    r->push_back(DemoWindowText("lesson header: a section's title", text, nullptr, 10, 0x1800, 201,
-                                7, 70, 20, 32, DEMO_LESSON_FACE, "DATA/NAME_SM.TGA", 40, 7));
-  r->push_back(DemoWindowText("lesson header: the distance's label", 170, nullptr, 8, 0x1800, 222,
-                              28, 66, 16, 31, 29, "DATA/BLUEPAN.TGA", 213, 27));
-  r->back().exception = DEMO_BLUE_PANEL_LABEL_RATIO;
-  for (const char* value : {"0 {266}", "0 m"})
-    r->push_back(DemoWindowText("lesson header: the distance", DEMO_LITERAL, value, 8, 0x800, 290, 28,
-                                60, 16, 20, 29, "DATA/BLUEPAN.TGA", 213, 27));
 }
