@@ -1,10 +1,11 @@
 // The course builder: a synthetic course made from a description (course01.txt). Each
 // hole plays one of a few designs; a design is the parameters of one generator, which lays out
-// the hole in its own frame (the championship tee at the origin, play toward -z), shapes its
+// the hole in its own frame (the championship tee at its origin, play toward -z), shapes its
 // ground and draws its areas. The builder writes every course file that is not a photograph
 // and checks the result through the program's own readers.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ struct CB_DESIGN {
   f64 climb;  // metres the ground rises from the championship tee to the green (- falls)
   u32 seed;
   f64 bearing, wind;
+  f64 origin[2];  // the championship tee's middle (x, z metres): the frame's origin
 };
 
 struct CB_HOLE_LINE {
@@ -148,6 +150,9 @@ struct CB_HOLE {
   u16 water_colour, fairway_colour;
   u16 photo_count = 0;   // the hole file's last ordinary photo, once photographed
   u16 flight_views = 0;  // numbered after it
+  // Where the photos' placement and proof look for rest positions: discs (x, z, radius metres)
+  // besides the tees; empty: the whole hole.
+  std::vector<std::array<f64, 3>> cover;
 };
 
 // Plants the trees of a built hole: clumps, backdrop and single trees on its sites (none on

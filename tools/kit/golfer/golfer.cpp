@@ -853,7 +853,7 @@ DEMO_SWING DemoFilmClip(const DEMO_GOLFER_MODEL& model, u8 clip) {
   return swing;
 }
 
-DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle) {
+DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64 progress) {
   const CLUB_KIND& club = demo_clubs[kind];
   const GOLFER g = DemoPlaceGolfer(model, club, {});
   // The still of angle a is seen from the heading -a, the target's heading being 0.
@@ -861,7 +861,7 @@ DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle) {
       DemoView(-angle, DEMO_STILL_PITCH, DEMO_STILL_PIXELS_PER_METRE, DEMO_STILL_WIDTH,
                DEMO_STILL_HEIGHT, DEMO_STILL_BALL_X, DEMO_STILL_BALL_Y);
   GOL_PICTURE picture;
-  GolRender(view, DemoFigureShapes(g, DemoSwingFigure(g, 3), 1 / DEMO_STILL_PIXELS_PER_METRE),
+  GolRender(view, DemoFigureShapes(g, DemoSwingFigure(g, progress), 1 / DEMO_STILL_PIXELS_PER_METRE),
             &picture);
   // Cropped to the figure and the ball, with a margin of two.
   const i32 x0 = std::max(0, std::min<i32>(picture.box[0], DEMO_STILL_BALL_X) - 2);
@@ -875,7 +875,7 @@ DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle) {
   swing.height = static_cast<i16>(y1 - y0 + 1);
   swing.ball_x = static_cast<i16>(DEMO_STILL_BALL_X - x0);
   swing.ball_y = static_cast<i16>(DEMO_STILL_BALL_Y - y0);
-  DEMO_SWING_FRAME frame{{}, {}, 3};
+  DEMO_SWING_FRAME frame{{}, {}, progress};
   for (i32 y = y0; y <= y1; ++y) {
     const size_t at = static_cast<size_t>(y) * DEMO_STILL_WIDTH;
     frame.pixels.insert(frame.pixels.end(), picture.pixels.begin() + at + x0,

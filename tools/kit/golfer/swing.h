@@ -130,10 +130,10 @@ void DemoPosedFeet(const DEMO_GOLFER_MODEL& model, u8 kind, const DEMO_STANCE& s
 // arms raised with the putter).
 enum : u8 { DEMO_CLIP_MISS = 0, DEMO_CLIP_PUMP, DEMO_CLIP_ARMS, DEMO_CLIPS };
 DEMO_SWING DemoFilmClip(const DEMO_GOLFER_MODEL& model, u8 clip);
-// One frame of the last pose of the swing of the kind, seen from the direction of a picture
-// angle (degrees; 0 the film's view, 180 from down the target line), 1.75 m of height 100
-// pixels.
-DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle);
+// One frame of the last pose of the swing of the kind (or of the pose at another progress, as
+// DEMO_SWING_FRAME counts it: 0 at address), seen from the direction of a picture angle
+// (degrees; 0 the film's view, 180 from down the target line), 1.75 m of height 100 pixels.
+DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64 progress = 3);
 // The direction (degrees, as DemoFilmStill takes it) the still of picture angle index x 30 of
 // a golfer's set is filmed from: the program turns the angle of golfer 2 by 15 degrees and of
 // golfer 129 by 5 before it rounds it to the stills' 30, so each still shows the middle of the

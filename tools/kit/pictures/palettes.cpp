@@ -34,7 +34,8 @@ struct DEMO_NAMED_COLOUR {
 // panel, the recorded players' names in the dark grey 2 on the names' gold 35, the course
 // description's 51 on 84, and the scores from eagle down to triple bogey in 71 to 77, each light
 // enough for 78 and 81. The system options' labels stand on the amber 61 (the player creation
-// screen's club captions turn 61 under the pointer).
+// screen's club captions turn 61 under the pointer), and the lesson intro's heading on the dark
+// brown 57.
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 64, 64, 70},     {3, 128, 128, 128},
     {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 37, 106, 47},    {7, 230, 60, 40},
@@ -47,7 +48,8 @@ const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {34, 200, 225, 170}, {35, 255, 200, 60},  {36, 222, 208, 166}, {38, 70, 128, 210},
     {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 140, 40},  {45, 25, 70, 40},
     {46, 160, 230, 160}, {47, 142, 110, 42},  {48, 190, 200, 215}, {51, 232, 226, 200},
-    {52, 60, 120, 70},   {53, 120, 88, 30},   {58, 220, 230, 200}, {61, 190, 110, 40},
+    {52, 60, 120, 70},   {53, 120, 88, 30},   {57, 52, 30, 12},    {58, 220, 230, 200},
+    {61, 190, 110, 40},
     {63, 0, 0, 0},     {64, 250, 222, 150}, {65, 60, 40, 16},    {66, 0, 0, 0},
     {67, 40, 50, 70},    {70, 240, 240, 255}, {71, 92, 168, 255},  {72, 70, 210, 215},
     {73, 120, 220, 110}, {74, 236, 236, 236}, {75, 248, 216, 92},  {76, 252, 150, 60},
