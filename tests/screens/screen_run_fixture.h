@@ -17,15 +17,17 @@
 class ScreenRunTest : public StartupTest {
  protected:
   // The installation copied into the test's folder (`adjust` then changes the copy), its disc
-  // as drive D:, and the game main driven: its status.
-  int RunDriven(DEMO_SCREEN_DRIVER* driver, const std::function<void()>& adjust = {}) {
+  // (or the folder given) as drive D:, and the game main driven: its status.
+  int RunDriven(DEMO_SCREEN_DRIVER* driver, const std::function<void()>& adjust = {},
+                const std::string& disc = "") {
     const std::string demo = std::string(VERDANT_DEMO_DATA) + "/verdant";
     EXPECT_TRUE(std::filesystem::exists(demo + "/verdant.ini")) << demo;
     std::filesystem::copy(demo, root_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     if (adjust) adjust();
-    PltMapDrive('D', (std::string(VERDANT_DEMO_DATA) + "/cd").c_str(), PLT_DRIVE_CDROM);
+    PltMapDrive('D', disc.empty() ? (std::string(VERDANT_DEMO_DATA) + "/cd").c_str() : disc.c_str(),
+                PLT_DRIVE_CDROM);
     PltClockSetVirtual(0, 1);
     PltClockSetReadsPerStep(64);
     PhyInitClubTable();  // as the program's entry does before it creates the window

@@ -22,20 +22,21 @@ class LessonScreensTest : public LessonTest {
   // The sizes of the pictures the trees show, by file name.
   std::map<std::string, std::string> Sizes() {
     std::map<std::string, std::string> sizes;
-    for (const LESSON_PICTURE& p : LessonPictures())
-      sizes[p.name] = std::to_string(p.width) + "x" + std::to_string(p.height);
-    sizes["VIDBACK.P24"] = "160x120";
-    for (const char* name : {"HOLENR.TGA", "NAME_SM.TGA", "BLUEPAN.TGA"}) {
+    auto measure = [&](u16 path, const std::string& file, const std::string& name) {
       u16 probe = 0;
       EXPECT_EQ(WinCreateWindow(&probe, WinAllocWindowID(), 28, WSTYLE_HIDDEN, 0, 0, 0, 0,
                                 WIN_ROOT, 0),
                 0);
-      EXPECT_EQ(WinSetBitmapFromFile(probe, PTH_DEFAULT, name, 1), 0) << name;
+      EXPECT_EQ(WinSetBitmapFromFile(probe, path, file.c_str(), 1), 0) << file;
       u16 w = 0, h = 0;
       WinGetSize(probe, &w, &h);
       sizes[name] = std::to_string(w) + "x" + std::to_string(h);
       WinDestroyWindow(&probe);
-    }
+    };
+    for (const std::string& name : LessonPictures()) measure(PTH_DEFAULT, name, name);
+    for (const char* name : {"HOLENR.TGA", "NAME_SM.TGA", "BLUEPAN.TGA"})
+      measure(PTH_DEFAULT, name, name);
+    measure(PTH_CD, "LESSONS\\VIDBACK.P24", "VIDBACK.P24");
     return sizes;
   }
   static std::string Golden(const std::string& name) {
