@@ -530,8 +530,10 @@ u16 LesBuildLessonChoiceButtons() {
 u16 LesShowLessonTitles() {
   const u16 title = LesHandleOf(LES_WID_HEADER_TITLE);
   FntSelectFont(10);
-  if (u16 status = WinSetText(LesHandleOf(LES_WID_HEADER_SECTION),
-                              LesColumnTitle(LesGetFeedbackColumn()), LES_EMPTY_FLAGS))
+  // The section window holds its own copy of the title: it was made with raw text.
+  if (u16 status = WinSetTextString(LesHandleOf(LES_WID_HEADER_SECTION),
+                                    WinGetTextByID(LesColumnTitle(LesGetFeedbackColumn())),
+                                    LES_EMPTY_FLAGS))
     return status;
   const u16 mode = LesIsPracticeActive()       ? u16{LES_TEXT_PRACTICE}
                    : LesIsCourseLessonActive() ? u16{LES_TEXT_COURSE_LESSON}

@@ -18,6 +18,7 @@ namespace {
 const u32 kStartDeadlineMs = 600000;
 const u32 kDeadlineMs = 30000;
 const u16 kPracticeButton = 4;
+const u16 kPlayWindow = 204;
 
 DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
 
@@ -81,7 +82,9 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
       g_seen["practice " + std::to_string(spot)] =
           std::to_string(LesIsPracticeActive()) + " " + std::to_string(LesGetLessonNumber());
     });
-    Step(&d, {DemoKeyStep("escape"), DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs)});
+    // Keys go to the window under the pointer: the hand is on the photograph again first.
+    Step(&d, {DemoPointStep(kPlayWindow), DemoKeyStep("escape"),
+              DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs)});
   }
   Step(&d, {DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_MENU_BACK}, kDeadlineMs),
             DemoClickStep(LES_WID_MENU_BACK), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs)});
