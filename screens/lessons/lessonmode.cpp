@@ -269,14 +269,15 @@ u16 LesIsPracticeActive() { return PmdGet()->practice; }
 u16 LesIsSwingLessonActive() { return les.swing_lesson; }
 u16 LesIsCourseLessonActive() { return les.course_lesson; }
 
+// Outside lessons and practice nothing is done: the stance box's refresh fits the stance word to
+// its sliders, which would change the shots of an ordinary round.
 void LesPrepareShot() {
-  if (LesIsLessonActive() || LesIsPracticeActive()) {
-    if (les.lesson == LES_LESSON_CHIP) {
-      PlrSetClub(LES_CLUB_LOB_WEDGE);
-      if (PlrGetAttribute(LES_ATTR_CHIP_MODE, 0) != 1) PlrToggleChipMode();
-    } else if (les.lesson >= LES_FIRST_ROUGH && les.lesson <= LES_LAST_ROUGH) {
-      PlrSetClub(LES_CLUB_ROUGH);
-    }
+  if (!LesIsLessonActive() && !LesIsPracticeActive()) return;
+  if (les.lesson == LES_LESSON_CHIP) {
+    PlrSetClub(LES_CLUB_LOB_WEDGE);
+    if (PlrGetAttribute(LES_ATTR_CHIP_MODE, 0) != 1) PlrToggleChipMode();
+  } else if (les.lesson >= LES_FIRST_ROUGH && les.lesson <= LES_LAST_ROUGH) {
+    PlrSetClub(LES_CLUB_ROUGH);
   }
   PnlRefreshStanceBox();
 }

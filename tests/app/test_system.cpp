@@ -207,14 +207,21 @@ TEST_F(GameMainTest, LooseCourseDataSkipsTheDriveScan) {
   EXPECT_TRUE(Called("CdrIdentifyCourseDisc()"));
 }
 
-TEST_F(GameMainTest, LessonMarkerTriesLessonModeThenFallsBackToTheMenu) {
+// The marker starts lesson mode before any menu is built; with the lesson data taken as
+// installed but no game-screen pictures here, building its game screen is the fatal step.
+TEST_F(GameMainTest, LessonMarkerStartsLessonModeBeforeAnyMenu) {
   WriteFile("lesson.txt", "");
-  ASSERT_EQ(SysGameMain(), 0);
+  const std::string text = FatalText([] { SysGameMain(); });
+  EXPECT_NE(text.find("QCBEDGE.TGA"), std::string::npos) << text;
   auto at = std::find(calls_.begin(), calls_.end(), "LesIsLessonMarkerPresent()");
   ASSERT_NE(at, calls_.end());
-  std::vector<std::string> next(at + 1, at + 4);
-  EXPECT_EQ(next, (std::vector<std::string>{"WinKillTimers(32767, 32767)", "LesStartLessonMode()",
-                                            "GamGoToMainMenu()"}));
+  ASSERT_GE(calls_.end() - at, 4);
+  // Straight from the lesson mode's start to the shutdown of the fatal error.
+  EXPECT_EQ(std::vector<std::string>(at + 1, at + 4),
+            (std::vector<std::string>{"WinKillTimers(32767, 32767)", "LesStartLessonMode()",
+                                      "stage 0"}));
+  EXPECT_FALSE(Called("GamGoToMainMenu()"));
+  EXPECT_FALSE(FileExists("lesson.txt")) << "the marker is used once";
 }
 
 // One row: memory class, OPT_SOUND, OPT_COMMENTARY, OPT_MUSIC, whether the commentary's bank is

@@ -663,6 +663,11 @@ TEST_F(HoleSetupTest, AFailedPhotoChoiceEndsTheSetUpAndALessonKeepsTheLie) {
   EXPECT_EQ(CmtTrace()->calls[CMT_CALL_HOLE_START] - starts, 1u);
   EXPECT_EQ(PlrGetCurrentIndex(), 1);  // left where it stopped
 
+  // The lie stays as it was: the lesson's own placement is taken away, so only the set-up acts.
+  const CRS_HOOKS* installed = CrsGetHooks();
+  CRS_HOOKS no_placement = *installed;
+  no_placement.lesson_ball = nullptr;
+  CrsSetHooks(&no_placement);
   PmdSetLesson(1);
   chooser_fail_on = 0;
   for (u16 i = 0; i < 2; ++i) {
@@ -670,7 +675,9 @@ TEST_F(HoleSetupTest, AFailedPhotoChoiceEndsTheSetUpAndALessonKeepsTheLie) {
     PlrSetBallLie(0x8204);
   }
   CmtSetVariable(10, 77);
-  ASSERT_EQ(PlrSetupForHole(1), 0);
+  const u16 status = PlrSetupForHole(1);
+  CrsSetHooks(installed);
+  ASSERT_EQ(status, 0);
   for (u16 i = 0; i < 2; ++i) {
     EXPECT_EQ(PlrGetSlot(i)->lie, 0x8204);
     EXPECT_EQ(PlrGetSlot(i)->shot, 1);
