@@ -77,6 +77,10 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
     Step(&d, {DemoWaitStep({DEMO_WHEN_CLICKABLE, wid}, kDeadlineMs), DemoClickStep(wid),
               DemoWaitStep(Screen(WID_GAMESCREEN), kDeadlineMs),
               DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
+              // The practice is painted once the lessons menu is gone and the start is over.
+              DemoWaitStep({DEMO_WHEN_GONE, LES_WID_MENU}, kDeadlineMs),
+              DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs),
+              DemoWaitStep({DEMO_WHEN_ELAPSED, 100}, kDeadlineMs),
               DemoDumpStep("practice_" + std::to_string(spot))});
     Check(&d, [spot] {
       g_seen["practice " + std::to_string(spot)] =
