@@ -188,6 +188,10 @@ TEST_F(FrontEndButtonsTest, NextOnTheCourseSelectionWithoutACourseUsesCourseOne)
 
 // The main menu's buttons that open a screen of their own: it is current and the menu gone.
 TEST_F(FrontEndButtonsTest, TheMenusButtonsOpenTheirScreens) {
+  // The lessons menu's pictures come with the quick installation.
+  std::filesystem::copy(
+      std::string(VERDANT_DEMO_DATA) + "/verdant", root_,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   struct CASE {
     u16 button, screen;
   };
