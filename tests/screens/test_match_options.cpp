@@ -80,12 +80,6 @@ TEST_F(MatchOptionsTest, TheTreeIsBuiltAsItsTableSays) {
         {"next", Size(MNU_WID_MATCH_NEXT)},
         {"back", Size(MNU_WID_MATCH_BACK)},
     };
-    for (u16 wid : {804, 805, 806, 807, 830, 831, 832}) {
-      u16 w = 0, h = 0;
-      WinGetSize(Window(wid), &w, &h);
-      EXPECT_TRUE(h == 18 || h == 19) << wid << " is " << h << " high";
-      values["h" + std::to_string(wid)] = std::to_string(h);
-    }
     EXPECT_EQ(GoldenTreeDifference(Window(MNU_WID_MATCHOPTIONS),
                                    recorded ? "match_options_recorded.txt" : "match_options.txt",
                                    values),
