@@ -112,6 +112,9 @@ struct DEMO_REGISTERED_TEXT {
   i16 left_x;
   // When set, the text in a language made from that language's game texts (a formatted box).
   std::function<std::string(const std::vector<std::string>& lines)> compose;
+  // Or, when set, the text is the installation's text file of this name (from the program
+  // folder) with the language's code as its extension.
+  const char* file;
 };
 // Entries: a text window on a picture (or filled, with no picture); a button's caption on its
 // skins; a message box's text.
@@ -122,6 +125,12 @@ DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags
                                  DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background);
 DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit);
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
+// A screen's heading and subheading in the heading band's rooms (the menu bar).
+void DemoAddMenuBarTexts(std::vector<DEMO_REGISTERED_TEXT>* r, const char* screen, u16 heading,
+                         u16 subheading);
+// The set-up screens' texts: the course selection, the player menu and its creation screen, the
+// match options, the play options and the save screen.
+void DemoAddSetupScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r);
 // The set-up screens' keyed picture.
 void DemoAddOptionScreenKeyedPictures(std::vector<std::string>* pictures);
 // The keyed pictures of the front end, from the program folder.

@@ -628,11 +628,18 @@ std::string DemoTextOf(const DEMO_CHECK& c, u16 id, const char* literal, u32 lan
   return text;
 }
 
+std::string DemoReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& registered, u32 language) {
   const char* code = demo_language_codes[language];
   DEMO_REGISTERED_TEXT e = registered;
   std::string text =
-      e.compose ? e.compose(c->lines[language]) : DemoTextOf(*c, e.text, e.literal, language);
+      e.compose ? e.compose(c->lines[language])
+      : e.file  ? DemoReadText(c->program + "/" + e.file + "." + code)
+                : DemoTextOf(*c, e.text, e.literal, language);
   if (text.empty()) return c->Fail(e, code, "fit: the text is empty");
   if (e.format) {
     const std::string format = e.format;
@@ -877,7 +884,19 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   DemoAddGameScreenTexts(&r);
   DemoAddInstallTexts(&r);
   DemoRegisterSystemOptions(&r);
+  DemoAddSetupScreenTexts(&r);
   return r;
+}
+
+void DemoAddMenuBarTexts(std::vector<DEMO_REGISTERED_TEXT>* r, const char* screen, u16 heading,
+                         u16 subheading) {
+  r->push_back(DemoWindowText(screen, heading, nullptr, 11, DEMO_HEADING_FLAGS, DEMO_HEADING_X,
+                              DEMO_HEADING_Y, DEMO_HEADING_ROOM, DEMO_HEADING_H, 32, 28,
+                              "DATA/MENUSBAR.TGA", 30, 54));
+  r->push_back(DemoWindowText(screen, subheading, nullptr, 9, DEMO_HEADING_FLAGS,
+                              DEMO_HEADING_X + DEMO_HEADING_ROOM + 8, DEMO_HEADING_Y,
+                              DEMO_SUBHEADING_ROOM, DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA",
+                              30, 54));
 }
 
 std::vector<std::string> DemoFrontEndKeyedPictures() {
