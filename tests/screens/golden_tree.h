@@ -16,3 +16,6 @@
 // with its {name} fields filled in: "" when they agree, else the lines that differ.
 std::string GoldenTreeDifference(u16 window, const std::string& golden,
                                  const std::map<std::string, std::string>& values = {});
+// The dump of the tree under the window of that wid, without the window itself, its depths moved
+// so that its children stand at `depth` (a golden file's {name} for a control's own parts).
+std::string GoldenSubtree(u16 wid, u16 depth);
