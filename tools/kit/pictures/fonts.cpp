@@ -56,7 +56,8 @@ void DemoCutToLine(DEMO_RAW_GLYPH* g, i32 ascent, i32 descent) {
     return;
   }
   g->coverage.erase(g->coverage.begin() + static_cast<size_t>(last) * g->width, g->coverage.end());
-  g->coverage.erase(g->coverage.begin(), g->coverage.begin() + static_cast<size_t>(first) * g->width);
+  g->coverage.erase(g->coverage.begin(),
+                    g->coverage.begin() + static_cast<size_t>(first) * g->width);
   g->rows = static_cast<u32>(last - first);
   g->top -= first;
 }

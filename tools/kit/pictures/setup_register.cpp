@@ -40,8 +40,8 @@ void DemoOnPicture(DEMO_REGISTER* r, const char* name, u16 text, const char* lit
                               picture, px, py));
 }
 // A list row in each of its three colours.
-void DemoRow(DEMO_REGISTER* r, const char* name, u16 text, const char* literal, u16 font,
-             u16 flags, i16 x, i16 y, u16 w, u16 h, u8 background) {
+void DemoRow(DEMO_REGISTER* r, const char* name, u16 text, const char* literal, u16 font, u16 flags,
+             i16 x, i16 y, u16 w, u16 h, u8 background) {
   for (u8 colour : demo_row_colours)
     DemoFilled(r, name, text, literal, font, flags, x, y, w, h, colour, background);
 }
@@ -57,19 +57,19 @@ void DemoAddCourseSelect(DEMO_REGISTER* r) {
                 20, 32, 31, DEMO_COURSE_SELECT);
   for (const char* title : {DEMO_LONG_TITLE, "Harrowmere"})
     for (u8 colour : {48, 20, 35})
-      DemoFilled(r, "course selection: a course's row", DEMO_LITERAL, title, 8, 0x801, 73, 126,
-                 150, 18, colour, 6);
+      DemoFilled(r, "course selection: a course's row", DEMO_LITERAL, title, 8, 0x801, 73, 126, 150,
+                 18, colour, 6);
   const u16 labels[] = {168, 192, 384, 193};
   const char* const values[] = {"07", "71.05", "135", "7123"};
   for (u16 n = 0; n < 4; ++n) {
     const i16 y = static_cast<i16>(182 + 18 * n);
-    DemoFilled(r, "course selection: a fact's label", labels[n], nullptr, 6, 0x1801, 467, y, 73,
-               17, 32, 52);
-    DemoFilled(r, "course selection: a fact", DEMO_LITERAL, values[n], 6, 0x801, 540, y, 39, 17,
-               32, 53);
+    DemoFilled(r, "course selection: a fact's label", labels[n], nullptr, 6, 0x1801, 467, y, 73, 17,
+               32, 52);
+    DemoFilled(r, "course selection: a fact", DEMO_LITERAL, values[n], 6, 0x801, 540, y, 39, 17, 32,
+               53);
   }
-  DemoOnPicture(r, "course selection: the course's description", DEMO_LITERAL, nullptr, 12,
-                0x800, 270, 264, 288, 90, 20, 6, DEMO_COURSE_SELECT);
+  DemoOnPicture(r, "course selection: the course's description", DEMO_LITERAL, nullptr, 12, 0x800,
+                270, 264, 288, 90, 20, 6, DEMO_COURSE_SELECT);
   r->back().file = "COURSES/CRSDSC01";
   DemoNav(r, "course selection: the back button", 187, 0x1208, 382, 389);
   DemoNav(r, "course selection: the next button", 186, 0x1210, 492, 389);
@@ -80,8 +80,8 @@ void DemoAddPlayerMenu(DEMO_REGISTER* r) {
   for (u16 heading : {25, 294})
     DemoOnPicture(r, "player menu: the list's heading", heading, nullptr, 8, 0x1800, 80, 99, 180,
                   20, 32, 47, DEMO_PLAYER_MENU);
-  DemoOnPicture(r, "player menu: the match's heading", 26, nullptr, 8, 0x1800, 314, 99, 172, 20,
-                32, 31, DEMO_PLAYER_MENU);
+  DemoOnPicture(r, "player menu: the match's heading", 26, nullptr, 8, 0x1800, 314, 99, 172, 20, 32,
+                31, DEMO_PLAYER_MENU);
   // The saved players' and rounds' rows, and the match rows of both kinds.
   for (u16 n = 0; n <= DEMO_PLAYER_COUNT; ++n) {
     const char* player = n < DEMO_PLAYER_COUNT ? DemoPlayerName(n) : DEMO_LONG_NAME;
@@ -89,8 +89,8 @@ void DemoAddPlayerMenu(DEMO_REGISTER* r) {
       for (i16 x : {73, 306})
         DemoFilled(r, "player menu: a player's row", DEMO_LITERAL, player, 6, 0x801, x, 126, 180,
                    17, colour, 6);
-    r->push_back(DemoWindowText("player menu: a player's row in the match", DEMO_LITERAL, player,
-                                6, 0x801, 73, 126, 180, 17, 52, 54, nullptr, 0, 0));
+    r->push_back(DemoWindowText("player menu: a player's row in the match", DEMO_LITERAL, player, 6,
+                                0x801, 73, 126, 180, 17, 52, 54, nullptr, 0, 0));
     r->back().floor = DEMO_DISABLED_FLOOR;
   }
   r->push_back(DemoCaption("player menu: the new player's button", 27, 8, 0x1218, 73, 320,
@@ -101,8 +101,8 @@ void DemoAddPlayerMenu(DEMO_REGISTER* r) {
     for (u16 text : {159, 160})
       DemoFilled(r, "player menu: a list mode's button", text, nullptr, 6, 0x1A00, x, 345, 72, 21,
                  58, 52);
-  DemoFilled(r, "player menu: the list-mode switch's label", 196, nullptr, 6, 0x1801, 73, 300,
-             116, 16, 28, 34);
+  DemoFilled(r, "player menu: the list-mode switch's label", 196, nullptr, 6, 0x1801, 73, 300, 116,
+             16, 28, 34);
   // The saved round's panel, in font 12: the labels before x 366, the values after them.
   const u16 labels[] = {387, 388, 51};
   for (u16 n = 0; n < 3; ++n)
@@ -134,8 +134,8 @@ void DemoAddPlayerCreation(DEMO_REGISTER* r) {
   for (const char* name : {DEMO_LONG_NAME, "Player 1 "})
     DemoFilled(r, "player creation: the name entry", DEMO_LITERAL, name, 6, 0x801, 194, 110, 138,
                16, 6, 44);
-  DemoFilled(r, "player creation: the golfer's name", DEMO_LITERAL, DEMO_LONG_GOLFER, 6, 0x801,
-             200, 182, 113, 19, 35, 62);
+  DemoFilled(r, "player creation: the golfer's name", DEMO_LITERAL, DEMO_LONG_GOLFER, 6, 0x801, 200,
+             182, 113, 19, 35, 62);
   for (u16 heading : {30, 134})
     DemoOnPicture(r, "player creation: a heading on the right", heading, nullptr, 8, 0x1800, 367,
                   heading == 30 ? 123 : 236, 162, 18, 32, 31, DEMO_PLAYER_CREATION);
@@ -152,10 +152,10 @@ void DemoAddPlayerCreation(DEMO_REGISTER* r) {
     DemoFilled(r, "player creation: a club's name", club, nullptr, 6, 0x1A01, 383, 256, 23, 16, 32,
                52);
   for (const char* yards : {"60", " 0"})
-    DemoFilled(r, "player creation: the chip distance", DEMO_LITERAL, yards, 6, 0xA01, 463, 373,
-               50, 18, 35, 62);
-  DemoFilled(r, "player creation: the swing test's caption", 292, nullptr, 6, 0x1A00, 367, 206,
-             140, 20, 58, 52);
+    DemoFilled(r, "player creation: the chip distance", DEMO_LITERAL, yards, 6, 0xA01, 463, 373, 50,
+               18, 35, 62);
+  DemoFilled(r, "player creation: the swing test's caption", 292, nullptr, 6, 0x1A00, 367, 206, 140,
+             20, 58, 52);
   DemoNav(r, "player creation: the done button", 39, 0x1A10, 450, 415);
   DemoNav(r, "player creation: the cancel button", 7, 0x1208, 352, 415);
 }
@@ -166,8 +166,8 @@ void DemoAddMatchOptions(DEMO_REGISTER* r) {
     DemoFilled(r, "match options: the course's name", DEMO_LITERAL, course, 8, 0xA01, 74, 98, 240,
                22, 32, 31);
   for (u16 label : {157, 158})
-    DemoFilled(r, "match options: a group's label", label, nullptr, 8, 0x1801, 77, 126, 115, 18,
-               32, 47);
+    DemoFilled(r, "match options: a group's label", label, nullptr, 8, 0x1801, 77, 126, 115, 18, 32,
+               47);
   for (u16 text = 96; text <= 102; ++text)
     DemoRow(r, "match options: a hole-selection or match-type row", text, nullptr, 8, 0x1801, 192,
             126, 107, 18, 62);
@@ -181,38 +181,37 @@ void DemoAddMatchOptions(DEMO_REGISTER* r) {
     DemoFilled(r, "match options: a hole's button", DEMO_LITERAL, "18", 6, 0xA01, 324, 126, 22, 16,
                colour, 52);
   // The hole count's label is not registered: font 6's line (16) is taller than its strip (15).
-  DemoFilled(r, "match options: the hole count", DEMO_LITERAL, "18", 6, 0xA01, 410, 170, 22, 14,
-             32, 35);
+  DemoFilled(r, "match options: the hole count", DEMO_LITERAL, "18", 6, 0xA01, 410, 170, 22, 14, 32,
+             35);
   r->back().exception = DEMO_COUNT_CHIP_RATIO;
   DemoFilled(r, "match options: the random start's label", 202, nullptr, 6, 0x1801, 324, 218, 96,
              17, 32, 61);
-  DemoFilled(r, "match options: the random-holes button", 203, nullptr, 6, 0x1A00, 456, 219, 70,
-             20, 58, 52);
+  DemoFilled(r, "match options: the random-holes button", 203, nullptr, 6, 0x1A00, 456, 219, 70, 20,
+             58, 52);
   DemoNav(r, "match options: the next button", 186, 0x1210, 454, 363);
   DemoNav(r, "match options: the back button", 187, 0x1208, 355, 363);
 }
 
 void DemoAddPlayOptions(DEMO_REGISTER* r) {
   DemoAddMenuBarTexts(r, "play options: the heading", 432, 441);
-  DemoOnPicture(r, "play options: the weather's heading", 125, nullptr, 8, 0x1800, 80, 110, 167,
-                20, 32, 31, DEMO_PLAY_OPTIONS);
+  DemoOnPicture(r, "play options: the weather's heading", 125, nullptr, 8, 0x1800, 80, 110, 167, 20,
+                32, 31, DEMO_PLAY_OPTIONS);
   for (u16 end = 128; end <= 133; ++end)
     DemoFilled(r, "play options: a weather slider's end", end, nullptr, 8,
                end % 2 == 0 ? 0x1C01 : 0x1801, end % 2 == 0 ? 78 : 302, 132, 83, 19, 32, 47);
-  DemoFilled(r, "play options: the tees' label", 208, nullptr, 8, 0x1801, 78, 204, 124, 19, 32,
-             47);
+  DemoFilled(r, "play options: the tees' label", 208, nullptr, 8, 0x1801, 78, 204, 124, 19, 32, 47);
   for (u16 tee = 104; tee <= 107; ++tee)
     DemoRow(r, "play options: a tee set's row", tee, nullptr, 8, 0x1801, 202, 204, 99, 19, 62);
   for (u16 label : {110, 112, 207})
     DemoFilled(r, "play options: an option's label", label, nullptr, 8, 0x1801, 320, 230, 145, 19,
                32, 61);
-  DemoFilled(r, "play options: the play-for-handicaps row", 385, nullptr, 8, 0x1801, 320, 204,
-             145, 19, 32, 61);
+  DemoFilled(r, "play options: the play-for-handicaps row", 385, nullptr, 8, 0x1801, 320, 204, 145,
+             19, 32, 61);
   for (const char* value : {"18", "\xEC", " 2'", "0.61"})
     DemoFilled(r, "play options: a spinner's value", DEMO_LITERAL, value, 8, 0xA01, 465, 230, 45,
                19, 35, 62);
-  DemoFilled(r, "play options: the quick start's label", 113, nullptr, 8, 0x1801, 61, 327, 184,
-             19, 32, 50);
+  DemoFilled(r, "play options: the quick start's label", 113, nullptr, 8, 0x1801, 61, 327, 184, 19,
+             32, 50);
   r->push_back(DemoCaption("play options: the quick start's button", 206, 8, 0x1210, 245, 327,
                            DEMO_PLAIN_SKIN, 1, 32, 33));
   DemoNav(r, "play options: the start button", 205, 0x1210, 456, 329);
@@ -221,8 +220,8 @@ void DemoAddPlayOptions(DEMO_REGISTER* r) {
   const char* const values[] = {"07", "71.05", "135"};
   for (u16 n = 0; n < 3; ++n) {
     const i16 y = static_cast<i16>(132 + 18 * n);
-    DemoFilled(r, "play options: a fact's label", labels[n], nullptr, 6, 0x1801, 401, y, 86, 17,
-               32, 52);
+    DemoFilled(r, "play options: a fact's label", labels[n], nullptr, 6, 0x1801, 401, y, 86, 17, 32,
+               52);
     DemoFilled(r, "play options: a fact", DEMO_LITERAL, values[n], 6, 0x801, 487, y, 44, 17, 32,
                53);
   }
@@ -240,7 +239,9 @@ void DemoAddSaveScreen(DEMO_REGISTER* r) {
     i16 dx;
     u16 room;
   } fields[] = {{"{297} : Philippa Waverley, Alastair Reid", 12, 490},
-                {"{388} : " "Brackwater Lakeside", 12, 250},
+                {"{388} : "
+                 "Brackwater Lakeside",
+                 12, 250},
                 {"{396} : 18", 262, 118},
                 {"{397} : 18", 380, 122},
                 {"{398} : {100}", 12, 250},
