@@ -475,6 +475,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteCommentary,
       DemoWriteStreams,
       DemoWriteSwingSets,
+      DemoWritePlayerCreationPicture,
       DemoWriteClips,
       DemoWriteGroundEffects,
       DemoWriteClouds,

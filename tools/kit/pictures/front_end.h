@@ -46,6 +46,10 @@ bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
 // (640 x 480, not keyed), and the player menu's keyed chevrons "ADPR0001.QGB" and
 // "RMPR0001.QGB" (32 x 40, six frames).
 bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target);
+// The player creation screen's background: a band of each label's and value's background at
+// its place, the club buttons' and the bag's plaques; the golfer floor's writer adds the two
+// hand pictures (swing.h) and writes it again.
+DEMO_PICTURE DemoPlayerCreation();
 // Course 1's picture "COURSES\COURSE01.TGA" (190 x 150) and logo "COURSES\CSLOGO01.TGA"
 // (120 x 70), in the program folder, not keyed.
 bool DemoWriteCoursePictures(const DEMO_TARGET& target);
