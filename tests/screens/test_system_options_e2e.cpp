@@ -17,7 +17,6 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "screens/msgbox_probe.h"
 #include "screens/screen_run_fixture.h"
 #include "screens/sysoptions.h"
