@@ -2,9 +2,11 @@
 // virtual clock, driven by the screen driver: opened from the main menu, both pages shown (left
 // in the frames folder), with the sound off at start-up the sound's restart question refused
 // with Escape, and done back to a new main menu with its music; then the same question (left in
-// the frames folder) accepted: the option saved and the program ended cleanly. Opened from the
+// the frames folder) accepted: the option saved and the program ended cleanly, and the same for
+// the commentary without its speech bank. Opened from the
 // game screen's options box, the shadows, divots, splashes and units switched, and left by done
 // or by Escape: the game screen current again with the options applied to it.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "course/scene/shadow.h"
 #include "game/aftershot.h"
 #include "core/soundhook.h"
+#include "game/commentary/commentary.h"
 #include "game/music.h"
 #include "gfx/screen.h"
 #include "platform/audio.h"
@@ -124,12 +127,36 @@ TEST_F(SystemOptionsRunTest, ThePagesARefusedRestartAndDoneBackToTheMainMenusMus
   EXPECT_EQ(options[kSoundByte] & kSoundBit, 0) << "the refusal changed nothing";
 }
 
-TEST_F(SystemOptionsRunTest, TheSoundsRestartQuestionAcceptedSavesTheSoundOnAndEndsTheProgram) {
+// The restart question of a switch whose system did not start, accepted: the switch saved on
+// and the program ended cleanly. The sound without its device; the commentary without its
+// speech bank (the commentary of the demo's machine otherwise starts whatever its switch says,
+// and is switched back on without a question).
+struct RESTART_CASE {
+  const char* name;
+  u16 box, text;
+  size_t byte;  // the switch's place in "SYSOPTS.CFG"
+  u8 bit;
+};
+const RESTART_CASE kRestartCases[] = {{"sound", 770, 408, kSoundByte, kSoundBit},
+                                      {"commentary", 782, 409, 6, 0x01}};
+class RestartQuestionTest : public SystemOptionsRunTest,
+                            public ::testing::WithParamInterface<RESTART_CASE> {
+ protected:
+  void NoSpeechBank() {
+    for (const auto& entry : std::filesystem::directory_iterator(root_ + "/SFX"))
+      if (entry.path().filename().string().rfind("DSFX_", 0) == 0)
+        std::filesystem::remove(entry.path());
+  }
+};
+
+TEST_P(RestartQuestionTest, TheQuestionAcceptedSavesTheSwitchOnAndEndsTheProgram) {
+  static RESTART_CASE c;
+  c = GetParam();
   DEMO_SCREEN_DRIVER d;
   d.steps = ToSoundPage();
   for (const DEMO_STEP& s :
-       {DemoClickStep(770), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
-        DemoDumpStep("system_options_restart_question"),
+       {DemoClickStep(c.box), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
+        DemoDumpStep(std::string("system_options_restart_question_") + c.name),
         DemoClickChildStep(WID_MSGBOX, CLS_DLGBUTTON)})
     d.steps.push_back(s);
   static size_t s_dump;
@@ -138,12 +165,19 @@ TEST_F(SystemOptionsRunTest, TheSoundsRestartQuestionAcceptedSavesTheSoundOnAndE
   d.watch = [](size_t step) {
     if (step == s_dump && WinIsMessageBoxOpen()) {
       g_seen.question = MsgBoxText();
-      g_seen.expected = Expected(408);
-      g_seen.sound = SndIsAvailable();
+      g_seen.expected = Expected(c.text);
+      g_seen.sound = c.box == 770 ? SndIsAvailable() : CmtIsActive();
     }
   };
   // The answer ends the program through the exit path, status 0.
-  const int status = ExpectExit([&] { RunDriven(&d, [&] { NoSound(); }); });
+  const int status = ExpectExit([&] {
+    RunDriven(&d, [&] {
+      if (c.box == 770)
+        NoSound();
+      else
+        NoSpeechBank();
+    });
+  });
   DemoScreenDriverDetach();
   EXPECT_EQ(d.failure, "") << d.tree;
   EXPECT_EQ(d.done, d.steps.size());
@@ -151,11 +185,14 @@ TEST_F(SystemOptionsRunTest, TheSoundsRestartQuestionAcceptedSavesTheSoundOnAndE
   EXPECT_FALSE(FileExists("error.txt")) << ReadFile("error.txt");
   EXPECT_NE(g_seen.expected, "\n   ");
   EXPECT_EQ(g_seen.question, g_seen.expected);
-  EXPECT_EQ(g_seen.sound, 0) << "no sound at start-up";
+  EXPECT_EQ(g_seen.sound, 0) << "not running since the start-up";
   const std::string options = Options();
-  ASSERT_GT(options.size(), kSoundByte);
-  EXPECT_EQ(options[kSoundByte] & kSoundBit, kSoundBit);
+  ASSERT_GT(options.size(), c.byte);
+  EXPECT_EQ(options[c.byte] & c.bit, c.bit);
 }
+INSTANTIATE_TEST_SUITE_P(Switches, RestartQuestionTest, ::testing::ValuesIn(kRestartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // What the game screen showed before the options and after them.
 struct GAME_SIDE {
   u16 divots = 0xFFFF, splashes = 0xFFFF, shadow = 0xFFFF;
