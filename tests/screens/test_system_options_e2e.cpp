@@ -3,19 +3,19 @@
 // in the frames folder), with the sound off at start-up the sound's restart question refused
 // with Escape, and done back to a new main menu with its music; then the same question (left in
 // the frames folder) accepted: the option saved and the program ended cleanly, and the same for
-// the commentary without its speech bank. Opened from the
-// game screen's options box, the shadows, divots, splashes and units switched, and left by done
-// or by Escape: the game screen current again with the options applied to it.
+// the commentary without its speech bank. Opened from the game screen's options box, the
+// shadows, divots, splashes and units switched, and left by done or by Escape: the game screen
+// current again with the options applied to it.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/options.h"
+#include "core/soundhook.h"
 #include "course/scene/divot.h"
 #include "course/scene/shadow.h"
 #include "game/aftershot.h"
-#include "core/soundhook.h"
 #include "game/commentary/commentary.h"
 #include "game/music.h"
 #include "gfx/screen.h"
@@ -201,7 +201,8 @@ struct GAME_SIDE {
 std::string DistanceText() {
   const u16 kDistance = 265;
   char text[64] = "";
-  if (WinIsWindowIDInUse(kDistance)) WinGetText(WinGetWinHandleFromWindowID(kDistance), text, sizeof text);
+  if (WinIsWindowIDInUse(kDistance))
+    WinGetText(WinGetWinHandleFromWindowID(kDistance), text, sizeof text);
   return text;
 }
 GAME_SIDE GameSide() {
@@ -234,9 +235,11 @@ TEST_P(SystemOptionsFromTheGameTest, LeavingAppliesTheOptionsToTheGameScreen) {
   static size_t s_before, s_after;
   s_before = d.steps.size();
   for (const DEMO_STEP& s :
-       {DemoClickStep(WID_OPTIONSBOX), DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
-        DemoClickStep(GAM_CMD_SYSTEM_OPTIONS), DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs),
-        Settled(), DemoClickStep(755), DemoClickStep(758), DemoClickStep(759), DemoClickStep(760)})
+       {DemoClickStep(WID_OPTIONSBOX),
+        DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
+        DemoClickStep(GAM_CMD_SYSTEM_OPTIONS),
+        DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs), Settled(), DemoClickStep(755),
+        DemoClickStep(758), DemoClickStep(759), DemoClickStep(760)})
     d.steps.push_back(s);
   if (by_escape) {
     d.steps.push_back(DemoPointStep(MNU_WID_SYSOPTIONS));  // the page under the pointer
@@ -250,7 +253,8 @@ TEST_P(SystemOptionsFromTheGameTest, LeavingAppliesTheOptionsToTheGameScreen) {
   s_after = d.steps.size();
   // The round given up through the options box, and the program's quit button.
   for (const DEMO_STEP& s :
-       {DemoClickStep(WID_OPTIONSBOX), DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
+       {DemoClickStep(WID_OPTIONSBOX),
+        DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
         DemoClickStep(GAM_CMD_QUIT_ROUND), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
         DemoClickChildStep(WID_MSGBOX, PNL_CLS_QUIT_YES),
         DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),

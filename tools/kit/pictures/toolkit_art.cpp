@@ -95,10 +95,10 @@ const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100,
                                                      {80, 24},  {96, 24},  {120, 24}};
 // NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2, brass like their captions' ground 47.
 // The back button (NAV1) fits beside a next button 99 pixels to its right and at the hall of
-// fame's 516, 455; the two stay on the screen at the swing-test panel's foot (y 458); NEXT1 is an arrow, the hall of fame's replay at 581, 409 beside its scroll
-// arrows, two SCROL buttons 12 pixels apart at 618: each a pill of 12 rows over two clear ones,
-// so that a blank caption of the buttons' font (a line of 14) fits it and the two pills meet
-// without overlapping.
+// fame's 516, 455; the two stay on the screen at the swing-test panel's foot (y 458). NEXT1 is
+// an arrow, the hall of fame's replay at 581, 409 beside its scroll arrows, two SCROL buttons 12
+// pixels apart at 618: each a pill of 12 rows over two clear ones, so that a blank caption of the
+// buttons' font (a line of 14) fits it and the two pills meet without overlapping.
 const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{96, 22},  {110, 22}, {190, 24}, {36, 24},
                                                  {100, 24}, {110, 24}, {20, 14},  {20, 14}};
 const u16 DEMO_SCROLL_PILL_H = 12;
