@@ -143,8 +143,8 @@ const MNU_WINDOW_ROW mnu_create_tail[] = {
 const MNU_WINDOW_ROW mnu_create_buttons[] = {
     {610, 150, MNU_STYLE_ACTIVE, 367, 206, 140, 20, 1, MNU_ROW_RECT, 0, 0, nullptr, RECT_BEVELLED,
      52, 58, MNU_ON_TOP},
-    {MNU_NEXT_FREE, CLS_TEXT, MNU_STYLE_ACTIVE, 367, 206, 140, 20, 0, MNU_ROW_TEXT, 6, 292,
-     nullptr, 0x1A00, 58, 52, 610},
+    {MNU_NEXT_FREE, CLS_TEXT, MNU_STYLE_SHOWN, 367, 206, 140, 20, 0, MNU_ROW_TEXT, 6, 292,
+     nullptr, 0x1A00, 58, 52, 610},  // not enabled: the button under it takes the clicks
     {MNU_WID_PLAYER_DONE, 149, MNU_STYLE_ACTIVE, 450, 415, 0, 0, 0, MNU_ROW_NAV, 6, 39, nullptr,
      0x1A10, 32, 47, MNU_ON_TOP},
     {MNU_WID_PLAYER_CANCEL, 149, MNU_STYLE_ACTIVE, 352, 415, 0, 0, 0, MNU_ROW_NAV, 6, 7, nullptr,

@@ -22,6 +22,7 @@
 #include "screens/framework.h"
 #include "screens/courseselect.h"
 #include "screens/frontend_pending.h"
+#include "screens/sysoptions.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "screens/mainmenu.h"
