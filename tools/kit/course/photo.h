@@ -87,6 +87,9 @@ struct CP_GRID {
   std::vector<CP_REGION> regions;  // in the surface's order: a later one lies over the earlier
   f64 min_x, min_z, max_x, max_z;  // the map's edge
   f64 highest, steepest;           // the highest sample, the steepest rise between neighbours
+  // Over each block of the map's layer, from the samples of either layer within it and the eight
+  // blocks round it: 1 m above the highest, and the steepest rise as `steepest` takes it.
+  std::vector<f32> ceiling, slope;
   std::shared_ptr<const CP_SURFACE> surface;
   mutable CP_LIES lies;
 };

@@ -184,6 +184,62 @@ f64 CpSampleLayer(const CP_GRID& g, const i32 box[4], f64 step, CP_LAYER* layer,
   return steepest;
 }
 
+// The ceilings and slopes over the map's blocks (CP_GRID::ceiling, CP_GRID::slope).
+void CpBlockBounds(CP_GRID* grid) {
+  const CP_LAYER& map = grid->map;
+  const size_t blocks = static_cast<size_t>(map.block_columns) * map.block_rows;
+  std::vector<f32> high = map.block_high, rise(blocks, 0.0f);
+  const f64 width = map.step * CP_BLOCK;
+  // Each sample's height and its rise to the next along x and z, into the block it lies in.
+  for (const CP_LAYER* layer : {&grid->map, &grid->fine})
+    for (u32 j = 0; j < layer->rows; ++j)
+      for (u32 i = 0; i < layer->columns; ++i) {
+        const f64 x = std::min(layer->max_x, layer->min_x + i * layer->step);
+        const f64 z = std::min(layer->max_z, layer->min_z + j * layer->step);
+        const u32 bi = std::min(map.block_columns - 1, static_cast<u32>((x - map.min_x) / width));
+        const u32 bj = std::min(map.block_rows - 1, static_cast<u32>((z - map.min_z) / width));
+        const size_t b = static_cast<size_t>(bj) * map.block_columns + bi;
+        const f32* q = &layer->heights[static_cast<size_t>(j) * layer->columns + i];
+        high[b] = std::max(high[b], q[0]);
+        if (i + 1 < layer->columns)
+          rise[b] = std::max(rise[b], static_cast<f32>(std::fabs(q[1] - q[0]) / layer->step));
+        if (j + 1 < layer->rows)
+          rise[b] = std::max(
+              rise[b], static_cast<f32>(std::fabs(q[layer->columns] - q[0]) / layer->step));
+      }
+  grid->ceiling.assign(blocks, 0.0f);
+  grid->slope.assign(blocks, 0.0f);
+  for (u32 bj = 0; bj < map.block_rows; ++bj)
+    for (u32 bi = 0; bi < map.block_columns; ++bi) {
+      f32 top = -1e30f, steepest = 0.0f;
+      for (u32 nj = bj ? bj - 1 : 0; nj <= std::min(bj + 1, map.block_rows - 1); ++nj)
+        for (u32 ni = bi ? bi - 1 : 0; ni <= std::min(bi + 1, map.block_columns - 1); ++ni) {
+          const size_t n = static_cast<size_t>(nj) * map.block_columns + ni;
+          top = std::max(top, high[n]);
+          steepest = std::max(steepest, rise[n]);
+        }
+      const size_t b = static_cast<size_t>(bj) * map.block_columns + bi;
+      grid->ceiling[b] = top + 1.0f;
+      grid->slope[b] = std::min(static_cast<f32>(grid->steepest), steepest * 1.25f + 0.02f);
+    }
+}
+
+// How far (level metres) a ray at a point, `over` metres above the grid and falling `descent` a
+// level metre, can go before any ground could rise to it: within a block's width of the point,
+// by the slopes there, or the whole width when it is above the ceiling there.
+f64 CpSafeReach(const CP_GRID& g, f64 x, f64 y, f64 z, f64 over, f64 descent) {
+  const f64 anywhere = over / (g.steepest + descent);
+  const CP_LAYER& map = g.map;
+  if (g.ceiling.empty()) return anywhere;
+  const f64 width = map.step * CP_BLOCK;
+  const u32 bi = std::min(map.block_columns - 1, static_cast<u32>((x - map.min_x) / width));
+  const u32 bj = std::min(map.block_rows - 1, static_cast<u32>((z - map.min_z) / width));
+  const size_t b = static_cast<size_t>(bj) * map.block_columns + bi;
+  const f64 clear = y - g.ceiling[b];
+  const f64 by_ceiling = clear <= 0 ? 0 : descent > 0 ? clear / descent : width;
+  return std::max(anywhere, std::min(width, std::max(over / (g.slope[b] + descent), by_ceiling)));
+}
+
 // The mesh of the sampled ground as a camera sees it: a world point's place on the screen in
 // the units of the pixels' samples (CpPixelRay), and its depth along the camera's forward axis.
 struct CP_VIEWER {
@@ -339,15 +395,46 @@ void CpRasteriseLayer(const CP_VIEWER& v, const CP_LAYER& g, const f64* inner, u
     }
 }
 
-// Each pixel's distance along its ray to the mesh of the sampled ground (0: no triangle).
+// Whether the mesh's first hit of each pixel can be taken as the ground's, from the nearest
+// 1 / depth of the pixels (0: no triangle): not where a neighbour's mesh is more than a share
+// nearer than both the pixel's own and what the opposite neighbour's continues to (on a plane
+// 1 / depth is linear across the screen, so smooth ground passes and a crest line the mesh
+// rounds off, where the neighbour below leaps nearer, does not).
+std::vector<u8> CpPlainHits(const std::vector<f32>& inverse, u32 width, u32 height) {
+  std::vector<u8> plain(inverse.size(), 0);
+  const i32 pairs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  auto at = [&](i64 x, i64 y) -> f64 {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return inverse[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+  };
+  for (u32 y = 0; y < height; ++y)
+    for (u32 x = 0; x < width; ++x) {
+      const f64 own = at(x, y);
+      if (own <= 0) continue;
+      bool ok = true;
+      for (const auto& p : pairs)
+        for (i32 side = -1; side <= 1 && ok; side += 2) {
+          const f64 a = at(static_cast<i64>(x) + side * p[0], static_cast<i64>(y) + side * p[1]);
+          const f64 b = at(static_cast<i64>(x) - side * p[0], static_cast<i64>(y) - side * p[1]);
+          const f64 expected = b > 0 ? std::max(own, 2 * own - b) : own;
+          ok = a <= expected / CP_CREST_SHARE;
+        }
+      plain[static_cast<size_t>(y) * width + x] = ok;
+    }
+  return plain;
+}
+
+// Each pixel's distance along its ray to the mesh of the sampled ground (0: no triangle), and
+// whether that hit can be taken as the ground's (CpPlainHits).
 std::vector<f32> CpMeshDistances(const CAMERA_VIEW& camera, const CP_GRID& grid, u32 left, u32 top,
-                                 u32 width, u32 height) {
+                                 u32 width, u32 height, std::vector<u8>* plain) {
   const CP_VIEWER v = CpViewer(camera, left, top, width, height);
   std::vector<f32> nearest(static_cast<size_t>(width) * height, 0.0f);
   const f64 inner[4] = {grid.fine.min_x, grid.fine.min_z, grid.fine.max_x, grid.fine.max_z};
   CpRasteriseLayer(v, grid.map, grid.fine.heights.empty() ? nullptr : inner, width, height,
                    &nearest);
   CpRasteriseLayer(v, grid.fine, nullptr, width, height, &nearest);
+  *plain = CpPlainHits(nearest, width, height);
   for (u32 y = 0; y < height; ++y)
     for (u32 x = 0; x < width; ++x) {
       f32& n = nearest[static_cast<size_t>(y) * width + x];
@@ -424,7 +511,7 @@ bool CpMarch(const CP_GRID& g, const f64 eye[3], const f64 d[3], f64 from, f64* 
     if (d[1] >= 0 && y > g.highest) return false;
     previous = t;
     // No ground can rise to the ray within over / (steepest + descent) of level distance.
-    const f64 safe = std::max(0.0, over - margin) / (g.steepest + descent) * level;
+    const f64 safe = CpSafeReach(g, x, y, z, std::max(0.0, over - margin), descent) * level;
     t += std::max({CP_STEP_ANGLE * t, safe, CP_LEAST_STEP});
   }
 }
@@ -743,6 +830,7 @@ bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
   // The spline overshoots the samples a little between them.
   grid->steepest = grid->steepest * 1.25 + 0.02;
   grid->highest += 1.0;
+  CpBlockBounds(grid);
   return true;
 }
 
@@ -787,7 +875,9 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
   // neighbours (a crest the mesh rounds off shows in a neighbour); one that meets no triangle,
   // nor do its neighbours', is sky when it looks up and is marched from the eye when it looks
   // down (ground under the nearest triangles).
-  const std::vector<f32> mesh = CpMeshDistances(camera, grid, left, top, width, height);
+  std::vector<u8> plain_hits;
+  const std::vector<f32> mesh =
+      CpMeshDistances(camera, grid, left, top, width, height, &plain_hits);
   for (u32 y = 0; y < height; ++y)
     for (u32 x = 0; x < width; ++x) {
       f64 nearest = 1e30;
@@ -808,7 +898,7 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
         CpTreeOver(&s, d, &sample);
       } else {
         const f64 from = nearest == 1e30 ? CP_NEAREST : std::max(CP_NEAREST, nearest * 0.99 - 0.1);
-        const bool plain = own > 0 && nearest >= own * CP_CREST_SHARE;
+        const bool plain = plain_hits[static_cast<size_t>(y) * width + x] != 0;
         CpShadeGround(&s, d, from, plain ? own : 0, &sample);
         CpTreeOver(&s, d, &sample);
       }
@@ -864,8 +954,14 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
             const f64 low = std::min({t[0], t[1], t[2], t[3]});
             const f64 high = std::max({t[0], t[1], t[2], t[3]});
             const f64 fx = std::fabs(o[0] - 0.5), fy = std::fabs(o[1] - 0.5);
-            if (low > 0 && low >= high * CP_CREST_SHARE) {
-              near = (t[0] * (1 - fx) + t[1] * fx) * (1 - fy) + (t[2] * (1 - fx) + t[3] * fx) * fy;
+            const bool plain = plain_hits[y * width + x] &&
+                               plain_hits[y * width + static_cast<size_t>(x2)] &&
+                               plain_hits[static_cast<size_t>(y2) * width + x] &&
+                               plain_hits[static_cast<size_t>(y2) * width + static_cast<size_t>(x2)];
+            if (low > 0 && (plain || low >= high * CP_CREST_SHARE)) {
+              // 1 / distance is nearly linear across the screen on smooth ground.
+              near = 1 / ((1 / t[0] * (1 - fx) + 1 / t[1] * fx) * (1 - fy) +
+                          (1 / t[2] * (1 - fx) + 1 / t[3] * fx) * fy);
             } else if (low == 0 && high > 0) {
               // At the skyline: the ground nearest it, or past it the sky (the extra samples only
               // smooth the edge; the sky mask keeps the pixels' own).
@@ -878,7 +974,7 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
           f64 d[3];
           CpPixelRay(camera, left + x + o[0], top + y + o[1], d);
           CpShadeGround(&s, d,
-                        nearest < 1e9 ? std::max(CP_NEAREST, nearest * 0.9 - 0.5) : CP_NEAREST,
+                        nearest < 1e9 ? std::max(CP_NEAREST, nearest * 0.99 - 0.1) : CP_NEAREST,
                         near, &extra, sky_past);
           CpTreeOver(&s, d, &extra);
           const CP_COLOUR c =
