@@ -58,6 +58,7 @@ f64 CpSurfaceMetres(const CP_SURFACE& s, f64 x, f64 z);  // the same in metres
 struct CP_LIE_TABLE {
   f64 x0, z0;               // the map's corner, whole metres
   i64 columns[6], rows[6];  // the corners', then each level's (1, 2, 4, 8, 16 m)
+  i64 first_column[6], first_row[6];  // the index of the cell at the corner
   std::vector<std::atomic<u16>> cells[6];
 };
 struct CP_LIES {

@@ -22,7 +22,7 @@ const f64 CP_ONE = 16384.0;           // 1.0 in 2.14
 const f64 CP_NEAREST = 0.3;           // metres: rays start this far from the eye
 const f64 CP_STEP_ANGLE = 0.0015;     // a march step is at least this fraction of the distance
 const f64 CP_REFINED = 0.01;          // a hit is refined to 1 cm along the ray
-const f64 CP_REFINED_HEIGHT = 0.001;  // or to 1 mm under the ground
+const f64 CP_REFINED_HEIGHT = 0.001;  // or to 1 mm from the ground
 const f64 CP_GRID_MARGIN = 0.03;      // metres above the grid within which the ground is asked
 const f64 CP_LEAST_STEP = 0.02;
 const f64 CP_MARGIN_REACH = 60.0;  // metres from the eye where the margin applies
@@ -72,6 +72,12 @@ const CP_COLOUR cp_water_sky = {196, 212, 226};
 // The lie at a point: looked up once per cell of a size fitting the distance. Under a metre,
 // a metre's cell whose four corners share one lie takes it without a look-up of its own.
 const u16 CP_LIE_UNKNOWN = 0xFFFF;  // no lie has every bit set
+// 2^level metres, for the levels of the lies' cells (-6 to 4).
+f64 CpCellSize(i32 level) {
+  static const f64 sizes[11] = {1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 0.25, 0.5,
+                                1.0,      2.0,      4.0,      8.0,     16.0};
+  return sizes[level + 6];
+}
 u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
   // The corners level holds the corners of the metre's cells; the others are looked up at their
   // middle.
@@ -80,8 +86,7 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
   if (lies->table && (corner || level >= 0)) {
     CP_LIE_TABLE& t = *lies->table;
     const int k = corner ? 0 : 1 + level;
-    const i64 c = ix - static_cast<i64>(std::floor(t.x0 / (corner ? 1.0 : std::ldexp(1.0, level))));
-    const i64 r = iz - static_cast<i64>(std::floor(t.z0 / (corner ? 1.0 : std::ldexp(1.0, level))));
+    const i64 c = ix - t.first_column[k], r = iz - t.first_row[k];
     if (c >= 0 && r >= 0 && c < t.columns[k] && r < t.rows[k]) {
       shared = &t.cells[k][static_cast<size_t>(r * t.columns[k] + c)];
       const u16 known = shared->load(std::memory_order_relaxed);
@@ -94,7 +99,7 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
     auto found = lies->fine.find(key);
     if (found != lies->fine.end()) return found->second;
   }
-  const f64 size = corner ? 1.0 : std::ldexp(1.0, level), middle = corner ? 0.0 : 0.5;
+  const f64 size = corner ? 1.0 : CpCellSize(level), middle = corner ? 0.0 : 0.5;
   const i32 point[3] = {static_cast<i32>(std::lround((ix + middle) * size * CP_UNIT)), 0,
                         static_cast<i32>(std::lround((iz + middle) * size * CP_UNIT))};
   const u16 lie = TerLieAt(point, 0);
@@ -106,7 +111,7 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
 }
 u16 CpLieAt(CP_LIES* lies, f64 x, f64 z, f64 footprint) {
   i32 level = -6;  // cells of 2^level metres
-  while (level < 4 && std::ldexp(1.0, level) < footprint) ++level;
+  while (level < 4 && CpCellSize(level) < footprint) ++level;
   if (level < 0) {
     const i64 ix = static_cast<i64>(std::floor(x)), iz = static_cast<i64>(std::floor(z));
     const u16 corner = CpLieOfCell(lies, CP_CORNERS, ix, iz);
@@ -115,7 +120,7 @@ u16 CpLieAt(CP_LIES* lies, f64 x, f64 z, f64 footprint) {
         CpLieOfCell(lies, CP_CORNERS, ix + 1, iz + 1) == corner)
       return corner;
   }
-  const f64 size = std::ldexp(1.0, level);
+  const f64 size = CpCellSize(level);
   return CpLieOfCell(lies, level, static_cast<i64>(std::floor(x / size)),
                      static_cast<i64>(std::floor(z / size)));
 }
@@ -464,6 +469,7 @@ f64 CpRefineHit(const CP_RAY& above, f64 t0, f64 a0, f64 t1, f64 b1) {
     f64 tm = t0 + (t1 - t0) * a0 / (a0 - b1);
     if (!(tm > t0 && tm < t1)) tm = 0.5 * (t0 + t1);
     const f64 am = above(tm);
+    if (am > 0 && am < CP_REFINED_HEIGHT) return tm;  // as near the ground from above
     if (am > 0) {
       t0 = tm;
       a0 = am;
@@ -812,7 +818,9 @@ bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
   table->x0 = std::floor(grid->min_x);
   table->z0 = std::floor(grid->min_z);
   for (int k = 0; k < 6; ++k) {
-    const f64 size = k == 0 ? 1.0 : std::ldexp(1.0, k - 1);
+    const f64 size = k == 0 ? 1.0 : CpCellSize(k - 1);
+    table->first_column[k] = static_cast<i64>(std::floor(table->x0 / size));
+    table->first_row[k] = static_cast<i64>(std::floor(table->z0 / size));
     table->columns[k] = static_cast<i64>(std::ceil((grid->max_x - table->x0) / size)) + 2;
     table->rows[k] = static_cast<i64>(std::ceil((grid->max_z - table->z0) / size)) + 2;
     table->cells[k] =
