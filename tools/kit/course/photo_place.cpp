@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 
 #include "core/bytes.h"
 #include "core/memory.h"
@@ -908,24 +909,18 @@ std::vector<CP_SAMPLE> CpTeeSamples(const CB_HOLE& hole) {
   return out;
 }
 
-std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
-  std::vector<CP_SAMPLE> out = tees ? CpTeeSamples(hole) : std::vector<CP_SAMPLE>{};
+namespace {
+// The rest positions' grid of the loaded hole (CpRestSamples without the tees), farthest from
+// the pin first.
+std::vector<CP_SAMPLE> CpRestGrid(const CB_HOLE& hole, f64 step, f64 fine_step, const f64 fine[4]) {
+  std::vector<CP_SAMPLE> out;
   u8 material = 0;
-  const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(out.size());
   // The box and the band a moving ball is tracked in beyond it.
   const f64* box = hole.oob_box;
   for (f64 z = std::floor((box[1] - 1) / step) * step; z <= box[3] + 1; z += step)
     for (f64 x = std::floor((box[0] - 1) / step) * step; x <= box[2] + 1; x += step)
       if (CpRestMaterial(x, z, &material) && !CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
-  f64 fine[4] = {1e300, 1e300, -1e300, -1e300};
-  for (const CB_AREA& a : hole.areas) {
-    if (!CpFine(a.material)) continue;
-    f64 b[4];
-    CbBounds(a.outline, b);
-    fine[0] = std::min(fine[0], b[0]), fine[1] = std::min(fine[1], b[1]);
-    fine[2] = std::max(fine[2], b[2]), fine[3] = std::max(fine[3], b[3]);
-  }
   for (f64 z = std::floor(fine[1] / fine_step) * fine_step; z <= fine[3]; z += fine_step)
     for (f64 x = std::floor(fine[0] / fine_step) * fine_step; x <= fine[2]; x += fine_step)
       if (CpRestMaterial(x, z, &material) && CpFine(material))
@@ -936,10 +931,61 @@ std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_ste
     return std::hypot(CpMetres(s.x) - pin[0], CpMetres(s.z) - pin[1]);
   };
   std::vector<std::pair<f64, CP_SAMPLE>> keyed;
-  for (auto it = out.begin() + first; it != out.end(); ++it) keyed.push_back({from_pin(*it), *it});
+  for (const CP_SAMPLE& s : out) keyed.push_back({from_pin(s), s});
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (size_t k = 0; k < keyed.size(); ++k) out[static_cast<size_t>(first) + k] = keyed[k].second;
+  for (size_t k = 0; k < keyed.size(); ++k) out[k] = keyed[k].second;
+  return out;
+}
+
+// The grids asked for lately, by what they are made from: the loaded area list's bytes, the
+// hole's box, pin and fine box, and the steps. A design's build asks for the proof's grid (some
+// 400,000 look-ups of the lies) a dozen times.
+struct CP_REST_GRID {
+  std::vector<f64> key;
+  u64 areas;
+  std::vector<CP_SAMPLE> samples;
+};
+const size_t CP_REST_GRIDS_KEPT = 4;
+std::mutex cp_rest_grids_lock;
+std::vector<CP_REST_GRID> cp_rest_grids;  // the latest last
+
+u64 CpAreaListHash() {
+  void* p = nullptr;
+  const MEMHANDLE list = TerAreaList();
+  u64 h = 14695981039346656037ull;
+  if (!list || MemGetPointerFromID(list, &p) != 0 || !p) return h;
+  const u8* bytes = static_cast<const u8*>(p);
+  for (u32 i = 0, n = MemGetSizeofMemoryBlock(list); i < n; ++i)
+    h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+}  // namespace
+
+std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
+  std::vector<CP_SAMPLE> out = tees ? CpTeeSamples(hole) : std::vector<CP_SAMPLE>{};
+  f64 fine[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const CB_AREA& a : hole.areas) {
+    if (!CpFine(a.material)) continue;
+    f64 b[4];
+    CbBounds(a.outline, b);
+    fine[0] = std::min(fine[0], b[0]), fine[1] = std::min(fine[1], b[1]);
+    fine[2] = std::max(fine[2], b[2]), fine[3] = std::max(fine[3], b[3]);
+  }
+  const std::vector<f64> key = {hole.oob_box[0], hole.oob_box[1], hole.oob_box[2],
+                                hole.oob_box[3], hole.positions[CB_PIN][0],
+                                hole.positions[CB_PIN][1], fine[0], fine[1], fine[2], fine[3],
+                                step, fine_step};
+  const u64 areas = CpAreaListHash();
+  std::lock_guard<std::mutex> hold(cp_rest_grids_lock);
+  auto kept = std::find_if(cp_rest_grids.begin(), cp_rest_grids.end(),
+                           [&](const CP_REST_GRID& g) { return g.key == key && g.areas == areas; });
+  if (kept == cp_rest_grids.end()) {
+    if (cp_rest_grids.size() == CP_REST_GRIDS_KEPT) cp_rest_grids.erase(cp_rest_grids.begin());
+    cp_rest_grids.push_back({key, areas, CpRestGrid(hole, step, fine_step, fine)});
+    kept = cp_rest_grids.end() - 1;
+  }
+  out.insert(out.end(), kept->samples.begin(), kept->samples.end());
   return out;
 }
 
