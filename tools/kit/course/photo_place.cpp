@@ -78,6 +78,10 @@ f64 CpGround(f64 x, f64 z) {
   const i32 p[3] = {CpFixed(x), 0, CpFixed(z)};
   return CpMetres(TerGroundHeight(p));
 }
+// The same from the grid's table of the ground's patches (bit for bit, and much faster).
+f64 CpGround(const CP_GRID& grid, f64 x, f64 z) {
+  return grid.surface ? CpSurfaceMetres(*grid.surface, x, z) : CpGround(x, z);
+}
 
 bool CpRestLie(u16 lie) {
   const u16 code = lie >> 8 & 0x7F;
@@ -219,7 +223,8 @@ bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside 
   for (f64 r = 0.5; r <= CP_BANK; r += 0.5)
     for (int k = 0; k < 8; ++k) {
       const f64 a = k * 45 * CP_DEGREE;
-      if (CpGround(eye[0] + r * std::sin(a), eye[2] + r * std::cos(a)) >= eye[1]) return false;
+      if (CpGround(grid, eye[0] + r * std::sin(a), eye[2] + r * std::cos(a)) >= eye[1])
+        return false;
     }
   return true;
 }
@@ -290,7 +295,7 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
       for (u32 pass = 0; pass < (at_target ? 3u : 1u); ++pass) {
         const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
         const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
-        const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+        const f64 eye[3] = {x, CpGround(grid, x, z) + CP_EYE, z};
         camera = CpCameraLooking(eye, target, CP_BALL_ROW);
         if (!at_target) break;
         i32 seen[3];
@@ -820,7 +825,7 @@ bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, const CP_NUDGE& nu
       CpMetres(camera.eye_x) + nudge.side * std::cos(heading) - nudge.back * std::sin(heading);
   const f64 z =
       CpMetres(camera.eye_z) + nudge.side * std::sin(heading) + nudge.back * std::cos(heading);
-  const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+  const f64 eye[3] = {x, CpGround(grid, x, z) + CP_EYE, z};
   *out = CpCameraFacing(eye, heading, std::atan2(camera.sin_pitch, camera.cos_pitch));
   return CpCameraStands(grid, *out, true);
 }
