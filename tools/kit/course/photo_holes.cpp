@@ -353,6 +353,8 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     CpRemoveChoice();
     CpKeepPhotos(before, *cameras, photos);
     lap(0);
+    // No camera changed: the photos and the proof would come out as they are.
+    if (CpSameViews(before, cameras->views)) break;
   }
   if (!*from_cache) {
     // The cameras that those made redundant dropped, the tees' photos numbered first, and the

@@ -994,6 +994,11 @@ std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_ste
   return out;
 }
 
+bool CpSameViews(const std::vector<CAMERA_VIEW>& a, const std::vector<CAMERA_VIEW>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
 void CpFreeDepthBuffers(CP_CAMERAS* cameras) {
   for (MEMHANDLE& h : cameras->depth) MemFreeMemory(&h);
   cameras->depth.clear();
@@ -1201,9 +1206,12 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
     std::vector<u8> marks = CpMarksOf(answers);
     left = CpMarked(proof, marks);
     if (left.empty()) break;
+    const std::vector<CAMERA_VIEW> before = cameras->views;
     CpGreedy(hole, grid, proof, false, cameras, &marks, {}, &answers);
     CpReplaceHiding(hole, grid, proof, cameras, &marks);
     CpPrune(hole, grid, proof, cameras);
+    // A round that changes no camera leaves the next the same work and the same end.
+    if (CpSameViews(before, cameras->views)) break;
   }
   left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));
   CpRemoveChoice();
