@@ -41,7 +41,7 @@ const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the placement, the renderer, the depth buffers or the checks change what
 // they make.
-const char CP_BUILDER_VERSION[] = "course photos 14";
+const char CP_BUILDER_VERSION[] = "course photos 15";
 const size_t CP_PHOTOS_A_JOB = 2;  // photos rendered at a time for each job
 const size_t CP_FINE_LIES_KEPT = 1 << 20;  // lies below a metre a worker keeps (some 50 MB)
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
