@@ -207,6 +207,17 @@ void CbSetGolfer(DEMO_PICTURE* frame, const CAMERA_VIEW& camera, const DEMO_SWIN
       DemoSetPixel(frame, static_cast<i32>(bx) + dx, static_cast<i32>(by) + dy, 250, 250, 250);
 }
 
+// A full clip's frames: as long as the English folder's sample of its text lasts (two 4-bit
+// codes a byte after the segment's 4-byte head, 22,050 a second), else the given count.
+u16 CbSpokenFrames(const DEMO_TARGET& target, const char* sample, u16 otherwise) {
+  std::string bytes;
+  if (!DemoReadFile(target.disc + "/VERDANT/LESSONS/English/" + sample, &bytes) ||
+      bytes.size() <= 4)
+    return otherwise;
+  const f64 seconds = (bytes.size() - 4) * 2.0 / 22050.0;
+  return static_cast<u16>(std::clamp(std::lround(seconds * 12.5), 12l, 400l));
+}
+
 bool CbWriteClip(const DEMO_TARGET& target, const char* name,
                  const std::vector<DEMO_PICTURE>& frames, std::string* error) {
   DEMO_CLIP clip;
@@ -221,8 +232,10 @@ bool CbWriteClip(const DEMO_TARGET& target, const char* name,
 
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error) {
-  const u16 intro_frames = target.quick ? CB_QUICK_CLIP_FRAMES : CB_INTRO_FRAMES;
-  const u16 handed_frames = target.quick ? CB_QUICK_CLIP_FRAMES : CB_HANDED_FRAMES;
+  const u16 intro_frames =
+      target.quick ? CB_QUICK_CLIP_FRAMES : CbSpokenFrames(target, "INTRO.RAW", CB_INTRO_FRAMES);
+  const u16 handed_frames =
+      target.quick ? CB_QUICK_CLIP_FRAMES : CbSpokenFrames(target, "HANDED.RAW", CB_HANDED_FRAMES);
   const DEMO_SWING still =
       DemoFilmStill(demo_golfer_models[CB_PRO_MODEL], DEMO_DRIVER, 0, 0);
   // The intro: the flight down to the tee, where the golfer stands ready once the camera is
@@ -237,6 +250,16 @@ bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
   const DEMO_PICTURE ground = CbGrounds(hole, info, grid, {tee}, "handed")[0];
   std::vector<DEMO_PICTURE> handed(handed_frames, ground);
   for (u16 f = 0; f < handed_frames; ++f) CbSetGolfer(&handed[f], tee, still, f < handed_frames / 2);
-  return CbWriteClip(target, "intro.qvf", intro, error) &&
-         CbWriteClip(target, "handed.qvf", handed, error);
+  if (!CbWriteClip(target, "intro.qvf", intro, error) ||
+      !CbWriteClip(target, "handed.qvf", handed, error))
+    return false;
+  // For review, every tenth frame as the program decodes it, beside the installation.
+  if (target.quick) return true;
+  const std::string sheet =
+      target.program.substr(0, target.program.find_last_of('/')) + "/lesson_clips.png";
+  if (DemoWriteClipSheet(sheet, {"D:\\VERDANT\\LESSONS\\intro.qvf",
+                                 "D:\\VERDANT\\LESSONS\\handed.qvf"}))
+    return true;
+  *error = "cannot write " + sheet;
+  return false;
 }
