@@ -233,9 +233,9 @@ bool CbWriteClip(const DEMO_TARGET& target, const char* name,
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error) {
   const u16 intro_frames =
-      target.quick ? CB_QUICK_CLIP_FRAMES : CbSpokenFrames(target, "INTRO.RAW", CB_INTRO_FRAMES);
+      target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, "INTRO.RAW", CB_INTRO_FRAMES);
   const u16 handed_frames =
-      target.quick ? CB_QUICK_CLIP_FRAMES : CbSpokenFrames(target, "HANDED.RAW", CB_HANDED_FRAMES);
+      target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, "HANDED.RAW", CB_HANDED_FRAMES);
   const DEMO_SWING still =
       DemoFilmStill(demo_golfer_models[CB_PRO_MODEL], DEMO_DRIVER, 0, 0);
   // The intro: the flight down to the tee, where the golfer stands ready once the camera is
