@@ -83,36 +83,13 @@ std::vector<CB_CAMERA> CbFlight(const CB_HOLE& hole, u16 frames) {
   return path;
 }
 
-// A key of the loaded hole's ground and areas, the trees and the cameras.
-std::string CbCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
-                        const std::vector<CAMERA_VIEW>& cameras, const char* what) {
-  const char* root = std::getenv("VERDANT_PHOTO_CACHE");
-  if (!root || !*root) return "";
-  u64 key = 14695981039346656037ull;
-  auto mix = [&key](const void* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const u8*>(p)[i]) * 1099511628211ull;
-  };
-  mix(CB_CLIP_VERSION, sizeof CB_CLIP_VERSION);
-  mix(what, std::char_traits<char>::length(what));
-  for (MEMHANDLE block : {info.ground_surface, info.area_list}) {
-    void* p = nullptr;
-    if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
-    mix(p, MemGetSizeofMemoryBlock(block));
-  }
-  for (const DEMO_FILE& f : hole.objects.silhouettes) mix(f.bytes.data(), f.bytes.size());
-  mix(cameras.data(), cameras.size() * sizeof(CAMERA_VIEW));
-  char name[40];
-  std::snprintf(name, sizeof name, "/lesson-%016llx", static_cast<unsigned long long>(key));
-  return std::string(root) + name;
-}
-
 // The grounds of cameras at the clip's size (their scale the clip's), rendered or read from the
 // cache: each the rendered area about the middle at twice the size, shrunk.
 std::vector<DEMO_PICTURE> CbGrounds(const CB_HOLE& hole, const HOLE_INFO& info,
                                     const CP_GRID& grid, const std::vector<CAMERA_VIEW>& cameras,
                                     const char* what) {
   const u32 w = DEMO_LESSON_CLIP_W, h = DEMO_LESSON_CLIP_H, frame_bytes = w * h * 4;
-  const std::string cache = CbCacheName(info, hole, cameras, what);
+  const std::string cache = CbLessonCacheName(info, hole, cameras, what);
   std::string bytes;
   std::vector<DEMO_PICTURE> grounds;
   if (!cache.empty() && DemoReadFile(cache, &bytes) && bytes.size() == frame_bytes * cameras.size()) {
@@ -229,6 +206,28 @@ bool CbWriteClip(const DEMO_TARGET& target, const char* name,
   return true;
 }
 }  // namespace
+
+std::string CbLessonCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
+                        const std::vector<CAMERA_VIEW>& cameras, const char* what) {
+  const char* root = std::getenv("VERDANT_PHOTO_CACHE");
+  if (!root || !*root) return "";
+  u64 key = 14695981039346656037ull;
+  auto mix = [&key](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const u8*>(p)[i]) * 1099511628211ull;
+  };
+  mix(CB_CLIP_VERSION, sizeof CB_CLIP_VERSION);
+  mix(what, std::char_traits<char>::length(what));
+  for (MEMHANDLE block : {info.ground_surface, info.area_list}) {
+    void* p = nullptr;
+    if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
+    mix(p, MemGetSizeofMemoryBlock(block));
+  }
+  for (const DEMO_FILE& f : hole.objects.silhouettes) mix(f.bytes.data(), f.bytes.size());
+  mix(cameras.data(), cameras.size() * sizeof(CAMERA_VIEW));
+  char name[40];
+  std::snprintf(name, sizeof name, "/lesson-%016llx", static_cast<unsigned long long>(key));
+  return std::string(root) + name;
+}
 
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error) {

@@ -81,20 +81,25 @@ void CbQuieten(DEMO_PICTURE* p) {
 }
 
 // "TEEPOS.JPG": the photo from just behind the championship tee down the hole, the hole loaded,
-// quiet under the small panel.
-bool CbWriteTeePreview(const DEMO_TARGET& target, const CB_HOLE& hole, const CP_GRID& grid,
-                       std::string* error) {
-  const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
-  const auto& first = hole.line.front();
-  const auto& last = hole.line.back();
-  const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second), &trees};
-  CP_PHOTO photo;
+// quiet under the small panel; kept in the photo cache.
+bool CbWriteTeePreview(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
+                       const CP_GRID& grid, std::string* error) {
+  const CAMERA_VIEW camera = CpProvisionalCameras(hole, false).front();
+  const std::string cache = CbLessonCacheName(info, hole, {camera}, "tee preview");
   std::string jpeg;
-  if (!CpMakePhoto(CpProvisionalCameras(hole, false).front(), grid, look, &photo, error))
-    return false;
-  CbQuieten(&photo.render.picture);
-  if (!DemoEncodeJpeg(photo.render.picture, CP_JPEG_QUALITY, &jpeg) ||
-      !DemoWriteFile(target.disc + "/VERDANT/course00/HOLE01/TEEPOS.JPG", jpeg))
+  if (cache.empty() || !DemoReadFile(cache, &jpeg)) {
+    const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
+    const auto& first = hole.line.front();
+    const auto& last = hole.line.back();
+    const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second), &trees};
+    CP_PHOTO photo;
+    if (!CpMakePhoto(camera, grid, look, &photo, error)) return false;
+    CbQuieten(&photo.render.picture);
+    if (!DemoEncodeJpeg(photo.render.picture, CP_JPEG_QUALITY, &jpeg))
+      return CbLessonFail(error, "cannot encode the tee preview");
+    if (!cache.empty()) DemoReplaceFile(cache, jpeg);
+  }
+  if (!DemoWriteFile(target.disc + "/VERDANT/course00/HOLE01/TEEPOS.JPG", jpeg))
     return CbLessonFail(error, "cannot write the tee preview");
   return true;
 }
@@ -105,7 +110,7 @@ bool CbWriteLessonFilms(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
   CP_GRID grid;
   if (!CpSampleGround(info.ground_surface, CB_GRID_STEP, CB_FINE_STEP, &grid))
     return CbLessonFail(error, "cannot sample the lesson hole's ground");
-  return CbWriteTeePreview(target, hole, grid, error) &&
+  return CbWriteTeePreview(target, hole, info, grid, error) &&
          CbWriteLessonClips(target, hole, info, grid, error);
 }
 // What a quick build proves: about each lesson start, a few places of the drive's landing area

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/camera.h"
 #include "core/types.h"
 #include "course/course.h"
 #include "tools/kit/course/builder.h"
@@ -48,6 +50,10 @@ enum : u32 { CB_PREVIEW_QUIET_W = 206, CB_PREVIEW_QUIET_H = 112 };
 // A full build writes "lesson_clips.png" beside the installation: every tenth frame of each.
 enum : u16 { CB_INTRO_FRAMES = 112, CB_HANDED_FRAMES = 88, CB_QUICK_CLIP_FRAMES = 4 };
 struct CP_GRID;
+// The photo cache's file for what the lesson kit renders over the loaded hole with cameras: a
+// key of its ground, areas and trees, the cameras and what it is; "" without a cache.
+std::string CbLessonCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
+                              const std::vector<CAMERA_VIEW>& cameras, const char* what);
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error);
 
