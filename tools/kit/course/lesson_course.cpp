@@ -36,8 +36,8 @@ const char CB_LESSON_COURSE[] =
 const size_t CB_GREEN_AREA = 5;
 const f64 CB_GRID_STEP = 2.0, CB_FINE_STEP = 0.5;
 // A quick build's cover: about each start, along the drive's landing area, the green's middle.
-const f64 CB_START_COVER = 4.0, CB_LANDING_COVER = 8.0, CB_LANDING_EVERY = 40.0;
-const f64 CB_GREEN_COVER = 8.0;
+const f64 CB_START_COVER = 3.0, CB_LANDING_COVER = 6.0, CB_LANDING_EVERY = 80.0;
+const f64 CB_GREEN_COVER = 6.0;
 // How much of the tee preview's detail is left under the small panel, and the blur's reach.
 const f64 CB_QUIET_DETAIL = 0.25;
 const i32 CB_QUIET_RADIUS = 9, CB_QUIET_FEATHER = 12;
