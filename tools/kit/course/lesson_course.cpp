@@ -113,6 +113,7 @@ bool CbWriteLessonFilms(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
   return CbWriteTeePreview(target, hole, info, grid, error) &&
          CbWriteLessonClips(target, hole, info, grid, error);
 }
+
 // What a quick build proves: about each lesson start, a few places of the drive's landing area
 // and the green's middle where the putting starts lie.
 std::vector<std::array<f64, 3>> CbQuickCover(const CB_HOLE& hole) {
