@@ -333,6 +333,11 @@ TEST_F(CourseBuilderTest, DescriptionFaultsAreRefused) {
       {"a climb of 21 m", replaced("climb 6\n", "climb 21\n")},
       {"tees out of order", replaced("tees 40 22 10 0", "tees 22 40 10 0")},
       {"a design without end", good.substr(0, good.find("end\n"))},
+      // One hole line is the lesson course's alone (number 0), and it has one.
+      {"course 1 of one hole line", good.substr(0, good.find("hole 2 ")) + "quick fixture\n"},
+      {"course 0 of two hole lines",
+       replaced("number 1\n", "number 0\n").substr(0, good.find("hole 3 ")) + "quick fixture\n"},
+      {"an origin without its z", replaced("  seed 11\n", "  seed 11\n  origin -5\n")},
   };
   CB_COURSE course;
   std::string error;

@@ -5,6 +5,7 @@
 // the caller's speech block.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -413,6 +414,43 @@ TEST_F(TypewriterTest, TheDemoTextTypesToTheEndInEveryLanguage) {
     }
   }
 }
+// The professional's first lines in every lesson-language folder of the demo's disc and every
+// text language: within the typewriter's limits (no word wider than the small panel's line),
+// each header naming a sample of its folder, typed to the end.
+TEST_F(TypewriterTest, TheLessonTextsKeepTheLimitsAndTypeToTheEnd) {
+  for (u32 folder = 0; folder < DEMO_LANGUAGES; ++folder)
+    for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
+      const std::string path = std::string(VERDANT_DEMO_DATA) + "/cd/VERDANT/LESSONS/" +
+                               demo_language_folders[folder] + "/";
+      std::ifstream in(path + "Ardley." + demo_language_codes[language], std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ASSERT_FALSE(bytes.empty());
+      const std::string file = Text("ARDLEY.TXT", bytes);
+      for (const char* section : {"NEWINTRO", "NEWHANDED"}) {
+        SCOPED_TRACE(std::string(demo_language_folders[folder]) + " " +
+                     demo_language_codes[language] + " " + section);
+        TypClearChannel(0);
+        TypLoadText(0, file.c_str(), section);
+        EXPECT_TRUE(std::filesystem::exists(path + TypGetSectionSound())) << TypGetSectionSound();
+        const std::string text = TypGetChannel(0)->text;
+        EXPECT_GT(text.size(), 40u);
+        EXPECT_LT(text.size(), 2048u);
+        std::string word;
+        for (char c : text + " ") {
+          if (std::strchr(" -\\#~\n", c) == nullptr) {
+            word += c;
+            continue;
+          }
+          if (!word.empty()) {
+            EXPECT_LT(Width(word), 196) << word;
+          }
+          word.clear();
+        }
+        EXPECT_GT(RunToEnd(0, 51), 10);
+      }
+    }
+}
+
 TEST_F(TypewriterTest, TheDemoSectionIsTypedInStepWithItsSpokenSample) {
   std::ifstream text_in(VERDANT_DEMO_DATA "/verdant/DATA/TYPEDEMO.ENG", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(text_in)),

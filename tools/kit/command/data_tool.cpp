@@ -10,6 +10,7 @@
 //   verdant-data objects <description> <hole> <lists folder> <silhouettes folder>
 //   verdant-data course [--quick] [--design <name>] <folder>
 //   verdant-data distances [--quick] <folder>
+//   verdant-data lesson [--quick] <folder>
 //   verdant-data swing <club> <target> <forward> <side> <release> <record file>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
 // small picture of every kind the picture readers take, a small clip of each kind, a hole
@@ -60,6 +61,7 @@
 #include "tools/kit/course/builder.h"
 #include "tools/kit/course/files.h"
 #include "tools/kit/course/hole_photos.h"
+#include "tools/kit/course/lesson_course.h"
 #include "tools/kit/course/objects.h"
 #include "tools/kit/course/photo.h"
 #include "tools/kit/course/writer.h"
@@ -73,6 +75,7 @@
 #include "tools/kit/pictures/divots.h"
 #include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/game_screen.h"
+#include "tools/kit/pictures/lesson_screens.h"
 #include "tools/kit/pictures/pictures.h"
 #include "tools/kit/sound/sound.h"
 #include "tools/kit/sound/stream.h"
@@ -91,6 +94,7 @@ const char DEMO_USAGE[] =
     "       verdant-data objects <description> <hole> <lists folder> <silhouettes folder>\n"
     "       verdant-data course [--quick] [--design <name>] <folder>\n"
     "       verdant-data distances [--quick] <folder>\n"
+    "       verdant-data lesson [--quick] <folder>\n"
     "       verdant-data swing <club> <target> <forward> <side> <release> <record file>\n"
     "       verdant-data --help\n"
     "Writes the demo installation (<output folder>/verdant, and the course disc in\n"
@@ -465,8 +469,10 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteGameScreenPictures,
       DemoWriteCourseEmblem,
       DemoWriteSetupScreenPictures,
+      DemoWriteLessonPictures,
       DemoWriteCoursePictures,
       DemoWriteTypewriterText,
+      DemoWriteLessonTexts,
       DemoWritePracticeGround,
       DemoWriteSwingTestScene,
       DemoWriteBuiltCourse,
@@ -484,6 +490,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteCalibrationPictures,
       DemoWriteClubDistances,
       DemoWriteDivots,
+      DemoWriteLessonCourse,
       DemoWriteSavedShots,
       DemoWriteSavedRound,
       DemoWriteSavedGame,
@@ -509,6 +516,14 @@ void DemoRunCourse(const DEMO_ARGS& args, std::vector<std::string>*, std::string
   DemoReportFatalErrors();
   if (CbWriteCourse(target, course, build, error))
     std::printf("Course 1 written to %s\n", output.c_str());
+}
+
+void DemoRunLesson(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
+  const std::string output = args.operands[0];
+  const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
+  DemoReportFatalErrors();
+  if (!DemoWriteSettings(target) || !DemoWriteDivots(target) || !DemoWriteLessonCourse(target))
+    *error = "could not write the lesson course in " + output;
 }
 
 void DemoRunDistances(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
@@ -554,6 +569,7 @@ const DEMO_COMMAND demo_commands[] = {
     {"objects", {}, 4, 4, DemoCheckObjects, DemoRunObjects},
     {"course", {"--quick", "--design"}, 1, 1, nullptr, DemoRunCourse},
     {"distances", {"--quick"}, 1, 1, nullptr, DemoRunDistances},
+    {"lesson", {"--quick"}, 1, 1, nullptr, DemoRunLesson},
     {"swing", {}, 6, 6, DemoCheckSwing, DemoRunSwing},
     {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
 };

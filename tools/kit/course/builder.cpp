@@ -379,10 +379,12 @@ DEMO_COURSE CbCourseValues(const CB_COURSE& course, const std::vector<const CB_H
   for (u32 t = 0; t < CB_TEE_SETS; ++t) c.tees[t] = {0, 0, course.rating[t], course.slope[t]};
   for (u32 h = 0; h < CRS_HOLES; ++h) {
     DEMO_COURSE_HOLE& e = c.holes[h];
+    // Lines past the holes built repeat the last one built.
+    const CB_HOLE& built = *holes[std::min<size_t>(h, holes.size() - 1)];
     for (u32 t = 0; t < CB_TEE_SETS; ++t) {
-      e.par[t] = holes[h]->design->par;
+      e.par[t] = built.design->par;
       e.stroke[t] = course.holes[h].stroke[t];
-      e.yards[t] = holes[h]->yards[t];
+      e.yards[t] = built.yards[t];
       c.tees[t].yards += e.yards[t];
       c.tees[t].par = static_cast<u16>(c.tees[t].par + e.par[t]);
     }
@@ -512,7 +514,7 @@ bool CbWriteHoles(const DEMO_TARGET& target, const CB_COURSE& course,
       !CbScramble("MATTER.TXT", CbMaterialsText(), &scrambled, error) ||
       !CbWriteTwice(disc + "MATTER.TXT", program + "MATTER.TXT", scrambled))
     return CbFail(error, "cannot write the course file or the materials");
-  for (u32 h = 1; h <= CRS_HOLES; ++h) {
+  for (u32 h = 1; h <= holes.size(); ++h) {
     std::vector<DEMO_FILE> files;
     if (!CbHoleFiles(*holes[h - 1], h, &files, error)) return false;
     for (DEMO_FILE& f : files) {

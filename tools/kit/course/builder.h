@@ -1,10 +1,11 @@
 // The course builder: a synthetic course made from a description (course01.txt). Each
 // hole plays one of a few designs; a design is the parameters of one generator, which lays out
-// the hole in its own frame (the championship tee at the origin, play toward -z), shapes its
+// the hole in its own frame (the championship tee at its origin, play toward -z), shapes its
 // ground and draws its areas. The builder writes every course file that is not a photograph
 // and checks the result through the program's own readers.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ struct CB_DESIGN {
   f64 climb;  // metres the ground rises from the championship tee to the green (- falls)
   u32 seed;
   f64 bearing, wind;
+  f64 origin[2];  // the championship tee's middle (x, z metres): the frame's origin
 };
 
 struct CB_HOLE_LINE {
@@ -51,12 +53,12 @@ struct CB_HOLE_LINE {
 };
 
 struct CB_COURSE {
-  u32 number;  // 1 to 99
+  u32 number;  // 0 (the lesson course) to 99
   std::string name, second_title;
   f32 rating[CB_TEE_SETS];
   u16 slope[CB_TEE_SETS];
   std::vector<CB_DESIGN> designs;
-  std::vector<CB_HOLE_LINE> holes;  // 18
+  std::vector<CB_HOLE_LINE> holes;  // 18 (course 0's one line repeated)
   std::string quick;                // the design every hole plays in a quick build
 };
 
@@ -148,6 +150,9 @@ struct CB_HOLE {
   u16 water_colour, fairway_colour;
   u16 photo_count = 0;   // the hole file's last ordinary photo, once photographed
   u16 flight_views = 0;  // numbered after it
+  // Where the photos' placement and proof look for rest positions: discs (x, z, radius metres)
+  // besides the tees; empty: the whole hole.
+  std::vector<std::array<f64, 3>> cover;
 };
 
 // Plants the trees of a built hole: clumps, backdrop and single trees on its sites (none on
@@ -173,7 +178,8 @@ bool CbBuildHole(const CB_DESIGN& design, const CB_OPTIONS& options, CB_HOLE* ho
 // writer).
 bool CbHoleFiles(const CB_HOLE& hole, u32 number, std::vector<DEMO_FILE>* files,
                  std::string* error);
-// The course file's values for the holes as played (one built hole per hole line).
+// The course file's values for the holes as played (one built hole per hole line; the lines
+// past the holes given repeat the last).
 DEMO_COURSE CbCourseValues(const CB_COURSE& course, const std::vector<const CB_HOLE*>& holes);
 // "MATTER.TXT": the bitmap names of the trees and the response sets of every material.
 std::string CbMaterialsText();
@@ -192,7 +198,7 @@ struct CB_BUILD {
 // bytes in both.
 struct CB_BUILT {
   std::map<std::string, CB_HOLE> designs;
-  std::vector<const CB_HOLE*> holes;  // 18
+  std::vector<const CB_HOLE*> holes;  // 18, or the first holes alone (the lesson course's one)
   u32 photo_budget = 300;
 };
 bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, CB_BUILT* built,

@@ -60,10 +60,12 @@ f64 CbHash(u32 seed, u32 index) {
   return ((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
 }
 
-// The line of play: straight toward -z, an arc turning by the dogleg, straight again.
+// The line of play: from the championship tee's middle (ox, oz) straight toward -z, an arc
+// turning by the dogleg, straight again.
 struct CB_LINE {
   f64 s1, s2, turn, radius, sigma, cx, cz;  // the arc from s1 to s2 about (cx, cz)
   f64 s_min, s_max;                         // the finite line, behind the tee to the green
+  f64 ox, oz;
 };
 
 CB_LINE CbMakeLine(const CB_DESIGN& d, f64 s_min, f64 s_max) {
@@ -74,8 +76,10 @@ CB_LINE CbMakeLine(const CB_DESIGN& d, f64 s_min, f64 s_max) {
   l.s1 = d.dogleg_at - length / 2;
   l.s2 = d.dogleg_at + length / 2;
   l.radius = length > 0 ? length / std::fabs(l.turn) : 0.0;
-  l.cx = l.sigma * l.radius;
-  l.cz = -l.s1;
+  l.ox = d.origin[0];
+  l.oz = d.origin[1];
+  l.cx = l.ox + l.sigma * l.radius;
+  l.cz = l.oz - l.s1;
   l.s_min = s_min;
   l.s_max = s_max;
   return l;
@@ -89,8 +93,8 @@ f64 CbHeading(const CB_LINE& l, f64 s) {
 
 void CbLinePoint(const CB_LINE& l, f64 s, f64* x, f64* z) {
   if (s <= l.s1 || l.s2 <= l.s1) {
-    *x = 0.0;
-    *z = -s;
+    *x = l.ox;
+    *z = l.oz - s;
     return;
   }
   const f64 phi = CbHeading(l, s);
@@ -123,7 +127,7 @@ f64 CbLineDistance(const CB_LINE& l, f64 x, f64 z, f64* s_out = nullptr) {
   };
   const bool arc = l.s2 > l.s1;
   const f64 first_end = arc ? std::min(l.s1, l.s_max) : l.s_max;
-  consider(std::clamp(-z, l.s_min, first_end));
+  consider(std::clamp(l.oz - z, l.s_min, first_end));
   if (arc && l.s_max > l.s1) {
     const f64 wx = l.sigma * (l.cx - x), wz = l.sigma * (l.cz - z);
     const f64 phi = std::atan2(wz, wx) * l.sigma;  // the turn so far, 0 .. |turn|
@@ -237,9 +241,10 @@ f64 CbDesignHeight(const CB_WORLD& w, f64 x, f64 z) {
     const f64 rho = CbRho(b, x, z);
     if (rho < 1) h -= CB_BUNKER_DEPTH * (1 - rho * rho) * (1 - rho * rho);
     // The lip faces the tee.
-    const f64 dx = x - b.x, dz = z - b.z, n = std::hypot(dx, dz), tn = std::hypot(b.x, b.z);
+    const f64 bx = b.x - w.line.ox, bz = b.z - w.line.oz;
+    const f64 dx = x - b.x, dz = z - b.z, n = std::hypot(dx, dz), tn = std::hypot(bx, bz);
     if (n > 0 && tn > 0) {
-      const f64 facing = std::max(0.0, -(dx * b.x + dz * b.z) / (n * tn));
+      const f64 facing = std::max(0.0, -(dx * bx + dz * bz) / (n * tn));
       const f64 e = CbOutside(b, x, z) - CB_LIP_OUT;
       h += CB_LIP_HEIGHT * facing * std::exp(-(e * e) / (CB_LIP_WIDTH * CB_LIP_WIDTH));
     }
@@ -773,12 +778,15 @@ bool CbParseCourse(const std::string& text, CB_COURSE* course, std::string* erro
         design->bearing = v[0];
       } else if (key == "wind" && want(1)) {
         design->wind = v[0];
+      } else if (key == "origin" && want(2)) {
+        design->origin[0] = v[0];
+        design->origin[1] = v[1];
       } else {
         return fail("bad design line: " + line);
       }
       continue;
     }
-    if (key == "number" && want(1) && v[0] >= 1 && v[0] <= 99 && v[0] == std::floor(v[0])) {
+    if (key == "number" && want(1) && v[0] >= 0 && v[0] <= 99 && v[0] == std::floor(v[0])) {
       course->number = static_cast<u32>(v[0]);
     } else if (key == "course" && !rest.empty() && rest.size() <= 39) {
       course->name = rest;
@@ -817,13 +825,17 @@ bool CbParseCourse(const std::string& text, CB_COURSE* course, std::string* erro
     }
   }
   if (design) return fail("a design without end");
+  // The lesson course (number 0) builds its first hole alone; the course file's other lines
+  // repeat it.
+  const bool lesson = course->number == 0 && course->holes.size() == 1;
+  if (lesson) course->holes.resize(CRS_HOLES, course->holes[0]);
   if (course->name.empty() || course->second_title.empty() || course->holes.size() != CRS_HOLES)
-    return fail("a course needs a name, a second title and 18 holes");
+    return fail("a course needs a name, a second title and 18 holes (course 0 may have one)");
   for (const CB_HOLE_LINE& h : course->holes)
     if (!CbFindDesign(*course, h.design)) return fail("no design " + h.design);
   if (!course->quick.empty() && !CbFindDesign(*course, course->quick))
     return fail("no design " + course->quick);
-  for (u32 t = 0; t < CB_TEE_SETS; ++t) {
+  for (u32 t = 0; !lesson && t < CB_TEE_SETS; ++t) {
     u32 seen = 0;
     for (const CB_HOLE_LINE& h : course->holes) seen |= 1u << h.stroke[t];
     if (seen != ((1u << (CRS_HOLES + 1)) - 2)) return fail("stroke indexes are not 1 to 18");

@@ -594,7 +594,7 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
   std::vector<std::vector<u8>> numbers;
   for (auto& entry : built->designs) {
     std::vector<u8> holes;
-    for (u8 h = 1; h <= CRS_HOLES; ++h)
+    for (u8 h = 1; h <= built->holes.size(); ++h)
       if (built->holes[h - 1] == &entry.second) holes.push_back(h);
     if (holes.empty()) continue;
     designs.push_back(&entry.second);

@@ -930,6 +930,16 @@ std::vector<CP_SAMPLE> CpRestGrid(const CB_HOLE& hole, f64 step, f64 fine_step, 
     for (f64 x = std::floor(fine[0] / fine_step) * fine_step; x <= fine[2]; x += fine_step)
       if (CpRestMaterial(x, z, &material) && CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
+  if (!hole.cover.empty())
+    out.erase(std::remove_if(out.begin() + first, out.end(),
+                             [&](const CP_SAMPLE& s) {
+                               for (const auto& disc : hole.cover)
+                                 if (std::hypot(CpMetres(s.x) - disc[0], CpMetres(s.z) - disc[1]) <=
+                                     disc[2])
+                                   return false;
+                               return true;
+                             }),
+              out.end());
   // Farthest from the pin first: a camera behind a sample covers the samples ahead of it.
   const f64 pin[2] = {hole.positions[CB_PIN][0], hole.positions[CB_PIN][1]};
   auto from_pin = [&](const CP_SAMPLE& s) {

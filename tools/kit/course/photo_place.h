@@ -35,7 +35,7 @@ bool CpClearOfTrees(const CAMERA_VIEW& camera, bool beside = false);
 // The loaded hole's rest positions: the in-play region (in play by the lie a ball at rest
 // has or by the lie a moving ball is tracked with, neither water nor out of bounds) on a grid
 // of the step, the green and apron on the fine step, and with tees the five tee positions
-// first (the championship tee's first).
+// first (the championship tee's first); only those in the hole's cover when it has one.
 std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees);
 
 // The five tee positions in play, the championship tee's first (the first samples of

@@ -170,7 +170,7 @@ bool CplWriteCoursePlans(const DEMO_TARGET& target, const CB_COURSE& course,
   char number[8];
   std::snprintf(number, sizeof number, "%02u", course.number);
   const std::string general = std::string("/course") + number + "/GENERAL/";
-  for (u8 h = 1; h <= CRS_HOLES; ++h) {
+  for (u8 h = 1; h <= holes.size(); ++h) {
     const CB_HOLE& hole = *holes[h - 1];
     const auto first = std::find(holes.begin(), holes.end(), &hole);
     if (first != holes.begin() + (h - 1)) continue;  // made with the first hole that plays it
@@ -185,7 +185,7 @@ bool CplWriteCoursePlans(const DEMO_TARGET& target, const CB_COURSE& course,
       return false;
     }
     const std::string picture = DemoEncodeTga(plan.picture, DEMO_TGA_OPTIONS{});
-    for (u8 k = h; k <= CRS_HOLES; ++k) {
+    for (u8 k = h; k <= holes.size(); ++k) {
       if (holes[k - 1] != &hole) continue;
       char names[2][16];
       std::snprintf(names[0], sizeof names[0], "GPLAN%02u.CAM", k);

@@ -880,7 +880,7 @@ DEMO_SWING DemoFilmPose(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64 
   swing.height = static_cast<i16>(y1 - y0 + 1);
   swing.ball_x = static_cast<i16>(DEMO_STILL_BALL_X - x0);
   swing.ball_y = static_cast<i16>(DEMO_STILL_BALL_Y - y0);
-  DEMO_SWING_FRAME frame{{}, {}, 3};
+  DEMO_SWING_FRAME frame{{}, {}, progress};
   for (i32 y = y0; y <= y1; ++y) {
     const size_t at = static_cast<size_t>(y) * DEMO_STILL_WIDTH;
     frame.pixels.insert(frame.pixels.end(), picture.pixels.begin() + at + x0,

@@ -299,11 +299,14 @@ std::vector<DEMO_MEMBER> DemoDivotMembers(const std::vector<DEMO_DIVOT_GROUP>& g
 }
 
 bool DemoWriteDivots(const DEMO_TARGET& target) {
-  std::string packed, error;
-  if (!DemoBuildPacked(DemoDivotMembers(DemoDivotGroups(1), 1), &packed, &error)) {
-    std::fprintf(stderr, "divot01.grp: %s\n", error.c_str());
+  std::string packed, lesson, error;
+  if (!DemoBuildPacked(DemoDivotMembers(DemoDivotGroups(1), 1), &packed, &error) ||
+      !DemoBuildPacked(DemoDivotMembers(DemoDivotGroups(0), 0), &lesson, &error)) {
+    std::fprintf(stderr, "divot01.grp, divot00.grp: %s\n", error.c_str());
     return false;
   }
+  // The lesson course lies on the disc alone.
   return DemoWriteFile(target.program + "/course01/GENERAL/divot01.grp", packed) &&
-         DemoWriteFile(target.disc + "/VERDANT/course01/GENERAL/divot01.grp", packed);
+         DemoWriteFile(target.disc + "/VERDANT/course01/GENERAL/divot01.grp", packed) &&
+         DemoWriteFile(target.disc + "/VERDANT/course00/GENERAL/divot00.grp", lesson);
 }

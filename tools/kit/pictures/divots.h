@@ -39,5 +39,6 @@ struct DEMO_DIVOT_GROUP {
 std::vector<DEMO_DIVOT_GROUP> DemoDivotGroups(u32 course);
 // The members of the packed file: the palette picture, the hot-spot list and the frames.
 std::vector<DEMO_MEMBER> DemoDivotMembers(const std::vector<DEMO_DIVOT_GROUP>& groups, u32 course);
-// "divot01.grp" in course 1's "GENERAL" folder on the disc and in the installation.
+// "divot01.grp" in course 1's "GENERAL" folder on the disc and in the installation, and
+// "divot00.grp" in the lesson course's on the disc.
 bool DemoWriteDivots(const DEMO_TARGET& target);

@@ -38,7 +38,8 @@ struct DEMO_NAMED_COLOUR {
 // under 32, 20 and the selected 35; the panels' near-black green 52 under light texts and under
 // the save slots' labels in the mid green 45 (the plaques' ground) and values in the pale gold
 // 27; the quick-start label's band 50; the saved-round panel's tan 54 under dark texts (28, 18,
-// 12); the handicap in 6 on the navy 18, near black, and the name entry's 6 on the orange 44.
+// 12); the handicap in 6 on the navy 18, near black, and the name entry's 6 on the orange 44;
+// the lesson intro's heading on the dark brown 57.
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 64, 64, 70},     {3, 128, 128, 128},
     {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 36, 104, 46},    {7, 230, 60, 40},
@@ -51,7 +52,8 @@ const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {34, 200, 225, 170}, {35, 255, 200, 60},  {36, 222, 208, 166}, {38, 70, 128, 210},
     {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 145, 44},  {45, 58, 120, 72},
     {46, 160, 230, 160}, {47, 142, 110, 42},  {48, 190, 200, 215}, {51, 232, 226, 200},
-    {52, 14, 34, 22},    {53, 120, 88, 30},   {58, 220, 230, 200}, {61, 190, 110, 40},
+    {52, 14, 34, 22},    {53, 120, 88, 30},   {57, 52, 30, 12},    {58, 220, 230, 200},
+    {61, 190, 110, 40},
     {63, 0, 0, 0},     {64, 250, 222, 150}, {65, 60, 40, 16},    {66, 0, 0, 0},
     {67, 40, 50, 70},    {70, 240, 240, 255}, {71, 92, 168, 255},  {72, 70, 210, 215},
     {73, 120, 220, 110}, {74, 236, 236, 236}, {75, 248, 216, 92},  {76, 252, 150, 60},

@@ -17,6 +17,7 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/game_screen.h"
+#include "tools/kit/pictures/lesson_screens.h"
 #include "tools/kit/pictures/pictures.h"
 
 namespace {
@@ -894,6 +895,7 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   DemoAddInstallTexts(&r);
   DemoRegisterSystemOptions(&r);
   DemoAddSetupScreenTexts(&r);
+  DemoAddLessonTexts(&r);
   return r;
 }
 
@@ -932,6 +934,7 @@ std::vector<std::string> DemoFrontEndKeyedPictures() {
   for (u16 look = 0; look < WIN_RADIO_LOOKS; ++look) WinRadioLookName(look, name), add();
   DemoAddGameScreenKeyedPictures(&pictures);
   DemoAddOptionScreenKeyedPictures(&pictures);
+  DemoAddLessonKeyedPictures(&pictures);
   return pictures;
 }
 

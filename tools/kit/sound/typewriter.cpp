@@ -4,7 +4,7 @@
 // speech is a sample of its own ("TD" + three letters of the section + the language code +
 // ".RAW", one speech segment made by espeak-ng); without one the header names the silent
 // sample "TYPEDEMO.RAW" (one second of 4-bit codes of 0) and the sentences are due at
-// estimated times.
+// estimated times. The professional's first lines in the lessons folders are made the same way.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -17,11 +17,13 @@
 namespace {
 struct DEMO_TYPE_SECTION {
   const char* name;
+  const char* sample;  // its spoken sample's name in a lessons folder (null: the demo's own)
   const char* sentences[DEMO_LANGUAGES][3];
 };
 
 const DEMO_TYPE_SECTION demo_type_sections[DEMO_TYPE_SECTIONS] = {
     {"WELCOME",
+     nullptr,
      {{"Welcome to the practice ground.", "Take a few swings before you walk to the tee.",
        "Good luck!"},
       {"Willkommen auf dem Übungsgelände.",
@@ -33,6 +35,7 @@ const DEMO_TYPE_SECTION demo_type_sections[DEMO_TYPE_SECTIONS] = {
       {"Benvenuti al campo pratica.", "Fate qualche swing prima di andare al tee.",
        "Buona fortuna!"}}},
     {"PUTTING",
+     nullptr,
      {{"On the green the bar shows a scale: ~each notch is a step of two metres.",
        "Read the slope first.", "Then strike the ball smoothly."},
       {"Auf dem Grün zeigt der Balken eine Skala: ~jede Kerbe ist ein Schritt von zwei Metern.",
@@ -45,7 +48,51 @@ const DEMO_TYPE_SECTION demo_type_sections[DEMO_TYPE_SECTIONS] = {
        "Leggete prima la pendenza.", "Poi colpite la palla con dolcezza."}}},
 };
 
-const char* const demo_type_sample = "TYPEDEMO.RAW";
+// The professional's first lines: his welcome under the intro clip and his question of the hand
+// under the hand's clip.
+const DEMO_TYPE_SECTION demo_lesson_sections[DEMO_LESSON_SECTIONS] = {
+    {"NEWINTRO",
+     "INTRO.RAW",
+     {{"Hello, I'm Ardley, and welcome to my lesson ground.",
+       "Here we will learn the mouse swing together, step by step.",
+       "Watch the golfer on the tee: soon that will be you."},
+      {"Hallo, ich bin Ardley, willkommen auf meinem Übungsplatz.",
+       "Hier lernen wir gemeinsam den Mausschwung, Schritt für Schritt.",
+       "Sehen Sie den Golfer am Abschlag: Bald sind das Sie."},
+      {"Bonjour, je suis Ardley, bienvenue sur mon terrain d'entraînement.",
+       "Ici, nous apprendrons ensemble le swing à la souris, pas à pas.",
+       "Regardez le golfeur au départ : bientôt, ce sera vous."},
+      {"Hola, soy Ardley, bienvenido a mi campo de prácticas.",
+       "Aquí aprenderemos juntos el swing con el ratón, paso a paso.",
+       "Mire al golfista en el tee: pronto será usted."},
+      {"Ciao, sono Ardley, benvenuti sul mio campo pratica.",
+       "Qui impareremo insieme lo swing con il mouse, passo dopo passo.",
+       "Guardate il golfista sul tee: presto sarete voi."}}},
+    {"NEWHANDED",
+     "HANDED.RAW",
+     {{"Before we start, I need to know one thing.", "Do you play right-handed or left-handed?",
+       "Click the button below that suits you."},
+      {"Bevor wir anfangen, muss ich eines wissen.", "Spielen Sie rechtshändig oder linkshändig?",
+       "Klicken Sie unten auf den passenden Knopf."},
+      {"Avant de commencer, j'ai besoin de savoir une chose.",
+       "Jouez-vous en droitier ou en gaucher ?",
+       "Cliquez ci-dessous sur le bouton qui vous convient."},
+      {"Antes de empezar, necesito saber una cosa.", "¿Juega usted con la derecha o con la izquierda?",
+       "Haga clic abajo en el botón que le corresponda."},
+      {"Prima di cominciare, devo sapere una cosa.", "Giocate con la destra o con la sinistra?",
+       "Cliccate qui sotto sul pulsante giusto per voi."}}},
+};
+
+// A file of typewriter sections, with the name of the sample a section is spoken in (by
+// section and the language spoken) and the silent sample named without speech.
+struct DEMO_TYPE_SET {
+  const DEMO_TYPE_SECTION* sections;
+  u32 count;
+  const char* silent;
+};
+const DEMO_TYPE_SET demo_type_demo{demo_type_sections, DEMO_TYPE_SECTIONS, "TYPEDEMO.RAW"};
+const DEMO_TYPE_SET demo_type_lessons{demo_lesson_sections, DEMO_LESSON_SECTIONS, "SILENCE.RAW"};
+
 const u32 demo_type_sample_bytes = 11025;  // 22,050 codes: one second
 // Silent sections: a sentence lasts about this long for each character.
 const u32 demo_type_ms_per_character = 60;
@@ -64,8 +111,9 @@ bool DemoTypeSentences(const DEMO_TYPE_SECTION& section, u32 language,
 }
 
 // Starts estimated from the sentences' lengths.
-DEMO_TYPE_SPEECH DemoSilentSection(const std::vector<std::string>& sentences) {
-  DEMO_TYPE_SPEECH silent{demo_type_sample, {}};
+DEMO_TYPE_SPEECH DemoSilentSection(const DEMO_TYPE_SET& set,
+                                   const std::vector<std::string>& sentences) {
+  DEMO_TYPE_SPEECH silent{set.silent, {}};
   u32 at = 0;
   for (const std::string& s : sentences) {
     silent.starts_ms.push_back(at);
@@ -74,9 +122,11 @@ DEMO_TYPE_SPEECH DemoSilentSection(const std::vector<std::string>& sentences) {
   return silent;
 }
 
-std::string DemoSampleName(u32 section, u32 language) {
-  return std::string("TD") + std::string(demo_type_sections[section].name, 3) +
-         demo_language_codes[language] + ".RAW";
+// The demo's samples carry three letters of the section and the language code; a lessons
+// folder's samples are named by their section alone, the folder giving the language.
+std::string DemoSampleName(const DEMO_TYPE_SECTION& section, u32 language) {
+  if (section.sample) return section.sample;
+  return std::string("TD") + std::string(section.name, 3) + demo_language_codes[language] + ".RAW";
 }
 
 struct DEMO_SPOKEN_SECTION {
@@ -86,11 +136,11 @@ struct DEMO_SPOKEN_SECTION {
   std::string segment;
 };
 
-DEMO_SPOKEN_SECTION DemoSpeakSection(u32 section, u32 language) {
+DEMO_SPOKEN_SECTION DemoSpeakSection(const DEMO_TYPE_SECTION& section, u32 language) {
   DEMO_SPOKEN_SECTION out{false, "", {DemoSampleName(section, language), {}}, ""};
   std::vector<std::string> sentences;
   DEMO_SPEECH speech;
-  if (!DemoTypeSentences(demo_type_sections[section], language, &sentences, &out.error) ||
+  if (!DemoTypeSentences(section, language, &sentences, &out.error) ||
       !DemoSpeak(sentences, language, &speech, &out.error))
     return out;
   out.done = true;
@@ -98,16 +148,36 @@ DEMO_SPOKEN_SECTION DemoSpeakSection(u32 section, u32 language) {
   out.segment = speech.segment;
   return out;
 }
-}  // namespace
 
-bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* error,
-                             const DEMO_TYPE_SPEECH* spoken) {
+// Every section of a set spoken in the first languages (by a few threads), language after
+// language; false naming the first that fails.
+bool DemoSpeakSet(const DEMO_TYPE_SET& set, u32 languages,
+                  std::vector<DEMO_SPOKEN_SECTION>* spoken) {
+  spoken->assign(languages * set.count, DEMO_SPOKEN_SECTION{});
+  std::atomic<u32> next{0};
+  auto work = [&] {
+    for (u32 job; (job = next++) < spoken->size();)
+      (*spoken)[job] = DemoSpeakSection(set.sections[job % set.count], job / set.count);
+  };
+  std::vector<std::thread> threads(std::min<size_t>(spoken->size(), demo_type_threads));
+  for (std::thread& t : threads) t = std::thread(work);
+  for (std::thread& t : threads) t.join();
+  for (const DEMO_SPOKEN_SECTION& s : *spoken)
+    if (!s.done) {
+      std::fprintf(stderr, "verdant-data: %s\n", s.error.c_str());
+      return false;
+    }
+  return true;
+}
+
+bool DemoBuildTypeText(const DEMO_TYPE_SET& set, u32 language, std::string* bytes,
+                       std::string* error, const DEMO_TYPE_SPEECH* spoken) {
   bytes->clear();
-  for (u32 k = 0; k < DEMO_TYPE_SECTIONS; ++k) {
+  for (u32 k = 0; k < set.count; ++k) {
     std::vector<std::string> sentences;
-    if (!DemoTypeSentences(demo_type_sections[k], language, &sentences, error)) return false;
-    const DEMO_TYPE_SPEECH speech = spoken ? spoken[k] : DemoSilentSection(sentences);
-    *bytes += std::string("[") + demo_type_sections[k].name + "] " + speech.sample + "\r\n";
+    if (!DemoTypeSentences(set.sections[k], language, &sentences, error)) return false;
+    const DEMO_TYPE_SPEECH speech = spoken ? spoken[k] : DemoSilentSection(set, sentences);
+    *bytes += std::string("[") + set.sections[k].name + "] " + speech.sample + "\r\n";
     for (size_t s = 0; s < sentences.size(); ++s) {
       // Each sentence after the first is due when it is spoken; the last begins a line.
       if (s + 1 == sentences.size()) *bytes += "\\";
@@ -119,35 +189,72 @@ bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* erro
   return true;
 }
 
+// The speech of one spoken language's sections, written into a folder.
+bool DemoWriteSpoken(const std::string& folder, const DEMO_SPOKEN_SECTION* spoken, u32 count,
+                     DEMO_TYPE_SPEECH* speech) {
+  for (u32 k = 0; k < count; ++k) {
+    if (!DemoWriteFile(folder + spoken[k].speech.sample, spoken[k].segment)) return false;
+    speech[k] = spoken[k].speech;
+  }
+  return true;
+}
+}  // namespace
+
+bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* error,
+                             const DEMO_TYPE_SPEECH* spoken) {
+  return DemoBuildTypeText(demo_type_demo, language, bytes, error, spoken);
+}
+
+bool DemoBuildLessonText(u32 language, std::string* bytes, std::string* error,
+                         const DEMO_TYPE_SPEECH* spoken) {
+  return DemoBuildTypeText(demo_type_lessons, language, bytes, error, spoken);
+}
+
 bool DemoWriteTypewriterText(const DEMO_TARGET& target) {
-  // Quick installations speak English only. The sections are spoken by a few threads.
+  // Quick installations speak English only.
   const u32 languages = target.quick ? 1u : u32{DEMO_LANGUAGES};
-  std::vector<DEMO_SPOKEN_SECTION> spoken(languages * DEMO_TYPE_SECTIONS);
-  std::atomic<u32> next{0};
-  auto work = [&] {
-    for (u32 job; (job = next++) < spoken.size();)
-      spoken[job] = DemoSpeakSection(job % DEMO_TYPE_SECTIONS, job / DEMO_TYPE_SECTIONS);
-  };
-  std::vector<std::thread> threads(std::min<size_t>(spoken.size(), demo_type_threads));
-  for (std::thread& t : threads) t = std::thread(work);
-  for (std::thread& t : threads) t.join();
+  std::vector<DEMO_SPOKEN_SECTION> spoken;
+  if (!DemoSpeakSet(demo_type_demo, languages, &spoken)) return false;
   const std::string data = target.program + "/DATA/";
   for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
     DEMO_TYPE_SPEECH speech[DEMO_TYPE_SECTIONS];
-    for (u32 k = 0; language < languages && k < DEMO_TYPE_SECTIONS; ++k) {
-      const DEMO_SPOKEN_SECTION& s = spoken[language * DEMO_TYPE_SECTIONS + k];
-      if (!s.done) {
-        std::fprintf(stderr, "verdant-data: %s\n", s.error.c_str());
-        return false;
-      }
-      if (!DemoWriteFile(data + s.speech.sample, s.segment)) return false;
-      speech[k] = s.speech;
-    }
+    const bool said = language < languages;
     std::string bytes, error;
-    if (!DemoBuildTypewriterText(language, &bytes, &error,
-                                 language < languages ? speech : nullptr) ||
+    if ((said && !DemoWriteSpoken(data, &spoken[language * DEMO_TYPE_SECTIONS], DEMO_TYPE_SECTIONS,
+                                  speech)) ||
+        !DemoBuildTypewriterText(language, &bytes, &error, said ? speech : nullptr) ||
         !DemoWriteFile(data + "TYPEDEMO." + demo_language_codes[language], bytes))
       return false;
   }
-  return DemoWriteFile(data + demo_type_sample, std::string(demo_type_sample_bytes, '\0'));
+  return DemoWriteFile(data + demo_type_demo.silent, std::string(demo_type_sample_bytes, '\0'));
+}
+
+bool DemoWriteLessonTexts(const DEMO_TARGET& target) {
+  // Each folder's samples speak its language; quick installations speak English only, the
+  // other folders naming the silent sample.
+  const u32 languages = target.quick ? 1u : u32{DEMO_LANGUAGES};
+  std::vector<DEMO_SPOKEN_SECTION> spoken;
+  if (!DemoSpeakSet(demo_type_lessons, languages, &spoken)) return false;
+  for (u32 folder = 0; folder < DEMO_LANGUAGES; ++folder) {
+    const std::string path =
+        target.disc + "/VERDANT/LESSONS/" + demo_language_folders[folder] + "/";
+    DEMO_TYPE_SPEECH speech[DEMO_LESSON_SECTIONS];
+    const bool said = folder < languages;
+    if (said
+            ? !DemoWriteSpoken(path, &spoken[folder * DEMO_LESSON_SECTIONS], DEMO_LESSON_SECTIONS,
+                               speech)
+            : !DemoWriteFile(path + demo_type_lessons.silent,
+                             std::string(demo_type_sample_bytes, '\0')))
+      return false;
+    // Every text language typed over this folder's speech.
+    for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
+      std::string bytes, error;
+      if (!DemoBuildLessonText(language, &bytes, &error, said ? speech : nullptr) ||
+          !DemoWriteFile(path + "Ardley." + demo_language_codes[language], bytes)) {
+        std::fprintf(stderr, "verdant-data: the lesson text: %s\n", error.c_str());
+        return false;
+      }
+    }
+  }
+  return true;
 }

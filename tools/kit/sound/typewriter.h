@@ -20,3 +20,15 @@ bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* erro
                              const DEMO_TYPE_SPEECH* spoken = nullptr);
 // The typewriter texts with their spoken samples (English only when quick).
 bool DemoWriteTypewriterText(const DEMO_TARGET& target);
+
+// The professional's lines of the lessons, "Ardley." + language code, in the same grammar:
+// "NEWINTRO" (his welcome) and "NEWHANDED" (the question of the hand), a sentence a line.
+// Each lesson-language folder of the disc's "VERDANT\LESSONS\" ("English" ... "Italiano")
+// holds the five, each typed in its own language over the folder's speech: "INTRO.RAW" and
+// "HANDED.RAW" spoken in the folder's language; without them (a quick installation's other
+// folders) every header names the silent "SILENCE.RAW" and the sentences are due at estimated
+// times.
+enum : u32 { DEMO_LESSON_SECTIONS = 2 };
+bool DemoBuildLessonText(u32 language, std::string* bytes, std::string* error,
+                         const DEMO_TYPE_SPEECH* spoken = nullptr);
+bool DemoWriteLessonTexts(const DEMO_TARGET& target);
