@@ -931,7 +931,7 @@ std::vector<CP_SAMPLE> CpRestGrid(const CB_HOLE& hole, f64 step, f64 fine_step, 
       if (CpRestMaterial(x, z, &material) && CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
   if (!hole.cover.empty())
-    out.erase(std::remove_if(out.begin() + first, out.end(),
+    out.erase(std::remove_if(out.begin(), out.end(),
                              [&](const CP_SAMPLE& s) {
                                for (const auto& disc : hole.cover)
                                  if (std::hypot(CpMetres(s.x) - disc[0], CpMetres(s.z) - disc[1]) <=
@@ -954,8 +954,8 @@ std::vector<CP_SAMPLE> CpRestGrid(const CB_HOLE& hole, f64 step, f64 fine_step, 
 }
 
 // The grids asked for lately, by what they are made from: the loaded area list's bytes, the
-// hole's box, pin and fine box, and the steps. A design's build asks for the proof's grid (some
-// 400,000 look-ups of the lies) a dozen times.
+// hole's box, pin, fine box and cover, and the steps. A design's build asks for the proof's
+// grid (some 400,000 look-ups of the lies) a dozen times.
 struct CP_REST_GRID {
   std::vector<f64> key;
   u64 areas;
@@ -987,10 +987,11 @@ std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_ste
     fine[0] = std::min(fine[0], b[0]), fine[1] = std::min(fine[1], b[1]);
     fine[2] = std::max(fine[2], b[2]), fine[3] = std::max(fine[3], b[3]);
   }
-  const std::vector<f64> key = {hole.oob_box[0], hole.oob_box[1], hole.oob_box[2],
-                                hole.oob_box[3], hole.positions[CB_PIN][0],
-                                hole.positions[CB_PIN][1], fine[0], fine[1], fine[2], fine[3],
-                                step, fine_step};
+  std::vector<f64> key = {hole.oob_box[0], hole.oob_box[1], hole.oob_box[2],
+                          hole.oob_box[3], hole.positions[CB_PIN][0],
+                          hole.positions[CB_PIN][1], fine[0], fine[1], fine[2], fine[3],
+                          step, fine_step};
+  for (const auto& disc : hole.cover) key.insert(key.end(), {disc[0], disc[1], disc[2]});
   const u64 areas = CpAreaListHash();
   std::lock_guard<std::mutex> hold(cp_rest_grids_lock);
   auto kept = std::find_if(cp_rest_grids.begin(), cp_rest_grids.end(),
