@@ -9,6 +9,7 @@
 namespace {
 const u32 INP_BUFFER_RECORDS = 64;
 const u8 INP_SCAN_LEFT_SHIFT = 42, INP_SCAN_RIGHT_SHIFT = 54, INP_SCAN_CAPS_LOCK = 58;
+const u8 INP_KEY_DOWN = 0x80;  // a key byte's held bit
 const u32 INP_INTERVAL_RUNS = 1000;
 const u32 INP_INTERVAL_START_BOUND = 0x10000000;
 const i32 INP_INTERVAL_START_PREVIOUS = 65536;
@@ -202,7 +203,13 @@ void InpReleaseDirectInput() {
 void InpScanKeyboard() {
   std::memset(inp_keys, 0, sizeof inp_keys);
   inp_key_waiting = 0;
-  if (!PltDeviceSucceeded(PltKeyboardGetState(inp_keys))) {
+  const bool readable = PltDeviceSucceeded(PltKeyboardGetState(inp_keys));
+  // A key pressed since the last scan counts as down, and as a new press, even when it was
+  // released again, or when it is the held key of the last scan released and pressed again.
+  u8 pressed[256];
+  if (!PltDeviceSucceeded(PltKeyboardTakePresses(pressed)) || !readable)
+    std::memset(pressed, 0, sizeof pressed);
+  if (!readable) {
     inp_keyboard_acquired = 0;
     InpRemoveKeyboard();
     if (PltInputDeviceAcquire(PLT_DEVICE_KEYBOARD) == PLT_DEVICE_OK) {
@@ -211,6 +218,8 @@ void InpScanKeyboard() {
     }
     return;
   }
+  for (u32 k = 0; k < 256; ++k)
+    if (pressed[k]) inp_keys[k] |= INP_KEY_DOWN;
   u32 code = 0;
   while (code < 256 &&
          (inp_keys[code] == 0 || code == INP_SCAN_LEFT_SHIFT || code == INP_SCAN_RIGHT_SHIFT))
@@ -219,13 +228,14 @@ void InpScanKeyboard() {
     inp_last_key = 0;
     return;
   }
+  const bool fresh = pressed[code] != 0;
   // The separate cursor keys read as the keypad's.
   if (code == 200 || code == 203 || code == 205 || code == 208) {
     inp_keys[code] = 0;
     code -= 128;
     inp_keys[code] = 128;
   }
-  if (code == inp_last_key) return;
+  if (code == inp_last_key && !fresh) return;
   inp_waiting_code = static_cast<u8>(code);
   inp_last_key = code;
   inp_key_waiting = 1;

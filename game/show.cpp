@@ -36,7 +36,6 @@
 #include "screens/courseselect.h"
 #include "screens/descpanels.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/gamescreen.h"
 #include "screens/install.h"

@@ -139,6 +139,7 @@ PLT_DEVICE plt_keyboard, plt_mouse;
 u32 plt_fault = PLT_INPUT_FAULT_NONE;
 
 u8 plt_keys_down[256];  // what the keyboard holds, acquired or not
+u8 plt_keys_pressed[256];  // pressed while acquired, since the last taking of the presses
 
 u8 plt_buttons_down[3];
 i32 plt_motion_x = 0, plt_motion_y = 0;  // since the last immediate read
@@ -298,6 +299,13 @@ u32 PltKeyboardGetState(u8 keys[256]) {
   return result;
 }
 
+u32 PltKeyboardTakePresses(u8 pressed[256]) {
+  u32 result = PltReadable(plt_keyboard);
+  if (result == PLT_DEVICE_OK) std::memcpy(pressed, plt_keys_pressed, sizeof plt_keys_pressed);
+  std::memset(plt_keys_pressed, 0, sizeof plt_keys_pressed);
+  return result;
+}
+
 u32 PltMouseGetState(PLT_MOUSE_STATE* state) {
   PltPumpEvents();
   u32 result = PltReadable(plt_mouse);
@@ -325,7 +333,10 @@ u32 PltMouseGetData(PLT_MOUSE_RECORD* records, u32* count) {
   return result;
 }
 
-void PltKeyboardFeed(u8 scan_code, bool down) { plt_keys_down[scan_code] = down ? 0x80 : 0; }
+void PltKeyboardFeed(u8 scan_code, bool down) {
+  if (down && !plt_keys_down[scan_code] && plt_keyboard.acquired) plt_keys_pressed[scan_code] = 1;
+  plt_keys_down[scan_code] = down ? 0x80 : 0;
+}
 
 void PltMouseFeedMotion(i32 dx, i32 dy, u32 now_ms) {
   if (!plt_mouse.acquired || (dx == 0 && dy == 0)) return;
@@ -398,6 +409,7 @@ void PltResetDevices() {
   PltInputRelease();
   plt_fault = PLT_INPUT_FAULT_NONE;
   std::memset(plt_keys_down, 0, sizeof plt_keys_down);
+  std::memset(plt_keys_pressed, 0, sizeof plt_keys_pressed);
   std::memset(plt_buttons_down, 0, sizeof plt_buttons_down);
   plt_buffer_size = 0;
   plt_sequence = 0;

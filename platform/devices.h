@@ -32,6 +32,10 @@ void PltInputRelease();
 
 // Key bytes by set-1 scan code (extended keys 128 + code): bit 7 set while held.
 u32 PltKeyboardGetState(u8 keys[256]);
+// By scan code, 1 for each key pressed while the keyboard was acquired since the last call (a
+// key released and pressed again, or tapped, between two reads of the state; read after the
+// state, it pumps no events): the presses are taken, whether the device is readable or not.
+u32 PltKeyboardTakePresses(u8 pressed[256]);
 
 // The mouse's immediate state: motion since the last immediate read, buttons (bit 7 set =
 // down).

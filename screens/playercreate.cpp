@@ -88,16 +88,18 @@ constexpr MNU_WINDOW_ROW MnuValue(u16 wid, i16 x, i16 y, u16 w, u16 h, u8 colour
           colour, background, MNU_ON_TOP};
 }
 
-// Up to the check-box rows and the golfer spin.
+// The name and the sex's label; the hand's label; the golfer's label (each before its
+// check-box rows or spin).
 const MNU_WINDOW_ROW mnu_create_head[] = {
     MnuLabel(660, 75, 109, 115, 18, 8, 210, 0x1801, 31),
     MnuRect(190, 107, 145, 22, RECT_BEVELLED, 44, 60),
     {MNU_WID_PLAYER_NAME, MNU_CLS_NAME_EDIT, MNU_STYLE_ACTIVE, 194, 110, 138, 16, 0,
      MNU_ROW_LITERAL, 6, 0, "Player 1 ", 0x801, 6, 44, MNU_ON_TOP},
     MnuLabel(664, 75, 136, 76, 19, 8, 211, 0x1801, 47),
-    MnuLabel(674, 75, 159, 76, 19, 8, 212, 0x1801, 47),
-    MnuLabel(MNU_NEXT_FREE, 75, 182, 125, 19, 8, 213, 0x1801, 61),
 };
+const MNU_WINDOW_ROW mnu_create_hand_label[] = {MnuLabel(674, 75, 159, 76, 19, 8, 212, 0x1801, 47)};
+const MNU_WINDOW_ROW mnu_create_golfer_label[] = {
+    MnuLabel(MNU_NEXT_FREE, 75, 182, 125, 19, 8, 213, 0x1801, 61)};
 // From the golfer's name on.
 const MNU_WINDOW_ROW mnu_create_body[] = {
     MnuValue(MNU_WID_GOLFER_NAME, 200, 182, 113, 19, 35, 62),
@@ -141,8 +143,8 @@ const MNU_WINDOW_ROW mnu_create_tail[] = {
 const MNU_WINDOW_ROW mnu_create_buttons[] = {
     {610, 150, MNU_STYLE_ACTIVE, 367, 206, 140, 20, 1, MNU_ROW_RECT, 0, 0, nullptr, RECT_BEVELLED,
      52, 58, MNU_ON_TOP},
-    {MNU_NEXT_FREE, CLS_TEXT, MNU_STYLE_ACTIVE, 367, 206, 140, 20, 0, MNU_ROW_TEXT, 6, 292,
-     nullptr, 0x1A00, 58, 52, 610},
+    {MNU_NEXT_FREE, CLS_TEXT, MNU_STYLE_SHOWN, 367, 206, 140, 20, 0, MNU_ROW_TEXT, 6, 292,
+     nullptr, 0x1A00, 58, 52, 610},  // not enabled: the button under it takes the clicks
     {MNU_WID_PLAYER_DONE, 149, MNU_STYLE_ACTIVE, 450, 415, 0, 0, 0, MNU_ROW_NAV, 6, 39, nullptr,
      0x1A10, 32, 47, MNU_ON_TOP},
     {MNU_WID_PLAYER_CANCEL, 149, MNU_STYLE_ACTIVE, 352, 415, 0, 0, 0, MNU_ROW_NAV, 6, 7, nullptr,
@@ -252,8 +254,11 @@ i16 MnuBuildPlayerCreation() {
   if (status == 0) WinSetTextColour3(MnuHandle(MNU_WID_PLAYER_NAME), 2);
   const u16 sex = MnuEditSex();
   const u16 pair_states[] = {sex, static_cast<u16>(1 - sex), 1, 0};
-  for (size_t n = 0; n < sizeof pair_states / sizeof *pair_states && status == 0; ++n)
+  for (size_t n = 0; n < sizeof pair_states / sizeof *pair_states && status == 0; ++n) {
     status = MnuBuildCheck(top, mnu_pair_rows[n], pair_states[n]);
+    if (status == 0 && n == 1) status = MnuBuildWindowRows(top, mnu_create_hand_label);
+  }
+  if (status == 0) status = MnuBuildWindowRows(top, mnu_create_golfer_label);
   u16 spin = 0;
   if (status == 0)
     status = WinCreateWindow(&spin, MNU_WID_GOLFER_LIST, MNU_CLS_GOLFER_LIST, MNU_STYLE_ACTIVE, 313,

@@ -229,6 +229,9 @@ i16 PnlSwingTestSwingProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   }
   i16 dx = 0, dy = 0;
   InpClearMouseMotion(&dx, &dy);
+  // The releases went with the drained records: every button is known up, so the buffered
+  // button state is too (else the main loop would take the swing button as still held).
+  InpResetMouseBuffer();
   ScrShowCursor();
   AnmLockMemory(0);
   PnlSend(WID_FEEDBACKBAR, MSG_HIDE);

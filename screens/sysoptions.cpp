@@ -29,7 +29,6 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "swing/calibration.h"
 #include "swing/mouse.h"
 

@@ -45,6 +45,11 @@ struct KeyCase {
 
 const KeyCase kKeyCases[] = {
     {"a held key gives one event", {30, 0, 0, -30, 0, 30, 0}, {'a', -1, -1, 'a'}},
+    {"a key let go and pressed again between two scans gives a second event",
+     {1, 0, -1, 1, 0, 0},
+     {27, 27, -1}},
+    {"a tap between two scans gives its event", {30, -30, 0, 0}, {'a', -1}},
+    {"a cursor key pressed again between two scans", {200, 0, -200, 200, 0}, {200, 200}},
     {"Shift alone gives none", {42, 0, 54, 0}, {-1, -1}},
     {"Shift gives the shifted table", {42, 30, 0, -30, 4, 0, -4, 43, 0}, {'A', 156, '|'}},
     {"Caps Lock toggles the letters only",

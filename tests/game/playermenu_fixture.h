@@ -27,7 +27,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
 #include "screens/courseselect.h"
-#include "screens/frontend_pending.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "screens/pending.h"

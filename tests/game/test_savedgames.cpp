@@ -28,7 +28,6 @@
 #include "platform/clock.h"
 #include "screens/savescreen.h"
 #include "screens/courseselect.h"
-#include "screens/frontend_pending.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "tools/kit/course/files.h"

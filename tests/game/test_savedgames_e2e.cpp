@@ -38,7 +38,6 @@
 #include "platform/crandom.h"
 #include "screens/framework.h"
 #include "screens/courseselect.h"
-#include "screens/frontend_pending.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "support.h"

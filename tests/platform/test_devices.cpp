@@ -101,6 +101,39 @@ TEST_F(DevicesTest, LosingTheFocusUnacquiresAndDropsWhatWaits) {
   EXPECT_EQ(state.buttons[0], 0x80);
 }
 
+// A key's presses are kept until they are taken, once each, and only while the keyboard is
+// acquired; holding a key, or a second down for a held one, is no new press.
+TEST_F(DevicesTest, KeyPressesWaitUntilTakenWhileTheKeyboardIsAcquired) {
+  ASSERT_EQ(PltInputDeviceCreate(PLT_DEVICE_KEYBOARD), PLT_DEVICE_OK);
+  ASSERT_EQ(PltInputDeviceSetFormat(PLT_DEVICE_KEYBOARD), PLT_DEVICE_OK);
+  ASSERT_EQ(PltInputDeviceSetCooperation(PLT_DEVICE_KEYBOARD, window_, false), PLT_DEVICE_OK);
+  u8 pressed[256], held[256];
+  PltKeyboardFeed(30, true);  // not acquired yet
+  ASSERT_EQ(PltInputDeviceAcquire(PLT_DEVICE_KEYBOARD), PLT_DEVICE_OK);
+  ASSERT_EQ(PltKeyboardTakePresses(pressed), PLT_DEVICE_OK);
+  EXPECT_EQ(pressed[30], 0);
+  PltKeyboardFeed(30, false);
+  PltKeyboardFeed(30, true);
+  PltKeyboardFeed(30, true);  // a repeat of the held key
+  PltKeyboardFeed(1, true);
+  PltKeyboardFeed(1, false);
+  ASSERT_EQ(PltKeyboardGetState(held), PLT_DEVICE_OK);
+  EXPECT_EQ(held[30], 0x80);
+  EXPECT_EQ(held[1], 0);
+  ASSERT_EQ(PltKeyboardTakePresses(pressed), PLT_DEVICE_OK);
+  EXPECT_EQ(pressed[30], 1);
+  EXPECT_EQ(pressed[1], 1);
+  ASSERT_EQ(PltKeyboardTakePresses(pressed), PLT_DEVICE_OK);
+  EXPECT_EQ(pressed[30] + pressed[1], 0);
+  PltKeyboardFeed(30, false);
+  PltSetWindowFocus(false);
+  PltKeyboardFeed(30, true);
+  PltSetWindowFocus(true);
+  ASSERT_EQ(PltInputDeviceAcquire(PLT_DEVICE_KEYBOARD), PLT_DEVICE_OK);
+  ASSERT_EQ(PltKeyboardTakePresses(pressed), PLT_DEVICE_OK);
+  EXPECT_EQ(pressed[30], 0);
+}
+
 TEST_F(DevicesTest, ScanCodesByPhysicalPositionAndByName) {
   const struct {
     SDL_Scancode sdl;

@@ -67,10 +67,12 @@ TEST_F(SdlWindowTest, KeysArriveAsScanCodesWithoutRepeats) {
   EXPECT_EQ(InpKeyPressed(), 1);
   EXPECT_EQ(InpReadKey(), 200);
   PushKey(SDL_SCANCODE_UP, false);
-  PushKey(SDL_SCANCODE_UP, true);
-  PushKey(SDL_SCANCODE_UP, false);
   PushKey(SDL_SCANCODE_UP, true, true);  // a repeat of a released key changes nothing
   EXPECT_EQ(InpKeyPressed(), 0);
+  PushKey(SDL_SCANCODE_UP, true);  // a tap between two scans is a press
+  PushKey(SDL_SCANCODE_UP, false);
+  EXPECT_EQ(InpKeyPressed(), 1);
+  EXPECT_EQ(InpReadKey(), 200);
   PushKey(SDL_SCANCODE_KP_8, true);
   EXPECT_EQ(InpKeyPressed(), 1);
   EXPECT_EQ(InpReadKey(), 200);

@@ -114,3 +114,15 @@ std::string GoldenTreeDifference(const std::vector<u16>& windows, const std::str
   }
   return difference;
 }
+
+std::string GoldenSubtree(u16 wid, u16 depth) {
+  std::istringstream in(DemoDumpWindowTreeByID(wid));
+  std::string line, out;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    const size_t blank = line.find(' ');
+    out += std::to_string(std::stoi(line.substr(0, blank)) + depth - 1) + line.substr(blank) + "\n";
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}

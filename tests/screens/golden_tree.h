@@ -20,3 +20,6 @@ std::string GoldenTreeDifference(u16 window, const std::string& golden,
 // The same for the trees of several windows, one after the other.
 std::string GoldenTreeDifference(const std::vector<u16>& windows, const std::string& golden,
                                  const std::map<std::string, std::string>& values = {});
+// The dump of the tree under the window of that wid, without the window itself, its depths moved
+// so that its children stand at `depth` (a golden file's {name} for a control's own parts).
+std::string GoldenSubtree(u16 wid, u16 depth);

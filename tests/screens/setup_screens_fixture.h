@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "course/course.h"
@@ -14,7 +13,7 @@
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/window.h"
 #include "screens/framework.h"
-#include "tools/harness/tree_dump.h"
+#include "screens/golden_tree.h"
 
 class SetupScreensTest : public GameClassesTest {
  protected:
@@ -48,18 +47,7 @@ class SetupScreensTest : public GameClassesTest {
         if (WinGetClassID(child) == CLS_TEXT) return Text(child);
     return "";
   }
-  // The subtree under a window (without the window), its depths moved to stand at `depth`.
-  static std::string Children(u16 wid, u16 depth) {
-    std::istringstream in(DemoDumpWindowTreeByID(wid));
-    std::string line, out;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      const size_t blank = line.find(' ');
-      out += std::to_string(std::stoi(line.substr(0, blank)) + depth - 1) + line.substr(blank) + "\n";
-    }
-    if (!out.empty()) out.pop_back();
-    return out;
-  }
+  static std::string Children(u16 wid, u16 depth) { return GoldenSubtree(wid, depth); }
   static std::string Size(u16 wid) {
     u16 w = 0, h = 0;
     WinGetSize(WinGetWinHandleFromWindowID(wid), &w, &h);

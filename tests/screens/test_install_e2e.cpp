@@ -27,7 +27,6 @@
 #include "platform/script.h"
 #include "screens/courseselect.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/install.h"
 #include "screens/playercreate.h"

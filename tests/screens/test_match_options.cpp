@@ -19,6 +19,8 @@
 #include "screens/golden_tree.h"
 #include "screens/matchoptions.h"
 #include "screens/setup_screens_fixture.h"
+#include "tools/kit/course/files.h"
+#include "tools/kit/formats/scramble.h"
 
 namespace {
 class MatchOptionsTest : public SetupScreensTest {
@@ -78,12 +80,6 @@ TEST_F(MatchOptionsTest, TheTreeIsBuiltAsItsTableSays) {
         {"next", Size(MNU_WID_MATCH_NEXT)},
         {"back", Size(MNU_WID_MATCH_BACK)},
     };
-    for (u16 wid : {804, 805, 806, 807, 830, 831, 832}) {
-      u16 w = 0, h = 0;
-      WinGetSize(Window(wid), &w, &h);
-      EXPECT_TRUE(h == 18 || h == 19) << wid << " is " << h << " high";
-      values["h" + std::to_string(wid)] = std::to_string(h);
-    }
     EXPECT_EQ(GoldenTreeDifference(Window(MNU_WID_MATCHOPTIONS),
                                    recorded ? "match_options_recorded.txt" : "match_options.txt",
                                    values),
@@ -172,20 +168,38 @@ TEST_F(MatchOptionsTest, ThePanelKeepsTheButtonsTheHolesAndTheCountInStep) {
 }
 
 // An unselected hole button shows the hole's par for the tee set: 85, 86 and 87 for pars 3, 4
-// and 5; a selected one 35.
+// and 5; a selected one 35. Course 1 is written again with pars of 3, 4 and 5 in turn on the
+// championship tees and the other way round on the women's.
 TEST_F(MatchOptionsTest, AnUnselectedHoleButtonShowsItsPar) {
+  DEMO_COURSE course = DemoCourseOne();
+  for (u16 i = 0; i < MNU_HOLE_COUNT; ++i) {
+    course.holes[i].par[TEE_CHM] = static_cast<u16>(3 + i % 3);
+    course.holes[i].par[TEE_WOM] = static_cast<u16>(5 - i % 3);
+  }
+  std::string scrambled, error;
+  ASSERT_TRUE(DemoScramble(DemoCourseText(course), &scrambled, &error)) << error;
+  WriteFile("COURSES/COURSE01.INF", scrambled);
+  ASSERT_EQ(CrsLoadCourseFile(1), 0);
   AddPlayers(1);
-  GopSetOption(GOP_TEES, TEE_CHM);
-  Build();
-  // The back nine in play, then the front nine, each shown on the panel.
-  for (u16 nine : {2, 1}) {
-    Click(MNU_WID_FIRST_HOLE_ROW + nine);
-    Click(MNU_WID_FIRST_HOLE_ROW + MNU_CUSTOM_HOLES);
-    for (u16 hole = 1; hole <= MNU_HOLE_COUNT; ++hole) {
-      const bool out = (hole <= 9) == (nine == 2);
-      const u16 par = CrsGetInfo(CRSINFO_HOLE_PAR, hole, TEE_CHM);
-      EXPECT_EQ(Colour(MNU_WID_FIRST_HOLE + hole - 1), out ? 85 + par - 3 : 35) << "hole " << hole;
+  const struct {
+    u16 tees;
+    u8 first_three[3];  // holes 1, 2 and 3, again for every three holes after them
+  } cases[] = {{TEE_CHM, {85, 86, 87}}, {TEE_WOM, {87, 86, 85}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tees);
+    GopSetOption(GOP_TEES, c.tees);
+    Build();
+    // The back nine in play, then the front nine, each shown on the panel.
+    for (u16 nine : {2, 1}) {
+      Click(MNU_WID_FIRST_HOLE_ROW + nine);
+      Click(MNU_WID_FIRST_HOLE_ROW + MNU_CUSTOM_HOLES);
+      for (u16 i = 0; i < MNU_HOLE_COUNT; ++i) {
+        const bool out = (i < 9) == (nine == 2);
+        EXPECT_EQ(Colour(MNU_WID_FIRST_HOLE + i), out ? c.first_three[i % 3] : 35)
+            << "hole " << i + 1;
+      }
     }
+    WinSendMessageByID(MNU_WID_MATCHOPTIONS, MSG_DESTROY, 0, 0);
   }
 }
 

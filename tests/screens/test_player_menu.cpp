@@ -501,4 +501,27 @@ TEST_F(SetUpScreensTest, TheTreeIsItsGoldenFile) {
                                   {"radio", size(MNU_WID_LIST_SWITCH)}}),
             "");
 }
+
+// The player creation screen, built with the menu, is its golden file's.
+TEST_F(SetUpScreensTest, TheCreationScreensTreeIsItsGoldenFile) {
+  const auto size = [](u16 window) {
+    u16 w = 0, h = 0;
+    WinGetSize(window, &w, &h);
+    return std::to_string(w) + "x" + std::to_string(h);
+  };
+  i16 x, y;
+  u16 w, h;
+  WinGetRect(Window(652), &x, &y, &w, &h);
+  EXPECT_EQ(GoldenTreeDifference(
+                Window(MNU_WID_PLAYERCREATE), "player_creation.txt",
+                {{"bar", size(Window(650))},
+                 {"subheading_x", std::to_string(x + w + 8)},
+                 {"box", size(Window(MNU_WID_MALE))},
+                 {"golfer_parts", GoldenSubtree(MNU_WID_GOLFER_LIST, 2)},
+                 {"club_radio", size(WinGetChildSlot(Window(MNU_WID_FIRST_CLUB), 0))},
+                 {"distance_parts", GoldenSubtree(MNU_WID_CHIP_DISTANCE, 2)},
+                 {"done", size(Window(MNU_WID_PLAYER_DONE))},
+                 {"cancel", size(Window(MNU_WID_PLAYER_CANCEL))}}),
+            "");
+}
 }  // namespace

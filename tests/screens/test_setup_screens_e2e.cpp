@@ -97,7 +97,6 @@ TEST_P(SetUpScreensRunTest, APlayerIsMadeAndPlaysInTheMatch) {
       DemoKeyStep("escape"),
       DemoWaitStep(Screen(MNU_WID_COURSESELECT), kDeadlineMs),
       DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
-      DemoPointStep(MNU_WID_COURSE_PICTURE),  // the keys go to the window under the pointer
       DemoKeyStep("escape"),
       DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
       DemoWaitStep({DEMO_WHEN_STYLE, WID_MAINMENUQUIT, WSTYLE_ENABLED}, kDeadlineMs),

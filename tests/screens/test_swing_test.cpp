@@ -29,7 +29,6 @@
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "screens/golden_tree.h"
@@ -137,11 +136,45 @@ TEST_F(SwingTestViewTest, TheEntryBuildsTheViewAsItsTableSaysOverTheHiddenCreati
   auto size = [](u16 w, u16 h) { return std::to_string(w) + "x" + std::to_string(h); };
   EXPECT_EQ(GoldenTreeDifference(Handle(WID_GAMESCREEN), "swing_test_view.txt",
                                  {{"golfer", size(gw, gh)},
-                                  {"nav_skin", "110x24"},
+                                  {"nav_skin", "110x22"},
                                   {"back_skin", size(back->width, back->height)},
                                   {"swing_skin", size(skin->width, skin->height)},
                                   {"292", WinGetTextByID(292)}}),
             "");
+}
+
+// The panel's controls as the installation's skins size them: each within the panel and on the
+// screen, none over another.
+TEST_F(SwingTestViewTest, ThePanelsControlsStandApartInsideThePanel) {
+  ASSERT_NO_FATAL_FAILURE(Enter(793));
+  struct BOX {
+    u16 wid;
+    i16 x, y;
+    u16 w, h;
+  };
+  auto box = [](u16 wid) {
+    BOX b{wid, 0, 0, 0, 0};
+    WinGetRect(Handle(wid), &b.x, &b.y, &b.w, &b.h);
+    return b;
+  };
+  const BOX panel = box(PNL_WID_SWING_TEST_PANEL);
+  const BOX controls[] = {box(PNL_WID_SWING_TEST_BACK), box(PNL_WID_SWING_TEST_SWING),
+                          box(PNL_WID_SWING_TEST_ACCEPT), box(PNL_WID_SWING_TEST_SPEED)};
+  EXPECT_LE(panel.x + panel.w, 640);
+  EXPECT_LE(panel.y + panel.h, 480);
+  for (const BOX& c : controls) {
+    SCOPED_TRACE(c.wid);
+    EXPECT_GT(c.w, 0);
+    EXPECT_GE(c.x, panel.x);
+    EXPECT_GE(c.y, panel.y);
+    EXPECT_LE(c.x + c.w, panel.x + panel.w);
+    EXPECT_LE(c.y + c.h, panel.y + panel.h);
+    for (const BOX& o : controls) {
+      if (o.wid == c.wid) continue;
+      EXPECT_TRUE(c.x + c.w <= o.x || o.x + o.w <= c.x || c.y + c.h <= o.y || o.y + o.h <= c.y)
+          << "over " << o.wid;
+    }
+  }
 }
 
 // Where a setting starts the slider: the first step at or past it, the top step above them all;

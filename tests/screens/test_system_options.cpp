@@ -22,7 +22,6 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "screens/golden_tree.h"
 #include "screens/sysoptions.h"
 
@@ -138,7 +137,7 @@ TEST_F(SystemOptionsTest, BothPagesAreBuiltAsTheirTablesSayWithTheSlidersOnTheir
                                  {{"bar", TgaSize("DATA/MENUSBAR.TGA")},
                                   {"head", TgaSize("DATA/SYSHEAD.TGA")},
                                   {"subheading_x", std::to_string(73 + hw + 8)},
-                                  {"nav_skin", "110x24"},
+                                  {"nav_skin", "110x22"},
                                   {"box", std::to_string(box_w) + "x" + std::to_string(box_h)},
                                   {"test", std::to_string(plain->width) + "x" +
                                                std::to_string(plain->height)}}),

@@ -2,23 +2,32 @@
 // virtual clock, driven by the screen driver: opened from the main menu, both pages shown (left
 // in the frames folder), with the sound off at start-up the sound's restart question refused
 // with Escape, and done back to a new main menu with its music; then the same question (left in
-// the frames folder) accepted: the option saved and the program ended cleanly.
+// the frames folder) accepted: the option saved and the program ended cleanly, and the same for
+// the commentary without its speech bank. Opened from the game screen's options box, the
+// shadows, divots, splashes and units switched, and left by done or by Escape: the game screen
+// current again with the options applied to it.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/options.h"
 #include "core/soundhook.h"
+#include "course/scene/divot.h"
+#include "course/scene/shadow.h"
+#include "game/aftershot.h"
+#include "game/commentary/commentary.h"
 #include "game/music.h"
 #include "gfx/screen.h"
 #include "platform/audio.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
-#include "screens/frontend_pending.h"
 #include "screens/msgbox_probe.h"
+#include "screens/questionboxes.h"
 #include "screens/screen_run_fixture.h"
 #include "screens/sysoptions.h"
 
@@ -118,12 +127,36 @@ TEST_F(SystemOptionsRunTest, ThePagesARefusedRestartAndDoneBackToTheMainMenusMus
   EXPECT_EQ(options[kSoundByte] & kSoundBit, 0) << "the refusal changed nothing";
 }
 
-TEST_F(SystemOptionsRunTest, TheSoundsRestartQuestionAcceptedSavesTheSoundOnAndEndsTheProgram) {
+// The restart question of a switch whose system did not start, accepted: the switch saved on
+// and the program ended cleanly. The sound without its device; the commentary without its
+// speech bank (the commentary of the demo's machine otherwise starts whatever its switch says,
+// and is switched back on without a question).
+struct RESTART_CASE {
+  const char* name;
+  u16 box, text;
+  size_t byte;  // the switch's place in "SYSOPTS.CFG"
+  u8 bit;
+};
+const RESTART_CASE kRestartCases[] = {{"sound", 770, 408, kSoundByte, kSoundBit},
+                                      {"commentary", 782, 409, 6, 0x01}};
+class RestartQuestionTest : public SystemOptionsRunTest,
+                            public ::testing::WithParamInterface<RESTART_CASE> {
+ protected:
+  void NoSpeechBank() {
+    for (const auto& entry : std::filesystem::directory_iterator(root_ + "/SFX"))
+      if (entry.path().filename().string().rfind("DSFX_", 0) == 0)
+        std::filesystem::remove(entry.path());
+  }
+};
+
+TEST_P(RestartQuestionTest, TheQuestionAcceptedSavesTheSwitchOnAndEndsTheProgram) {
+  static RESTART_CASE c;
+  c = GetParam();
   DEMO_SCREEN_DRIVER d;
   d.steps = ToSoundPage();
   for (const DEMO_STEP& s :
-       {DemoClickStep(770), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
-        DemoDumpStep("system_options_restart_question"),
+       {DemoClickStep(c.box), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
+        DemoDumpStep(std::string("system_options_restart_question_") + c.name),
         DemoClickChildStep(WID_MSGBOX, CLS_DLGBUTTON)})
     d.steps.push_back(s);
   static size_t s_dump;
@@ -132,12 +165,19 @@ TEST_F(SystemOptionsRunTest, TheSoundsRestartQuestionAcceptedSavesTheSoundOnAndE
   d.watch = [](size_t step) {
     if (step == s_dump && WinIsMessageBoxOpen()) {
       g_seen.question = MsgBoxText();
-      g_seen.expected = Expected(408);
-      g_seen.sound = SndIsAvailable();
+      g_seen.expected = Expected(c.text);
+      g_seen.sound = c.box == 770 ? SndIsAvailable() : CmtIsActive();
     }
   };
   // The answer ends the program through the exit path, status 0.
-  const int status = ExpectExit([&] { RunDriven(&d, [&] { NoSound(); }); });
+  const int status = ExpectExit([&] {
+    RunDriven(&d, [&] {
+      if (c.box == 770)
+        NoSound();
+      else
+        NoSpeechBank();
+    });
+  });
   DemoScreenDriverDetach();
   EXPECT_EQ(d.failure, "") << d.tree;
   EXPECT_EQ(d.done, d.steps.size());
@@ -145,9 +185,110 @@ TEST_F(SystemOptionsRunTest, TheSoundsRestartQuestionAcceptedSavesTheSoundOnAndE
   EXPECT_FALSE(FileExists("error.txt")) << ReadFile("error.txt");
   EXPECT_NE(g_seen.expected, "\n   ");
   EXPECT_EQ(g_seen.question, g_seen.expected);
-  EXPECT_EQ(g_seen.sound, 0) << "no sound at start-up";
+  EXPECT_EQ(g_seen.sound, 0) << "not running since the start-up";
+  const std::string options = Options();
+  ASSERT_GT(options.size(), c.byte);
+  EXPECT_EQ(options[c.byte] & c.bit, c.bit);
+}
+INSTANTIATE_TEST_SUITE_P(Switches, RestartQuestionTest, ::testing::ValuesIn(kRestartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the game screen showed before the options and after them.
+struct GAME_SIDE {
+  u16 divots = 0xFFFF, splashes = 0xFFFF, shadow = 0xFFFF;
+  std::string distance;
+};
+std::string DistanceText() {
+  const u16 kDistance = 265;
+  char text[64] = "";
+  if (WinIsWindowIDInUse(kDistance))
+    WinGetText(WinGetWinHandleFromWindowID(kDistance), text, sizeof text);
+  return text;
+}
+GAME_SIDE GameSide() {
+  return {DivDivotsOn(), DivSplashesOn(), WinIsShownByID(WID_SHADOW), DistanceText()};
+}
+
+// From the game screen's options box, the shadows, divots and splashes switched off and the
+// units made metric, then left by done or by Escape.
+class SystemOptionsFromTheGameTest : public SystemOptionsRunTest,
+                                     public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SystemOptionsFromTheGameTest, LeavingAppliesTheOptionsToTheGameScreen) {
+  const bool by_escape = GetParam();
+  const u16 kQuickStartButton = 3, kPlayWindow = 204;
+  const u32 kRoundDeadlineMs = 120000;
+  auto ready = [&] {
+    return std::vector<DEMO_STEP>{
+        DemoWaitStep({DEMO_WHEN_STYLE, kPlayWindow, WSTYLE_ENABLED}, kRoundDeadlineMs),
+        DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs)};
+  };
+  DEMO_SCREEN_DRIVER d;
+  d.steps = {DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
+             DemoClickStep(kQuickStartButton),
+             DemoWaitStep(Screen(WID_GAMESCREEN), kStartDeadlineMs),
+             // The hole's presentation, then the play screen ready for the shot.
+             DemoWaitStep({DEMO_WHEN_STYLE, WID_QCB, WSTYLE_ENABLED}, kStartDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_STYLE, WID_QCB, WSTYLE_HIDDEN}, kStartDeadlineMs)};
+  for (const DEMO_STEP& s : ready()) d.steps.push_back(s);
+  static size_t s_before, s_after;
+  s_before = d.steps.size();
+  for (const DEMO_STEP& s :
+       {DemoClickStep(WID_OPTIONSBOX),
+        DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
+        DemoClickStep(GAM_CMD_SYSTEM_OPTIONS),
+        DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs), Settled(), DemoClickStep(755),
+        DemoClickStep(758), DemoClickStep(759), DemoClickStep(760)})
+    d.steps.push_back(s);
+  if (by_escape) {
+    d.steps.push_back(DemoPointStep(MNU_WID_SYSOPTIONS));  // the page under the pointer
+    d.steps.push_back(DemoKeyStep("escape"));
+  } else {
+    d.steps.push_back(DemoClickStep(MNU_WID_SYSOPTIONS_DONE));
+  }
+  d.steps.push_back(DemoWaitStep(Screen(WID_GAMESCREEN), kDeadlineMs));
+  d.steps.push_back(DemoWaitStep({DEMO_WHEN_GONE, MNU_WID_SYSOPTIONS}, kDeadlineMs));
+  for (const DEMO_STEP& s : ready()) d.steps.push_back(s);
+  s_after = d.steps.size();
+  // The round given up through the options box, and the program's quit button.
+  for (const DEMO_STEP& s :
+       {DemoClickStep(WID_OPTIONSBOX),
+        DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
+        DemoClickStep(GAM_CMD_QUIT_ROUND), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
+        DemoClickChildStep(WID_MSGBOX, PNL_CLS_QUIT_YES),
+        DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+        DemoWaitStep({DEMO_WHEN_STYLE, WID_MAINMENUQUIT, WSTYLE_ENABLED}, kDeadlineMs),
+        DemoClickStep(WID_MAINMENUQUIT), DemoWaitStep(BoxOpen(true), kDeadlineMs),
+        DemoClickChildStep(WID_MSGBOX, kConfirmQuitClass)})
+    d.steps.push_back(s);
+  static GAME_SIDE s_seen[2];
+  static bool s_taken[2];
+  s_seen[0] = s_seen[1] = GAME_SIDE{};
+  s_taken[0] = s_taken[1] = false;
+  d.watch = [](size_t step) {
+    for (int k = 0; k < 2; ++k)
+      if (step == (k ? s_after : s_before) && !s_taken[k]) {
+        s_seen[k] = GameSide();
+        s_taken[k] = true;
+      }
+  };
+  ExpectCleanEnd(d, RunDriven(&d));
+  const GAME_SIDE& before = s_seen[0];
+  const GAME_SIDE& after = s_seen[1];
+  ASSERT_TRUE(s_taken[0] && s_taken[1]);
+  EXPECT_EQ(before.divots, 1);
+  EXPECT_EQ(before.splashes, 1);
+  EXPECT_EQ(before.shadow, 1) << "the golfer's shadow";
+  EXPECT_EQ(after.divots, 0);
+  EXPECT_EQ(after.splashes, 0);
+  EXPECT_EQ(after.shadow, 0);
+  EXPECT_NE(after.distance, before.distance) << "the distance rewritten in metres";
+  EXPECT_NE(after.distance.find(" m"), std::string::npos) << after.distance;
   const std::string options = Options();
   ASSERT_GT(options.size(), kSoundByte);
-  EXPECT_EQ(options[kSoundByte] & kSoundBit, kSoundBit);
+  EXPECT_EQ(options[4] & 0x80, 0) << "the shadows saved off";
+  EXPECT_EQ(options[5] & 0x04, 0) << "metric saved";
 }
+INSTANTIATE_TEST_SUITE_P(DoneOrEscape, SystemOptionsFromTheGameTest, ::testing::Bool());
 }  // namespace

@@ -1,10 +1,12 @@
 // The demo golfer's films: the feet of each stance as the lie matching turns and tilts them,
 // the putting clips starting from the putt's last pose, and the quick set built by the program
 // at every size in both pixel layouts, its clips and stills decoding.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/display.h"
 #include "core/maths.h"
@@ -17,6 +19,7 @@
 #include "swing/catalogue.h"
 #include "swing/rle.h"
 #include "tools/kit/golfer/swing.h"
+#include "tools/kit/pictures/front_end.h"
 
 namespace {
 const f64 PI = 3.14159265358979;
@@ -244,3 +247,68 @@ TEST(GolferFilmTest, TheStillsDecodeAndShowOneGolferFromTwelveDirections) {
   }
 }
 }  // namespace
+
+namespace {
+// A hand picture's figure: the pixels of an 81 x 33 area at (x0, y0) unlike the area's left
+// column in their row (the strip's sky and grass).
+struct HAND_FIGURE {
+  std::vector<std::vector<bool>> mask;  // [y][x]
+  i32 count = 0, left = 81, right = -1, top = 33, bottom = -1;
+  f64 centre_x = 0;
+};
+HAND_FIGURE FigureAt(const DEMO_PICTURE& p, i32 x0, i32 y0) {
+  HAND_FIGURE f;
+  f.mask.assign(33, std::vector<bool>(81, false));
+  const auto at = [&](i32 x, i32 y, i32 c) {
+    return p.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + c];
+  };
+  for (i32 y = 0; y < 33; ++y)
+    for (i32 x = 1; x < 81; ++x) {
+      bool differs = false;
+      for (i32 c = 0; c < 3; ++c) differs |= at(x0 + x, y0 + y, c) != at(x0, y0 + y, c);
+      if (!differs) continue;
+      f.mask[y][x] = true;
+      ++f.count;
+      f.centre_x += x;
+      f.left = std::min(f.left, x);
+      f.right = std::max(f.right, x);
+      f.top = std::min(f.top, y);
+      f.bottom = std::max(f.bottom, y);
+    }
+  if (f.count) f.centre_x /= f.count;
+  return f;
+}
+}  // namespace
+
+// The player creation screen's hand pictures: the rendered golfer at address under each click
+// area and nothing else painted; the first a left-hander (the film as it is: the body right of
+// the club and ball), the second the same golfer mirrored.
+TEST(GolferFilmTest, TheHandPicturesAreTheStillAndItsMirror) {
+  const DEMO_PICTURE plain = DemoPlayerCreation(), hands = DemoPlayerCreationWithHands();
+  ASSERT_EQ(hands.width, plain.width);
+  ASSERT_EQ(hands.height, plain.height);
+  const auto in_area = [](i32 x, i32 y) { return y >= 143 && y < 176 && x >= 367 && x < 529; };
+  i32 changed_outside = 0;
+  for (i32 y = 0; y < plain.height; ++y)
+    for (i32 x = 0; x < plain.width; ++x) {
+      const size_t at = (static_cast<size_t>(y) * plain.width + x) * 4;
+      if (!in_area(x, y) && std::memcmp(&plain.rgba[at], &hands.rgba[at], 4) != 0)
+        ++changed_outside;
+    }
+  EXPECT_EQ(changed_outside, 0);
+  const HAND_FIGURE left = FigureAt(hands, 367, 143), right = FigureAt(hands, 448, 143);
+  for (const HAND_FIGURE* f : {&left, &right}) {
+    EXPECT_GT(f->count, 150);
+    EXPECT_GE(f->bottom - f->top, 24);  // a standing golfer most of the area high
+  }
+  EXPECT_GT(left.centre_x, (left.left + left.right) / 2.0 + 3);
+  EXPECT_LT(right.centre_x, (right.left + right.right) / 2.0 - 3);
+  // The second figure is the first mirrored, column for column from their outer edges.
+  ASSERT_EQ(left.right - left.left, right.right - right.left);
+  ASSERT_EQ(left.top, right.top);
+  i32 unlike = 0;
+  for (i32 y = 0; y < 33; ++y)
+    for (i32 dx = 0; dx <= left.right - left.left; ++dx)
+      unlike += left.mask[y][left.left + dx] != right.mask[y][right.right - dx];
+  EXPECT_EQ(unlike, 0);
+}

@@ -115,12 +115,10 @@ void FeedPass() {
 i16 FeedingGolferProc(u16 window, u16 message, u16 wparam, u32 lparam) {
   const i16 result = GamGolferWindowProc(window, message, wparam, lparam);
   if (message != MSG_PAINT || !feed.planned) return result;
-  if (MouIsSwingActive()) {
+  if (MouIsSwingActive())
     FeedPass();
-  } else if (feed.held) {  // the swing is over: the player lets go
-    PltMouseFeedButton(feed.button, false, feed_steady ? SteadyReportTime() : PltClockMs());
-    feed.held = false;
-  }
+  else  // the swing is over: the player lets go
+    GameSwingFeedLetGo();
   return result;
 }
 }  // namespace
@@ -141,6 +139,12 @@ void GameSwingFeedPlan(const SCRIPTED_SWING& swing) {
 }
 
 u32 GameSwingFeedPasses() { return feed.passes; }
+
+void GameSwingFeedLetGo() {
+  if (!feed.held) return;
+  PltMouseFeedButton(feed.button, false, feed_steady ? SteadyReportTime() : PltClockMs());
+  feed.held = false;
+}
 
 void GameSwingFeedSetSteadyReports(bool steady) {
   feed_steady = steady;

@@ -15,6 +15,9 @@ void GameSwingFeedInstall();
 void GameSwingFeedPlan(const SCRIPTED_SWING& swing);
 // Passes fed since the plan.
 u32 GameSwingFeedPasses();
+// The player lets go of the swing button now. Once a swing is over the feed holds the button
+// until the golfer window's next paint, or until this: a player who releases late.
+void GameSwingFeedLetGo();
 // With steady reports the mouse reports once a pass, its motion and its button's state, at
 // times 32 ms apart from a whole second ahead of the clock, whatever the pass costs of the
 // virtual clock: the swing's samples, and the report rate the program measures, are then the

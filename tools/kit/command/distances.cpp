@@ -91,7 +91,9 @@ bool DemoWriteClubDistances(const DEMO_TARGET& target) {
   std::string error;
   bool computed = false;
   DEMO_DISTANCES table{};
-  for (u32 course = 1; course < 100; ++course) {
+  // Courses 1 to 99, then the lesson course 0 (the quick table stays course 1's).
+  for (u32 n = 1; n <= 100; ++n) {
+    const u32 course = n % 100;
     const std::string general = "/VERDANT/" + CourseFolder(course) + "/GENERAL/";
     std::string materials;
     if (!ReadHostFile(target.disc + general + "MATTER.TXT", &materials)) continue;

@@ -27,5 +27,5 @@ bool DemoComputeDistances(const std::string& scratch, const std::string& materia
 bool DemoDistancesText(DEMO_DISTANCES table, std::string* text, std::string* error);
 // Every course of the installation (a course disc folder with its "MATTER.TXT") gets the files
 // of dryness 0, 33, 66 and 100 in its GENERAL folders on the disc and in the program folder,
-// scrambled; quick: the first course's table at 66 serves every file.
+// scrambled; quick: course 1's table at 66 serves every file. The lesson course 0 comes last.
 bool DemoWriteClubDistances(const DEMO_TARGET& target);

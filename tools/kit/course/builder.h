@@ -53,12 +53,12 @@ struct CB_HOLE_LINE {
 };
 
 struct CB_COURSE {
-  u32 number;  // 1 to 99
+  u32 number;  // 0 (the lesson course) to 99
   std::string name, second_title;
   f32 rating[CB_TEE_SETS];
   u16 slope[CB_TEE_SETS];
   std::vector<CB_DESIGN> designs;
-  std::vector<CB_HOLE_LINE> holes;  // 18
+  std::vector<CB_HOLE_LINE> holes;  // 18 (course 0's one line repeated)
   std::string quick;                // the design every hole plays in a quick build
 };
 
@@ -178,7 +178,8 @@ bool CbBuildHole(const CB_DESIGN& design, const CB_OPTIONS& options, CB_HOLE* ho
 // writer).
 bool CbHoleFiles(const CB_HOLE& hole, u32 number, std::vector<DEMO_FILE>* files,
                  std::string* error);
-// The course file's values for the holes as played (one built hole per hole line).
+// The course file's values for the holes as played (one built hole per hole line; the lines
+// past the holes given repeat the last).
 DEMO_COURSE CbCourseValues(const CB_COURSE& course, const std::vector<const CB_HOLE*>& holes);
 // "MATTER.TXT": the bitmap names of the trees and the response sets of every material.
 std::string CbMaterialsText();
@@ -197,7 +198,7 @@ struct CB_BUILD {
 // bytes in both.
 struct CB_BUILT {
   std::map<std::string, CB_HOLE> designs;
-  std::vector<const CB_HOLE*> holes;  // 18
+  std::vector<const CB_HOLE*> holes;  // 18, or the first holes alone (the lesson course's one)
   u32 photo_budget = 300;
 };
 bool CbBuildCourse(const CB_COURSE& course, const CB_BUILD& build, bool quick, CB_BUILT* built,

@@ -830,7 +830,7 @@ bool CbParseCourse(const std::string& text, CB_COURSE* course, std::string* erro
   const bool lesson = course->number == 0 && course->holes.size() == 1;
   if (lesson) course->holes.resize(CRS_HOLES, course->holes[0]);
   if (course->name.empty() || course->second_title.empty() || course->holes.size() != CRS_HOLES)
-    return fail("a course needs a name, a second title and 18 holes (the lesson course one)");
+    return fail("a course needs a name, a second title and 18 holes (course 0 may have one)");
   for (const CB_HOLE_LINE& h : course->holes)
     if (!CbFindDesign(*course, h.design)) return fail("no design " + h.design);
   if (!course->quick.empty() && !CbFindDesign(*course, course->quick))

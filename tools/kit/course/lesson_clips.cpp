@@ -83,36 +83,13 @@ std::vector<CB_CAMERA> CbFlight(const CB_HOLE& hole, u16 frames) {
   return path;
 }
 
-// A key of the loaded hole's ground and areas, the trees and the cameras.
-std::string CbCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
-                        const std::vector<CAMERA_VIEW>& cameras, const char* what) {
-  const char* root = std::getenv("VERDANT_PHOTO_CACHE");
-  if (!root || !*root) return "";
-  u64 key = 14695981039346656037ull;
-  auto mix = [&key](const void* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const u8*>(p)[i]) * 1099511628211ull;
-  };
-  mix(CB_CLIP_VERSION, sizeof CB_CLIP_VERSION);
-  mix(what, std::char_traits<char>::length(what));
-  for (MEMHANDLE block : {info.ground_surface, info.area_list}) {
-    void* p = nullptr;
-    if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
-    mix(p, MemGetSizeofMemoryBlock(block));
-  }
-  for (const DEMO_FILE& f : hole.objects.silhouettes) mix(f.bytes.data(), f.bytes.size());
-  mix(cameras.data(), cameras.size() * sizeof(CAMERA_VIEW));
-  char name[40];
-  std::snprintf(name, sizeof name, "/lesson-%016llx", static_cast<unsigned long long>(key));
-  return std::string(root) + name;
-}
-
 // The grounds of cameras at the clip's size (their scale the clip's), rendered or read from the
 // cache: each the rendered area about the middle at twice the size, shrunk.
 std::vector<DEMO_PICTURE> CbGrounds(const CB_HOLE& hole, const HOLE_INFO& info,
                                     const CP_GRID& grid, const std::vector<CAMERA_VIEW>& cameras,
                                     const char* what) {
   const u32 w = DEMO_LESSON_CLIP_W, h = DEMO_LESSON_CLIP_H, frame_bytes = w * h * 4;
-  const std::string cache = CbCacheName(info, hole, cameras, what);
+  const std::string cache = CbLessonCacheName(info, hole, cameras, what);
   std::string bytes;
   std::vector<DEMO_PICTURE> grounds;
   if (!cache.empty() && DemoReadFile(cache, &bytes) && bytes.size() == frame_bytes * cameras.size()) {
@@ -207,6 +184,17 @@ void CbSetGolfer(DEMO_PICTURE* frame, const CAMERA_VIEW& camera, const DEMO_SWIN
       DemoSetPixel(frame, static_cast<i32>(bx) + dx, static_cast<i32>(by) + dy, 250, 250, 250);
 }
 
+// A full clip's frames: as long as the English folder's sample of its text lasts (two 4-bit
+// codes a byte after the segment's 4-byte head, 22,050 a second), else the given count.
+u16 CbSpokenFrames(const DEMO_TARGET& target, const char* sample, u16 otherwise) {
+  std::string bytes;
+  if (!DemoReadFile(target.disc + "/VERDANT/LESSONS/English/" + sample, &bytes) ||
+      bytes.size() <= 4)
+    return otherwise;
+  const f64 seconds = (bytes.size() - 4) * 2.0 / 22050.0;
+  return static_cast<u16>(std::clamp(std::lround(seconds * 12.5), 12l, 400l));
+}
+
 bool CbWriteClip(const DEMO_TARGET& target, const char* name,
                  const std::vector<DEMO_PICTURE>& frames, std::string* error) {
   DEMO_CLIP clip;
@@ -219,12 +207,36 @@ bool CbWriteClip(const DEMO_TARGET& target, const char* name,
 }
 }  // namespace
 
+std::string CbLessonCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
+                        const std::vector<CAMERA_VIEW>& cameras, const char* what) {
+  const char* root = std::getenv("VERDANT_PHOTO_CACHE");
+  if (!root || !*root) return "";
+  u64 key = 14695981039346656037ull;
+  auto mix = [&key](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const u8*>(p)[i]) * 1099511628211ull;
+  };
+  mix(CB_CLIP_VERSION, sizeof CB_CLIP_VERSION);
+  mix(what, std::char_traits<char>::length(what));
+  for (MEMHANDLE block : {info.ground_surface, info.area_list}) {
+    void* p = nullptr;
+    if (MemGetPointerFromID(block, &p) != 0 || !p) return "";
+    mix(p, MemGetSizeofMemoryBlock(block));
+  }
+  for (const DEMO_FILE& f : hole.objects.silhouettes) mix(f.bytes.data(), f.bytes.size());
+  mix(cameras.data(), cameras.size() * sizeof(CAMERA_VIEW));
+  char name[40];
+  std::snprintf(name, sizeof name, "/lesson-%016llx", static_cast<unsigned long long>(key));
+  return std::string(root) + name;
+}
+
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error) {
-  const u16 intro_frames = target.quick ? CB_QUICK_CLIP_FRAMES : CB_INTRO_FRAMES;
-  const u16 handed_frames = target.quick ? CB_QUICK_CLIP_FRAMES : CB_HANDED_FRAMES;
+  const u16 intro_frames =
+      target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, "INTRO.RAW", CB_INTRO_FRAMES);
+  const u16 handed_frames =
+      target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, "HANDED.RAW", CB_HANDED_FRAMES);
   const DEMO_SWING still =
-      DemoFilmStill(demo_golfer_models[CB_PRO_MODEL], DEMO_DRIVER, 0, 0);
+      DemoFilmPose(demo_golfer_models[CB_PRO_MODEL], DEMO_DRIVER, 0, 0);
   // The intro: the flight down to the tee, where the golfer stands ready once the camera is
   // near enough to show him.
   std::vector<CAMERA_VIEW> cameras;
@@ -237,6 +249,16 @@ bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
   const DEMO_PICTURE ground = CbGrounds(hole, info, grid, {tee}, "handed")[0];
   std::vector<DEMO_PICTURE> handed(handed_frames, ground);
   for (u16 f = 0; f < handed_frames; ++f) CbSetGolfer(&handed[f], tee, still, f < handed_frames / 2);
-  return CbWriteClip(target, "intro.qvf", intro, error) &&
-         CbWriteClip(target, "handed.qvf", handed, error);
+  if (!CbWriteClip(target, "intro.qvf", intro, error) ||
+      !CbWriteClip(target, "handed.qvf", handed, error))
+    return false;
+  // For review, every tenth frame as the program decodes it, beside the installation.
+  if (target.quick) return true;
+  const std::string sheet =
+      target.program.substr(0, target.program.find_last_of('/')) + "/lesson_clips.png";
+  if (DemoWriteClipSheet(sheet, {"D:\\VERDANT\\LESSONS\\intro.qvf",
+                                 "D:\\VERDANT\\LESSONS\\handed.qvf"}))
+    return true;
+  *error = "cannot write " + sheet;
+  return false;
 }

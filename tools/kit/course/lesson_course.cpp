@@ -36,8 +36,8 @@ const char CB_LESSON_COURSE[] =
 const size_t CB_GREEN_AREA = 5;
 const f64 CB_GRID_STEP = 2.0, CB_FINE_STEP = 0.5;
 // A quick build's cover: about each start, along the drive's landing area, the green's middle.
-const f64 CB_START_COVER = 4.0, CB_LANDING_COVER = 8.0, CB_LANDING_EVERY = 40.0;
-const f64 CB_GREEN_COVER = 8.0;
+const f64 CB_START_COVER = 3.0, CB_LANDING_COVER = 6.0, CB_LANDING_EVERY = 80.0;
+const f64 CB_GREEN_COVER = 6.0;
 // How much of the tee preview's detail is left under the small panel, and the blur's reach.
 const f64 CB_QUIET_DETAIL = 0.25;
 const i32 CB_QUIET_RADIUS = 9, CB_QUIET_FEATHER = 12;
@@ -81,20 +81,25 @@ void CbQuieten(DEMO_PICTURE* p) {
 }
 
 // "TEEPOS.JPG": the photo from just behind the championship tee down the hole, the hole loaded,
-// quiet under the small panel.
-bool CbWriteTeePreview(const DEMO_TARGET& target, const CB_HOLE& hole, const CP_GRID& grid,
-                       std::string* error) {
-  const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
-  const auto& first = hole.line.front();
-  const auto& last = hole.line.back();
-  const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second), &trees};
-  CP_PHOTO photo;
+// quiet under the small panel; kept in the photo cache.
+bool CbWriteTeePreview(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
+                       const CP_GRID& grid, std::string* error) {
+  const CAMERA_VIEW camera = CpProvisionalCameras(hole, false).front();
+  const std::string cache = CbLessonCacheName(info, hole, {camera}, "tee preview");
   std::string jpeg;
-  if (!CpMakePhoto(CpProvisionalCameras(hole, false).front(), grid, look, &photo, error))
-    return false;
-  CbQuieten(&photo.render.picture);
-  if (!DemoEncodeJpeg(photo.render.picture, CP_JPEG_QUALITY, &jpeg) ||
-      !DemoWriteFile(target.disc + "/VERDANT/course00/HOLE01/TEEPOS.JPG", jpeg))
+  if (cache.empty() || !DemoReadFile(cache, &jpeg)) {
+    const std::vector<CP_TREE> trees = CpTreesOf(hole.objects);
+    const auto& first = hole.line.front();
+    const auto& last = hole.line.back();
+    const CP_LOOK look{std::atan2(last.first - first.first, first.second - last.second), &trees};
+    CP_PHOTO photo;
+    if (!CpMakePhoto(camera, grid, look, &photo, error)) return false;
+    CbQuieten(&photo.render.picture);
+    if (!DemoEncodeJpeg(photo.render.picture, CP_JPEG_QUALITY, &jpeg))
+      return CbLessonFail(error, "cannot encode the tee preview");
+    if (!cache.empty()) DemoReplaceFile(cache, jpeg);
+  }
+  if (!DemoWriteFile(target.disc + "/VERDANT/course00/HOLE01/TEEPOS.JPG", jpeg))
     return CbLessonFail(error, "cannot write the tee preview");
   return true;
 }
@@ -105,9 +110,10 @@ bool CbWriteLessonFilms(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
   CP_GRID grid;
   if (!CpSampleGround(info.ground_surface, CB_GRID_STEP, CB_FINE_STEP, &grid))
     return CbLessonFail(error, "cannot sample the lesson hole's ground");
-  return CbWriteTeePreview(target, hole, grid, error) &&
+  return CbWriteTeePreview(target, hole, info, grid, error) &&
          CbWriteLessonClips(target, hole, info, grid, error);
 }
+
 // What a quick build proves: about each lesson start, a few places of the drive's landing area
 // and the green's middle where the putting starts lie.
 std::vector<std::array<f64, 3>> CbQuickCover(const CB_HOLE& hole) {

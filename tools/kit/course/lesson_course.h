@@ -6,7 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/camera.h"
 #include "core/types.h"
 #include "course/course.h"
 #include "tools/kit/course/builder.h"
@@ -43,10 +45,15 @@ enum : u32 { CB_PREVIEW_QUIET_W = 206, CB_PREVIEW_QUIET_H = 112 };
 // a second, filmed over the lesson hole (loaded, its ground sampled) with the professional's
 // golfer at address on the fixed tee: "intro.qvf", a slow flight from high over the hole down
 // to behind the tee, and "handed.qvf", the golfer behind the ball right-handed (left of it, seen
-// from behind), then left-handed (right of it); each about as long as its spoken text, a few
-// frames when quick. Their rendered grounds are kept in the photo cache (VERDANT_PHOTO_CACHE).
+// from behind), then left-handed (right of it); each as long as the English folder's sample of
+// its text (without it 112 and 88 frames), a few frames when quick. Their rendered grounds are kept in the photo cache (VERDANT_PHOTO_CACHE).
+// A full build writes "lesson_clips.png" beside the installation: every tenth frame of each.
 enum : u16 { CB_INTRO_FRAMES = 112, CB_HANDED_FRAMES = 88, CB_QUICK_CLIP_FRAMES = 4 };
 struct CP_GRID;
+// The photo cache's file for what the lesson kit renders over the loaded hole with cameras: a
+// key of its ground, areas and trees, the cameras and what it is; "" without a cache.
+std::string CbLessonCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
+                              const std::vector<CAMERA_VIEW>& cameras, const char* what);
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error);
 

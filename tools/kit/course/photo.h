@@ -58,6 +58,7 @@ f64 CpSurfaceMetres(const CP_SURFACE& s, f64 x, f64 z);  // the same in metres
 struct CP_LIE_TABLE {
   f64 x0, z0;               // the map's corner, whole metres
   i64 columns[6], rows[6];  // the corners', then each level's (1, 2, 4, 8, 16 m)
+  i64 first_column[6], first_row[6];  // the index of the cell at the corner
   std::vector<std::atomic<u16>> cells[6];
 };
 struct CP_LIES {
@@ -87,6 +88,9 @@ struct CP_GRID {
   std::vector<CP_REGION> regions;  // in the surface's order: a later one lies over the earlier
   f64 min_x, min_z, max_x, max_z;  // the map's edge
   f64 highest, steepest;           // the highest sample, the steepest rise between neighbours
+  // Over each block of the map's layer, from the samples of either layer within it and the eight
+  // blocks round it: 1 m above the highest, and the steepest rise as `steepest` takes it.
+  std::vector<f32> ceiling, slope;
   std::shared_ptr<const CP_SURFACE> surface;
   mutable CP_LIES lies;
 };

@@ -41,8 +41,9 @@ const u32 CP_QUICK_PHOTOS = 8;
 const f64 CP_GRID_STEP = 2.0, CP_FINE_STEP = 0.5;
 // Changes whenever the placement, the renderer, the depth buffers or the checks change what
 // they make.
-const char CP_BUILDER_VERSION[] = "course photos 14";
+const char CP_BUILDER_VERSION[] = "course photos 15";
 const size_t CP_PHOTOS_A_JOB = 2;  // photos rendered at a time for each job
+const size_t CP_FINE_LIES_KEPT = 1 << 20;  // lies below a metre a worker keeps (some 50 MB)
 const u32 CP_THUMB_SHRINK = 4, CP_SHEET_COLUMNS = 4, CP_SHEET_GAP = 6;
 
 // A camera at (x, z) above the ground looking along a heading, pitched down.
@@ -211,8 +212,11 @@ bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
   std::vector<size_t> all;
   for (size_t k = 0; k < photos->size(); ++k)
     if ((*photos)[k].jpeg.empty()) all.push_back(k);
-  // A few photos a job at a time, so that only their renders are held.
+  // A few photos a job at a time, so that only their renders are held. Each worker thread keeps
+  // its copy of the sampled ground (with the lies it met below a metre) from batch to batch: the
+  // photos of a design see many of the same edges of lies.
   const size_t batch = CP_PHOTOS_A_JOB * PltDataJobs();
+  std::vector<CP_GRID> owns(std::min<size_t>(all.size(), PltDataJobs()), grid);
   for (size_t first = 0; first < all.size(); first += batch) {
     const std::vector<size_t> missing(
         all.begin() + static_cast<std::ptrdiff_t>(first),
@@ -222,18 +226,18 @@ bool CpMakePhotos(const CB_HOLE& hole, const CP_GRID& grid, const CP_LOOK& look,
     // buffers of its own.
     std::vector<std::string> errors(photos->size());
     std::atomic<size_t> next{0};
-    auto work = [&]() {
-      CP_GRID own = grid;
+    auto work = [&](CP_GRID* own) {
+      if (own->lies.fine.size() > CP_FINE_LIES_KEPT) own->lies.fine.clear();
       for (size_t i = next++; i < missing.size(); i = next++) {
         const size_t k = missing[i];
-        if (!CpMakePhoto(cameras->views[k], own, look, &(*photos)[k], &errors[k]) &&
+        if (!CpMakePhoto(cameras->views[k], *own, look, &(*photos)[k], &errors[k]) &&
             errors[k].empty())
           errors[k] = "cannot be made";
       }
     };
     std::vector<std::thread> workers;
     const size_t threads = std::min<size_t>(missing.size(), PltDataJobs());
-    for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    for (size_t t = 0; t < threads; ++t) workers.emplace_back(work, &owns[t]);
     for (std::thread& w : workers) w.join();
     for (size_t k : missing)
       if (!errors[k].empty()) {
@@ -349,6 +353,8 @@ bool CpPhotographDesign(const CB_HOLE& hole, const HOLE_INFO& info, const CP_GRI
     CpRemoveChoice();
     CpKeepPhotos(before, *cameras, photos);
     lap(0);
+    // No camera changed: the photos and the proof would come out as they are.
+    if (CpSameViews(before, cameras->views)) break;
   }
   if (!*from_cache) {
     // The cameras that those made redundant dropped, the tees' photos numbered first, and the

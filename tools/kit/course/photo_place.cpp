@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 
 #include "core/bytes.h"
 #include "core/memory.h"
@@ -76,6 +77,10 @@ f64 CpMetres(i32 v) { return v / CP_UNIT; }
 f64 CpGround(f64 x, f64 z) {
   const i32 p[3] = {CpFixed(x), 0, CpFixed(z)};
   return CpMetres(TerGroundHeight(p));
+}
+// The same from the grid's table of the ground's patches (bit for bit, and much faster).
+f64 CpGround(const CP_GRID& grid, f64 x, f64 z) {
+  return grid.surface ? CpSurfaceMetres(*grid.surface, x, z) : CpGround(x, z);
 }
 
 bool CpRestLie(u16 lie) {
@@ -218,7 +223,8 @@ bool CpCameraStands(const CP_GRID& grid, const CAMERA_VIEW& camera, bool beside 
   for (f64 r = 0.5; r <= CP_BANK; r += 0.5)
     for (int k = 0; k < 8; ++k) {
       const f64 a = k * 45 * CP_DEGREE;
-      if (CpGround(eye[0] + r * std::sin(a), eye[2] + r * std::cos(a)) >= eye[1]) return false;
+      if (CpGround(grid, eye[0] + r * std::sin(a), eye[2] + r * std::cos(a)) >= eye[1])
+        return false;
     }
   return true;
 }
@@ -289,7 +295,7 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
       for (u32 pass = 0; pass < (at_target ? 3u : 1u); ++pass) {
         const f64 x = ball[0] + d * (ux * std::cos(a) - uz * std::sin(a));
         const f64 z = ball[2] + d * (ux * std::sin(a) + uz * std::cos(a));
-        const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+        const f64 eye[3] = {x, CpGround(grid, x, z) + CP_EYE, z};
         camera = CpCameraLooking(eye, target, CP_BALL_ROW);
         if (!at_target) break;
         i32 seen[3];
@@ -819,7 +825,7 @@ bool CpNudged(const CP_GRID& grid, const CAMERA_VIEW& camera, const CP_NUDGE& nu
       CpMetres(camera.eye_x) + nudge.side * std::cos(heading) - nudge.back * std::sin(heading);
   const f64 z =
       CpMetres(camera.eye_z) + nudge.side * std::sin(heading) + nudge.back * std::cos(heading);
-  const f64 eye[3] = {x, CpGround(x, z) + CP_EYE, z};
+  const f64 eye[3] = {x, CpGround(grid, x, z) + CP_EYE, z};
   *out = CpCameraFacing(eye, heading, std::atan2(camera.sin_pitch, camera.cos_pitch));
   return CpCameraStands(grid, *out, true);
 }
@@ -908,30 +914,24 @@ std::vector<CP_SAMPLE> CpTeeSamples(const CB_HOLE& hole) {
   return out;
 }
 
-std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
-  std::vector<CP_SAMPLE> out = tees ? CpTeeSamples(hole) : std::vector<CP_SAMPLE>{};
+namespace {
+// The rest positions' grid of the loaded hole (CpRestSamples without the tees), farthest from
+// the pin first.
+std::vector<CP_SAMPLE> CpRestGrid(const CB_HOLE& hole, f64 step, f64 fine_step, const f64 fine[4]) {
+  std::vector<CP_SAMPLE> out;
   u8 material = 0;
-  const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(out.size());
   // The box and the band a moving ball is tracked in beyond it.
   const f64* box = hole.oob_box;
   for (f64 z = std::floor((box[1] - 1) / step) * step; z <= box[3] + 1; z += step)
     for (f64 x = std::floor((box[0] - 1) / step) * step; x <= box[2] + 1; x += step)
       if (CpRestMaterial(x, z, &material) && !CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
-  f64 fine[4] = {1e300, 1e300, -1e300, -1e300};
-  for (const CB_AREA& a : hole.areas) {
-    if (!CpFine(a.material)) continue;
-    f64 b[4];
-    CbBounds(a.outline, b);
-    fine[0] = std::min(fine[0], b[0]), fine[1] = std::min(fine[1], b[1]);
-    fine[2] = std::max(fine[2], b[2]), fine[3] = std::max(fine[3], b[3]);
-  }
   for (f64 z = std::floor(fine[1] / fine_step) * fine_step; z <= fine[3]; z += fine_step)
     for (f64 x = std::floor(fine[0] / fine_step) * fine_step; x <= fine[2]; x += fine_step)
       if (CpRestMaterial(x, z, &material) && CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
   if (!hole.cover.empty())
-    out.erase(std::remove_if(out.begin() + first, out.end(),
+    out.erase(std::remove_if(out.begin(), out.end(),
                              [&](const CP_SAMPLE& s) {
                                for (const auto& disc : hole.cover)
                                  if (std::hypot(CpMetres(s.x) - disc[0], CpMetres(s.z) - disc[1]) <=
@@ -946,11 +946,68 @@ std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_ste
     return std::hypot(CpMetres(s.x) - pin[0], CpMetres(s.z) - pin[1]);
   };
   std::vector<std::pair<f64, CP_SAMPLE>> keyed;
-  for (auto it = out.begin() + first; it != out.end(); ++it) keyed.push_back({from_pin(*it), *it});
+  for (const CP_SAMPLE& s : out) keyed.push_back({from_pin(s), s});
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (size_t k = 0; k < keyed.size(); ++k) out[static_cast<size_t>(first) + k] = keyed[k].second;
+  for (size_t k = 0; k < keyed.size(); ++k) out[k] = keyed[k].second;
   return out;
+}
+
+// The grids asked for lately, by what they are made from: the loaded area list's bytes, the
+// hole's box, pin, fine box and cover, and the steps. A design's build asks for the proof's
+// grid (some 400,000 look-ups of the lies) a dozen times.
+struct CP_REST_GRID {
+  std::vector<f64> key;
+  u64 areas;
+  std::vector<CP_SAMPLE> samples;
+};
+const size_t CP_REST_GRIDS_KEPT = 4;
+std::mutex cp_rest_grids_lock;
+std::vector<CP_REST_GRID> cp_rest_grids;  // the latest last
+
+u64 CpAreaListHash() {
+  void* p = nullptr;
+  const MEMHANDLE list = TerAreaList();
+  u64 h = 14695981039346656037ull;
+  if (!list || MemGetPointerFromID(list, &p) != 0 || !p) return h;
+  const u8* bytes = static_cast<const u8*>(p);
+  for (u32 i = 0, n = MemGetSizeofMemoryBlock(list); i < n; ++i)
+    h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+}  // namespace
+
+std::vector<CP_SAMPLE> CpRestSamples(const CB_HOLE& hole, f64 step, f64 fine_step, bool tees) {
+  std::vector<CP_SAMPLE> out = tees ? CpTeeSamples(hole) : std::vector<CP_SAMPLE>{};
+  f64 fine[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const CB_AREA& a : hole.areas) {
+    if (!CpFine(a.material)) continue;
+    f64 b[4];
+    CbBounds(a.outline, b);
+    fine[0] = std::min(fine[0], b[0]), fine[1] = std::min(fine[1], b[1]);
+    fine[2] = std::max(fine[2], b[2]), fine[3] = std::max(fine[3], b[3]);
+  }
+  std::vector<f64> key = {hole.oob_box[0], hole.oob_box[1], hole.oob_box[2],
+                          hole.oob_box[3], hole.positions[CB_PIN][0],
+                          hole.positions[CB_PIN][1], fine[0], fine[1], fine[2], fine[3],
+                          step, fine_step};
+  for (const auto& disc : hole.cover) key.insert(key.end(), {disc[0], disc[1], disc[2]});
+  const u64 areas = CpAreaListHash();
+  std::lock_guard<std::mutex> hold(cp_rest_grids_lock);
+  auto kept = std::find_if(cp_rest_grids.begin(), cp_rest_grids.end(),
+                           [&](const CP_REST_GRID& g) { return g.key == key && g.areas == areas; });
+  if (kept == cp_rest_grids.end()) {
+    if (cp_rest_grids.size() == CP_REST_GRIDS_KEPT) cp_rest_grids.erase(cp_rest_grids.begin());
+    cp_rest_grids.push_back({key, areas, CpRestGrid(hole, step, fine_step, fine)});
+    kept = cp_rest_grids.end() - 1;
+  }
+  out.insert(out.end(), kept->samples.begin(), kept->samples.end());
+  return out;
+}
+
+bool CpSameViews(const std::vector<CAMERA_VIEW>& a, const std::vector<CAMERA_VIEW>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
 
 void CpFreeDepthBuffers(CP_CAMERAS* cameras) {
@@ -1160,9 +1217,12 @@ bool CpPlaceCameras(const CB_HOLE& hole, const CP_GRID& grid, const CP_PLACE_OPT
     std::vector<u8> marks = CpMarksOf(answers);
     left = CpMarked(proof, marks);
     if (left.empty()) break;
+    const std::vector<CAMERA_VIEW> before = cameras->views;
     CpGreedy(hole, grid, proof, false, cameras, &marks, {}, &answers);
     CpReplaceHiding(hole, grid, proof, cameras, &marks);
     CpPrune(hole, grid, proof, cameras);
+    // A round that changes no camera leaves the next the same work and the same end.
+    if (CpSameViews(before, cameras->views)) break;
   }
   left = CpMarked(proof, CpUncovered(hole, grid, *cameras, proof));
   CpRemoveChoice();

@@ -50,6 +50,8 @@ struct CP_CAMERAS {
   std::vector<MEMHANDLE> depth;  // one a view, or empty
 };
 void CpFreeDepthBuffers(CP_CAMERAS* cameras);
+// Whether two lists hold the same cameras in the same order.
+bool CpSameViews(const std::vector<CAMERA_VIEW>& a, const std::vector<CAMERA_VIEW>& b);
 
 // Makes the cameras the loaded hole's photo database (sorted by eye z), sets the pin and the
 // players' hooks the choice reads (a ball of the builder's own, the hand of the last test), and

@@ -22,7 +22,7 @@ const f64 CP_ONE = 16384.0;           // 1.0 in 2.14
 const f64 CP_NEAREST = 0.3;           // metres: rays start this far from the eye
 const f64 CP_STEP_ANGLE = 0.0015;     // a march step is at least this fraction of the distance
 const f64 CP_REFINED = 0.01;          // a hit is refined to 1 cm along the ray
-const f64 CP_REFINED_HEIGHT = 0.001;  // or to 1 mm under the ground
+const f64 CP_REFINED_HEIGHT = 0.001;  // or to 1 mm from the ground
 const f64 CP_GRID_MARGIN = 0.03;      // metres above the grid within which the ground is asked
 const f64 CP_LEAST_STEP = 0.02;
 const f64 CP_MARGIN_REACH = 60.0;  // metres from the eye where the margin applies
@@ -72,6 +72,12 @@ const CP_COLOUR cp_water_sky = {196, 212, 226};
 // The lie at a point: looked up once per cell of a size fitting the distance. Under a metre,
 // a metre's cell whose four corners share one lie takes it without a look-up of its own.
 const u16 CP_LIE_UNKNOWN = 0xFFFF;  // no lie has every bit set
+// 2^level metres, for the levels of the lies' cells (-6 to 4).
+f64 CpCellSize(i32 level) {
+  static const f64 sizes[11] = {1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 0.25, 0.5,
+                                1.0,      2.0,      4.0,      8.0,     16.0};
+  return sizes[level + 6];
+}
 u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
   // The corners level holds the corners of the metre's cells; the others are looked up at their
   // middle.
@@ -80,8 +86,7 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
   if (lies->table && (corner || level >= 0)) {
     CP_LIE_TABLE& t = *lies->table;
     const int k = corner ? 0 : 1 + level;
-    const i64 c = ix - static_cast<i64>(std::floor(t.x0 / (corner ? 1.0 : std::ldexp(1.0, level))));
-    const i64 r = iz - static_cast<i64>(std::floor(t.z0 / (corner ? 1.0 : std::ldexp(1.0, level))));
+    const i64 c = ix - t.first_column[k], r = iz - t.first_row[k];
     if (c >= 0 && r >= 0 && c < t.columns[k] && r < t.rows[k]) {
       shared = &t.cells[k][static_cast<size_t>(r * t.columns[k] + c)];
       const u16 known = shared->load(std::memory_order_relaxed);
@@ -94,7 +99,7 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
     auto found = lies->fine.find(key);
     if (found != lies->fine.end()) return found->second;
   }
-  const f64 size = corner ? 1.0 : std::ldexp(1.0, level), middle = corner ? 0.0 : 0.5;
+  const f64 size = corner ? 1.0 : CpCellSize(level), middle = corner ? 0.0 : 0.5;
   const i32 point[3] = {static_cast<i32>(std::lround((ix + middle) * size * CP_UNIT)), 0,
                         static_cast<i32>(std::lround((iz + middle) * size * CP_UNIT))};
   const u16 lie = TerLieAt(point, 0);
@@ -106,7 +111,7 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
 }
 u16 CpLieAt(CP_LIES* lies, f64 x, f64 z, f64 footprint) {
   i32 level = -6;  // cells of 2^level metres
-  while (level < 4 && std::ldexp(1.0, level) < footprint) ++level;
+  while (level < 4 && CpCellSize(level) < footprint) ++level;
   if (level < 0) {
     const i64 ix = static_cast<i64>(std::floor(x)), iz = static_cast<i64>(std::floor(z));
     const u16 corner = CpLieOfCell(lies, CP_CORNERS, ix, iz);
@@ -115,7 +120,7 @@ u16 CpLieAt(CP_LIES* lies, f64 x, f64 z, f64 footprint) {
         CpLieOfCell(lies, CP_CORNERS, ix + 1, iz + 1) == corner)
       return corner;
   }
-  const f64 size = std::ldexp(1.0, level);
+  const f64 size = CpCellSize(level);
   return CpLieOfCell(lies, level, static_cast<i64>(std::floor(x / size)),
                      static_cast<i64>(std::floor(z / size)));
 }
@@ -182,6 +187,62 @@ f64 CpSampleLayer(const CP_GRID& g, const i32 box[4], f64 step, CP_LAYER* layer,
         }
     }
   return steepest;
+}
+
+// The ceilings and slopes over the map's blocks (CP_GRID::ceiling, CP_GRID::slope).
+void CpBlockBounds(CP_GRID* grid) {
+  const CP_LAYER& map = grid->map;
+  const size_t blocks = static_cast<size_t>(map.block_columns) * map.block_rows;
+  std::vector<f32> high = map.block_high, rise(blocks, 0.0f);
+  const f64 width = map.step * CP_BLOCK;
+  // Each sample's height and its rise to the next along x and z, into the block it lies in.
+  for (const CP_LAYER* layer : {&grid->map, &grid->fine})
+    for (u32 j = 0; j < layer->rows; ++j)
+      for (u32 i = 0; i < layer->columns; ++i) {
+        const f64 x = std::min(layer->max_x, layer->min_x + i * layer->step);
+        const f64 z = std::min(layer->max_z, layer->min_z + j * layer->step);
+        const u32 bi = std::min(map.block_columns - 1, static_cast<u32>((x - map.min_x) / width));
+        const u32 bj = std::min(map.block_rows - 1, static_cast<u32>((z - map.min_z) / width));
+        const size_t b = static_cast<size_t>(bj) * map.block_columns + bi;
+        const f32* q = &layer->heights[static_cast<size_t>(j) * layer->columns + i];
+        high[b] = std::max(high[b], q[0]);
+        if (i + 1 < layer->columns)
+          rise[b] = std::max(rise[b], static_cast<f32>(std::fabs(q[1] - q[0]) / layer->step));
+        if (j + 1 < layer->rows)
+          rise[b] = std::max(
+              rise[b], static_cast<f32>(std::fabs(q[layer->columns] - q[0]) / layer->step));
+      }
+  grid->ceiling.assign(blocks, 0.0f);
+  grid->slope.assign(blocks, 0.0f);
+  for (u32 bj = 0; bj < map.block_rows; ++bj)
+    for (u32 bi = 0; bi < map.block_columns; ++bi) {
+      f32 top = -1e30f, steepest = 0.0f;
+      for (u32 nj = bj ? bj - 1 : 0; nj <= std::min(bj + 1, map.block_rows - 1); ++nj)
+        for (u32 ni = bi ? bi - 1 : 0; ni <= std::min(bi + 1, map.block_columns - 1); ++ni) {
+          const size_t n = static_cast<size_t>(nj) * map.block_columns + ni;
+          top = std::max(top, high[n]);
+          steepest = std::max(steepest, rise[n]);
+        }
+      const size_t b = static_cast<size_t>(bj) * map.block_columns + bi;
+      grid->ceiling[b] = top + 1.0f;
+      grid->slope[b] = std::min(static_cast<f32>(grid->steepest), steepest * 1.25f + 0.02f);
+    }
+}
+
+// How far (level metres) a ray at a point, `over` metres above the grid and falling `descent` a
+// level metre, can go before any ground could rise to it: within a block's width of the point,
+// by the slopes there, or the whole width when it is above the ceiling there.
+f64 CpSafeReach(const CP_GRID& g, f64 x, f64 y, f64 z, f64 over, f64 descent) {
+  const f64 anywhere = over / (g.steepest + descent);
+  const CP_LAYER& map = g.map;
+  if (g.ceiling.empty()) return anywhere;
+  const f64 width = map.step * CP_BLOCK;
+  const u32 bi = std::min(map.block_columns - 1, static_cast<u32>((x - map.min_x) / width));
+  const u32 bj = std::min(map.block_rows - 1, static_cast<u32>((z - map.min_z) / width));
+  const size_t b = static_cast<size_t>(bj) * map.block_columns + bi;
+  const f64 clear = y - g.ceiling[b];
+  const f64 by_ceiling = clear <= 0 ? 0 : descent > 0 ? clear / descent : width;
+  return std::max(anywhere, std::min(width, std::max(over / (g.slope[b] + descent), by_ceiling)));
 }
 
 // The mesh of the sampled ground as a camera sees it: a world point's place on the screen in
@@ -339,15 +400,46 @@ void CpRasteriseLayer(const CP_VIEWER& v, const CP_LAYER& g, const f64* inner, u
     }
 }
 
-// Each pixel's distance along its ray to the mesh of the sampled ground (0: no triangle).
+// Whether the mesh's first hit of each pixel can be taken as the ground's, from the nearest
+// 1 / depth of the pixels (0: no triangle): not where a neighbour's mesh is more than a share
+// nearer than both the pixel's own and what the opposite neighbour's continues to (on a plane
+// 1 / depth is linear across the screen, so smooth ground passes and a crest line the mesh
+// rounds off, where the neighbour below leaps nearer, does not).
+std::vector<u8> CpPlainHits(const std::vector<f32>& inverse, u32 width, u32 height) {
+  std::vector<u8> plain(inverse.size(), 0);
+  const i32 pairs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  auto at = [&](i64 x, i64 y) -> f64 {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return inverse[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+  };
+  for (u32 y = 0; y < height; ++y)
+    for (u32 x = 0; x < width; ++x) {
+      const f64 own = at(x, y);
+      if (own <= 0) continue;
+      bool ok = true;
+      for (const auto& p : pairs)
+        for (i32 side = -1; side <= 1 && ok; side += 2) {
+          const f64 a = at(static_cast<i64>(x) + side * p[0], static_cast<i64>(y) + side * p[1]);
+          const f64 b = at(static_cast<i64>(x) - side * p[0], static_cast<i64>(y) - side * p[1]);
+          const f64 expected = b > 0 ? std::max(own, 2 * own - b) : own;
+          ok = a <= expected / CP_CREST_SHARE;
+        }
+      plain[static_cast<size_t>(y) * width + x] = ok;
+    }
+  return plain;
+}
+
+// Each pixel's distance along its ray to the mesh of the sampled ground (0: no triangle), and
+// whether that hit can be taken as the ground's (CpPlainHits).
 std::vector<f32> CpMeshDistances(const CAMERA_VIEW& camera, const CP_GRID& grid, u32 left, u32 top,
-                                 u32 width, u32 height) {
+                                 u32 width, u32 height, std::vector<u8>* plain) {
   const CP_VIEWER v = CpViewer(camera, left, top, width, height);
   std::vector<f32> nearest(static_cast<size_t>(width) * height, 0.0f);
   const f64 inner[4] = {grid.fine.min_x, grid.fine.min_z, grid.fine.max_x, grid.fine.max_z};
   CpRasteriseLayer(v, grid.map, grid.fine.heights.empty() ? nullptr : inner, width, height,
                    &nearest);
   CpRasteriseLayer(v, grid.fine, nullptr, width, height, &nearest);
+  *plain = CpPlainHits(nearest, width, height);
   for (u32 y = 0; y < height; ++y)
     for (u32 x = 0; x < width; ++x) {
       f32& n = nearest[static_cast<size_t>(y) * width + x];
@@ -377,6 +469,7 @@ f64 CpRefineHit(const CP_RAY& above, f64 t0, f64 a0, f64 t1, f64 b1) {
     f64 tm = t0 + (t1 - t0) * a0 / (a0 - b1);
     if (!(tm > t0 && tm < t1)) tm = 0.5 * (t0 + t1);
     const f64 am = above(tm);
+    if (am > 0 && am < CP_REFINED_HEIGHT) return tm;  // as near the ground from above
     if (am > 0) {
       t0 = tm;
       a0 = am;
@@ -424,7 +517,7 @@ bool CpMarch(const CP_GRID& g, const f64 eye[3], const f64 d[3], f64 from, f64* 
     if (d[1] >= 0 && y > g.highest) return false;
     previous = t;
     // No ground can rise to the ray within over / (steepest + descent) of level distance.
-    const f64 safe = std::max(0.0, over - margin) / (g.steepest + descent) * level;
+    const f64 safe = CpSafeReach(g, x, y, z, std::max(0.0, over - margin), descent) * level;
     t += std::max({CP_STEP_ANGLE * t, safe, CP_LEAST_STEP});
   }
 }
@@ -725,7 +818,9 @@ bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
   table->x0 = std::floor(grid->min_x);
   table->z0 = std::floor(grid->min_z);
   for (int k = 0; k < 6; ++k) {
-    const f64 size = k == 0 ? 1.0 : std::ldexp(1.0, k - 1);
+    const f64 size = k == 0 ? 1.0 : CpCellSize(k - 1);
+    table->first_column[k] = static_cast<i64>(std::floor(table->x0 / size));
+    table->first_row[k] = static_cast<i64>(std::floor(table->z0 / size));
     table->columns[k] = static_cast<i64>(std::ceil((grid->max_x - table->x0) / size)) + 2;
     table->rows[k] = static_cast<i64>(std::ceil((grid->max_z - table->z0) / size)) + 2;
     table->cells[k] =
@@ -743,6 +838,7 @@ bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
   // The spline overshoots the samples a little between them.
   grid->steepest = grid->steepest * 1.25 + 0.02;
   grid->highest += 1.0;
+  CpBlockBounds(grid);
   return true;
 }
 
@@ -787,7 +883,9 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
   // neighbours (a crest the mesh rounds off shows in a neighbour); one that meets no triangle,
   // nor do its neighbours', is sky when it looks up and is marched from the eye when it looks
   // down (ground under the nearest triangles).
-  const std::vector<f32> mesh = CpMeshDistances(camera, grid, left, top, width, height);
+  std::vector<u8> plain_hits;
+  const std::vector<f32> mesh =
+      CpMeshDistances(camera, grid, left, top, width, height, &plain_hits);
   for (u32 y = 0; y < height; ++y)
     for (u32 x = 0; x < width; ++x) {
       f64 nearest = 1e30;
@@ -808,7 +906,7 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
         CpTreeOver(&s, d, &sample);
       } else {
         const f64 from = nearest == 1e30 ? CP_NEAREST : std::max(CP_NEAREST, nearest * 0.99 - 0.1);
-        const bool plain = own > 0 && nearest >= own * CP_CREST_SHARE;
+        const bool plain = plain_hits[static_cast<size_t>(y) * width + x] != 0;
         CpShadeGround(&s, d, from, plain ? own : 0, &sample);
         CpTreeOver(&s, d, &sample);
       }
@@ -864,8 +962,14 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
             const f64 low = std::min({t[0], t[1], t[2], t[3]});
             const f64 high = std::max({t[0], t[1], t[2], t[3]});
             const f64 fx = std::fabs(o[0] - 0.5), fy = std::fabs(o[1] - 0.5);
-            if (low > 0 && low >= high * CP_CREST_SHARE) {
-              near = (t[0] * (1 - fx) + t[1] * fx) * (1 - fy) + (t[2] * (1 - fx) + t[3] * fx) * fy;
+            const bool plain = plain_hits[y * width + x] &&
+                               plain_hits[y * width + static_cast<size_t>(x2)] &&
+                               plain_hits[static_cast<size_t>(y2) * width + x] &&
+                               plain_hits[static_cast<size_t>(y2) * width + static_cast<size_t>(x2)];
+            if (low > 0 && (plain || low >= high * CP_CREST_SHARE)) {
+              // 1 / distance is nearly linear across the screen on smooth ground.
+              near = 1 / ((1 / t[0] * (1 - fx) + 1 / t[1] * fx) * (1 - fy) +
+                          (1 / t[2] * (1 - fx) + 1 / t[3] * fx) * fy);
             } else if (low == 0 && high > 0) {
               // At the skyline: the ground nearest it, or past it the sky (the extra samples only
               // smooth the edge; the sky mask keeps the pixels' own).
@@ -878,7 +982,7 @@ void CpRenderArea(const CAMERA_VIEW& camera, const CP_GRID& grid, const CP_LOOK&
           f64 d[3];
           CpPixelRay(camera, left + x + o[0], top + y + o[1], d);
           CpShadeGround(&s, d,
-                        nearest < 1e9 ? std::max(CP_NEAREST, nearest * 0.9 - 0.5) : CP_NEAREST,
+                        nearest < 1e9 ? std::max(CP_NEAREST, nearest * 0.99 - 0.1) : CP_NEAREST,
                         near, &extra, sky_past);
           CpTreeOver(&s, d, &extra);
           const CP_COLOUR c =

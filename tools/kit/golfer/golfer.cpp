@@ -853,7 +853,11 @@ DEMO_SWING DemoFilmClip(const DEMO_GOLFER_MODEL& model, u8 clip) {
   return swing;
 }
 
-DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64 progress) {
+DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle) {
+  return DemoFilmPose(model, kind, angle, 3);
+}
+
+DEMO_SWING DemoFilmPose(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64 progress) {
   const CLUB_KIND& club = demo_clubs[kind];
   const GOLFER g = DemoPlaceGolfer(model, club, {});
   // The still of angle a is seen from the heading -a, the target's heading being 0.
@@ -861,7 +865,8 @@ DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64
       DemoView(-angle, DEMO_STILL_PITCH, DEMO_STILL_PIXELS_PER_METRE, DEMO_STILL_WIDTH,
                DEMO_STILL_HEIGHT, DEMO_STILL_BALL_X, DEMO_STILL_BALL_Y);
   GOL_PICTURE picture;
-  GolRender(view, DemoFigureShapes(g, DemoSwingFigure(g, progress), 1 / DEMO_STILL_PIXELS_PER_METRE),
+  GolRender(view,
+            DemoFigureShapes(g, DemoSwingFigure(g, progress), 1 / DEMO_STILL_PIXELS_PER_METRE),
             &picture);
   // Cropped to the figure and the ball, with a margin of two.
   const i32 x0 = std::max(0, std::min<i32>(picture.box[0], DEMO_STILL_BALL_X) - 2);

@@ -10,6 +10,7 @@
 #include "swing/catalogue.h"
 #include "tools/kit/formats/demo.h"
 #include "tools/kit/golfer/shade.h"
+#include "tools/kit/pictures/pictures.h"
 
 // An animation: frames of run-length code (each with its end code), time stamps 0, 1, ...,
 // F - 1 and duration F.
@@ -130,10 +131,12 @@ void DemoPosedFeet(const DEMO_GOLFER_MODEL& model, u8 kind, const DEMO_STANCE& s
 // arms raised with the putter).
 enum : u8 { DEMO_CLIP_MISS = 0, DEMO_CLIP_PUMP, DEMO_CLIP_ARMS, DEMO_CLIPS };
 DEMO_SWING DemoFilmClip(const DEMO_GOLFER_MODEL& model, u8 clip);
-// One frame of the last pose of the swing of the kind (or of the pose at another progress, as
-// DEMO_SWING_FRAME counts it: 0 at address), seen from the direction of a picture angle
-// (degrees; 0 the film's view, 180 from down the target line), 1.75 m of height 100 pixels.
-DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64 progress = 3);
+// One frame of the last pose of the swing of the kind, seen from the direction of a picture
+// angle (degrees; 0 the film's view, 180 from down the target line), 1.75 m of height 100
+// pixels.
+DEMO_SWING DemoFilmStill(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle);
+// The same of the pose at a progress of the swing (0 the address, 3 the finish).
+DEMO_SWING DemoFilmPose(const DEMO_GOLFER_MODEL& model, u8 kind, f64 angle, f64 progress);
 // The direction (degrees, as DemoFilmStill takes it) the still of picture angle index x 30 of
 // a golfer's set is filmed from: the program turns the angle of golfer 2 by 15 degrees and of
 // golfer 129 by 5 before it rounds it to the stills' 30, so each still shows the middle of the
@@ -147,3 +150,9 @@ DEMO_SWING_SET DemoFilmSet(const DEMO_GOLFER_MODEL& model, bool quick);
 // the settings and checked through the program; without quick also a contact sheet of each
 // set, "swings_<folder>.png", beside the installation.
 bool DemoWriteSwingSets(const DEMO_TARGET& target);
+// The player creation screen's background "PLRCRT.TGA" with its two hand pictures, stills of
+// the first golfer at address seen from behind the ball: a left-hander (the film as it is)
+// under the first click area (367, 143), a right-hander (the film mirrored) under the second
+// (448, 143), each 81 x 33.
+DEMO_PICTURE DemoPlayerCreationWithHands();
+bool DemoWritePlayerCreationPicture(const DEMO_TARGET& target);

@@ -20,8 +20,8 @@ const i32 DEMO_BOX_X = 157, DEMO_BOX_Y = 198;
 
 // Colour 45 of the main palette, the text ramp's background: the panels, so that the texts'
 // edges blend into them and the lines beside the box's outline do not show.
-const u8 DEMO_PANEL[3] = {25, 70, 40};
-const u8 DEMO_FRAME[3] = {70, 120, 80};
+const u8 DEMO_PANEL[3] = {58, 120, 72};
+const u8 DEMO_FRAME[3] = {100, 160, 110};
 
 void DemoFill(DEMO_PICTURE* p, i32 x, i32 y, i32 w, i32 h, const u8* rgb) {
   for (i32 j = y; j < y + h; ++j)

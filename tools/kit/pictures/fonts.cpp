@@ -1,5 +1,6 @@
 // The font maker: the sixteen ".ADF" fonts of the installation's data folder, rendered with
-// FreeType from Debian's DejaVu faces in code page 850, with an infinity sign at 0xEC.
+// FreeType from Debian's DejaVu faces in code page 850, with an infinity sign at 0xEC; a line is
+// as high as its letters, figures and signs (the box-drawing characters cut to it).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -38,6 +39,28 @@ struct DEMO_RAW_GLYPH {
   i32 advance;
   std::vector<u8> coverage;  // width x rows, 0 to 255
 };
+
+// The box-drawing and block characters of code page 850, which no text uses.
+bool DemoIsDrawingCharacter(u8 code) {
+  const u32 character = DemoCodePage850ToUnicode(code);
+  return character >= 0x2500 && character < 0x25A0;
+}
+
+// The glyph's rows above the line's ascent and below its descent taken off.
+void DemoCutToLine(DEMO_RAW_GLYPH* g, i32 ascent, i32 descent) {
+  const i32 first = std::max(0, g->top - ascent);
+  const i32 last = std::min(static_cast<i32>(g->rows), g->top + descent);
+  if (last <= first) {
+    g->rows = 0;
+    g->coverage.clear();
+    return;
+  }
+  g->coverage.erase(g->coverage.begin() + static_cast<size_t>(last) * g->width, g->coverage.end());
+  g->coverage.erase(g->coverage.begin(),
+                    g->coverage.begin() + static_cast<size_t>(first) * g->width);
+  g->rows = static_cast<u32>(last - first);
+  g->top -= first;
+}
 }  // namespace
 
 // Sizes for the texts each font carries: 0 the start-up line; 6 to 9 the bold condensed
@@ -57,7 +80,7 @@ const DEMO_FONT_STYLE demo_fonts[16] = {
     {"FUTBCN14.ADF", DEMO_SANS_BOLD, 15, 85, false, 0},
     {"FUTXB14.ADF", DEMO_SANS_BOLD, 14, 80, false, 32},
     {"FUTXB14I.ADF", DEMO_SANS_BOLD, 14, 80, true, 32},
-    {"FUTL10.ADF", DEMO_SANS, 10, 100, false, 0},
+    {"FUTL10.ADF", DEMO_SANS, 9, 100, false, 0},
     {"FUTBC10A.ADF", DEMO_SANS_BOLD, 10, 90, false, 0},
     {"FUTBC10.ADF", DEMO_SANS_BOLD, 11, 80, false, 0},
     {"FUT05.ADF", DEMO_SANS, 8, 100, false, 0},
@@ -137,13 +160,17 @@ bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyph
         g.coverage[y * b.width + x] = b.buffer[static_cast<i64>(y) * b.pitch + x];
     raw.push_back(std::move(g));
   }
-  // Every glyph hangs from the highest point of any: the line's top.
+  // Every glyph hangs from the highest point of any letter, figure or sign: the line's top; the
+  // line ends at the lowest. The code page's box-drawing and block characters, taller than any
+  // text's, are cut to the line.
   i32 ascent = 0, descent = 0;
   for (const DEMO_RAW_GLYPH& g : raw) {
-    if (!g.rows) continue;
+    if (!g.rows || DemoIsDrawingCharacter(g.code)) continue;
     ascent = std::max(ascent, g.top);
     descent = std::max(descent, static_cast<i32>(g.rows) - g.top);
   }
+  for (DEMO_RAW_GLYPH& g : raw)
+    if (g.rows && DemoIsDrawingCharacter(g.code)) DemoCutToLine(&g, ascent, descent);
   for (const DEMO_RAW_GLYPH& g : raw) {
     // A blank (no pixels) is a box of the whole line, so a line of blanks has its height.
     const bool blank = g.rows == 0 || g.width == 0;

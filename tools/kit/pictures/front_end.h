@@ -46,6 +46,10 @@ bool DemoWriteCourseEmblem(const DEMO_TARGET& target);
 // (640 x 480, not keyed), and the player menu's keyed chevrons "ADPR0001.QGB" and
 // "RMPR0001.QGB" (32 x 40, six frames).
 bool DemoWriteSetupScreenPictures(const DEMO_TARGET& target);
+// The player creation screen's background: a band of each label's and value's background at
+// its place, the club buttons' and the bag's plaques; the golfer floor's writer adds the two
+// hand pictures (swing.h) and writes it again.
+DEMO_PICTURE DemoPlayerCreation();
 // Course 1's picture "COURSES\COURSE01.TGA" (190 x 150) and logo "COURSES\CSLOGO01.TGA"
 // (120 x 70), in the program folder, not keyed.
 bool DemoWriteCoursePictures(const DEMO_TARGET& target);
@@ -112,6 +116,9 @@ struct DEMO_REGISTERED_TEXT {
   i16 left_x;
   // When set, the text in a language made from that language's game texts (a formatted box).
   std::function<std::string(const std::vector<std::string>& lines)> compose;
+  // Or, when set, the text is the installation's text file of this name (from the program
+  // folder) with the language's code as its extension.
+  const char* file;
 };
 // Entries: a text window on a picture (or filled, with no picture); a button's caption on its
 // skins; a message box's text.
@@ -122,6 +129,12 @@ DEMO_REGISTERED_TEXT DemoCaption(const char* name, u16 text, u16 font, u16 flags
                                  DEMO_SKIN_KIND skin, u16 type, u8 colour, u8 background);
 DEMO_REGISTERED_TEXT DemoBoxText(const char* name, u16 text, u16 byte_limit);
 std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister();
+// A screen's heading and subheading in the heading band's rooms (the menu bar).
+void DemoAddMenuBarTexts(std::vector<DEMO_REGISTERED_TEXT>* r, const char* screen, u16 heading,
+                         u16 subheading);
+// The set-up screens' texts: the course selection, the player menu and its creation screen, the
+// match options, the play options and the save screen.
+void DemoAddSetupScreenTexts(std::vector<DEMO_REGISTERED_TEXT>* r);
 // The set-up screens' keyed picture.
 void DemoAddOptionScreenKeyedPictures(std::vector<std::string>* pictures);
 // The keyed pictures of the front end, from the program folder.

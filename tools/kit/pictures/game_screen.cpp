@@ -49,7 +49,9 @@ const DEMO_BAND demo_hole_band = {8, 12, 20, 18, 29};
 // The name panel: the names' line of 28 from x 42 on the screen (the pair of names centred in
 // the panel, clear of the score), the par's corner of 31 under it on the left, the score's
 // field of 30 on the right from x 285; the lesson header's second line (28) beside the par. The
-// information strip covers its lower middle.
+// information strip covers its lower middle. The par's corner gives its top rows right of the
+// par's text to the top line, which holds the swing-test view's title (font 10 from x 79 on the
+// screen) down to its descenders.
 const u16 DEMO_NAME_W = 320, DEMO_NAME_H = 36;
 const u16 DEMO_NAME_LINE_H = 21;  // a name's window on the two top bands
 const DEMO_BAND demo_name_bands[] = {
@@ -57,6 +59,7 @@ const DEMO_BAND demo_name_bands[] = {
     {62, 16, 183, 19, 28},  // and under it right of the par
     {2, 16, 59, 19, 31},    // the par
     {245, 1, 72, 22, 30},   // the score
+    {39, 16, 23, 4, 28},    // the title's descenders over the par's corner
 };
 
 const u16 DEMO_STRIP_W = 210, DEMO_STRIP_H = 20;

@@ -45,7 +45,7 @@ DEMO_PICTURE DemoMatchOptions() {
 DEMO_PICTURE DemoPlayOptions() {
   DEMO_PICTURE p = DemoSetupBackdrop();
   DemoPaintPlaque(&p, 70, 103, 180, 30, DEMO_HEADING);
-  DemoPaintPlaque(&p, 70, 124, 323, 77, DEMO_GROUND);
+  DemoPaintPlaque(&p, 70, 130, 323, 71, DEMO_GROUND);
   DemoPaintPlaque(&p, 72, 198, 236, 110, DEMO_GROUND);
   DemoPaintPlaque(&p, 314, 198, 226, 112, DEMO_GROUND);
   DemoPaintPlaque(&p, 395, 126, 142, 66, DEMO_PANEL);
@@ -57,8 +57,8 @@ DEMO_PICTURE DemoPlayOptions() {
 // The save screen: the title band and the plaque under the four slots.
 DEMO_PICTURE DemoSaveScreen() {
   DEMO_PICTURE p = DemoSetupBackdrop();
-  DemoPaintPlaque(&p, 58, 4, 440, 57, DEMO_TITLE);
-  DemoPaintPlaque(&p, 65, 62, 526, 321, DEMO_GROUND);
+  DemoPaintPlaque(&p, 58, 4, 440, 60, DEMO_TITLE);
+  DemoPaintPlaque(&p, 65, 64, 526, 319, DEMO_GROUND);
   return p;
 }
 

@@ -34,28 +34,33 @@ struct DEMO_NAMED_COLOUR {
 // panel, the recorded players' names in the dark grey 2 on the names' gold 35, the course
 // description's 51 on 84, and the scores from eagle down to triple bogey in 71 to 77, each light
 // enough for 78 and 81. The system options' labels stand on the amber 61 (the player creation
-// screen's club captions turn 61 under the pointer), and the lesson intro's heading on the dark
-// brown 57.
+// screen's club captions turn 61 under the pointer). The set-up screens: the list rows' slate 62
+// under 32, 20 and the selected 35; the panels' near-black green 52 under light texts and under
+// the save slots' labels in the mid green 45 (the plaques' ground) and values in the pale gold
+// 27; the quick-start label's band 50; the saved-round panel's tan 54 under dark texts (28, 18,
+// 12); the handicap in 6 on the navy 18, near black, and the name entry's 6 on the orange 44;
+// the lesson intro's heading on the dark brown 57.
 const DEMO_NAMED_COLOUR demo_main_colours[] = {
     {0, 0, 0, 0},        {1, 255, 255, 255},  {2, 64, 64, 70},     {3, 128, 128, 128},
-    {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 37, 106, 47},    {7, 230, 60, 40},
+    {4, 64, 64, 64},     {5, 200, 30, 30},    {6, 36, 104, 46},    {7, 230, 60, 40},
     {8, 40, 80, 200},    {9, 236, 214, 140},  {10, 240, 220, 40},  {11, 40, 200, 220},
     {12, 4, 28, 16},     {13, 20, 30, 90},    {14, 120, 180, 255}, {15, 150, 60, 170},
-    {16, 120, 80, 40},   {17, 255, 150, 30},  {18, 10, 20, 60},    {20, 255, 230, 80},
+    {16, 120, 80, 40},   {17, 255, 150, 30},  {18, 0, 2, 22},      {20, 255, 230, 80},
     {21, 60, 200, 60},   {22, 40, 160, 40},   {23, 20, 110, 20},   {24, 230, 70, 60},
-    {25, 255, 140, 120}, {26, 130, 20, 20},   {28, 36, 80, 58},   {29, 70, 128, 210},
+    {25, 255, 200, 185}, {26, 130, 20, 20},   {28, 36, 80, 58},   {29, 70, 128, 210},
     {30, 2, 3, 5},       {31, 40, 101, 62},   {32, 245, 240, 220}, {33, 44, 124, 84},
     {34, 200, 225, 170}, {35, 255, 200, 60},  {36, 222, 208, 166}, {38, 70, 128, 210},
-    {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 140, 40},  {45, 25, 70, 40},
+    {40, 36, 48, 92},    {42, 184, 208, 168}, {44, 255, 145, 44},  {45, 58, 120, 72},
     {46, 160, 230, 160}, {47, 142, 110, 42},  {48, 190, 200, 215}, {51, 232, 226, 200},
-    {52, 60, 120, 70},   {53, 120, 88, 30},   {57, 52, 30, 12},    {58, 220, 230, 200},
+    {52, 14, 34, 22},    {53, 120, 88, 30},   {57, 52, 30, 12},    {58, 220, 230, 200},
     {61, 190, 110, 40},
     {63, 0, 0, 0},     {64, 250, 222, 150}, {65, 60, 40, 16},    {66, 0, 0, 0},
     {67, 40, 50, 70},    {70, 240, 240, 255}, {71, 92, 168, 255},  {72, 70, 210, 215},
     {73, 120, 220, 110}, {74, 236, 236, 236}, {75, 248, 216, 92},  {76, 252, 150, 60},
     {77, 255, 96, 96},   {78, 30, 30, 30},    {79, 22, 40, 34},    {80, 40, 34, 26},
     {81, 20, 25, 50},    {84, 24, 52, 40},    {85, 140, 190, 255}, {86, 150, 230, 150},
-    {87, 255, 200, 140},
+    {87, 255, 200, 140}, {27, 244, 228, 172}, {50, 30, 66, 48},    {54, 200, 150, 96},
+    {62, 26, 52, 70},
 };
 
 // A colour of the hue circle (0..359) at a lightness of 0..1.

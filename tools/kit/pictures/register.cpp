@@ -629,11 +629,18 @@ std::string DemoTextOf(const DEMO_CHECK& c, u16 id, const char* literal, u32 lan
   return text;
 }
 
+std::string DemoReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void DemoCheckText(DEMO_CHECK* c, const DEMO_REGISTERED_TEXT& registered, u32 language) {
   const char* code = demo_language_codes[language];
   DEMO_REGISTERED_TEXT e = registered;
   std::string text =
-      e.compose ? e.compose(c->lines[language]) : DemoTextOf(*c, e.text, e.literal, language);
+      e.compose ? e.compose(c->lines[language])
+      : e.file  ? DemoReadText(c->program + "/" + e.file + "." + code)
+                : DemoTextOf(*c, e.text, e.literal, language);
   if (text.empty()) return c->Fail(e, code, "fit: the text is empty");
   if (e.format) {
     const std::string format = e.format;
@@ -782,8 +789,9 @@ namespace {
 // The system options: the tabs in both looks and under the pointer, the first page's labels and
 // headings, the sound page's headings, rows and ends, the captions of the test buttons, the
 // calibration, the two restart questions (each first line and the quit question formatted into
-// a buffer of two 119-byte texts); the swing-test panel's swing button. (The done, accept and
-// back captions and the swing test's title are the player screens' texts 39, 7 and 292.)
+// a buffer of two 119-byte texts) and the done button; the swing-test view's title on the name
+// panel (from 73 up to the score's field at 285, on the top line down to its descenders) and
+// its panel's buttons.
 void DemoRegisterSystemOptions(std::vector<DEMO_REGISTERED_TEXT>* r) {
   auto filled = [r](const char* name, u16 text, u16 font, u16 flags, i16 x, i16 y, u16 w, u16 h,
                     u8 colour, u8 background) {
@@ -832,9 +840,17 @@ void DemoRegisterSystemOptions(std::vector<DEMO_REGISTERED_TEXT>* r) {
       return lines[text] + "\n   " + lines[350];
     };
   }
+  r->push_back(DemoCaption("system options: the done button", 39, 6, 0x1A10, 424, 381,
+                           DEMO_NAV_SKIN, 1, 32, 47));
+  r->push_back(DemoWindowText("swing test: the title", 292, nullptr, 10, 0x800, 73, 8, 285 - 73,
+                              20, 32, 28, "DATA/NAME_SM.TGA", 40, 7));
   r->push_back(
       DemoCaption("swing test: the swing button", 189, 8, 0x1238, 261, 456, DEMO_EXTRA_SKIN, 6, 32,
                   33));
+  r->push_back(DemoCaption("swing test: the accept button", 39, 6, 0x1A10, 388, 458,
+                           DEMO_NAV_SKIN, 1, 32, 47));
+  r->push_back(DemoCaption("swing test: the back button", 7, 6, 0x1208, 156, 458, DEMO_NAV_SKIN, 0,
+                           32, 47));
 }
 }  // namespace
 
@@ -878,8 +894,20 @@ std::vector<DEMO_REGISTERED_TEXT> DemoFrontEndRegister() {
   DemoAddGameScreenTexts(&r);
   DemoAddInstallTexts(&r);
   DemoRegisterSystemOptions(&r);
+  DemoAddSetupScreenTexts(&r);
   DemoAddLessonTexts(&r);
   return r;
+}
+
+void DemoAddMenuBarTexts(std::vector<DEMO_REGISTERED_TEXT>* r, const char* screen, u16 heading,
+                         u16 subheading) {
+  r->push_back(DemoWindowText(screen, heading, nullptr, 11, DEMO_HEADING_FLAGS, DEMO_HEADING_X,
+                              DEMO_HEADING_Y, DEMO_HEADING_ROOM, DEMO_HEADING_H, 32, 28,
+                              "DATA/MENUSBAR.TGA", 30, 54));
+  r->push_back(DemoWindowText(screen, subheading, nullptr, 9, DEMO_HEADING_FLAGS,
+                              DEMO_HEADING_X + DEMO_HEADING_ROOM + 8, DEMO_HEADING_Y,
+                              DEMO_SUBHEADING_ROOM, DEMO_HEADING_H, 32, 28, "DATA/MENUSBAR.TGA",
+                              30, 54));
 }
 
 std::vector<std::string> DemoFrontEndKeyedPictures() {

@@ -56,35 +56,8 @@ DEMO_PICTURE DemoPlayerMenu() {
   return p;
 }
 
-// A golfer at address seen from behind the ball, as the game shows a player of that hand: a
-// right-hander stands left of the ball facing right, a left-hander is his mirror image.
-void DemoPaintGolferStill(DEMO_PICTURE* p, i32 x0, i32 y0, bool left_handed) {
-  DemoFillRect(p, x0, y0, 81, 33, 18);
-  const DEMO_RGB grass = {70, 132, 72}, shirt = {196, 64, 52}, trousers = {46, 52, 70},
-                 skin = {226, 186, 150};
-  for (i32 y = 22; y < 33; ++y)
-    for (i32 x = 0; x < 81; ++x) DemoPut(p, x0 + x, y0 + y, grass, 1);
-  // The figure drawn for a right-hander, mirrored for a left-hander.
-  const auto put = [&](f64 x, f64 y, const DEMO_RGB& c) {
-    const i32 px = left_handed ? 80 - static_cast<i32>(x) : static_cast<i32>(x);
-    DemoPut(p, x0 + px, y0 + static_cast<i32>(y), c, 1);
-  };
-  for (i32 y = 17; y < 31; ++y) {  // the legs
-    put(30 + (y - 17) * 0.15, y, trousers);
-    put(35 - (y - 17) * 0.1, y, trousers);
-  }
-  for (i32 y = 8; y < 18; ++y)  // the body, bent over the ball
-    for (i32 x = 29 + (18 - y) / 2; x < 37 + (18 - y) / 2; ++x) put(x, y, shirt);
-  for (i32 y = 3; y < 8; ++y)
-    for (i32 x = 36; x < 41; ++x) put(x, y, skin);
-  for (i32 n = 0; n < 18; ++n) put(38 + n * 0.6, 12 + n, {200, 200, 210});  // the club
-  for (i32 y = 29; y < 31; ++y)
-    for (i32 x = 49; x < 52; ++x) put(x, y, {250, 250, 250});  // the ball
-}
+}  // namespace
 
-// The player creation screen: a band of each label's and value's background at its place, the
-// two golfers under the hand pictures' click areas (the left-hander first), the club buttons'
-// and the bag's plaques.
 DEMO_PICTURE DemoPlayerCreation() {
   DEMO_PICTURE p = DemoSetupBackdrop();
   struct BAND {
@@ -102,10 +75,10 @@ DEMO_PICTURE DemoPlayerCreation() {
       {463, 373, 50, 18, 62},  {367, 182, 140, 18, 61}, {367, 206, 140, 20, 52},
   };
   for (const BAND& b : bands) DemoTextBand(&p, b.x, b.y, b.w, b.h, b.colour);
-  DemoPaintGolferStill(&p, 367, 143, true);
-  DemoPaintGolferStill(&p, 448, 143, false);
   return p;
 }
+
+namespace {
 
 // The chevron running from the saved list to the match rows (add) or back (remove): a strip of
 // six frames, keyed outside the arrow.
