@@ -227,8 +227,6 @@ u16 LesChosenPlace() {
 }
 }  // namespace
 
-void LesSaveLessonSettings() { LesSaveSettings(); }
-
 const LESSON_TABLE_ROW* LesGetLessonTableRow(u16 lesson) {
   if (lesson < LES_FIRST_LESSON || lesson > LES_LAST_LESSON) return nullptr;
   return &les_lessons[lesson - LES_FIRST_LESSON];

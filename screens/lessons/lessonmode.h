@@ -89,8 +89,6 @@ u16 LesEnsureLessonData(u16 wid);
 // chosen player file, added as the only player on course 0, hole 1; the settings saved and
 // set for the lesson. 0, or the swing set's load status (the rest is done in any case).
 u16 LesSetupLessonPlayer();
-// The settings a lesson changes, saved and set for the lesson (a step of the player's set-up).
-void LesSaveLessonSettings();
 // The hand chosen: 0 left-handed, 1 right-handed (attributes 2 and 6; the gauge centre).
 void LesSetLessonHand(u16 handed);
 void LesStartSwingLesson(u16 handed);

@@ -47,7 +47,6 @@
 #include "screens/msgbox_probe.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "screens/questionboxes.h"
@@ -708,7 +707,7 @@ class GameScreenKeyTest : public GameScreenTest {
   WINDOW_CLASS drop_class_{};
 };
 
-enum ESCAPE_OUTCOME { PRACTICE_LEFT, BACK_ACTION, NOTHING, TO_CANCEL, BOX_CLOSED, QUIT_QUESTION };
+enum ESCAPE_OUTCOME { BACK_ACTION, NOTHING, TO_CANCEL, BOX_CLOSED, QUIT_QUESTION };
 struct ESCAPE_CASE {
   const char* name;
   void (*arrange)();
@@ -721,14 +720,8 @@ void RecordedTurn() {
   ASSERT_TRUE(PlrIsRecorded());
 }
 const ESCAPE_CASE kEscapeCases[] = {
-    // The back action: in practice it leaves practice (the quit question does not come), in a
-    // lesson it clicks the lesson's quit button.
-    {"Practice",
-     [] {
-       LesSaveLessonSettings();
-       PmdSetPractice(1);
-     },
-     PRACTICE_LEFT},
+    // The back action: in a lesson it clicks the lesson's quit button (practice, which leaves
+    // for the lessons menu, is played through in the lessons' run test).
     {"Lesson", [] { PmdSetLesson(1); }, BACK_ACTION},
     // Before the drop panel's cancel and an open box: nothing.
     {"SavedShotReplay",
@@ -764,9 +757,7 @@ TEST_P(EscapeTest, KillsTheFlagTimerThenDoesWhatTheSituationAsks) {
   const bool box_before = WinIsMessageBoxOpen() != 0;
   Key(kKeyEscape);
   EXPECT_EQ(WinCountTimers(Handle(WID_FLAGTIMER), WIN_ANY), 0);
-  EXPECT_EQ(WinIsWindowIDInUse(WID_GAMESCREEN) != 0, c.outcome != PRACTICE_LEFT);
-  EXPECT_EQ(WinIsWindowIDInUse(LES_WID_MENU) != 0, c.outcome == PRACTICE_LEFT)
-      << "practice goes back to the lessons menu";
+  EXPECT_TRUE(WinIsWindowIDInUse(WID_GAMESCREEN));
   EXPECT_EQ(SawKey(DRP_WID_CANCEL, kKeyEscape), c.outcome == TO_CANCEL);
   bool clicked = false;
   for (const SEEN_MESSAGE& m : Seen())
