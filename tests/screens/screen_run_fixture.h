@@ -3,7 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "app/system.h"
@@ -16,6 +19,30 @@
 
 class ScreenRunTest : public StartupTest {
  protected:
+  ScreenRunTest() { checks_.clear(); }
+  // The copied settings' language line set to that language (an `adjust` of RunDriven).
+  void SetLanguage(const std::string& language) {
+    std::ifstream in(root_ + "/verdant.ini");
+    std::stringstream settings;
+    for (std::string line; std::getline(in, line);)
+      settings << (line.rfind("Language=", 0) == 0 ? "Language=" + language + "\r" : line) << "\n";
+    in.close();
+    std::ofstream(root_ + "/verdant.ini", std::ios::binary) << settings.str();
+  }
+  // A step that waits until the main loop is between messages and runs the action once then
+  // (the driver's watch must be CheckpointWatch).
+  void Check(DEMO_SCREEN_DRIVER* d, std::function<void()> action, u32 deadline_ms) {
+    d->steps.push_back(DemoWaitStep({DEMO_WHEN_IDLE}, deadline_ms));
+    checks_[d->steps.size()] = std::move(action);
+    d->steps.push_back(DemoWaitStep({DEMO_WHEN_ELAPSED, 1}, deadline_ms));
+  }
+  static void CheckpointWatch(size_t step) {
+    auto it = checks_.find(step);
+    if (it == checks_.end()) return;
+    const std::function<void()> action = it->second;
+    checks_.erase(it);
+    action();
+  }
   // The installation copied into the test's folder (`adjust` then changes the copy), its disc
   // (or the folder given) as drive D:, and the game main driven: its status.
   int RunDriven(DEMO_SCREEN_DRIVER* driver, const std::function<void()>& adjust = {},
@@ -44,4 +71,7 @@ class ScreenRunTest : public StartupTest {
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(FileExists("error.txt")) << ReadFile("error.txt");
   }
+
+ private:
+  static inline std::map<size_t, std::function<void()>> checks_;
 };

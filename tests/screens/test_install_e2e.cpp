@@ -65,16 +65,8 @@ std::map<std::string, std::string> FilesWithLanguage(const std::string& folder,
   return files;
 }
 
-// What the checks saw, by name, and the actions of the checkpoints by step.
+// What the checks saw, by name.
 std::map<std::string, std::string> g_seen;
-std::map<size_t, std::function<void()>> g_actions;
-void Watch(size_t step) {
-  auto it = g_actions.find(step);
-  if (it == g_actions.end()) return;
-  const std::function<void()> action = it->second;
-  g_actions.erase(it);
-  action();
-}
 std::string Caption(u16 wid) {
   if (!WinIsWindowIDInUse(wid)) return "(none)";
   char text[128];
@@ -89,11 +81,8 @@ std::string Folder(u32 course) {
 
 class InstallRunTest : public ScreenRunTest {
  protected:
-  // A step that waits until the main loop is between messages and runs the action once then.
   void Check(DEMO_SCREEN_DRIVER* d, std::function<void()> action) {
-    d->steps.push_back(DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs));
-    g_actions[d->steps.size()] = std::move(action);
-    d->steps.push_back(DemoWaitStep({DEMO_WHEN_ELAPSED, 1}, kDeadlineMs));
+    ScreenRunTest::Check(d, std::move(action), kDeadlineMs);
   }
   // The button clicked, and the question's first button of that class.
   static void Answer(DEMO_SCREEN_DRIVER* d, u16 button, u16 yes_class) {
@@ -116,11 +105,10 @@ TEST_F(InstallRunTest, ACourseTheLessonsAndASwingSetAreRemovedAndInstalledFromTh
   ASSERT_FALSE(disc_lessons.empty());
   ASSERT_FALSE(disc_set.empty());
   g_seen.clear();
-  g_actions.clear();
   const std::string root = root_;
 
   DEMO_SCREEN_DRIVER d;
-  d.watch = Watch;
+  d.watch = CheckpointWatch;
   d.steps = {DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
              DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
              DemoClickStep(kPlayButton),

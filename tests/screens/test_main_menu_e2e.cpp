@@ -33,16 +33,7 @@ class MainMenuRunTest : public ScreenRunTest, public ::testing::WithParamInterfa
  protected:
   // The game main on a copy of the quick installation in that language, driven: its status.
   int Run(const std::string& language, DEMO_SCREEN_DRIVER* driver) {
-    return RunDriven(driver, [&] {
-      // The settings' language line in place.
-      std::ifstream in(root_ + "/verdant.ini");
-      std::stringstream settings;
-      for (std::string line; std::getline(in, line);)
-        settings << (line.rfind("Language=", 0) == 0 ? "Language=" + language + "\r" : line)
-                 << "\n";
-      in.close();
-      std::ofstream(root_ + "/verdant.ini", std::ios::binary) << settings.str();
-    });
+    return RunDriven(driver, [&] { SetLanguage(language); });
   }
 };
 

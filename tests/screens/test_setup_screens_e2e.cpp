@@ -36,15 +36,7 @@ DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>
 class SetUpScreensRunTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*> {
  protected:
   int Run(const std::string& language, DEMO_SCREEN_DRIVER* driver) {
-    return RunDriven(driver, [&] {
-      std::ifstream in(root_ + "/verdant.ini");
-      std::stringstream settings;
-      for (std::string line; std::getline(in, line);)
-        settings << (line.rfind("Language=", 0) == 0 ? "Language=" + language + "\r" : line)
-                 << "\n";
-      in.close();
-      std::ofstream(root_ + "/verdant.ini", std::ios::binary) << settings.str();
-    });
+    return RunDriven(driver, [&] { SetLanguage(language); });
   }
 };
 

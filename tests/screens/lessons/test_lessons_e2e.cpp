@@ -23,22 +23,11 @@ const u16 kPlayWindow = 204;
 DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
 
 std::map<std::string, std::string> g_seen;
-std::map<size_t, std::function<void()>> g_actions;
-void Watch(size_t step) {
-  auto it = g_actions.find(step);
-  if (it == g_actions.end()) return;
-  const std::function<void()> action = it->second;
-  g_actions.erase(it);
-  action();
-}
 
 class LessonRunTest : public ScreenRunTest {
  protected:
-  // A step that runs the action once, between messages.
   void Check(DEMO_SCREEN_DRIVER* d, std::function<void()> action) {
-    d->steps.push_back(DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs));
-    g_actions[d->steps.size()] = std::move(action);
-    d->steps.push_back(DemoWaitStep({DEMO_WHEN_ELAPSED, 1}, kDeadlineMs));
+    ScreenRunTest::Check(d, std::move(action), kDeadlineMs);
   }
   void Step(DEMO_SCREEN_DRIVER* d, std::initializer_list<DEMO_STEP> steps) {
     for (const DEMO_STEP& s : steps) d->steps.push_back(s);
@@ -47,9 +36,8 @@ class LessonRunTest : public ScreenRunTest {
 
 TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToTheMenu) {
   g_seen.clear();
-  g_actions.clear();
   DEMO_SCREEN_DRIVER d;
-  d.watch = Watch;
+  d.watch = CheckpointWatch;
   Step(&d, {DemoWaitStep(Screen(LES_WID_INTRO), kStartDeadlineMs),
             DemoWaitStep({DEMO_WHEN_ELAPSED, 240}, kDeadlineMs), DemoDumpStep("lesson_intro_clip")});
   Check(&d, [] {
