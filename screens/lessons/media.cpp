@@ -5,14 +5,17 @@
 
 #include "audio/sound.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/input.h"
 #include "core/memory.h"
 #include "core/paths.h"
 #include "core/port.h"
 #include "core/settings.h"
 #include "core/soundhook.h"
+#include "game/game.h"
 #include "game/player.h"
 #include "game/roundflow.h"
+#include "game/shotrecords.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/typewriter.h"
@@ -23,6 +26,7 @@
 #include "screens/lessons/scripts.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
+#include "swing/record.h"
 #include "video/clip.h"
 #include "video/named.h"
 
@@ -150,6 +154,54 @@ void LesFreeLessonSpeech() {
     MemFreeMemory(&les_line_speech);
   }
   les_line_length = 0;
+}
+
+u16 LesLoadDemoSwing(const char* name) {
+  char folder[LES_PATH_BYTES], path[LES_PATH_BYTES + 32];
+  LesLessonsFolder(folder, sizeof folder);
+  std::snprintf(path, sizeof path, "%s%s.rec", folder, name);
+  i16 file = -1;
+  if (FilStatAnyDrive(path) != 0 || FilOpen(&file, path, FIL_READ | FIL_BINARY) != 0)
+    return EC_OPEN_FILE_NAMED;
+  // Both headers must be there before either is read.
+  const i32 length = FilLength(file);
+  u8 bytes[SHR_HEADER_BYTES];
+  if (length < static_cast<i32>(SHR_HEADER_BYTES + MOU_HEADER_SIZE) ||
+      FilRead(file, bytes, sizeof bytes) != static_cast<i32>(sizeof bytes)) {
+    FilClose(file);
+    return EC_SHOT_RELOAD;
+  }
+  SHOT_RECORD_HEADER header;
+  ShrDecodeHeader(bytes, &header);
+  if (header.version != SHR_VERSION || header.hole != LES_LESSON_HOLE ||
+      header.course != LES_LESSON_COURSE) {
+    FilClose(file);
+    return EC_SHOT_RELOAD;
+  }
+  const u32 size = static_cast<u32>(length) - SHR_HEADER_BYTES;
+  MEMHANDLE block = 0;
+  void* data = nullptr;
+  if (MemAllocateMemory(size, &block, &data, MID_GAME, 0) != 0) {
+    FilClose(file);
+    return EC_HEAP_EXHAUSTED;
+  }
+  const i32 read = FilRead(file, data, size);
+  FilClose(file);
+  // The swing is checked before anything changes.
+  if (read != static_cast<i32>(size) || MouCheckSwingRecord(block, size) != 0) {
+    MemFreeMemory(&block);
+    return EC_SHOT_RELOAD;
+  }
+  // Replayed from the lesson's ball rather than from where it was recorded.
+  LesPlaceBallForLesson(header.start);
+  PlrSetBallPosition(header.start);
+  PlrSetBallLie(header.lie);
+  PlrSetClub(header.club);
+  PlrSetStanceWord(header.stance);
+  GamSetAimMarkerX(header.aim_x);
+  const u16 status = MouLoadSwingRecord(block, header.start);
+  MemFreeMemory(&block);
+  return status;
 }
 
 void LesMediaResetModule() {

@@ -37,4 +37,11 @@ i16 LesStepTextChannels();
 // The speech stopped and the line's block freed.
 void LesFreeLessonSpeech();
 
+// The demonstration swing "name.rec" of the lessons folder, a shot record of the lesson hole,
+// replayed from the lesson's ball: the ball placed for the lesson, the record's lie, club,
+// stance and aim, its swing loaded. 0; 57 when the file is missing or cannot be opened; 83
+// when it is shorter than the two headers, of another version, hole or course, or its swing
+// is refused; 6 when its block cannot be had. A refused file changes nothing.
+u16 LesLoadDemoSwing(const char* name);
+
 void LesMediaResetModule();
