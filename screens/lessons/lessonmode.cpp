@@ -729,6 +729,14 @@ u16 LesIsIntroLocked() { return les.intro_lock; }
 void LesSetIntroLock(u16 locked) { les.intro_lock = locked; }
 u16 LesGetMayAdvance() { return les.may_advance; }
 void LesSetMayAdvance() { les.may_advance = 1; }
+void LesApplyRowFlags() {
+  const LESSON_SCRIPT_ROW* row = LesGetCurrentRow();
+  les.players_turn = row->players_turn;
+  les.demo_gauge = row->demo_gauge;
+  les.panel_mode = LES_PANEL_LESSON;
+}
+u16 LesGetLessonVariable() { return les.variable; }
+void LesSetLessonVariable(u16 value) { les.variable = value; }
 u16 LesGetChosenPlayerFile() { return les.chosen ? les.chosen_file : u16{0}; }
 u16 LesGetChosenListIndex() { return les.chosen_index; }
 const PLAYER_SLOT* LesGetLessonPlayer() { return &les.player; }
@@ -742,6 +750,7 @@ void LesModeResetModule() {
 void LesResetModules() {
   LesModeResetModule();
   LesScriptsResetModule();
+  LesEngineResetModule();
   LesMediaResetModule();
   LesFeedbackResetModule();
   LesScreensResetModule();

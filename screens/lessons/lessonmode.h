@@ -128,6 +128,12 @@ u16 LesIsIntroLocked();
 void LesSetIntroLock(u16 locked);
 u16 LesGetMayAdvance();
 void LesSetMayAdvance();
+// The current row's player's-turn and demonstration-gauge flags taken, the lesson panel's
+// layout chosen.
+void LesApplyRowFlags();
+// The lesson variable: the power pictogram of the demonstration gauge (0, 1 or 2).
+u16 LesGetLessonVariable();
+void LesSetLessonVariable(u16 value);
 u16 LesGetChosenPlayerFile();  // 0: none chosen
 u16 LesGetChosenListIndex();
 struct PLAYER_SLOT;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "game/roundflow.h"
 #include "gfx/toolkit/textbitmap.h"
 
 namespace {
@@ -18,11 +17,6 @@ struct LES_END_SCRIPTS {
   }
 };
 const LES_END_SCRIPTS les_scripts;
-
-void LesLeave() {
-  LesSetCurrentRow(LesGetScriptStart());
-  GamGoBack();
-}
 }  // namespace
 
 void LesGiveSwingFeedback(u16 code) {
@@ -41,14 +35,6 @@ void LesPendingReset() { les_feedback_count = 0; }
 const LESSON_SCRIPT_ROW* LesScriptRows(LES_SCRIPT script) {
   return &les_scripts.rows[script < LES_SCRIPT_COUNT ? script : 0];
 }
-void LesRunScriptFromStart() { LesLeave(); }
-void LesAdvanceRow() { LesLeave(); }
-void LesStepBackSections(u16 count) {
-  (void)count;
-  LesLeave();
-}
-void LesSkipToNextSection() { LesLeave(); }
-void LesAfterShot(u16 result) { (void)result; }
 
 void LesClearFeedbackSpeech() {}
 void LesResetFeedback() {}

@@ -1,4 +1,4 @@
-// Pending lesson services, until the lesson scripts' engine, the swing meters and the
+// Pending lesson services, until the lesson scripts' rows, the swing meters and the
 // professional's feedback exist.
 #pragma once
 
@@ -13,17 +13,8 @@ u16 LesPendingFeedbackCode(u16 index);
 // Tests: no feedback recorded.
 void LesPendingReset();
 
-// The scripts: each one END row, so that every lesson ends as it starts.
+// The scripts: each one END row, so that a lesson stays on its hole until it is left.
 const LESSON_SCRIPT_ROW* LesScriptRows(LES_SCRIPT script);
-// The engine's ways through a script: the script's start run, the next row, back one or two
-// sections, on to the next section. Each reaches the END row at once and leaves the lesson
-// through GamGoBack.
-void LesRunScriptFromStart();
-void LesAdvanceRow();
-void LesStepBackSections(u16 count);
-void LesSkipToNextSection();
-// The play window's hook after a lesson shot: nothing to run yet.
-void LesAfterShot(u16 result);
 
 // The feedback's speech and state, and the swing meters' samples and deadline: none kept yet.
 void LesClearFeedbackSpeech();

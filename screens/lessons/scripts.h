@@ -90,3 +90,28 @@ u8 LesGetCurrentOpcode();
 LES_SCRIPT LesSwingLessonScript(u16 picture_side);
 
 void LesScriptsResetModule();
+
+// ---- the engine ----
+// The current row run: a demonstration replayed (a recording that cannot be loaded is skipped,
+// the row advancing), the player's turn given, a line spoken, a video played, a section
+// started, a variable or a logo set; END and the idle row set the shot up again.
+void LesRunRow();
+// On to the next row, which runs; reaching END leaves the lesson (END is never run).
+void LesAdvanceRow();
+// Back to the count-th section row before the current row, which runs again; past the
+// script's start the script runs from its start.
+void LesStepBackSections(u16 count);
+// On to the next section row, which runs; reaching END leaves the lesson.
+void LesSkipToNextSection();
+// The script run again from its start row.
+void LesRunScriptFromStart();
+// The lines typed to their end and the current row run again, a demonstration or the
+// player's turn setting the shot up again.
+void LesFinishTextAndRunRow();
+// The play window's hook after a lesson shot: a given-up swing leaves the lesson; after a
+// demonstration the script moves on; after the player's shot the player may swing again.
+void LesAfterShot(u16 result);
+// Rows advanced since the script's start, and the clip the next VIDEO row plays.
+i16 LesGetRowCounter();
+const char* LesGetVideoName();
+void LesEngineResetModule();

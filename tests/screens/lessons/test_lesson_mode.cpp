@@ -61,6 +61,8 @@ TEST_F(LessonModeTest, PracticeSetsTheLessonsSettingsAndEveryWayOutPutsThemBack)
   // A course lesson's way out (back to its practice) saves them again; practice's way out puts
   // back what the round had, the match set-up to the byte.
   Click(LES_WID_FIRST_CHOICE);
+  ASSERT_TRUE(LesIsCourseLessonActive());
+  Click(LES_WID_QUIT);
   ASSERT_TRUE(LesIsPracticeActive());
   EXPECT_EQ(GopGetOption(GOP_WEATHER_DRYNESS), LES_DRYNESS);
   LeavePractice();
@@ -152,11 +154,13 @@ TEST_F(LessonModeTest, ALessonGroupsClubAndACourseLessonsWayBackToItsPractice) {
     EXPECT_EQ(PlrGetClub(), c.club);
     EXPECT_EQ(PlrGetAttribute(13, 0), c.chip_mode);
     EXPECT_EQ(LesGetCurrentRow(), &LES_IDLE_ROW);
-    // Each of the group's course lessons ends (its script is one END row for now) back in the
-    // group's practice, with the group's lesson number and club.
+    // Each of the group's course lessons, quit, goes back to the group's practice, with the
+    // group's lesson number and club.
     for (u16 n = 0; n < 3; ++n) {
       if (!Shown(static_cast<u16>(LES_WID_FIRST_CHOICE + n))) continue;
       Click(static_cast<u16>(LES_WID_FIRST_CHOICE + n));
+      EXPECT_TRUE(LesIsCourseLessonActive());
+      Click(LES_WID_QUIT);
       EXPECT_TRUE(LesIsPracticeActive());
       EXPECT_FALSE(LesIsCourseLessonActive());
       EXPECT_EQ(LesGetLessonNumber(), c.lesson);

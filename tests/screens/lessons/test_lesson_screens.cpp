@@ -174,8 +174,7 @@ TEST_F(LessonScreensTest, TheIntroScreenAndTheLessonPanel) {
 }
 
 // The hand chosen on the intro screen: who the lesson's player is, which side of the film, and
-// where the lesson goes back to when it ends (the scripts are one END row for now, so the
-// lesson ends as it starts).
+// where the lesson goes back to when it is quit.
 TEST_F(LessonScreensTest, TheHandChosenAndWhereTheSwingLessonReturns) {
   const struct {
     const char* what;
@@ -203,8 +202,10 @@ TEST_F(LessonScreensTest, TheHandChosenAndWhereTheSwingLessonReturns) {
     }
     ASSERT_EQ(MnuGetCurrentScreen(), LES_WID_INTRO);
     Click(c.button);
+    EXPECT_TRUE(LesIsSwingLessonActive());
     EXPECT_EQ(LesGetGaugeCentre(), c.gauge_centre);
     EXPECT_EQ(LesGetScriptStart(), LesScriptRows(c.script));
+    Click(LES_WID_QUIT);
     EXPECT_EQ(MnuGetCurrentScreen(), c.back_to);
     EXPECT_FALSE(WinIsWindowIDInUse(WID_GAMESCREEN));
     EXPECT_FALSE(WinIsWindowIDInUse(LES_WID_INTRO));

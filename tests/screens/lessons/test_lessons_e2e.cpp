@@ -1,6 +1,7 @@
 // Lesson mode played as a user would, in the real game main on the quick installation: the
 // marker file starts the swing lesson once; the welcome is skipped to the choice of hand; the
-// lesson returns to the main menu; practice at each lesson group of the lessons menu, and back.
+// lesson, quit, returns to the main menu; practice at each lesson group of the
+// lessons menu, and back.
 #include <functional>
 #include <map>
 
@@ -47,7 +48,14 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
   Step(&d, {DemoKeyStep("space"), DemoWaitStep({DEMO_WHEN_SHOWN, LES_WID_RIGHT_HANDED}, kDeadlineMs),
             DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_RIGHT_HANDED}, kDeadlineMs),
             DemoDumpStep("lesson_hand_choice"), DemoClickStep(LES_WID_RIGHT_HANDED),
-            DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs)});
+            DemoWaitStep(Screen(WID_GAMESCREEN), kDeadlineMs)});
+  // The scripts are one END row until they are written: nothing of the panel is shown, so the
+  // quit button's click is sent to it.
+  Check(&d, [] {
+    g_seen["swing lesson after the choice"] = std::to_string(LesIsSwingLessonActive());
+    WinSendMessageByID(LES_WID_QUIT, MSG_CLICK, 0, 0);
+  });
+  Step(&d, {DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs)});
   Check(&d, [] {
     g_seen["game screen after the lesson"] = std::to_string(WinIsWindowIDInUse(WID_GAMESCREEN));
     g_seen["lesson after the lesson"] = std::to_string(LesIsLessonActive());
@@ -92,6 +100,7 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
   std::map<std::string, std::string> expected = {
       {"marker after the start", "0"},
       {"hand buttons during the welcome", "0"},
+      {"swing lesson after the choice", "1"},
       {"game screen after the lesson", "0"},
       {"lesson after the lesson", "0"},
   };
