@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "gfx/screen.h"
 #include "platform/script.h"
+#include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/lessonmode.h"
@@ -50,10 +51,10 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
             DemoDumpStep("lesson_hand_choice"), DemoClickStep(LES_WID_RIGHT_HANDED),
             DemoWaitStep(Screen(WID_GAMESCREEN), kDeadlineMs)});
   // The scripts are one END row until they are written: nothing of the panel is shown, so the
-  // quit button's click is sent to it.
+  // quit button's click is posted to it (the main loop delivers it).
   Check(&d, [] {
     g_seen["swing lesson after the choice"] = std::to_string(LesIsSwingLessonActive());
-    WinSendMessageByID(LES_WID_QUIT, MSG_CLICK, 0, 0);
+    WinSetTimer(0, WinGetWinHandleFromWindowID(LES_WID_QUIT), MSG_CLICK, 0, 0);
   });
   Step(&d, {DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs)});
   Check(&d, [] {
