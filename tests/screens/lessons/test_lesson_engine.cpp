@@ -55,7 +55,7 @@ LESSON_SCRIPT_ROW Op(u8 opcode, u32 parameter = 0, const char* name = "") {
   return row;
 }
 
-class LessonScriptTest : public LessonTest {
+class LessonEngineTest : public LessonTest {
  protected:
   void SetUp() override {
     LessonTest::SetUp();
@@ -184,7 +184,7 @@ const LESSON_SCRIPT_ROW kSections[] = {
     Op(LES_OP_SECTION, 2), Op(LES_OP_TRY),                              // 6..7
     Op(LES_OP_END)};
 
-TEST_F(LessonScriptTest, ASpokenLineWaitsForItsTextAndSpeechOrLetsTheScriptRunOn) {
+TEST_F(LessonEngineTest, ASpokenLineWaitsForItsTextAndSpeechOrLetsTheScriptRunOn) {
   StartSwingLesson();
   // Parameter 0: the line is typed, then its second of speech ends, then the panel clicks next.
   const LESSON_SCRIPT_ROW waits[] = {Op(LES_OP_SECTION, 0), Op(LES_OP_SAY, 0, "SHORT"),
@@ -221,7 +221,7 @@ TEST_F(LessonScriptTest, ASpokenLineWaitsForItsTextAndSpeechOrLetsTheScriptRunOn
   EXPECT_NE(*TypGetChannel(1)->cursor, 0);
 }
 
-TEST_F(LessonScriptTest, TheButtonsStepBackAndSkipThroughTheSections) {
+TEST_F(LessonEngineTest, TheButtonsStepBackAndSkipThroughTheSections) {
   StartCourseLesson();
   const struct {
     const char* what;
@@ -272,7 +272,7 @@ TEST_F(LessonScriptTest, TheButtonsStepBackAndSkipThroughTheSections) {
   }
 }
 
-TEST_F(LessonScriptTest, ADemonstrationIsPlayedThenThePlayerMaySwingAgainOrMoveOn) {
+TEST_F(LessonEngineTest, ADemonstrationIsPlayedThenThePlayerMaySwingAgainOrMoveOn) {
   StartSwingLesson();
   WriteRecording("fixdemo");
   const LESSON_SCRIPT_ROW rows[] = {Op(LES_OP_SECTION, 0), Op(LES_OP_DEMO, 0, "fixdemo"),
@@ -307,7 +307,7 @@ TEST_F(LessonScriptTest, ADemonstrationIsPlayedThenThePlayerMaySwingAgainOrMoveO
 
 // Each refused file leaves the player as it was; a row whose recording is missing moves on
 // without a click of the play window.
-TEST_F(LessonScriptTest, ADemonstrationSwingIsLoadedOnlyFromARecordOfTheLessonHole) {
+TEST_F(LessonEngineTest, ADemonstrationSwingIsLoadedOnlyFromARecordOfTheLessonHole) {
   StartSwingLesson();
   WriteRecording("good");
   const u32 full = static_cast<u32>(std::filesystem::file_size(lessons_ + "good.rec"));
@@ -396,7 +396,7 @@ void WatchVideo() {
   }
 }
 
-TEST_F(LessonScriptTest, AVideoKeepsItsLastFrameUntilItsTextIsDone) {
+TEST_F(LessonEngineTest, AVideoKeepsItsLastFrameUntilItsTextIsDone) {
   StartCourseLesson();
   g_video_polls.clear();
   g_press_escape = false;
@@ -418,7 +418,7 @@ TEST_F(LessonScriptTest, AVideoKeepsItsLastFrameUntilItsTextIsDone) {
   EXPECT_TRUE(LesIsCourseLessonActive());
 }
 
-TEST_F(LessonScriptTest, EscapeDuringALessonVideoStopsItsSpeechAndTextsAndLeavesTheLesson) {
+TEST_F(LessonEngineTest, EscapeDuringALessonVideoStopsItsSpeechAndTextsAndLeavesTheLesson) {
   StartCourseLesson();
   g_video_polls.clear();
   g_press_escape = true;
