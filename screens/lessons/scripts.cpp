@@ -1,28 +1,6 @@
 // The lesson scripts' rows and tables, and the engine that runs them (see scripts.h).
 #include "screens/lessons/scripts.h"
 
-#include <cstdio>
-#include <string>
-
-#include "core/error.h"
-#include "core/files.h"
-#include "core/paths.h"
-#include "course/scene/photo.h"
-#include "game/aftershot.h"
-#include "game/game.h"
-#include "game/roundflow.h"
-#include "gfx/screen.h"
-#include "gfx/toolkit/mainloop.h"
-#include "gfx/toolkit/textbitmap.h"
-#include "gfx/toolkit/timer.h"
-#include "gfx/toolkit/typewriter.h"
-#include "gfx/toolkit/window.h"
-#include "screens/lessons/lessonmode.h"
-#include "screens/lessons/lessonscreens.h"
-#include "screens/lessons/media.h"
-#include "screens/lessons/pending.h"
-#include "screens/setupwindows.h"
-
 const LESSON_SCRIPT_ROW LES_IDLE_ROW = {0, LES_OP_IDLE, 0, 0, 0, "intro1"};
 const LESSON_SCRIPT_ROW LES_INTRO_ROW = {0, LES_OP_VIDEO, 0, 0, 0, "NEWINTRO"};
 const LESSON_SCRIPT_ROW LES_HANDED_ROW = {0, LES_OP_VIDEO, 0, 0, 0, "NEWHANDED"};
@@ -61,6 +39,28 @@ void LesScriptsResetModule() {
 }
 
 // ---- the engine ----
+
+#include <cstdio>
+#include <string>
+
+#include "core/error.h"
+#include "core/files.h"
+#include "core/paths.h"
+#include "course/scene/photo.h"
+#include "game/aftershot.h"
+#include "game/game.h"
+#include "game/roundflow.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/mainloop.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/timer.h"
+#include "gfx/toolkit/typewriter.h"
+#include "gfx/toolkit/window.h"
+#include "screens/lessons/lessonmode.h"
+#include "screens/lessons/lessonscreens.h"
+#include "screens/lessons/media.h"
+#include "screens/lessons/pending.h"
+#include "screens/setupwindows.h"
 
 namespace {
 enum : u16 {
