@@ -43,7 +43,6 @@ void LesScriptsResetModule() {
 #include <cstdio>
 #include <string>
 
-#include "core/error.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "course/scene/photo.h"
@@ -65,9 +64,9 @@ void LesScriptsResetModule() {
 namespace {
 enum : u16 {
   LES_WID_PLAY_WINDOW = 204,
-  LES_CMD_TYPE = 3,         // the typewriter panel types on until the line is done
-  LES_TYPE_DELAY_MS = 10,   // a line that types on under the rows after it
-  LES_SHOT_ABANDONED = 1,   // the play window's result of a given-up swing
+  LES_CMD_TYPE = 3,        // the typewriter panel types on until the line is done
+  LES_TYPE_DELAY_MS = 10,  // a line that types on under the rows after it
+  LES_SHOT_ABANDONED = 1,  // the play window's result of a given-up swing
   LES_LOGOS = 4,
 };
 enum : u8 { LES_CHANNEL_LINES = 1, LES_CHANNEL_FEEDBACK = 2 };

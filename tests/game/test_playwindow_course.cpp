@@ -39,9 +39,13 @@
 #include "swing/wind.h"
 
 namespace {
-// A lesson's demonstration row and its own swing's row.
-const LESSON_SCRIPT_ROW kDemoRow = {0, LES_OP_DEMO_INTRO, 0, 0, 1, "intro1"};
-const LESSON_SCRIPT_ROW kTryRow = {0, LES_OP_TRY_INTRO, 1, 1, 0, ""};
+// A lesson's demonstration row and its own swing's row, each in a script: the demonstration
+// moves on to the player's turn.
+const LESSON_SCRIPT_ROW kDemoRows[] = {{0, LES_OP_DEMO_INTRO, 0, 0, 1, "intro1"},
+                                       {0, LES_OP_TRY_INTRO, 1, 1, 0, ""},
+                                       {0, LES_OP_END, 0, 0, 0, ""}};
+const LESSON_SCRIPT_ROW kTryRows[] = {{0, LES_OP_TRY_INTRO, 1, 1, 0, ""},
+                                      {0, LES_OP_END, 0, 0, 0, ""}};
 const std::string kFrames = "/tmp/verdant-play-frames/";
 
 // The swing itself, the pre-shot view written out first.
@@ -199,13 +203,13 @@ TEST_F(DemoCourseTest, TheSwingReplaysARecordOnlyWhereOneWasLoadedForTheShot) {
       {"a lesson's demonstration", true,
        [] {
          PmdSetLesson(1);
-         LesSetCurrentRow(&kDemoRow);
+         LesSetCurrentRow(kDemoRows);
        },
        MOU_MODE_REPLAY},
       {"a lesson's own swing", true,
        [] {
          PmdSetLesson(1);
-         LesSetCurrentRow(&kTryRow);
+         LesSetCurrentRow(kTryRows);
        },
        MOU_MODE_LIVE},
       {"a saved shot's replay", true, [] { GamSetSavedShotReplay(1); }, MOU_MODE_REPLAY},

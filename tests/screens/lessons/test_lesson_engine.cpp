@@ -68,8 +68,7 @@ class LessonEngineTest : public LessonTest {
             "so that it is still being typed when the rows after it have run.\r\n"
             "[CLIP] LINE.RAW\r\nHere the video shows the hole from the tee. It ends long "
             "before this text does, so its last picture stays while the words come in, one "
-            "after the other, up to the very last of them.\r\n"
-            "[QUIET]\r\nNo speech.\r\n");
+            "after the other, up to the very last of them.\r\n");
     Replace("English/LINE.RAW", std::string(kSpeechBytes, '\x88'));
     LesEnableSpeech();
   }
@@ -118,13 +117,11 @@ class LessonEngineTest : public LessonTest {
     WinAdvanceClock();
     WinDispatchTimers();
   }
-  // Passes until the condition holds (at most limit): the toolkit milliseconds they took.
+  // Passes until the condition holds (at most limit).
   template <class F>
-  u32 PassUntil(F done, u32 limit = 20000) {
-    const u32 start = Now();
+  static void PassUntil(F done, u32 limit = 20000) {
     for (u32 n = 0; n < limit && !done(); ++n) Pass();
     EXPECT_TRUE(done()) << "not within " << limit << " passes";
-    return Now() - start;
   }
 
   // A demonstration swing written by the program's own shot record: the lesson hole's, or
@@ -132,7 +129,8 @@ class LessonEngineTest : public LessonTest {
   void WriteRecording(const std::string& name, u8 hole = 1, u16 course = 0, u32 cut = 0) {
     MOU_SWING* swing = MouGetSwing();
     swing->history_count = 40;
-    for (u16 i = 0; i < swing->history_count; ++i) swing->history[i] = static_cast<i16>(i * 7 - 100);
+    for (u16 i = 0; i < swing->history_count; ++i)
+      swing->history[i] = static_cast<i16>(i * 7 - 100);
     MouHeaderSetU32(MOU_HDR_INTERVAL, MOU_INTERVAL_MIN * 25);
     const i32 recorded[3] = {3 * 65536, 0, -40 * 65536};
     SetPlayer(recorded, kRecordedLie, kRecordedClub, kRecordedStance, kRecordedAim);
@@ -237,14 +235,19 @@ TEST_F(LessonEngineTest, TheButtonsStepBackAndSkipThroughTheSections) {
       {"back two from section 1: section 0", 1, LES_WID_PREVIOUS, 2, 0, 1},
       {"back two by the other button", 1, LES_WID_PREVIOUS_SECTION, 2, 0, 1},
       {"skip from section 0", 0, LES_WID_NEXT_SECTION, 5, 1, 2},
-      {"skip from section 1", 1, LES_WID_NEXT_SECTION, 7, 2, 2},
+      {"skip from section 1 (section 2 sets no variable)", 1, LES_WID_NEXT_SECTION, 7, 2, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     RunScript(kSections);
     ASSERT_EQ(RowIndex(kSections), 2);
     for (u16 n = 0; n < c.nexts; ++n) Click(LES_WID_NEXT);
-    if (c.button) Click(c.button);
+    if (c.button) {
+      // Marks that only the rows run again put right.
+      LesSetSection(29);
+      LesSetLessonVariable(0);
+      Click(c.button);
+    }
     EXPECT_EQ(RowIndex(kSections), c.row);
     EXPECT_EQ(LesGetRowCounter(), c.row);
     EXPECT_EQ(LesGetSectionNumber(), c.section);
@@ -385,8 +388,8 @@ u32 g_escape_at = 0;          // the poll it was pressed at
 void WatchVideo() {
   PltClockAdvance(1);
   if (!VidIsOpen() && g_video_polls.empty()) return;
-  g_video_polls.push_back({VidIsOpen() != 0, VidIsPlaying() != 0,
-                           TypGetChannel(0)->finished != 0, VidGetCurrentFrame()});
+  g_video_polls.push_back({VidIsOpen() != 0, VidIsPlaying() != 0, TypGetChannel(0)->finished != 0,
+                           VidGetCurrentFrame()});
   if (!g_escape_at && g_press_escape && !TypGetChannel(0)->finished)
     g_escape_at = static_cast<u32>(g_video_polls.size());
   // Pressed anew at every poll while the clip is open, whichever scan takes it.
@@ -400,6 +403,7 @@ TEST_F(LessonEngineTest, AVideoKeepsItsLastFrameUntilItsTextIsDone) {
   StartCourseLesson();
   g_video_polls.clear();
   g_press_escape = false;
+  g_escape_at = 0;
   SetPollHook(WatchVideo);
   RunScript(kVideo);
   EXPECT_EQ(RowIndex(kVideo), 3);
