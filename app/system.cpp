@@ -39,12 +39,13 @@
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
+#include "screens/framework.h"
+#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/media.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
-#include "screens/framework.h"
+#include "screens/lessons/swingmeters.h"
 #include "screens/pending.h"
 #include "swing/calibration.h"
 #include "swing/clubs.h"
@@ -154,6 +155,7 @@ const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
 // The lessons' answers in the swing controller's shapes.
 u16 SysLessonOpcode() { return LesGetCurrentOpcode(); }
 void SysStepLessonText() { LesStepTextChannels(); }
+void SysStepFeedbackText() { LesStepFeedbackText(); }
 }  // namespace
 
 void SysInstallHooks() {
@@ -167,15 +169,14 @@ void SysInstallHooks() {
   static const VID_SCREEN_HOOKS video = {LesGetVideoWindow, IntIsIntroPlaying, IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {
-      GopGetOption,       LesPlaceBallForLesson, HofGetSavedShotPosition, PlrSetupForHole,
-      PlrCopyPhotoNumber, VidClose};
+  static const CRS_HOOKS course = {GopGetOption,    LesPlaceBallForLesson, HofGetSavedShotPosition,
+                                   PlrSetupForHole, PlrCopyPhotoNumber,    VidClose};
   CrsSetHooks(&course);
-  MOU_LESSON_HOOKS lesson{};
-  lesson.opcode = SysLessonOpcode;
-  lesson.is_early_section = LesIsEarlySection;
-  lesson.step_text_channels = SysStepLessonText;
-  lesson.give_swing_feedback = LesGiveSwingFeedback;
+  static const MOU_LESSON_HOOKS lesson = {
+      SysLessonOpcode,       LesCheckSwingTimeout,   LesEndSwingFeedback, SysStepFeedbackText,
+      SysStepLessonText,     LesSetSwingSampleIndex, LesIsEarlySection,   LesClassifySwing,
+      LesRecordSwingSample,  LesIsSwingAborted,      LesWaitAfterSwing,   LesResetSwingSamples,
+      LesPlotSwingGaugePeak, LesPlotSwingGauge,      LesGiveSwingFeedback};
   MouSetLessonHooks(&lesson);
   ScnInstallHooks();
   GamInstallHooks();

@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/input.h"
+#include "core/maths.h"
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/playmode.h"
@@ -43,6 +44,7 @@
 #include "screens/lessons/media.h"
 #include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
+#include "screens/lessons/swingmeters.h"
 #include "screens/setupwindows.h"
 #include "swing/animation.h"
 #include "swing/distances.h"
@@ -69,7 +71,8 @@ enum : u16 {
   LES_LAST_ROUGH = 10,
   LES_MAT_GREEN = 1,
   LES_FEEDBACK_SHOWN = 2,
-  LES_ARROW_COLUMN = 4,  // the gauges' arrows show from this column on  // the feedback mode's bit of the bar
+  LES_ARROW_COLUMN =
+      4,  // the gauges' arrows show from this column on  // the feedback mode's bit of the bar
   LES_COURSE_MASK = 0x1F,  // the hole's bits of the slot's course word
   LES_VIEW_BOTTOM = 368,
   LES_SCREEN_WIDTH = 640,
@@ -142,7 +145,7 @@ struct LES_STATE {
   u16 intro_lock, gauge_centre;
   u8 panel_mode;
   u16 players_turn, demo_gauge, may_advance;
-  u16 variable, curve_class;  // the gauges' pictograms: the lesson variable, the curve class
+  u16 variable;  // the demonstration gauge's pictogram
   u16 speech_enabled;
   u16 speaking;  // the commentary's switch before the lesson
   u8 hole;       // the hole before the lesson
@@ -176,6 +179,7 @@ void LesSetModeFlags(u16 swing, u16 course, u16 practice) {
   les.course_lesson = course;
   PmdSetLesson(swing || course);
   PmdSetPractice(practice);
+  if (swing || course || practice) LesSeedFeedbackRandom(TimGetTicks());
 }
 
 u16 LesPictureSide() { return PlrGetAttribute(LES_ATTR_PICTURE_SIDE, 0); }
@@ -410,8 +414,7 @@ u16 LesSetupLessonPlayer() {
   les.player = PLAYER_SLOT{};
   if (les.swing_lesson || !les.chosen) {
     PlrInitNewSlot(&les.player);
-    std::snprintf(les.player.profile.name, sizeof les.player.profile.name, "%s",
-                  LES_PROFESSIONAL);
+    std::snprintf(les.player.profile.name, sizeof les.player.profile.name, "%s", LES_PROFESSIONAL);
     PlrSetProfileAttribute(&les.player.profile, LES_ATTR_GOLFER, LES_GOLFER_MODEL);
     PlrSetProfileAttribute(&les.player.profile, LES_ATTR_SHIRT, LES_SHIRT);
     PlrSetProfileAttribute(&les.player.profile, LES_ATTR_SWING_SPEED, LES_SWING_SPEED);
@@ -504,12 +507,13 @@ void LesStartCourseLesson(u16 lesson) {
   LesStartLessonPanel();
   const LESSON_TABLE_ROW* row = LesGetLessonTableRow(lesson);
   if (!row) return;
-  const u16 index = static_cast<u16>((PlrIsRightHanded() ? 0 : 2) + (LesPictureSide() == 1 ? 0 : 1));
+  const u16 index =
+      static_cast<u16>((PlrIsRightHanded() ? 0 : 2) + (LesPictureSide() == 1 ? 0 : 1));
   const LESSON_SCRIPT_ROW* start = LesScriptRows(static_cast<LES_SCRIPT>(row->scripts[index]));
   LesSetScriptStart(start);
-  LesSendByID(LES_WID_VIDEO, MSG_MOVE, 0,
-                     (static_cast<u32>(static_cast<u16>(row->video_y)) << 16) |
-                         static_cast<u16>(row->video_x));
+  LesSendByID(
+      LES_WID_VIDEO, MSG_MOVE, 0,
+      (static_cast<u32>(static_cast<u16>(row->video_y)) << 16) | static_cast<u16>(row->video_x));
   LesSetCurrentRow(start);
   LesRunScriptFromStart();
 }
@@ -584,8 +588,8 @@ void LesShowHandednessChoice() {
   std::snprintf(name, sizeof name, "course%02u\\HOLE%02u\\TEEPOS.JPG",
                 static_cast<unsigned>(LES_LESSON_COURSE), static_cast<unsigned>(LES_LESSON_HOLE));
   WinSetBitmapFromFile(LesHandleOf(LES_WID_INTRO), PTH_CD, name, 0);
-  for (u16 wid : {LES_WID_RIGHT_HANDED, LES_WID_LEFT_HANDED, LES_WID_SMALL_PANEL,
-                  LES_WID_VIDEO_TEXT})
+  for (u16 wid :
+       {LES_WID_RIGHT_HANDED, LES_WID_LEFT_HANDED, LES_WID_SMALL_PANEL, LES_WID_VIDEO_TEXT})
     LesShow(wid);
   for (u16 wid : {LES_WID_HEADING, LES_WID_INTRO_QUIT, LES_WID_INTRO_VIDEO, LES_WID_INTRO_TEXT})
     LesHide(wid);
@@ -649,7 +653,8 @@ void LesRefreshLessonPanel() {
     const i16 centre = static_cast<i16>(les.gauge_centre);
     if (LesGetCurrentRow()->player_gauge) {
       LesShow(LES_WID_FEED_PLATE);
-      LesPlaceAtX(static_cast<u16>(LES_WID_PLAYER_MOUSE + les.curve_class), centre);
+      LesPlaceAtX(static_cast<u16>(LES_WID_PLAYER_MOUSE + LesGetSwingMeters()->curve_class),
+                  centre);
       LesPlaceAtX(LES_WID_PLAYER_BALL, centre);
       if (les.column >= LES_ARROW_COLUMN) LesPlaceAtX(LES_WID_PLAYER_ARROW, centre);
     }
@@ -722,6 +727,9 @@ void LesSetSection(u16 section) {
   les.column = LesSectionColumn(section);
 }
 u16 LesGetGaugeCentre() { return les.gauge_centre; }
+u16 LesGetPictureSide() { return LesPictureSide(); }
+u16 LesGetLessonVariable() { return les.variable; }
+u16 LesGetDemoGauge() { return les.demo_gauge; }
 u8 LesGetOrigin() { return les.origin; }
 u8 LesGetPanelMode() { return les.panel_mode; }
 void LesSetPanelMode(u8 mode) { les.panel_mode = mode; }
@@ -745,5 +753,5 @@ void LesResetModules() {
   LesMediaResetModule();
   LesFeedbackResetModule();
   LesScreensResetModule();
-  LesPendingReset();
+  LesMetersResetModule();
 }

@@ -18,6 +18,7 @@
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/scripts.h"
@@ -123,8 +124,7 @@ u16 LesPlayLessonVideo(const char* clip, u16 reload) {
     LesSendByID(LES_WID_VIDEO_TEXT, MSG_HIDE, 0, 0);
   }
   if (reload)
-    if (u16 status = SwgLoadSwingInfo(LesGetLessonPlayer()->profile.golfer))
-      ErrFatal(status);
+    if (u16 status = SwgLoadSwingInfo(LesGetLessonPlayer()->profile.golfer)) ErrFatal(status);
   if (LesIsLessonActive()) GamStartLessonHole();
   return result;
 }
@@ -150,6 +150,7 @@ void LesFreeLessonSpeech() {
     MemFreeMemory(&les_line_speech);
   }
   les_line_length = 0;
+  LesFreeFeedbackSpeech();
 }
 
 void LesMediaResetModule() {
