@@ -35,12 +35,6 @@ enum : u16 {
 i32 les_measure[3] = {0, 0, 0};
 i32 les_shot_start[3] = {0, 0, 0};
 
-// The ball's start and rest of the shot just played.
-void LesKeepShot(const i32 rest[3]) {
-  PlrGetBallPosition(les_shot_start);
-  std::memcpy(les_measure, rest, sizeof les_measure);
-}
-
 // ---- the table of remarks ----
 
 // A remark's weights as runs of columns: first to last inclusive at one weight.
@@ -446,39 +440,6 @@ void LesAnalyseBunker(const LES_SHOT& s) {
     LesMarkAll({"TEE2D", "BUNKER3D"});
 }
 
-// The analysis of a feedback column; every one but the first section's shows the shot's length.
-void LesAnalyseColumn(u8 column) {
-  if (column == 0) {
-    LesAnalyseRhythm();
-    return;
-  }
-  LesShowShotDistance(les_shot_start);
-  const LES_SHOT s = LesReadShot();
-  switch (column) {
-    case 1: LesAnalyseLongDrive(s); break;
-    case 2:
-    case 7: LesAnalysePower(s); break;
-    case 3:
-    case 5: LesAnalyseDistance(s); break;
-    case 4:
-    case 6:
-    case 20: LesAnalyseTeeShot(s); break;
-    case 8: LesAnalyseChipIn(s); break;
-    case 9: LesAnalyseRough(); break;
-    case 10: LesAnalyseDeepRough(s); break;
-    case 11:
-    case 12:
-    case 13: LesAnalysePutt(s); break;
-    case 14: LesAnalyseApproach1(s); break;
-    case 15: LesAnalyseApproach2(s); break;
-    case 16: LesAnalyseApproach3(s); break;
-    case 17:
-    case 18:
-    case 19: LesAnalyseBunker(s); break;
-    default: break;
-  }
-}
-
 void LesFreeBlock(LESSON_FEEDBACK_ROW& row) {
   if (row.speech) {
     MemUnLockMemoryBlock(row.speech);
@@ -657,6 +618,44 @@ LES_SHOT_DISTANCES LesGetShotDistances() {
   d.remaining = MthDistance3D(les_measure, pin);
   d.percent = d.start == 0 ? 100 : static_cast<i32>(i64{d.remaining} * 100 / d.start);
   return d;
+}
+
+void LesKeepShot(const i32 rest[3]) {
+  PlrGetBallPosition(les_shot_start);
+  std::memcpy(les_measure, rest, sizeof les_measure);
+}
+
+// Every analysis but the first section's shows the shot's length.
+void LesAnalyseColumn(u8 column) {
+  if (column == 0) {
+    LesAnalyseRhythm();
+    return;
+  }
+  LesShowShotDistance(les_shot_start);
+  const LES_SHOT s = LesReadShot();
+  switch (column) {
+    case 1: LesAnalyseLongDrive(s); break;
+    case 2:
+    case 7: LesAnalysePower(s); break;
+    case 3:
+    case 5: LesAnalyseDistance(s); break;
+    case 4:
+    case 6:
+    case 20: LesAnalyseTeeShot(s); break;
+    case 8: LesAnalyseChipIn(s); break;
+    case 9: LesAnalyseRough(); break;
+    case 10: LesAnalyseDeepRough(s); break;
+    case 11:
+    case 12:
+    case 13: LesAnalysePutt(s); break;
+    case 14: LesAnalyseApproach1(s); break;
+    case 15: LesAnalyseApproach2(s); break;
+    case 16: LesAnalyseApproach3(s); break;
+    case 17:
+    case 18:
+    case 19: LesAnalyseBunker(s); break;
+    default: break;
+  }
 }
 
 void LesSetMeasurePosition(const i32 position[3]) {

@@ -88,6 +88,11 @@ struct LES_SHOT_DISTANCES {
 };
 LES_SHOT_DISTANCES LesGetShotDistances();
 
+// The analysis of a feedback column alone: the entries it marks for the shot just kept.
+void LesAnalyseColumn(u8 column);
+// The shot's start (the player's ball, not yet moved) and its rest kept as the measure position.
+void LesKeepShot(const i32 rest[3]);
+
 // The measure position (the placed ball before a shot, its rest after) and the shot's start.
 void LesSetMeasurePosition(const i32 position[3]);
 const i32* LesGetMeasurePosition();

@@ -100,8 +100,9 @@ i16 LesShownColumn(i16 x) {
   return LesGetPictureSide() == 1 ? x : static_cast<i16>(LES_GAUGE_MIRROR - x);
 }
 
+// The gauge centre in the positions' own columns is 240 whatever the side it shows on.
 void LesResetSwingSamples() {
-  les_meters.gauge_position = static_cast<i16>(LesGetGaugeCentre());
+  les_meters.gauge_position = LES_GAUGE_MID;
   les_meters.sample_count = 0;
 }
 
@@ -167,7 +168,7 @@ u16 LesCheckSwingTimeout() {
 }
 
 void LesWaitAfterSwing() {
-  les_meters.live_position = static_cast<i16>(LesGetGaugeCentre());
+  les_meters.live_position = LES_GAUGE_MID;
   LesAnalyseShot(0);
   les_meters.sample_count = 0;
   les_meters.aborted = 0;
