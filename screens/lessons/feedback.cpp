@@ -1,4 +1,4 @@
-// The shot's read-out of lesson mode (see feedback.h).
+// The professional's feedback and the shot's read-out of lesson mode (see feedback.h).
 #include "screens/lessons/feedback.h"
 
 #include <algorithm>

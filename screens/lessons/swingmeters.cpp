@@ -217,11 +217,9 @@ void LesDrawDemoGauge() {
   const u16 swinging = les_meters.sample_index != 0;
   const u16 shown =
       LesShowPictogram(LES_WID_DEMO_MOUSE, LES_DEMO_MOUSE_SWING, LesGetLessonVariable(), swinging);
-  if (!swinging) return;
-  const i16 x = LesDemoMarkerX();
-  LesMoveArrow(LES_WID_DEMO_ARROW, x);
+  const i16 x = LesDemoMarkerX(), y = LES_DEMO_MOUSE_Y;
+  if (swinging) LesMoveArrow(LES_WID_DEMO_ARROW, x);
   LesPaintID(LES_WID_DEMO_ARROW);
-  const i16 y = LES_DEMO_MOUSE_Y;
   LesMoveID(shown, x, &y);
   LesPaintID(LES_WID_PLAY_PLATE);
 }
@@ -232,13 +230,11 @@ void LesDrawPlayerGauge() {
   const u16 swinging = les_meters.in_swing != 0;
   const u16 shown = LesShowPictogram(LES_WID_PLAYER_MOUSE, LES_PLAYER_MOUSE_SWING,
                                      les_meters.curve_class, swinging);
-  if (swinging) {
-    const i16 x = LesPlayerMarkerX();
-    LesMoveArrow(LES_WID_PLAYER_ARROW, x);
-    LesPaintID(LES_WID_PLAYER_ARROW);
-    LesMoveID(shown, x);
-    LesPaintID(LES_WID_FEED_PLATE);
-  }
+  const i16 x = LesPlayerMarkerX();
+  if (swinging) LesMoveArrow(LES_WID_PLAYER_ARROW, x);
+  LesPaintID(LES_WID_PLAYER_ARROW);
+  LesMoveID(shown, x);
+  LesPaintID(LES_WID_FEED_PLATE);
   LesHideID(LES_WID_POWER_BAR);
 }
 
