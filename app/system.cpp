@@ -39,13 +39,13 @@
 #include "platform/msgbox.h"
 #include "platform/platform.h"
 #include "platform/sysinfo.h"
-#include "screens/framework.h"
-#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/media.h"
-#include "screens/lessons/scripts.h"
+#include "screens/lessons/feedback.h"
 #include "screens/lessons/swingmeters.h"
+#include "screens/lessons/scripts.h"
+#include "screens/framework.h"
 #include "screens/pending.h"
 #include "swing/calibration.h"
 #include "swing/clubs.h"
@@ -169,8 +169,9 @@ void SysInstallHooks() {
   static const VID_SCREEN_HOOKS video = {LesGetVideoWindow, IntIsIntroPlaying, IntGetIntroWindow};
   VidSetScreenHooks(&video);
   CdrSetCourseTitleHook(CrsGetCourseTitle);
-  static const CRS_HOOKS course = {GopGetOption,    LesPlaceBallForLesson, HofGetSavedShotPosition,
-                                   PlrSetupForHole, PlrCopyPhotoNumber,    VidClose};
+  static const CRS_HOOKS course = {
+      GopGetOption,       LesPlaceBallForLesson, HofGetSavedShotPosition, PlrSetupForHole,
+      PlrCopyPhotoNumber, VidClose};
   CrsSetHooks(&course);
   static const MOU_LESSON_HOOKS lesson = {
       SysLessonOpcode,       LesCheckSwingTimeout,   LesEndSwingFeedback, SysStepFeedbackText,

@@ -71,8 +71,7 @@ enum : u16 {
   LES_LAST_ROUGH = 10,
   LES_MAT_GREEN = 1,
   LES_FEEDBACK_SHOWN = 2,
-  LES_ARROW_COLUMN =
-      4,  // the gauges' arrows show from this column on  // the feedback mode's bit of the bar
+  LES_ARROW_COLUMN = 4,  // the gauges' arrows show from this column on  // the feedback mode's bit of the bar
   LES_COURSE_MASK = 0x1F,  // the hole's bits of the slot's course word
   LES_VIEW_BOTTOM = 368,
   LES_SCREEN_WIDTH = 640,
@@ -414,7 +413,8 @@ u16 LesSetupLessonPlayer() {
   les.player = PLAYER_SLOT{};
   if (les.swing_lesson || !les.chosen) {
     PlrInitNewSlot(&les.player);
-    std::snprintf(les.player.profile.name, sizeof les.player.profile.name, "%s", LES_PROFESSIONAL);
+    std::snprintf(les.player.profile.name, sizeof les.player.profile.name, "%s",
+                  LES_PROFESSIONAL);
     PlrSetProfileAttribute(&les.player.profile, LES_ATTR_GOLFER, LES_GOLFER_MODEL);
     PlrSetProfileAttribute(&les.player.profile, LES_ATTR_SHIRT, LES_SHIRT);
     PlrSetProfileAttribute(&les.player.profile, LES_ATTR_SWING_SPEED, LES_SWING_SPEED);
@@ -507,13 +507,12 @@ void LesStartCourseLesson(u16 lesson) {
   LesStartLessonPanel();
   const LESSON_TABLE_ROW* row = LesGetLessonTableRow(lesson);
   if (!row) return;
-  const u16 index =
-      static_cast<u16>((PlrIsRightHanded() ? 0 : 2) + (LesPictureSide() == 1 ? 0 : 1));
+  const u16 index = static_cast<u16>((PlrIsRightHanded() ? 0 : 2) + (LesPictureSide() == 1 ? 0 : 1));
   const LESSON_SCRIPT_ROW* start = LesScriptRows(static_cast<LES_SCRIPT>(row->scripts[index]));
   LesSetScriptStart(start);
-  LesSendByID(
-      LES_WID_VIDEO, MSG_MOVE, 0,
-      (static_cast<u32>(static_cast<u16>(row->video_y)) << 16) | static_cast<u16>(row->video_x));
+  LesSendByID(LES_WID_VIDEO, MSG_MOVE, 0,
+                     (static_cast<u32>(static_cast<u16>(row->video_y)) << 16) |
+                         static_cast<u16>(row->video_x));
   LesSetCurrentRow(start);
   LesRunScriptFromStart();
 }
@@ -588,8 +587,8 @@ void LesShowHandednessChoice() {
   std::snprintf(name, sizeof name, "course%02u\\HOLE%02u\\TEEPOS.JPG",
                 static_cast<unsigned>(LES_LESSON_COURSE), static_cast<unsigned>(LES_LESSON_HOLE));
   WinSetBitmapFromFile(LesHandleOf(LES_WID_INTRO), PTH_CD, name, 0);
-  for (u16 wid :
-       {LES_WID_RIGHT_HANDED, LES_WID_LEFT_HANDED, LES_WID_SMALL_PANEL, LES_WID_VIDEO_TEXT})
+  for (u16 wid : {LES_WID_RIGHT_HANDED, LES_WID_LEFT_HANDED, LES_WID_SMALL_PANEL,
+                  LES_WID_VIDEO_TEXT})
     LesShow(wid);
   for (u16 wid : {LES_WID_HEADING, LES_WID_INTRO_QUIT, LES_WID_INTRO_VIDEO, LES_WID_INTRO_TEXT})
     LesHide(wid);
@@ -653,8 +652,7 @@ void LesRefreshLessonPanel() {
     const i16 centre = static_cast<i16>(les.gauge_centre);
     if (LesGetCurrentRow()->player_gauge) {
       LesShow(LES_WID_FEED_PLATE);
-      LesPlaceAtX(static_cast<u16>(LES_WID_PLAYER_MOUSE + LesGetSwingMeters()->curve_class),
-                  centre);
+      LesPlaceAtX(static_cast<u16>(LES_WID_PLAYER_MOUSE + LesGetSwingMeters()->curve_class), centre);
       LesPlaceAtX(LES_WID_PLAYER_BALL, centre);
       if (les.column >= LES_ARROW_COLUMN) LesPlaceAtX(LES_WID_PLAYER_ARROW, centre);
     }

@@ -30,8 +30,8 @@
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/media.h"
 #include "screens/lessons/pending.h"
-#include "screens/lessons/scripts.h"
 #include "screens/lessons/swingmeters.h"
+#include "screens/lessons/scripts.h"
 #include "screens/setupwindows.h"
 #include "swing/animation.h"
 #include "video/clip.h"
@@ -108,8 +108,8 @@ struct LES_ROW {
 u16 LesMakeRow(u16 top, const LES_ROW& r) {
   const u16 parent = r.parent ? LesHandleOf(r.parent) : top;
   u16 window = 0;
-  if (u16 status =
-          WinCreateWindow(&window, r.wid, r.class_id, r.style, r.x, r.y, r.w, r.h, parent, 0))
+  if (u16 status = WinCreateWindow(&window, r.wid, r.class_id, r.style, r.x, r.y, r.w, r.h, parent,
+                                   0))
     return status;
   switch (r.kind) {
     case LES_PLAIN: return 0;
@@ -151,28 +151,14 @@ u16 LesMakeRows(u16 top, const LES_ROW (&rows)[N]) {
 }
 
 constexpr LES_ROW LesSpot(u16 n, i16 x, i16 y) {
-  return {static_cast<u16>(LES_WID_FIRST_SPOT + n),
-          LES_CLS_SPOT,
-          0,
-          x,
-          y,
-          41,
-          21,
-          0,
-          LES_SPOT,
-          nullptr,
-          0,
-          0,
-          0,
-          0,
-          0,
-          0};
+  return {static_cast<u16>(LES_WID_FIRST_SPOT + n), LES_CLS_SPOT, 0, x, y, 41, 21, 0, LES_SPOT,
+          nullptr, 0, 0, 0, 0, 0, 0};
 }
 const LES_ROW les_menu_rows[] = {
-    {LES_WID_MENU_HEADING, LES_CLS_LABEL, 0, 67, 10, 0, 0, 0, LES_TEXT, nullptr, 0, 11, 115, 0x1800,
-     32, 28},
-    {LES_WID_SWING_LESSON, LES_CLS_TEXT_BUTTON, 0, 95, 63, 120, 17, 0, LES_TEXT, nullptr, 0, 6, 268,
-     0x1901, 32, 47},
+    {LES_WID_MENU_HEADING, LES_CLS_LABEL, 0, 67, 10, 0, 0, 0, LES_TEXT, nullptr, 0, 11, 115,
+     0x1800, 32, 28},
+    {LES_WID_SWING_LESSON, LES_CLS_TEXT_BUTTON, 0, 95, 63, 120, 17, 0, LES_TEXT, nullptr, 0, 6,
+     268, 0x1901, 32, 47},
     {LES_WID_PLAYER_BUTTON, LES_CLS_TEXT_BUTTON, 0, 95, 83, 120, 17, 0, LES_TEXT, nullptr, 0, 6,
      270, 0x1901, 32, 47},
     {LES_WID_MENU_BACK, LES_CLS_BACK, WSTYLE_ENABLED, 502, 436, 0, 0, 0, LES_NAV_TEXT, nullptr, 0,
@@ -209,10 +195,9 @@ const LES_ROW les_intro_rows[] = {
 };
 
 // A keyed picture of the gauges, on the lesson panel (x 0: the gauge centre).
-constexpr LES_ROW LesGauge(u16 wid, i16 x, i16 y, const char* name,
-                           u16 class_id = LES_CLS_PICTURE) {
+constexpr LES_ROW LesGauge(u16 wid, i16 x, i16 y, const char* name, u16 class_id = LES_CLS_PICTURE) {
   return {wid, class_id, WSTYLE_HIDDEN, x, y, 0, 0, LES_WID_PANEL, LES_PICTURE, name, 1, 0, 0, 0,
-          0,   0};
+          0, 0};
 }
 const i16 LES_AT_CENTRE = 0;
 const LES_ROW les_gauge_rows[] = {
@@ -294,9 +279,8 @@ void LesHighlight(u16 window, u16 message) {
 
 u16 LesSkillLevel() { return PlrGetAttribute(5, 0); }
 u16 LesSliderValue() {
-  return WinIsWindowIDInUse(LES_WID_SCROLL)
-             ? static_cast<u16>(WinGetSliderValue(LesHandleOf(LES_WID_SCROLL)))
-             : u16{0};
+  return WinIsWindowIDInUse(LES_WID_SCROLL) ? static_cast<u16>(WinGetSliderValue(LesHandleOf(LES_WID_SCROLL)))
+                                            : u16{0};
 }
 
 // The gauges' windows at the gauge centre's column.
@@ -393,11 +377,16 @@ void LesRegisterClasses() {
     WINPROC procedure;
   };
   static const LES_CLASS classes[] = {
-      {LES_CLS_ARROW, 4, LesArrowButtonProc},  {LES_CLS_BUTTON, 4, LesButtonProc},
-      {LES_CLS_BACK, 4, LesBackButtonProc},    {LES_CLS_TEXT_BUTTON, 4, LesTextButtonProc},
-      {LES_CLS_NAV, 4, LesNavButtonProc},      {LES_CLS_SPOT, 2, LesCourseLessonSpotProc},
-      {LES_CLS_ROW, 2, LesPlayerListRowProc},  {LES_CLS_SCROLL, 2, LesPlayerListScrollProc},
-      {LES_CLS_POWER_BAR, 4, LesPowerBarProc}, {LES_CLS_INTRO_VIDEO, 4, LesIntroVideoProc},
+      {LES_CLS_ARROW, 4, LesArrowButtonProc},
+      {LES_CLS_BUTTON, 4, LesButtonProc},
+      {LES_CLS_BACK, 4, LesBackButtonProc},
+      {LES_CLS_TEXT_BUTTON, 4, LesTextButtonProc},
+      {LES_CLS_NAV, 4, LesNavButtonProc},
+      {LES_CLS_SPOT, 2, LesCourseLessonSpotProc},
+      {LES_CLS_ROW, 2, LesPlayerListRowProc},
+      {LES_CLS_SCROLL, 2, LesPlayerListScrollProc},
+      {LES_CLS_POWER_BAR, 4, LesPowerBarProc},
+      {LES_CLS_INTRO_VIDEO, 4, LesIntroVideoProc},
       {LES_CLS_INTRO, 4, LesIntroKeyProc},
   };
   for (const LES_CLASS& c : classes) WinRegisterClass(c.id, c.bytes, c.procedure);
@@ -408,8 +397,8 @@ void LesRegisterClasses() {
 
 u16 LesBuildLessonsMenu() {
   u16 top = 0;
-  if (u16 status =
-          MnuBuildTopWindow(&top, LES_WID_MENU, LES_CLS_MENU, MNU_STYLE_HIDDEN, "PRACBACK.TGA", 24))
+  if (u16 status = MnuBuildTopWindow(&top, LES_WID_MENU, LES_CLS_MENU, MNU_STYLE_HIDDEN,
+                                     "PRACBACK.TGA", 24))
     return status;
   if (u16 status = LesMakeRows(top, les_menu_rows)) return status;
   if (u16 status = InsShowLessonsInstallButton()) return status;
@@ -439,8 +428,7 @@ u16 LesOpenPlayerList() {
   if (u16 status = WinCreateWindow(&scroll, LES_WID_SCROLL, LES_CLS_SCROLL, WSTYLE_ENABLED, 198,
                                    110, 17, 117, menu, 4))
     return status;
-  if (u16 status =
-          WinCreateSliderBar(scroll, LES_SCROLL_VERTICAL, steps, static_cast<u16>(steps - 1)))
+  if (u16 status = WinCreateSliderBar(scroll, LES_SCROLL_VERTICAL, steps, static_cast<u16>(steps - 1)))
     return status;
   MnuSetStepValues(scroll, static_cast<i32>(steps) - 1, -1);
   FntSelectFont(6);
@@ -545,9 +533,9 @@ u16 LesShowLessonTitles() {
   const u16 title = LesHandleOf(LES_WID_HEADER_TITLE);
   FntSelectFont(10);
   // The section window holds its own copy of the title: it was made with raw text.
-  if (u16 status =
-          WinSetTextString(LesHandleOf(LES_WID_HEADER_SECTION),
-                           WinGetTextByID(LesColumnTitle(LesGetFeedbackColumn())), LES_EMPTY_FLAGS))
+  if (u16 status = WinSetTextString(LesHandleOf(LES_WID_HEADER_SECTION),
+                                    WinGetTextByID(LesColumnTitle(LesGetFeedbackColumn())),
+                                    LES_EMPTY_FLAGS))
     return status;
   const u16 mode = LesIsPracticeActive()       ? u16{LES_TEXT_PRACTICE}
                    : LesIsCourseLessonActive() ? u16{LES_TEXT_COURSE_LESSON}
@@ -564,9 +552,8 @@ u16 LesShowLessonTitles() {
   if (u16 status = WinSetTextString(LesHandleOf(LES_WID_DISTANCE), distance, LES_EMPTY_FLAGS))
     return status;
   FntSelectFont(12);
-  const u16 status =
-      WinSetText(LesHandleOf(LES_WID_SKILL), static_cast<u16>(LES_TEXT_SKILL + LesSkillLevel()),
-                 LES_TITLE_FLAGS);
+  const u16 status = WinSetText(LesHandleOf(LES_WID_SKILL),
+                                static_cast<u16>(LES_TEXT_SKILL + LesSkillLevel()), LES_TITLE_FLAGS);
   FntSelectFont(0);
   return status;
 }
@@ -713,8 +700,8 @@ i16 LesCourseLessonSpotProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_ENABLE: return WinDefWindowProc(window, message, wparam, lparam);
     case MSG_MOUSEENTER:
     case MSG_MOUSELEAVE:
-      WinSetRectStyle(window, LES_SPOT_STYLE,
-                      message == MSG_MOUSEENTER ? u8{LES_SPOT_HOT} : u8{LES_SPOT_FILL}, 0);
+      WinSetRectStyle(window, LES_SPOT_STYLE, message == MSG_MOUSEENTER ? u8{LES_SPOT_HOT}
+                                                                        : u8{LES_SPOT_FILL}, 0);
       WinRedrawWindow(window);
       return 0;
     case MSG_CLICK:
@@ -744,8 +731,7 @@ i16 LesPlayerListRowProc(u16 window, u16 message, u16 wparam, u32 lparam) {
     case MSG_RBUTTONUP:
     case MSG_COMMAND: return 1;
     case MSG_CLICK:
-      LesChoosePlayer(
-          static_cast<u16>(WinGetWindowID(window) - LES_WID_FIRST_ROW + LesSliderValue()));
+      LesChoosePlayer(static_cast<u16>(WinGetWindowID(window) - LES_WID_FIRST_ROW + LesSliderValue()));
       WinResetPreviousPointerWindow();
       LesClosePlayerList();
       return 0;

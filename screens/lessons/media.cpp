@@ -124,7 +124,8 @@ u16 LesPlayLessonVideo(const char* clip, u16 reload) {
     LesSendByID(LES_WID_VIDEO_TEXT, MSG_HIDE, 0, 0);
   }
   if (reload)
-    if (u16 status = SwgLoadSwingInfo(LesGetLessonPlayer()->profile.golfer)) ErrFatal(status);
+    if (u16 status = SwgLoadSwingInfo(LesGetLessonPlayer()->profile.golfer))
+      ErrFatal(status);
   if (LesIsLessonActive()) GamStartLessonHole();
   return result;
 }

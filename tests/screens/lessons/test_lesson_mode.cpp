@@ -76,9 +76,8 @@ TEST_F(LessonModeTest, PracticeSetsTheLessonsSettingsAndEveryWayOutPutsThemBack)
 
   // Leaving practice that never saved them is fatal, and says so.
   PmdSetPractice(1);
-  EXPECT_NE(FatalText([] {
-              LesExitLesson();
-            }).find("Resetting the system options before they've been set!!"),
+  EXPECT_NE(FatalText([] { LesExitLesson(); })
+                .find("Resetting the system options before they've been set!!"),
             std::string::npos);
 }
 
@@ -86,8 +85,8 @@ TEST_F(LessonModeTest, PracticeIsPlayedByTheChosenFileTheFirstOrTheProfessional)
   const struct {
     const char* what;
     std::vector<const char*> files;
-    int choose;      // a list place chosen on the lessons menu, or -1
-    bool delete_it;  // the chosen file deleted before practice
+    int choose;       // a list place chosen on the lessons menu, or -1
+    bool delete_it;   // the chosen file deleted before practice
     const char* player;
   } cases[] = {
       {"no player file: the professional", {}, -1, false, "Ardley"},
@@ -124,7 +123,8 @@ TEST_F(LessonModeTest, TheLessonButtonsOfferedByTheSkillLevel) {
       {0, 1, {true, false, false}},  // the rough: 8 alone
       {0, 7, {true, true, false}},   // bunker shots: 26 and 27
       {0, 2, {true, true, true}},    // putting
-      {1, 0, {true, true, true}},   {2, 6, {true, true, true}},
+      {1, 0, {true, true, true}},
+      {2, 6, {true, true, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("skill " + std::to_string(c.skill) + " spot " + std::to_string(c.spot));
@@ -199,7 +199,7 @@ TEST_F(LessonModeTest, EachLessonStartHasItsLieOnTheLessonCourse) {
   const struct {
     u16 spot, lesson, material;
   } cases[] = {
-      {0, 5, TEE},    {1, 8, MEDIUM_ROUGH}, {2, 11, GREEN},   {3, 14, GREEN},
+      {0, 5, TEE},    {1, 8, MEDIUM_ROUGH}, {2, 11, GREEN},  {3, 14, GREEN},
       {4, 17, GREEN}, {5, 20, GREEN},       {6, 23, FAIRWAY}, {7, 26, SAND},
   };
   for (const auto& c : cases) {

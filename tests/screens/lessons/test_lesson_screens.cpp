@@ -24,9 +24,9 @@ class LessonScreensTest : public LessonTest {
     std::map<std::string, std::string> sizes;
     auto measure = [&](u16 path, const std::string& file, const std::string& name) {
       u16 probe = 0;
-      EXPECT_EQ(
-          WinCreateWindow(&probe, WinAllocWindowID(), 28, WSTYLE_HIDDEN, 0, 0, 0, 0, WIN_ROOT, 0),
-          0);
+      EXPECT_EQ(WinCreateWindow(&probe, WinAllocWindowID(), 28, WSTYLE_HIDDEN, 0, 0, 0, 0,
+                                WIN_ROOT, 0),
+                0);
       EXPECT_EQ(WinSetBitmapFromFile(probe, path, file.c_str(), 1), 0) << file;
       u16 w = 0, h = 0;
       WinGetSize(probe, &w, &h);
@@ -62,9 +62,9 @@ TEST_F(LessonScreensTest, TheLessonsMenuWithAndWithoutItsPlayerList) {
   auto values = Sizes();
   values["player_button"] = "0";  // without a player file the list cannot open
   values["list"] = "";
-  EXPECT_EQ(
-      GoldenTreeDifference(WinGetWinHandleFromWindowID(LES_WID_MENU), "lessons_menu.txt", values),
-      "");
+  EXPECT_EQ(GoldenTreeDifference(WinGetWinHandleFromWindowID(LES_WID_MENU), "lessons_menu.txt",
+                                 values),
+            "");
   u16 menu = WinGetWinHandleFromWindowID(LES_WID_MENU);
   WinDestroyWindow(&menu);
 
@@ -74,9 +74,9 @@ TEST_F(LessonScreensTest, TheLessonsMenuWithAndWithoutItsPlayerList) {
   ASSERT_TRUE(LesIsPlayerListOpen());
   values["player_button"] = "2";
   values["list"] = Golden("lessons_menu_list.txt");
-  EXPECT_EQ(
-      GoldenTreeDifference(WinGetWinHandleFromWindowID(LES_WID_MENU), "lessons_menu.txt", values),
-      "");
+  EXPECT_EQ(GoldenTreeDifference(WinGetWinHandleFromWindowID(LES_WID_MENU), "lessons_menu.txt",
+                                 values),
+            "");
   // Seven files: two steps, and the second shows the list from its second file.
   u16 steps = 0;
   MEMHANDLE table = 0;
@@ -136,9 +136,9 @@ TEST_F(LessonScreensTest, TheIntroScreenAndTheLessonPanel) {
   u16 w = 0, h = 0;
   WinGetSize(WinGetWinHandleFromWindowID(LES_WID_HEADING), &w, &h);
   values["heading_height"] = std::to_string(h);  // the toolkit's, for the heading's text
-  EXPECT_EQ(
-      GoldenTreeDifference(WinGetWinHandleFromWindowID(LES_WID_INTRO), "lesson_intro.txt", values),
-      "");
+  EXPECT_EQ(GoldenTreeDifference(WinGetWinHandleFromWindowID(LES_WID_INTRO), "lesson_intro.txt",
+                                 values),
+            "");
   u16 intro = WinGetWinHandleFromWindowID(LES_WID_INTRO);
   WinDestroyWindow(&intro);
 
@@ -157,18 +157,18 @@ TEST_F(LessonScreensTest, TheIntroScreenAndTheLessonPanel) {
               "");
     values["mode"] = "264";
     values["skill"] = std::to_string(34 + PlrGetAttribute(5, 0));
-    EXPECT_EQ(
-        GoldenTreeDifference(
-            {WinGetWinHandleFromWindowID(LES_WID_HOLE_NUMBER),
-             WinGetWinHandleFromWindowID(LES_WID_NAME_PLATE),
-             WinGetWinHandleFromWindowID(LES_WID_DISTANCE_PLATE), WinGetWinHandleFromWindowID(1287),
-             WinGetWinHandleFromWindowID(1288), WinGetWinHandleFromWindowID(1289)},
-            "course_lesson_header.txt", values),
-        "");
+    EXPECT_EQ(GoldenTreeDifference(
+                  {WinGetWinHandleFromWindowID(LES_WID_HOLE_NUMBER),
+                   WinGetWinHandleFromWindowID(LES_WID_NAME_PLATE),
+                   WinGetWinHandleFromWindowID(LES_WID_DISTANCE_PLATE),
+                   WinGetWinHandleFromWindowID(1287), WinGetWinHandleFromWindowID(1288),
+                   WinGetWinHandleFromWindowID(1289)},
+                  "course_lesson_header.txt", values),
+              "");
     LesDestroyLessonPanel();
     LesDestroyLessonChoiceButtons();
-    for (u16 wid : {LES_WID_PANEL, LES_WID_HOLE_NUMBER, LES_WID_NAME_PLATE, LES_WID_DISTANCE_PLATE,
-                    LES_WID_SMALL_PANEL, LES_WID_VIDEO_TEXT, LES_WID_FIRST_CHOICE})
+    for (u16 wid : {LES_WID_PANEL, LES_WID_HOLE_NUMBER, LES_WID_NAME_PLATE,
+                    LES_WID_DISTANCE_PLATE, LES_WID_SMALL_PANEL, LES_WID_VIDEO_TEXT, LES_WID_FIRST_CHOICE})
       EXPECT_FALSE(WinIsWindowIDInUse(wid)) << wid;
   }
 }

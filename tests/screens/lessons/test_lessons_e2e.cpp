@@ -6,12 +6,12 @@
 
 #include "core/files.h"
 #include "gfx/screen.h"
+#include "platform/script.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "platform/script.h"
-#include "screens/lessons/lesson_fixture.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
+#include "screens/lessons/lesson_fixture.h"
 #include "screens/screen_run_fixture.h"
 
 namespace {
@@ -38,19 +38,16 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
   g_seen.clear();
   DEMO_SCREEN_DRIVER d;
   d.watch = CheckpointWatch;
-  Step(&d,
-       {DemoWaitStep(Screen(LES_WID_INTRO), kStartDeadlineMs),
-        DemoWaitStep({DEMO_WHEN_ELAPSED, 240}, kDeadlineMs), DemoDumpStep("lesson_intro_clip")});
+  Step(&d, {DemoWaitStep(Screen(LES_WID_INTRO), kStartDeadlineMs),
+            DemoWaitStep({DEMO_WHEN_ELAPSED, 240}, kDeadlineMs), DemoDumpStep("lesson_intro_clip")});
   Check(&d, [] {
     g_seen["marker after the start"] = std::to_string(LesIsLessonMarkerPresent());
-    g_seen["hand buttons during the welcome"] =
-        std::to_string(WinIsShownByID(LES_WID_RIGHT_HANDED));
+    g_seen["hand buttons during the welcome"] = std::to_string(WinIsShownByID(LES_WID_RIGHT_HANDED));
   });
-  Step(&d,
-       {DemoKeyStep("space"), DemoWaitStep({DEMO_WHEN_SHOWN, LES_WID_RIGHT_HANDED}, kDeadlineMs),
-        DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_RIGHT_HANDED}, kDeadlineMs),
-        DemoDumpStep("lesson_hand_choice"), DemoClickStep(LES_WID_RIGHT_HANDED),
-        DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs)});
+  Step(&d, {DemoKeyStep("space"), DemoWaitStep({DEMO_WHEN_SHOWN, LES_WID_RIGHT_HANDED}, kDeadlineMs),
+            DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_RIGHT_HANDED}, kDeadlineMs),
+            DemoDumpStep("lesson_hand_choice"), DemoClickStep(LES_WID_RIGHT_HANDED),
+            DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs)});
   Check(&d, [] {
     g_seen["game screen after the lesson"] = std::to_string(WinIsWindowIDInUse(WID_GAMESCREEN));
     g_seen["lesson after the lesson"] = std::to_string(LesIsLessonActive());
@@ -88,8 +85,8 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
     PltScriptLoadText("0 quit\n", PltClockMs(), &error);
   });
 
-  const int status = RunDriven(
-      &d, [this] { WriteFile("lesson.txt", "1\r\n"); }, MakeLessonDisc(root_));
+  const int status =
+      RunDriven(&d, [this] { WriteFile("lesson.txt", "1\r\n"); }, MakeLessonDisc(root_));
   ExpectCleanEnd(d, status);
   EXPECT_FALSE(FileExists("lesson.txt")) << "the next start would open the lesson again";
   std::map<std::string, std::string> expected = {
