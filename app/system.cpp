@@ -42,7 +42,8 @@
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/media.h"
-#include "screens/lessons/pending.h"
+#include "screens/lessons/feedback.h"
+#include "screens/lessons/swingmeters.h"
 #include "screens/lessons/scripts.h"
 #include "screens/framework.h"
 #include "screens/pending.h"
@@ -154,6 +155,7 @@ const char* const sys_stage_names[SYS_SHUTDOWN_STAGES] = {
 // The lessons' answers in the swing controller's shapes.
 u16 SysLessonOpcode() { return LesGetCurrentOpcode(); }
 void SysStepLessonText() { LesStepTextChannels(); }
+void SysStepFeedbackText() { LesStepFeedbackText(); }
 }  // namespace
 
 void SysInstallHooks() {
@@ -171,11 +173,11 @@ void SysInstallHooks() {
       GopGetOption,       LesPlaceBallForLesson, HofGetSavedShotPosition, PlrSetupForHole,
       PlrCopyPhotoNumber, VidClose};
   CrsSetHooks(&course);
-  MOU_LESSON_HOOKS lesson{};
-  lesson.opcode = SysLessonOpcode;
-  lesson.is_early_section = LesIsEarlySection;
-  lesson.step_text_channels = SysStepLessonText;
-  lesson.give_swing_feedback = LesGiveSwingFeedback;
+  static const MOU_LESSON_HOOKS lesson = {
+      SysLessonOpcode,       LesCheckSwingTimeout,   LesEndSwingFeedback, SysStepFeedbackText,
+      SysStepLessonText,     LesSetSwingSampleIndex, LesIsEarlySection,   LesClassifySwing,
+      LesRecordSwingSample,  LesIsSwingAborted,      LesWaitAfterSwing,   LesResetSwingSamples,
+      LesPlotSwingGaugePeak, LesPlotSwingGauge,      LesGiveSwingFeedback};
   MouSetLessonHooks(&lesson);
   ScnInstallHooks();
   GamInstallHooks();

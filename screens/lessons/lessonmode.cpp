@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/input.h"
+#include "core/maths.h"
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/playmode.h"
@@ -43,6 +44,7 @@
 #include "screens/lessons/media.h"
 #include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
+#include "screens/lessons/swingmeters.h"
 #include "screens/setupwindows.h"
 #include "swing/animation.h"
 #include "swing/distances.h"
@@ -142,7 +144,7 @@ struct LES_STATE {
   u16 intro_lock, gauge_centre;
   u8 panel_mode;
   u16 players_turn, demo_gauge, may_advance;
-  u16 variable, curve_class;  // the gauges' pictograms: the lesson variable, the curve class
+  u16 variable;  // the demonstration gauge's pictogram
   u16 speech_enabled;
   u16 speaking;  // the commentary's switch before the lesson
   u8 hole;       // the hole before the lesson
@@ -176,6 +178,7 @@ void LesSetModeFlags(u16 swing, u16 course, u16 practice) {
   les.course_lesson = course;
   PmdSetLesson(swing || course);
   PmdSetPractice(practice);
+  if (swing || course || practice) LesSeedFeedbackRandom(TimGetTicks());
 }
 
 u16 LesPictureSide() { return PlrGetAttribute(LES_ATTR_PICTURE_SIDE, 0); }
@@ -649,7 +652,7 @@ void LesRefreshLessonPanel() {
     const i16 centre = static_cast<i16>(les.gauge_centre);
     if (LesGetCurrentRow()->player_gauge) {
       LesShow(LES_WID_FEED_PLATE);
-      LesPlaceAtX(static_cast<u16>(LES_WID_PLAYER_MOUSE + les.curve_class), centre);
+      LesPlaceAtX(static_cast<u16>(LES_WID_PLAYER_MOUSE + LesGetSwingMeters()->curve_class), centre);
       LesPlaceAtX(LES_WID_PLAYER_BALL, centre);
       if (les.column >= LES_ARROW_COLUMN) LesPlaceAtX(LES_WID_PLAYER_ARROW, centre);
     }
@@ -722,6 +725,9 @@ void LesSetSection(u16 section) {
   les.column = LesSectionColumn(section);
 }
 u16 LesGetGaugeCentre() { return les.gauge_centre; }
+u16 LesGetPictureSide() { return LesPictureSide(); }
+u16 LesGetLessonVariable() { return les.variable; }
+u16 LesGetDemoGauge() { return les.demo_gauge; }
 u8 LesGetOrigin() { return les.origin; }
 u8 LesGetPanelMode() { return les.panel_mode; }
 void LesSetPanelMode(u8 mode) { les.panel_mode = mode; }
@@ -754,5 +760,5 @@ void LesResetModules() {
   LesMediaResetModule();
   LesFeedbackResetModule();
   LesScreensResetModule();
-  LesPendingReset();
+  LesMetersResetModule();
 }

@@ -26,9 +26,11 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
 #include "screens/install.h"
+#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/media.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/swingmeters.h"
 #include "screens/lessons/scripts.h"
 #include "screens/setupwindows.h"
 #include "swing/animation.h"
@@ -626,6 +628,7 @@ u16 LesButtonCommand(u16 window, u16 message) {
       break;
     case LES_WID_SWING:
       ScrHideCursor();
+      LesClearPendingFeedback();
       LesSetSwingDeadline();
       LesSendByID(LES_WID_PLAY, MSG_CLICK, 0, 0);
       break;

@@ -21,6 +21,7 @@
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/scripts.h"
@@ -154,6 +155,7 @@ void LesFreeLessonSpeech() {
     MemFreeMemory(&les_line_speech);
   }
   les_line_length = 0;
+  LesFreeFeedbackSpeech();
 }
 
 u16 LesLoadDemoSwing(const char* name) {

@@ -34,7 +34,7 @@ u16 LesPlayLessonVideo(const char* clip, u16 reload);
 u16 LesCheckEscapeKey();
 // Channel 1 stepped, and channel 0 when 1 is done; the state.
 i16 LesStepTextChannels();
-// The speech stopped and the line's block freed.
+// The speech stopped, the line's block and every feedback block freed.
 void LesFreeLessonSpeech();
 
 // The demonstration swing "name.rec" of the lessons folder, a shot record of the lesson hole,

@@ -1,26 +1,8 @@
-// Pending lesson services, until the lesson scripts' rows, the swing meters and the
-// professional's feedback exist.
+// Pending lesson services, until the lesson scripts' rows exist.
 #pragma once
 
 #include "core/types.h"
 #include "screens/lessons/scripts.h"
 
-// A swing's fault or tip code for the lesson's feedback: recorded, oldest first (tests read
-// them; the record keeps the last 64).
-void LesGiveSwingFeedback(u16 code);
-u16 LesPendingFeedbackCount();
-u16 LesPendingFeedbackCode(u16 index);
-// Tests: no feedback recorded.
-void LesPendingReset();
-
 // The scripts: each one END row, so that a lesson stays on its hole until it is left.
 const LESSON_SCRIPT_ROW* LesScriptRows(LES_SCRIPT script);
-
-// The feedback's speech and state, and the swing meters' samples and deadline: none kept yet.
-void LesClearFeedbackSpeech();
-void LesResetFeedback();
-void LesPreloadFeedbackSpeech();
-void LesSetSwingDeadline();
-void LesResetSwingSamples();
-// Class 113, the player's power bar: a plain bitmap window.
-i16 LesPowerBarProc(u16 window, u16 message, u16 wparam, u32 lparam);

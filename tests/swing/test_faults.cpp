@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/playmode.h"
+#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "support.h"
 #include "swing/faults.h"
@@ -340,8 +340,11 @@ TEST_F(FaultsTest, TheLaunchKeepsTheMeasuresTheLessonsRead) {
 }
 
 TEST_F(FaultsTest, WithALessonRunningEveryCodeReachesTheLesson) {
+  // A player's closing try is current: the lesson keeps the tip it is given.
+  static const LESSON_SCRIPT_ROW try_row = {0, LES_OP_TRY, 1, 1, 0, "TRY"};
+  LesSetCurrentRow(&try_row);
   EXPECT_EQ(MouGiveFeedback(3), 3);
-  EXPECT_EQ(LesPendingFeedbackCount(), 0);  // no lesson: nobody told
+  EXPECT_EQ(LesGetFeedbackState()->tip, 0);  // no lesson: nobody told
   PmdSetLesson(1);
   // A fault from the sample checks and a tip from the selection.
   const SWING_SAMPLE pulled = {0, 100, 1};
@@ -349,14 +352,13 @@ TEST_F(FaultsTest, WithALessonRunningEveryCodeReachesTheLesson) {
   for (int i = 0; i < 13 && !fault; ++i) fault = MouCheckSampleFaults(&pulled);
   ASSERT_EQ(fault, MOU_FAULT_PULLED_SIDE);
   MouGiveFeedback(fault);
+  EXPECT_EQ(LesGetFeedbackState()->tip, MOU_FAULT_PULLED_SIDE);
   F().guided = 0;
   F().fade500 = 60;
   F().history[2] = 0x7;
   Launched();
   EXPECT_EQ(MouChooseSwingTip(0), 12);
-  ASSERT_EQ(LesPendingFeedbackCount(), 2);
-  EXPECT_EQ(LesPendingFeedbackCode(0), MOU_FAULT_PULLED_SIDE);
-  EXPECT_EQ(LesPendingFeedbackCode(1), 12);
+  EXPECT_EQ(LesGetFeedbackState()->tip, 12);
 }
 
 // Whole swings on the headless mouse.

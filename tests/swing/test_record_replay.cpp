@@ -9,12 +9,16 @@
 #include <sstream>
 
 #include "core/bytes.h"
+#include "core/playmode.h"
 #include "course/materials.h"
 #include "course/scene/divot.h"
 #include "course/solids.h"
 #include "course/views.h"
 #include "course/viewtable.h"
 #include "platform/crandom.h"
+#include "screens/lessons/lessonmode.h"
+#include "screens/lessons/scripts.h"
+#include "screens/lessons/swingmeters.h"
 #include "shot_harness.h"
 #include "swing/faults.h"
 #include "swing/trajectory.h"
@@ -362,5 +366,46 @@ TEST_F(RecordReplay, AKeptRecordReplaysToItsKeptSummary) {
   EXPECT_EQ(summary, expected.str());
 }
 
+// A lesson's closing try, the professional's feedback running through every lesson hook: the
+// shared generator is left as the same swing leaves it outside a lesson, and the swing's record
+// replayed without the lesson is the same shot.
+TEST_F(RecordReplay, ALessonSwingWithItsFeedbackDrawsNothingMoreAndReplaysExactly) {
+  static const LESSON_SCRIPT_ROW try_row = {0, LES_OP_TRY, 1, 1, 0, "TRY"};
+  SCRIPTED_SWING swing;
+  swing.release = 12;
+  MEMHANDLE plain = LiveShot(kWindSeed, kStart, swing);
+  const u32 plain_next = MthRandNext();
+  MemFreeMemory(&plain);
+  // A fresh process state, the same swing at a lesson's closing try.
+  TearDown();
+  photo_ = 0;
+  hole_ = hole_info_ = HOLE_INFO{};
+  SetUp();
+  PmdSetLesson(1);
+  LesSetCurrentRow(&try_row);
+  LesSetSection(29);  // the closing section: the tee shot's analysis
+  LesSetSwingDeadline();
+  MEMHANDLE lesson = LiveShot(kWindSeed, kStart, swing);
+  EXPECT_EQ(MthRandNext(), plain_next);
+  EXPECT_GT(LesGetSwingMeters()->peak_value, 0.5f);  // the gauge followed the swing
+  const std::vector<SAMPLE_TRACE> live_trace = AfterStartPoint(Watched().trace);
+  const std::string recorded = BlockBytes(lesson);
+  // Replayed without the lesson: the same samples, and the trajectory the record stores.
+  PmdSetLesson(0);
+  LesSetCurrentRow(&LES_IDLE_ROW);
+  ASSERT_EQ(Replay(lesson), MOU_SWING_DONE);
+  const std::vector<SAMPLE_TRACE>& replay_trace = Watched().trace;
+  const size_t n = std::min(replay_trace.size(), live_trace.size());
+  ASSERT_GE(n, 10u);
+  for (size_t i = 0; i < n; ++i) ASSERT_TRUE(replay_trace[i] == live_trace[i]) << "sample " << i;
+  const PLAYBACK replayed = Playback();
+  PhySetBallStart(kStart);
+  PhyUnpackTrajectory(
+      lesson, MOU_HEADER_SIZE +
+                  2u * BytGetU16(reinterpret_cast<const u8*>(recorded.data()) + MOU_HDR_COUNT));
+  EXPECT_TRUE(replayed == Playback());
+  EXPECT_GT(replayed.track.size(), 10u);
+  MemFreeMemory(&lesson);
+}
 }  // namespace
 }  // namespace swing_test
