@@ -1,6 +1,6 @@
 // The feedback texts of the lessons (see feedback.h): the remarks, their order from the
 // program's feedback table, the writer through the lesson texts' folder writer, and the check
-// that types every section with the program's own typewriter.
+// that reads every section back with the program's own typewriter and lays it out by its rules.
 #include "tools/kit/sound/feedback.h"
 
 #include <chrono>
@@ -12,41 +12,19 @@
 #include "core/settings.h"
 #include "gfx/font.h"
 #include "gfx/toolkit/typewriter.h"
+#include "screens/lessons/feedback.h"
 
 namespace {
 const DEMO_TYPE_SECTION demo_feedback_remarks[] = {
 #include "tools/kit/sound/feedback_remarks.inc"
 };
 
-// The program's feedback rows, in table order.
-const char* const demo_feedback_rows[] = {
-    "BETTER",       "GREAT",        "NICE",         "GOOD",           "WELLDONE",
-    "EXCELLENT",    "NOTHING",      "NOBUTTON1",    "NORHYTHM",       "BUTTONS1",
-    "MOUSEUPDOWN",  "MOUSEDIR",     "SLOWERSWING",  "MOREBACKSWING",  "NOBUTTON2",
-    "CLUBOPEN",     "CLUBCLOSED",   "DIRCHANGE",    "FIRE1",          "SWINGRUSHED",
-    "BUTTONLETGO1", "FEEBLE",       "SLOW",         "SWINGTHRU",      "FOLLOWTHRU1",
-    "FOLLOWTHRU2",  "RECAL1",       "RECAL2",       "MOUSECLICK",     "BUTTONLETGO2",
-    "EXPLAINMOVE",  "FIRE2",        "NORHYTHM2",    "POWERGREAT",     "POWERLONG",
-    "POWERBACKSWING", "POWERFAST1", "POWERFAST2",   "CURVEFADE",      "CURVEDRAW",
-    "LOFTEARLY",    "LOFTLATE",     "TOHITBALL",    "NICE1",          "LIKESWING",
-    "STRIKEWELL",   "SLOWERSWING1", "SLOWERSWING2", "HANDSFAST",      "MOUSECLICK1",
-    "MOUSEDIR1",    "CLUBOPEN1",    "CLUBCLOSED1",  "WIDEOPEN",       "VERYCLOSED",
-    "EXPLAINMOVE1", "CHANGEANGLE",  "WRISTSLOCKED", "JERKY1",         "JERKY2",
-    "JERKY3",       "BUTTONLETGO3", "TIMID",        "HITTHRU",        "TEE2A",
-    "TEE2B",        "TEE2C",        "TEE2D",        "TEE3A",          "TEE3B",
-    "TEE3C",        "ROUGH2A",      "ROUGH2B",      "ROUGH2C",        "ROUGH3A",
-    "PUTTING1A",    "PUTTING1B",    "PUTTING1C",    "PUTTING1D",      "PUTTING1E",
-    "PUTTING2A",    "PUTTING2B",    "APPROACH1A",   "APPROACH1B",     "APPROACH1C",
-    "APPROACH1D",   "APPROACH1E",   "APPROACH1F",   "APPROACH2A",     "APPROACH2B",
-    "BUNKER1A",     "BUNKER1B",     "BUNKERSHORT",  "BUNKERFAR",      "BUNKER3A",
-    "BUNKER3B",     "BUNKER3C",     "BUNKER3D",
-};
-const u32 demo_feedback_row_count = sizeof demo_feedback_rows / sizeof demo_feedback_rows[0];
-const char* DemoFeedbackRowName(u32 row) { return demo_feedback_rows[row]; }
+const u32 demo_feedback_row_count = LES_FEEDBACK_ROWS;
+const char* DemoFeedbackRowName(u32 row) { return LesGetFeedbackRow(static_cast<u16>(row))->name; }
 
 const char demo_feedback_stem[] = "feedback";
 const char demo_feedback_prefix[] = "FB";
-const u8 demo_feedback_channel = 2;
+const u8 demo_feedback_channel = 2;  // the lesson panel's lower text
 // A spoken remark lasts two to five seconds (two 4-bit codes a byte, 22,050 a second).
 const u32 demo_feedback_shortest = 22050 / 2 * 2, demo_feedback_longest = 22050 / 2 * 5;
 
@@ -162,6 +140,7 @@ const DEMO_TYPE_SECTION* DemoFeedbackRemark(const char* row) {
 
 bool DemoFeedbackSet(std::vector<DEMO_TYPE_SECTION>* sections, std::string* error) {
   sections->clear();
+  LesFeedbackResetModule();  // the table as the program's start-up builds it
   for (u32 row = 0; row < demo_feedback_row_count; ++row) {
     const DEMO_TYPE_SECTION* remark = DemoFeedbackRemark(DemoFeedbackRowName(row));
     if (!remark) {
