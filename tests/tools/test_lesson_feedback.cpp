@@ -15,6 +15,7 @@
 #include "platform/dosfs.h"
 #include "screens/lessons/feedback.h"
 #include "tools/kit/sound/feedback.h"
+#include "tools/kit/sound/typewriter.h"
 
 namespace {
 const std::string demo_disc = std::string(VERDANT_DEMO_DATA) + "/cd";

@@ -13,13 +13,13 @@
 #include "gfx/font.h"
 #include "gfx/toolkit/typewriter.h"
 #include "screens/lessons/feedback.h"
+#include "tools/kit/sound/typewriter.h"
 
 namespace {
 const DEMO_TYPE_SECTION demo_feedback_remarks[] = {
 #include "tools/kit/sound/feedback_remarks.inc"
 };
 
-const u32 demo_feedback_row_count = LES_FEEDBACK_ROWS;
 const char* DemoFeedbackRowName(u32 row) { return LesGetFeedbackRow(static_cast<u16>(row))->name; }
 
 const char demo_feedback_stem[] = "feedback";
@@ -130,18 +130,20 @@ void DemoCheckRow(const DEMO_TARGET& target, u32 folder, u32 language, const cha
     fail("takes " + std::to_string(lines) + " lines of " + std::to_string(wrap) + " pixels, not " +
          std::to_string(TYP_LINES));
 }
-}  // namespace
 
+// The remark written for a feedback row; null when there is none.
 const DEMO_TYPE_SECTION* DemoFeedbackRemark(const char* row) {
   for (const DEMO_TYPE_SECTION& remark : demo_feedback_remarks)
     if (std::strcmp(remark.name, row) == 0) return &remark;
   return nullptr;
 }
 
+// The remarks in the order of the program's feedback table; false naming a row without a
+// remark or a remark of no row.
 bool DemoFeedbackSet(std::vector<DEMO_TYPE_SECTION>* sections, std::string* error) {
   sections->clear();
   LesFeedbackResetModule();  // the table as the program's start-up builds it
-  for (u32 row = 0; row < demo_feedback_row_count; ++row) {
+  for (u32 row = 0; row < LES_FEEDBACK_ROWS; ++row) {
     const DEMO_TYPE_SECTION* remark = DemoFeedbackRemark(DemoFeedbackRowName(row));
     if (!remark) {
       *error = std::string("the feedback row ") + DemoFeedbackRowName(row) + " has no remark";
@@ -149,17 +151,14 @@ bool DemoFeedbackSet(std::vector<DEMO_TYPE_SECTION>* sections, std::string* erro
     }
     sections->push_back(*remark);
   }
-  for (const DEMO_TYPE_SECTION& remark : demo_feedback_remarks) {
-    bool used = false;
-    for (u32 row = 0; row < demo_feedback_row_count && !used; ++row)
-      used = std::strcmp(remark.name, DemoFeedbackRowName(row)) == 0;
-    if (!used) {
+  for (const DEMO_TYPE_SECTION& remark : demo_feedback_remarks)
+    if (LesFindFeedbackEntry(remark.name) < 0) {
       *error = std::string("the remark ") + remark.name + " answers no feedback row";
       return false;
     }
-  }
   return true;
 }
+}  // namespace
 
 void DemoCheckFeedbackTexts(const DEMO_TARGET& target, std::vector<std::string>* failures) {
   TypInitLessonChannels();
@@ -167,7 +166,7 @@ void DemoCheckFeedbackTexts(const DEMO_TARGET& target, std::vector<std::string>*
   for (u32 folder = 0; folder < DEMO_LANGUAGES; ++folder) {
     std::set<std::string> heard;
     for (u32 language = 0; language < DEMO_LANGUAGES; ++language)
-      for (u32 row = 0; row < demo_feedback_row_count; ++row)
+      for (u32 row = 0; row < LES_FEEDBACK_ROWS; ++row)
         DemoCheckRow(target, folder, language, DemoFeedbackRowName(row), &heard, failures);
   }
   TypClearChannel(demo_feedback_channel);

@@ -8,15 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/types.h"
 #include "tools/kit/formats/demo.h"
-#include "tools/kit/sound/typewriter.h"
-
-// The remark written for a feedback row; null when there is none.
-const DEMO_TYPE_SECTION* DemoFeedbackRemark(const char* row);
-// The remarks in the order of the program's feedback table; false naming a row without a
-// remark or a remark of no row.
-bool DemoFeedbackSet(std::vector<DEMO_TYPE_SECTION>* sections, std::string* error);
 
 // Writes the feedback texts and their speech, then checks them.
 bool DemoWriteFeedbackTexts(const DEMO_TARGET& target);
