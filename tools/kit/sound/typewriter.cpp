@@ -15,7 +15,6 @@
 #include "tools/kit/sound/typewriter.h"
 
 namespace {
-
 const DEMO_TYPE_SECTION demo_type_sections[DEMO_TYPE_SECTIONS] = {
     {"WELCOME",
      nullptr,
@@ -165,18 +164,6 @@ bool DemoSpeakSet(const DEMO_TYPE_SET& set, u32 languages,
   return true;
 }
 
-
-// The speech of one spoken language's sections, written into a folder.
-bool DemoWriteSpoken(const std::string& folder, const DEMO_SPOKEN_SECTION* spoken, u32 count,
-                     DEMO_TYPE_SPEECH* speech) {
-  for (u32 k = 0; k < count; ++k) {
-    if (!DemoWriteFile(folder + spoken[k].speech.sample, spoken[k].segment)) return false;
-    speech[k] = spoken[k].speech;
-  }
-  return true;
-}
-}  // namespace
-
 bool DemoBuildTypeText(const DEMO_TYPE_SET& set, u32 language, std::string* bytes,
                        std::string* error, const DEMO_TYPE_SPEECH* spoken) {
   bytes->clear();
@@ -195,6 +182,17 @@ bool DemoBuildTypeText(const DEMO_TYPE_SET& set, u32 language, std::string* byte
   }
   return true;
 }
+
+// The speech of one spoken language's sections, written into a folder.
+bool DemoWriteSpoken(const std::string& folder, const DEMO_SPOKEN_SECTION* spoken, u32 count,
+                     DEMO_TYPE_SPEECH* speech) {
+  for (u32 k = 0; k < count; ++k) {
+    if (!DemoWriteFile(folder + spoken[k].speech.sample, spoken[k].segment)) return false;
+    speech[k] = spoken[k].speech;
+  }
+  return true;
+}
+}  // namespace
 
 bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* error,
                              const DEMO_TYPE_SPEECH* spoken) {

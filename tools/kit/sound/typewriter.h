@@ -52,10 +52,6 @@ bool DemoBuildLessonText(u32 language, std::string* bytes, std::string* error,
                          const DEMO_TYPE_SPEECH* spoken = nullptr);
 bool DemoWriteLessonTexts(const DEMO_TARGET& target);
 
-// A set's text in a language, each section's header naming its speech (null: the silent sample
-// with estimated due times).
-bool DemoBuildTypeText(const DEMO_TYPE_SET& set, u32 language, std::string* bytes,
-                       std::string* error, const DEMO_TYPE_SPEECH* spoken);
 // A lesson-language folder of the disc, with its closing slash.
 std::string DemoLessonFolder(const DEMO_TARGET& target, u32 folder);
 // A set written as the file stem + "." + each language code into every lesson-language
