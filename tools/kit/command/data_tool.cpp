@@ -11,6 +11,7 @@
 //   verdant-data course [--quick] [--design <name>] <folder>
 //   verdant-data distances [--quick] <folder>
 //   verdant-data lesson [--quick] <folder>
+//   verdant-data feedback [--quick] <folder>
 //   verdant-data swing <club> <target> <forward> <side> <release> <record file>
 // Each member is stored under the name of its file (without the folders). "samples" writes a
 // small picture of every kind the picture readers take, a small clip of each kind, a hole
@@ -22,6 +23,8 @@
 // and, unless quick, an overhead review picture of each design built in <folder>.
 // "distances" computes the club distance files of every course of the installation in
 // <folder> (<folder>/verdant and <folder>/cd) again.
+// "feedback" writes the lessons' feedback texts and their speech (with the settings and fonts
+// their check reads), for measuring and review.
 // "swing" plays a scripted swing through the program's swing on the shot harness's test hole
 // and writes its swing record.
 // --help (anywhere) prints the usage; an unknown option or a wrong count of arguments prints
@@ -77,6 +80,7 @@
 #include "tools/kit/pictures/game_screen.h"
 #include "tools/kit/pictures/lesson_screens.h"
 #include "tools/kit/pictures/pictures.h"
+#include "tools/kit/sound/feedback.h"
 #include "tools/kit/sound/sound.h"
 #include "tools/kit/sound/stream.h"
 #include "tools/kit/sound/typewriter.h"
@@ -95,6 +99,7 @@ const char DEMO_USAGE[] =
     "       verdant-data course [--quick] [--design <name>] <folder>\n"
     "       verdant-data distances [--quick] <folder>\n"
     "       verdant-data lesson [--quick] <folder>\n"
+    "       verdant-data feedback [--quick] <folder>\n"
     "       verdant-data swing <club> <target> <forward> <side> <release> <record file>\n"
     "       verdant-data --help\n"
     "Writes the demo installation (<output folder>/verdant, and the course disc in\n"
@@ -111,7 +116,9 @@ const char DEMO_USAGE[] =
     "\"swing\" records a scripted swing on a flat test hole: club 0 (1 wood) to 18 (putter),\n"
     "backswing target 10..125 %, downswing speed 1..256 a sample, side motion -256..256, the\n"
     "release that many samples after the top (-1 held); the record holds the swing's samples\n"
-    "and the shot's trajectory, as the lessons' demonstration shots store it.\n";
+    "and the shot's trajectory, as the lessons' demonstration shots store it.\n"
+    "\"feedback\" writes the lessons' feedback texts and their speech into the course disc's\n"
+    "lesson-language folders (with the settings and the fonts they are checked in).\n";
 
 // A command line taken apart: the options given and the other arguments in order.
 struct DEMO_ARGS {
@@ -473,6 +480,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteCoursePictures,
       DemoWriteTypewriterText,
       DemoWriteLessonTexts,
+      DemoWriteFeedbackTexts,
       DemoWritePracticeGround,
       DemoWriteSwingTestScene,
       DemoWriteBuiltCourse,
@@ -526,6 +534,14 @@ void DemoRunLesson(const DEMO_ARGS& args, std::vector<std::string>*, std::string
     *error = "could not write the lesson course in " + output;
 }
 
+void DemoRunFeedback(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
+  const std::string output = args.operands[0];
+  const DEMO_TARGET target{output + "/verdant", output + "/cd", args.quick};
+  DemoReportFatalErrors();
+  if (!DemoWriteSettings(target) || !DemoWriteFonts(target) || !DemoWriteFeedbackTexts(target))
+    *error = "could not write the feedback texts in " + output;
+}
+
 void DemoRunDistances(const DEMO_ARGS& args, std::vector<std::string>*, std::string* error) {
   const std::string output = args.operands[0];
   DemoReportFatalErrors();
@@ -570,6 +586,7 @@ const DEMO_COMMAND demo_commands[] = {
     {"course", {"--quick", "--design"}, 1, 1, nullptr, DemoRunCourse},
     {"distances", {"--quick"}, 1, 1, nullptr, DemoRunDistances},
     {"lesson", {"--quick"}, 1, 1, nullptr, DemoRunLesson},
+    {"feedback", {"--quick"}, 1, 1, nullptr, DemoRunFeedback},
     {"swing", {}, 6, 6, DemoCheckSwing, DemoRunSwing},
     {nullptr, {"--quick"}, 1, 1, nullptr, DemoRunInstallation},
 };

@@ -15,12 +15,6 @@
 #include "tools/kit/sound/typewriter.h"
 
 namespace {
-struct DEMO_TYPE_SECTION {
-  const char* name;
-  const char* sample;  // its spoken sample's name in a lessons folder (null: the demo's own)
-  const char* sentences[DEMO_LANGUAGES][3];
-};
-
 const DEMO_TYPE_SECTION demo_type_sections[DEMO_TYPE_SECTIONS] = {
     {"WELCOME",
      nullptr,
@@ -83,15 +77,10 @@ const DEMO_TYPE_SECTION demo_lesson_sections[DEMO_LESSON_SECTIONS] = {
        "Cliccate qui sotto sul pulsante giusto per voi."}}},
 };
 
-// A file of typewriter sections, with the name of the sample a section is spoken in (by
-// section and the language spoken) and the silent sample named without speech.
-struct DEMO_TYPE_SET {
-  const DEMO_TYPE_SECTION* sections;
-  u32 count;
-  const char* silent;
-};
-const DEMO_TYPE_SET demo_type_demo{demo_type_sections, DEMO_TYPE_SECTIONS, "TYPEDEMO.RAW"};
-const DEMO_TYPE_SET demo_type_lessons{demo_lesson_sections, DEMO_LESSON_SECTIONS, "SILENCE.RAW"};
+const DEMO_TYPE_SET demo_type_demo{demo_type_sections, DEMO_TYPE_SECTIONS, "TYPEDEMO.RAW", true,
+                                   nullptr};
+const DEMO_TYPE_SET demo_type_lessons{demo_lesson_sections, DEMO_LESSON_SECTIONS,
+                                      DEMO_LESSON_SILENCE, true, nullptr};
 
 const u32 demo_type_sample_bytes = 11025;  // 22,050 codes: one second
 // Silent sections: a sentence lasts about this long for each character.
@@ -103,6 +92,7 @@ bool DemoTypeSentences(const DEMO_TYPE_SECTION& section, u32 language,
                        std::vector<std::string>* sentences, std::string* error) {
   sentences->clear();
   for (const char* utf8 : section.sentences[language]) {
+    if (!utf8) break;
     std::string encoded;
     if (!DemoToCodePage850(utf8, &encoded, error)) return false;
     sentences->push_back(encoded);
@@ -123,9 +113,12 @@ DEMO_TYPE_SPEECH DemoSilentSection(const DEMO_TYPE_SET& set,
 }
 
 // The demo's samples carry three letters of the section and the language code; a lessons
-// folder's samples are named by their section alone, the folder giving the language.
-std::string DemoSampleName(const DEMO_TYPE_SECTION& section, u32 language) {
+// folder's samples are named by their section alone (or the set's prefix and the section's
+// name), the folder giving the language.
+std::string DemoSampleName(const DEMO_TYPE_SET& set, const DEMO_TYPE_SECTION& section,
+                           u32 language) {
   if (section.sample) return section.sample;
+  if (set.prefix) return set.prefix + std::string(section.name) + ".RAW";
   return std::string("TD") + std::string(section.name, 3) + demo_language_codes[language] + ".RAW";
 }
 
@@ -136,8 +129,9 @@ struct DEMO_SPOKEN_SECTION {
   std::string segment;
 };
 
-DEMO_SPOKEN_SECTION DemoSpeakSection(const DEMO_TYPE_SECTION& section, u32 language) {
-  DEMO_SPOKEN_SECTION out{false, "", {DemoSampleName(section, language), {}}, ""};
+DEMO_SPOKEN_SECTION DemoSpeakSection(const DEMO_TYPE_SET& set, const DEMO_TYPE_SECTION& section,
+                                     u32 language) {
+  DEMO_SPOKEN_SECTION out{false, "", {DemoSampleName(set, section, language), {}}, ""};
   std::vector<std::string> sentences;
   DEMO_SPEECH speech;
   if (!DemoTypeSentences(section, language, &sentences, &out.error) ||
@@ -157,7 +151,7 @@ bool DemoSpeakSet(const DEMO_TYPE_SET& set, u32 languages,
   std::atomic<u32> next{0};
   auto work = [&] {
     for (u32 job; (job = next++) < spoken->size();)
-      (*spoken)[job] = DemoSpeakSection(set.sections[job % set.count], job / set.count);
+      (*spoken)[job] = DemoSpeakSection(set, set.sections[job % set.count], job / set.count);
   };
   std::vector<std::thread> threads(std::min<size_t>(spoken->size(), demo_type_threads));
   for (std::thread& t : threads) t = std::thread(work);
@@ -180,8 +174,8 @@ bool DemoBuildTypeText(const DEMO_TYPE_SET& set, u32 language, std::string* byte
     *bytes += std::string("[") + set.sections[k].name + "] " + speech.sample + "\r\n";
     for (size_t s = 0; s < sentences.size(); ++s) {
       // Each sentence after the first is due when it is spoken; the last begins a line.
-      if (s + 1 == sentences.size()) *bytes += "\\";
-      if (s > 0 && s < speech.starts_ms.size())
+      if (set.paced && s + 1 == sentences.size()) *bytes += "\\";
+      if (set.paced && s > 0 && s < speech.starts_ms.size())
         *bytes += "#" + std::to_string(speech.starts_ms[s]) + "#";
       *bytes += sentences[s] + "\r\n";
     }
@@ -229,32 +223,37 @@ bool DemoWriteTypewriterText(const DEMO_TARGET& target) {
   return DemoWriteFile(data + demo_type_demo.silent, std::string(demo_type_sample_bytes, '\0'));
 }
 
-bool DemoWriteLessonTexts(const DEMO_TARGET& target) {
+bool DemoWriteFolderTexts(const DEMO_TARGET& target, const DEMO_TYPE_SET& set, const char* stem) {
   // Each folder's samples speak its language; quick installations speak English only, the
   // other folders naming the silent sample.
   const u32 languages = target.quick ? 1u : u32{DEMO_LANGUAGES};
   std::vector<DEMO_SPOKEN_SECTION> spoken;
-  if (!DemoSpeakSet(demo_type_lessons, languages, &spoken)) return false;
+  if (!DemoSpeakSet(set, languages, &spoken)) return false;
   for (u32 folder = 0; folder < DEMO_LANGUAGES; ++folder) {
-    const std::string path =
-        target.disc + "/VERDANT/LESSONS/" + demo_language_folders[folder] + "/";
-    DEMO_TYPE_SPEECH speech[DEMO_LESSON_SECTIONS];
+    const std::string path = DemoLessonFolder(target, folder);
+    std::vector<DEMO_TYPE_SPEECH> speech(set.count);
     const bool said = folder < languages;
-    if (said
-            ? !DemoWriteSpoken(path, &spoken[folder * DEMO_LESSON_SECTIONS], DEMO_LESSON_SECTIONS,
-                               speech)
-            : !DemoWriteFile(path + demo_type_lessons.silent,
-                             std::string(demo_type_sample_bytes, '\0')))
+    if (said ? !DemoWriteSpoken(path, &spoken[folder * set.count], set.count, speech.data())
+             : !DemoWriteFile(path + set.silent, std::string(demo_type_sample_bytes, '\0')))
       return false;
     // Every text language typed over this folder's speech.
     for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
       std::string bytes, error;
-      if (!DemoBuildLessonText(language, &bytes, &error, said ? speech : nullptr) ||
-          !DemoWriteFile(path + "Ardley." + demo_language_codes[language], bytes)) {
-        std::fprintf(stderr, "verdant-data: the lesson text: %s\n", error.c_str());
+      if (!DemoBuildTypeText(set, language, &bytes, &error, said ? speech.data() : nullptr) ||
+          !DemoWriteFile(path + stem + "." + demo_language_codes[language], bytes)) {
+        std::fprintf(stderr, "verdant-data: %s.%s: %s\n", stem, demo_language_codes[language],
+                     error.c_str());
         return false;
       }
     }
   }
   return true;
+}
+
+std::string DemoLessonFolder(const DEMO_TARGET& target, u32 folder) {
+  return target.disc + "/VERDANT/LESSONS/" + demo_language_folders[folder] + "/";
+}
+
+bool DemoWriteLessonTexts(const DEMO_TARGET& target) {
+  return DemoWriteFolderTexts(target, demo_type_lessons, "Ardley");
 }

@@ -12,6 +12,24 @@
 // section: the sample its header names and where its sentences start (ms); without it every
 // header names the silent "TYPEDEMO.RAW" and the starts are estimated.
 enum : u32 { DEMO_TYPE_SECTIONS = 2 };
+// A section and its sentences in each language (up to three, the unused ones null); its spoken
+// sample's name in a lessons folder (null: named by its set).
+struct DEMO_TYPE_SECTION {
+  const char* name;
+  const char* sample;
+  const char* sentences[DEMO_LANGUAGES][3];
+};
+// A file of typewriter sections: the silent sample named without speech; paced, each sentence
+// after the first is due when it is spoken and the last begins a line, else the sentences are
+// typed at the channel's own pace; the prefix of a sample named by its set (null: the demo's
+// "TD" + three letters of the section + the language code).
+struct DEMO_TYPE_SET {
+  const DEMO_TYPE_SECTION* sections;
+  u32 count;
+  const char* silent;
+  bool paced;
+  const char* prefix;
+};
 struct DEMO_TYPE_SPEECH {
   std::string sample;
   std::vector<u32> starts_ms;
@@ -29,6 +47,13 @@ bool DemoWriteTypewriterText(const DEMO_TARGET& target);
 // folders) every header names the silent "SILENCE.RAW" and the sentences are due at estimated
 // times.
 enum : u32 { DEMO_LESSON_SECTIONS = 2 };
+inline constexpr char DEMO_LESSON_SILENCE[] = "SILENCE.RAW";
 bool DemoBuildLessonText(u32 language, std::string* bytes, std::string* error,
                          const DEMO_TYPE_SPEECH* spoken = nullptr);
 bool DemoWriteLessonTexts(const DEMO_TARGET& target);
+
+// A lesson-language folder of the disc, with its closing slash.
+std::string DemoLessonFolder(const DEMO_TARGET& target, u32 folder);
+// A set written as the file stem + "." + each language code into every lesson-language
+// folder, spoken as the professional's lines are.
+bool DemoWriteFolderTexts(const DEMO_TARGET& target, const DEMO_TYPE_SET& set, const char* stem);
