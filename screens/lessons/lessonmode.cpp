@@ -726,7 +726,6 @@ void LesSetSection(u16 section) {
 }
 u16 LesGetGaugeCentre() { return les.gauge_centre; }
 u16 LesGetPictureSide() { return LesPictureSide(); }
-u16 LesGetLessonVariable() { return les.variable; }
 u16 LesGetDemoGauge() { return les.demo_gauge; }
 u8 LesGetOrigin() { return les.origin; }
 u8 LesGetPanelMode() { return les.panel_mode; }
@@ -740,6 +739,7 @@ void LesApplyRowFlags() {
   les.players_turn = row->players_turn;
   les.demo_gauge = row->demo_gauge;
   les.panel_mode = LES_PANEL_LESSON;
+  LesCentreDemoGauge();
 }
 u16 LesGetLessonVariable() { return les.variable; }
 void LesSetLessonVariable(u16 value) { les.variable = value; }

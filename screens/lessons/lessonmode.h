@@ -122,7 +122,6 @@ u8 LesGetFeedbackColumn();
 void LesSetSection(u16 section);  // with its feedback column
 u16 LesGetGaugeCentre();
 u16 LesGetPictureSide();     // attribute 6: 1 the film unmirrored
-u16 LesGetLessonVariable();  // the demonstration gauge's pictogram, 0..2
 u16 LesGetDemoGauge();       // 1 while the panel shows the demonstration gauge
 u8 LesGetOrigin();
 u8 LesGetPanelMode();

@@ -55,10 +55,12 @@ void LesScriptsResetModule() {
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
+#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/media.h"
 #include "screens/lessons/pending.h"
+#include "screens/lessons/swingmeters.h"
 #include "screens/setupwindows.h"
 
 namespace {

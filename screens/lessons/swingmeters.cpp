@@ -107,6 +107,7 @@ void LesResetSwingSamples() {
 }
 
 void LesSetSwingSampleIndex(u16 index) { les_meters.sample_index = index; }
+void LesCentreDemoGauge() { les_meters.live_position = LES_GAUGE_MID; }
 
 void LesPlotSwingGauge(u16 phase, f32 value) {
   (void)phase;
@@ -168,7 +169,7 @@ u16 LesCheckSwingTimeout() {
 }
 
 void LesWaitAfterSwing() {
-  les_meters.live_position = LES_GAUGE_MID;
+  LesCentreDemoGauge();
   LesAnalyseShot(0);
   les_meters.sample_count = 0;
   les_meters.aborted = 0;

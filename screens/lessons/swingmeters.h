@@ -47,6 +47,8 @@ i16 LesShownColumn(i16 x);
 // Gauge at the gauge centre, no sample kept.
 void LesResetSwingSamples();
 void LesSetSwingSampleIndex(u16 index);
+// The demonstration gauge back at the gauge centre (a DEMO, TRY or SAY row taking its flags).
+void LesCentreDemoGauge();
 // A club step of a demonstration (the demonstration gauge), and of the player's swing (the
 // player's gauge, the swing's largest position, step and value).
 void LesPlotSwingGauge(u16 phase, f32 value);
