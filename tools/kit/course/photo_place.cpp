@@ -87,12 +87,13 @@ bool CpRestLie(u16 lie) {
   const u16 code = lie >> 8 & 0x7F;
   return (lie & LIE_IN_PLAY) && code != CB_WATER && code != CB_OUT_OF_BOUNDS;
 }
-// The rest lie's material at a point; false outside the in-play region.
-bool CpRestMaterial(f64 x, f64 z, u8* material) {
+// The rest lie's material at a point (from the loaded areas, or their index when given); false
+// outside the in-play region.
+bool CpRestMaterial(f64 x, f64 z, u8* material, const CP_AREA_INDEX* areas = nullptr) {
   const i32 p[3] = {CpFixed(x), 0, CpFixed(z)};
-  const u16 lie = TerLieAt(p, 0);
+  const u16 lie = areas ? CpIndexedLie(*areas, p) : TerLieAt(p, 0);
   u16 current = lie;
-  const u16 tracked = TerLieAtTracked(p, &current, 0);
+  const u16 tracked = areas ? CpIndexedLieTracked(*areas, p) : TerLieAtTracked(p, &current, 0);
   if (!CpRestLie(lie) && !CpRestLie(tracked)) return false;
   *material = static_cast<u8>((CpRestLie(lie) ? lie : tracked) & 0xFF);
   return true;
@@ -920,15 +921,16 @@ namespace {
 std::vector<CP_SAMPLE> CpRestGrid(const CB_HOLE& hole, f64 step, f64 fine_step, const f64 fine[4]) {
   std::vector<CP_SAMPLE> out;
   u8 material = 0;
+  const std::shared_ptr<const CP_AREA_INDEX> areas = CpIndexAreas();
   // The box and the band a moving ball is tracked in beyond it.
   const f64* box = hole.oob_box;
   for (f64 z = std::floor((box[1] - 1) / step) * step; z <= box[3] + 1; z += step)
     for (f64 x = std::floor((box[0] - 1) / step) * step; x <= box[2] + 1; x += step)
-      if (CpRestMaterial(x, z, &material) && !CpFine(material))
+      if (CpRestMaterial(x, z, &material, areas.get()) && !CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
   for (f64 z = std::floor(fine[1] / fine_step) * fine_step; z <= fine[3]; z += fine_step)
     for (f64 x = std::floor(fine[0] / fine_step) * fine_step; x <= fine[2]; x += fine_step)
-      if (CpRestMaterial(x, z, &material) && CpFine(material))
+      if (CpRestMaterial(x, z, &material, areas.get()) && CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
   if (!hole.cover.empty())
     out.erase(std::remove_if(out.begin(), out.end(),
