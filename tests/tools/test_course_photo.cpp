@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/camera.h"
 #include "core/memory.h"
 #include "core/settings.h"
@@ -214,6 +215,68 @@ TEST_F(CoursePhotoTest, TheSurfaceTableAgreesWithTheGroundLookUps) {
   }
   EXPECT_GT(on_map, points.size() / 2);
   EXPECT_LT(on_map, points.size());
+}
+
+// The index of the areas against the program's own look-ups, for a ball at rest and a moving
+// one: anywhere on the map, round every box's edges (its own and the moving ball's metre wider),
+// and at and round the vertices, where the nearest vertex decides (the index's cells and its
+// hand-over to the program's scan for points a few centimetres from a vertex).
+TEST_F(CoursePhotoTest, TheAreaIndexGivesTheProgramsLies) {
+  for (const std::string design : {"", "mere"}) {
+    SCOPED_TRACE(design);
+    CbFreeHole(&hole_);
+    LoadFixture(CB_OPTIONS{}, design);
+    const std::shared_ptr<const CP_AREA_INDEX> index = CpIndexAreas();
+    ASSERT_TRUE(index);
+    void* data = nullptr;
+    ASSERT_EQ(MemGetPointerFromID(TerAreaList(), &data), 0);
+    const u8* list = static_cast<const u8*>(data);
+    const i16 areas = static_cast<i16>(BytGetU16(list + 4));
+    ASSERT_GT(areas, 3);
+    std::vector<std::pair<i32, i32>> points;
+    std::mt19937 random(5);
+    auto within = [&](i32 from, i32 to) {
+      return std::uniform_int_distribution<i32>(from, to)(random);
+    };
+    auto fixed = [](f64 metres) { return static_cast<i32>(std::lround(metres * 65536)); };
+    for (int k = 0; k < 20000; ++k)
+      points.push_back({within(fixed(grid_.min_x), fixed(grid_.max_x)),
+                        within(fixed(grid_.min_z), fixed(grid_.max_z))});
+    for (i16 a = 0; a < areas; ++a) {
+      const u8* area = list + TER_AREAS_OFFSET + TER_AREA_BYTES * static_cast<u32>(a);
+      const i32 box[4] = {BytGetI32(area + 2), BytGetI32(area + 6), BytGetI32(area + 10),
+                          BytGetI32(area + 14)};
+      for (int k = 0; k < 200; ++k)
+        for (i32 edge : {0, 65536})
+          for (i32 d : {-1, 0, 1}) {
+            points.push_back({box[0] - edge + d, within(box[1], box[3])});
+            points.push_back({box[2] + edge + d, within(box[1], box[3])});
+            points.push_back({within(box[0], box[2]), box[1] - edge + d});
+            points.push_back({within(box[0], box[2]), box[3] + edge + d});
+          }
+      const u8* vertices = list + BytGetU32(area + 20);
+      const u16 count = BytGetU16(area);
+      for (u16 v = 0; v < count; v += static_cast<u16>(1 + count / 300)) {
+        const i32 vx = BytGetI32(vertices + 8 * v), vz = BytGetI32(vertices + 8 * v + 4);
+        for (i32 r : {0, 1, 40, 3000, 4100, 6000, 30000, 200000})
+          points.push_back({vx + within(-r, r), vz + within(-r, r)});
+      }
+    }
+    u32 kinds = 0;
+    u16 seen[2][256] = {};
+    for (const auto& p : points) {
+      const i32 point[3] = {p.first, 0, p.second};
+      const u16 lie = TerLieAt(point, 0);
+      u16 current = lie;
+      const u16 tracked = TerLieAtTracked(point, &current, 0);
+      ASSERT_EQ(CpIndexedLie(*index, point), lie) << p.first << ", " << p.second;
+      ASSERT_EQ(CpIndexedLieTracked(*index, point), tracked) << p.first << ", " << p.second;
+      kinds += !seen[0][lie >> 8]++;
+      kinds += !seen[1][tracked >> 8]++;
+    }
+    // Fairway, rough, sand, tee, green, out of bounds (and water on the mere) met, by either.
+    EXPECT_GE(kinds, 10u);
+  }
 }
 
 TEST_F(CoursePhotoTest, SwingTestScenePassesEveryCheckAndRepeatsItsBytes) {

@@ -61,8 +61,15 @@ struct CP_LIE_TABLE {
   i64 first_column[6], first_row[6];  // the index of the cell at the corner
   std::vector<std::atomic<u16>> cells[6];
 };
+// The loaded area list with each area's vertices binned, read only: the lies as TerLieAt and
+// TerLieAtTracked give them, faster. Null without a valid list.
+struct CP_AREA_INDEX;
+std::shared_ptr<const CP_AREA_INDEX> CpIndexAreas();
+u16 CpIndexedLie(const CP_AREA_INDEX& index, const i32 point[3]);
+u16 CpIndexedLieTracked(const CP_AREA_INDEX& index, const i32 point[3]);
 struct CP_LIES {
   std::shared_ptr<CP_LIE_TABLE> table;
+  std::shared_ptr<const CP_AREA_INDEX> areas;  // the loaded hole's (TerLieAt without it)
   std::unordered_map<u64, u16> fine;
 };
 // Dense heights sampled from the loaded ground (metres, row after row along x): a layer over

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <thread>
 
 #include "core/bytes.h"
@@ -601,23 +602,36 @@ bool CpWriteCoursePhotos(const DEMO_TARGET& target, const CB_COURSE& course, CB_
     numbers.push_back(holes);
   }
   // Each design in a copy of the process of its own, on one core, so that every core works on
-  // the course; what each says and gives back is taken in the designs' order.
+  // the course; what each says and gives back is taken in the designs' order. The copies take
+  // the designs of the largest box first, the longest work as a rule, so that none starts last
+  // and holds up the end.
   const u32 jobs = PltDataJobs();
   const bool parted = designs.size() > 1 && jobs > 1;
-  std::vector<std::string> results;
+  auto box_area = [&](u32 i) {
+    const f64* box = designs[i]->oob_box;
+    return (box[2] - box[0]) * (box[3] - box[1]);
+  };
+  std::vector<u32> order(designs.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](u32 a, u32 b) { return box_area(a) > box_area(b); });
+  std::vector<std::string> taken, results(designs.size());
   if (!PltForEachInCopies(
           static_cast<u32>(designs.size()), jobs,
-          [&](u32 i) {
+          [&](u32 k) {
+            const u32 i = order[k];
             if (parted) PltSetDataJobs(1);
             CP_DESIGN_DONE done;
             CpDesignPhotos(target, course.number, *designs[i], numbers[i], built->photo_budget,
                            review, &done);
             return CpPackDone(done);
           },
-          &results)) {
+          &taken)) {
     *error = "the course's photos were not all made";
     return false;
   }
+  for (size_t k = 0; k < order.size() && k < taken.size(); ++k)
+    results[order[k]] = std::move(taken[k]);
   u32 faults = 0, photo_count = 0, from_cache = 0;
   for (size_t i = 0; i < designs.size(); ++i) {
     CP_DESIGN_DONE done;

@@ -87,12 +87,13 @@ bool CpRestLie(u16 lie) {
   const u16 code = lie >> 8 & 0x7F;
   return (lie & LIE_IN_PLAY) && code != CB_WATER && code != CB_OUT_OF_BOUNDS;
 }
-// The rest lie's material at a point; false outside the in-play region.
-bool CpRestMaterial(f64 x, f64 z, u8* material) {
+// The rest lie's material at a point (from the loaded areas, or their index when given); false
+// outside the in-play region.
+bool CpRestMaterial(f64 x, f64 z, u8* material, const CP_AREA_INDEX* areas = nullptr) {
   const i32 p[3] = {CpFixed(x), 0, CpFixed(z)};
-  const u16 lie = TerLieAt(p, 0);
+  const u16 lie = areas ? CpIndexedLie(*areas, p) : TerLieAt(p, 0);
   u16 current = lie;
-  const u16 tracked = TerLieAtTracked(p, &current, 0);
+  const u16 tracked = areas ? CpIndexedLieTracked(*areas, p) : TerLieAtTracked(p, &current, 0);
   if (!CpRestLie(lie) && !CpRestLie(tracked)) return false;
   *material = static_cast<u8>((CpRestLie(lie) ? lie : tracked) & 0xFF);
   return true;
@@ -107,16 +108,16 @@ void CpPin(const CB_HOLE& hole, i32 pin[3]) {
 }
 
 // The ball's point of a sample, in metres.
-void CpBallPoint(const CP_SAMPLE& s, f64 out[3]) {
+void CpBallPoint(const CP_GRID& grid, const CP_SAMPLE& s, f64 out[3]) {
   out[0] = CpMetres(s.x);
   out[2] = CpMetres(s.z);
-  out[1] = CpGround(out[0], out[2]) + CP_BALL;
+  out[1] = CpGround(grid, out[0], out[2]) + CP_BALL;
 }
 
 // The ball's point of a sample, 16.16.
-const i32* CpBallFixed(const CP_SAMPLE& s, i32 out[3]) {
+const i32* CpBallFixed(const CP_GRID& grid, const CP_SAMPLE& s, i32 out[3]) {
   out[0] = s.x;
-  out[1] = CpFixed(CpGround(CpMetres(s.x), CpMetres(s.z)) + CP_BALL);
+  out[1] = CpFixed(CpGround(grid, CpMetres(s.x), CpMetres(s.z)) + CP_BALL);
   out[2] = s.z;
   return out;
 }
@@ -258,7 +259,7 @@ std::vector<CAMERA_VIEW> CpCandidates(const CB_HOLE& hole, const CP_GRID& grid, 
   const bool wide = spread != CP_NARROW;
   const bool at_target = spread == CP_AT_TARGET;
   f64 ball[3];
-  CpBallPoint(s, ball);
+  CpBallPoint(grid, s, ball);
   f64 ux = ball[0] - hole.positions[CB_PIN][0], uz = ball[2] - hole.positions[CB_PIN][1];
   if (std::hypot(ux, uz) < 0.5) {
     const auto& back = hole.line[hole.line.size() > 20 ? hole.line.size() - 21 : 0];
@@ -407,10 +408,10 @@ struct CP_BALL_AT {
   f64 metres[3];
   i32 fixed[3];
 };
-CP_BALL_AT CpBallOf(const CP_SAMPLE& s) {
+CP_BALL_AT CpBallOf(const CP_GRID& grid, const CP_SAMPLE& s) {
   CP_BALL_AT b;
-  CpBallPoint(s, b.metres);
-  CpBallFixed(s, b.fixed);
+  CpBallPoint(grid, s, b.metres);
+  CpBallFixed(grid, s, b.fixed);
   return b;
 }
 
@@ -483,7 +484,7 @@ std::vector<CP_ANSWER> CpAnswers(const CB_HOLE& hole, const CP_GRID& grid,
                                  const CP_CAMERAS& cameras, const std::vector<CP_SAMPLE>& samples) {
   CpInstallChoice(hole, cameras);
   return CpForEachSample<CP_ANSWER>(samples.size(), [&](size_t k) {
-    const CP_BALL_AT ball = CpBallOf(samples[k]);
+    const CP_BALL_AT ball = CpBallOf(grid, samples[k]);
     CP_ANSWER answer{};
     answer[0] = CpHandAnswer(grid, cameras, samples[k], 0, ball);
     answer[1] = CpHandAnswer(grid, cameras, samples[k], 1, ball, &answer[0]);
@@ -500,7 +501,7 @@ CP_CAMERAS CpAlone(const CAMERA_VIEW& camera) { return CP_CAMERAS{{camera}, 1, {
 // so the new photo is chosen for a hand where it scores less, or as much from an eye of less z.
 CP_ANSWER CpWithCandidate(const CP_GRID& grid, const CP_CAMERAS& trial, u16 own,
                           const CP_SAMPLE& sample, const CP_ANSWER& before) {
-  const CP_BALL_AT ball = CpBallOf(sample);
+  const CP_BALL_AT ball = CpBallOf(grid, sample);
   CP_ANSWER out = before;
   const i32 z = trial.views[own - 1u].eye_z;
   for (u16 hand = 0; hand < 2; ++hand) {
@@ -548,7 +549,7 @@ std::vector<CP_ANSWER> CpWithoutAnswers(const CB_HOLE& hole, const CP_GRID& grid
       } else if (a.photo == gone) {
         if (!installed) CpInstallChoice(hole, without);
         installed = true;
-        a = CpHandAnswer(grid, without, samples[k], hand, CpBallOf(samples[k]));
+        a = CpHandAnswer(grid, without, samples[k], hand, CpBallOf(grid, samples[k]));
       }
     }
   return answers;
@@ -601,7 +602,7 @@ std::vector<CP_WEIGHED> CpWeighCandidates(
     CpSamplesRound(cells, candidate.eye_x, candidate.eye_z, CP_REACH, [&](size_t k) {
       if (k == i || !CpWithinReach(candidate, heading, samples[k])) return;
       i32 ball[3];
-      if (!uncovered[k] && !CpTreeAcross(round, CpBallFixed(samples[k], ball))) return;
+      if (!uncovered[k] && !CpTreeAcross(round, CpBallFixed(grid, samples[k], ball))) return;
       const CP_SEEN got = seen(k, photos);
       if (got == CP_SEEN_BY_BOTH && uncovered[k]) w.covers.push_back(k);
       if ((got == CP_TREE_HIDES || got == CP_GROUND_HIDES) &&
@@ -851,7 +852,7 @@ void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CA
   f64 bx = pin[0] - in.first, bz = pin[1] - in.second;
   const f64 bn = std::hypot(bx, bz);
   bx /= bn, bz /= bn;
-  const f64 landing[3] = {land.first, CpGround(land.first, land.second), land.second};
+  const f64 landing[3] = {land.first, CpGround(grid, land.first, land.second), land.second};
   for (u32 k = 0; k < count && k < 4; ++k) {
     const CP_FLIGHT_VIEW& v = cp_flight_views[k];
     // Right of a golfer facing along (ax, az) is (-az, ax).
@@ -859,7 +860,7 @@ void CpAddFlightViews(const CB_HOLE& hole, const CP_GRID& grid, u32 count, CP_CA
                                  : land.first - v.back * ax - v.side * CP_BESIDE * az;
     const f64 z = v.behind_green ? pin[1] + CP_BEHIND_GREEN * bz
                                  : land.second - v.back * az + v.side * CP_BESIDE * ax;
-    const f64 eye[3] = {x, CpGround(x, z) + (v.behind_green ? CP_BEHIND_HEIGHT : CP_BESIDE_HEIGHT),
+    const f64 eye[3] = {x, CpGround(grid, x, z) + (v.behind_green ? CP_BEHIND_HEIGHT : CP_BESIDE_HEIGHT),
                         z};
     const CAMERA_VIEW camera = CpCameraLooking(eye, landing, 240);
     if (CpCameraStands(grid, camera)) cameras->views.push_back(camera);
@@ -920,15 +921,16 @@ namespace {
 std::vector<CP_SAMPLE> CpRestGrid(const CB_HOLE& hole, f64 step, f64 fine_step, const f64 fine[4]) {
   std::vector<CP_SAMPLE> out;
   u8 material = 0;
+  const std::shared_ptr<const CP_AREA_INDEX> areas = CpIndexAreas();
   // The box and the band a moving ball is tracked in beyond it.
   const f64* box = hole.oob_box;
   for (f64 z = std::floor((box[1] - 1) / step) * step; z <= box[3] + 1; z += step)
     for (f64 x = std::floor((box[0] - 1) / step) * step; x <= box[2] + 1; x += step)
-      if (CpRestMaterial(x, z, &material) && !CpFine(material))
+      if (CpRestMaterial(x, z, &material, areas.get()) && !CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
   for (f64 z = std::floor(fine[1] / fine_step) * fine_step; z <= fine[3]; z += fine_step)
     for (f64 x = std::floor(fine[0] / fine_step) * fine_step; x <= fine[2]; x += fine_step)
-      if (CpRestMaterial(x, z, &material) && CpFine(material))
+      if (CpRestMaterial(x, z, &material, areas.get()) && CpFine(material))
         out.push_back({CpFixed(x), CpFixed(z), material});
   if (!hole.cover.empty())
     out.erase(std::remove_if(out.begin(), out.end(),
@@ -1057,7 +1059,7 @@ void CpRemoveChoice() {
 
 CP_SEEN CpSampleSeen(const CP_GRID& grid, const CP_CAMERAS& cameras, const CP_SAMPLE& sample,
                      u16 chosen[2]) {
-  const CP_BALL_AT ball = CpBallOf(sample);
+  const CP_BALL_AT ball = CpBallOf(grid, sample);
   CP_ANSWER answer{};
   answer[0] = CpHandAnswer(grid, cameras, sample, 0, ball);
   if (answer[0].seen == CP_SEEN_BY_BOTH)

@@ -102,7 +102,7 @@ u16 CpLieOfCell(CP_LIES* lies, i32 level, i64 ix, i64 iz) {
   const f64 size = corner ? 1.0 : CpCellSize(level), middle = corner ? 0.0 : 0.5;
   const i32 point[3] = {static_cast<i32>(std::lround((ix + middle) * size * CP_UNIT)), 0,
                         static_cast<i32>(std::lround((iz + middle) * size * CP_UNIT))};
-  const u16 lie = TerLieAt(point, 0);
+  const u16 lie = lies->areas ? CpIndexedLie(*lies->areas, point) : TerLieAt(point, 0);
   if (shared)
     shared->store(lie, std::memory_order_relaxed);
   else
@@ -829,6 +829,7 @@ bool CpSampleGround(MEMHANDLE surface, f64 step, f64 fine_step, CP_GRID* grid) {
       cell.store(CP_LIE_UNKNOWN, std::memory_order_relaxed);
   }
   grid->lies.table = table;
+  grid->lies.areas = CpIndexAreas();
   grid->fine = CP_LAYER{};
   if (regions > 1) {
     box(1, edges);
