@@ -30,7 +30,7 @@ void Spill(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class LessonFeedbackTest : public toolkit_test::ToolkitTest {
+class FeedbackTextsTest : public toolkit_test::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
@@ -61,7 +61,7 @@ class LessonFeedbackTest : public toolkit_test::ToolkitTest {
   }
 };
 
-TEST_F(LessonFeedbackTest, EveryRowIsTypedWholeInEveryFolderAndLanguageOverItsSample) {
+TEST_F(FeedbackTextsTest, EveryRowIsTypedWholeInEveryFolderAndLanguageOverItsSample) {
   UseDisc(demo_disc);
   for (u32 folder = 0; folder < DEMO_LANGUAGES; ++folder)
     for (u32 language = 0; language < DEMO_LANGUAGES; ++language)
@@ -95,7 +95,7 @@ TEST_F(LessonFeedbackTest, EveryRowIsTypedWholeInEveryFolderAndLanguageOverItsSa
 
 // The check on a copy of the disc's lesson folders: none failing as written, then each fault
 // named by its file, row and reason.
-TEST_F(LessonFeedbackTest, TheCheckNamesARowWithoutTextOrSampleAndASectionPastTheLines) {
+TEST_F(FeedbackTextsTest, TheCheckNamesARowWithoutTextOrSampleAndASectionPastTheLines) {
   const std::string disc = root_ + "/disc";
   std::filesystem::create_directories(disc + "/VERDANT");
   std::filesystem::copy(demo_disc + "/VERDANT/LESSONS", disc + "/VERDANT/LESSONS",
