@@ -11,16 +11,10 @@ const u16 LES_FEEDBACK_KEPT = 64;
 u16 les_feedback[LES_FEEDBACK_KEPT];
 u16 les_feedback_count = 0;
 
-struct LES_END_SCRIPTS {
-  LESSON_SCRIPT_ROW rows[LES_SCRIPT_COUNT];
-  LES_END_SCRIPTS() {
-    for (LESSON_SCRIPT_ROW& row : rows) row = {0, LES_OP_END, 0, 0, 0, ""};
-  }
-};
-const LES_END_SCRIPTS les_scripts;
-
 void LesLeave() {
-  LesSetCurrentRow(LesGetScriptStart());
+  const LESSON_SCRIPT_ROW* row = LesGetScriptStart();
+  while (row->opcode != LES_OP_END && row->opcode != LES_OP_IDLE) ++row;
+  LesSetCurrentRow(row);
   GamGoBack();
 }
 }  // namespace
@@ -38,9 +32,6 @@ u16 LesPendingFeedbackCode(u16 index) {
 }
 void LesPendingReset() { les_feedback_count = 0; }
 
-const LESSON_SCRIPT_ROW* LesScriptRows(LES_SCRIPT script) {
-  return &les_scripts.rows[script < LES_SCRIPT_COUNT ? script : 0];
-}
 void LesRunScriptFromStart() { LesLeave(); }
 void LesAdvanceRow() { LesLeave(); }
 void LesStepBackSections(u16 count) {

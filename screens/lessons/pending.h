@@ -13,8 +13,6 @@ u16 LesPendingFeedbackCode(u16 index);
 // Tests: no feedback recorded.
 void LesPendingReset();
 
-// The scripts: each one END row, so that every lesson ends as it starts.
-const LESSON_SCRIPT_ROW* LesScriptRows(LES_SCRIPT script);
 // The engine's ways through a script: the script's start run, the next row, back one or two
 // sections, on to the next section. Each reaches the END row at once and leaves the lesson
 // through GamGoBack.
