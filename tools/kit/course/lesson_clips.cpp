@@ -2,6 +2,7 @@
 // professional's golfer (its address pose seen from behind the ball) set on the tee, written by
 // the clip writer. The rendered grounds are kept in the photo cache under keys of their own.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -334,6 +335,7 @@ std::string CbLessonCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
 
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error) {
+  const auto began = std::chrono::steady_clock::now();
   const u16 intro_frames =
       target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, "INTRO.RAW", CB_INTRO_FRAMES);
   const u16 handed_frames =
@@ -395,6 +397,8 @@ bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
     if (!CbWriteClip(target, c.file, frames, error)) return false;
     sheet_clips.push_back(std::string("D:\\VERDANT\\LESSONS\\") + c.file);
   }
+  std::printf("Lesson clips: %zu written in %.1f s\n", sheet_clips.size(),
+              std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count());
   // For review, every tenth frame as the program decodes it, beside the installation.
   if (target.quick) return true;
   const std::string sheet =

@@ -7,6 +7,7 @@
 // estimated times. The professional's first lines in the lessons folders are made the same way.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -240,6 +241,7 @@ bool DemoLessonSet(DEMO_LESSON_SET* out, std::string* error) {
 }  // namespace
 
 bool DemoWriteLessonTexts(const DEMO_TARGET& target) {
+  const auto began = std::chrono::steady_clock::now();
   DEMO_LESSON_SET lessons;
   std::string error;
   if (!DemoLessonSet(&lessons, &error)) {
@@ -270,6 +272,9 @@ bool DemoWriteLessonTexts(const DEMO_TARGET& target) {
       }
     }
   }
+  std::printf("Lesson texts: %u sections in %u folders, spoken in %u, in %.1f s\n", set.count,
+              u32{DEMO_LANGUAGES}, languages,
+              std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count());
   return true;
 }
 
@@ -361,6 +366,7 @@ void DemoCheckLessonFolders(const std::string& lessons, std::vector<std::string>
 }
 
 bool DemoCheckLessonTexts(const DEMO_TARGET& target) {
+  const auto began = std::chrono::steady_clock::now();
   if (!DemoMapDrives(target)) return false;
   CfgLoadSettings();
   if (FntLoadFonts() != 0) {
@@ -372,5 +378,7 @@ bool DemoCheckLessonTexts(const DEMO_TARGET& target) {
   for (u16 font = 0; font < 16; ++font) FntFreeFont(font);
   for (const std::string& f : failures)
     std::fprintf(stderr, "verdant-data: the lesson texts: %s\n", f.c_str());
+  std::printf("Lesson texts: checked in %.1f s\n",
+              std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count());
   return failures.empty();
 }
