@@ -4,7 +4,7 @@
 #include "core/types.h"
 #include "tools/kit/formats/demo.h"
 
-// A typewriter section: its name, its sample (null: named after the section), and up to three
+// A typewriter section: its name, its sample (null: named by the file it goes into), and up to three
 // sentences a language (UTF-8; null past the last).
 struct DEMO_TYPE_SECTION {
   const char* name;
