@@ -1,6 +1,8 @@
 // The lesson scripts' rows and tables, and the engine that runs them (see scripts.h).
 #include "screens/lessons/scripts.h"
 
+#include <array>
+
 const LESSON_SCRIPT_ROW LES_IDLE_ROW = {0, LES_OP_IDLE, 0, 0, 0, "intro1"};
 const LESSON_SCRIPT_ROW LES_INTRO_ROW = {0, LES_OP_VIDEO, 0, 0, 0, "NEWINTRO"};
 const LESSON_SCRIPT_ROW LES_HANDED_ROW = {0, LES_OP_VIDEO, 0, 0, 0, "NEWHANDED"};
@@ -14,6 +16,178 @@ const u8 les_section_columns[LES_SECTIONS] = {0,  1,  2,  3,  4,  5,  6,  7,  8,
 const u16 les_column_titles[LES_COLUMNS] = {254, 255, 256, 257, 258, 259, 259, 259, 260, 260, 260,
                                             261, 261, 261, 262, 262, 262, 263, 263, 263, 267};
 
+// The rows' flags: the demonstration gauge, or the player's turn with the player's gauge.
+enum LES_ROW_FLAGS : u8 { LES_PLAIN = 0, LES_GAUGE = 1, LES_TURN = 2 };
+
+constexpr LESSON_SCRIPT_ROW LesScriptRow(u8 opcode, u32 parameter, u8 flags, const char* name) {
+  LESSON_SCRIPT_ROW row{parameter, opcode, 0, 0, 0, {}};
+  row.players_turn = row.player_gauge = (flags & LES_TURN) ? 1 : 0;
+  row.demo_gauge = (flags & LES_GAUGE) ? 1 : 0;
+  for (u16 i = 0; name[i]; ++i) {
+    if (i + 1 >= LES_NAME_BYTES) throw "a row's name is longer than its field";
+    row.name[i] = name[i];
+  }
+  return row;
+}
+constexpr LESSON_SCRIPT_ROW Section(u32 section) {
+  return LesScriptRow(LES_OP_SECTION, section, LES_PLAIN, "");
+}
+constexpr LESSON_SCRIPT_ROW SetVar(u32 value) {
+  return LesScriptRow(LES_OP_SETVAR, value, LES_PLAIN, "");
+}
+constexpr LESSON_SCRIPT_ROW Logo(u32 logo) { return LesScriptRow(LES_OP_LOGO, logo, LES_PLAIN, ""); }
+constexpr LESSON_SCRIPT_ROW SetVideo(const char* clip) {
+  return LesScriptRow(LES_OP_SETVIDEO, 0, LES_PLAIN, clip);
+}
+constexpr LESSON_SCRIPT_ROW Video(const char* text, u8 flags = LES_PLAIN) {
+  return LesScriptRow(LES_OP_VIDEO, 0, flags, text);
+}
+constexpr LESSON_SCRIPT_ROW Say(const char* text, u8 flags = LES_GAUGE) {
+  return LesScriptRow(LES_OP_SAY, 0, flags, text);
+}
+constexpr LESSON_SCRIPT_ROW DemoIntro(const char* swing, u8 flags = LES_GAUGE) {
+  return LesScriptRow(LES_OP_DEMO_INTRO, 0, flags, swing);
+}
+constexpr LESSON_SCRIPT_ROW Demo(const char* swing) {
+  return LesScriptRow(LES_OP_DEMO, 0, LES_GAUGE, swing);
+}
+constexpr LESSON_SCRIPT_ROW TryIntro() { return LesScriptRow(LES_OP_TRY_INTRO, 0, LES_TURN, ""); }
+constexpr LESSON_SCRIPT_ROW Try() { return LesScriptRow(LES_OP_TRY, 0, LES_TURN, ""); }
+constexpr LESSON_SCRIPT_ROW End() { return LesScriptRow(LES_OP_END, 0, LES_PLAIN, ""); }
+
+// The swing lesson: the curve section's two demonstrations come in the order of the picture
+// side, each after the gauge's pictogram of its pull (1 left, 2 right).
+constexpr std::array<LESSON_SCRIPT_ROW, 84> LesSwingLesson(u32 first_pull, const char* first,
+                                                           u32 second_pull, const char* second) {
+  return {{
+      // The swing as a whole.
+      Section(0), Logo(0), SetVar(0), Say("DEMOSWING1", LES_PLAIN),
+      DemoIntro("intro1", LES_PLAIN), Say("DEMOSWING2"), Say("DEMOSWING4"), Say("DEMOSWING5"),
+      DemoIntro("introslo"), Say("DEMOSWING6"), DemoIntro("intro1"), Say("DEMOSWING7"),
+      Say("DEMOSWING8"), DemoIntro("intro1"), Say("USERSWING"), Say("READY1"), TryIntro(),
+      Say("MASTEREDHIT1", LES_PLAIN), Logo(1), Say("MASTEREDHIT2", LES_PLAIN), Logo(2),
+      Say("MASTEREDHIT3", LES_PLAIN), Logo(3), Say("MASTEREDHIT4", LES_PLAIN),
+      // Power.
+      Section(1), Logo(1), Say("POWER1"), Say("TOHITBALL"), Say("POWER2"), Demo("powerlo"),
+      Say("POWER3"), Demo("powerhi"), Say("POWER4"), Demo("powerslo"), Say("POWER5"),
+      Say("POWER6"), Say("READY1"), Try(),
+      // Overswing.
+      Section(2), Logo(1), Say("OVERSWING1"), Demo("overswng"), Say("OVERSWING2"),
+      Say("OVERSWING3"), Say("READY1"), Try(),
+      // Curve.
+      Section(3), Logo(2), Say("CURVATURE1"), Say("CURVATURE2"), SetVar(first_pull),
+      Say("CURVATURE3"), Demo(first), Say("CURVATURE4"), SetVar(second_pull), Say("CURVATURE5"),
+      Demo(second), SetVar(0), Say("CURVATURE6"), Say("CURVATURE7"), Say("CURVATURE8"),
+      Say("CURVATURE9"), Say("READY1"), Try(),
+      // Loft.
+      Section(4), Logo(3), Say("LOFT1"), Say("LOFT2"), Say("LOFT3"), Demo("lofterly"),
+      Say("LOFT4"), Demo("loftlate"), Say("LOFT5"), Say("LOFT6"), Say("LOFT7"), Say("LOFT8"),
+      Say("READY1"), Try(),
+      // The close.
+      SetVideo("outtro.qvf"), Video("NEWOUTTRO"), Section(29), Logo(0), Try(), End(),
+  }};
+}
+constexpr auto les_swing_side1 = LesSwingLesson(2, "curvergt", 1, "curvelft");
+constexpr auto les_swing_side0 = LesSwingLesson(1, "curvelft", 2, "curvergt");
+
+// The course lessons, each its lesson's section. The tee shot's two curves come in the order
+// of the picture side, as in the swing lesson.
+constexpr std::array<LESSON_SCRIPT_ROW, 17> LesTee1(u32 first_pull, const char* first,
+                                                    u32 second_pull, const char* second) {
+  return {{Section(5), SetVar(0), SetVideo("G03.qvf"), Video("TEE1"), Say("TEE1A"),
+           DemoIntro("intro1"), Say("TEE1B"), SetVar(first_pull), Demo(first), Say("TEE1C"),
+           SetVar(second_pull), Demo(second), SetVar(0), Say("TEE1D"), Say("READY1"), Try(),
+           End()}};
+}
+constexpr auto les_tee1_side1 = LesTee1(2, "curvergt", 1, "curvelft");
+constexpr auto les_tee1_side0 = LesTee1(1, "curvelft", 2, "curvergt");
+constexpr LESSON_SCRIPT_ROW les_tee2[] = {
+    Section(6), SetVar(0), SetVideo("G04.qvf"), Video("TEE2"), Say("TEE2A"), Demo("lofterly"),
+    Say("TEE1D"), Say("READY1"), Try(), End()};
+constexpr LESSON_SCRIPT_ROW les_tee3[] = {
+    Section(7), SetVar(0), SetVideo("G20.qvf"), Video("TEE3"), Say("TEE3A"), Demo("overswng"),
+    Say("TEE3B"), Say("READY1"), Try(), End()};
+// The rough's first lesson names the hand that plays it.
+constexpr std::array<LESSON_SCRIPT_ROW, 9> LesRough1(const char* hand) {
+  return {{Section(8), SetVar(0), Say("ROUGH1"), Say(hand), Demo("rough1"), Say("ROUGH1A"),
+           Say("READY1"), Try(), End()}};
+}
+constexpr auto les_rough1_right = LesRough1("ROUGH1RIGHT");
+constexpr auto les_rough1_left = LesRough1("ROUGH1LEFT");
+constexpr LESSON_SCRIPT_ROW les_rough2[] = {
+    Section(9), SetVar(0), SetVideo("G07.qvf"), Video("ROUGH2"), Demo("rough2"), Say("ROUGH2A"),
+    Say("TEE1D"), Say("READY1"), Try(), SetVideo("G08.qvf"), Video("ROUGH2B", LES_GAUGE),
+    End()};
+constexpr LESSON_SCRIPT_ROW les_rough3[] = {
+    Section(10), SetVar(0), SetVideo("G19.qvf"), Video("ROUGH3"), Say("ROUGH3A"), Demo("rough3"),
+    Say("ROUGH1A"), Say("READY1"), Try(), End()};
+// The putting lessons: three kinds, each from the four starts.
+constexpr std::array<LESSON_SCRIPT_ROW, 10> LesPutting(u32 section, const char* clip,
+                                                       const char* video, const char* text,
+                                                       const char* swing) {
+  return {{Section(section), SetVar(0), SetVideo(clip), Video(video), Say(text), Demo(swing),
+           Say("TEE1D"), Say("READY1"), Try(), End()}};
+}
+constexpr std::array<LESSON_SCRIPT_ROW, 8> LesPutting3(u32 section) {
+  return {{Section(section), SetVar(0), SetVideo("G15.qvf"), Video("PUTTING3"),
+           Say("PUTTING3A"), Say("APPROACH1B"), Try(), End()}};
+}
+constexpr auto les_putting1a = LesPutting(11, "G11.qvf", "PUTTING1", "PUTTING1A", "putt1A");
+constexpr auto les_putting1b = LesPutting(14, "G11.qvf", "PUTTING1", "PUTTING1A", "putt1B");
+constexpr auto les_putting1c = LesPutting(17, "G11.qvf", "PUTTING1", "PUTTING1A", "putt1C");
+constexpr auto les_putting1d = LesPutting(20, "G11.qvf", "PUTTING1", "PUTTING1A", "putt1D");
+constexpr auto les_putting2a = LesPutting(12, "G17.qvf", "PUTTING2", "PUTTING2A", "putt2A");
+constexpr auto les_putting2b = LesPutting(15, "G17.qvf", "PUTTING2", "PUTTING2A", "putt2B");
+constexpr auto les_putting2c = LesPutting(18, "G17.qvf", "PUTTING2", "PUTTING2A", "putt2C");
+constexpr auto les_putting2d = LesPutting(21, "G17.qvf", "PUTTING2", "PUTTING2A", "putt2D");
+constexpr auto les_putting3a = LesPutting3(13);
+constexpr auto les_putting3b = LesPutting3(16);
+constexpr auto les_putting3c = LesPutting3(19);
+constexpr auto les_putting3d = LesPutting3(22);
+constexpr LESSON_SCRIPT_ROW les_approach1[] = {
+    Section(23), SetVar(0), SetVideo("G05.qvf"), Video("APPROACH1"), Say("APPROACH1A"),
+    Demo("apprch1"), Say("APPROACH1B"), Try(), SetVideo("G06.qvf"),
+    Video("APPROACH1C", LES_GAUGE), End()};
+constexpr LESSON_SCRIPT_ROW les_approach2[] = {
+    Section(24), SetVar(0), SetVideo("G12.qvf"), Video("APPROACH2"), Say("APPROACH2A"),
+    Demo("apprch2"), Say("APPROACH1B"), Say("READY1"), Try(), End()};
+// The third approach's line and swing by the picture side.
+constexpr std::array<LESSON_SCRIPT_ROW, 12> LesApproach3(const char* text, const char* swing) {
+  return {{Section(25), SetVar(0), SetVideo("G18.qvf"), Video("APPROACH3"), Say(text),
+           Demo(swing), Say("APPROACH3A"), Say("APPROACH1B"), Say("READY1"), Try(), End()}};
+}
+constexpr auto les_approach3_side1 = LesApproach3("APPROACH3R", "apprch3r");
+constexpr auto les_approach3_side0 = LesApproach3("APPROACH3L", "apprch3l");
+constexpr LESSON_SCRIPT_ROW les_bunker1[] = {
+    Section(26), SetVar(0), SetVideo("G09.qvf"), Video("BUNKER1"), Say("BUNKER1A"),
+    Demo("bunker1"), Say("TEE1D"), Say("READY1"), Try(), SetVideo("G10.qvf"),
+    Video("BUNKER1B", LES_GAUGE), End()};
+constexpr LESSON_SCRIPT_ROW les_bunker2[] = {
+    Section(27), SetVar(0), SetVideo("G16.qvf"), Video("BUNKER2"), Say("BUNKER2A"),
+    Demo("bunker2"), Say("APPROACH1B"), Say("READY1"), Try(), End()};
+constexpr LESSON_SCRIPT_ROW les_bunker3_side1[] = {
+    Section(28), SetVar(0), SetVideo("G14.qvf"), Video("BUNKER3"), Say("BUNKER3RIGHT"),
+    Demo("bunker3r"), Say("BUNKER3ARIGHT"), Say("ROUGH1A"), Say("READY1"), Try(), End()};
+constexpr LESSON_SCRIPT_ROW les_bunker3_side0[] = {
+    Section(28), SetVar(0), SetVideo("G14.qvf"), Video("BUNKER3"), Say("BUNKER3LEFT"),
+    Demo("bunker3l"), Say("BUNKER3ALEFT"), Say("READY1"), Try(), End()};
+
+// By LES_SCRIPT.
+const LESSON_SCRIPT_ROW* const les_scripts[] = {
+    les_swing_side1.data(),     les_swing_side0.data(),     les_tee1_side1.data(),
+    les_tee1_side0.data(),      les_tee2,                   les_tee3,
+    les_rough1_right.data(),    les_rough1_left.data(),     les_rough2,
+    les_rough3,                 les_putting1a.data(),       les_putting1b.data(),
+    les_putting1c.data(),       les_putting1d.data(),       les_putting2a.data(),
+    les_putting2b.data(),       les_putting2c.data(),       les_putting2d.data(),
+    les_putting3a.data(),       les_putting3b.data(),       les_putting3c.data(),
+    les_putting3d.data(),       les_approach1,              les_approach2,
+    les_approach3_side1.data(), les_approach3_side0.data(), les_bunker1,
+    les_bunker2,                les_bunker3_side1,          les_bunker3_side0,
+};
+static_assert(sizeof les_scripts / sizeof les_scripts[0] == LES_SCRIPT_COUNT,
+              "a script for every LES_SCRIPT");
+
 const LESSON_SCRIPT_ROW* les_current_row = &LES_IDLE_ROW;
 const LESSON_SCRIPT_ROW* les_script_start = &LES_IDLE_ROW;
 }  // namespace
@@ -22,6 +196,10 @@ u8 LesSectionColumn(u16 section) {
   return section < LES_SECTIONS ? les_section_columns[section] : u8{0};
 }
 u16 LesColumnTitle(u8 column) { return les_column_titles[column < LES_COLUMNS ? column : 0]; }
+
+const LESSON_SCRIPT_ROW* LesScriptRows(LES_SCRIPT script) {
+  return les_scripts[script < LES_SCRIPT_COUNT ? script : 0];
+}
 
 const LESSON_SCRIPT_ROW* LesGetCurrentRow() { return les_current_row; }
 void LesSetCurrentRow(const LESSON_SCRIPT_ROW* row) { les_current_row = row; }

@@ -58,7 +58,10 @@ enum LES_SCRIPT : u8 {
   LES_SCRIPT_PUTTING2B,
   LES_SCRIPT_PUTTING2C,
   LES_SCRIPT_PUTTING2D,
-  LES_SCRIPT_PUTTING3,
+  LES_SCRIPT_PUTTING3A,
+  LES_SCRIPT_PUTTING3B,
+  LES_SCRIPT_PUTTING3C,
+  LES_SCRIPT_PUTTING3D,
   LES_SCRIPT_APPROACH1,
   LES_SCRIPT_APPROACH2,
   LES_SCRIPT_APPROACH3_SIDE1,
@@ -78,6 +81,9 @@ extern const LESSON_SCRIPT_ROW LES_HANDED_ROW;
 // The feedback column of a section (0 past the table) and the game text of a column's title.
 u8 LesSectionColumn(u16 section);
 u16 LesColumnTitle(u8 column);
+
+// A script's rows, from its first to its END row (the first script's past the table).
+const LESSON_SCRIPT_ROW* LesScriptRows(LES_SCRIPT script);
 
 // The current row (the idle row at the start) and the script start.
 const LESSON_SCRIPT_ROW* LesGetCurrentRow();

@@ -3,6 +3,7 @@
 // no longer fits the lessons' starts; the demo's disc holds the course with its tee preview,
 // the clips and the ground behind them, the installation the course file and the lesson
 // pictures, with the lessons menu's features under its hot spots.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "core/paths.h"
 #include "core/settings.h"
+#include "screens/lessons/scripts.h"
 #include "course/course.h"
 #include "course/scene/loader.h"
 #include "support.h"
@@ -142,23 +144,81 @@ void TgaSize(const std::string& bytes, u16* w, u16* h) {
 
 class LessonClipTest : public StartupTest {};
 
-// Each clip opens in the program, of the size of the ground behind the video windows, a few
-// frames in the quick installation.
+// Each clip, the lesson intro's and every one a script's SETVIDEO row names, opens in the
+// program, of the size of the ground behind the video windows, a few frames in the quick
+// installation; a clip whose line speaks of a stroke shows the golfer swinging (its frames
+// differ), the others hold still.
 TEST_F(LessonClipTest, TheClipsOpenAtTheVideoGroundsSize) {
   u16 ground_w = 0, ground_h = 0;
   TgaSize(Slurp(demo + "/cd/VERDANT/LESSONS/VIDBACK.P24"), &ground_w, &ground_h);
   EXPECT_EQ(ground_w, DEMO_LESSON_CLIP_W);
   EXPECT_EQ(ground_h, DEMO_LESSON_CLIP_H);
-  for (const char* name : {"intro.qvf", "handed.qvf"}) {
+  std::vector<std::string> names = {"intro.qvf", "handed.qvf"};
+  for (u8 script = 0; script < LES_SCRIPT_COUNT; ++script)
+    for (const LESSON_SCRIPT_ROW* row = LesScriptRows(static_cast<LES_SCRIPT>(script));
+         row->opcode != LES_OP_END; ++row)
+      if (row->opcode == LES_OP_SETVIDEO &&
+          std::find(names.begin(), names.end(), row->name) == names.end())
+        names.push_back(row->name);
+  EXPECT_EQ(names.size(), 20u);
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     std::filesystem::copy_file(demo + "/cd/VERDANT/LESSONS/" + name, root_ + "/" + name);
-    ASSERT_EQ(VidLoadClip(name), 0);
+    ASSERT_EQ(VidLoadClip(name.c_str()), 0);
     EXPECT_EQ(VidGetFrameCount(), CB_QUICK_CLIP_FRAMES);
     u16 w = 0, h = 0;
     ASSERT_NE(VidGetFramePixels(&w, &h), nullptr);
     EXPECT_EQ(w, ground_w);
     EXPECT_EQ(h, ground_h);
     VidCloseClip();
+  }
+  const struct {
+    const char* name;
+    bool moves;
+  } motion[] = {{"G03.qvf", true}, {"G11.qvf", true},  {"G09.qvf", true},
+                {"G08.qvf", false}, {"G15.qvf", false}, {"outtro.qvf", true}};
+  for (const auto& m : motion) {
+    SCOPED_TRACE(m.name);
+    ASSERT_EQ(VidLoadClip(m.name), 0);
+    u16 w = 0, h = 0;
+    ASSERT_EQ(VidDecodeFramePixels(0), 0);
+    const u16* pixels = VidGetFramePixels(&w, &h);
+    const std::vector<u16> first(pixels, pixels + w * h);
+    ASSERT_EQ(VidDecodeFramePixels(CB_QUICK_CLIP_FRAMES - 1), 0);
+    pixels = VidGetFramePixels(&w, &h);
+    size_t changed = 0;
+    for (size_t i = 0; i < first.size(); ++i) changed += first[i] != pixels[i];
+    if (m.moves)
+      EXPECT_GT(changed, 100u);
+    else
+      EXPECT_LT(changed, 20u);  // the coder's dithering at most
+    VidCloseClip();
+  }
+}
+
+// The logos a LOGO row shows: each keyed (its corners the key) and of the lesson badge's size.
+TEST(LessonPictureTest, TheSectionsLogosAreKeyedBadgesOfOneSize) {
+  const std::string data = demo + "/verdant/DATA/";
+  u16 badge_w = 0, badge_h = 0;
+  TgaSize(Slurp(data + "VDX_LOGO.TGA"), &badge_w, &badge_h);
+  std::string badge;
+  for (const char* name : {"VDX_LOGO.TGA", "POWER.TGA", "CURVE.TGA", "LOFT.TGA"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = Slurp(data + name);
+    u16 w = 0, h = 0;
+    TgaSize(bytes, &w, &h);
+    EXPECT_EQ(w, badge_w);
+    EXPECT_EQ(h, badge_h);
+    ASSERT_EQ(bytes.size(), 18u + w * h * 3u);
+    for (size_t corner : {size_t{0}, size_t{w} - 1, size_t{w} * h - 1}) {
+      const size_t o = 18 + corner * 3;
+      EXPECT_EQ(static_cast<u8>(bytes[o]), 0xFF);  // blue, green, red: magenta
+      EXPECT_EQ(static_cast<u8>(bytes[o + 1]), 0x00);
+      EXPECT_EQ(static_cast<u8>(bytes[o + 2]), 0xFF);
+    }
+    // Each emblem is a picture of its own.
+    EXPECT_NE(bytes, badge);
+    if (badge.empty()) badge = bytes;
   }
 }
 

@@ -504,6 +504,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteSavedGame,
       // The register's checks, once every picture they read is written.
       DemoCheckFrontEnd,
+      DemoCheckLessonTexts,
   };
   DemoReportFatalErrors();
   for (auto writer : writers) {

@@ -2,6 +2,7 @@
 // professional's golfer (its address pose seen from behind the ball) set on the tee, written by
 // the clip writer. The rendered grounds are kept in the photo cache under keys of their own.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,12 +151,11 @@ bool CbProject(const CAMERA_VIEW& c, const f64 p[3], f64* column, f64* row, f64*
   return true;
 }
 
-// The golfer's still set into a frame with its ball on the fixed tee: as filmed for a
-// left-hander, mirrored for a right-hander; the shirt tinted.
+// The golfer's still set into a frame with its ball at a lesson start (the fixed tee unless
+// another is given): as filmed for a left-hander, mirrored for a right-hander; the shirt tinted.
 void CbSetGolfer(DEMO_PICTURE* frame, const CAMERA_VIEW& camera, const DEMO_SWING& still,
-                 bool right_handed) {
-  const CB_LESSON_START& tee = cb_lesson_starts[0];
-  const f64 ball[3] = {tee.x, CbGround(tee.x, tee.z), tee.z};
+                 bool right_handed, const CB_LESSON_START& start = cb_lesson_starts[0]) {
+  const f64 ball[3] = {start.x, CbGround(start.x, start.z), start.z};
   f64 bx, by, per_metre;
   if (!CbProject(camera, ball, &bx, &by, &per_metre)) return;
   const f64 k = per_metre / CB_STILL_PIXELS_PER_METRE;  // frame pixels per still pixel
@@ -195,6 +195,110 @@ u16 CbSpokenFrames(const DEMO_TARGET& target, const char* sample, u16 otherwise)
   return static_cast<u16>(std::clamp(std::lround(seconds * 12.5), 12l, 400l));
 }
 
+// The lessons' places: the camera behind a start looking at a point, this far behind it, this
+// high and pitched down by this much (degrees).
+struct CB_PLACE {
+  u8 start;
+  u8 club;  // DEMO_DRIVER, DEMO_IRON, DEMO_PUTTER
+  f64 behind, eye, pitch;
+};
+enum : u8 { CB_AT_TEE, CB_AT_ROUGH, CB_AT_GREEN, CB_AT_APPROACH, CB_AT_BUNKER, CB_PLACES };
+const CB_PLACE cb_places[CB_PLACES] = {
+    {0, DEMO_DRIVER, CB_BEHIND, CB_EYE, CB_PITCH},
+    {1, DEMO_IRON, CB_BEHIND, CB_EYE, CB_PITCH},
+    {2, DEMO_PUTTER, 4.0, 3.0, -18.0},
+    {6, DEMO_IRON, CB_BEHIND, 2.2, -6.0},
+    {7, DEMO_IRON, 4.5, 2.4, -10.0},
+};
+const char* const cb_place_keys[CB_PLACES] = {"place tee", "place rough", "place green",
+                                              "place approach", "place bunker"};
+// A course lesson's clip: its file, the section whose speech it lasts, its place, and whether
+// the golfer swings in it (its line speaks of a stroke).
+struct CB_PLACE_CLIP {
+  const char* file;
+  const char* sample;
+  u8 place;
+  bool swings;
+};
+const CB_PLACE_CLIP cb_place_clips[] = {
+    {"G03.qvf", "TEE1.RAW", CB_AT_TEE, true},
+    {"G04.qvf", "TEE2.RAW", CB_AT_TEE, true},
+    {"G20.qvf", "TEE3.RAW", CB_AT_TEE, true},
+    {"G07.qvf", "ROUGH2.RAW", CB_AT_ROUGH, true},
+    {"G08.qvf", "ROUGH2B.RAW", CB_AT_ROUGH, false},
+    {"G19.qvf", "ROUGH3.RAW", CB_AT_ROUGH, false},
+    {"G11.qvf", "PUTTING1.RAW", CB_AT_GREEN, true},
+    {"G17.qvf", "PUTTING2.RAW", CB_AT_GREEN, true},
+    {"G15.qvf", "PUTTING3.RAW", CB_AT_GREEN, false},
+    {"G05.qvf", "APPROACH1.RAW", CB_AT_APPROACH, true},
+    {"G06.qvf", "APPROACH1C.RAW", CB_AT_APPROACH, false},
+    {"G12.qvf", "APPROACH2.RAW", CB_AT_APPROACH, true},
+    {"G18.qvf", "APPROACH3.RAW", CB_AT_APPROACH, true},
+    {"G09.qvf", "BUNKER1.RAW", CB_AT_BUNKER, true},
+    {"G10.qvf", "BUNKER1B.RAW", CB_AT_BUNKER, false},
+    {"G16.qvf", "BUNKER2.RAW", CB_AT_BUNKER, true},
+    {"G14.qvf", "BUNKER3.RAW", CB_AT_BUNKER, true},
+};
+// A swing's poses in a clip: at address for the first part, the swing over this many frames
+// (its progress 0 to 3), then the finish held.
+const u16 CB_SWING_FRAMES = 16;
+const f64 CB_ADDRESS_PART = 0.35;
+
+CAMERA_VIEW CbPlaceCamera(const CB_HOLE& hole, const CB_PLACE& place) {
+  if (place.start == 0) return CbClipCamera(CbTeeCamera(hole), CB_CLIP_SCALE);
+  const CB_LESSON_START& start = cb_lesson_starts[place.start];
+  const f64* pin = hole.positions[CB_PIN];
+  const f64 heading = std::atan2(pin[0] - start.x, start.z - pin[1]);
+  const f64 x = start.x - place.behind * std::sin(heading),
+            z = start.z + place.behind * std::cos(heading);
+  return CbClipCamera({{x, CbGround(x, z) + place.eye, z}, heading, place.pitch}, CB_CLIP_SCALE);
+}
+
+// A point on the ground as a dot of a colour (two pixels wide near the camera).
+void CbGroundDot(DEMO_PICTURE* frame, const CAMERA_VIEW& camera, f64 x, f64 y, f64 z,
+                 const u8 rgb[3]) {
+  const f64 p[3] = {x, y, z};
+  f64 column, row, per_metre;
+  if (!CbProject(camera, p, &column, &row, &per_metre)) return;
+  const i32 size = per_metre > 60 ? 2 : 1;
+  for (i32 dy = 0; dy < size; ++dy)
+    for (i32 dx = 0; dx < size; ++dx) {
+      const i32 px = static_cast<i32>(column) + dx, py = static_cast<i32>(row) + dy;
+      if (px >= 0 && py >= 0 && px < frame->width && py < frame->height)
+        DemoSetPixel(frame, px, py, rgb[0], rgb[1], rgb[2]);
+    }
+}
+
+// The putt's line from the start to the cup, dotted, the cup and the flagstick over it.
+void CbDrawPuttLine(DEMO_PICTURE* frame, const CAMERA_VIEW& camera, const CB_HOLE& hole,
+                    const CB_LESSON_START& start) {
+  const f64* pin = hole.positions[CB_PIN];
+  const u8 line[3] = {250, 240, 170}, cup[3] = {20, 30, 20}, stick[3] = {235, 235, 235};
+  const f64 length = std::hypot(pin[0] - start.x, pin[1] - start.z);
+  for (f64 d = 0.6; d < length - 0.3; d += 0.35) {
+    const f64 x = start.x + (pin[0] - start.x) * d / length,
+              z = start.z + (pin[1] - start.z) * d / length;
+    CbGroundDot(frame, camera, x, CbGround(x, z) + 0.01, z, line);
+  }
+  const f64 ground = CbGround(pin[0], pin[1]);
+  for (f64 a = 0; a < 2 * CB_PI; a += CB_PI / 8)
+    CbGroundDot(frame, camera, pin[0] + 0.054 * std::cos(a), ground, pin[1] + 0.054 * std::sin(a),
+                cup);
+  for (f64 h = 0; h < 2.1; h += 0.02) CbGroundDot(frame, camera, pin[0], ground + h, pin[1], stick);
+}
+
+// The golfer's pose of each frame of a clip of n frames: standing at address, or swinging
+// through once and holding the finish (a quick clip's few frames step through the swing).
+std::vector<f64> CbSwingProgress(u16 frames, bool swings) {
+  std::vector<f64> progress(frames, 0.0);
+  if (!swings) return progress;
+  const u16 first = frames > CB_SWING_FRAMES ? static_cast<u16>(frames * CB_ADDRESS_PART) : 0;
+  const u16 span = std::min<u16>(CB_SWING_FRAMES, static_cast<u16>(frames - first));
+  for (u16 f = first; f < frames; ++f)
+    progress[f] = span > 1 ? std::min(3.0, 3.0 * (f - first) / (span - 1)) : 3.0;
+  return progress;
+}
+
 bool CbWriteClip(const DEMO_TARGET& target, const char* name,
                  const std::vector<DEMO_PICTURE>& frames, std::string* error) {
   DEMO_CLIP clip;
@@ -231,6 +335,7 @@ std::string CbLessonCacheName(const HOLE_INFO& info, const CB_HOLE& hole,
 
 bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HOLE_INFO& info,
                         const CP_GRID& grid, std::string* error) {
+  const auto began = std::chrono::steady_clock::now();
   const u16 intro_frames =
       target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, "INTRO.RAW", CB_INTRO_FRAMES);
   const u16 handed_frames =
@@ -249,16 +354,56 @@ bool CbWriteLessonClips(const DEMO_TARGET& target, const CB_HOLE& hole, const HO
   const DEMO_PICTURE ground = CbGrounds(hole, info, grid, {tee}, "handed")[0];
   std::vector<DEMO_PICTURE> handed(handed_frames, ground);
   for (u16 f = 0; f < handed_frames; ++f) CbSetGolfer(&handed[f], tee, still, f < handed_frames / 2);
+  // The swing lesson's close: the intro's flight backwards, up and away from the golfer.
+  const u16 outtro_frames =
+      target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, "NEWOUTTRO.RAW", CB_INTRO_FRAMES);
+  std::vector<CAMERA_VIEW> away;
+  for (const CB_CAMERA& c : CbFlight(hole, outtro_frames))
+    away.insert(away.begin(), CbClipCamera(c, CB_CLIP_SCALE));
+  std::vector<DEMO_PICTURE> outtro = CbGrounds(hole, info, grid, away, "outtro");
+  for (size_t f = 0; f < outtro.size(); ++f) CbSetGolfer(&outtro[f], away[f], still, true);
   if (!CbWriteClip(target, "intro.qvf", intro, error) ||
-      !CbWriteClip(target, "handed.qvf", handed, error))
+      !CbWriteClip(target, "handed.qvf", handed, error) ||
+      !CbWriteClip(target, "outtro.qvf", outtro, error))
     return false;
+  // The course lessons' clips: the place of each, the golfer at its ball (right-handed),
+  // swinging through where its line speaks of a stroke; the putts' line drawn to the cup. The
+  // poses of each club and progress are filmed once.
+  std::vector<std::pair<std::pair<u8, f64>, DEMO_SWING>> poses;
+  auto pose = [&](u8 club, f64 progress) -> const DEMO_SWING& {
+    for (const auto& p : poses)
+      if (p.first == std::make_pair(club, progress)) return p.second;
+    poses.push_back({{club, progress},
+                     DemoFilmPose(demo_golfer_models[CB_PRO_MODEL], club, 0, progress)});
+    return poses.back().second;
+  };
+  std::vector<std::string> sheet_clips = {"D:\\VERDANT\\LESSONS\\intro.qvf",
+                                          "D:\\VERDANT\\LESSONS\\handed.qvf",
+                                          "D:\\VERDANT\\LESSONS\\outtro.qvf"};
+  for (const CB_PLACE_CLIP& c : cb_place_clips) {
+    const CB_PLACE& place = cb_places[c.place];
+    const CB_LESSON_START& start = cb_lesson_starts[place.start];
+    const CAMERA_VIEW camera = CbPlaceCamera(hole, place);
+    const DEMO_PICTURE ground = CbGrounds(hole, info, grid, {camera}, cb_place_keys[c.place])[0];
+    const u16 count =
+        target.quick ? u16{CB_QUICK_CLIP_FRAMES} : CbSpokenFrames(target, c.sample, CB_HANDED_FRAMES);
+    std::vector<DEMO_PICTURE> frames;
+    for (f64 progress : CbSwingProgress(count, c.swings)) {
+      DEMO_PICTURE frame = ground;
+      if (place.club == DEMO_PUTTER) CbDrawPuttLine(&frame, camera, hole, start);
+      CbSetGolfer(&frame, camera, pose(place.club, progress), true, start);
+      frames.push_back(frame);
+    }
+    if (!CbWriteClip(target, c.file, frames, error)) return false;
+    sheet_clips.push_back(std::string("D:\\VERDANT\\LESSONS\\") + c.file);
+  }
+  std::printf("Lesson clips: %zu written in %.1f s\n", sheet_clips.size(),
+              std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count());
   // For review, every tenth frame as the program decodes it, beside the installation.
   if (target.quick) return true;
   const std::string sheet =
       target.program.substr(0, target.program.find_last_of('/')) + "/lesson_clips.png";
-  if (DemoWriteClipSheet(sheet, {"D:\\VERDANT\\LESSONS\\intro.qvf",
-                                 "D:\\VERDANT\\LESSONS\\handed.qvf"}))
-    return true;
+  if (DemoWriteClipSheet(sheet, sheet_clips)) return true;
   *error = "cannot write " + sheet;
   return false;
 }

@@ -159,7 +159,8 @@ DEMO_PICTURE DemoLessonPanel() {
 }
 
 // The logo: a round badge, gold-rimmed, with a flag on its green, keyed outside.
-DEMO_PICTURE DemoLessonLogo() {
+// The lesson badge, keyed outside: a green face with a gold rim.
+DEMO_PICTURE DemoLessonBadge() {
   DEMO_PICTURE p = DemoBlankPicture(140, 72);
   const DEMO_SHAPE badge = DemoRoundRect(70, 36, 66, 33, 30);
   DemoPaintShape(&p, badge, DEMO_NORMAL, false, {{70, 150, 80}, {30, 90, 44}});
@@ -168,9 +169,57 @@ DEMO_PICTURE DemoLessonLogo() {
       const f64 d = badge(x + 0.5, y + 0.5);
       if (d < -2 && d > -5) DemoPut(&p, x, y, demo_gold, 1);
     }
+  return p;
+}
+
+DEMO_PICTURE DemoLessonLogo() {
+  DEMO_PICTURE p = DemoLessonBadge();
   DemoBlob(&p, 70, 52, 34, 8, {128, 190, 104});
   DemoPin(&p, 66, 52, 36);
   DemoBlob(&p, 86, 52, 3, 3, {250, 250, 250});
+  return p;
+}
+
+// The topics' emblems on the badge. Power: a gauge's arc from green through yellow to red, its
+// needle near the top of the scale.
+DEMO_PICTURE DemoPowerLogo() {
+  DEMO_PICTURE p = DemoLessonBadge();
+  const f64 cx = 70, cy = 56, r = 30, pi = 3.14159265358979323846;
+  for (int k = 0; k < 24; ++k) {
+    const f64 t = k / 23.0, a = pi * (1 - t);
+    const DEMO_RGB c = t < 0.5 ? DemoMix({60, 200, 70}, {240, 220, 40}, t * 2)
+                               : DemoMix({240, 220, 40}, {230, 50, 40}, t * 2 - 1);
+    DemoBlob(&p, cx + r * std::cos(a), cy - r * std::sin(a), 3.2, 3.2, c);
+  }
+  const f64 needle = pi * 0.22;
+  DemoRibbon(&p, {{cx, cy}, {cx + (r - 6) * std::cos(needle), cy - (r - 6) * std::sin(needle)}}, 1.4,
+             {250, 250, 250});
+  DemoBlob(&p, cx, cy, 4, 4, demo_gold);
+  return p;
+}
+
+// Curve: the ball's path seen from above, leaving straight up the badge and bending away to
+// the side, dotted, the ball at its end.
+DEMO_PICTURE DemoCurveLogo() {
+  DEMO_PICTURE p = DemoLessonBadge();
+  for (int k = 0; k < 11; ++k) {
+    const f64 t = k / 10.0;
+    DemoBlob(&p, 52 + 40 * t * t, 62 - 46 * t, 1.8, 1.8, {235, 240, 225});
+  }
+  DemoBlob(&p, 92, 14, 4.5, 4.5, {250, 250, 250});
+  return p;
+}
+
+// Loft: a flight climbing steeply from the ground and falling to it, the ground below.
+DEMO_PICTURE DemoLoftLogo() {
+  DEMO_PICTURE p = DemoLessonBadge();
+  DemoBlob(&p, 70, 60, 50, 3, {128, 190, 104});
+  for (int k = 0; k < 14; ++k) {
+    const f64 t = k / 13.0;
+    DemoBlob(&p, 24 + 84 * t, 58 - 44 * 4 * t * (1 - t) * (1 - 0.35 * t), 1.8, 1.8,
+             {235, 240, 225});
+  }
+  DemoBlob(&p, 24, 56, 4, 4, {250, 250, 250});
   return p;
 }
 
@@ -270,6 +319,9 @@ bool DemoWriteLessonPictures(const DEMO_TARGET& target) {
       {"SMALLPAN", DemoSmallPanel()},
       {"PANEL", DemoLessonPanel()},
       {"VDX_LOGO", DemoLessonLogo()},
+      {"POWER", DemoPowerLogo()},
+      {"CURVE", DemoCurveLogo()},
+      {"LOFT", DemoLoftLogo()},
       {"PLAYPAN", DemoGaugePlate(176, DEMO_LESSON_FACE)},
       {"FEEDPAN", DemoGaugePlate(178, 45)},
       {"HISTOGRM", DemoPowerScale()},
@@ -287,7 +339,7 @@ bool DemoWriteLessonPictures(const DEMO_TARGET& target) {
 }
 
 void DemoAddLessonKeyedPictures(std::vector<std::string>* pictures) {
-  for (const char* name : {"PANEL", "VDX_LOGO", "PLAYPAN", "FEEDPAN", "BALL1", "BALL2", "ARROW"})
+  for (const char* name : {"PANEL", "VDX_LOGO", "POWER", "CURVE", "LOFT", "PLAYPAN", "FEEDPAN", "BALL1", "BALL2", "ARROW"})
     pictures->push_back(std::string("DATA/") + name + ".TGA");
   for (const char* name : demo_mouse_pictures) pictures->push_back(std::string("DATA/") + name + ".TGA");
 }

@@ -5,7 +5,8 @@
 // video, the heading's band, the welcome text's plate); "SMALLPAN.TGA", the small panel under
 // the video's text; the keyed "PANEL.TGA" (the lesson panel: the text plates of the
 // professional's lines and the feedback, plain ground under the gauges, room for the buttons and
-// the logo) and "VDX_LOGO.TGA"; the gauges' keyed pictures "PLAYPAN.TGA", "FEEDPAN.TGA",
+// the logo), "VDX_LOGO.TGA" and the sections' emblems on the same badge, "POWER.TGA" (a power
+// gauge), "CURVE.TGA" (a curving ball path) and "LOFT.TGA" (a rising flight); the gauges' keyed pictures "PLAYPAN.TGA", "FEEDPAN.TGA",
 // "HISTOGRM.TGA" (the power scale), "BALL1.TGA", "BALL2.TGA", "ARROW.TGA" and the ten mouse
 // pictograms "MOUSE1.TGA" ... "MOUSE4D.TGA". In the disc's lessons folder "VIDBACK.P24", the
 // ground of the lesson video windows, of the clips' frame size. Every typewriter plate is flat

@@ -7,14 +7,26 @@
 // estimated times. The professional's first lines in the lessons folders are made the same way.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <thread>
 
+#include "core/settings.h"
+#include "gfx/font.h"
+#include "gfx/toolkit/typewriter.h"
+#include "screens/lessons/scripts.h"
 #include "tools/kit/formats/demo.h"
+#include "tools/kit/sound/lesson_lines.h"
 #include "tools/kit/sound/speech.h"
 #include "tools/kit/sound/typewriter.h"
 
 namespace {
+
 const DEMO_TYPE_SECTION demo_type_sections[DEMO_TYPE_SECTIONS] = {
     {"WELCOME",
      nullptr,
@@ -42,45 +54,8 @@ const DEMO_TYPE_SECTION demo_type_sections[DEMO_TYPE_SECTIONS] = {
        "Leggete prima la pendenza.", "Poi colpite la palla con dolcezza."}}},
 };
 
-// The professional's first lines: his welcome under the intro clip and his question of the hand
-// under the hand's clip.
-const DEMO_TYPE_SECTION demo_lesson_sections[DEMO_LESSON_SECTIONS] = {
-    {"NEWINTRO",
-     "INTRO.RAW",
-     {{"Hello, I'm Ardley, and welcome to my lesson ground.",
-       "Here we will learn the mouse swing together, step by step.",
-       "Watch the golfer on the tee: soon that will be you."},
-      {"Hallo, ich bin Ardley, willkommen auf meinem Übungsplatz.",
-       "Hier lernen wir gemeinsam den Mausschwung, Schritt für Schritt.",
-       "Sehen Sie den Golfer am Abschlag: Bald sind das Sie."},
-      {"Bonjour, je suis Ardley, bienvenue sur mon terrain d'entraînement.",
-       "Ici, nous apprendrons ensemble le swing à la souris, pas à pas.",
-       "Regardez le golfeur au départ : bientôt, ce sera vous."},
-      {"Hola, soy Ardley, bienvenido a mi campo de prácticas.",
-       "Aquí aprenderemos juntos el swing con el ratón, paso a paso.",
-       "Mire al golfista en el tee: pronto será usted."},
-      {"Ciao, sono Ardley, benvenuti sul mio campo pratica.",
-       "Qui impareremo insieme lo swing con il mouse, passo dopo passo.",
-       "Guardate il golfista sul tee: presto sarete voi."}}},
-    {"NEWHANDED",
-     "HANDED.RAW",
-     {{"Before we start, I need to know one thing.", "Do you play right-handed or left-handed?",
-       "Click the button below that suits you."},
-      {"Bevor wir anfangen, muss ich eines wissen.", "Spielen Sie rechtshändig oder linkshändig?",
-       "Klicken Sie unten auf den passenden Knopf."},
-      {"Avant de commencer, j'ai besoin de savoir une chose.",
-       "Jouez-vous en droitier ou en gaucher ?",
-       "Cliquez ci-dessous sur le bouton qui vous convient."},
-      {"Antes de empezar, necesito saber una cosa.", "¿Juega usted con la derecha o con la izquierda?",
-       "Haga clic abajo en el botón que le corresponda."},
-      {"Prima di cominciare, devo sapere una cosa.", "Giocate con la destra o con la sinistra?",
-       "Cliccate qui sotto sul pulsante giusto per voi."}}},
-};
-
 const DEMO_TYPE_SET demo_type_demo{demo_type_sections, DEMO_TYPE_SECTIONS, "TYPEDEMO.RAW", true,
                                    nullptr};
-const DEMO_TYPE_SET demo_type_lessons{demo_lesson_sections, DEMO_LESSON_SECTIONS,
-                                      DEMO_LESSON_SILENCE, true, nullptr};
 
 const u32 demo_type_sample_bytes = 11025;  // 22,050 codes: one second
 // Silent sections: a sentence lasts about this long for each character.
@@ -199,11 +174,6 @@ bool DemoBuildTypewriterText(u32 language, std::string* bytes, std::string* erro
   return DemoBuildTypeText(demo_type_demo, language, bytes, error, spoken);
 }
 
-bool DemoBuildLessonText(u32 language, std::string* bytes, std::string* error,
-                         const DEMO_TYPE_SPEECH* spoken) {
-  return DemoBuildTypeText(demo_type_lessons, language, bytes, error, spoken);
-}
-
 bool DemoWriteTypewriterText(const DEMO_TARGET& target) {
   // Quick installations speak English only.
   const u32 languages = target.quick ? 1u : u32{DEMO_LANGUAGES};
@@ -221,6 +191,55 @@ bool DemoWriteTypewriterText(const DEMO_TARGET& target) {
       return false;
   }
   return DemoWriteFile(data + demo_type_demo.silent, std::string(demo_type_sample_bytes, '\0'));
+}
+
+std::vector<DEMO_LESSON_LINE_NAME> DemoLessonLineNames() {
+  std::vector<DEMO_LESSON_LINE_NAME> names;
+  auto add = [&](const LESSON_SCRIPT_ROW& row) {
+    if (row.opcode != LES_OP_SAY && row.opcode != LES_OP_VIDEO) return;
+    auto known = std::find_if(names.begin(), names.end(),
+                              [&](const DEMO_LESSON_LINE_NAME& n) { return n.name == row.name; });
+    if (known == names.end()) known = names.insert(names.end(), {row.name, false, false});
+    (row.opcode == LES_OP_VIDEO ? known->video : known->spoken) = true;
+  };
+  add(LES_INTRO_ROW);
+  add(LES_HANDED_ROW);
+  for (u8 script = 0; script < LES_SCRIPT_COUNT; ++script)
+    for (const LESSON_SCRIPT_ROW* row = LesScriptRows(static_cast<LES_SCRIPT>(script));
+         row->opcode != LES_OP_END; ++row)
+      add(*row);
+  return names;
+}
+
+namespace {
+// The sections of the lines the scripts name, each sample named after its section unless the
+// table names one; false naming a line without a text.
+struct DEMO_LESSON_SET {
+  std::vector<DEMO_TYPE_SECTION> sections;
+  std::deque<std::string> samples;
+  DEMO_TYPE_SET set;
+};
+bool DemoLessonSet(DEMO_LESSON_SET* out, std::string* error) {
+  for (const DEMO_LESSON_LINE_NAME& n : DemoLessonLineNames()) {
+    const DEMO_TYPE_SECTION* end = demo_lesson_lines + demo_lesson_line_count;
+    const DEMO_TYPE_SECTION* line = std::find_if(
+        demo_lesson_lines, end, [&](const DEMO_TYPE_SECTION& l) { return n.name == l.name; });
+    if (line == end) {
+      *error = "the lesson line " + n.name + " has no text";
+      return false;
+    }
+    DEMO_TYPE_SECTION section = *line;
+    if (!section.sample) section.sample = out->samples.emplace_back(n.name + ".RAW").c_str();
+    out->sections.push_back(section);
+  }
+  out->set = {out->sections.data(), static_cast<u32>(out->sections.size()), DEMO_LESSON_SILENCE,
+              true, nullptr};
+  return true;
+}
+}  // namespace
+
+std::string DemoLessonFolder(const DEMO_TARGET& target, u32 folder) {
+  return target.disc + "/VERDANT/LESSONS/" + demo_language_folders[folder] + "/";
 }
 
 bool DemoWriteFolderTexts(const DEMO_TARGET& target, const DEMO_TYPE_SET& set, const char* stem) {
@@ -250,10 +269,122 @@ bool DemoWriteFolderTexts(const DEMO_TARGET& target, const DEMO_TYPE_SET& set, c
   return true;
 }
 
-std::string DemoLessonFolder(const DEMO_TARGET& target, u32 folder) {
-  return target.disc + "/VERDANT/LESSONS/" + demo_language_folders[folder] + "/";
+bool DemoWriteLessonTexts(const DEMO_TARGET& target) {
+  const auto began = std::chrono::steady_clock::now();
+  DEMO_LESSON_SET lessons;
+  std::string error;
+  if (!DemoLessonSet(&lessons, &error)) {
+    std::fprintf(stderr, "verdant-data: %s\n", error.c_str());
+    return false;
+  }
+  if (!DemoWriteFolderTexts(target, lessons.set, "Ardley")) return false;
+  std::printf("Lesson texts: %u sections in %u folders, spoken in %u, in %.1f s\n",
+              lessons.set.count, u32{DEMO_LANGUAGES}, target.quick ? 1u : u32{DEMO_LANGUAGES},
+              std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count());
+  return true;
 }
 
-bool DemoWriteLessonTexts(const DEMO_TARGET& target) {
-  return DemoWriteFolderTexts(target, demo_type_lessons, "Ardley");
+namespace {
+// The sections of a typewriter file: name, sample and the lines of the body.
+struct DEMO_READ_SECTION {
+  std::string sample;
+  std::vector<std::string> lines;
+};
+std::map<std::string, DEMO_READ_SECTION> DemoReadSections(const std::string& bytes) {
+  std::map<std::string, DEMO_READ_SECTION> sections;
+  DEMO_READ_SECTION* current = nullptr;
+  std::stringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t close = line.find(']');
+    if (!line.empty() && line[0] == '[' && close != std::string::npos) {
+      const size_t sample = line.find_first_not_of(' ', close + 1);
+      current = &sections[line.substr(1, close - 1)];
+      current->sample = sample == std::string::npos ? "" : line.substr(sample);
+    } else if (current) {
+      current->lines.push_back(line);
+    }
+  }
+  return sections;
+}
+
+// What is wrong with a section against the typewriter's limits and its folder, or empty.
+std::string DemoSectionFault(const DEMO_READ_SECTION& section, const std::string& folder,
+                             u16 word_limit) {
+  size_t characters = 0;
+  for (const std::string& line : section.lines) {
+    characters += line.size() + 2;
+    if (line.size() > DEMO_TYPE_LINE_LIMIT)
+      return "a line of " + std::to_string(line.size()) + " characters";
+    // The words as typed: the due times ("#ms#") are not, every sign of a break ends a word.
+    std::string word;
+    bool due = false;
+    for (char c : line + " ") {
+      if (c == '#') {
+        due = !due;
+      } else if (!due && std::strchr(" -\\~", c) == nullptr) {
+        word += c;
+        continue;
+      }
+      u16 width = 0, height = 0;
+      if (!word.empty() && (FntMeasureText(word.c_str(), &width, &height) != 0 ||
+                            width >= word_limit))
+        return "the word \"" + DemoCodePage850ToUtf8(word) + "\" is " + std::to_string(width) +
+               " pixels wide, the limit " + std::to_string(word_limit);
+      word.clear();
+    }
+  }
+  if (characters > DEMO_TYPE_SECTION_LIMIT)
+    return std::to_string(characters) + " characters, over " +
+           std::to_string(DEMO_TYPE_SECTION_LIMIT);
+  if (section.sample.empty() || !std::filesystem::exists(folder + section.sample))
+    return "its sample \"" + section.sample + "\" is missing";
+  return "";
+}
+}  // namespace
+
+void DemoCheckLessonFolders(const std::string& lessons, std::vector<std::string>* failures) {
+  const u16 font = FntGetCurrentFont();
+  FntSelectFont(TYP_FONT);
+  const std::vector<DEMO_LESSON_LINE_NAME> names = DemoLessonLineNames();
+  for (u32 folder = 0; folder < DEMO_LANGUAGES; ++folder)
+    for (u32 language = 0; language < DEMO_LANGUAGES; ++language) {
+      const std::string path = lessons + demo_language_folders[folder] + "/";
+      const std::string file =
+          demo_language_folders[folder] + std::string("/Ardley.") + demo_language_codes[language];
+      std::string bytes;
+      if (!DemoReadFile(lessons + file, &bytes)) {
+        failures->push_back(file + " cannot be read");
+        continue;
+      }
+      const auto sections = DemoReadSections(bytes);
+      for (const DEMO_LESSON_LINE_NAME& n : names) {
+        const auto found = sections.find(n.name);
+        const std::string fault =
+            found == sections.end()
+                ? "no section"
+                : DemoSectionFault(found->second, path,
+                                   n.spoken ? DEMO_SPOKEN_WORD_LIMIT : DEMO_VIDEO_WORD_LIMIT);
+        if (!fault.empty()) failures->push_back(file + " [" + n.name + "]: " + fault);
+      }
+    }
+  FntSelectFont(font);
+}
+
+bool DemoCheckLessonTexts(const DEMO_TARGET& target) {
+  const auto began = std::chrono::steady_clock::now();
+  if (!DemoMapDrives(target)) return false;
+  CfgLoadSettings();
+  if (FntLoadFonts() != 0) {
+    std::fprintf(stderr, "verdant-data: the lesson texts: the fonts cannot be loaded\n");
+    return false;
+  }
+  std::vector<std::string> failures;
+  DemoCheckLessonFolders(target.disc + "/VERDANT/LESSONS/", &failures);
+  for (u16 font = 0; font < 16; ++font) FntFreeFont(font);
+  for (const std::string& f : failures)
+    std::fprintf(stderr, "verdant-data: the lesson texts: %s\n", f.c_str());
+  std::printf("Lesson texts: checked in %.1f s\n",
+              std::chrono::duration<f64>(std::chrono::steady_clock::now() - began).count());
+  return failures.empty();
 }
