@@ -5,7 +5,7 @@
 // the frames folder) accepted: the option saved and the program ended cleanly, and the same for
 // the commentary without its speech bank. Opened from the game screen's options box, the
 // shadows, divots, splashes and units switched, and left by done or by Escape: the game screen
-// current again with the options applied to it.
+// current again with the options applied to it, and the next Escape there its quit question.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -251,11 +251,10 @@ TEST_P(SystemOptionsFromTheGameTest, LeavingAppliesTheOptionsToTheGameScreen) {
   d.steps.push_back(DemoWaitStep({DEMO_WHEN_GONE, MNU_WID_SYSOPTIONS}, kDeadlineMs));
   for (const DEMO_STEP& s : ready()) d.steps.push_back(s);
   s_after = d.steps.size();
-  // The round given up through the options box, and the program's quit button.
+  // The round given up with Escape, the pointer not moved since the options were left (the key
+  // reaches the game screen under it), and the program's quit button.
   for (const DEMO_STEP& s :
-       {DemoClickStep(WID_OPTIONSBOX),
-        DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
-        DemoClickStep(GAM_CMD_QUIT_ROUND), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
+       {DemoKeyStep("escape"), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
         DemoClickChildStep(WID_MSGBOX, PNL_CLS_QUIT_YES),
         DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
         DemoWaitStep({DEMO_WHEN_STYLE, WID_MAINMENUQUIT, WSTYLE_ENABLED}, kDeadlineMs),
