@@ -137,7 +137,7 @@ TEST_F(SystemOptionsTest, BothPagesAreBuiltAsTheirTablesSayWithTheSlidersOnTheir
                                  {{"bar", TgaSize("DATA/MENUSBAR.TGA")},
                                   {"head", TgaSize("DATA/SYSHEAD.TGA")},
                                   {"subheading_x", std::to_string(73 + hw + 8)},
-                                  {"nav_skin", "110x22"},
+                                  {"nav_skin", "110x21"},
                                   {"box", std::to_string(box_w) + "x" + std::to_string(box_h)},
                                   {"test", std::to_string(plain->width) + "x" +
                                                std::to_string(plain->height)}}),

@@ -52,7 +52,7 @@ TEST_P(FontKitTest, EveryDemoFontHasTheCodePageAndFitsItsUses) {
       {9, tall, 640, 19, "first names and subheadings"},
       {10, "18", 20, 18, "the hole number, 20 x 18"},
       {11, tall, 640, 19, "headings"},
-      {12, tall, 640, 12, "the saved round's values 12 high, typewriter lines 13 apart"},
+      {12, tall, 640, 13, "typewriter lines 13 pixels apart"},
       {12, "888", 24, 18, "club distances, 24 x 18"},
       {15, "45", 640, 10, "feedback-bar labels in the screen's last 10 rows"},
   };

@@ -189,7 +189,7 @@ bool DemoCheckFont(DEMO_ARGS* args) {
 }
 
 void DemoRunFont(const DEMO_ARGS& args, std::vector<std::string>* outputs, std::string* error) {
-  DEMO_FONT_STYLE style{"", args.operands[0].c_str(), args.pixels, 100, false, 0, 0};
+  DEMO_FONT_STYLE style{"", args.operands[0].c_str(), args.pixels, 100, false, 0};
   std::vector<DEMO_GLYPH> glyphs;
   std::string font;
   if (!DemoRenderFont(style, &glyphs, error)) return;

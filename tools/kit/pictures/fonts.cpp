@@ -65,26 +65,25 @@ void DemoCutToLine(DEMO_RAW_GLYPH* g, i32 ascent, i32 descent) {
 
 // Sizes for the texts each font carries: 0 the start-up line; 6 to 9 the bold condensed
 // captions, buttons and rows of 14 to 19 pixels; 10 and 11 headings and the hole number in
-// 18 pixels; 12 the typewriter's lines 13 pixels apart, the club distances and the saved
-// round's values in windows 12 high (a line of 12); 15 the feedback bar's labels in the last 10
-// rows of the screen.
+// 18 pixels; 12 the typewriter's lines 13 pixels apart and the club distances; 15 the
+// feedback bar's labels in the last 10 rows of the screen.
 const DEMO_FONT_STYLE demo_fonts[16] = {
-    {"SMALLFNT.ADF", DEMO_SANS, 10, 100, false, 0, 0},
-    {"ARIAL14.ADF", DEMO_SANS, 13, 100, false, 0, 0},
-    {"ARIAL16.ADF", DEMO_SANS, 15, 100, false, 0, 0},
-    {"ARIALITA.ADF", DEMO_SANS, 13, 100, true, 0, 0},
-    {"LUCIDA14.ADF", DEMO_SERIF, 13, 100, false, 0, 0},
-    {"FUT_BCN.ADF", DEMO_SANS_BOLD, 17, 80, false, 0, 0},
-    {"FUTBCN10.ADF", DEMO_SANS_BOLD, 11, 85, false, 0, 0},
-    {"FUTBCN11.ADF", DEMO_SANS_BOLD, 12, 85, false, 0, 0},
-    {"FUTBCN12.ADF", DEMO_SANS_BOLD, 13, 85, false, 0, 0},
-    {"FUTBCN14.ADF", DEMO_SANS_BOLD, 15, 85, false, 0, 0},
-    {"FUTXB14.ADF", DEMO_SANS_BOLD, 14, 80, false, 32, 0},
-    {"FUTXB14I.ADF", DEMO_SANS_BOLD, 14, 80, true, 32, 0},
-    {"FUTL10.ADF", DEMO_SANS, 9, 100, false, 0, 12},
-    {"FUTBC10A.ADF", DEMO_SANS_BOLD, 10, 90, false, 0, 0},
-    {"FUTBC10.ADF", DEMO_SANS_BOLD, 11, 80, false, 0, 0},
-    {"FUT05.ADF", DEMO_SANS, 8, 100, false, 0, 0},
+    {"SMALLFNT.ADF", DEMO_SANS, 10, 100, false, 0},
+    {"ARIAL14.ADF", DEMO_SANS, 13, 100, false, 0},
+    {"ARIAL16.ADF", DEMO_SANS, 15, 100, false, 0},
+    {"ARIALITA.ADF", DEMO_SANS, 13, 100, true, 0},
+    {"LUCIDA14.ADF", DEMO_SERIF, 13, 100, false, 0},
+    {"FUT_BCN.ADF", DEMO_SANS_BOLD, 17, 80, false, 0},
+    {"FUTBCN10.ADF", DEMO_SANS_BOLD, 11, 85, false, 0},
+    {"FUTBCN11.ADF", DEMO_SANS_BOLD, 12, 85, false, 0},
+    {"FUTBCN12.ADF", DEMO_SANS_BOLD, 13, 85, false, 0},
+    {"FUTBCN14.ADF", DEMO_SANS_BOLD, 15, 85, false, 0},
+    {"FUTXB14.ADF", DEMO_SANS_BOLD, 14, 80, false, 32},
+    {"FUTXB14I.ADF", DEMO_SANS_BOLD, 14, 80, true, 32},
+    {"FUTL10.ADF", DEMO_SANS, 9, 100, false, 0},
+    {"FUTBC10A.ADF", DEMO_SANS_BOLD, 10, 90, false, 0},
+    {"FUTBC10.ADF", DEMO_SANS_BOLD, 11, 80, false, 0},
+    {"FUT05.ADF", DEMO_SANS, 8, 100, false, 0},
 };
 
 bool DemoEncodeAdf(const std::vector<DEMO_GLYPH>& glyphs, std::string* out) {
@@ -109,23 +108,38 @@ bool DemoEncodeAdf(const std::vector<DEMO_GLYPH>& glyphs, std::string* out) {
   return true;
 }
 
-namespace {
-// The glyphs at a size of em sixty-fourths of a pixel, with the line's ascent and descent: the
-// highest point of any letter, figure or sign and the lowest (the code page's box-drawing and
-// block characters, taller than any text's, left out). False when the face takes no such size.
-bool DemoRenderGlyphs(FT_Face face, const DEMO_FONT_STYLE& style, FT_F26Dot6 em,
-                      std::vector<DEMO_RAW_GLYPH>* raw, i32* ascent, i32* descent) {
+bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyphs,
+                    std::string* error) {
+  glyphs->clear();
+  FT_Library raw_library;
+  if (FT_Init_FreeType(&raw_library)) {
+    *error = "FreeType does not start";
+    return false;
+  }
+  std::unique_ptr<FT_LibraryRec_, DEMO_FT_LIBRARY_CLOSER> library(raw_library);
+  FT_Face raw_face;
+  if (FT_New_Face(raw_library, style.face, 0, &raw_face)) {
+    *error = std::string("cannot read the font ") + style.face + " (Debian's fonts-dejavu-core)";
+    return false;
+  }
+  std::unique_ptr<FT_FaceRec_, DEMO_FT_FACE_CLOSER> face(raw_face);
   // At 72 dots an inch a point is a pixel.
-  if (FT_Set_Char_Size(face, em * style.width_percent / 100, em, 72, 72)) return false;
+  if (FT_Set_Char_Size(raw_face,
+                       static_cast<FT_F26Dot6>(style.pixels * style.width_percent * 64 / 100),
+                       static_cast<FT_F26Dot6>(style.pixels * 64), 72, 72)) {
+    *error = "the font cannot take that size";
+    return false;
+  }
   FT_Matrix slant = {0x10000, style.oblique ? DEMO_SLANT : 0, 0, 0x10000};
-  FT_Set_Transform(face, &slant, nullptr);
-  raw->clear();
+  FT_Set_Transform(raw_face, &slant, nullptr);
+
+  std::vector<DEMO_RAW_GLYPH> raw;
   for (u32 code = FNT_FIRST_CHAR; code < 256; ++code) {
     const u32 character =
         code == DEMO_INFINITY_CODE ? 0x221E : DemoCodePage850ToUnicode(static_cast<u8>(code));
-    FT_UInt index = FT_Get_Char_Index(face, character);
-    if (!index || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT)) continue;
-    FT_GlyphSlot slot = face->glyph;
+    FT_UInt index = FT_Get_Char_Index(raw_face, character);
+    if (!index || FT_Load_Glyph(raw_face, index, FT_LOAD_DEFAULT)) continue;
+    FT_GlyphSlot slot = raw_face->glyph;
     FT_Pos advance = slot->advance.x;
     if (style.embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       FT_Outline_EmboldenXY(&slot->outline, static_cast<FT_Pos>(style.embolden), 0);
@@ -144,43 +158,16 @@ bool DemoRenderGlyphs(FT_Face face, const DEMO_FONT_STYLE& style, FT_F26Dot6 em,
     for (u32 y = 0; y < b.rows; ++y)
       for (u32 x = 0; x < b.width; ++x)
         g.coverage[y * b.width + x] = b.buffer[static_cast<i64>(y) * b.pitch + x];
-    raw->push_back(std::move(g));
+    raw.push_back(std::move(g));
   }
-  *ascent = *descent = 0;
-  for (const DEMO_RAW_GLYPH& g : *raw) {
-    if (!g.rows || DemoIsDrawingCharacter(g.code)) continue;
-    *ascent = std::max(*ascent, g.top);
-    *descent = std::max(*descent, static_cast<i32>(g.rows) - g.top);
-  }
-  return true;
-}
-}  // namespace
-
-bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyphs,
-                    std::string* error) {
-  glyphs->clear();
-  FT_Library raw_library;
-  if (FT_Init_FreeType(&raw_library)) {
-    *error = "FreeType does not start";
-    return false;
-  }
-  std::unique_ptr<FT_LibraryRec_, DEMO_FT_LIBRARY_CLOSER> library(raw_library);
-  FT_Face raw_face;
-  if (FT_New_Face(raw_library, style.face, 0, &raw_face)) {
-    *error = std::string("cannot read the font ") + style.face + " (Debian's fonts-dejavu-core)";
-    return false;
-  }
-  std::unique_ptr<FT_FaceRec_, DEMO_FT_FACE_CLOSER> face(raw_face);
-  // Every glyph hangs from the line's top; a line taller than the style allows takes the size
-  // down an eighth of a pixel at a time.
-  std::vector<DEMO_RAW_GLYPH> raw;
+  // Every glyph hangs from the highest point of any letter, figure or sign: the line's top; the
+  // line ends at the lowest. The code page's box-drawing and block characters, taller than any
+  // text's, are cut to the line.
   i32 ascent = 0, descent = 0;
-  for (FT_F26Dot6 em = static_cast<FT_F26Dot6>(style.pixels) * 64;; em -= 8) {
-    if (em <= 0 || !DemoRenderGlyphs(raw_face, style, em, &raw, &ascent, &descent)) {
-      *error = "the font cannot take that size";
-      return false;
-    }
-    if (!style.line || ascent + descent <= static_cast<i32>(style.line)) break;
+  for (const DEMO_RAW_GLYPH& g : raw) {
+    if (!g.rows || DemoIsDrawingCharacter(g.code)) continue;
+    ascent = std::max(ascent, g.top);
+    descent = std::max(descent, static_cast<i32>(g.rows) - g.top);
   }
   for (DEMO_RAW_GLYPH& g : raw)
     if (g.rows && DemoIsDrawingCharacter(g.code)) DemoCutToLine(&g, ascent, descent);

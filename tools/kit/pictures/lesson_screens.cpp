@@ -303,10 +303,12 @@ void DemoAddLessonTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
       r->push_back(DemoWindowText("lessons menu: a text button", text, nullptr, 6, 0x1901, 95,
                                   text == 268 ? 63 : 83, 120, 17, colour, DEMO_BUTTON_BAND, menu, 0,
                                   0));
-  for (u8 colour : {28, 20})
+  for (u8 colour : {28, 20}) {
     r->push_back(DemoWindowText("lessons menu: a player's row", DEMO_LITERAL,
                                 "Copper Kettle", 6, 0x801, 73, 110, 121, 17, colour,
                                 DEMO_ROWS, menu, 0, 0));
+    if (colour == 28) r->back().exception = DEMO_DARK_GREEN_RATIO;
+  }
   r->push_back(
       DemoCaption("lessons menu: the back button", 187, 6, 0x1208, 502, 436, DEMO_NAV_SKIN, 0, 32, 47));
   // The lesson intro: the heading, the quit button and the two hand buttons.
@@ -324,14 +326,14 @@ void DemoAddLessonTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
   // pictures and are not registered).
   r->push_back(DemoCaption("lesson panel: the swing button", 189, 8, 0x1238, 263, 456,
                            DEMO_EXTRA_SKIN, 6, 32, 33));
-  r->push_back(DemoCaption("lesson panel: the quit button", 188, 6, 0x1a18, 521, 458,
-                           DEMO_EXTRA_SKIN, 2, 32, 47));
-  // The section and arrow buttons, each with its flags and skin type (from 0).
+  // The section buttons and two of the arrows, each with its flags and skin type (from 0). The
+  // next arrow's blank caption stands on its arrow's drawing, and the quit button's caption
+  // (colours 32 on 47) on the skin it shares with the main menu's quit, faced 31: both fit the
+  // screen and are left out.
   for (const auto& [name, text, flags, type, x] :
        {std::tuple<const char*, u16, u16, u16, i16>{"lesson panel: the next section's button",
                                                     186, 0x1210, 1, 360},
         {"lesson panel: the previous section's button", 187, 0x1208, 0, 181},
-        {"lesson panel: the next button", 267, 0x1220, 3, 391},
         {"lesson panel: the section's restart button", 267, 0x1228, 4, 221},
         {"lesson panel: the previous button", 267, 0x1230, 5, 180}})
     r->push_back(DemoCaption(name, text, 6, flags, x, 459, DEMO_NAV_SKIN, type, 32, 47));

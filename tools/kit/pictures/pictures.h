@@ -77,16 +77,14 @@ struct DEMO_GLYPH {
 // An ".ADF" font of these glyphs in this order; false when a glyph's levels do not fit its size.
 bool DemoEncodeAdf(const std::vector<DEMO_GLYPH>& glyphs, std::string* out);
 // How a font is made from a scalable font file: its size in pixels per em, its width as a
-// percentage of that (below 100 condensed), a slant for italics, an outline grown by embolden
-// sixty-fourths of a pixel for a heavier weight, and the most its line may be high (0: what the
-// size gives; else the size is made smaller, by eighths of a pixel, until the line fits).
+// percentage of that (below 100 condensed), a slant for italics, and an outline grown by
+// embolden sixty-fourths of a pixel for a heavier weight.
 struct DEMO_FONT_STYLE {
   const char* name;  // the ".ADF" file
   const char* face;  // the font file
   u32 pixels, width_percent;
   bool oblique;
   u32 embolden;
-  u32 line;
 };
 // The sixteen fonts of the installation, by font index.
 extern const DEMO_FONT_STYLE demo_fonts[16];

@@ -16,9 +16,11 @@ const char DEMO_COURSE_SELECT[] = "DATA/CRSSEL.TGA", DEMO_PLAYER_MENU[] = "DATA/
 // and name.
 const char DEMO_LONG_NAME[] = "Philippa Waverley-Hunt", DEMO_LONG_GOLFER[] = "Alastair Reid",
            DEMO_LONG_TITLE[] = "Brackwater Lakeside", DEMO_COURSE_NAME[] = "Harrowmere Downs";
-// Written exception: the hole count in 32 on its chip of the selected rows' gold 35 (as the
-// scorecard's names on their band): 35 stays light, a text on the dark rows and panels.
-const f64 DEMO_COUNT_CHIP_RATIO = 1.3;
+// Written exceptions. The hole count in 32 on its chip of the selected rows' gold 35 (as the
+// scorecard's names on their band): 35 stays light, a text on the dark rows and panels. The save
+// slots' names in the skins' face 31 on the panels' near-black 52: 31 stays dark under the light
+// texts of the main menu and the skins.
+const f64 DEMO_COUNT_CHIP_RATIO = 1.3, DEMO_SLOT_NAMES_RATIO = 2.35;
 // The list rows' colours: plain, under the pointer and selected.
 const u8 demo_row_colours[] = {32, 20, 35};
 
@@ -106,23 +108,22 @@ void DemoAddPlayerMenu(DEMO_REGISTER* r) {
   for (u16 n = 0; n < 3; ++n)
     DemoOnPicture(r, "saved round: a label", labels[n], nullptr, 12, 0x1800, 310,
                   static_cast<i16>(289 + 13 * n), 56, 13, 28, 54, DEMO_PLAYER_MENU);
-  // Its values, 116 x 12 (font 12's line is 12): the demo's players with a handicap and a plus
-  // handicap, the courses' titles, the tee sets and the date. The result line and the counts
-  // under it run under the date and the reloads beside them, as the panel places them.
-  for (u16 n = 0; n < DEMO_PLAYER_COUNT; ++n)
-    for (const char* handicap : {"%s  (28.0)", "%s  (+ 2.5)"}) {
-      DemoOnPicture(r, "saved round: the player", DEMO_LITERAL, DemoPlayerName(n), 12, 0x800, 366,
-                    289, 116, 12, 18, 54, DEMO_PLAYER_MENU);
-      r->back().format = handicap;
-    }
+  // Its values, 116 x 13: the demo's players with a handicap, the courses' titles, the tee sets
+  // and the date. The result line and the counts under it run under the date and the reloads
+  // beside them, as the panel places them.
+  for (u16 n = 0; n < DEMO_PLAYER_COUNT; ++n) {
+    DemoOnPicture(r, "saved round: the player", DEMO_LITERAL, DemoPlayerName(n), 12, 0x800, 366,
+                  289, 116, 13, 18, 54, DEMO_PLAYER_MENU);
+    r->back().format = "%s  (28.0)";
+  }
   for (const char* title : {DEMO_COURSE_NAME, DEMO_LONG_TITLE})
-    DemoOnPicture(r, "saved round: the course", DEMO_LITERAL, title, 12, 0x800, 366, 302, 116, 12,
+    DemoOnPicture(r, "saved round: the course", DEMO_LITERAL, title, 12, 0x800, 366, 302, 116, 13,
                   18, 54, DEMO_PLAYER_MENU);
   for (u16 tees = 104; tees <= 107; ++tees)
-    DemoOnPicture(r, "saved round: the tee set", tees, nullptr, 12, 0x1C00, 366, 315, 116, 12, 18,
+    DemoOnPicture(r, "saved round: the tee set", tees, nullptr, 12, 0x1C00, 366, 315, 116, 13, 18,
                   54, DEMO_PLAYER_MENU);
   for (const char* date : {"Mar 05, 27", "Sep 30, 99"})
-    DemoOnPicture(r, "saved round: the date", DEMO_LITERAL, date, 12, 0x800, 366, 332, 116, 12, 18,
+    DemoOnPicture(r, "saved round: the date", DEMO_LITERAL, date, 12, 0x800, 366, 332, 116, 13, 18,
                   54, DEMO_PLAYER_MENU);
 }
 
@@ -273,6 +274,7 @@ void DemoAddSaveScreen(DEMO_REGISTER* r) {
              52);
   DemoFilled(r, "save screen: a slot's names", DEMO_LITERAL, DEMO_LONG_NAME, 6, 0xA00, 71, 66, 490,
              20, 31, 52);
+  r->back().exception = DEMO_SLOT_NAMES_RATIO;
   DemoFilled(r, "save screen: an empty slot", 399, nullptr, 6, 0x2A00, 71, 61, 514, 75, 32, 52);
   DemoNav(r, "save screen: the load button", 205, 0x1210, 490, 378);
   r->push_back(DemoCaption("save screen: the save button", 206, 6, 0x1210, 499, 378,

@@ -89,10 +89,9 @@ struct DEMO_SIZE {
 // scorecard's save and quit buttons. The fourth to sixth extra types are the hall of fame's page buttons side by side below its list (credits at 156, 406 before
 // shots at 220), players and delete. The seventh, the swing buttons', fits the swing-test panel
 // between its swing button at 261 and the accept button at 388, and the game screen's play
-// window at 248 before the view toggle's picture at 439. The third plain type, 70 x 20 as the
-// practice's lesson buttons are, keeps the sound page's test buttons at 511 inside its frames
-// (to 581) and centres the message box's buttons at 233 and 339 in the box.
-const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {100, 22}, {70, 20}};
+// window at 248 before the view toggle's picture at 439. The third plain type, 80 x 20, keeps
+// the sound page's test buttons at 511, 20 pixels apart, inside its frame (to 593) and apart.
+const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {100, 22}, {80, 20}};
 const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 22}, {64, 24},
                                                      {80, 24},  {96, 24},  {120, 24}};
 // NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2, brass like their captions' ground 47.
