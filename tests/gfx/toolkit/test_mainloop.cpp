@@ -200,15 +200,15 @@ TEST_F(MainLoopTest, AKeyAfterTheScreenChangedUnderAStillPointerGoesToTheWindowU
   Action() = [](u16 window, u16 message, u16, u32) {
     if (message != MSG_CLICK || WinGetWindowID(window) != 30) return;
     WinDestroyWindow(&window);
-    u16 screen = 0, part = 0;
+    u16 screen = 0, child = 0;
     WinCreateWindow(&screen, 31, kKeyEater, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 2);
-    WinCreateWindow(&part, 32, kTraced, WSTYLE_ENABLED, 100, 100, 200, 200, screen, 0);
+    WinCreateWindow(&child, 32, kTraced, WSTYLE_ENABLED, 100, 100, 200, 200, screen, 0);
     WinSetPointerWindow(0);
     WinResetPreviousPointerWindow();
   };
   RunMainLoop(
       "100 move -170 -90\n"  // onto 30 at (150, 150)
-      "200 button 1 tap\n"   // 30 gives way to the screen 31 and its part 32
+      "200 button 1 tap\n"   // 30 gives way to the screen 31 and its child 32
       "500 key escape tap\n"
       "700 key escape tap\n"
       "900 quit\n");
