@@ -42,8 +42,11 @@ constexpr MNU_WINDOW_ROW MnuRoundLabel(u16 text, i16 y) {
   return {MNU_NEXT_FREE, CLS_TEXT, MNU_STYLE_SHOWN, 310, y, 0, 0, 0, MNU_ROW_TEXT, MNU_PANEL_FONT,
           text, nullptr, 0x1800, 28, MNU_PANEL_BACKGROUND, MNU_WID_ROUND_INFO};
 }
-constexpr MNU_WINDOW_ROW MnuRoundValue(u16 wid, i16 x, i16 y, u8 colour) {
-  return {wid, CLS_TEXT, MNU_STYLE_SHOWN, x, y, 116, 12, 0, MNU_ROW_LITERAL, MNU_PANEL_FONT, 0, "",
+// The values are a row of font 12 high (13, where the rows above the counts are 13 apart; the
+// counts' row at the panel's foot keeps 12).
+constexpr u16 MNU_VALUE_H = 13, MNU_COUNT_H = 12;
+constexpr MNU_WINDOW_ROW MnuRoundValue(u16 wid, i16 x, i16 y, u8 colour, u16 h = MNU_VALUE_H) {
+  return {wid, CLS_TEXT, MNU_STYLE_SHOWN, x, y, 116, h, 0, MNU_ROW_LITERAL, MNU_PANEL_FONT, 0, "",
           MNU_VALUE_FLAGS, colour, MNU_PANEL_BACKGROUND, MNU_WID_ROUND_INFO};
 }
 const MNU_WINDOW_ROW mnu_round_panel[] = {
@@ -54,13 +57,13 @@ const MNU_WINDOW_ROW mnu_round_panel[] = {
     MnuRoundLabel(388, 302),
     MnuRoundValue(MNU_WID_ROUND_COURSE, 366, 302, MNU_NAME_COLOUR),
     MnuRoundLabel(51, 315),
-    {MNU_WID_ROUND_TEES, CLS_TEXT, MNU_STYLE_SHOWN, 366, 315, 116, 12, 0, MNU_ROW_TEXT,
+    {MNU_WID_ROUND_TEES, CLS_TEXT, MNU_STYLE_SHOWN, 366, 315, 116, MNU_VALUE_H, 0, MNU_ROW_TEXT,
      MNU_PANEL_FONT, MNU_TEXT_TEE_SETS, nullptr, MNU_TEES_FLAGS, MNU_NAME_COLOUR,
      MNU_PANEL_BACKGROUND, MNU_WID_ROUND_INFO},
     MnuRoundValue(MNU_WID_ROUND_RESULT, 310, 332, MNU_RESULT_COLOUR),
     MnuRoundValue(MNU_WID_ROUND_DATE, 366, 332, MNU_NAME_COLOUR),
-    MnuRoundValue(MNU_WID_ROUND_MULLIGANS, 310, 345, MNU_COUNT_COLOUR),
-    MnuRoundValue(MNU_WID_ROUND_RELOADS, 366, 345, MNU_COUNT_COLOUR),
+    MnuRoundValue(MNU_WID_ROUND_MULLIGANS, 310, 345, MNU_COUNT_COLOUR, MNU_COUNT_H),
+    MnuRoundValue(MNU_WID_ROUND_RELOADS, 366, 345, MNU_COUNT_COLOUR, MNU_COUNT_H),
 };
 
 // A count after its game text, "99+" above 99; the window hidden when the count is 0.

@@ -132,6 +132,7 @@ u16 MouWaitButtons(bool down, u16* buttons = nullptr) {
 
 u16 MouWaitMotion() {
   for (;;) {
+    SndPoll();
     MOUSE_SAMPLE sample;
     if (InpReadMouseBuffered(&sample) > 0 && (sample.x != 0 || sample.y != 0)) return 0;
     if (MouEscapePressed()) {
@@ -299,6 +300,7 @@ u16 MouMeasure(MOU_SCREEN* s) {
 
   for (;;) {
     PrtPumpMessages();
+    SndPoll();
     InpResetMouseBuffer();
     MOUSE_SAMPLE sample;
     for (i16 result = InpReadMouseBuffered(&sample); result > 0;

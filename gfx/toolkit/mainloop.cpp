@@ -102,7 +102,12 @@ void WinRunPass(WIN_LOOP* loop) {
       default: break;
     }
   }
-  if (key) WinSendMessage(win_pointer, MSG_KEY, key, 0);
+  if (key) {
+    // A screen changed under a still pointer leaves the root as the pointer window until the
+    // next movement: the key goes to the window the pointer is over now.
+    if (win_pointer == WIN_ROOT && !loop->modal) WinHitTest(WIN_ROOT, &win_pointer, point);
+    WinSendMessage(win_pointer, MSG_KEY, key, 0);
+  }
 
   u32 wait = static_cast<u32>(TimGetRetracePeriodMs());
   if (loop->modal) {

@@ -66,7 +66,7 @@ TEST_F(LeaderboardTest, TheBoardFollowsItsTable) {
                                                     {"radio", "16x16"},
                                                     {"curve", "12x20"},
                                                     {"hole_panel", "300x36"},
-                                                    {"nav_skin", "110x22"}};
+                                                    {"nav_skin", "110x21"}};
   EXPECT_EQ(GoldenTreeDifference(Window(WID_LEADERBOARD), "leaderboard.txt", sizes), "");
 }
 

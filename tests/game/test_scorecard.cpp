@@ -35,7 +35,7 @@ class ScorecardTest : public RoundScreensTest {
             {"nine_panel", "89x20"},
             {"toggle", "20x20"},
             {"plain_skin", "100x22"},
-            {"nav_skin", "110x22"}};
+            {"nav_skin", "110x21"}};
   }
   // The first-row and second-row texts of player i's nine and totals, "|"-joined.
   static std::string Row(u16 first_wid) {

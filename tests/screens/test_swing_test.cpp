@@ -136,7 +136,7 @@ TEST_F(SwingTestViewTest, TheEntryBuildsTheViewAsItsTableSaysOverTheHiddenCreati
   auto size = [](u16 w, u16 h) { return std::to_string(w) + "x" + std::to_string(h); };
   EXPECT_EQ(GoldenTreeDifference(Handle(WID_GAMESCREEN), "swing_test_view.txt",
                                  {{"golfer", size(gw, gh)},
-                                  {"nav_skin", "110x22"},
+                                  {"nav_skin", "110x21"},
                                   {"back_skin", size(back->width, back->height)},
                                   {"swing_skin", size(skin->width, skin->height)},
                                   {"292", WinGetTextByID(292)}}),

@@ -137,11 +137,30 @@ TEST_F(SystemOptionsTest, BothPagesAreBuiltAsTheirTablesSayWithTheSlidersOnTheir
                                  {{"bar", TgaSize("DATA/MENUSBAR.TGA")},
                                   {"head", TgaSize("DATA/SYSHEAD.TGA")},
                                   {"subheading_x", std::to_string(73 + hw + 8)},
-                                  {"nav_skin", "110x22"},
+                                  {"nav_skin", "110x21"},
                                   {"box", std::to_string(box_w) + "x" + std::to_string(box_h)},
                                   {"test", std::to_string(plain->width) + "x" +
                                                std::to_string(plain->height)}}),
             "");
+  DestroyScreen();
+}
+
+// The sound page's test buttons, at 511 in rows 20 apart, as the installation's skin sizes them:
+// each inside the page (its frame's width) and clear of the next.
+TEST_F(SystemOptionsTest, TheSoundPagesTestButtonsStandInsideThePageAndApart) {
+  ASSERT_EQ(Build(), 0);
+  i16 px, py, x, y, last_bottom = 0;
+  u16 pw, ph, w, h;
+  WinGetRect(Window(737), &px, &py, &pw, &ph);
+  for (u16 wid : {772, 775, 778, 781, 784}) {
+    SCOPED_TRACE(wid);
+    WinGetRect(Window(wid), &x, &y, &w, &h);
+    EXPECT_GE(x, px);
+    EXPECT_LE(x + w, px + pw) << "past the page's right edge";
+    EXPECT_LE(y + h, py + ph);
+    EXPECT_GE(y, last_bottom) << "over the button above";
+    last_bottom = static_cast<i16>(y + h);
+  }
   DestroyScreen();
 }
 

@@ -5,13 +5,15 @@
 // the frames folder) accepted: the option saved and the program ended cleanly, and the same for
 // the commentary without its speech bank. Opened from the game screen's options box, the
 // shadows, divots, splashes and units switched, and left by done or by Escape: the game screen
-// current again with the options applied to it.
+// current again with the options applied to it, and the next Escape there its quit question.
+// The mouse calibration run from the display page and accepted, back on the options.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/options.h"
+#include "core/settings.h"
 #include "core/soundhook.h"
 #include "course/scene/divot.h"
 #include "course/scene/shadow.h"
@@ -20,6 +22,8 @@
 #include "game/music.h"
 #include "gfx/screen.h"
 #include "platform/audio.h"
+#include "platform/script.h"
+#include "gfx/toolkit/mainloop.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
@@ -251,11 +255,10 @@ TEST_P(SystemOptionsFromTheGameTest, LeavingAppliesTheOptionsToTheGameScreen) {
   d.steps.push_back(DemoWaitStep({DEMO_WHEN_GONE, MNU_WID_SYSOPTIONS}, kDeadlineMs));
   for (const DEMO_STEP& s : ready()) d.steps.push_back(s);
   s_after = d.steps.size();
-  // The round given up through the options box, and the program's quit button.
+  // The round given up with Escape, the pointer not moved since the options were left (the key
+  // reaches the game screen under it), and the program's quit button.
   for (const DEMO_STEP& s :
-       {DemoClickStep(WID_OPTIONSBOX),
-        DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs),
-        DemoClickStep(GAM_CMD_QUIT_ROUND), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
+       {DemoKeyStep("escape"), DemoWaitStep(BoxOpen(true), kDeadlineMs), Settled(),
         DemoClickChildStep(WID_MSGBOX, PNL_CLS_QUIT_YES),
         DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
         DemoWaitStep({DEMO_WHEN_STYLE, WID_MAINMENUQUIT, WSTYLE_ENABLED}, kDeadlineMs),
@@ -291,4 +294,65 @@ TEST_P(SystemOptionsFromTheGameTest, LeavingAppliesTheOptionsToTheGameScreen) {
   EXPECT_EQ(options[5] & 0x04, 0) << "metric saved";
 }
 INSTANTIATE_TEST_SUITE_P(DoneOrEscape, SystemOptionsFromTheGameTest, ::testing::Bool());
+}  // namespace
+
+namespace {
+// The calibration from the display page's button: the mouse nudged, pushed far left three times
+// and its button pressed twice (the measure ended, then accepted); back on the options with the
+// pointer on the button, the extremes taken and saved.
+struct CALIBRATION_SEEN {
+  bool measured = false;
+  i32 min_x = 0;
+  u16 pointer = 0;
+};
+CALIBRATION_SEEN g_calibration;
+
+TEST_F(SystemOptionsRunTest, TheCalibrationRunsFromTheOptionsAndComesBackToThem) {
+  const u16 kCalibrate = 766;
+  DEMO_SCREEN_DRIVER d;
+  d.steps = {DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
+             DemoClickStep(kOptionsButton),
+             DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs),
+             Settled(),
+             DemoClickStep(kCalibrate)};
+  // Inside the calibration (the driver runs on its polls): the user's hand, then the screen left.
+  static size_t s_inside;
+  s_inside = d.steps.size();
+  d.steps.push_back(DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs));
+  Check(&d, [] {
+    g_calibration.measured = true;
+    g_calibration.min_x = CfgGetMouseSettings()->min_x;
+  }, kDeadlineMs);
+  // The next pass takes the centred pointer's place.
+  d.steps.push_back(Settled());
+  Check(&d, [] { g_calibration.pointer = WinGetWindowID(WinGetPointerWindow()); }, kDeadlineMs);
+  for (const DEMO_STEP& s :
+       {DemoClickStep(MNU_WID_SYSOPTIONS_DONE), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+        DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs), DemoKeyStep("escape"),
+        DemoWaitStep(BoxOpen(true), kDeadlineMs),
+        DemoClickChildStep(WID_MSGBOX, kConfirmQuitClass)})
+    d.steps.push_back(s);
+  static bool s_handed;
+  s_handed = false;
+  d.watch = [](size_t step) {
+    if (step == s_inside && !s_handed) {
+      s_handed = true;
+      std::string error;
+      PltScriptLoadText(
+          "+50 move 1 0\n+10 move -60 0\n+10 move -60 0\n+10 move -60 0\n"
+          "+50 button 1 tap\n+300 button 1 tap\n",
+          PltClockMs(), &error);
+    }
+    CheckpointWatch(step);
+  };
+  g_calibration = CALIBRATION_SEEN{};
+  std::string before;
+  ExpectCleanEnd(d, RunDriven(&d, [&] { before = ReadFile("verdant.ini"); }));
+  EXPECT_TRUE(s_handed);
+  EXPECT_TRUE(g_calibration.measured);
+  EXPECT_EQ(g_calibration.min_x, -60) << "the extremes measured";
+  EXPECT_EQ(g_calibration.pointer, kCalibrate);
+  EXPECT_NE(ReadFile("verdant.ini"), before) << "the calibration saved";
+}
 }  // namespace

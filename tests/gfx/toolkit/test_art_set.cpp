@@ -74,7 +74,7 @@ TEST_P(BrokenArtTest, IsRefusedWithTheFilesNamed) {
   const BrokenSet sets[] = {
       {"XBUTTDNM.TGA", DemoMakePicture(7, 5, 0, 90, 0), true,
        "Button skins XBUTTUPM.TGA and XBUTTDNM.TGA differ in size"},
-      {"NAV2C.TGA", DemoMakePicture(110, 22, 0, 90, 0), false,
+      {"NAV2C.TGA", DemoMakePicture(110, 21, 0, 90, 0), false,
        "Button skin NAV2C.TGA has no alpha map"},
       {"STRKBAR2.TGA", DemoMakePicture(150, 24, 0, 90, 0), false,
        "Toggle pictures STRKBAR2.TGA and STRK0021.QGB differ in size"},

@@ -193,6 +193,31 @@ TEST_F(MainLoopTest, FreeingAWindowForgetsItAsPointerPreviousAndPressedWindow) {
   EXPECT_EQ(WinGetPressedWindow(), 0);
 }
 
+// A click that replaces the screen under the pointer, as a screen change does: the pointer
+// does not move, yet a key then reaches the new screen's window under it.
+TEST_F(MainLoopTest, AKeyAfterTheScreenChangedUnderAStillPointerGoesToTheWindowUnderIt) {
+  Make(30, 100, 100, 100, 100, WIN_ROOT, WSTYLE_ENABLED, kActing);
+  Action() = [](u16 window, u16 message, u16, u32) {
+    if (message != MSG_CLICK || WinGetWindowID(window) != 30) return;
+    WinDestroyWindow(&window);
+    u16 screen = 0, child = 0;
+    WinCreateWindow(&screen, 31, kKeyEater, WSTYLE_ENABLED, 0, 0, 640, 480, WIN_ROOT, 2);
+    WinCreateWindow(&child, 32, kTraced, WSTYLE_ENABLED, 100, 100, 200, 200, screen, 0);
+    WinSetPointerWindow(0);
+    WinResetPreviousPointerWindow();
+  };
+  RunMainLoop(
+      "100 move -170 -90\n"  // onto 30 at (150, 150)
+      "200 button 1 tap\n"   // 30 gives way to the screen 31 and its child 32
+      "500 key escape tap\n"
+      "700 key escape tap\n"
+      "900 quit\n");
+  EXPECT_EQ(TakeTrace(),
+            (LINES{"leave 1", "enter 30", "down 30 at 150,150", "held 30 for 30",
+                   "click 30 for 30 at 150,150", "destroy 30", "key 27 to 32", "key 27 to 31",
+                   "key 27 to 32", "key 27 to 31", "quit 1"}));
+}
+
 TEST_F(MainLoopTest, QuitSentToAnyWindowEndsTheLoopAfterThatPass) {
   Action() = [](u16 window, u16 message, u16, u32) {
     if (message == MSG_CLICK) WinSendMessage(window, MSG_QUIT, 0, 0);

@@ -27,39 +27,21 @@ inline const std::vector<std::string>& LessonPictures() {
   return pictures;
 }
 
-// The folder's tree under another name: folders made, files linked, a file name's prefix
-// changed from one to another.
-inline void LessonMirror(const std::filesystem::path& from, const std::string& to,
-                         const std::string& prefix = "", const std::string& renamed = "") {
+// The folder's tree linked under another folder: folders made, files linked.
+inline void LessonMirror(const std::filesystem::path& from, const std::string& to) {
   if (!std::filesystem::is_directory(from)) {
-    std::string name = std::filesystem::path(to).filename().string();
-    if (!prefix.empty() && name.rfind(prefix, 0) == 0) name = renamed + name.substr(prefix.size());
-    std::filesystem::create_symlink(from, std::filesystem::path(to).parent_path() / name);
+    std::filesystem::create_symlink(from, to);
     return;
   }
   std::filesystem::create_directories(to);
   for (const auto& e : std::filesystem::directory_iterator(from))
-    LessonMirror(e.path(), to + "/" + e.path().filename().string(), prefix, renamed);
+    LessonMirror(e.path(), to + "/" + e.path().filename().string());
 }
 
-// The demo's disc mirrored in the folder with what the quick installation leaves out of the
-// lessons: the professional's golfer (model 2; the first model's films under its number) and
-// the lesson course's club distances (course 1's under its number). The folder to map as D:.
+// The demo's disc, with the lesson course, the lessons and the professional's swing set,
+// linked in the folder: the folder to map as D:.
 inline std::string MakeLessonDisc(const std::string& root) {
-  const std::string demo = std::string(VERDANT_DEMO_DATA) + "/cd/VERDANT";
-  const std::string disc = root + "/lessondisc/VERDANT";
-  std::filesystem::create_directories(disc);
-  for (const auto& e : std::filesystem::directory_iterator(demo))
-    LessonMirror(e.path(), disc + "/" + e.path().filename().string());
-  if (!std::filesystem::exists(disc + "/SWINGS/MPLR0002"))
-    LessonMirror(demo + "/SWINGS/MPLR0001", disc + "/SWINGS/MPLR0002");
-  const std::string course1 = std::string(VERDANT_DEMO_DATA) + "/verdant/course01/GENERAL";
-  for (const auto& e : std::filesystem::directory_iterator(course1)) {
-    const std::string name = e.path().filename().string();
-    const std::string lesson = disc + "/course00/GENERAL/00_" + name.substr(3);
-    if (name.rfind("01_", 0) == 0 && !std::filesystem::exists(lesson))
-      std::filesystem::create_symlink(e.path(), lesson);
-  }
+  LessonMirror(std::string(VERDANT_DEMO_DATA) + "/cd", root + "/lessondisc");
   return root + "/lessondisc";
 }
 

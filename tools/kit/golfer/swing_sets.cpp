@@ -608,9 +608,11 @@ bool DemoWriteSwingSets(const DEMO_TARGET& target) {
   PhyInitClubTable();
   std::string error;
   std::vector<DEMO_GOLFER> golfers;
-  // The quick installation's sets are those of its two right-handed players, a man and a woman.
+  // The quick installation's sets are those of its two right-handed players, a man and a woman;
+  // the second man's, the lessons' professional, is on its disc alone (neither installed nor
+  // listed), where the lessons load it from.
   const std::vector<size_t> models =
-      target.quick ? std::vector<size_t>{0, 2} : std::vector<size_t>{0, 1, 2};
+      target.quick ? std::vector<size_t>{0, 2, 1} : std::vector<size_t>{0, 1, 2};
   // The films of the golfers are rendered side by side; the program reads them back in turn.
   std::vector<DEMO_SWING_SET> filmed(models.size());
   std::vector<std::thread> threads;
@@ -626,16 +628,19 @@ bool DemoWriteSwingSets(const DEMO_TARGET& target) {
     char folder[16];
     std::snprintf(folder, sizeof folder, "%cPLR%04u", model.golfer & SWG_FEMALE ? 'F' : 'M',
                   model.golfer & 0x7Fu);
-    const std::string host = target.program + "/SWINGS/" + folder;
-    if (!DemoBuildSwingSet(host, set, &error)) break;
+    const bool disc_only = target.quick && i == 1;
     // The disc holds every set, so that one removed from the installation loads from it.
     const std::string disc = target.disc + "/VERDANT/SWINGS/" + folder;
-    if (!DemoMirrorFiles(host, disc)) {
-      error = "cannot write " + disc;
-      break;
+    const std::string host = disc_only ? disc : target.program + "/SWINGS/" + folder;
+    if (!DemoBuildSwingSet(host, set, &error)) break;
+    if (!disc_only) {
+      if (!DemoMirrorFiles(host, disc)) {
+        error = "cannot write " + disc;
+        break;
+      }
+      CfgAddSwingSet(model.golfer);  // saves the settings
+      golfers.push_back({DEMO_GOLFER_NAMES[i], model.golfer});
     }
-    CfgAddSwingSet(model.golfer);  // saves the settings
-    golfers.push_back({DEMO_GOLFER_NAMES[i], model.golfer});
     if (!DemoCheckSwingSet(model.golfer, &error)) break;
     const std::string review = target.program.substr(0, target.program.find_last_of('/') + 1);
     const std::string sheet = review + "swings_" + folder + ".png";

@@ -374,9 +374,19 @@ void DemoAddLessonTexts(std::vector<DEMO_REGISTERED_TEXT>* r) {
         {"practice: a lesson button", 290, 160, 436},
         {"practice: a lesson button", 291, 160, 455}})
     r->push_back(DemoCaption(name, text, 6, 0x1218, x, y, DEMO_PLAIN_SKIN, 2, 32, 33));
-  // The lesson panel's swing button (its quit and section buttons stand lower than their
-  // skins' height allows, and the header's texts stand on the game screen's pictures: neither
-  // is registered).
+  // The lesson panel's buttons along its foot (the header's texts stand on the game screen's
+  // pictures and are not registered).
   r->push_back(DemoCaption("lesson panel: the swing button", 189, 8, 0x1238, 263, 456,
                            DEMO_EXTRA_SKIN, 6, 32, 33));
+  // The section buttons and two of the arrows, each with its flags and skin type (from 0). The
+  // next arrow's blank caption stands on its arrow's drawing, and the quit button's caption
+  // (colours 32 on 47) on the skin it shares with the main menu's quit, faced 31: both fit the
+  // screen and are left out.
+  for (const auto& [name, text, flags, type, x] :
+       {std::tuple<const char*, u16, u16, u16, i16>{"lesson panel: the next section's button",
+                                                    186, 0x1210, 1, 360},
+        {"lesson panel: the previous section's button", 187, 0x1208, 0, 181},
+        {"lesson panel: the section's restart button", 267, 0x1228, 4, 221},
+        {"lesson panel: the previous button", 267, 0x1230, 5, 180}})
+    r->push_back(DemoCaption(name, text, 6, flags, x, 459, DEMO_NAV_SKIN, type, 32, 47));
 }

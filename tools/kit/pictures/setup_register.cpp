@@ -108,8 +108,23 @@ void DemoAddPlayerMenu(DEMO_REGISTER* r) {
   for (u16 n = 0; n < 3; ++n)
     DemoOnPicture(r, "saved round: a label", labels[n], nullptr, 12, 0x1800, 310,
                   static_cast<i16>(289 + 13 * n), 56, 13, 28, 54, DEMO_PLAYER_MENU);
-  // Its values (116 x 12) are not registered: font 12's line, accented capitals to descenders, is
-  // 13 pixels.
+  // Its values, 116 x 13: the demo's players with a handicap, the courses' titles, the tee sets
+  // and the date. The result line and the counts under it run under the date and the reloads
+  // beside them, as the panel places them.
+  for (u16 n = 0; n < DEMO_PLAYER_COUNT; ++n) {
+    DemoOnPicture(r, "saved round: the player", DEMO_LITERAL, DemoPlayerName(n), 12, 0x800, 366,
+                  289, 116, 13, 18, 54, DEMO_PLAYER_MENU);
+    r->back().format = "%s  (28.0)";
+  }
+  for (const char* title : {DEMO_COURSE_NAME, DEMO_LONG_TITLE})
+    DemoOnPicture(r, "saved round: the course", DEMO_LITERAL, title, 12, 0x800, 366, 302, 116, 13,
+                  18, 54, DEMO_PLAYER_MENU);
+  for (u16 tees = 104; tees <= 107; ++tees)
+    DemoOnPicture(r, "saved round: the tee set", tees, nullptr, 12, 0x1C00, 366, 315, 116, 13, 18,
+                  54, DEMO_PLAYER_MENU);
+  for (const char* date : {"Mar 05, 27", "Sep 30, 99"})
+    DemoOnPicture(r, "saved round: the date", DEMO_LITERAL, date, 12, 0x800, 366, 332, 116, 13, 18,
+                  54, DEMO_PLAYER_MENU);
 }
 
 void DemoAddPlayerCreation(DEMO_REGISTER* r) {

@@ -83,24 +83,27 @@ struct DEMO_SIZE {
 };
 // Captions are drawn along a button's top edge (one pixel down): every skin is about a caption
 // high (the fonts' lines, 12 to 18 pixels) plus a few pixels. The third extra type, the main
-// menu's quit button at 532, 454, stays on the screen, as do the picture buttons at the foot of
-// the screens (the scorecard's and the leaderboard's at 524, 456); the second plain type fits
-// the 100 pixels between the scorecard's save and quit buttons. The fourth to sixth extra types
-// are the hall of fame's page buttons side by side below its list (credits at 156, 406 before
-// shots at 220), players and delete. The seventh, the swing buttons', fits the swing-test panel
-// between its swing button at 261 and the accept button at 388, and the game screen's play
-// window at 248 before the view toggle's picture at 439.
-const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {100, 22}, {96, 22}};
-const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 24}, {64, 24},
+// menu's quit button at 532, 454 and the lesson panel's at 521, 458 (22 high), stays on the
+// screen, as do the picture buttons at the foot of the screens (the scorecard's and the
+// leaderboard's at 524, 456); the second plain type fits the 100 pixels between the
+// scorecard's save and quit buttons. The fourth to sixth extra types are the hall of fame's
+// page buttons side by side below its list (credits at 156, 406 before shots at 220), players
+// and delete. The seventh, the swing buttons', fits the swing-test panel between its swing
+// button at 261 and the accept button at 388, and the game screen's play window at 248 before
+// the view toggle's picture at 439. The third plain type, 80 x 20, keeps the sound page's test
+// buttons at 511, 20 pixels apart, inside the page's frame (to 593) and clear of each other.
+const DEMO_SIZE demo_plain_sizes[WIN_PLAIN_TYPES] = {{150, 22}, {100, 22}, {80, 20}};
+const DEMO_SIZE demo_extra_sizes[WIN_EXTRA_TYPES] = {{200, 24}, {160, 24}, {100, 22}, {64, 24},
                                                      {80, 24},  {96, 24},  {120, 24}};
 // NAV1, NAV2, NAV3, NEXT1, BACK2, BACK1, SCROL1, SCROL2, brass like their captions' ground 47.
 // The back button (NAV1) fits beside a next button 99 pixels to its right and at the hall of
-// fame's 516, 455; the two stay on the screen at the swing-test panel's foot (y 458). NEXT1 is
-// an arrow, the hall of fame's replay at 581, 409 beside its scroll arrows, two SCROL buttons 12
-// pixels apart at 618: each a pill of 12 rows over two clear ones, so that a blank caption of the
-// buttons' font (a line of 14) fits it and the two pills meet without overlapping.
-const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{96, 22},  {110, 22}, {190, 24}, {36, 24},
-                                                 {100, 24}, {110, 24}, {20, 14},  {20, 14}};
+// fame's 516, 455; these two, NEXT1, BACK2 and BACK1 are 21 high, so that the lesson panel's
+// row of them at y 459 stays on the screen. NEXT1 is an arrow, the hall of fame's replay at
+// 581, 409 beside its scroll arrows, two SCROL buttons 12 pixels apart at 618: each a pill of
+// 12 rows over two clear ones, so that a blank caption of the buttons' font (a line of 14) fits
+// it and the two pills meet without overlapping.
+const DEMO_SIZE demo_nav_sizes[WIN_NAV_TYPES] = {{96, 21},  {110, 21}, {190, 24}, {36, 21},
+                                                 {100, 21}, {110, 21}, {20, 14},  {20, 14}};
 const u16 DEMO_SCROLL_PILL_H = 12;
 const DEMO_SIZE demo_label_sizes[WIN_TOGGLE_TYPES] = {{200, 24}, {200, 24}};
 // The captions' background by type: the game screen's extra buttons (the view panel button,
