@@ -49,7 +49,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "screens/framework.h"
 #include "screens/ingameboxes.h"

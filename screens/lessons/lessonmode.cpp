@@ -42,7 +42,6 @@
 #include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/media.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "screens/lessons/swingmeters.h"
 #include "screens/setupwindows.h"

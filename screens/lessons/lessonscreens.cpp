@@ -29,7 +29,6 @@
 #include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/media.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/swingmeters.h"
 #include "screens/lessons/scripts.h"
 #include "screens/setupwindows.h"

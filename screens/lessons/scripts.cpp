@@ -237,7 +237,6 @@ void LesScriptsResetModule() {
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/media.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/swingmeters.h"
 #include "screens/setupwindows.h"
 

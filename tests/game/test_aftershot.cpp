@@ -29,7 +29,6 @@
 #include "platform/clock.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "swing/impact.h"
 #include "swing/shot.h"

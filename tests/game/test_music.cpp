@@ -9,7 +9,6 @@
 #include "game/music.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "support.h"
 

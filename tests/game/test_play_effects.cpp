@@ -27,7 +27,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "playwindow_fixture.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"

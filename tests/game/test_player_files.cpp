@@ -19,7 +19,6 @@
 #include "game/profile.h"
 #include "game/shotfiles.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "support.h"
 

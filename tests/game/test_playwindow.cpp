@@ -24,7 +24,6 @@
 #include "playwindow_fixture.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "shotfile_fixture.h"
 #include "swing/animation.h"

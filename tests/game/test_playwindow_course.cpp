@@ -27,7 +27,6 @@
 #include "playwindow_fixture.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "screens/framework.h"
 #include "screens/pending.h"

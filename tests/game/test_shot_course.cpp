@@ -40,7 +40,6 @@
 #include "platform/crandom.h"
 #include "platform/surface.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "support.h"
 #include "swing/animation.h"

@@ -12,7 +12,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "swing/animation.h"
 

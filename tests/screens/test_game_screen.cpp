@@ -47,7 +47,6 @@
 #include "screens/msgbox_probe.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "screens/questionboxes.h"
 #include "support.h"

@@ -12,7 +12,6 @@
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "screens/pending.h"
 #include "tools/kit/video/clip.h"

@@ -24,7 +24,6 @@
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/media.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 #include "toolkit_fixture.h"
 #include "tools/kit/formats/demo.h"

@@ -13,7 +13,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/golden_tree.h"
 #include "screens/lessons/lesson_fixture.h"
-#include "screens/lessons/pending.h"
 #include "screens/lessons/scripts.h"
 
 namespace {
