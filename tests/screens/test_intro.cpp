@@ -157,7 +157,10 @@ TEST_F(IntroDissolveTest, ASkipStopsADissolveAfterItsFirstBatch) {
     if (c.result == 0) {
       EXPECT_EQ(written, 640u * 480u);
     } else if (c.screen) {
-      EXPECT_EQ(written, 16384u);
+      // The first batch's states that are pixels of the screen.
+      u32 pixels = 0;
+      for (u32 s = 1, n = 0; n < 16384; ++n, s = IntStepScreenWalk(s)) pixels += s < 640 * 480;
+      EXPECT_EQ(written, pixels);
       EXPECT_EQ(t[0], kTargetPixel);
     } else {
       EXPECT_GT(written, 8000u);

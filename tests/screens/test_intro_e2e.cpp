@@ -12,6 +12,7 @@
 
 #include "core/maths.h"
 #include "core/memory.h"
+#include "gfx/screen.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
@@ -38,7 +39,8 @@ struct INTRO_SEEN {
   bool frame_kept = false;    // 1903 held 1905's picture at (205, 0) before the final dissolve
   u32 t = 0;                  // T, in ticks
   u32 presented = 0;
-  u32 mark_before = 0;
+  u32 mark_before = 0;   // the time mark when PRESENTS was set
+  u32 startup_mark = 0;  // the screen layer's, which the first wait counts from
   // An input line sent when the watch first sees that moment ("presents", "title_dissolve"),
   // or at the first poll ("start").
   std::string when, input;
@@ -51,6 +53,7 @@ std::string PictureName(u16 wid) {
   return b ? b->name : "";
 }
 const u16* Pixels(u16 wid, u16* w, u16* h) {
+  if (!WinIsWindowIDInUse(wid)) return nullptr;
   const BITMAP_INFO* b = WinGetBitmapRecord(WinGetWinHandleFromWindowID(wid));
   void* p = nullptr;
   if (!b || MemGetPointerFromID(b->pixels, &p) != 0) return nullptr;
@@ -80,6 +83,7 @@ void Send(const char* moment) {
 void StartupWatch() {
   Send("start");
   if (!IntGetIntroWindow() || !WinIsWindowIDInUse(INT_WID_INTRO)) return;
+  if (!seen.startup_mark) seen.startup_mark = IntGetStartTime();
   const i64 now = static_cast<i64>(TimGetTicks());
   const auto since_t = [&] { return (now - static_cast<i64>(seen.t)) / kTicksPerMs; };
   const std::string shown = PictureName(INT_WID_INTRO);
@@ -105,7 +109,7 @@ void StartupWatch() {
   }
   if (seen.clip == kUnseen && IntIsIntroPlaying()) seen.clip = since_t();
   const std::string final_picture = PictureName(INT_WID_FINAL);
-  if (seen.final_picture.empty() && final_picture != "TITLESCN.TGA") {
+  if (seen.final_picture.empty() && !final_picture.empty() && final_picture != "TITLESCN.TGA") {
     seen.final_picture = final_picture;
     seen.frame_kept = FrameKept();
   }
@@ -130,7 +134,7 @@ struct INTRO_CASE {
   const char* input;
   bool plays;         // the sequence runs to its end
   bool clip;          // the sting clip plays
-  i64 presents_ms;    // PRESENTS shown this long after its picture is set (the sting's lead)
+  bool music;         // the start-up music plays: the sting waits for the end of its pass
   const char* final;  // the final picture
   std::vector<DEMO_STEP> before_menu;  // steps of a screen that comes first
 };
@@ -143,6 +147,8 @@ void MusicOff(const std::string& root) {
   f.seekp(5);
   f.put(static_cast<char>(byte & 0x7F));
 }
+
+void PrintTo(const INTRO_CASE& c, std::ostream* os) { *os << c.name; }
 
 class IntroRunTest : public ScreenRunTest, public ::testing::WithParamInterface<INTRO_CASE> {};
 
@@ -176,7 +182,17 @@ TEST_P(IntroRunTest, TheIntroPlaysToItsTimesOrIsSkippedAndTheNextScreenComesUp) 
   }
   ASSERT_NE(seen.presents, kUnseen);
   EXPECT_NEAR(static_cast<f64>(seen.presents), 0, kPassMs);
-  EXPECT_GE(static_cast<i64>(seen.t - seen.mark_before) / kTicksPerMs, c.presents_ms);
+  // PRESENTS set when the sting is queued and the music near its end (at once without music),
+  // and shown at T, when the sting starts: at least a second later (exactly one without music).
+  const f64 queued = static_cast<f64>(seen.mark_before - seen.startup_mark) / kTicksPerMs;
+  const f64 lead = static_cast<f64>(seen.t - seen.mark_before) / kTicksPerMs;
+  if (c.music) {
+    EXPECT_GT(queued, 2000 + kPassMs);
+    EXPECT_GE(lead, 1000);
+  } else {
+    EXPECT_NEAR(queued, 2000, kPassMs);
+    EXPECT_NEAR(lead, 1000, kPassMs);
+  }
   EXPECT_NEAR(static_cast<f64>(seen.blank), 3000, kPassMs);
   EXPECT_NEAR(static_cast<f64>(seen.title_background), 4000, kPassMs);
   EXPECT_NEAR(static_cast<f64>(seen.title_dissolve), 5800, kPassMs);
@@ -188,7 +204,9 @@ TEST_P(IntroRunTest, TheIntroPlaysToItsTimesOrIsSkippedAndTheNextScreenComesUp) 
   }
   EXPECT_NEAR(static_cast<f64>(seen.final_dissolve), 23500, kPassMs);
   EXPECT_EQ(seen.final_picture, c.final);
-  if (std::string(c.final) == "INTROBG.TGA") EXPECT_FALSE(FileExists("lesson.txt"));
+  if (std::string(c.final) == "INTROBG.TGA") {
+    EXPECT_FALSE(FileExists("lesson.txt"));
+  }
 }
 
 const std::vector<DEMO_STEP> kLessonIntro = {
@@ -200,18 +218,18 @@ const std::vector<DEMO_STEP> kLessonIntro = {
 INSTANTIATE_TEST_SUITE_P(
     Runs, IntroRunTest,
     ::testing::Values(
-        INTRO_CASE{"to_its_end", {}, "", "", true, true, 1000, "MENUBACK.TGA", {}},
-        INTRO_CASE{"a_key_dropped", {}, "presents", "key a tap", true, true, 1000, "MENUBACK.TGA",
+        INTRO_CASE{"to_its_end", {}, "", "", true, true, true, "MENUBACK.TGA", {}},
+        INTRO_CASE{"a_key_dropped", {}, "presents", "key a tap", true, true, true, "MENUBACK.TGA",
                    {}},
-        INTRO_CASE{"button_held", {}, "start", "button 1 down", false, false, 0, "", {}},
-        INTRO_CASE{"escape_in_the_title", {}, "title_dissolve", "key escape tap", false, false, 0,
+        INTRO_CASE{"button_held", {}, "start", "button 1 down", false, false, true, "", {}},
+        INTRO_CASE{"escape_in_the_title", {}, "title_dissolve", "key escape tap", false, false, true,
                    "", {}},
-        INTRO_CASE{"music_off", MusicOff, "", "", true, true, 1000, "MENUBACK.TGA", {}},
+        INTRO_CASE{"music_off", MusicOff, "", "", true, true, false, "MENUBACK.TGA", {}},
         INTRO_CASE{"no_sting_clip",
                    [](const std::string& root) { std::filesystem::remove(root + "/STING.QVF"); },
-                   "", "", true, false, 1000, "MENUBACK.TGA", {}},
+                   "", "", true, false, true, "MENUBACK.TGA", {}},
         INTRO_CASE{"lesson_marker",
                    [](const std::string& root) { std::ofstream(root + "/lesson.txt") << "1\n"; },
-                   "", "", true, true, 1000, "INTROBG.TGA", kLessonIntro}),
+                   "", "", true, true, true, "INTROBG.TGA", kLessonIntro}),
     [](const ::testing::TestParamInfo<INTRO_CASE>& info) { return std::string(info.param.name); });
 }  // namespace
