@@ -2,8 +2,10 @@
 // clock with the virtual sound device playing: its pictures shown at their times counted from
 // the sting's start T, the clip's last frame kept in the intro's picture, the final dissolve
 // into the next screen's picture; the skips (a mouse button held at start-up, Escape at a
-// wait), a key that is dropped, music off, a missing clip and the lesson marker. Every run ends
+// wait), a key that is dropped, music off, a missing clip, pictures of other sizes (each copy
+// clipped to both pictures, under the sanitizers) and the lesson marker. Every run ends
 // on the main menu (the lesson intro first with the marker) and quits cleanly.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +24,8 @@
 #include "screens/lessons/lessonscreens.h"
 #include "screens/screen_run_fixture.h"
 #include "tools/harness/pointer.h"
+#include "tools/kit/pictures/pictures.h"
+#include "tools/kit/video/clip.h"
 
 namespace {
 const u32 kTicksPerMs = 1193;
@@ -67,8 +71,9 @@ bool FrameKept() {
   const u16* video = Pixels(INT_WID_VIDEO, &vw, &vh);
   const u16* screen = Pixels(INT_WID_INTRO, &sw, &sh);
   if (!video || !screen) return false;
-  for (u32 y = 0; y < vh; ++y)
-    for (u32 x = 0; x < vw; ++x)
+  const u32 w = std::min<u32>(vw, sw - INT_VIDEO_X), h = std::min(vh, sh);
+  for (u32 y = 0; y < h; ++y)
+    for (u32 x = 0; x < w; ++x)
       if (screen[y * sw + INT_VIDEO_X + x] != video[y * vw + x]) return false;
   return true;
 }
@@ -150,6 +155,28 @@ void MusicOff(const std::string& root) {
 
 void PrintTo(const INTRO_CASE& c, std::ostream* os) { *os << c.name; }
 
+// The sequence's pictures of other sizes than the data kit writes: a blank ground of 320 x 240
+// and a clip of 441 x 170 (with transparent pixels) in a video window of its size, wider than the
+// room right of (205, 0).
+void OtherSizes(const std::string& root) {
+  const DEMO_TGA_OPTIONS plain = {false, false, false};
+  std::ofstream(root + "/DATA/BLANK.TGA", std::ios::binary)
+      << DemoEncodeTga(DemoMakePicture(320, 240, 10, 22, 14), plain);
+  std::ofstream(root + "/DATA/INTRO.TGA", std::ios::binary)
+      << DemoEncodeTga(DemoMakePicture(441, 170, 10, 22, 14), plain);
+  std::vector<DEMO_PICTURE> frames;
+  for (u8 f = 0; f < 20; ++f) {
+    DEMO_PICTURE p = DemoMakePicture(441, 170, static_cast<u8>(40 + 8 * f), 120, 60);
+    for (i32 y = 0; y < 170; y += 7)
+      for (i32 x = f; x < 441; x += 11) DemoSetPixel(&p, x, y, 0, 0, 0, 0);
+    frames.push_back(p);
+  }
+  DEMO_CLIP clip;
+  std::string error;
+  ASSERT_TRUE(DemoEncodeClip(frames, {false, 5, false, false}, &clip, &error)) << error;
+  std::ofstream(root + "/STING.QVF", std::ios::binary) << clip.bytes;
+}
+
 class IntroRunTest : public ScreenRunTest, public ::testing::WithParamInterface<INTRO_CASE> {};
 
 TEST_P(IntroRunTest, TheIntroPlaysToItsTimesOrIsSkippedAndTheNextScreenComesUp) {
@@ -228,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         INTRO_CASE{"no_sting_clip",
                    [](const std::string& root) { std::filesystem::remove(root + "/STING.QVF"); },
                    "", "", true, false, true, "MENUBACK.TGA", {}},
+        INTRO_CASE{"pictures_of_other_sizes", OtherSizes, "", "", true, true, true,
+                   "MENUBACK.TGA", {}},
         INTRO_CASE{"lesson_marker",
                    [](const std::string& root) { std::ofstream(root + "/lesson.txt") << "1\n"; },
                    "", "", true, true, true, "INTROBG.TGA", kLessonIntro}),

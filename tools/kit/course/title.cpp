@@ -102,15 +102,7 @@ bool CbWriteTitlePictures(const DEMO_TARGET& target, const CB_HOLE& hole, std::s
     *error = "the title: the course cannot be rendered";
     return false;
   }
-  const std::string data = target.program + "/DATA/";
-  const DEMO_TGA_OPTIONS plain = {false, false, false};
-  DEMO_PICTURE title = background;
-  if (!DemoLetterTitle(&title, error)) return false;
-  if (!DemoWriteFile(data + "TITLEBG.TGA", DemoEncodeTga(background, plain)) ||
-      !DemoWriteFile(data + "TITLESCN.TGA", DemoEncodeTga(title, plain))) {
-    *error = "cannot write the title pictures";
-    return false;
-  }
+  if (!DemoWriteTitlePictures(target, background, error)) return false;
   std::printf("The intro's title over course 1 in %.1f s%s\n",
               std::chrono::duration<f64>(CLOCK::now() - start).count(),
               cached.size() == bytes ? " (from the cache)" : "");

@@ -95,6 +95,19 @@ bool DemoLetterTitle(DEMO_PICTURE* p, std::string* error) {
   return true;
 }
 
+bool DemoWriteTitlePictures(const DEMO_TARGET& target, const DEMO_PICTURE& background,
+                            std::string* error) {
+  const std::string data = target.program + "/DATA/";
+  const DEMO_TGA_OPTIONS plain = {false, false, false};
+  DEMO_PICTURE title = background;
+  if (!DemoLetterTitle(&title, error)) return false;
+  if (DemoWriteFile(data + "TITLEBG.TGA", DemoEncodeTga(background, plain)) &&
+      DemoWriteFile(data + "TITLESCN.TGA", DemoEncodeTga(title, plain)))
+    return true;
+  *error = "cannot write the title pictures";
+  return false;
+}
+
 bool DemoWriteIntroPictures(const DEMO_TARGET& target) {
   const std::string data = target.program + "/DATA/";
   std::string clip;

@@ -39,6 +39,10 @@ void DemoMarkScene(f64 x, f64 y, u8* rgb);
 extern const u8 demo_intro_ground[3];
 enum : i32 { DEMO_TITLE_X = 65, DEMO_TITLE_Y = 172, DEMO_TITLE_W = 512, DEMO_TITLE_H = 256 };
 bool DemoLetterTitle(DEMO_PICTURE* picture, std::string* error);
+// "TITLEBG.TGA", the background given, and "TITLESCN.TGA", the same with the title lettered
+// (DemoLetterTitle); false with the reason.
+bool DemoWriteTitlePictures(const DEMO_TARGET& target, const DEMO_PICTURE& background,
+                            std::string* error);
 // The flag's pole and the frames of its flag top (the hoist at each frame's left edge).
 DEMO_PICTURE DemoFlagPole();
 std::vector<DEMO_PICTURE> DemoFlagTopFrames();
