@@ -46,7 +46,7 @@
 #include "screens/lessons/swingmeters.h"
 #include "screens/lessons/scripts.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
+#include "screens/intro.h"
 #include "swing/calibration.h"
 #include "swing/clubs.h"
 #include "swing/mouse.h"

@@ -1,7 +1,6 @@
 // The window classes the game registers at start-up, in their fixed order (see game.h).
 #include "course/scene/shadow.h"
 #include "game/aftershot.h"
-#include "game/classes_pending.h"
 #include "game/drop.h"
 #include "game/game.h"
 #include "game/playerpanels.h"
@@ -14,14 +13,15 @@
 #include "game/show.h"
 #include "game/windows.h"
 #include "gfx/toolkit/feedback.h"
+#include "gfx/toolkit/textbitmap.h"
 #include "screens/gamescreen.h"
 #include "swing/wind.h"
 #include "video/presentation.h"
 
 namespace {
-// Whose procedure a class has: built, pending on the game floor until its module exists, or
-// the front end's (set through GamSetScreenClassProc, pending while unset).
-enum GAM_CLASS_OWNER : u8 { GAM_BUILT, GAM_PENDING, GAM_SCREENS };
+// Whose procedure a class has: built on the game floor, or the front end's (set through
+// GamSetScreenClassProc, GamPendingClassProc while unset).
+enum GAM_CLASS_OWNER : u8 { GAM_BUILT, GAM_SCREENS };
 
 struct GAM_CLASS_ROW {
   u16 id, data_bytes;
@@ -170,12 +170,28 @@ const GAM_CLASS_ROW gam_classes[GAM_CLASS_COUNT] = {
 
 WINPROC gam_screen_procs[GAM_CLASS_COUNT];
 
+// The base procedures of the screen classes whose own procedure builds on another; the rest
+// take WinDefWindowProc.
+struct GAM_BASE_CLASS {
+  u16 id;
+  WINPROC base;
+};
+const GAM_BASE_CLASS gam_base_classes[] = {
+    {58, WinBitmapProc},
+};
+
 u16 GamFindRow(u16 class_id) {
   for (u16 row = 0; row < GAM_CLASS_COUNT; ++row)
     if (gam_classes[row].id == class_id) return row;
   return GAM_CLASS_COUNT;
 }
 }  // namespace
+
+WINPROC GamPendingClassProc(u16 class_id) {
+  for (const GAM_BASE_CLASS& c : gam_base_classes)
+    if (c.id == class_id) return c.base;
+  return WinDefWindowProc;
+}
 
 GAM_CLASS_ENTRY GamGetClassEntry(u16 row) {
   const GAM_CLASS_ROW& c = gam_classes[row];

@@ -25,7 +25,6 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "swing/animation.h"
 #include "swing/catalogue.h"
 
@@ -100,7 +99,8 @@ u16 GamInit() {
   SndPoll();
   if (u16 status = gam_services.flag_init()) return status;
   GamServiceStreams();
-  GamCallIfSet(gam_screen_hooks.build_intro);
+  if (gam_screen_hooks.build_intro)
+    if (u16 status = gam_screen_hooks.build_intro()) return status;
   GamServiceStreams();
   PhoInitCache();
   GamServiceStreams();

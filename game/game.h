@@ -24,7 +24,7 @@ void GamShutdown();
 // MnuGetCurrentScreen, no intro plays, and the lessons and the install screens register nothing.
 struct GAM_SCREEN_HOOKS {
   void (*set_current_screen)(u16 screen);
-  void (*build_intro)();  // builds the intro and plays it to its end
+  u16 (*build_intro)();  // builds the intro and plays it to its end: 0 or a toolkit error
   void (*register_lesson_classes)();
   void (*register_install_classes)();
 };
@@ -33,6 +33,9 @@ void GamSetScreenHooks(const GAM_SCREEN_HOOKS* hooks);  // null: unset
 // 1 when the class is one of theirs, 0 (nothing kept) otherwise. Null: the pending procedure.
 u16 GamSetScreenClassProc(u16 class_id, WINPROC procedure);
 void GamResetClassHooks();  // every screen class back to its pending procedure
+// The procedure of a screen class while its own is not installed: the base procedure its own
+// builds on (WinBitmapProc for the intro's class 58), else WinDefWindowProc.
+WINPROC GamPendingClassProc(u16 class_id);
 
 // The class registration, in its fixed order, with the nested routines at their place.
 void GamRegisterClasses();

@@ -28,6 +28,7 @@
 #include "screens/gamescreen.h"
 #include "screens/ingameboxes.h"
 #include "screens/install.h"
+#include "screens/intro.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/matchoptions.h"
@@ -140,7 +141,8 @@ void GamInstallHooks() {
   SolSetHooks(&solids);
   static const CLD_HOOKS clouds = {GamCloudCover};
   CldSetHooks(&clouds);
-  static const GAM_SCREEN_HOOKS screens = {nullptr, nullptr, LesRegisterClasses, InsRegisterClasses};
+  static const GAM_SCREEN_HOOKS screens = {nullptr, IntBuildIntro, LesRegisterClasses,
+                                           InsRegisterClasses};
   GamSetScreenHooks(&screens);
   MnuInstallTopWindowProcs();
   MnuInstallPlayerMenuProcs();
@@ -153,4 +155,5 @@ void GamInstallHooks() {
   MnuInstallMatchOptionsProcs();
   MnuInstallPlayOptionsProcs();
   MnuInstallSaveScreenProcs();
+  IntInstallIntroProcs();
 }

@@ -26,7 +26,7 @@
 #include "screens/aimpanel.h"
 #include "screens/gamescreen.h"
 #include "screens/install.h"
-#include "screens/pending.h"
+#include "screens/intro.h"
 #include "screens/swingtest.h"
 
 void GameResetLayer() {
@@ -45,7 +45,7 @@ void GameResetLayer() {
   HofResetModule();
   GamRoundFlowResetModule();
   GamMusicResetModule();
-  MnuPendingReset();
+  IntResetModule();
   LesResetModules();
   MnuResetScreens();
   InsResetModule();

@@ -14,7 +14,6 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
-#include "screens/pending.h"
 #include "screens/playermenu.h"
 
 namespace {

@@ -37,7 +37,6 @@
 #include "screens/lessons/lessonmode.h"
 #include "screens/framework.h"
 #include "screens/mainmenu.h"
-#include "screens/pending.h"
 #include "screens/swingtest.h"
 #include "swing/distances.h"
 #include "swing/wind.h"

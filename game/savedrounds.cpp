@@ -19,7 +19,6 @@
 #include "game/playerlists.h"
 #include "game/shotrecords.h"
 #include "screens/descpanels.h"
-#include "screens/pending.h"
 #include "screens/playermenu.h"
 
 namespace {

@@ -26,7 +26,6 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "screens/savescreen.h"
 

@@ -40,7 +40,6 @@
 #include "screens/gamescreen.h"
 #include "screens/install.h"
 #include "screens/matchoptions.h"
-#include "screens/pending.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "screens/playoptions.h"

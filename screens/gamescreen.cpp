@@ -32,7 +32,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/ingameboxes.h"
 #include "screens/lessons/lessonmode.h"
-#include "screens/pending.h"
 #include "screens/questionboxes.h"
 #include "screens/swingtest.h"
 #include "swing/altview.h"

@@ -180,6 +180,11 @@ void StartupTest::WriteToolkitData() {
   ASSERT_TRUE(DemoPutToolkitData(root_, &error)) << error;
 }
 
+void StartupTest::WriteIntroData() {
+  std::string error;
+  ASSERT_TRUE(DemoPutIntroData(root_, &error)) << error;
+}
+
 void StartupTest::WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects) {
   std::string error;
   ASSERT_TRUE(DemoPutGroundEffects(root_, effects, &error)) << error;
@@ -196,14 +201,14 @@ void StartupTest::WriteSoundBanks(const std::vector<DEMO_BANK_ENTRY>& entries) {
     banks[e.number < 36 ? 0 : e.number < 38 ? 1 : 2].push_back(e);
   for (u32 bank = 0; bank < SOUND_BANKS; ++bank)
     ASSERT_TRUE(DemoWriteBankFile(root_, bank, 22050, banks[bank]));
-  // The start-up music the game main plays, the menu music that follows it and the course's
-  // ambience: a quiet tone of two blocks each.
+  // The start-up music the game main plays, the intro's sting, the menu music that follows it
+  // and the course's ambience: a quiet tone of two blocks each.
   std::vector<i16> tone(2 * 4096);
   for (size_t k = 0; k < tone.size(); ++k)
     tone[k] = static_cast<i16>(std::lround(3000 * std::sin(6.283185307 * 330 * k / 44100)));
   std::string music;
   ASSERT_TRUE(DemoBuildStream(tone, 4096, 2, 0, 0, &music));
-  for (const char* name : {"SFX/4B.AM4", "SFX/GLFMUSIC.AM4", "SFX/AMB01.AM2"})
+  for (const char* name : {"SFX/4B.AM4", "SFX/STING.AM4", "SFX/GLFMUSIC.AM4", "SFX/AMB01.AM2"})
     WriteFile(name, music);
 }
 

@@ -69,6 +69,7 @@ class StartupTest : public ::testing::Test {
   // What the window toolkit and the game load at their start (the English game text, the ball
   // sprite and the ball marker, skins, control art and the flag's pictures), in "DATA\".
   void WriteToolkitData();
+  void WriteIntroData();  // the intro's clip and pictures
   // A ground-effect file, "GROUNDFX.TXT" in C:\ (scrambled): the installation's when null.
   void WriteGroundEffects(const DEMO_GROUND_EFFECTS* effects = nullptr);
   // An input script that ends the main loop as soon as the toolkit can take its quit.

@@ -7,12 +7,16 @@
 #include "fuzz/harness.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/window.h"
-#include "screens/pending.h"
 #include "video/clip.h"
 #include "video/named.h"
 
 namespace {
 const u16 FUZZ_FRAMES = 6;  // drawn from the start, then the last
+
+// The intro playing its clip over the background window.
+u16 fuzz_background = 0;
+const VID_SCREEN_HOOKS fuzz_intro_playing = {nullptr, [] { return u16{1}; },
+                                             [] { return fuzz_background; }};
 
 // A window at (x, y) with a picture of w x h pixels of one colour; its pixel block.
 MEMHANDLE FuzzPictureWindow(i16 x, i16 y, u16 w, u16 h, u16* window) {
@@ -46,7 +50,8 @@ void Body(const u8*, size_t) {
   FuzzPictureWindow(3, 2, static_cast<u16>(w / 2 + 1), h, &background);
   const MEMHANDLE target =
       FuzzPictureWindow(5, 4, static_cast<u16>(w + 1), static_cast<u16>(h / 2 + 1), &video);
-  IntPendingSetIntroPlaying(1, background);
+  fuzz_background = background;
+  VidSetScreenHooks(&fuzz_intro_playing);
   VidLockBuffer();
   VidTouchData();
   const u16 last = static_cast<u16>(VidGetFrameCount() - 1);

@@ -26,6 +26,7 @@
 #include "support.h"
 #include "swing/clubs.h"
 #include "tools/kit/pictures/calibration.h"
+#include "tools/kit/pictures/pictures.h"
 
 namespace {
 std::string disc_folder;
@@ -39,6 +40,7 @@ class GameMainTest : public StartupTest {
     WriteWarnings();
     WriteScreenData();
     WriteToolkitData();
+    WriteIntroData();
     WriteGroundEffects();
     // The installation's calibration: no calibration screen.
     StoreMouseCalibration(DemoMouseCalibration());
@@ -211,6 +213,8 @@ TEST_F(GameMainTest, LooseCourseDataSkipsTheDriveScan) {
 // installed but no game-screen pictures here, building its game screen is the fatal step.
 TEST_F(GameMainTest, LessonMarkerStartsLessonModeBeforeAnyMenu) {
   WriteFile("lesson.txt", "");
+  // The lesson intro's picture, on which the intro ends.
+  WriteFile("DATA/INTROBG.TGA", DemoEncodeTga(DemoMakePicture(640, 480, 20, 60, 30), {}));
   const std::string text = FatalText([] { SysGameMain(); });
   EXPECT_NE(text.find("QCBEDGE.TGA"), std::string::npos) << text;
   auto at = std::find(calls_.begin(), calls_.end(), "LesIsLessonMarkerPresent()");

@@ -30,6 +30,7 @@ class ProcessEntryTest : public StartupTest {
     WriteWarnings();
     WriteScreenData();
     WriteToolkitData();
+    WriteIntroData();
     WriteGroundEffects();
     WriteSoundBanks();
     WriteCommentary();

@@ -28,6 +28,7 @@
 #include "game/windows.h"
 #include "gfx/screen.h"
 #include "platform/sysinfo.h"
+#include "screens/intro.h"
 #include "swing/catalogue.h"
 #include "swing/impact.h"
 #include "swing/mouse.h"
@@ -106,6 +107,11 @@ const START_READ start_reads[] = {
     {"screen", [] { return Join(ScrGetBytesPerPixel(), ScrGetDrawMode(), ScrGetCursor()); }},
     {"sky", [] { return Join(CldGetCoverLevel(), CldGetSkyRows()); }},
     {"video", [] { return Join(VidGetFrameTicks()); }},
+    {"intro",
+     [] {
+       return Join(IntGetIntroWindow(), IntIsIntroPlaying(), IntGetStartTime(),
+                   IntGetDissolveBatch());
+     }},
     {"wind",
      [] {
        const WIND_CONFIG& w = *WndConfig();

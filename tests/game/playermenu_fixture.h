@@ -29,7 +29,6 @@
 #include "screens/courseselect.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
-#include "screens/pending.h"
 #include "swing/record.h"
 
 class PlayerMenuTest : public GameClassesTest {

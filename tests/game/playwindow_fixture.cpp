@@ -14,7 +14,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/gamescreen.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "swing/clubs.h"
 
 namespace {

@@ -27,7 +27,6 @@
 #include "screens/playermenu.h"
 #include "screens/mainmenu.h"
 #include "screens/matchoptions.h"
-#include "screens/pending.h"
 #include "screens/playoptions.h"
 #include "screens/savescreen.h"
 

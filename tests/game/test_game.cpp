@@ -17,7 +17,6 @@
 #include "course/scene/plan.h"
 #include "course/scene/shadow.h"
 #include "game/aftershot.h"
-#include "game/classes_pending.h"
 #include "game/drop.h"
 #include "game/game.h"
 #include "game/halloffame.h"
@@ -41,9 +40,9 @@
 #include "screens/aimpanel.h"
 #include "screens/framework.h"
 #include "screens/gamescreen.h"
+#include "screens/intro.h"
 #include "screens/ingameboxes.h"
 #include "screens/matchoptions.h"
-#include "screens/pending.h"
 #include "screens/playercreate.h"
 #include "screens/playermenu.h"
 #include "screens/playoptions.h"
@@ -204,7 +203,7 @@ const std::map<u16, WINPROC> kBuiltProcedures = {
     {159, MnuTeesListProc},        {160, MnuSaveQuickstartButtonProc}, {161, MnuSpinnerProc},
     {162, MnuSpinnerProc},         {221, MnuPlayForHandicapsProc}, {222, MnuUseHandicapsProc},
     {170, MnuSavedGameItemProc},   {173, MnuLoadGameNextBackProc}, {175, MnuSaveGameButtonProc},
-    {176, MnuSaveScreenBackProc},
+    {176, MnuSaveScreenBackProc},  {58, IntIntroWindowProc},
     {177, MnuPlayerListModeProc},  {183, MnuPlayerRowProc},       {181, MnuSavedPlayerListProc},
     {182, MnuSavedRoundListProc},  {184, MnuPlayerFileScrollProc}, {185, MnuSavedRoundScrollProc},
     {219, MnuAnimatedButtonProc},  {167, MnuDeletePlayerConfirmProc},

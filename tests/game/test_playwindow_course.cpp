@@ -29,7 +29,6 @@
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/scripts.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "shotfile_fixture.h"
 #include "swing/animation.h"
 #include "swing/clubs.h"

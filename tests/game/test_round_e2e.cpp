@@ -45,7 +45,6 @@
 #include "platform/dosfs.h"
 #include "platform/platform.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "tools/harness/pointer.h"
 #include "tools/harness/round_driver.h"
 #include "tools/kit/command/saved_round.h"

@@ -33,7 +33,6 @@
 #include "platform/crandom.h"
 #include "platform/process.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "support.h"
 #include "swing/record.h"
 #include "swing/wind.h"

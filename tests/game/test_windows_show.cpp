@@ -18,7 +18,6 @@
 #include "gfx/toolkit/windowids.h"
 #include "screens/framework.h"
 #include "screens/mainmenu.h"
-#include "screens/pending.h"
 
 namespace {
 // The pending main menu built and current.

@@ -16,8 +16,8 @@
 #include "gfx/image.h"
 #include "platform/clock.h"
 #include "platform/png.h"
+#include "screens/intro.h"
 #include "screen_fixture.h"
-#include "screens/pending.h"
 
 namespace {
 class ScreenTest : public LayoutTest {

@@ -11,7 +11,6 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/toolkit_fixture.h"
 #include "platform/surface.h"
-#include "screens/pending.h"
 #include "tools/kit/pictures/pictures.h"
 #include "tools/kit/video/clip.h"
 #include "video/clip_fixture.h"
@@ -185,6 +184,11 @@ u16 Checkerboard(u32 x, u32 y) {
   return static_cast<u16>(level << 11 | level << 6 | level);
 }
 
+// The intro playing its clip over its top window.
+u16 intro_window = 0;
+const VID_SCREEN_HOOKS kIntroPlaying = {nullptr, [] { return u16{1}; },
+                                        [] { return intro_window; }};
+
 class StingScreenTest : public toolkit_test::ToolkitTest {
  protected:
   u32 Layout() const override { return 16; }
@@ -211,7 +215,8 @@ TEST_F(StingScreenTest, FrameThirtyOnTheIntroScreen) {
   picture(video, DEMO_STING_WIDTH, DEMO_STING_HEIGHT, [](u32, u32) { return u16{0}; });
 
   ASSERT_EQ(VidLoadClip(DEMO_STING_FILE), 0);
-  IntPendingSetIntroPlaying(1, intro);
+  intro_window = intro;
+  VidSetScreenHooks(&kIntroPlaying);
   VidSetKeyBackground(0);
   MEMHANDLE pixels = 0;
   ASSERT_EQ(WinGetBitmapPixels(video, &pixels), 0);

@@ -13,7 +13,6 @@
 #include "core/playmode.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/scripts.h"
-#include "screens/pending.h"
 #include "tools/kit/video/clip.h"
 #include "video/clip_fixture.h"
 #include "video/named.h"
@@ -141,6 +140,11 @@ class ClipWindowTest : public toolkit_test::ToolkitTest {
   DEMO_CLIP clip_{};
 };
 
+// The intro's clip state as the screens would answer it.
+u16 intro_playing = 0, intro_window = 0;
+const VID_SCREEN_HOOKS kIntroHooks = {LesGetVideoWindow, [] { return intro_playing; },
+                                      [] { return intro_window; }};
+
 TEST_F(ClipWindowTest, KeyPixelsShowTheBackgroundThatTheScreensChoose) {
   const u16 game = Picture(200, 0, 0, 100, 100, 1);
   const u16 intro = Picture(1903, 0, 0, 100, 100, 2);
@@ -159,7 +163,9 @@ TEST_F(ClipWindowTest, KeyPixelsShowTheBackgroundThatTheScreensChoose) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     PmdSetLesson(c.lesson_active);
-    IntPendingSetIntroPlaying(c.intro_playing, c.intro_window);
+    intro_playing = c.intro_playing;
+    intro_window = c.intro_window;
+    VidSetScreenHooks(&kIntroHooks);
     if (!c.lesson_window) {  // the lesson intro screen gone
       u16 gone = WinGetWinHandleFromWindowID(1221);
       if (gone) WinDestroyWindow(&gone);

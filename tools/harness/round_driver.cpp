@@ -50,7 +50,6 @@
 #include "platform/surface.h"
 #include "screens/gamescreen.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "swing/clubs.h"
 #include "swing/distances.h"
 #include "swing/mouse.h"

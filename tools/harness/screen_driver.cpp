@@ -190,6 +190,16 @@ void DemoRunStep(const DEMO_STEP& s) {
   }
 }
 
+// The polls of the start-up before the main loop (the intro): only the start-up watch.
+void DemoDriverStartupPoll() {
+  DEMO_SCREEN_DRIVER& d = *demo_driver;
+  if (d.below.poll) d.below.poll();
+  if (d.in_poll) return;
+  d.in_poll = true;
+  d.startup_watch();
+  d.in_poll = false;
+}
+
 void DemoDriverPoll() {
   DEMO_SCREEN_DRIVER& d = *demo_driver;
   if (d.below.poll) d.below.poll();
@@ -257,11 +267,15 @@ DEMO_STEP DemoDumpStep(const std::string& name) {
 void DemoScreenDriverAttach(DEMO_SCREEN_DRIVER* driver) {
   demo_driver = driver;
   SysSetRecorder([](const char* call) {
-    if (std::string(call) != "WinRunMainLoop()") return;
+    const std::string name = call;
+    const bool startup = name == "GamInit()" && demo_driver->startup_watch;
+    if (!startup && name != "WinRunMainLoop()") return;
+    // The services below the start-up watch's, when it wrapped them.
+    if (!startup && demo_driver->startup_watch) SndInstallServices(&demo_driver->below);
     demo_driver->below = SndGetServices();
     static SND_SERVICES wrapped;
     wrapped = demo_driver->below;
-    wrapped.poll = DemoDriverPoll;
+    wrapped.poll = startup ? DemoDriverStartupPoll : DemoDriverPoll;
     SndInstallServices(&wrapped);
   });
 }

@@ -83,6 +83,9 @@ struct DEMO_SCREEN_DRIVER {
   std::vector<DEMO_STEP> steps;
   // Called on every poll while the driver is not at work, with the step about to run.
   void (*watch)(size_t step) = nullptr;
+  // Called on every poll of the game's initialisation and the rest of the start-up (the
+  // intro), before the main loop and the steps.
+  void (*startup_watch)() = nullptr;
   // What happened: the steps done, and the first failure with the tree of the screen shown
   // (the root's when none is current).
   size_t done = 0;

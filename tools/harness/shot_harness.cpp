@@ -46,6 +46,7 @@
 #include "tools/kit/pictures/front_end.h"
 #include "tools/kit/pictures/game_screen.h"
 #include "tools/kit/pictures/pictures.h"
+#include "tools/kit/video/clip.h"
 
 namespace {
 // The platform's index of the button the harness's player swings with (the other one cancels).
@@ -137,6 +138,18 @@ bool DemoPutScreenData(const std::string& root) {
   const DEMO_TARGET target{root, root + "/cd", true};
   return DemoWritePalettes(target) && DemoWriteLogo(target) && DemoWriteCursors(target) &&
          DemoWriteFonts(target);
+}
+
+bool DemoPutIntroData(const std::string& root, std::string* error) {
+  const DEMO_TARGET target{root, root + "/cd", true};
+  if (!DemoWriteClips(target) || !DemoWriteIntroPictures(target)) {
+    *error = "cannot write the intro's clip and pictures";
+    return false;
+  }
+  return DemoWriteTitlePictures(
+      target,
+      DemoMakePicture(640, 480, demo_intro_ground[0], demo_intro_ground[1], demo_intro_ground[2]),
+      error);
 }
 
 bool DemoPutToolkitData(const std::string& root, std::string* error) {

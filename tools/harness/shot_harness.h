@@ -55,6 +55,9 @@ bool DemoPutScreenData(const std::string& root);
 // What the window toolkit and the game load at their start (the English game text, the ball
 // sprite and the ball marker, skins, control art and the flag's pictures), in "DATA\".
 bool DemoPutToolkitData(const std::string& root, std::string* error);
+// What the intro shows at start-up, in "DATA\" and the program folder: the sting clip, the
+// intro's pictures, and the title's pair over the intro's ground (no course rendered).
+bool DemoPutIntroData(const std::string& root, std::string* error);
 // The display, screen layer and input devices up on the demo data written into root (drive
 // C:, mapped), the toolkit started with its root window; the pixel layout 15, 16 or 0.
 bool DemoStartToolkit(const std::string& root, u32 layout, std::string* error);

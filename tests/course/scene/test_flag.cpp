@@ -25,7 +25,6 @@
 #include "photo_fixture.h"
 #include "platform/surface.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "swing/altview.h"
 #include "swing/wind.h"
 #include "tools/kit/course/files.h"

@@ -9,7 +9,6 @@
 #include "gfx/toolkit/textbitmap.h"
 #include "platform/msgbox.h"
 #include "screens/framework.h"
-#include "screens/pending.h"
 #include "toolkit_fixture.h"
 
 namespace toolkit_test {

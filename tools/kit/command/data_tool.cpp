@@ -491,6 +491,7 @@ void DemoRunInstallation(const DEMO_ARGS& args, std::vector<std::string>*, std::
       DemoWriteSwingSets,
       DemoWritePlayerCreationPicture,
       DemoWriteClips,
+      DemoWriteIntroPictures,
       DemoWriteGroundEffects,
       DemoWriteClouds,
       DemoWriteBallSprite,

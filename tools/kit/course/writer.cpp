@@ -11,6 +11,7 @@
 #include "tools/kit/course/photo.h"
 #include "tools/kit/course/photo_plan.h"
 #include "tools/kit/course/presentation.h"
+#include "tools/kit/course/title.h"
 
 bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_BUILD& build,
                    std::string* error) {
@@ -31,6 +32,7 @@ bool CbWriteCourse(const DEMO_TARGET& target, const CB_COURSE& course, const CB_
       !DemoWritePresentations(target, course, built, error) ||
       !DemoWriteHoleClips(target, course, built, error))
     return false;
+  if (course.number == 1 && !CbWriteTitlePictures(target, *holes[0], error)) return false;
   if (build.review.empty()) return true;
   // One picture a design, from the first hole that plays it.
   char stem[16];

@@ -6,6 +6,8 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -196,6 +198,76 @@ bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyph
               static_cast<u8>((g.coverage[y * g.width + x] * (DEMO_LEVELS - 1) + 127) / 255);
     glyphs->push_back(std::move(out));
   }
+  return true;
+}
+
+bool DemoRenderTextLine(const char* face_file, u32 pixels, const std::string& text,
+                        DEMO_COVERAGE* out, std::string* error) {
+  FT_Library raw_library;
+  if (FT_Init_FreeType(&raw_library)) {
+    *error = "FreeType does not start";
+    return false;
+  }
+  std::unique_ptr<FT_LibraryRec_, DEMO_FT_LIBRARY_CLOSER> library(raw_library);
+  FT_Face raw_face;
+  if (FT_New_Face(raw_library, face_file, 0, &raw_face)) {
+    *error = std::string("cannot read the font ") + face_file + " (Debian's fonts-dejavu-core)";
+    return false;
+  }
+  std::unique_ptr<FT_FaceRec_, DEMO_FT_FACE_CLOSER> face(raw_face);
+  if (FT_Set_Pixel_Sizes(raw_face, 0, pixels)) {
+    *error = "the font cannot take that size";
+    return false;
+  }
+  // The glyphs placed along the baseline, with the face's kerning, then cropped to their ink.
+  struct PLACED {
+    i32 x, y;
+    DEMO_RAW_GLYPH glyph;
+  };
+  std::vector<PLACED> placed;
+  i32 pen = 0;
+  FT_UInt previous = 0;
+  for (unsigned char c : text) {
+    const FT_UInt index = FT_Get_Char_Index(raw_face, DemoCodePage850ToUnicode(c));
+    if (previous && index && FT_HAS_KERNING(raw_face)) {
+      FT_Vector kern;
+      if (!FT_Get_Kerning(raw_face, previous, index, FT_KERNING_DEFAULT, &kern)) pen += kern.x >> 6;
+    }
+    previous = index;
+    if (!index || FT_Load_Glyph(raw_face, index, FT_LOAD_RENDER)) continue;
+    const FT_GlyphSlot slot = raw_face->glyph;
+    const FT_Bitmap& b = slot->bitmap;
+    PLACED p{pen + slot->bitmap_left, -slot->bitmap_top,
+             {c, slot->bitmap_left, slot->bitmap_top, b.width, b.rows, 0, {}}};
+    p.glyph.coverage.resize(static_cast<size_t>(b.width) * b.rows);
+    for (u32 y = 0; y < b.rows; ++y)
+      for (u32 x = 0; x < b.width; ++x)
+        p.glyph.coverage[y * b.width + x] = b.buffer[static_cast<i64>(y) * b.pitch + x];
+    placed.push_back(std::move(p));
+    pen += static_cast<i32>((slot->advance.x + 32) >> 6);
+  }
+  i32 left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  for (const PLACED& p : placed) {
+    if (!p.glyph.width || !p.glyph.rows) continue;
+    left = std::min(left, p.x);
+    top = std::min(top, p.y);
+    right = std::max(right, p.x + static_cast<i32>(p.glyph.width));
+    bottom = std::max(bottom, p.y + static_cast<i32>(p.glyph.rows));
+  }
+  if (left > right) {
+    *error = "the text has no ink";
+    return false;
+  }
+  out->width = static_cast<u32>(right - left);
+  out->height = static_cast<u32>(bottom - top);
+  out->levels.assign(static_cast<size_t>(out->width) * out->height, 0);
+  for (const PLACED& p : placed)
+    for (u32 y = 0; y < p.glyph.rows; ++y)
+      for (u32 x = 0; x < p.glyph.width; ++x) {
+        u8& level = out->levels[static_cast<size_t>(p.y - top + static_cast<i32>(y)) * out->width +
+                                static_cast<size_t>(p.x - left + static_cast<i32>(x))];
+        level = std::max(level, p.glyph.coverage[y * p.glyph.width + x]);
+      }
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The publisher logo "CORVAN.TGA" that the screen layer shows at start-up: 640 x 480, 24 bits,
-// in the data folder. Our own design: a flag and the name over a dusk sky and a green.
+// in the data folder. Our own design: a flag and the name over a dusk sky and a green (the
+// maker's mark, DemoMarkScene, without the name).
 #include <cmath>
 #include <map>
 
@@ -47,27 +48,38 @@ void DemoDrawWord(DEMO_PICTURE* p, const std::string& word, i32 y, i32 scale, co
 }
 }  // namespace
 
-bool DemoWriteLogo(const DEMO_TARGET& target) {
-  DEMO_PICTURE logo = DemoMakePicture(DEMO_LOGO_WIDTH, DEMO_LOGO_HEIGHT, 0, 0, 0);
+void DemoMarkScene(f64 x, f64 y, u8* rgb) {
   // Sky from deep blue to a warm horizon, then a rolling green.
-  for (i32 y = 0; y < DEMO_LOGO_HEIGHT; ++y) {
-    f64 t = y / 400.0;
-    for (i32 x = 0; x < DEMO_LOGO_WIDTH; ++x) {
-      f64 hill = 392 + 14 * std::sin(x / 90.0) + 10 * std::sin(x / 37.0 + 1.0);
-      if (y >= hill) {
-        f64 depth = (y - hill) / 120.0;
-        DemoSetPixel(&logo, x, y, static_cast<u8>(40 - 20 * depth),
-                     static_cast<u8>(150 - 60 * depth), static_cast<u8>(50 - 20 * depth));
-      } else {
-        DemoSetPixel(&logo, x, y, static_cast<u8>(20 + 200 * t * t),
-                     static_cast<u8>(40 + 110 * t * t), static_cast<u8>(110 - 40 * t));
-      }
-    }
+  const f64 hill = 392 + 14 * std::sin(x / 90.0) + 10 * std::sin(x / 37.0 + 1.0);
+  if (y >= hill) {
+    const f64 depth = (y - hill) / 120.0;
+    rgb[0] = static_cast<u8>(40 - 20 * depth);
+    rgb[1] = static_cast<u8>(150 - 60 * depth);
+    rgb[2] = static_cast<u8>(50 - 20 * depth);
+  } else {
+    const f64 t = y / 400.0;
+    rgb[0] = static_cast<u8>(20 + 200 * t * t);
+    rgb[1] = static_cast<u8>(40 + 110 * t * t);
+    rgb[2] = static_cast<u8>(110 - 40 * t);
   }
   // The flag on its pole.
-  DemoFillRect(&logo, 318, 60, 4, 130, 235, 235, 225);
-  for (i32 y = 0; y < 40; ++y)
-    DemoFillRect(&logo, 322, 60 + y, (20 - std::abs(20 - y)) * 3, 1, 215, 35, 35);
+  if (x >= 318 && x < 322 && y >= 60 && y < 190) {
+    rgb[0] = rgb[1] = 235;
+    rgb[2] = 225;
+  } else if (x >= 322 && y >= 60 && y < 100 && x < 322 + (20 - std::abs(20 - std::floor(y - 60))) * 3) {
+    rgb[0] = 215;
+    rgb[1] = rgb[2] = 35;
+  }
+}
+
+bool DemoWriteLogo(const DEMO_TARGET& target) {
+  DEMO_PICTURE logo = DemoMakePicture(DEMO_LOGO_WIDTH, DEMO_LOGO_HEIGHT, 0, 0, 0);
+  for (i32 y = 0; y < DEMO_LOGO_HEIGHT; ++y)
+    for (i32 x = 0; x < DEMO_LOGO_WIDTH; ++x) {
+      u8 rgb[3];
+      DemoMarkScene(x, y, rgb);
+      DemoSetPixel(&logo, x, y, rgb[0], rgb[1], rgb[2]);
+    }
   const u8 gold[3] = {250, 200, 60}, pale[3] = {235, 240, 220};
   DemoDrawWord(&logo, "CORVAN", 214, 12, gold, 6);
   DemoDrawWord(&logo, "INTERACTIVE", 318, 4, pale, 0);

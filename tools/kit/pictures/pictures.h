@@ -12,6 +12,9 @@
 // Each writes one part of the installation; false on failure.
 bool DemoWritePalettes(const DEMO_TARGET& target);
 bool DemoWriteLogo(const DEMO_TARGET& target);
+// The intro's pictures in the data folder: "BLANK.TGA", "PRESENTS.TGA" and "INTRO.TGA" (the
+// size of the sting clip's frames, read from the clip the kit wrote).
+bool DemoWriteIntroPictures(const DEMO_TARGET& target);
 bool DemoWriteCursors(const DEMO_TARGET& target);
 bool DemoWriteFonts(const DEMO_TARGET& target);
 bool DemoWriteToolkitArt(const DEMO_TARGET& target);
@@ -28,6 +31,18 @@ struct DEMO_PICTURE {
   std::vector<u8> rgba;
 };
 DEMO_PICTURE DemoMakePicture(u16 width, u16 height, u8 r, u8 g, u8 b, u8 a = 255);
+// The maker's mark: its scene's colour at (x, y) of the 640 x 480 start-up logo (a dusk sky, a
+// rolling green, the flag on its pole).
+void DemoMarkScene(f64 x, f64 y, u8* rgb);
+// The intro's ground, and the title lettered over a picture of 640 x 480 inside the rectangle
+// the title dissolve walks (DEMO_TITLE_*): "The Verdant" in gold with a soft shadow.
+extern const u8 demo_intro_ground[3];
+enum : i32 { DEMO_TITLE_X = 65, DEMO_TITLE_Y = 172, DEMO_TITLE_W = 512, DEMO_TITLE_H = 256 };
+bool DemoLetterTitle(DEMO_PICTURE* picture, std::string* error);
+// "TITLEBG.TGA", the background given, and "TITLESCN.TGA", the same with the title lettered
+// (DemoLetterTitle); false with the reason.
+bool DemoWriteTitlePictures(const DEMO_TARGET& target, const DEMO_PICTURE& background,
+                            std::string* error);
 // The flag's pole and the frames of its flag top (the hoist at each frame's left edge).
 DEMO_PICTURE DemoFlagPole();
 std::vector<DEMO_PICTURE> DemoFlagTopFrames();
@@ -93,6 +108,16 @@ extern const DEMO_FONT_STYLE demo_fonts[16];
 // levels. False (with the reason) when the face cannot be read or a glyph is too large.
 bool DemoRenderFont(const DEMO_FONT_STYLE& style, std::vector<DEMO_GLYPH>* glyphs,
                     std::string* error);
+
+// A line of text (code page 850) in a scalable font at that many pixels an em: its coverage
+// (0 to 255), cropped to the ink. False (with the reason) when the face cannot be read or
+// nothing is drawn.
+struct DEMO_COVERAGE {
+  u32 width = 0, height = 0;
+  std::vector<u8> levels;
+};
+bool DemoRenderTextLine(const char* face_file, u32 pixels, const std::string& text,
+                        DEMO_COVERAGE* out, std::string* error);
 
 // Photos: a made-up scene with the grain of a photograph, encoded as a baseline JPEG of 4:2:0
 // sampling, and libjpeg-turbo's own decoding of a JPEG into rows of blue, green, red.

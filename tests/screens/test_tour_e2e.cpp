@@ -1,0 +1,231 @@
+// The tour: the real game main from its start to its end on one fresh copy of the quick
+// installation, headless on the virtual clock with the virtual sound device playing, driven at
+// the input layer by the screen driver, through the screens a player meets in turn. Its steps
+// are the table below (each a list of the driver's steps with their deadlines of virtual time);
+// a step that fails is named. Every screen a step reaches is left in the frames folder as
+// "tour_<language>_<step>_<screen>.png", with an index page "tour_<language>.html" (step,
+// screen, file) to look at. It runs in English and in German.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/maths.h"
+#include "core/options.h"
+#include "core/settings.h"
+#include "platform/surface.h"
+#include "game/halloffame.h"
+#include "gfx/screen.h"
+#include "gfx/toolkit/msgbox.h"
+#include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/window.h"
+#include "gfx/toolkit/windowids.h"
+#include "screens/intro.h"
+#include "screens/savescreen.h"
+#include "screens/screen_run_fixture.h"
+#include "screens/sysoptions.h"
+#include "tools/harness/pointer.h"
+
+namespace {
+const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000;
+const u16 kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8, kSavedGamesButton = 9;
+const u16 kConfirmQuitClass = 41;
+const u16 kHoleIntroBox = 757, kMusicSlider = 780, kMusicTest = 781;
+const u16 kSlots = 4, kFirstSlot = 2011;  // the load screen's slot entries
+
+DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
+DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>(open)}; }
+DEMO_STEP Settled() { return DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs); }
+
+// The index of the dumps: step, screen, file.
+struct TOUR_DUMP {
+  std::string step, screen, file;
+};
+std::vector<TOUR_DUMP> dumps;
+std::string language;
+
+std::string DumpName(const std::string& step, const std::string& screen) {
+  return "tour_" + language + "_" + step.substr(0, step.find(' ')) + "_" + screen;
+}
+// A dump of the screen once it has settled, and its line in the index.
+std::vector<DEMO_STEP> Dump(const std::string& step, const std::string& screen) {
+  dumps.push_back({step, screen, DumpName(step, screen) + ".png"});
+  return {Settled(), DemoDumpStep(DumpName(step, screen))};
+}
+
+// The intro's moments dumped as the start-up watch sees them: PRESENTS, the title half
+// dissolved, the sting, the final dissolve under way.
+struct INTRO_DUMPS {
+  u32 presented = 0, title_presents = 0, final_presents = 0;
+  bool presents = false, sting = false;
+};
+INTRO_DUMPS intro;
+const char kIntroStep[] = "1 start-up";
+void IntroDump(const std::string& screen) {
+  dumps.push_back({kIntroStep, screen, DumpName(kIntroStep, screen) + ".png"});
+  EXPECT_TRUE(DemoDumpFrame(DumpName(kIntroStep, screen)));
+}
+void IntroWatch() {
+  if (!WinIsWindowIDInUse(INT_WID_INTRO) || PltPresentCount() == intro.presented) return;
+  intro.presented = PltPresentCount();
+  const BITMAP_INFO* b = WinGetBitmapRecord(WinGetWinHandleFromWindowID(INT_WID_INTRO));
+  const std::string shown = b ? b->name : "";
+  if (!intro.presents && shown == "PRESENTS.TGA") {
+    intro.presents = true;
+    IntroDump("intro_presents");
+  }
+  const u32 batch = IntGetDissolveBatch();
+  if (batch && batch < 16384 && ++intro.title_presents == 16) IntroDump("intro_title_dissolve");
+  if (!intro.sting && IntIsIntroPlaying() && ++intro.title_presents > 60) {
+    intro.sting = true;
+    IntroDump("intro_sting");
+  }
+  if (batch >= 16384 && ++intro.final_presents == 10) IntroDump("intro_final_dissolve");
+}
+
+struct TOUR_STEP {
+  const char* name;
+  std::vector<DEMO_STEP> (*steps)(const char* name);
+};
+
+std::vector<DEMO_STEP> Join(std::vector<std::vector<DEMO_STEP>> parts) {
+  std::vector<DEMO_STEP> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The slot entries of the load screen: the demo's game in slot 1, the others empty (their
+// entry the empty text alone).
+std::vector<u16> slot_children;
+void CountSlotChildren() {
+  slot_children.clear();
+  for (u16 s = 0; s < kSlots; ++s) {
+    const u16 wid = static_cast<u16>(kFirstSlot + s);
+    slot_children.push_back(
+        WinIsWindowIDInUse(wid) ? WinGetChildCount(WinGetWinHandleFromWindowID(wid)) : 0);
+  }
+}
+size_t slots_step = 0;
+
+const TOUR_STEP kTour[] = {
+    {kIntroStep,
+     [](const char* n) {
+       return Join({{DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)},
+                    Dump(n, "main_menu"),
+                    {DemoClickStep(kInfoButton), DemoWaitStep(BoxOpen(true), kDeadlineMs)},
+                    Dump(n, "information"),
+                    {DemoKeyStep("escape"), DemoWaitStep(BoxOpen(false), kDeadlineMs)}});
+     }},
+    {"2 system-options",
+     [](const char* n) {
+       return Join({{DemoClickStep(kOptionsButton),
+                     DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs)},
+                    Dump(n, "display"),
+                    {DemoClickStep(kHoleIntroBox), DemoClickStep(MNU_WID_SYSOPTIONS_SECOND_TAB),
+                     DemoWaitStep({DEMO_WHEN_SHOWN, 737}, kDeadlineMs),
+                     DemoDragStep(kMusicSlider, -40, 0), DemoClickStep(kMusicTest)},
+                    Dump(n, "sound"),
+                    {DemoClickStep(MNU_WID_SYSOPTIONS_DONE),
+                     DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+     }},
+    {"3 hall-of-fame-and-saved-games",
+     [](const char* n) {
+       return Join({{DemoClickStep(kHallOfFameButton),
+                     DemoWaitStep(Screen(HOF_WID_SCREEN), kDeadlineMs)},
+                    Dump(n, "hall_of_fame"),
+                    {DemoClickStep(HOF_WID_BACK), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
+                     DemoClickStep(kSavedGamesButton),
+                     DemoWaitStep(Screen(MNU_WID_SAVESCREEN), kDeadlineMs)},
+                    Dump(n, "load_screen"),
+                    {DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs), DemoClickStep(MNU_WID_SAVE_BACK),
+                     DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+     }},
+    {"8 quit",
+     [](const char*) {
+       return std::vector<DEMO_STEP>{DemoClickStep(WID_MAINMENUQUIT),
+                                     DemoWaitStep(BoxOpen(true), kDeadlineMs),
+                                     DemoClickChildStep(WID_MSGBOX, kConfirmQuitClass)};
+     }},
+};
+
+void WriteIndex(const std::string& path) {
+  std::stable_sort(dumps.begin(), dumps.end(),
+                   [](const TOUR_DUMP& a, const TOUR_DUMP& b) { return a.step < b.step; });
+  std::ofstream out(path);
+  out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>The tour in " << language
+      << "</title></head><body>\n<h1>The tour in " << language
+      << "</h1>\n<table border=\"1\">\n<tr><th>step</th><th>screen</th><th>file</th></tr>\n";
+  for (const TOUR_DUMP& d : dumps)
+    out << "<tr><td>" << d.step << "</td><td>" << d.screen << "</td><td><a href=\"" << d.file
+        << "\"><img src=\"" << d.file << "\" width=\"320\"></a><br>" << d.file
+        << "</td></tr>\n";
+  out << "</table></body></html>\n";
+}
+
+class TourTest : public ScreenRunTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  u16 Option(const std::string& options, u16 number) {
+    std::ofstream(root_ + "/SYSOPTS.CFG", std::ios::binary) << options;
+    OptLoadOptions();
+    return OptGetOption(number);
+  }
+};
+
+TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
+  language = GetParam();
+  dumps.clear();
+  intro = INTRO_DUMPS{};
+  DEMO_SCREEN_DRIVER d;
+  d.startup_watch = IntroWatch;
+  std::vector<size_t> ends;  // each tour step's last driver step + 1
+  for (const TOUR_STEP& t : kTour) {
+    std::vector<DEMO_STEP> steps = t.steps(t.name);
+    d.steps.insert(d.steps.end(), steps.begin(), steps.end());
+    ends.push_back(d.steps.size());
+  }
+  // The load screen's slots counted when the driver reaches the idle wait before its Escape.
+  for (slots_step = 0; slots_step < d.steps.size(); ++slots_step)
+    if (d.steps[slots_step].kind == DEMO_WAIT && d.steps[slots_step].until.kind == DEMO_WHEN_IDLE)
+      break;
+  slot_children.clear();
+  d.watch = [](size_t step) {
+    if (step == slots_step && slot_children.empty() && WinIsWindowIDInUse(MNU_WID_SAVESCREEN))
+      CountSlotChildren();
+  };
+  std::string options_before;
+  const int status = RunDriven(&d, [&] {
+    SetLanguage(language);
+    options_before = ReadFile("SYSOPTS.CFG");
+  });
+  WriteIndex(DemoFramesFolder() + "/tour_" + language + ".html");
+  for (size_t t = 0; t < ends.size(); ++t)
+    if (d.done < ends[t]) {
+      ADD_FAILURE() << "the tour stopped in step \"" << kTour[t].name << "\"";
+      break;
+    }
+  ExpectCleanEnd(d, status);
+  // The intro's four moments.
+  EXPECT_TRUE(intro.presents);
+  EXPECT_TRUE(intro.sting);
+  EXPECT_GE(intro.title_presents, 16u);
+  EXPECT_GE(intro.final_presents, 10u);
+  // The load screen: the demo's game in slot 1 alone.
+  ASSERT_EQ(slot_children.size(), kSlots);
+  EXPECT_GT(slot_children[0], 1);
+  for (u16 s = 1; s < kSlots; ++s) EXPECT_EQ(slot_children[s], 1) << "slot " << s + 1;
+  // What the tour saved, read back through the program's readers: the hole intro switched and
+  // the music's level lowered in "SYSOPTS.CFG", the settings' language as it was.
+  const std::string options = ReadFile("SYSOPTS.CFG");
+  EXPECT_NE(Option(options, OPT_HOLE_INTRO), Option(options_before, OPT_HOLE_INTRO));
+  EXPECT_LT(Option(options, OPT_MUSIC_VOLUME), Option(options_before, OPT_MUSIC_VOLUME));
+  CfgLoadSettings();
+  EXPECT_STREQ(CfgGetLanguageCode(), language == "English" ? "ENG" : "GER");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TourTest, ::testing::Values("English", "Deutsch"));
+}  // namespace
