@@ -48,6 +48,7 @@ bool DemoHolds(const DEMO_CONDITION& c) {
     case DEMO_WHEN_CLICKABLE: return DemoWhyNotClickable(c.value).empty();
     case DEMO_WHEN_ELAPSED: return PltClockMs() - demo_driver->since >= c.value;
     case DEMO_WHEN_IDLE: return WinGetMessageDepth() == 0;
+    case DEMO_WHEN_HOLDS: return c.holds && c.holds();
   }
   return false;
 }
