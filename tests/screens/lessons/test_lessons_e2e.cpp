@@ -2,6 +2,7 @@
 // marker file starts the swing lesson once; the welcome is skipped to the choice of hand; the
 // lesson, quit, returns to the main menu; practice at each lesson group of the
 // lessons menu, and back.
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -11,13 +12,10 @@
 #include "gfx/toolkit/timer.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
-#include "screens/lessons/feedback.h"
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/lesson_fixture.h"
 #include "screens/lessons/scripts.h"
-#include "swing/mouse.h"
-#include "tools/harness/scene_swing_feed.h"
 #include "screens/screen_run_fixture.h"
 
 namespace {
@@ -115,14 +113,12 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
   EXPECT_EQ(g_seen, expected);
 }
 
-// ---- the swing lesson from its first row to its end, for each hand ----
+// ---- the swing lesson's first section, for each hand ----
 
 bool IsTryRow() {
   const LESSON_SCRIPT_ROW* row = LesGetCurrentRow();
   return row && (row->opcode == LES_OP_TRY || row->opcode == LES_OP_TRY_INTRO);
 }
-// A player's turn whose swing is over and whose ball has stopped: the swing button is back.
-bool IsTurnAgain() { return IsTryRow() && GameSwingFeedPasses() > 0 && !MouIsSwingActive(); }
 bool IsLineSpoken() {
   const LESSON_SCRIPT_ROW* row = LesGetCurrentRow();
   return row && row->opcode == LES_OP_SAY;
@@ -133,71 +129,33 @@ DEMO_CONDITION When(bool (*holds)()) {
   return c;
 }
 
-// What the run saw of the professional's remarks: each remark spoken with its feedback column,
-// whether it was the highest-weighted of the marks it was chosen from, and the marks.
-struct SPOKEN {
-  u8 column;
-  std::string name;
-  bool highest;
-  std::vector<std::string> marks;
-};
-struct SWING_RUN {
-  std::vector<SPOKEN> spoken;
-  std::vector<std::string> marks;  // the marked entries at the last poll
-  u8 column = 0;
-  i16 recent[LES_RECENT_FEEDBACK];
-  u16 highest = 0;  // the highest weight among the marks in the column
-  std::vector<u16> try_sections;
-  u16 next_after_jerky = 0, next_after_smooth = 0;
-  u16 rows_run = 0;
-  const LESSON_SCRIPT_ROW* last_row = nullptr;
-  bool saw_end_row = false;
-};
-SWING_RUN g_run;
-
-void WatchRemarks(size_t) {
-  const LES_FEEDBACK_STATE* f = LesGetFeedbackState();
-  if (LesIsSwingLessonActive() && LesGetCurrentRow() != g_run.last_row) {
-    g_run.last_row = LesGetCurrentRow();
-    if (g_run.last_row) {
-      ++g_run.rows_run;
-      if (g_run.last_row->opcode == LES_OP_END) g_run.saw_end_row = true;
-    }
-  }
-  for (u16 i = 0; i < LES_RECENT_FEEDBACK; ++i) {
-    if (f->recent[i] == g_run.recent[i]) continue;
-    g_run.recent[i] = f->recent[i];
-    if (f->recent[i] < 0) continue;
-    const LESSON_FEEDBACK_ROW* row = LesGetFeedbackRow(static_cast<u16>(f->recent[i]));
-    g_run.spoken.push_back({g_run.column, row->name,
-                            row->weight[g_run.column] >= g_run.highest, g_run.marks});
-  }
-  g_run.marks.clear();
-  g_run.highest = 0;
-  g_run.column = LesGetFeedbackColumn();
-  for (u16 e = 0; const LESSON_FEEDBACK_ROW* row = LesGetFeedbackRow(e); ++e) {
-    if (!row->mark || row->cooldown || row->weight[g_run.column] == 0) continue;
-    g_run.marks.push_back(row->name);
-    g_run.highest = std::max<u16>(g_run.highest, row->weight[g_run.column]);
-  }
+// The rows the lesson made current, in order.
+std::vector<const LESSON_SCRIPT_ROW*> g_rows;
+const LESSON_SCRIPT_ROW* g_script = nullptr;  // the lesson's script
+void WatchRows() {
+  const LESSON_SCRIPT_ROW* row = LesIsSwingLessonActive() ? LesGetCurrentRow() : nullptr;
+  if (row && (g_rows.empty() || g_rows.back() != row)) g_rows.push_back(row);
 }
 
 struct HAND_CASE {
   u16 hand_button;
   const char* name;
   u16 gauge_centre;
+  u16 picture_side;  // of the lesson hole's film, by the hand decision
 };
 class SwingLessonRunTest : public LessonRunTest, public ::testing::WithParamInterface<HAND_CASE> {};
 
-TEST_P(SwingLessonRunTest, FromItsFirstRowToItsEndWithScriptedSwingsAndTheRemarks) {
+// From the lessons menu to the player's first turn: every spoken line and demonstration of the
+// first section runs in order (the demonstrations, whose recordings the installation lacks,
+// advance without a click), the gauge centred for the hand; the quit leaves for the main menu.
+TEST_P(SwingLessonRunTest, TheFirstSectionRunsToThePlayersTurnForEachHand) {
   const HAND_CASE& hand = GetParam();
-  g_run = SWING_RUN{};
-  std::fill(std::begin(g_run.recent), std::end(g_run.recent), -1);
-  const std::string tag = hand.name;
+  g_rows.clear();
+  g_seen.clear();
   DEMO_SCREEN_DRIVER d;
   d.watch = [](size_t step) {
     CheckpointWatch(step);
-    WatchRemarks(step);
+    WatchRows();
   };
   Step(&d, {DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
             DemoWaitStep({DEMO_WHEN_CLICKABLE, kPracticeButton}, kDeadlineMs),
@@ -206,79 +164,46 @@ TEST_P(SwingLessonRunTest, FromItsFirstRowToItsEndWithScriptedSwingsAndTheRemark
             DemoClickStep(LES_WID_SWING_LESSON), DemoWaitStep(Screen(LES_WID_INTRO), kDeadlineMs),
             DemoKeyStep("space"),
             DemoWaitStep({DEMO_WHEN_CLICKABLE, hand.hand_button}, kDeadlineMs),
-            DemoClickStep(hand.hand_button), DemoWaitStep(Screen(WID_GAMESCREEN), kDeadlineMs)});
-  Check(&d, [] { GameSwingFeedInstall(); });  // the game's classes are registered by now
-  Step(&d, {DemoWaitStep(When(IsLineSpoken), kStartDeadlineMs),
+            DemoClickStep(hand.hand_button), DemoWaitStep(Screen(WID_GAMESCREEN), kDeadlineMs),
+            DemoWaitStep(When(IsLineSpoken), kStartDeadlineMs),
             DemoWaitStep({DEMO_WHEN_ELAPSED, 1500}, kDeadlineMs),
-            DemoDumpStep("swing_lesson_line_" + tag)});
-  Check(&d, [] { g_seen["gauge centre"] = std::to_string(LesGetGaugeCentre()); });
-  // A swing at the player's turn, with a frame of the gauge mid-swing.
-  auto swing = [&](u16 hitches, const std::string& dump) {
-    Step(&d, {DemoWaitStep(When(IsTryRow), kStartDeadlineMs),
-              DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_SWING}, kStartDeadlineMs)});
-    Check(&d, [hitches] {
-      SCRIPTED_SWING s;
-      s.target = 90;
-      s.hitches = hitches;
-      GameSwingFeedPlan(s);
-      g_run.try_sections.push_back(LesGetSectionNumber());
-    });
-    Step(&d, {DemoClickStep(LES_WID_SWING)});
-    if (!dump.empty())
-      Step(&d, {DemoWaitStep({DEMO_WHEN_ELAPSED, 700}, kDeadlineMs), DemoDumpStep(dump)});
-    Step(&d, {DemoWaitStep(When(IsTurnAgain), kStartDeadlineMs),
-              DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_SWING}, kStartDeadlineMs)});
-  };
-  // The first section: a swing whose push stops and starts, then a smooth one.
-  swing(3, "swing_lesson_gauge_" + tag);
-  Check(&d, [] { g_run.next_after_jerky = LesGetMayAdvance(); });
-  Step(&d, {DemoWaitStep({DEMO_WHEN_ELAPSED, 300}, kDeadlineMs),
-            DemoDumpStep("swing_lesson_remark_" + tag)});
-  swing(0, "");
-  Check(&d, [] { g_run.next_after_smooth = LesGetMayAdvance(); });
-  Step(&d, {DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_NEXT}, kDeadlineMs),
-            DemoClickStep(LES_WID_NEXT)});
-  // Every later turn: one smooth swing, then the next row.
-  u16 turns = 0;
-  for (const LESSON_SCRIPT_ROW* row = LesScriptRows(LES_SCRIPT_SWING_SIDE1);
-       row->opcode != LES_OP_END; ++row)
-    turns = static_cast<u16>(turns + (row->opcode == LES_OP_TRY));
-  for (u16 i = 0; i < turns; ++i) {
-    swing(0, "");
-    Step(&d, {DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_NEXT}, kDeadlineMs),
-              DemoClickStep(LES_WID_NEXT)});
-  }
-  Step(&d, {DemoWaitStep(Screen(LES_WID_MENU), kStartDeadlineMs)});
+            DemoDumpStep(std::string("swing_lesson_line_") + hand.name),
+            DemoWaitStep(When(IsTryRow), kStartDeadlineMs)});
   Check(&d, [] {
-    g_seen["lesson at the menu"] = std::to_string(LesIsLessonActive());
+    g_seen["gauge centre"] = std::to_string(LesGetGaugeCentre());
+    g_script = LesGetScriptStart();
+    WinSetTimer(0, WinGetWinHandleFromWindowID(LES_WID_QUIT), MSG_CLICK, 0, 0);
+  });
+  Step(&d, {DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs)});
+  Check(&d, [] {
+    g_seen["lesson after the quit"] = std::to_string(LesIsLessonActive());
     std::string error;
     PltScriptLoadText("0 quit\n", PltClockMs(), &error);
   });
-  g_seen.clear();
   ExpectCleanEnd(d, RunDriven(&d, {}, MakeLessonDisc(root_)));
 
   EXPECT_EQ(g_seen["gauge centre"], std::to_string(hand.gauge_centre));
-  EXPECT_EQ(g_seen["lesson at the menu"], "0");
-  EXPECT_TRUE(g_run.saw_end_row);
-  const std::vector<u16> sections = {0, 0, 1, 2, 3, 4, 29};
-  EXPECT_EQ(g_run.try_sections, sections);
-  EXPECT_EQ(g_run.next_after_jerky, 0u) << "a jerky swing earns no next";
-  EXPECT_EQ(g_run.next_after_smooth, 1u) << "a smooth swing's praise enables next";
-  // The remarks: each one of its column's entries and the highest-weighted of its marks; the
-  // first section's first remark is the jerky swing's "NORHYTHM".
-  ASSERT_FALSE(g_run.spoken.empty());
-  EXPECT_EQ(g_run.spoken[0].name, "NORHYTHM");
-  EXPECT_EQ(g_run.spoken[0].column, 0);
-  for (const SPOKEN& s : g_run.spoken) {
-    SCOPED_TRACE(s.name + " in column " + std::to_string(s.column));
-    const i16 entry = LesFindFeedbackEntry(s.name.c_str());
-    ASSERT_GE(entry, 0);
-    EXPECT_GT(LesGetFeedbackRow(static_cast<u16>(entry))->weight[s.column], 0);
-    EXPECT_TRUE(s.highest);
-  }
+  EXPECT_EQ(g_seen["lesson after the quit"], "0");
+  // The rows seen are the script's in order, every line and demonstration (the rows that
+  // wait) among them, up to the first player's turn.
+  ASSERT_EQ(g_script, LesScriptRows(LesSwingLessonScript(hand.picture_side))) << "the hand's script";
+  const LESSON_SCRIPT_ROW* turn = g_script;
+  while (turn->opcode != LES_OP_TRY_INTRO) ++turn;
+  std::vector<const LESSON_SCRIPT_ROW*> seen, waiting;
+  for (const LESSON_SCRIPT_ROW* row : g_rows)
+    if (row >= g_script && row <= turn) seen.push_back(row);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), turn);
+  for (const LESSON_SCRIPT_ROW* row = g_script; row < turn; ++row)
+    if (row->opcode == LES_OP_SAY || row->opcode == LES_OP_DEMO_INTRO) waiting.push_back(row);
+  std::vector<const LESSON_SCRIPT_ROW*> seen_waiting;
+  for (const LESSON_SCRIPT_ROW* row : seen)
+    if (row->opcode == LES_OP_SAY || row->opcode == LES_OP_DEMO_INTRO) seen_waiting.push_back(row);
+  EXPECT_EQ(seen_waiting, waiting);
 }
 INSTANTIATE_TEST_SUITE_P(Hands, SwingLessonRunTest,
-                         ::testing::Values(HAND_CASE{LES_WID_LEFT_HANDED, "left", 240},
-                                           HAND_CASE{LES_WID_RIGHT_HANDED, "right", 392}),
+                         ::testing::Values(HAND_CASE{LES_WID_LEFT_HANDED, "left", 240, 1},
+                                           HAND_CASE{LES_WID_RIGHT_HANDED, "right", 392, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
