@@ -82,11 +82,7 @@ void FeedPass() {
       }
       break;
     case DOWNSWING:
-      // A hitch every other pass from the third: the push stops and starts.
-      dx = Counts(feed.in_phase >= 2 && feed.in_phase < 2 + 2 * feed.swing.hitches &&
-                          feed.in_phase % 2 == 0
-                      ? -feed.swing.forward / 4
-                      : feed.swing.forward);
+      dx = Counts(feed.swing.forward);
       dy = Counts(feed.swing.side);
       hold = feed.swing.release < 0 || feed.in_phase < feed.swing.release;
       if (++feed.in_phase >= kDownswingPasses) {

@@ -91,7 +91,6 @@ struct SCRIPTED_SWING {
   i16 forward = 250;
   i16 side = 0;
   i32 release = -1;
-  u16 hitches = 0;  // times the downswing stops and twitches back a pass before going on
 };
 
 // The mouse reports of the swing, one a pass: the swing button held a moment, the backswing to
