@@ -147,7 +147,8 @@ class SwingLessonRunTest : public LessonRunTest, public ::testing::WithParamInte
 
 // From the lessons menu to the player's first turn: every spoken line and demonstration of the
 // first section runs in order (the demonstrations, whose recordings the installation lacks,
-// advance without a click), the gauge centred for the hand; the quit leaves for the main menu.
+// advance without a click), the gauge centred for the hand; at the turn the panel takes clicks
+// and its quit leaves for the lessons menu.
 TEST_P(SwingLessonRunTest, TheFirstSectionRunsToThePlayersTurnForEachHand) {
   const HAND_CASE& hand = GetParam();
   g_rows.clear();
@@ -172,9 +173,11 @@ TEST_P(SwingLessonRunTest, TheFirstSectionRunsToThePlayersTurnForEachHand) {
   Check(&d, [] {
     g_seen["gauge centre"] = std::to_string(LesGetGaugeCentre());
     g_script = LesGetScriptStart();
-    WinSetTimer(0, WinGetWinHandleFromWindowID(LES_WID_QUIT), MSG_CLICK, 0, 0);
   });
-  Step(&d, {DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs)});
+  // The player's turn takes clicks: the swing button could be pressed; the quit is.
+  Step(&d, {DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_SWING}, kDeadlineMs),
+            DemoDumpStep(std::string("swing_lesson_turn_") + hand.name),
+            DemoClickStep(LES_WID_QUIT), DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs)});
   Check(&d, [] {
     g_seen["lesson after the quit"] = std::to_string(LesIsLessonActive());
     std::string error;
