@@ -629,7 +629,7 @@ void LesShowLessonButtons() {
 
 void LesRefreshLessonPanel() {
   LesSendByID(WID_GAMESCREEN, MSG_HIDE, 1, 0);
-  LesSendByID(WID_GAMESCREEN, MSG_SHOW, 0, 0);
+  LesShow(WID_GAMESCREEN);  // enabled too: the panel's buttons take the player's clicks
   const u8 opcode = LesGetCurrentOpcode();
   if (les.panel_mode == LES_PANEL_INTRO) {
     LesShow(LES_WID_SMALL_PANEL);

@@ -48,6 +48,7 @@ bool DemoHolds(const DEMO_CONDITION& c) {
     case DEMO_WHEN_CLICKABLE: return DemoWhyNotClickable(c.value).empty();
     case DEMO_WHEN_ELAPSED: return PltClockMs() - demo_driver->since >= c.value;
     case DEMO_WHEN_IDLE: return WinGetMessageDepth() == 0;
+    case DEMO_WHEN_HOLDS: return c.holds && c.holds();
   }
   return false;
 }
@@ -125,7 +126,10 @@ void DemoRunStep(const DEMO_STEP& s) {
     case DEMO_WAIT:
       if (DemoHolds(s.until)) return DemoNextStep();
       if (d.phase == DEMO_START) DemoPhase(DEMO_MOVING);
-      if (PltClockMs() - d.since > s.deadline_ms) DemoFail("the condition did not come in time");
+      if (PltClockMs() - d.since > s.deadline_ms)
+        DemoFail("the condition did not come in time" +
+                 (s.until.kind == DEMO_WHEN_CLICKABLE ? ": " + DemoWhyNotClickable(s.until.value)
+                                                      : std::string()));
       return;
     case DEMO_DUMP:
       // After passes of the main loop, which show what the steps before changed.

@@ -33,11 +33,13 @@ enum DEMO_CONDITION_KIND : u16 {
   DEMO_WHEN_CLICKABLE,  // the window of wid value would take a click: enabled and not covered
   DEMO_WHEN_ELAPSED,    // value milliseconds of the clock since the wait began (passes have run)
   DEMO_WHEN_IDLE,       // the main loop is between messages: no window procedure at work
+  DEMO_WHEN_HOLDS,      // holds() is true (a state of the program the other kinds cannot name)
 };
 struct DEMO_CONDITION {
   DEMO_CONDITION_KIND kind;
   u16 value = 0;
   u32 bits = 0;
+  bool (*holds)() = nullptr;
 };
 
 enum DEMO_STEP_KIND : u16 {

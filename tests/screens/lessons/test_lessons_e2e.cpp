@@ -2,6 +2,7 @@
 // marker file starts the swing lesson once; the welcome is skipped to the choice of hand; the
 // lesson, quit, returns to the main menu; practice at each lesson group of the
 // lessons menu, and back.
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "screens/lessons/lessonmode.h"
 #include "screens/lessons/lessonscreens.h"
 #include "screens/lessons/lesson_fixture.h"
+#include "screens/lessons/scripts.h"
 #include "screens/screen_run_fixture.h"
 
 namespace {
@@ -110,4 +112,101 @@ TEST_F(LessonRunTest, TheMarkerStartsTheSwingLessonOnceAndPracticeComesBackToThe
     expected["practice " + std::to_string(spot)] = "1 " + std::to_string(groups[spot]);
   EXPECT_EQ(g_seen, expected);
 }
+
+// ---- the swing lesson's first section, for each hand ----
+
+bool IsTryRow() {
+  const LESSON_SCRIPT_ROW* row = LesGetCurrentRow();
+  return row && (row->opcode == LES_OP_TRY || row->opcode == LES_OP_TRY_INTRO);
+}
+bool IsLineSpoken() {
+  const LESSON_SCRIPT_ROW* row = LesGetCurrentRow();
+  return row && row->opcode == LES_OP_SAY;
+}
+DEMO_CONDITION When(bool (*holds)()) {
+  DEMO_CONDITION c{DEMO_WHEN_HOLDS};
+  c.holds = holds;
+  return c;
+}
+
+// The rows the lesson made current, in order.
+std::vector<const LESSON_SCRIPT_ROW*> g_rows;
+const LESSON_SCRIPT_ROW* g_script = nullptr;  // the lesson's script
+void WatchRows() {
+  const LESSON_SCRIPT_ROW* row = LesIsSwingLessonActive() ? LesGetCurrentRow() : nullptr;
+  if (row && (g_rows.empty() || g_rows.back() != row)) g_rows.push_back(row);
+}
+
+struct HAND_CASE {
+  u16 hand_button;
+  const char* name;
+  u16 gauge_centre;
+  u16 picture_side;  // of the lesson hole's film, by the hand decision
+};
+class SwingLessonRunTest : public LessonRunTest, public ::testing::WithParamInterface<HAND_CASE> {};
+
+// From the lessons menu to the player's first turn: every spoken line and demonstration of the
+// first section runs in order (the demonstrations, whose recordings the installation lacks,
+// advance without a click), the gauge centred for the hand; at the turn the panel takes clicks
+// and its quit leaves for the lessons menu.
+TEST_P(SwingLessonRunTest, TheFirstSectionRunsToThePlayersTurnForEachHand) {
+  const HAND_CASE& hand = GetParam();
+  g_rows.clear();
+  g_seen.clear();
+  DEMO_SCREEN_DRIVER d;
+  d.watch = [](size_t step) {
+    CheckpointWatch(step);
+    WatchRows();
+  };
+  Step(&d, {DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+            DemoWaitStep({DEMO_WHEN_CLICKABLE, kPracticeButton}, kDeadlineMs),
+            DemoClickStep(kPracticeButton), DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs),
+            DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_SWING_LESSON}, kDeadlineMs),
+            DemoClickStep(LES_WID_SWING_LESSON), DemoWaitStep(Screen(LES_WID_INTRO), kDeadlineMs),
+            DemoKeyStep("space"),
+            DemoWaitStep({DEMO_WHEN_CLICKABLE, hand.hand_button}, kDeadlineMs),
+            DemoClickStep(hand.hand_button), DemoWaitStep(Screen(WID_GAMESCREEN), kDeadlineMs),
+            DemoWaitStep(When(IsLineSpoken), kStartDeadlineMs),
+            DemoWaitStep({DEMO_WHEN_ELAPSED, 1500}, kDeadlineMs),
+            DemoDumpStep(std::string("swing_lesson_line_") + hand.name),
+            DemoWaitStep(When(IsTryRow), kStartDeadlineMs)});
+  Check(&d, [] {
+    g_seen["gauge centre"] = std::to_string(LesGetGaugeCentre());
+    g_script = LesGetScriptStart();
+  });
+  // The player's turn takes clicks: the swing button could be pressed; the quit is.
+  Step(&d, {DemoWaitStep({DEMO_WHEN_CLICKABLE, LES_WID_SWING}, kDeadlineMs),
+            DemoDumpStep(std::string("swing_lesson_turn_") + hand.name),
+            DemoClickStep(LES_WID_QUIT), DemoWaitStep(Screen(LES_WID_MENU), kDeadlineMs)});
+  Check(&d, [] {
+    g_seen["lesson after the quit"] = std::to_string(LesIsLessonActive());
+    std::string error;
+    PltScriptLoadText("0 quit\n", PltClockMs(), &error);
+  });
+  ExpectCleanEnd(d, RunDriven(&d, {}, MakeLessonDisc(root_)));
+
+  EXPECT_EQ(g_seen["gauge centre"], std::to_string(hand.gauge_centre));
+  EXPECT_EQ(g_seen["lesson after the quit"], "0");
+  // The rows seen are the script's in order, every line and demonstration (the rows that
+  // wait) among them, up to the first player's turn.
+  ASSERT_EQ(g_script, LesScriptRows(LesSwingLessonScript(hand.picture_side))) << "the hand's script";
+  const LESSON_SCRIPT_ROW* turn = g_script;
+  while (turn->opcode != LES_OP_TRY_INTRO) ++turn;
+  std::vector<const LESSON_SCRIPT_ROW*> seen, waiting;
+  for (const LESSON_SCRIPT_ROW* row : g_rows)
+    if (row >= g_script && row <= turn) seen.push_back(row);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), turn);
+  for (const LESSON_SCRIPT_ROW* row = g_script; row < turn; ++row)
+    if (row->opcode == LES_OP_SAY || row->opcode == LES_OP_DEMO_INTRO) waiting.push_back(row);
+  std::vector<const LESSON_SCRIPT_ROW*> seen_waiting;
+  for (const LESSON_SCRIPT_ROW* row : seen)
+    if (row->opcode == LES_OP_SAY || row->opcode == LES_OP_DEMO_INTRO) seen_waiting.push_back(row);
+  EXPECT_EQ(seen_waiting, waiting);
+}
+INSTANTIATE_TEST_SUITE_P(Hands, SwingLessonRunTest,
+                         ::testing::Values(HAND_CASE{LES_WID_LEFT_HANDED, "left", 240, 1},
+                                           HAND_CASE{LES_WID_RIGHT_HANDED, "right", 392, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
