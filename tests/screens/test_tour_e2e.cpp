@@ -6,6 +6,7 @@
 // "tour_<language>_<step>_<screen>.png", with an index page "tour_<language>.html" (step,
 // screen, file) to look at. It runs in English and in German.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,28 +15,42 @@
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/settings.h"
+#include "game/aftershot.h"
+#include "swing/clubs.h"
+#include "game/player.h"
+#include "game/playwindow.h"
+#include "game/scorecard.h"
 #include "platform/surface.h"
 #include "game/halloffame.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
 #include "screens/intro.h"
 #include "screens/savescreen.h"
 #include "screens/screen_run_fixture.h"
 #include "screens/sysoptions.h"
+#include "screens/ingameboxes.h"
+#include "swing/mouse.h"
 #include "tools/harness/pointer.h"
+#include "tools/harness/round_driver.h"
+#include "tools/harness/scene_swing_feed.h"
 
 namespace {
-const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000;
-const u16 kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8, kSavedGamesButton = 9;
+const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000, kShotDeadlineMs = 120000;
+const u16 kQuickStartButton = 3, kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8, kSavedGamesButton = 9;
 const u16 kConfirmQuitClass = 41;
 const u16 kHoleIntroBox = 757, kMusicSlider = 780, kMusicTest = 781;
 const u16 kSlots = 4, kFirstSlot = 2011;  // the load screen's slot entries
+const u16 kSaveButtonClass = 175;
+const u16 kViewToggle = 212, kShowStance = 326, kHideStance = 327;
+const u16 kMostStrokes = 12;  // a player's on a hole, else the tour fails
 
 DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
 DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>(open)}; }
+DEMO_CONDITION Style(u16 wid, u32 bits) { return {DEMO_WHEN_STYLE, wid, bits}; }
 DEMO_STEP Settled() { return DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs); }
 
 // The index of the dumps: step, screen, file.
@@ -108,6 +123,112 @@ void CountSlotChildren() {
 }
 size_t slots_step = 0;
 
+// A hole played out. Its steps are made as it goes: a marker step stands where the next are
+// due, and the watch, on reaching it, puts before it what the screen asks for (a shot: the aim
+// on the pin, the automatic club, a scripted swing for the distance left; the after-shot bar:
+// the pick-up inside the gimme, else on; else a short wait), until the scorecard shows.
+const char kPlayHole[] = "play the hole";
+DEMO_STEP PlayHole() {
+  DEMO_STEP s = DemoWaitStep({DEMO_WHEN_IDLE}, kShotDeadlineMs);
+  s.key = kPlayHole;
+  return s;
+}
+struct HOLE_PLAY {
+  DEMO_SCREEN_DRIVER* driver = nullptr;
+  std::vector<size_t>* ends = nullptr;  // the tour steps' ends, moved on by what is put in
+  bool fed = false;
+  u16 hole = 0;
+  u16 strokes[4] = {};  // on the hole, by player
+  u16 holes_played = 0, waits = 0;
+  // By player and kind (full shot, putt): the share of the distance the next swing plays for,
+  // from how far the last one went; and the last one's distance left and distance played for.
+  f64 gain[4][2] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+  i32 left[4] = {}, planned[4] = {};
+  bool putt[4] = {};
+  std::string failure;
+};
+HOLE_PLAY play;
+bool Shown(u16 wid) { return WinIsWindowIDInUse(wid) && WinIsShownByID(wid); }
+
+void PutBefore(size_t at, std::vector<DEMO_STEP> steps) {
+  std::vector<DEMO_STEP>& all = play.driver->steps;
+  all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), steps.begin(), steps.end());
+  for (size_t& end : *play.ends)
+    if (end > at) end += steps.size();
+}
+// The step that fails the tour with its reason (a screen that never comes).
+void FailAt(size_t at, const std::string& why) {
+  play.failure = why;
+  PutBefore(at, {DemoWaitStep(Screen(0xFFFF), 0)});
+}
+void PlayTheHole(size_t at) {
+  if (Shown(WID_SCORECARDCONTINUE)) {
+    if (play.hole) ++play.holes_played;
+    play.hole = 0;
+    return;  // the marker's wait ends the hole
+  }
+  if (MouIsSwingActive() || WinIsMessageBoxOpen()) return;
+  if (play.hole != CrsGetCurrentHole()) {
+    play.hole = CrsGetCurrentHole();
+    std::fill(std::begin(play.strokes), std::end(play.strokes), 0);
+  }
+  const u16 player = PlrGetCurrentIndex();
+  if (Shown(WID_AFTERSHOTBAR)) {
+    for (u16 choice : {u16{GAM_WID_PICKUP}, u16{GAM_WID_CONTINUE}, u16{GAM_WID_PENALTY}})
+      if (Shown(choice) && WinTestStyleByID(choice, WSTYLE_ENABLED)) {
+        if (choice != GAM_WID_CONTINUE) ++play.strokes[player];
+        return PutBefore(at, {DemoClickStep(choice),
+                              DemoWaitStep({DEMO_WHEN_GONE, WID_AFTERSHOTBAR}, kShotDeadlineMs)});
+      }
+  } else if (Shown(GAM_WID_PLAYWINDOW) && WinTestStyleByID(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED)) {
+    if (++play.strokes[player] > kMostStrokes)
+      return FailAt(at, "more than " + std::to_string(kMostStrokes) + " strokes on hole " +
+                            std::to_string(play.hole));
+    RoundDriverAim(0);
+    const i32 now_left = PlrGetDistanceToPin();
+    const bool putt = PlrGetClub() == CLB_PUTT;
+    if (play.planned[player] > 0 && play.putt[player] == putt && play.strokes[player] > 1) {
+      const f64 went = play.left[player] - now_left;
+      f64& gain = play.gain[player][putt];
+      if (went > 0)
+        gain = std::clamp(gain * std::clamp(play.planned[player] / went, 0.5, 2.0), 0.5, 4.0);
+    }
+    SCRIPTED_SWING swing;
+    const i32 planned = static_cast<i32>(now_left * play.gain[player][putt]);
+    swing.target = RoundDriverMeterTarget(planned, 100);
+    play.left[player] = now_left;
+    play.putt[player] = putt;
+    // A full meter says nothing of the gain.
+    play.planned[player] = swing.target < 100 ? now_left : 0;
+    GameSwingFeedPlan(swing);
+    if (RoundDriverTracing())
+      std::printf("hole %u player %u stroke %u: club %u, lie %04x, %.1f m left, meter %.0f %%\n",
+                  play.hole, player, play.strokes[player], PlrGetClub(), PlrGetBallLie(),
+                  PlrGetDistanceToPin() / 65536.0, swing.target);
+    play.waits = 0;
+    return PutBefore(at, {DemoClickStep(GAM_WID_PLAYWINDOW),
+                          DemoWaitStep({DEMO_WHEN_SHOWN, WID_AFTERSHOTBAR}, kShotDeadlineMs)});
+  }
+  // Between shots (the camera, the next player's turn): a little later.
+  if (++play.waits > 3000) return FailAt(at, "the hole stood still");
+  PutBefore(at, {DemoWaitStep({DEMO_WHEN_ELAPSED, 100}, kDeadlineMs)});
+}
+void WatchTheHole(size_t step) {
+  if (!play.fed) {
+    GameSwingFeedInstall();  // the game's classes are registered by the main loop's start
+    play.fed = true;
+  }
+  if (step < play.driver->steps.size() && play.driver->steps[step].key == kPlayHole &&
+      play.driver->steps[step].kind == DEMO_WAIT)
+    PlayTheHole(step);
+}
+
+// The scorecard after a hole: its frame, then the round left through it.
+std::vector<DEMO_STEP> Scorecard(const std::string& step) {
+  return Join({{DemoWaitStep({DEMO_WHEN_SHOWN, WID_SCORECARDCONTINUE}, kShotDeadlineMs)},
+               Dump(step, "scorecard")});
+}
+
 const TOUR_STEP kTour[] = {
     {kIntroStep,
      [](const char* n) {
@@ -144,6 +265,41 @@ const TOUR_STEP kTour[] = {
                     {DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs), DemoClickStep(MNU_WID_SAVE_BACK),
                      DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
                      DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+     }},
+    {"6 quick-start",
+     [](const char* n) {
+       return Join(
+           {{DemoClickStep(kQuickStartButton), DemoWaitStep(Screen(WID_GAMESCREEN), kStartDeadlineMs),
+             DemoWaitStep(Style(WID_QCB, WSTYLE_ENABLED), kStartDeadlineMs)},
+            Dump(n, "hole_presentation"),
+            {DemoClickStep(WID_QCB), DemoWaitStep(Style(WID_QCB, WSTYLE_HIDDEN), kDeadlineMs),
+             DemoWaitStep(Style(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED), kStartDeadlineMs),
+             DemoWaitStep(Style(kViewToggle, WSTYLE_ENABLED), kStartDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kStartDeadlineMs)},
+            Dump(n, "game_screen"),
+            {DemoClickStep(WID_OPTIONSBOX), DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs)},
+            Dump(n, "options_box"),
+            {DemoClickStep(WID_OPTIONSBOX), DemoWaitStep({DEMO_WHEN_GONE, WID_OPTIONSROWS}, kDeadlineMs),
+             DemoClickStep(kViewToggle), DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_ENABLED), kDeadlineMs)},
+            Dump(n, "club_box"),
+            {DemoClickStep(kShowStance), DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_ENABLED), kDeadlineMs)},
+            Dump(n, "stance_box"),
+            {DemoClickStep(kHideStance), DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_HIDDEN), kDeadlineMs),
+             DemoDragStep(WID_AIMPANEL, -40, 0), DemoClickStep(kViewToggle),
+             DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_HIDDEN), kDeadlineMs), PlayHole()},
+            Scorecard(n),
+            {DemoClickStep(SCC_WID_SAVE_GAME), DemoWaitStep({DEMO_WHEN_SHOWN, MNU_WID_SAVESCREEN}, kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs), DemoClickStep(kFirstSlot + 1)},
+            Dump(n, "save_screen"),
+            {DemoClickChildStep(MNU_WID_SAVESCREEN, kSaveButtonClass),
+             DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs), DemoClickStep(MNU_WID_SAVE_BACK),
+             DemoWaitStep({DEMO_WHEN_GONE, MNU_WID_SAVESCREEN}, kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_SHOWN, WID_SCORECARDCONTINUE}, kDeadlineMs),
+             DemoClickChildStep(WID_SCORECARD, SCC_CLS_QUIT), DemoWaitStep(BoxOpen(true), kDeadlineMs)},
+            Dump(n, "quit_question"),
+            {DemoClickChildStep(WID_MSGBOX, SCC_CLS_QUIT_YES),
+             DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
      }},
     {"8 quit",
      [](const char*) {
@@ -193,13 +349,22 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
     if (d.steps[slots_step].kind == DEMO_WAIT && d.steps[slots_step].until.kind == DEMO_WHEN_IDLE)
       break;
   slot_children.clear();
+  play = HOLE_PLAY{};
+  play.driver = &d;
+  play.ends = &ends;
   d.watch = [](size_t step) {
     if (step == slots_step && slot_children.empty() && WinIsWindowIDInUse(MNU_WID_SAVESCREEN))
       CountSlotChildren();
+    WatchTheHole(step);
   };
   std::string options_before;
   const int status = RunDriven(&d, [&] {
     SetLanguage(language);
+    // The hole's presentation off, for the system options to switch it on.
+    OptLoadOptions();
+    OptSetOption(OPT_HOLE_INTRO, 0);
+    OptSaveOptions();
+    OptResetModule();
     options_before = ReadFile("SYSOPTS.CFG");
   });
   WriteIndex(DemoFramesFolder() + "/tour_" + language + ".html");
@@ -208,7 +373,9 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
       ADD_FAILURE() << "the tour stopped in step \"" << kTour[t].name << "\"";
       break;
     }
+  EXPECT_EQ(play.failure, "");
   ExpectCleanEnd(d, status);
+  EXPECT_EQ(play.holes_played, 1);
   // The intro's four moments.
   EXPECT_TRUE(intro.presents);
   EXPECT_TRUE(intro.sting);
@@ -221,7 +388,8 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
   // What the tour saved, read back through the program's readers: the hole intro switched and
   // the music's level lowered in "SYSOPTS.CFG", the settings' language as it was.
   const std::string options = ReadFile("SYSOPTS.CFG");
-  EXPECT_NE(Option(options, OPT_HOLE_INTRO), Option(options_before, OPT_HOLE_INTRO));
+  EXPECT_EQ(Option(options_before, OPT_HOLE_INTRO), 0);
+  EXPECT_EQ(Option(options, OPT_HOLE_INTRO), 1);
   EXPECT_LT(Option(options, OPT_MUSIC_VOLUME), Option(options_before, OPT_MUSIC_VOLUME));
   CfgLoadSettings();
   EXPECT_STREQ(CfgGetLanguageCode(), language == "English" ? "ENG" : "GER");
