@@ -16,23 +16,23 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "game/aftershot.h"
-#include "swing/clubs.h"
+#include "game/halloffame.h"
 #include "game/player.h"
 #include "game/playwindow.h"
 #include "game/scorecard.h"
-#include "platform/surface.h"
-#include "game/halloffame.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
 #include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "platform/surface.h"
+#include "screens/ingameboxes.h"
 #include "screens/intro.h"
 #include "screens/savescreen.h"
 #include "screens/screen_run_fixture.h"
 #include "screens/sysoptions.h"
-#include "screens/ingameboxes.h"
+#include "swing/clubs.h"
 #include "swing/mouse.h"
 #include "tools/harness/pointer.h"
 #include "tools/harness/round_driver.h"
@@ -40,11 +40,12 @@
 
 namespace {
 const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000, kShotDeadlineMs = 120000;
-const u16 kQuickStartButton = 3, kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8, kSavedGamesButton = 9;
+const u16 kQuickStartButton = 3, kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8,
+          kSavedGamesButton = 9;
 const u16 kConfirmQuitClass = 41;
 const u16 kHoleIntroBox = 757, kMusicSlider = 780, kMusicTest = 781;
 const u16 kSlots = 4, kFirstSlot = 2011;  // the load screen's slot entries
-const u16 kSaveButtonClass = 175;
+const u16 kLoadButtonClass = 173, kSaveButtonClass = 175;
 const u16 kViewToggle = 212, kShowStance = 326, kHideStance = 327;
 const u16 kMostStrokes = 12;  // a player's on a hole, else the tour fails
 
@@ -110,18 +111,27 @@ std::vector<DEMO_STEP> Join(std::vector<std::vector<DEMO_STEP>> parts) {
   return all;
 }
 
-// The slot entries of the load screen: the demo's game in slot 1, the others empty (their
-// entry the empty text alone).
-std::vector<u16> slot_children;
-void CountSlotChildren() {
-  slot_children.clear();
+// The slot entries of the load screen, counted at each of its marker steps (the main loop
+// idle): a saved game's entry holds its lines, an empty slot's the empty text alone.
+const char kCountSlots[] = "count the slots";
+DEMO_STEP CountSlots() {
+  DEMO_STEP s = DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs);
+  s.key = kCountSlots;
+  return s;
+}
+std::vector<std::vector<u16>> slot_counts;
+size_t counted_at = ~size_t{0};
+void CountSlotChildren(size_t step) {
+  if (step == counted_at || !WinIsWindowIDInUse(MNU_WID_SAVESCREEN)) return;
+  counted_at = step;
+  std::vector<u16> children;
   for (u16 s = 0; s < kSlots; ++s) {
     const u16 wid = static_cast<u16>(kFirstSlot + s);
-    slot_children.push_back(
-        WinIsWindowIDInUse(wid) ? WinGetChildCount(WinGetWinHandleFromWindowID(wid)) : 0);
+    children.push_back(WinIsWindowIDInUse(wid) ? WinGetChildCount(WinGetWinHandleFromWindowID(wid))
+                                               : 0);
   }
+  slot_counts.push_back(children);
 }
-size_t slots_step = 0;
 
 // A hole played out. Its steps are made as it goes: a marker step stands where the next are
 // due, and the watch, on reaching it, puts before it what the screen asks for (a shot: the aim
@@ -138,8 +148,9 @@ struct HOLE_PLAY {
   std::vector<size_t>* ends = nullptr;  // the tour steps' ends, moved on by what is put in
   bool fed = false;
   u16 hole = 0;
-  u16 strokes[4] = {};  // on the hole, by player
-  u16 holes_played = 0, waits = 0;
+  u16 strokes[4] = {};     // on the hole, by player
+  std::vector<u16> holes;  // those played out, in turn
+  u16 waits = 0;
   // By player and kind (full shot, putt): the share of the distance the next swing plays for,
   // from how far the last one went; and the last one's distance left and distance played for.
   f64 gain[4][2] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
@@ -163,7 +174,7 @@ void FailAt(size_t at, const std::string& why) {
 }
 void PlayTheHole(size_t at) {
   if (Shown(WID_SCORECARDCONTINUE)) {
-    if (play.hole) ++play.holes_played;
+    if (play.hole) play.holes.push_back(play.hole);
     play.hole = 0;
     return;  // the marker's wait ends the hole
   }
@@ -229,6 +240,23 @@ std::vector<DEMO_STEP> Scorecard(const std::string& step) {
                Dump(step, "scorecard")});
 }
 
+// The game screen ready for the shot.
+std::vector<DEMO_STEP> ReadyToPlay(const std::string& step) {
+  return Join({{DemoWaitStep(Style(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED), kStartDeadlineMs),
+                DemoWaitStep(Style(kViewToggle, WSTYLE_ENABLED), kStartDeadlineMs),
+                DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kStartDeadlineMs)},
+               Dump(step, "game_screen")});
+}
+// The round quit from the scorecard, yes: the main menu.
+std::vector<DEMO_STEP> QuitTheRound(const std::string& step) {
+  return Join(
+      {{DemoClickChildStep(WID_SCORECARD, SCC_CLS_QUIT), DemoWaitStep(BoxOpen(true), kDeadlineMs)},
+       Dump(step, "quit_question"),
+       {DemoClickChildStep(WID_MSGBOX, SCC_CLS_QUIT_YES),
+        DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+        DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+}
+
 const TOUR_STEP kTour[] = {
     {kIntroStep,
      [](const char* n) {
@@ -241,65 +269,81 @@ const TOUR_STEP kTour[] = {
      }},
     {"2 system-options",
      [](const char* n) {
-       return Join({{DemoClickStep(kOptionsButton),
-                     DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs)},
-                    Dump(n, "display"),
-                    {DemoClickStep(kHoleIntroBox), DemoClickStep(MNU_WID_SYSOPTIONS_SECOND_TAB),
-                     DemoWaitStep({DEMO_WHEN_SHOWN, 737}, kDeadlineMs),
-                     DemoDragStep(kMusicSlider, -40, 0), DemoClickStep(kMusicTest)},
-                    Dump(n, "sound"),
-                    {DemoClickStep(MNU_WID_SYSOPTIONS_DONE),
-                     DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
-                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+       return Join(
+           {{DemoClickStep(kOptionsButton), DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs)},
+            Dump(n, "display"),
+            {DemoClickStep(kHoleIntroBox), DemoClickStep(MNU_WID_SYSOPTIONS_SECOND_TAB),
+             DemoWaitStep({DEMO_WHEN_SHOWN, 737}, kDeadlineMs), DemoDragStep(kMusicSlider, -40, 0),
+             DemoClickStep(kMusicTest)},
+            Dump(n, "sound"),
+            {DemoClickStep(MNU_WID_SYSOPTIONS_DONE),
+             DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
      }},
     {"3 hall-of-fame-and-saved-games",
      [](const char* n) {
-       return Join({{DemoClickStep(kHallOfFameButton),
-                     DemoWaitStep(Screen(HOF_WID_SCREEN), kDeadlineMs)},
-                    Dump(n, "hall_of_fame"),
-                    {DemoClickStep(HOF_WID_BACK), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
-                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
-                     DemoClickStep(kSavedGamesButton),
-                     DemoWaitStep(Screen(MNU_WID_SAVESCREEN), kDeadlineMs)},
-                    Dump(n, "load_screen"),
-                    {DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs), DemoClickStep(MNU_WID_SAVE_BACK),
-                     DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
-                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+       return Join(
+           {{DemoClickStep(kHallOfFameButton), DemoWaitStep(Screen(HOF_WID_SCREEN), kDeadlineMs)},
+            Dump(n, "hall_of_fame"),
+            {DemoClickStep(HOF_WID_BACK), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
+             DemoClickStep(kSavedGamesButton),
+             DemoWaitStep(Screen(MNU_WID_SAVESCREEN), kDeadlineMs)},
+            Dump(n, "load_screen"),
+            {CountSlots(), DemoClickStep(MNU_WID_SAVE_BACK),
+             DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
      }},
     {"6 quick-start",
      [](const char* n) {
        return Join(
-           {{DemoClickStep(kQuickStartButton), DemoWaitStep(Screen(WID_GAMESCREEN), kStartDeadlineMs),
+           {{DemoClickStep(kQuickStartButton),
+             DemoWaitStep(Screen(WID_GAMESCREEN), kStartDeadlineMs),
              DemoWaitStep(Style(WID_QCB, WSTYLE_ENABLED), kStartDeadlineMs)},
             Dump(n, "hole_presentation"),
-            {DemoClickStep(WID_QCB), DemoWaitStep(Style(WID_QCB, WSTYLE_HIDDEN), kDeadlineMs),
-             DemoWaitStep(Style(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED), kStartDeadlineMs),
-             DemoWaitStep(Style(kViewToggle, WSTYLE_ENABLED), kStartDeadlineMs),
-             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kStartDeadlineMs)},
-            Dump(n, "game_screen"),
-            {DemoClickStep(WID_OPTIONSBOX), DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs)},
+            {DemoClickStep(WID_QCB), DemoWaitStep(Style(WID_QCB, WSTYLE_HIDDEN), kDeadlineMs)},
+            ReadyToPlay(n),
+            {DemoClickStep(WID_OPTIONSBOX),
+             DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs)},
             Dump(n, "options_box"),
-            {DemoClickStep(WID_OPTIONSBOX), DemoWaitStep({DEMO_WHEN_GONE, WID_OPTIONSROWS}, kDeadlineMs),
-             DemoClickStep(kViewToggle), DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_ENABLED), kDeadlineMs)},
+            {DemoClickStep(WID_OPTIONSBOX),
+             DemoWaitStep({DEMO_WHEN_GONE, WID_OPTIONSROWS}, kDeadlineMs),
+             DemoClickStep(kViewToggle),
+             DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_ENABLED), kDeadlineMs)},
             Dump(n, "club_box"),
-            {DemoClickStep(kShowStance), DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_ENABLED), kDeadlineMs)},
+            {DemoClickStep(kShowStance),
+             DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_ENABLED), kDeadlineMs)},
             Dump(n, "stance_box"),
-            {DemoClickStep(kHideStance), DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_HIDDEN), kDeadlineMs),
+            {DemoClickStep(kHideStance),
+             DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_HIDDEN), kDeadlineMs),
              DemoDragStep(WID_AIMPANEL, -40, 0), DemoClickStep(kViewToggle),
              DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_HIDDEN), kDeadlineMs), PlayHole()},
             Scorecard(n),
-            {DemoClickStep(SCC_WID_SAVE_GAME), DemoWaitStep({DEMO_WHEN_SHOWN, MNU_WID_SAVESCREEN}, kDeadlineMs),
+            {DemoClickStep(SCC_WID_SAVE_GAME),
+             DemoWaitStep({DEMO_WHEN_SHOWN, MNU_WID_SAVESCREEN}, kDeadlineMs),
              DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs), DemoClickStep(kFirstSlot + 1)},
             Dump(n, "save_screen"),
-            {DemoClickChildStep(MNU_WID_SAVESCREEN, kSaveButtonClass),
-             DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs), DemoClickStep(MNU_WID_SAVE_BACK),
-             DemoWaitStep({DEMO_WHEN_GONE, MNU_WID_SAVESCREEN}, kDeadlineMs),
-             DemoWaitStep({DEMO_WHEN_SHOWN, WID_SCORECARDCONTINUE}, kDeadlineMs),
-             DemoClickChildStep(WID_SCORECARD, SCC_CLS_QUIT), DemoWaitStep(BoxOpen(true), kDeadlineMs)},
-            Dump(n, "quit_question"),
-            {DemoClickChildStep(WID_MSGBOX, SCC_CLS_QUIT_YES),
-             DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
-             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+            {
+                DemoClickChildStep(MNU_WID_SAVESCREEN, kSaveButtonClass),
+                DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs),
+                DemoClickStep(MNU_WID_SAVE_BACK),
+                DemoWaitStep({DEMO_WHEN_GONE, MNU_WID_SAVESCREEN}, kDeadlineMs),
+                DemoWaitStep({DEMO_WHEN_SHOWN, WID_SCORECARDCONTINUE}, kDeadlineMs),
+            },
+            QuitTheRound(n)});
+     }},
+    {"7 saved-games",
+     [](const char* n) {
+       return Join({{DemoClickStep(kSavedGamesButton),
+                     DemoWaitStep(Screen(MNU_WID_SAVESCREEN), kDeadlineMs), CountSlots(),
+                     DemoClickStep(kFirstSlot + 1)},
+                    Dump(n, "load_screen"),
+                    {DemoClickChildStep(MNU_WID_SAVESCREEN, kLoadButtonClass),
+                     DemoWaitStep(Screen(WID_GAMESCREEN), kStartDeadlineMs)},
+                    ReadyToPlay(n),
+                    {PlayHole()},
+                    Scorecard(n),
+                    QuitTheRound(n)});
      }},
     {"8 quit",
      [](const char*) {
@@ -318,8 +362,7 @@ void WriteIndex(const std::string& path) {
       << "</h1>\n<table border=\"1\">\n<tr><th>step</th><th>screen</th><th>file</th></tr>\n";
   for (const TOUR_DUMP& d : dumps)
     out << "<tr><td>" << d.step << "</td><td>" << d.screen << "</td><td><a href=\"" << d.file
-        << "\"><img src=\"" << d.file << "\" width=\"320\"></a><br>" << d.file
-        << "</td></tr>\n";
+        << "\"><img src=\"" << d.file << "\" width=\"320\"></a><br>" << d.file << "</td></tr>\n";
   out << "</table></body></html>\n";
 }
 
@@ -344,17 +387,14 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
     d.steps.insert(d.steps.end(), steps.begin(), steps.end());
     ends.push_back(d.steps.size());
   }
-  // The load screen's slots counted when the driver reaches the idle wait before its Escape.
-  for (slots_step = 0; slots_step < d.steps.size(); ++slots_step)
-    if (d.steps[slots_step].kind == DEMO_WAIT && d.steps[slots_step].until.kind == DEMO_WHEN_IDLE)
-      break;
-  slot_children.clear();
+  slot_counts.clear();
+  counted_at = ~size_t{0};
   play = HOLE_PLAY{};
   play.driver = &d;
   play.ends = &ends;
   d.watch = [](size_t step) {
-    if (step == slots_step && slot_children.empty() && WinIsWindowIDInUse(MNU_WID_SAVESCREEN))
-      CountSlotChildren();
+    if (step < play.driver->steps.size() && play.driver->steps[step].key == kCountSlots)
+      CountSlotChildren(step);
     WatchTheHole(step);
   };
   std::string options_before;
@@ -375,16 +415,21 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
     }
   EXPECT_EQ(play.failure, "");
   ExpectCleanEnd(d, status);
-  EXPECT_EQ(play.holes_played, 1);
   // The intro's four moments.
   EXPECT_TRUE(intro.presents);
   EXPECT_TRUE(intro.sting);
   EXPECT_GE(intro.title_presents, 16u);
   EXPECT_GE(intro.final_presents, 10u);
-  // The load screen: the demo's game in slot 1 alone.
-  ASSERT_EQ(slot_children.size(), kSlots);
-  EXPECT_GT(slot_children[0], 1);
-  for (u16 s = 1; s < kSlots; ++s) EXPECT_EQ(slot_children[s], 1) << "slot " << s + 1;
+  // The load screen: the demo's game in slot 1 alone, then the quick start's in slot 2 too.
+  ASSERT_EQ(slot_counts.size(), 2u);
+  for (size_t visit = 0; visit < 2; ++visit) {
+    ASSERT_EQ(slot_counts[visit].size(), kSlots);
+    for (u16 s = 0; s < kSlots; ++s)
+      EXPECT_EQ(slot_counts[visit][s] > 1, s <= visit) << "visit " << visit << " slot " << s + 1;
+  }
+  // The quick start's hole 1, then the saved game's hole 2.
+  EXPECT_EQ(play.holes, (std::vector<u16>{1, 2}));
+  EXPECT_TRUE(FileExists("SAVED/GAMES/GAME02.SAV"));
   // What the tour saved, read back through the program's readers: the hole intro switched and
   // the music's level lowered in "SYSOPTS.CFG", the settings' language as it was.
   const std::string options = ReadFile("SYSOPTS.CFG");
