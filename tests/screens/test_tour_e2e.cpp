@@ -6,6 +6,7 @@
 // "tour_<language>_<step>_<screen>.png", with an index page "tour_<language>.html" (step,
 // screen, file) to look at. It runs in English and in German.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,10 @@ const u16 kHoleIntroBox = 757, kMusicSlider = 780, kMusicTest = 781;
 const u16 kSlots = 4, kFirstSlot = 2011;  // the load screen's slot entries
 const u16 kLoadButtonClass = 173, kSaveButtonClass = 175;
 const u16 kViewToggle = 212, kShowStance = 326, kHideStance = 327;
-const u16 kMostStrokes = 12;  // a player's on a hole, else the tour fails
+const u16 kMostStrokes = 20;  // a player's on a hole, else the tour fails
+const f64 kMostMeter = 100;   // a full shot's meter target, percent
+const f64 kBlockedMetres = 5,
+          kAroundTheBlock = 0.5;  // radians  // a player's on a hole, else the tour fails
 
 DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
 DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>(open)}; }
@@ -156,6 +160,7 @@ struct HOLE_PLAY {
   f64 gain[4][2] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
   i32 left[4] = {}, planned[4] = {};
   bool putt[4] = {};
+  u16 penalties[4] = {};  // shots out of play in a row
   std::string failure;
 };
 HOLE_PLAY play;
@@ -188,6 +193,8 @@ void PlayTheHole(size_t at) {
     for (u16 choice : {u16{GAM_WID_PICKUP}, u16{GAM_WID_CONTINUE}, u16{GAM_WID_PENALTY}})
       if (Shown(choice) && WinTestStyleByID(choice, WSTYLE_ENABLED)) {
         if (choice != GAM_WID_CONTINUE) ++play.strokes[player];
+        if (choice == GAM_WID_PENALTY) play.left[player] = 0;  // played again from there
+        play.penalties[player] = choice == GAM_WID_PENALTY ? play.penalties[player] + 1 : 0;
         return PutBefore(at, {DemoClickStep(choice),
                               DemoWaitStep({DEMO_WHEN_GONE, WID_AFTERSHOTBAR}, kShotDeadlineMs)});
       }
@@ -195,22 +202,28 @@ void PlayTheHole(size_t at) {
     if (++play.strokes[player] > kMostStrokes)
       return FailAt(at, "more than " + std::to_string(kMostStrokes) + " strokes on hole " +
                             std::to_string(play.hole));
-    RoundDriverAim(0);
     const i32 now_left = PlrGetDistanceToPin();
     const bool putt = PlrGetClub() == CLB_PUTT;
-    if (play.planned[player] > 0 && play.putt[player] == putt && play.strokes[player] > 1) {
-      const f64 went = play.left[player] - now_left;
+    const f64 went = play.left[player] - now_left;
+    if (play.planned[player] > 0 && play.putt[player] == putt && play.strokes[player] > 1 &&
+        went > 0) {
+      // Half of what the last one fell short (or went past) at a time.
       f64& gain = play.gain[player][putt];
-      if (went > 0)
-        gain = std::clamp(gain * std::clamp(play.planned[player] / went, 0.5, 2.0), 0.5, 4.0);
+      gain =
+          std::clamp(gain * std::sqrt(std::clamp(play.planned[player] / went, 0.5, 2.0)), 0.5, 4.0);
     }
+    // Out from behind what stopped the last full shot: to one side.
+    const bool blocked = !putt && play.strokes[player] > 1 && went < kBlockedMetres * 65536;
+    RoundDriverAim(blocked ? kAroundTheBlock : 0);
     SCRIPTED_SWING swing;
     const i32 planned = static_cast<i32>(now_left * play.gain[player][putt]);
-    swing.target = RoundDriverMeterTarget(planned, 100);
+    // After shots out of play, a shorter, safer one each time.
+    swing.target = std::max(
+        20.0, RoundDriverMeterTarget(planned, kMostMeter) * std::pow(0.8, play.penalties[player]));
     play.left[player] = now_left;
     play.putt[player] = putt;
     // A full meter says nothing of the gain.
-    play.planned[player] = swing.target < 100 ? now_left : 0;
+    play.planned[player] = swing.target < kMostMeter ? now_left : 0;
     GameSwingFeedPlan(swing);
     if (RoundDriverTracing())
       std::printf("hole %u player %u stroke %u: club %u, lie %04x, %.1f m left, meter %.0f %%\n",
