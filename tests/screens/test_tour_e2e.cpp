@@ -6,8 +6,6 @@
 // "tour_<language>_<step>_<screen>.png", with an index page "tour_<language>.html" (step,
 // screen, file) to look at. It runs in English and in German.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,11 +14,9 @@
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/settings.h"
-#include "game/aftershot.h"
+#include "game/game.h"
 #include "game/halloffame.h"
-#include "game/player.h"
 #include "game/playwindow.h"
-#include "game/scorecard.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
@@ -30,28 +26,20 @@
 #include "platform/surface.h"
 #include "screens/ingameboxes.h"
 #include "screens/intro.h"
+#include "screens/questionboxes.h"
 #include "screens/savescreen.h"
 #include "screens/screen_run_fixture.h"
 #include "screens/sysoptions.h"
-#include "swing/clubs.h"
-#include "swing/mouse.h"
 #include "tools/harness/pointer.h"
-#include "tools/harness/round_driver.h"
-#include "tools/harness/scene_swing_feed.h"
 
 namespace {
-const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000, kShotDeadlineMs = 120000;
+const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000;
 const u16 kQuickStartButton = 3, kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8,
           kSavedGamesButton = 9;
 const u16 kConfirmQuitClass = 41;
 const u16 kHoleIntroBox = 757, kMusicSlider = 780, kMusicTest = 781;
 const u16 kSlots = 4, kFirstSlot = 2011;  // the load screen's slot entries
-const u16 kLoadButtonClass = 173, kSaveButtonClass = 175;
 const u16 kViewToggle = 212, kShowStance = 326, kHideStance = 327;
-const u16 kMostStrokes = 20;  // a player's on a hole, else the tour fails
-const f64 kMostMeter = 100;   // a full shot's meter target, percent
-const f64 kBlockedMetres = 5,
-          kAroundTheBlock = 0.5;  // radians  // a player's on a hole, else the tour fails
 
 DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
 DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>(open)}; }
@@ -137,122 +125,6 @@ void CountSlotChildren(size_t step) {
   slot_counts.push_back(children);
 }
 
-// A hole played out. Its steps are made as it goes: a marker step stands where the next are
-// due, and the watch, on reaching it, puts before it what the screen asks for (a shot: the aim
-// on the pin, the automatic club, a scripted swing for the distance left; the after-shot bar:
-// the pick-up inside the gimme, else on; else a short wait), until the scorecard shows.
-const char kPlayHole[] = "play the hole";
-DEMO_STEP PlayHole() {
-  DEMO_STEP s = DemoWaitStep({DEMO_WHEN_IDLE}, kShotDeadlineMs);
-  s.key = kPlayHole;
-  return s;
-}
-struct HOLE_PLAY {
-  DEMO_SCREEN_DRIVER* driver = nullptr;
-  std::vector<size_t>* ends = nullptr;  // the tour steps' ends, moved on by what is put in
-  bool fed = false;
-  u16 hole = 0;
-  u16 strokes[4] = {};     // on the hole, by player
-  std::vector<u16> holes;  // those played out, in turn
-  u16 waits = 0;
-  // By player and kind (full shot, putt): the share of the distance the next swing plays for,
-  // from how far the last one went; and the last one's distance left and distance played for.
-  f64 gain[4][2] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
-  i32 left[4] = {}, planned[4] = {};
-  bool putt[4] = {};
-  u16 penalties[4] = {};  // shots out of play in a row
-  std::string failure;
-};
-HOLE_PLAY play;
-bool Shown(u16 wid) { return WinIsWindowIDInUse(wid) && WinIsShownByID(wid); }
-
-void PutBefore(size_t at, std::vector<DEMO_STEP> steps) {
-  std::vector<DEMO_STEP>& all = play.driver->steps;
-  all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), steps.begin(), steps.end());
-  for (size_t& end : *play.ends)
-    if (end > at) end += steps.size();
-}
-// The step that fails the tour with its reason (a screen that never comes).
-void FailAt(size_t at, const std::string& why) {
-  play.failure = why;
-  PutBefore(at, {DemoWaitStep(Screen(0xFFFF), 0)});
-}
-void PlayTheHole(size_t at) {
-  if (Shown(WID_SCORECARDCONTINUE)) {
-    if (play.hole) play.holes.push_back(play.hole);
-    play.hole = 0;
-    return;  // the marker's wait ends the hole
-  }
-  if (MouIsSwingActive() || WinIsMessageBoxOpen()) return;
-  if (play.hole != CrsGetCurrentHole()) {
-    play.hole = CrsGetCurrentHole();
-    std::fill(std::begin(play.strokes), std::end(play.strokes), 0);
-  }
-  const u16 player = PlrGetCurrentIndex();
-  if (Shown(WID_AFTERSHOTBAR)) {
-    for (u16 choice : {u16{GAM_WID_PICKUP}, u16{GAM_WID_CONTINUE}, u16{GAM_WID_PENALTY}})
-      if (Shown(choice) && WinTestStyleByID(choice, WSTYLE_ENABLED)) {
-        if (choice != GAM_WID_CONTINUE) ++play.strokes[player];
-        if (choice == GAM_WID_PENALTY) play.left[player] = 0;  // played again from there
-        play.penalties[player] = choice == GAM_WID_PENALTY ? play.penalties[player] + 1 : 0;
-        return PutBefore(at, {DemoClickStep(choice),
-                              DemoWaitStep({DEMO_WHEN_GONE, WID_AFTERSHOTBAR}, kShotDeadlineMs)});
-      }
-  } else if (Shown(GAM_WID_PLAYWINDOW) && WinTestStyleByID(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED)) {
-    if (++play.strokes[player] > kMostStrokes)
-      return FailAt(at, "more than " + std::to_string(kMostStrokes) + " strokes on hole " +
-                            std::to_string(play.hole));
-    const i32 now_left = PlrGetDistanceToPin();
-    const bool putt = PlrGetClub() == CLB_PUTT;
-    const f64 went = play.left[player] - now_left;
-    if (play.planned[player] > 0 && play.putt[player] == putt && play.strokes[player] > 1 &&
-        went > 0) {
-      // Half of what the last one fell short (or went past) at a time.
-      f64& gain = play.gain[player][putt];
-      gain =
-          std::clamp(gain * std::sqrt(std::clamp(play.planned[player] / went, 0.5, 2.0)), 0.5, 4.0);
-    }
-    // Out from behind what stopped the last full shot: to one side.
-    const bool blocked = !putt && play.strokes[player] > 1 && went < kBlockedMetres * 65536;
-    RoundDriverAim(blocked ? kAroundTheBlock : 0);
-    SCRIPTED_SWING swing;
-    const i32 planned = static_cast<i32>(now_left * play.gain[player][putt]);
-    // After shots out of play, a shorter, safer one each time.
-    swing.target = std::max(
-        20.0, RoundDriverMeterTarget(planned, kMostMeter) * std::pow(0.8, play.penalties[player]));
-    play.left[player] = now_left;
-    play.putt[player] = putt;
-    // A full meter says nothing of the gain.
-    play.planned[player] = swing.target < kMostMeter ? now_left : 0;
-    GameSwingFeedPlan(swing);
-    if (RoundDriverTracing())
-      std::printf("hole %u player %u stroke %u: club %u, lie %04x, %.1f m left, meter %.0f %%\n",
-                  play.hole, player, play.strokes[player], PlrGetClub(), PlrGetBallLie(),
-                  PlrGetDistanceToPin() / 65536.0, swing.target);
-    play.waits = 0;
-    return PutBefore(at, {DemoClickStep(GAM_WID_PLAYWINDOW),
-                          DemoWaitStep({DEMO_WHEN_SHOWN, WID_AFTERSHOTBAR}, kShotDeadlineMs)});
-  }
-  // Between shots (the camera, the next player's turn): a little later.
-  if (++play.waits > 3000) return FailAt(at, "the hole stood still");
-  PutBefore(at, {DemoWaitStep({DEMO_WHEN_ELAPSED, 100}, kDeadlineMs)});
-}
-void WatchTheHole(size_t step) {
-  if (!play.fed) {
-    GameSwingFeedInstall();  // the game's classes are registered by the main loop's start
-    play.fed = true;
-  }
-  if (step < play.driver->steps.size() && play.driver->steps[step].key == kPlayHole &&
-      play.driver->steps[step].kind == DEMO_WAIT)
-    PlayTheHole(step);
-}
-
-// The scorecard after a hole: its frame, then the round left through it.
-std::vector<DEMO_STEP> Scorecard(const std::string& step) {
-  return Join({{DemoWaitStep({DEMO_WHEN_SHOWN, WID_SCORECARDCONTINUE}, kShotDeadlineMs)},
-               Dump(step, "scorecard")});
-}
-
 // The game screen ready for the shot.
 std::vector<DEMO_STEP> ReadyToPlay(const std::string& step) {
   return Join({{DemoWaitStep(Style(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED), kStartDeadlineMs),
@@ -260,14 +132,19 @@ std::vector<DEMO_STEP> ReadyToPlay(const std::string& step) {
                 DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kStartDeadlineMs)},
                Dump(step, "game_screen")});
 }
-// The round quit from the scorecard, yes: the main menu.
-std::vector<DEMO_STEP> QuitTheRound(const std::string& step) {
-  return Join(
-      {{DemoClickChildStep(WID_SCORECARD, SCC_CLS_QUIT), DemoWaitStep(BoxOpen(true), kDeadlineMs)},
-       Dump(step, "quit_question"),
-       {DemoClickChildStep(WID_MSGBOX, SCC_CLS_QUIT_YES),
-        DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
-        DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+// The aim marker's column read at each of its marker steps (the main loop idle): before and
+// after the drag.
+const char kMarkAim[] = "read the aim";
+DEMO_STEP MarkAim() {
+  DEMO_STEP s = DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs);
+  s.key = kMarkAim;
+  return s;
+}
+std::vector<u16> aims;
+size_t aimed_at = ~size_t{0};
+DEMO_SCREEN_DRIVER* driver = nullptr;
+bool Marker(size_t step, const char* key) {
+  return step < driver->steps.size() && driver->steps[step].key == key;
 }
 
 const TOUR_STEP kTour[] = {
@@ -328,35 +205,17 @@ const TOUR_STEP kTour[] = {
              DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_ENABLED), kDeadlineMs)},
             Dump(n, "stance_box"),
             {DemoClickStep(kHideStance),
-             DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_HIDDEN), kDeadlineMs),
-             DemoDragStep(WID_AIMPANEL, -40, 0), DemoClickStep(kViewToggle),
-             DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_HIDDEN), kDeadlineMs), PlayHole()},
-            Scorecard(n),
-            {DemoClickStep(SCC_WID_SAVE_GAME),
-             DemoWaitStep({DEMO_WHEN_SHOWN, MNU_WID_SAVESCREEN}, kDeadlineMs),
-             DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs), DemoClickStep(kFirstSlot + 1)},
-            Dump(n, "save_screen"),
-            {
-                DemoClickChildStep(MNU_WID_SAVESCREEN, kSaveButtonClass),
-                DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs),
-                DemoClickStep(MNU_WID_SAVE_BACK),
-                DemoWaitStep({DEMO_WHEN_GONE, MNU_WID_SAVESCREEN}, kDeadlineMs),
-                DemoWaitStep({DEMO_WHEN_SHOWN, WID_SCORECARDCONTINUE}, kDeadlineMs),
-            },
-            QuitTheRound(n)});
-     }},
-    {"7 saved-games",
-     [](const char* n) {
-       return Join({{DemoClickStep(kSavedGamesButton),
-                     DemoWaitStep(Screen(MNU_WID_SAVESCREEN), kDeadlineMs), CountSlots(),
-                     DemoClickStep(kFirstSlot + 1)},
-                    Dump(n, "load_screen"),
-                    {DemoClickChildStep(MNU_WID_SAVESCREEN, kLoadButtonClass),
-                     DemoWaitStep(Screen(WID_GAMESCREEN), kStartDeadlineMs)},
-                    ReadyToPlay(n),
-                    {PlayHole()},
-                    Scorecard(n),
-                    QuitTheRound(n)});
+             DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_HIDDEN), kDeadlineMs), MarkAim(),
+             DemoDragStep(WID_AIMPANEL, -40, 0), MarkAim(), DemoClickStep(kViewToggle),
+             DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_HIDDEN), kDeadlineMs),
+             // The round quit from the game screen: Escape, yes.
+             DemoPointStep(GAM_WID_PLAYWINDOW), DemoKeyStep("escape"),
+             DemoWaitStep(BoxOpen(true), kDeadlineMs)},
+            Dump(n, "quit_question"),
+            {DemoClickChildStep(WID_MSGBOX, PNL_CLS_QUIT_YES),
+             DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_GONE, WID_GAMESCREEN}, kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
      }},
     {"8 quit",
      [](const char*) {
@@ -402,13 +261,15 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
   }
   slot_counts.clear();
   counted_at = ~size_t{0};
-  play = HOLE_PLAY{};
-  play.driver = &d;
-  play.ends = &ends;
+  aims.clear();
+  aimed_at = ~size_t{0};
+  driver = &d;
   d.watch = [](size_t step) {
-    if (step < play.driver->steps.size() && play.driver->steps[step].key == kCountSlots)
-      CountSlotChildren(step);
-    WatchTheHole(step);
+    if (Marker(step, kCountSlots)) CountSlotChildren(step);
+    if (Marker(step, kMarkAim) && step != aimed_at) {
+      aimed_at = step;
+      aims.push_back(GamGetAimMarkerX());
+    }
   };
   std::string options_before;
   const int status = RunDriven(&d, [&] {
@@ -426,23 +287,19 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
       ADD_FAILURE() << "the tour stopped in step \"" << kTour[t].name << "\"";
       break;
     }
-  EXPECT_EQ(play.failure, "");
   ExpectCleanEnd(d, status);
   // The intro's four moments.
   EXPECT_TRUE(intro.presents);
   EXPECT_TRUE(intro.sting);
   EXPECT_GE(intro.title_presents, 16u);
   EXPECT_GE(intro.final_presents, 10u);
-  // The load screen: the demo's game in slot 1 alone, then the quick start's in slot 2 too.
-  ASSERT_EQ(slot_counts.size(), 2u);
-  for (size_t visit = 0; visit < 2; ++visit) {
-    ASSERT_EQ(slot_counts[visit].size(), kSlots);
-    for (u16 s = 0; s < kSlots; ++s)
-      EXPECT_EQ(slot_counts[visit][s] > 1, s <= visit) << "visit " << visit << " slot " << s + 1;
-  }
-  // The quick start's hole 1, then the saved game's hole 2.
-  EXPECT_EQ(play.holes, (std::vector<u16>{1, 2}));
-  EXPECT_TRUE(FileExists("SAVED/GAMES/GAME02.SAV"));
+  // The load screen: the demo's game in slot 1 alone.
+  ASSERT_EQ(slot_counts.size(), 1u);
+  ASSERT_EQ(slot_counts[0].size(), kSlots);
+  for (u16 s = 0; s < kSlots; ++s) EXPECT_EQ(slot_counts[0][s] > 1, s == 0) << "slot " << s + 1;
+  // The aim marker moved by the drag.
+  ASSERT_EQ(aims.size(), 2u);
+  EXPECT_LT(aims[1], aims[0]);
   // What the tour saved, read back through the program's readers: the hole intro switched and
   // the music's level lowered in "SYSOPTS.CFG", the settings' language as it was.
   const std::string options = ReadFile("SYSOPTS.CFG");

@@ -200,24 +200,6 @@ i32 PlannedDistance() {
                                                                    : PlrGetDistanceToPin();
 }
 
-}  // namespace
-
-f64 RoundDriverMeterTarget(i32 distance, f64 most) {
-  const u8 club = PlrGetClub();
-  if (club == CLB_PUTT) {
-    const f64 fraction = ClbPuttFraction(distance);
-    return std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
-  }
-  // The club's full distance from this lie (the roughs and sand take some of it).
-  i32 on_ground[CLB_ALL];
-  ClbDistancesOnGround(on_ground, PlrGetBallLie());
-  const i32 full = on_ground[club];
-  // The carry grows faster than the meter: about as its square.
-  return std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
-                    20.0, most);
-}
-
-namespace {
 // Starts the swing of the current player, for a distance: the swing fed.
 SCRIPTED_SWING PlanSwing() {
   const u8 club = PlrGetClub();
@@ -233,8 +215,17 @@ SCRIPTED_SWING PlanSwing() {
   SCRIPTED_SWING s;
   if (driver->shots.size() < driver->releases.size())
     s.release = driver->releases[driver->shots.size()];
-  s.target = RoundDriverMeterTarget(distance, driver->most_meter);
-  if (!putt) {
+  if (putt) {
+    const f64 fraction = ClbPuttFraction(distance);
+    s.target = std::clamp(fraction > 0 ? fraction * 100 : 100.0, 12.0, 100.0);
+  } else {
+    // The club's full distance from this lie (the roughs and sand take some of it).
+    i32 on_ground[CLB_ALL];
+    ClbDistancesOnGround(on_ground, PlrGetBallLie());
+    const i32 full = on_ground[club];
+    // The carry grows faster than the meter: about as its square.
+    s.target = std::clamp(full > 0 ? 100.0 * std::sqrt(static_cast<f64>(distance) / full) : 100.0,
+                          20.0, driver->most_meter);
     // How far it goes says nothing of the gain.
     if (s.target >= driver->most_meter) driver->planned = 0;
     // After shots out of play from here that did not fall short, a shorter, safer one each
@@ -298,9 +289,7 @@ f64 Wrapped(f64 angle) {
 
 // The aim marker on the column whose line from the ball runs at the pin's bearing plus the
 // correction.
-}  // namespace
-
-void RoundDriverAim(f64 correction) {
+void Aim(f64 correction) {
   i32 ball[3], pin[3];
   PlrGetBallPosition(ball);
   CrsGetPinPosition(pin);
@@ -318,8 +307,6 @@ void RoundDriverAim(f64 correction) {
   }
   GamSetAimMarkerX(best);
 }
-
-namespace {
 
 // Whether a window is the open message box's.
 bool InTheBox(u16 wid) {
@@ -691,7 +678,7 @@ void Decide() {
     }
     // Out from behind what stopped the last shots: to one side, then to the other.
     if (const u16 blocked = d.blocked[player]) off += (blocked % 2 ? 1 : -1) * kAroundTheBlock;
-    if (!putting) RoundDriverAim(d.aim_correction[player] + off);
+    if (!putting) Aim(d.aim_correction[player] + off);
     d.bar_seen = false;
     if (t.order.size() == 1 && (hole == 1 || hole == 9 || hole == 18))
       Dump("tee_hole" + std::to_string(hole));

@@ -186,10 +186,3 @@ void RoundDriverFinish();
 // the driver playing: its status, or -1 when the window could not be made.
 int RoundDriverRunGame(ROUND_DRIVER* driver, const char* disc_folder);
 bool RoundDriverTracing();
-
-// For the current player, club and lie: the marker's column where the photo shows the line to
-// the pin turned by `correction` radians, set as the aim; and the swing meter's target in percent
-// (at most `most` for a full shot) for a distance in 16.16 m, from the club's putt fraction or
-// its full distance from the lie.
-void RoundDriverAim(f64 correction);
-f64 RoundDriverMeterTarget(i32 distance, f64 most);
