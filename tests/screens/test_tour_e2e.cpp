@@ -300,7 +300,7 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
   // The aim marker moved by the drag.
   ASSERT_EQ(aims.size(), 2u);
   EXPECT_LT(aims[1], aims[0]);
-  // What the tour saved, read back through the program's readers: the hole intro switched and
+  // What the tour saved, read back through the program's readers: the hole intro switched on and
   // the music's level lowered in "SYSOPTS.CFG", the settings' language as it was.
   const std::string options = ReadFile("SYSOPTS.CFG");
   EXPECT_EQ(Option(options_before, OPT_HOLE_INTRO), 0);
