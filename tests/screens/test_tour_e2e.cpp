@@ -14,14 +14,19 @@
 #include "core/maths.h"
 #include "core/options.h"
 #include "core/settings.h"
-#include "platform/surface.h"
+#include "game/game.h"
 #include "game/halloffame.h"
+#include "game/playwindow.h"
 #include "gfx/screen.h"
 #include "gfx/toolkit/msgbox.h"
 #include "gfx/toolkit/textbitmap.h"
+#include "gfx/toolkit/typewriter.h"
 #include "gfx/toolkit/window.h"
 #include "gfx/toolkit/windowids.h"
+#include "platform/surface.h"
+#include "screens/ingameboxes.h"
 #include "screens/intro.h"
+#include "screens/questionboxes.h"
 #include "screens/savescreen.h"
 #include "screens/screen_run_fixture.h"
 #include "screens/sysoptions.h"
@@ -29,13 +34,16 @@
 
 namespace {
 const u32 kStartDeadlineMs = 600000, kDeadlineMs = 10000;
-const u16 kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8, kSavedGamesButton = 9;
+const u16 kQuickStartButton = 3, kInfoButton = 6, kOptionsButton = 7, kHallOfFameButton = 8,
+          kSavedGamesButton = 9;
 const u16 kConfirmQuitClass = 41;
 const u16 kHoleIntroBox = 757, kMusicSlider = 780, kMusicTest = 781;
 const u16 kSlots = 4, kFirstSlot = 2011;  // the load screen's slot entries
+const u16 kViewToggle = 212, kShowStance = 326, kHideStance = 327;
 
 DEMO_CONDITION Screen(u16 wid) { return {DEMO_WHEN_SCREEN, wid}; }
 DEMO_CONDITION BoxOpen(bool open) { return {DEMO_WHEN_BOX_OPEN, static_cast<u16>(open)}; }
+DEMO_CONDITION Style(u16 wid, u32 bits) { return {DEMO_WHEN_STYLE, wid, bits}; }
 DEMO_STEP Settled() { return DemoWaitStep({DEMO_WHEN_ELAPSED, 500}, kDeadlineMs); }
 
 // The index of the dumps: step, screen, file.
@@ -95,18 +103,49 @@ std::vector<DEMO_STEP> Join(std::vector<std::vector<DEMO_STEP>> parts) {
   return all;
 }
 
-// The slot entries of the load screen: the demo's game in slot 1, the others empty (their
-// entry the empty text alone).
-std::vector<u16> slot_children;
-void CountSlotChildren() {
-  slot_children.clear();
+// The slot entries of the load screen, counted at each of its marker steps (the main loop
+// idle): a saved game's entry holds its lines, an empty slot's the empty text alone.
+const char kCountSlots[] = "count the slots";
+DEMO_STEP CountSlots() {
+  DEMO_STEP s = DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs);
+  s.key = kCountSlots;
+  return s;
+}
+std::vector<std::vector<u16>> slot_counts;
+size_t counted_at = ~size_t{0};
+void CountSlotChildren(size_t step) {
+  if (step == counted_at || !WinIsWindowIDInUse(MNU_WID_SAVESCREEN)) return;
+  counted_at = step;
+  std::vector<u16> children;
   for (u16 s = 0; s < kSlots; ++s) {
     const u16 wid = static_cast<u16>(kFirstSlot + s);
-    slot_children.push_back(
-        WinIsWindowIDInUse(wid) ? WinGetChildCount(WinGetWinHandleFromWindowID(wid)) : 0);
+    children.push_back(WinIsWindowIDInUse(wid) ? WinGetChildCount(WinGetWinHandleFromWindowID(wid))
+                                               : 0);
   }
+  slot_counts.push_back(children);
 }
-size_t slots_step = 0;
+
+// The game screen ready for the shot.
+std::vector<DEMO_STEP> ReadyToPlay(const std::string& step) {
+  return Join({{DemoWaitStep(Style(GAM_WID_PLAYWINDOW, WSTYLE_ENABLED), kStartDeadlineMs),
+                DemoWaitStep(Style(kViewToggle, WSTYLE_ENABLED), kStartDeadlineMs),
+                DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kStartDeadlineMs)},
+               Dump(step, "game_screen")});
+}
+// The aim marker's column read at each of its marker steps (the main loop idle): before and
+// after the drag.
+const char kMarkAim[] = "read the aim";
+DEMO_STEP MarkAim() {
+  DEMO_STEP s = DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs);
+  s.key = kMarkAim;
+  return s;
+}
+std::vector<u16> aims;
+size_t aimed_at = ~size_t{0};
+DEMO_SCREEN_DRIVER* driver = nullptr;
+bool Marker(size_t step, const char* key) {
+  return step < driver->steps.size() && driver->steps[step].key == key;
+}
 
 const TOUR_STEP kTour[] = {
     {kIntroStep,
@@ -120,30 +159,63 @@ const TOUR_STEP kTour[] = {
      }},
     {"2 system-options",
      [](const char* n) {
-       return Join({{DemoClickStep(kOptionsButton),
-                     DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs)},
-                    Dump(n, "display"),
-                    {DemoClickStep(kHoleIntroBox), DemoClickStep(MNU_WID_SYSOPTIONS_SECOND_TAB),
-                     DemoWaitStep({DEMO_WHEN_SHOWN, 737}, kDeadlineMs),
-                     DemoDragStep(kMusicSlider, -40, 0), DemoClickStep(kMusicTest)},
-                    Dump(n, "sound"),
-                    {DemoClickStep(MNU_WID_SYSOPTIONS_DONE),
-                     DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
-                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+       return Join(
+           {{DemoClickStep(kOptionsButton), DemoWaitStep(Screen(MNU_WID_SYSOPTIONS), kDeadlineMs)},
+            Dump(n, "display"),
+            {DemoClickStep(kHoleIntroBox), DemoClickStep(MNU_WID_SYSOPTIONS_SECOND_TAB),
+             DemoWaitStep({DEMO_WHEN_SHOWN, 737}, kDeadlineMs), DemoDragStep(kMusicSlider, -40, 0),
+             DemoClickStep(kMusicTest)},
+            Dump(n, "sound"),
+            {DemoClickStep(MNU_WID_SYSOPTIONS_DONE),
+             DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
      }},
     {"3 hall-of-fame-and-saved-games",
      [](const char* n) {
-       return Join({{DemoClickStep(kHallOfFameButton),
-                     DemoWaitStep(Screen(HOF_WID_SCREEN), kDeadlineMs)},
-                    Dump(n, "hall_of_fame"),
-                    {DemoClickStep(HOF_WID_BACK), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
-                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
-                     DemoClickStep(kSavedGamesButton),
-                     DemoWaitStep(Screen(MNU_WID_SAVESCREEN), kDeadlineMs)},
-                    Dump(n, "load_screen"),
-                    {DemoWaitStep({DEMO_WHEN_IDLE}, kDeadlineMs), DemoClickStep(MNU_WID_SAVE_BACK),
-                     DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
-                     DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+       return Join(
+           {{DemoClickStep(kHallOfFameButton), DemoWaitStep(Screen(HOF_WID_SCREEN), kDeadlineMs)},
+            Dump(n, "hall_of_fame"),
+            {DemoClickStep(HOF_WID_BACK), DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs),
+             DemoClickStep(kSavedGamesButton),
+             DemoWaitStep(Screen(MNU_WID_SAVESCREEN), kDeadlineMs)},
+            Dump(n, "load_screen"),
+            {CountSlots(), DemoClickStep(MNU_WID_SAVE_BACK),
+             DemoWaitStep(Screen(WID_MAINMENU), kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
+     }},
+    {"6 quick-start",
+     [](const char* n) {
+       return Join(
+           {{DemoClickStep(kQuickStartButton),
+             DemoWaitStep(Screen(WID_GAMESCREEN), kStartDeadlineMs),
+             DemoWaitStep(Style(WID_QCB, WSTYLE_ENABLED), kStartDeadlineMs)},
+            Dump(n, "hole_presentation"),
+            {DemoClickStep(WID_QCB), DemoWaitStep(Style(WID_QCB, WSTYLE_HIDDEN), kDeadlineMs)},
+            ReadyToPlay(n),
+            {DemoClickStep(WID_OPTIONSBOX),
+             DemoWaitStep({DEMO_WHEN_IN_USE, WID_OPTIONSROWS}, kDeadlineMs)},
+            Dump(n, "options_box"),
+            {DemoClickStep(WID_OPTIONSBOX),
+             DemoWaitStep({DEMO_WHEN_GONE, WID_OPTIONSROWS}, kDeadlineMs),
+             DemoClickStep(kViewToggle),
+             DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_ENABLED), kDeadlineMs)},
+            Dump(n, "club_box"),
+            {DemoClickStep(kShowStance),
+             DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_ENABLED), kDeadlineMs)},
+            Dump(n, "stance_box"),
+            {DemoClickStep(kHideStance),
+             DemoWaitStep(Style(WID_STANCEBOX, WSTYLE_HIDDEN), kDeadlineMs), MarkAim(),
+             DemoDragStep(WID_AIMPANEL, -40, 0), MarkAim(), DemoClickStep(kViewToggle),
+             DemoWaitStep(Style(WID_CLUBBAG, WSTYLE_HIDDEN), kDeadlineMs),
+             // The round quit from the game screen: Escape, yes.
+             DemoPointStep(GAM_WID_PLAYWINDOW), DemoKeyStep("escape"),
+             DemoWaitStep(BoxOpen(true), kDeadlineMs)},
+            Dump(n, "quit_question"),
+            {DemoClickChildStep(WID_MSGBOX, PNL_CLS_QUIT_YES),
+             DemoWaitStep(Screen(WID_MAINMENU), kStartDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_GONE, WID_GAMESCREEN}, kDeadlineMs),
+             DemoWaitStep({DEMO_WHEN_CURSOR, CUR_ARROW}, kDeadlineMs)}});
      }},
     {"8 quit",
      [](const char*) {
@@ -162,8 +234,7 @@ void WriteIndex(const std::string& path) {
       << "</h1>\n<table border=\"1\">\n<tr><th>step</th><th>screen</th><th>file</th></tr>\n";
   for (const TOUR_DUMP& d : dumps)
     out << "<tr><td>" << d.step << "</td><td>" << d.screen << "</td><td><a href=\"" << d.file
-        << "\"><img src=\"" << d.file << "\" width=\"320\"></a><br>" << d.file
-        << "</td></tr>\n";
+        << "\"><img src=\"" << d.file << "\" width=\"320\"></a><br>" << d.file << "</td></tr>\n";
   out << "</table></body></html>\n";
 }
 
@@ -188,18 +259,26 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
     d.steps.insert(d.steps.end(), steps.begin(), steps.end());
     ends.push_back(d.steps.size());
   }
-  // The load screen's slots counted when the driver reaches the idle wait before its Escape.
-  for (slots_step = 0; slots_step < d.steps.size(); ++slots_step)
-    if (d.steps[slots_step].kind == DEMO_WAIT && d.steps[slots_step].until.kind == DEMO_WHEN_IDLE)
-      break;
-  slot_children.clear();
+  slot_counts.clear();
+  counted_at = ~size_t{0};
+  aims.clear();
+  aimed_at = ~size_t{0};
+  driver = &d;
   d.watch = [](size_t step) {
-    if (step == slots_step && slot_children.empty() && WinIsWindowIDInUse(MNU_WID_SAVESCREEN))
-      CountSlotChildren();
+    if (Marker(step, kCountSlots)) CountSlotChildren(step);
+    if (Marker(step, kMarkAim) && step != aimed_at) {
+      aimed_at = step;
+      aims.push_back(GamGetAimMarkerX());
+    }
   };
   std::string options_before;
   const int status = RunDriven(&d, [&] {
     SetLanguage(language);
+    // The hole's presentation off, for the system options to switch it on.
+    OptLoadOptions();
+    OptSetOption(OPT_HOLE_INTRO, 0);
+    OptSaveOptions();
+    OptResetModule();
     options_before = ReadFile("SYSOPTS.CFG");
   });
   WriteIndex(DemoFramesFolder() + "/tour_" + language + ".html");
@@ -215,13 +294,17 @@ TEST_P(TourTest, TheProgramIsPlayedFromItsStartToItsEnd) {
   EXPECT_GE(intro.title_presents, 16u);
   EXPECT_GE(intro.final_presents, 10u);
   // The load screen: the demo's game in slot 1 alone.
-  ASSERT_EQ(slot_children.size(), kSlots);
-  EXPECT_GT(slot_children[0], 1);
-  for (u16 s = 1; s < kSlots; ++s) EXPECT_EQ(slot_children[s], 1) << "slot " << s + 1;
-  // What the tour saved, read back through the program's readers: the hole intro switched and
+  ASSERT_EQ(slot_counts.size(), 1u);
+  ASSERT_EQ(slot_counts[0].size(), kSlots);
+  for (u16 s = 0; s < kSlots; ++s) EXPECT_EQ(slot_counts[0][s] > 1, s == 0) << "slot " << s + 1;
+  // The aim marker moved by the drag.
+  ASSERT_EQ(aims.size(), 2u);
+  EXPECT_LT(aims[1], aims[0]);
+  // What the tour saved, read back through the program's readers: the hole intro switched on and
   // the music's level lowered in "SYSOPTS.CFG", the settings' language as it was.
   const std::string options = ReadFile("SYSOPTS.CFG");
-  EXPECT_NE(Option(options, OPT_HOLE_INTRO), Option(options_before, OPT_HOLE_INTRO));
+  EXPECT_EQ(Option(options_before, OPT_HOLE_INTRO), 0);
+  EXPECT_EQ(Option(options, OPT_HOLE_INTRO), 1);
   EXPECT_LT(Option(options, OPT_MUSIC_VOLUME), Option(options_before, OPT_MUSIC_VOLUME));
   CfgLoadSettings();
   EXPECT_STREQ(CfgGetLanguageCode(), language == "English" ? "ENG" : "GER");
