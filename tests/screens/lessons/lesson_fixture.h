@@ -70,6 +70,15 @@ class LessonTest : public PlayScreenTest {
     PlrWriteFile(number);
     return number;
   }
+  // No player file, or these (each of the skill level).
+  void UsePlayers(const std::vector<const char*>& names, u16 skill = 1) {
+    for (const auto& e : std::filesystem::directory_iterator(root_ + "/SAVED/PLAYERS"))
+      std::filesystem::remove_all(e.path());
+    for (const char* name : names) WritePlayer(name, skill);
+    PlrEnumerateFiles();
+  }
+  static std::string CurrentName() { return PlrGetSlot(PlrGetCurrentIndex())->profile.name; }
+  static bool Shown(u16 wid) { return WinIsWindowIDInUse(wid) && WinIsShownByID(wid); }
   // The lessons menu up, as the main menu's practice button leaves it.
   void OpenLessonsMenu() {
     ASSERT_EQ(LesBuildLessonsMenu(), 0);

@@ -19,15 +19,6 @@
 namespace {
 class LessonModeTest : public LessonTest {
  protected:
-  // No player file, or these (each of the skill level).
-  void UsePlayers(const std::vector<const char*>& names, u16 skill = 1) {
-    for (const auto& e : std::filesystem::directory_iterator(root_ + "/SAVED/PLAYERS"))
-      std::filesystem::remove_all(e.path());
-    for (const char* name : names) WritePlayer(name, skill);
-    PlrEnumerateFiles();
-  }
-  static std::string CurrentName() { return PlrGetSlot(PlrGetCurrentIndex())->profile.name; }
-  static bool Shown(u16 wid) { return WinIsWindowIDInUse(wid) && WinIsShownByID(wid); }
   // Practice left through the game's way back: the lessons menu up again.
   void LeavePractice() {
     ASSERT_EQ(GamGoBack(), 1);

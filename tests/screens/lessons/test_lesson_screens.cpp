@@ -44,15 +44,6 @@ class LessonScreensTest : public LessonTest {
     text << in.rdbuf();
     return text.str();
   }
-  // No player file, or these.
-  void UsePlayers(const std::vector<const char*>& names, u16 skill = 1) {
-    for (const auto& e : std::filesystem::directory_iterator(root_ + "/SAVED/PLAYERS"))
-      std::filesystem::remove_all(e.path());
-    for (const char* name : names) WritePlayer(name, skill);
-    PlrEnumerateFiles();
-  }
-  static std::string CurrentName() { return PlrGetSlot(PlrGetCurrentIndex())->profile.name; }
-  static bool Shown(u16 wid) { return WinIsWindowIDInUse(wid) && WinIsShownByID(wid); }
 };
 
 TEST_F(LessonScreensTest, TheLessonsMenuWithAndWithoutItsPlayerList) {
